@@ -1,0 +1,27 @@
+// Small operating-system services the model code uses: time, the current
+// directory, temporary files, disk space and the 15-bit random generator.
+#pragma once
+
+#include <cstdint>
+
+#include "CString.h"
+
+// Milliseconds of wall time since an arbitrary start (steady, never steps back).
+uint32_t GetTickCount();
+uint64_t GetTickCount64();
+
+CString GetCurrentDirectory();
+bool SetCurrentDirectory(const char* path);
+
+// Folder for temporary files, ending in '/'.
+CString GetTempPath();
+// Creates a new empty file with a unique name in `dir` and answers its path,
+// or empty on failure.
+CString GetTempFileName(const char* dir, const char* prefix);
+// Free bytes for the user on the volume holding `path`; -1 when unknown.
+int64_t GetDiskFreeSpace(const char* path);
+
+// The random range the program's formulas expect: 0 to RAND15_MAX.
+constexpr int RAND15_MAX = 32767;
+int Rand15();
+void SeedRand15(uint32_t seed);

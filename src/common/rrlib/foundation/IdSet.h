@@ -1,0 +1,26 @@
+// The taken numbers of one kind of object; hands out the smallest free one.
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+class IdSet {
+public:
+    IdSet() = default;
+
+    void Add(int32_t id) { m_ids.insert(id); }
+    void Remove(int32_t id) { m_ids.erase(id); }
+    bool Contains(int32_t id) const { return m_ids.count(id) != 0; }
+    void Clear() { m_ids.clear(); }
+    void SetFrozen(bool frozen) { m_frozen = frozen; }
+    bool IsFrozen() const { return m_frozen; }
+    size_t Count() const { return m_ids.size(); }
+
+    // The smallest free number from 1, taken unless peeking; 0 while frozen
+    // or when every positive number is taken.
+    int32_t NextFreeId(bool peek = false);
+
+private:
+    std::set<int32_t> m_ids;
+    bool m_frozen = false;
+};

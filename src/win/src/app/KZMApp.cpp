@@ -1,0 +1,58 @@
+#include "app/KZMApp.h"
+
+#include <wx/cmdline.h>
+#include <wx/image.h>
+
+#include "MessageBox.h"
+#include "Profile.h"
+#include "app/MainFrame.h"
+#include "kit/WxMessageBox.h"
+
+CKZMApp* GetKZMApp()
+{
+    return dynamic_cast<CKZMApp*>(wxTheApp);
+}
+
+CKZMApp::CKZMApp() = default;
+CKZMApp::~CKZMApp() = default;
+
+void CKZMApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    wxApp::OnInitCmdLine(parser);
+    parser.AddOption("d", "data", "data folder to use", wxCMD_LINE_VAL_STRING);
+    parser.AddParam("layout", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+}
+
+bool CKZMApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    wxString v;
+    if (parser.Found("data", &v))
+        m_dataFolder = CString(v.utf8_string());
+    if (parser.GetParamCount() > 0)
+        m_startDocument = CString(parser.GetParam(0).utf8_string());
+    return wxApp::OnCmdLineParsed(parser);
+}
+
+bool CKZMApp::OnInit()
+{
+    if (!wxApp::OnInit())
+        return false;
+    SetAppName("Velmorantis");
+    wxInitAllImageHandlers();
+    m_messageBoxes = std::make_unique<CWxMessageBoxService>();
+    // A test may have installed its own answers before start-up.
+    if (!GetMessageBoxService())
+        SetMessageBoxService(m_messageBoxes.get());
+    m_frame = new CMainFrame;
+    SetTopWindow(m_frame);
+    m_frame->Show();
+    return true;
+}
+
+int CKZMApp::OnExit()
+{
+    if (GetMessageBoxService() == m_messageBoxes.get())
+        SetMessageBoxService(nullptr);
+    ProfileStore::Close();
+    return wxApp::OnExit();
+}

@@ -1,0 +1,3 @@
+#include "app/KZMApp.h"
+
+wxIMPLEMENT_APP(CKZMApp);

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/window.h>
+
+#include "MessageBox.h"
+#include "app/KZMApp.h"
+#include "app/MainFrame.h"
+
+namespace {
+
+// Lets pending events run without entering the application's main loop.
+void Pump()
+{
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            while (loop->Pending())
+                loop->Dispatch();
+        wxTheApp->ProcessIdle(); // also deletes closed frames
+        wxMilliSleep(5);
+    }
+}
+
+} // namespace
+
+TEST(MainWindow, OpensTitledAndClosesCleanly)
+{
+    auto* app = GetKZMApp();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(app->CallOnInit());
+    CMainFrame* frame = app->MainFrame();
+    ASSERT_NE(frame, nullptr);
+    Pump();
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetTitle(), "Velmorantis");
+
+    wxWindowID id = frame->GetId();
+    frame->Close(true);
+    Pump();
+    EXPECT_EQ(wxWindow::FindWindowById(id), nullptr);
+    EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
+    app->OnExit();
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS(); // listing needs no display
+    ScriptedMessageBoxes boxes; // nothing may wait for a click
+    wxApp::SetInstance(new CKZMApp);
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv)) {
+        fprintf(stderr, "cannot start the toolkit (no display?)\n");
+        return 1;
+    }
+    const int rc = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return rc;
+}
