@@ -7,29 +7,13 @@
 #include "MessageBox.h"
 #include "Profile.h"
 #include "Services.h"
+#include "common/TestHome.h"
 
 namespace fs = std::filesystem;
 
-// Every test here works in its own configuration folder.
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / fs::path("vm-profile-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_oldHome = std::getenv("VELMORANTIS_HOME") ? std::getenv("VELMORANTIS_HOME") : "";
-        ProfileStore::Close();
-        ::setenv("VELMORANTIS_HOME", m_dir.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        ProfileStore::Close();
-        ::setenv("VELMORANTIS_HOME", m_oldHome.c_str(), 1);
-        fs::remove_all(m_dir);
-    }
-    fs::path m_dir;
-    std::string m_oldHome;
+    ScopedTestHome m_home;
 };
 
 TEST_F(ProfileTest, ValuesSurviveARestartOfTheStore)
