@@ -6,23 +6,17 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "Profile.h"
+#include "common/TempDir.h"
 
 class ScopedTestHome {
 public:
     ScopedTestHome()
     {
-        static int counter = 0;
-        m_dir = std::filesystem::temp_directory_path() /
-                ("vm-home-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
         if (const char* old = std::getenv("VELMORANTIS_HOME"))
             m_old = old;
         ProfileStore::Close();
-        ::setenv("VELMORANTIS_HOME", m_dir.c_str(), 1);
+        ::setenv("VELMORANTIS_HOME", m_dir.Path().c_str(), 1);
     }
     ~ScopedTestHome()
     {
@@ -31,17 +25,15 @@ public:
             ::unsetenv("VELMORANTIS_HOME");
         else
             ::setenv("VELMORANTIS_HOME", m_old.c_str(), 1);
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
     ScopedTestHome(const ScopedTestHome&) = delete;
     ScopedTestHome& operator=(const ScopedTestHome&) = delete;
 
-    const std::filesystem::path& Dir() const { return m_dir; }
+    const std::filesystem::path& Dir() const { return m_dir.Path(); }
     // Simulates a restart of the program's store.
     void Restart() { ProfileStore::Close(); }
 
 private:
-    std::filesystem::path m_dir;
+    ScopedTempDir m_dir{"home"};
     std::string m_old;
 };

@@ -23,7 +23,8 @@ wxFileConfig& Config()
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path.c_str()).parent_path(), ec);
         g_config = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString,
-            wxString::FromUTF8(path.c_str()), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+            wxString::FromUTF8(path.c_str()), wxEmptyString,
+            wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH); // the path is absolute already
         // Keys hold backslashes and percent signs as plain text.
         g_config->SetExpandEnvVars(false);
     }

@@ -3,10 +3,17 @@
 #include <wx/cmdline.h>
 #include <wx/image.h>
 
+#include "AppServices.h"
+#include "Clipboard.h"
+#include "FileRefs.h"
 #include "MessageBox.h"
+#include "TraceLog.h"
 #include "Profile.h"
 #include "app/MainFrame.h"
+#include "kit/WxClipboard.h"
+#include "kit/WxFolderBrowser.h"
 #include "kit/WxMessageBox.h"
+#include "kit/WxTracePump.h"
 
 CKZMApp* GetKZMApp()
 {
@@ -43,6 +50,21 @@ bool CKZMApp::OnInit()
     // A test may have installed its own answers before start-up.
     if (!GetMessageBoxService())
         SetMessageBoxService(m_messageBoxes.get());
+    // The services through which the model reaches the user interface.
+    MarkUiThread();
+    m_clipboard = std::make_unique<CWxClipboardService>();
+    SetClipboardService(m_clipboard.get());
+    m_folderBrowser = std::make_unique<CWxFolderBrowser>();
+    SetFolderBrowser(m_folderBrowser.get());
+    m_tracePump = std::make_unique<CWxTracePump>();
+    SetTraceMessagePump(m_tracePump.get());
+    SetMainWindowCloseHandler([this] {
+        CallAfter([this] {
+            if (m_frame)
+                m_frame->Close();
+        });
+    });
+
     m_frame = new CMainFrame;
     SetTopWindow(m_frame);
     m_frame->Show();
@@ -53,6 +75,10 @@ int CKZMApp::OnExit()
 {
     if (GetMessageBoxService() == m_messageBoxes.get())
         SetMessageBoxService(nullptr);
+    SetClipboardService(nullptr);
+    SetFolderBrowser(nullptr);
+    SetTraceMessagePump(nullptr);
+    SetMainWindowCloseHandler({});
     ProfileStore::Close();
     return wxApp::OnExit();
 }

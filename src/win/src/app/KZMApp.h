@@ -4,11 +4,15 @@
 #include <memory>
 
 #include <wx/app.h>
+#include <wx/weakref.h>
 
 #include "CString.h"
+#include "app/MainFrame.h"
 
-class CMainFrame;
 class CWxMessageBoxService;
+class CWxClipboardService;
+class CWxFolderBrowser;
+class CWxTracePump;
 
 class CKZMApp : public wxApp {
 public:
@@ -27,8 +31,11 @@ public:
     const CString& StartDocument() const { return m_startDocument; }
 
 private:
-    CMainFrame* m_frame = nullptr;
+    wxWeakRef<CMainFrame> m_frame; // cleared when the frame is destroyed
     std::unique_ptr<CWxMessageBoxService> m_messageBoxes;
+    std::unique_ptr<CWxClipboardService> m_clipboard;
+    std::unique_ptr<CWxFolderBrowser> m_folderBrowser;
+    std::unique_ptr<CWxTracePump> m_tracePump;
     CString m_dataFolder;
     CString m_startDocument;
 };

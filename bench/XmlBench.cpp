@@ -1,0 +1,117 @@
+// Parsing and writing a layout-sized document through the element tree,
+// measured against expat parsing the same text with no handlers at all.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <expat.h>
+
+#include "QXElement.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// About 2 MB in the program's own form: many small objects with typed
+// attributes, some escaped texts.
+const CString& Document()
+{
+    static const CString doc = [] {
+        QXElement root("layout", "");
+        root.AddAttr("name", "Bench & Co");
+        QXElement* tracks = root.AddChild(new QXElement("tracks", ""));
+        CString buf;
+        int size = 0;
+        for (int i = 0; size < 2 * 1024 * 1024; ++i) {
+            auto* t = new QXElement(i % 3 ? "str" : "crv", i % 7 ? "" : "label <a> \"b\"");
+            buf.Format("%d", i + 1);
+            t->AddAttr("id", buf);
+            t->AddAttr("pos", FormatPointXY(CPoint(i * 13, -i * 7)));
+            t->AddAttr("ext", FormatRectLTRB(CRect(i, i + 1, i + 200, i + 300)));
+            t->AddAttr("col", FormatRgbText(RGB(i & 0xFF, 40, 200)));
+            t->AddChild(new QXElement("note", "plain note text"));
+            size += t->ToXmlString().GetLength() + 2;
+            tracks->AddChild(t);
+        }
+        return root.ToXmlString();
+    }();
+    return doc;
+}
+
+// Seconds for expat alone to parse the document, best of a few runs.
+double RawExpatSeconds()
+{
+    static const double secs = [] {
+        const CString& doc = Document();
+        double best = 1e9;
+        for (int run = 0; run < 5; ++run) {
+            const auto t0 = Clock::now();
+            XML_Parser p = XML_ParserCreate(nullptr);
+            const int status = XML_Parse(p, doc.GetString(), doc.GetLength(), 1);
+            XML_ParserFree(p);
+            benchmark::DoNotOptimize(status);
+            best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+        }
+        return best;
+    }();
+    return secs;
+}
+
+void SetRatio(benchmark::State& state, double totalSecs)
+{
+    if (state.iterations() > 0)
+        state.counters["x_expat"] = totalSecs / static_cast<double>(state.iterations()) / RawExpatSeconds();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * Document().GetLength());
+}
+
+void BM_ExpatRawParse(benchmark::State& state)
+{
+    const CString& doc = Document();
+    for (auto _ : state) {
+        XML_Parser p = XML_ParserCreate(nullptr);
+        benchmark::DoNotOptimize(XML_Parse(p, doc.GetString(), doc.GetLength(), 1));
+        XML_ParserFree(p);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * doc.GetLength());
+}
+
+void BM_QXElementParse(benchmark::State& state)
+{
+    const CString& doc = Document();
+    RawExpatSeconds();
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        QXElement root;
+        const bool ok = root.ParseString(doc);
+        benchmark::DoNotOptimize(ok);
+        total += std::chrono::duration<double>(Clock::now() - t0).count();
+        if (!ok)
+            state.SkipWithError("parse failed");
+    }
+    SetRatio(state, total);
+}
+
+void BM_QXElementWrite(benchmark::State& state)
+{
+    QXElement root;
+    root.ParseString(Document());
+    RawExpatSeconds();
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        CString text = root.ToXmlString();
+        benchmark::DoNotOptimize(text);
+        total += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    SetRatio(state, total);
+}
+
+} // namespace
+
+BENCHMARK(BM_ExpatRawParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QXElementParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QXElementWrite)->Unit(benchmark::kMillisecond);

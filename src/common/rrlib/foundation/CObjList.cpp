@@ -1,0 +1,315 @@
+#include "CObjList.h"
+
+#include <algorithm>
+
+#include "scenery/GeomUtil.h"
+
+const CRuntimeClass CObjList::runtimeClass = {"CObjList", static_cast<int>(sizeof(CObjList)),
+                                              0xFFFF, nullptr, &g_runtimeCObArray};
+
+const CRuntimeClass* CObjList::GetRuntimeClass() const
+{
+    return &CObjList::runtimeClass;
+}
+
+int CObjList::Append(CObj* obj)
+{
+    m_items.push_back(obj);
+    return GetCount() - 1;
+}
+
+void CObjList::RemoveAt(int index)
+{
+    if (index >= 0 && index < GetCount())
+        m_items.erase(m_items.begin() + index);
+}
+
+int CObjList::Add(CObj* obj)
+{
+    const int index = Append(obj);
+    if (obj)
+        MapId(obj->id, index);
+    return index;
+}
+
+int CObjList::Remove(CObj* obj)
+{
+    const int index = IndexOf(obj);
+    if (index < 0)
+        return -1;
+    RemoveAt(index);
+    RebuildIndex();
+    return index;
+}
+
+// Like several operations below, this stops at the first null entry.
+void CObjList::RebuildIndex()
+{
+    m_idMap.clear();
+    for (int i = 0; i < GetCount() && m_items[i]; ++i)
+        m_idMap.emplace(m_items[i]->id, i);
+}
+
+int CObjList::GetMaxId()
+{
+    int best = 0;
+    bool any = false;
+    for (CObj* obj : m_items) {
+        if (!obj)
+            break;
+        best = any ? std::max(best, obj->id) : obj->id;
+        any = true;
+    }
+    return best;
+}
+
+int CObjList::GetMinId()
+{
+    int best = 99999;
+    bool any = false;
+    for (CObj* obj : m_items) {
+        if (!obj)
+            break;
+        best = any ? std::min(best, obj->id) : obj->id;
+        any = true;
+    }
+    return best;
+}
+
+void CObjList::DeleteAll()
+{
+    m_filter = 0;
+    for (CObj* obj : m_items)
+        delete obj;
+    ClearPointers();
+    ClearIdMap();
+}
+
+void CObjList::DeleteFiltered()
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        CObj* obj = m_items[i];
+        if (!PassesFilter(obj))
+            continue;
+        delete obj;
+        m_items.erase(m_items.begin() + i);
+        --i;
+    }
+    RebuildIndex();
+}
+
+void CObjList::RemoveAndDelete(CObj* obj)
+{
+    const int index = IndexOf(obj);
+    if (index >= 0)
+        m_items.erase(m_items.begin() + index);
+    delete obj;
+    RebuildIndex();
+}
+
+void CObjList::NotifyAll()
+{
+    ForEach([](CObj* obj) { obj->Notify(); });
+}
+
+CObj* CObjList::GetNext(int& pos) const
+{
+    if (pos < 0)
+        pos = 0;
+    while (pos < GetCount()) {
+        CObj* obj = m_items[pos++];
+        if (PassesFilter(obj))
+            return obj;
+    }
+    return nullptr;
+}
+
+void CObjList::ForEach(const ObjFn& fn) const
+{
+    int pos = 0;
+    while (CObj* obj = GetNext(pos))
+        fn(obj);
+}
+
+void CObjList::ForEachWithData(ObjDataFn fn, void* data) const
+{
+    int pos = 0;
+    while (CObj* obj = GetNext(pos))
+        fn(obj, data);
+}
+
+void CObjList::ForEachWithArgs(ObjArgsFn fn, uint32_t value, void* data) const
+{
+    int pos = 0;
+    while (CObj* obj = GetNext(pos))
+        fn(obj, value, data);
+}
+
+int CObjList::FindIndexById(int id) const
+{
+    for (int i = 0; i < GetCount() && m_items[i]; ++i)
+        if (m_items[i]->id == id)
+            return i;
+    return -1;
+}
+
+int CObjList::IndexOf(const CObj* obj) const
+{
+    auto it = std::find(m_items.begin(), m_items.end(), obj);
+    return it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin());
+}
+
+int CObjList::GetIdAt(int index) const
+{
+    if (index >= GetCount())
+        return 0;
+    if (index < 0 || !m_items[index])
+        return -1;
+    return m_items[index]->id;
+}
+
+int CObjList::CountWithFlags(uint32_t mask)
+{
+    m_filter = mask;
+    int count = 0;
+    ForEach([&count](CObj*) { ++count; });
+    m_filter = 0;
+    return count;
+}
+
+void CObjList::SetFlagsAll(uint32_t bits, bool on)
+{
+    for (CObj* obj : m_items) {
+        if (!obj)
+            break;
+        if (on)
+            obj->flags |= bits;
+        else
+            obj->flags &= ~bits;
+    }
+}
+
+int CObjList::ClearMarks()
+{
+    int count = 0;
+    for (CObj* obj : m_items) {
+        if (!obj)
+            break;
+        obj->flags &= ~OBJ_MARK;
+        ++count;
+    }
+    return count;
+}
+
+void CObjList::GetExtent(CRect& extent)
+{
+    extent = CRect();
+    ForEach([&extent](CObj* obj) { UnionObjBounds(obj, &extent); });
+}
+
+void CObjList::GetMarkedExtent(CRect& extent)
+{
+    // The selected flag or 0x8, which derived classes use as a second mark.
+    m_filter = OBJ_SELECTED | 0x8;
+    GetExtent(extent);
+    m_filter = 0;
+}
+
+// Classes that cannot be cloned answer null; they are left out.
+void CObjList::CloneAllInto(CObjList& dest)
+{
+    for (CObj* obj : m_items) {
+        if (!obj)
+            break;
+        if (CObj* copy = obj->Clone())
+            dest.Add(copy);
+    }
+}
+
+void CObjList::CloneSelectedInto(CObjList& dest, bool deselect)
+{
+    m_filter = OBJ_SELECTED;
+    ForEach([&dest, deselect](CObj* obj) {
+        CObj* copy = obj->Clone();
+        if (!copy)
+            return;
+        if (deselect)
+            copy->Deselect();
+        dest.Add(copy);
+    });
+    m_filter = 0;
+}
+
+bool CObjList::IsDuplicateAt(int index, int& other) const
+{
+    const CObj* obj = GetAt(index);
+    if (!obj)
+        return false;
+    for (int i = 0; i < GetCount(); ++i) {
+        if (i != index && m_items[i] && m_items[i]->id == obj->id) {
+            other = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- ForEach callbacks
+
+void AddObjFlags(CObj* obj, uint32_t bits, void*)
+{
+    obj->flags |= bits;
+}
+
+void ClearObjFlags(CObj* obj, uint32_t bits, void*)
+{
+    obj->flags &= ~bits;
+}
+
+void ClearObjMark(CObj* obj)
+{
+    obj->flags &= ~OBJ_MARK;
+}
+
+void CountObj(CObj*, uint32_t value, void* counter)
+{
+    if (counter)
+        *static_cast<int*>(counter) += static_cast<int>(value);
+}
+
+void DeleteObj(CObj* obj)
+{
+    delete obj;
+}
+
+void AddObjToList(CObj* obj, void* list)
+{
+    if (list)
+        static_cast<CObjList*>(list)->Add(obj);
+}
+
+void DumpObj(CObj* obj)
+{
+    obj->DumpDebug();
+}
+
+void DrawObj(CObj* obj, void* dc)
+{
+    if (dc)
+        obj->Draw(*static_cast<wxDC*>(dc));
+}
+
+void SelectObj(CObj* obj)
+{
+    obj->Select();
+}
+
+void UnionObjBounds(CObj* obj, void* rect)
+{
+    auto* extent = static_cast<CRect*>(rect);
+    CRect bounds;
+    obj->GetBounds(bounds);
+    CRect grown;
+    UnionRects(grown, *extent, bounds);
+    *extent = grown;
+}

@@ -1,0 +1,107 @@
+// Whole-file reading and writing, the conversions between the program's code
+// page and UTF-8, file-status queries and temporary file names.
+//
+// Text is held as CString in the program's code page; UTF-8 is used only at
+// the file boundary. Files are written without a byte-order mark, and a file
+// is only replaced once its whole new content has been written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CString.h"
+#include "CTime.h"
+
+// --- reading
+
+// The whole file as text; empty when it cannot be opened. CR LF pairs come
+// back as LF (the stored text form), and with lfToCrLf every LF then becomes
+// CR LF. With fromUtf8 the text is converted with Utf8ToAnsi.
+CString ReadTextFile(const char* path, bool lfToCrLf, bool fromUtf8);
+
+// One entry per line, without its line end (LF or CR LF); converted from
+// UTF-8 when asked. A file that cannot be opened gives no lines.
+std::vector<CString> ReadTextLines(const char* path, bool fromUtf8);
+
+// The file's bytes, read in binary. `length` is the number of bytes read;
+// the buffer is allocated only when there is at least one. False when the
+// file cannot be read or is empty.
+bool ReadFileBytes(const char* path, std::unique_ptr<char[]>& buffer, uint32_t& length);
+
+// --- writing (each replaces the file only once the new content is whole)
+
+// Writes the text's bytes as they are (no byte-order mark, no line-end
+// translation), converted with AnsiToUtf8 first when asked.
+bool WriteTextFile(const char* path, const CString& text, bool toUtf8);
+
+// Writes every line followed by CR LF, each converted to UTF-8 when asked.
+bool WriteTextLines(const char* path, const std::vector<CString>& lines, bool toUtf8);
+
+bool WriteBytesToFile(const char* path, const void* bytes, uint32_t length);
+
+// Writes a file through a temporary file in the same folder, which replaces
+// the target only on Commit. Without a Commit the target stays untouched
+// and the temporary file is removed.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const char* path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    bool Write(const void* data, size_t length);
+    // Flushes and moves the new content over the target.
+    bool Commit();
+    void Discard();
+
+private:
+    int m_fd = -1;
+    bool m_failed = false;
+    std::string m_target;
+    std::string m_temp;
+};
+
+// --- the program's code page and UTF-8
+
+// The program's code page is UTF-8, so valid text passes unchanged, and
+// bytes that are not valid UTF-8 are kept as they are, never dropped.
+CString AnsiToUtf8(const CString& text);
+CString Utf8ToAnsi(const CString& text);
+
+// --- file status
+
+// The low 32 bits of the file's size; 0 when its status cannot be read.
+uint32_t GetFileSizeByName(const char* path);
+// The last-modification time (seconds since 1970, UTC); 0 when the status
+// cannot be read.
+CTime GetFileModTime(const char* path);
+// Both statuses can be read and the modification times and sizes are equal.
+bool FilesIdentical(const char* path1, const char* path2);
+
+// Bits of CompareFileTimes.
+enum : uint32_t {
+    FILECMP_SAME_SIZE = 0x1,
+    FILECMP_SAME_TIME = 0x2,
+    FILECMP_FIRST_OLDER = 0x4,
+    // The times differ by a whole number of hours (a time-zone or
+    // daylight-saving shift rather than a real change).
+    FILECMP_WHOLE_HOURS = 0x8,
+};
+// 0 when either status cannot be read.
+uint32_t CompareFileTimes(const char* path1, const char* path2);
+
+// Gives the file a new name in its own folder; fails when that name is taken.
+bool RenameFileInPlace(const char* path, const char* newName);
+
+// --- temporary files
+
+// The system's temporary folder, ending in "/".
+CString GetTempFolder();
+// A new empty file "VL$<unique>.tmp" in the temporary folder; empty on failure.
+CString MakeTempFileName();
+// The temporary folder joined with the name.
+CString MakeTempPath(const char* name);

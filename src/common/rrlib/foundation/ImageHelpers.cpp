@@ -1,0 +1,121 @@
+#include "ImageHelpers.h"
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include <wx/app.h>
+#include <wx/gdicmn.h>
+#include <wx/log.h>
+#include <wx/palette.h>
+#include <wx/quantize.h>
+#include <wx/wfstream.h>
+
+#include "Services.h"
+
+namespace fs = std::filesystem;
+
+int GetEncoderClsid(const wxString& mimeType, wxBitmapType& type)
+{
+    // The BMP handler goes by the older name of its type.
+    const wxString wanted = mimeType == "image/bmp" ? wxString("image/x-bmp") : mimeType;
+    int index = 0;
+    for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node;
+         node = node->GetNext(), ++index) {
+        const auto* handler = static_cast<const wxImageHandler*>(node->GetData());
+        if (handler && handler->GetMimeType() == wanted) {
+            type = handler->GetType();
+            return index;
+        }
+    }
+    return -1;
+}
+
+std::unique_ptr<wxImage> CreateArgbBitmap(const DibView& dib)
+{
+    if (dib.bitsPerPixel != 24 && dib.bitsPerPixel != 32)
+        return nullptr;
+    if (!dib.bits || dib.width <= 0 || dib.height <= 0)
+        return nullptr;
+    // wxImage sizes its buffers in int; larger images cannot be had.
+    if (static_cast<int64_t>(dib.width) * dib.height > INT_MAX / 4)
+        return nullptr;
+    auto image = std::make_unique<wxImage>();
+    if (!image->Create(dib.width, dib.height, false))
+        return nullptr;
+    image->InitAlpha();
+    unsigned char* rgb = image->GetData();
+    unsigned char* alpha = image->GetAlpha();
+    if (!rgb || !alpha)
+        return nullptr;
+    const int bytes = dib.bitsPerPixel / 8;
+    const unsigned char* row = dib.bits;
+    for (int y = 0; y < dib.height; ++y, row += dib.pitch) {
+        const unsigned char* src = row;
+        for (int x = 0; x < dib.width; ++x, src += bytes) {
+            *rgb++ = src[2];
+            *rgb++ = src[1];
+            *rgb++ = src[0];
+            *alpha++ = bytes == 4 ? src[3] : 255;
+        }
+    }
+    return image;
+}
+
+double GetScreenDpi()
+{
+    if (!wxTheApp || !wxTheApp->IsGUI())
+        return 96.0;
+    const wxSize ppi = wxGetDisplayPPI();
+    if (ppi.x <= 0 || ppi.y <= 0)
+        return 96.0;
+    return (ppi.x + ppi.y) / 2.0;
+}
+
+bool SaveImageWithEncoder(const wxImage& image, const CString& path, wxBitmapType type)
+{
+    if (!image.IsOk() || path.IsEmpty() || !wxImage::FindHandler(type))
+        return false;
+    // Failures are the result; the caller decides what to tell the user.
+    wxLogNull quiet;
+
+    wxImage out = image;
+    if (type == wxBITMAP_TYPE_GIF && !out.HasPalette()) {
+        wxImage quantized;
+        wxPalette* palette = nullptr;
+        if (!wxQuantize::Quantize(image, quantized, &palette, 256, nullptr,
+                                  wxQUANTIZE_FILL_DESTINATION_IMAGE))
+            return false;
+        if (palette) {
+            quantized.SetPalette(*palette);
+            delete palette;
+        }
+        out = quantized;
+    }
+
+    const fs::path target(path.c_str());
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const CString temp = GetTempFileName(dir.string().c_str(), ".vmimage-");
+    if (temp.IsEmpty())
+        return false;
+    std::error_code ec;
+    bool ok = false;
+    {
+        wxFileOutputStream os(wxString::FromUTF8(temp.c_str()));
+        ok = os.IsOk() && out.SaveFile(os, type) && os.Close();
+    }
+    if (ok) {
+        // The temporary file is private; give the image the usual rights.
+        fs::perms rights = fs::perms::owner_read | fs::perms::owner_write |
+                           fs::perms::group_read | fs::perms::others_read;
+        if (fs::exists(target, ec))
+            rights = fs::status(target, ec).permissions();
+        fs::permissions(temp.c_str(), rights, ec);
+        fs::rename(temp.c_str(), target, ec);
+        ok = !ec;
+    }
+    if (!ok)
+        fs::remove(temp.c_str(), ec);
+    return ok;
+}

@@ -1,0 +1,140 @@
+// Grid-row managers: IObjManager is what the grids, pages and engines see of
+// a manager without knowing its row type; ObjManager<T> keeps rows of one
+// type by value together with its column definitions and the row numbers in
+// use.
+#pragma once
+
+#include <stdexcept>
+#include <vector>
+
+#include "CString.h"
+#include "IdSet.h"
+#include "ManagedObj.h"
+
+class IObjManager {
+public:
+    virtual CString GetXmlTag() const = 0;
+    virtual CString GetTitle() const = 0;
+    // Appends a default row owned by this manager and returns it.
+    virtual ManagedObj* AddNewRow() = 0;
+    virtual ColList& GetColList() = 0;
+    virtual const ColList& GetColList() const = 0;
+    virtual void AddColumn(const CString& name, int32_t width, int32_t flags, CellFunction fn,
+                           const CString& text) = 0;
+    virtual int GetCount() const = 0;
+    // Null when no row carries the id.
+    virtual ManagedObj* FindById(int id) = 0;
+    // -1 when none; an id below 1 never matches.
+    virtual int FindIndexById(int id) const = 0;
+    virtual void RemoveAt(int index) = 0;
+    // Throws std::out_of_range outside 0..count-1.
+    virtual ManagedObj& GetAt(int index) = 0;
+    virtual const ManagedObj& GetAt(int index) const = 0;
+    // Appends a copy (id and manager as they are) and answers its index.
+    virtual int Append(const ManagedObj& row) = 0;
+    // A free-standing row bound to this manager, a copy of the model or a
+    // default one; the caller deletes it.
+    virtual ManagedObj* NewRow(const ManagedObj* model) = 0;
+    // Destroys every row and releases every number.
+    virtual void Clear() = 0;
+    virtual IdSet& GetIdSet() = 0;
+    virtual void RebuildIdSet() = 0;
+    virtual ~IObjManager() = default;
+};
+
+template <class T>
+class ObjManager : public IObjManager {
+public:
+    ObjManager() = default;
+    ObjManager(const ObjManager&) = default;
+    ObjManager& operator=(const ObjManager&) = default;
+    ~ObjManager() override = default;
+
+    CString GetXmlTag() const override { return "objmgr"; }
+    CString GetTitle() const override { return "Manager"; }
+    ManagedObj* AddNewRow() override
+    {
+        m_rows.emplace_back();
+        m_rows.back().manager = this;
+        return &m_rows.back();
+    }
+    ColList& GetColList() override { return m_columns; }
+    const ColList& GetColList() const override { return m_columns; }
+    void AddColumn(const CString& name, int32_t width, int32_t flags, CellFunction fn,
+                   const CString& text) override
+    {
+        m_columns.emplace_back(name, width, flags, fn, CString(), text);
+    }
+    int GetCount() const override { return static_cast<int>(m_rows.size()); }
+    ManagedObj* FindById(int id) override
+    {
+        const int index = FindIndexById(id);
+        return index < 0 ? nullptr : &m_rows[index];
+    }
+    int FindIndexById(int id) const override
+    {
+        if (id <= 0)
+            return -1;
+        for (int i = 0; i < GetCount(); ++i)
+            if (m_rows[i].id == id)
+                return i;
+        return -1;
+    }
+    void RemoveAt(int index) override
+    {
+        if (index < 0 || index >= GetCount())
+            return;
+        m_rows.erase(m_rows.begin() + index);
+        if (m_rows.empty())
+            m_usedIds.Clear();
+    }
+    ManagedObj& GetAt(int index) override { return m_rows.at(CheckedIndex(index)); }
+    const ManagedObj& GetAt(int index) const override { return m_rows.at(CheckedIndex(index)); }
+    // A row of another type is refused rather than sliced.
+    int Append(const ManagedObj& row) override
+    {
+        const T* typed = dynamic_cast<const T*>(&row);
+        if (!typed)
+            throw std::invalid_argument("ObjManager::Append: row of another type");
+        m_rows.push_back(*typed);
+        return GetCount() - 1;
+    }
+    ManagedObj* NewRow(const ManagedObj* model) override
+    {
+        const T* typed = dynamic_cast<const T*>(model);
+        T* row = typed ? new T(*typed) : new T();
+        row->manager = this;
+        return row;
+    }
+    void Clear() override
+    {
+        m_rows.clear();
+        m_usedIds.Clear();
+    }
+    IdSet& GetIdSet() override { return m_usedIds; }
+    void RebuildIdSet() override
+    {
+        m_usedIds.Clear();
+        for (const T& row : m_rows)
+            m_usedIds.Add(row.id);
+    }
+
+    T& Row(int index) { return m_rows.at(CheckedIndex(index)); }
+    typename std::vector<T>::iterator begin() { return m_rows.begin(); }
+    typename std::vector<T>::iterator end() { return m_rows.end(); }
+    typename std::vector<T>::const_iterator begin() const { return m_rows.begin(); }
+    typename std::vector<T>::const_iterator end() const { return m_rows.end(); }
+
+protected:
+    static size_t CheckedIndex(int index)
+    {
+        if (index < 0)
+            throw std::out_of_range("invalid vector subscript");
+        return static_cast<size_t>(index);
+    }
+
+    std::vector<T> m_rows;
+    ColList m_columns;
+    int m_curIndex = -1;
+    IdSet m_usedIds;
+};

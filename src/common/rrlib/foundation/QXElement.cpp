@@ -1,0 +1,286 @@
+#include "QXElement.h"
+
+#include <climits>
+#include <cstdio>
+#include <memory>
+
+#include "FileUtil.h"
+#include "QXMLParser.h"
+#include "TextEncoding.h"
+
+namespace {
+
+const char kCDataOpen[] = "<![CDATA[";
+const char kCDataClose[] = "]]>";
+
+// True when the text is made of whole CDATA sections, with nothing between
+// or after them that would break the markup: such a text is written as it
+// stands. Anything else is escaped, so what is written always parses again.
+bool IsWholeCData(const std::string& s)
+{
+    if (s.compare(0, 9, kCDataOpen) != 0)
+        return false;
+    size_t pos = 0;
+    while (pos < s.size()) {
+        if (s.compare(pos, 9, kCDataOpen) == 0) {
+            const size_t close = s.find(kCDataClose, pos + 9);
+            if (close == std::string::npos)
+                return false;
+            pos = close + 3;
+            continue;
+        }
+        const char c = s[pos];
+        if (c == '<' || c == '&' || s.compare(pos, 3, kCDataClose) == 0)
+            return false;
+        ++pos;
+    }
+    return true;
+}
+
+void AppendLower(std::string& out, const CString& name)
+{
+    for (char c : name.str())
+        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+QXElement::QXElement(const CString& name, const CString& text) : m_name(name), m_text(text) {}
+
+QXElement::QXElement(const QXElement& other)
+    : m_name(other.m_name), m_text(other.m_text), m_attrs(other.m_attrs)
+{
+    m_children.reserve(other.m_children.size());
+    for (const QXElement* child : other.m_children)
+        m_children.push_back(new QXElement(*child));
+}
+
+QXElement::~QXElement()
+{
+    DeleteChildren();
+}
+
+void QXElement::CopyFrom(const QXElement& other)
+{
+    if (&other == this)
+        return;
+    // Copy first: the source may be one of our own descendants.
+    QXElement copy(other);
+    DeleteChildren();
+    m_name = std::move(copy.m_name);
+    m_text = std::move(copy.m_text);
+    m_attrs = std::move(copy.m_attrs);
+    m_children = std::move(copy.m_children);
+    copy.m_children.clear();
+}
+
+void QXElement::AddAttr(const CString& name, const CString& value, bool skipEmpty)
+{
+    if (skipEmpty && value.IsEmpty())
+        return;
+    m_attrs.emplace_back(name, value);
+}
+
+CString QXElement::GetAttr(const CString& name) const
+{
+    for (const Attr& a : m_attrs)
+        if (a.first.CompareNoCase(name) == 0)
+            return Utf8ToAnsi(a.second);
+    return CString();
+}
+
+CString QXElement::GetText() const
+{
+    return Utf8ToAnsi(m_text);
+}
+
+QXElement* QXElement::FindChild(const CString& name) const
+{
+    for (QXElement* child : m_children)
+        if (child->m_name.CompareNoCase(name) == 0)
+            return child;
+    return nullptr;
+}
+
+QXElement* QXElement::AddChild(QXElement* child)
+{
+    if (child)
+        m_children.push_back(child);
+    return child;
+}
+
+QXElement* QXElement::AddChildCopy(const QXElement& child)
+{
+    return AddChild(new QXElement(child));
+}
+
+void QXElement::DeleteChildren()
+{
+    for (QXElement* child : m_children)
+        delete child;
+    m_children.clear();
+}
+
+bool QXElement::ParseString(const CString& text)
+{
+    if (text.IsEmpty())
+        return false;
+    const std::string& s = text.str();
+    const size_t start = s.find('<');
+    if (start == std::string::npos)
+        return false;
+    const size_t len = s.size() - start;
+    if (len > static_cast<size_t>(INT_MAX))
+        return false;
+
+    m_attrs.clear();
+    m_text.Empty();
+    DeleteChildren();
+
+    QXMLParser parser;
+    const int status = parser.ParseBuffer(s.data() + start, static_cast<int>(len), true);
+    if (status != 1 || !parser.GetRoot())
+        return false;
+    // The parser's tree is thrown away next, so its content is moved over
+    // rather than copied.
+    std::unique_ptr<QXElement> root(parser.ReleaseRoot());
+    DeleteChildren();
+    m_name = std::move(root->m_name);
+    m_text = std::move(root->m_text);
+    m_attrs = std::move(root->m_attrs);
+    m_children = std::move(root->m_children);
+    root->m_children.clear();
+    return true;
+}
+
+CString QXElement::ToXmlString() const
+{
+    std::string out;
+    AppendXml(out);
+    return CString(std::move(out));
+}
+
+void QXElement::AppendXml(std::string& out) const
+{
+    out += '<';
+    AppendLower(out, m_name);
+    for (const Attr& a : m_attrs) {
+        out += ' ';
+        AppendLower(out, a.first);
+        out += "=\"";
+        // Every value is escaped: a CDATA section cannot stand in an attribute.
+        out += XmlEscapeValue(a.second).str();
+        out += '"';
+    }
+    out += '>';
+
+    std::string text = m_text.str();
+    if (!m_children.empty()) {
+        // A parsed parent holds the line breaks written after its text and
+        // after each child; they are written again by the layout below, so
+        // dropping them keeps a read-then-write cycle from growing the text.
+        const size_t end = text.find_last_not_of("\r\n");
+        text.erase(end == std::string::npos ? 0 : end + 1);
+    }
+    if (IsWholeCData(text)) {
+        out += text;
+    } else {
+        const CString escaped = XmlEscapeValue(CString(text));
+        if (escaped.str() == text) {
+            out += text;
+        } else {
+            // Quoted so that the reader can tell the text from the line
+            // breaks between the children.
+            out += '"';
+            out += escaped.str();
+            out += '"';
+        }
+    }
+
+    if (!m_children.empty()) {
+        out += "\r\n";
+        for (const QXElement* child : m_children) {
+            child->AppendXml(out);
+            out += "\r\n";
+        }
+    }
+    out += "</";
+    AppendLower(out, m_name);
+    out += '>';
+}
+
+// --- document functions
+
+CString XmlDeclaration(bool plain)
+{
+    return plain ? CString("<?xml version=\"1.0\"?>")
+                 : CString("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
+}
+
+CString StripXmlDeclaration(const CString& text, bool plain)
+{
+    const CString decl = XmlDeclaration(plain);
+    if (text.Left(decl.GetLength()).CompareNoCase(decl) != 0)
+        return text;
+    CString rest = text.Mid(decl.GetLength());
+    rest.Trim();
+    return rest;
+}
+
+// --- typed values
+
+CString FormatRgbText(COLORREF color)
+{
+    CString s;
+    s.Format("R:%d,G:%d,B:%d", GetRValue(color), GetGValue(color), GetBValue(color));
+    return s;
+}
+
+COLORREF ParseRgbText(const CString& text)
+{
+    int r = 0, g = 0, b = 0;
+    std::sscanf(text.GetString(), "R:%d,G:%d,B:%d", &r, &g, &b);
+    return RGB(r, g, b);
+}
+
+CString FormatPointXY(const CPoint& point)
+{
+    CString s;
+    s.Format("x:%d,y:%d", point.x, point.y);
+    return s;
+}
+
+CPoint ParsePointXY(const CString& text)
+{
+    CPoint p;
+    std::sscanf(text.GetString(), "x:%d,y:%d", &p.x, &p.y);
+    return p;
+}
+
+CString FormatSizeXY(const CSize& size)
+{
+    CString s;
+    s.Format("x:%d,y:%d", size.cx, size.cy);
+    return s;
+}
+
+CSize ParseSizeXY(const CString& text)
+{
+    CSize sz;
+    std::sscanf(text.GetString(), "x:%d,y:%d", &sz.cx, &sz.cy);
+    return sz;
+}
+
+CString FormatRectLTRB(const CRect& rect)
+{
+    CString s;
+    s.Format("l:%d,t:%d,r:%d,b:%d", rect.left, rect.top, rect.right, rect.bottom);
+    return s;
+}
+
+CRect ParseRectLTRB(const CString& text)
+{
+    CRect r;
+    std::sscanf(text.GetString(), "l:%d,t:%d,r:%d,b:%d", &r.left, &r.top, &r.right, &r.bottom);
+    return r;
+}

@@ -1,0 +1,69 @@
+// The element tree every XML file and XML text of the program goes through.
+// Parsed content is held as expat delivers it (UTF-8) and converted by the
+// getters; names are written in lower case and looked up ignoring case.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CString.h"
+#include "Geometry.h"
+
+class QXElement {
+public:
+    using Attr = std::pair<CString, CString>;
+
+    QXElement() = default;
+    QXElement(const CString& name, const CString& text);
+    QXElement(const QXElement& other);
+    QXElement& operator=(const QXElement& other) { CopyFrom(other); return *this; }
+    virtual ~QXElement();
+
+    // Deep assignment; the element's own children are deleted first.
+    void CopyFrom(const QXElement& other);
+
+    // Appends the pair without looking for one of the same name.
+    void AddAttr(const CString& name, const CString& value, bool skipEmpty = false);
+    // The first attribute of that name (ignoring case), empty when none.
+    CString GetAttr(const CString& name) const;
+    CString GetText() const;
+    const CString& GetName() const { return m_name; }
+
+    // The first child of that name (ignoring case), or null.
+    QXElement* FindChild(const CString& name) const;
+    // Takes ownership and returns the child.
+    QXElement* AddChild(QXElement* child);
+    QXElement* AddChildCopy(const QXElement& child);
+    void DeleteChildren();
+
+    // Replaces the content by the document in the text; false when the text
+    // is empty, holds no "<" or is not well-formed.
+    bool ParseString(const CString& text);
+    CString ToXmlString() const;
+
+    CString m_name;
+    CString m_text;
+    std::vector<Attr> m_attrs;
+    std::vector<QXElement*> m_children;
+
+private:
+    void AppendXml(std::string& out) const;
+};
+
+// The declaration line, without a line break: the UTF-8 form, or with plain
+// set the bare version form.
+CString XmlDeclaration(bool plain = false);
+// The text after a leading declaration of that form (compared ignoring
+// case), trimmed; otherwise the text unchanged.
+CString StripXmlDeclaration(const CString& text, bool plain = false);
+
+// Typed attribute values. The readers are lenient: fields not read stay 0.
+CString FormatRgbText(COLORREF color);       // "R:%d,G:%d,B:%d"
+COLORREF ParseRgbText(const CString& text);
+CString FormatPointXY(const CPoint& point);  // "x:%d,y:%d"
+CPoint ParsePointXY(const CString& text);
+CString FormatSizeXY(const CSize& size);     // "x:%d,y:%d"
+CSize ParseSizeXY(const CString& text);
+CString FormatRectLTRB(const CRect& rect);   // "l:%d,t:%d,r:%d,b:%d"
+CRect ParseRectLTRB(const CString& text);

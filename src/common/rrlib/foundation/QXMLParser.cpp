@@ -1,0 +1,294 @@
+#include "QXMLParser.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "QXElement.h"
+#include "StringHelpers.h"
+
+namespace {
+
+expatpp* Self(void* userData) { return static_cast<expatpp*>(userData); }
+
+void XMLCALL StartElementCb(void* u, const XML_Char* name, const XML_Char** atts)
+{
+    Self(u)->OnStartElement(name, atts);
+}
+void XMLCALL EndElementCb(void* u, const XML_Char* name) { Self(u)->OnEndElement(name); }
+void XMLCALL CharacterDataCb(void* u, const XML_Char* s, int len) { Self(u)->OnCharacterData(s, len); }
+void XMLCALL ProcessingInstructionCb(void* u, const XML_Char* target, const XML_Char* data)
+{
+    Self(u)->OnProcessingInstruction(target, data);
+}
+void XMLCALL DefaultCb(void* u, const XML_Char* s, int len) { Self(u)->OnDefault(s, len); }
+int XMLCALL NotStandaloneCb(void* u) { return Self(u)->OnNotStandalone(); }
+void XMLCALL UnparsedEntityDeclCb(void* u, const XML_Char* entityName, const XML_Char* base,
+                                  const XML_Char* systemId, const XML_Char* publicId,
+                                  const XML_Char* notationName)
+{
+    Self(u)->OnUnparsedEntityDecl(entityName, base, systemId, publicId, notationName);
+}
+void XMLCALL NotationDeclCb(void* u, const XML_Char* notationName, const XML_Char* base,
+                            const XML_Char* systemId, const XML_Char* publicId)
+{
+    Self(u)->OnNotationDecl(notationName, base, systemId, publicId);
+}
+void XMLCALL StartNamespaceDeclCb(void* u, const XML_Char* prefix, const XML_Char* uri)
+{
+    Self(u)->OnStartNamespaceDecl(prefix, uri);
+}
+void XMLCALL EndNamespaceDeclCb(void* u, const XML_Char* prefix) { Self(u)->OnEndNamespaceDecl(prefix); }
+void XMLCALL AttlistDeclCb(void* u, const XML_Char* elName, const XML_Char* attName,
+                           const XML_Char* attType, const XML_Char* dflt, int isRequired)
+{
+    Self(u)->OnAttlistDecl(elName, attName, attType, dflt, isRequired);
+}
+void XMLCALL StartCdataCb(void* u) { Self(u)->OnStartCdataSection(); }
+void XMLCALL EndCdataCb(void* u) { Self(u)->OnEndCdataSection(); }
+void XMLCALL CommentCb(void* u, const XML_Char* data) { Self(u)->OnComment(data); }
+void XMLCALL StartDoctypeCb(void* u, const XML_Char* doctypeName, const XML_Char* systemId,
+                            const XML_Char* publicId, int hasInternalSubset)
+{
+    Self(u)->OnStartDoctypeDecl(doctypeName, systemId, publicId, hasInternalSubset);
+}
+void XMLCALL EndDoctypeCb(void* u) { Self(u)->OnEndDoctypeDecl(); }
+void XMLCALL ElementDeclCb(void* u, const XML_Char* name, XML_Content* model)
+{
+    Self(u)->OnElementDecl(name, model);
+    // The handler owns the content model.
+    XML_FreeContentModel(Self(u)->GetParser(), model);
+}
+void XMLCALL EntityDeclCb(void* u, const XML_Char* entityName, int isParameterEntity,
+                          const XML_Char* value, int valueLength, const XML_Char* base,
+                          const XML_Char* systemId, const XML_Char* publicId,
+                          const XML_Char* notationName)
+{
+    Self(u)->OnEntityDecl(entityName, isParameterEntity, value, valueLength, base, systemId,
+                          publicId, notationName);
+}
+void XMLCALL SkippedEntityCb(void* u, const XML_Char* entityName, int isParameterEntity)
+{
+    Self(u)->OnSkippedEntity(entityName, isParameterEntity);
+}
+void XMLCALL XmlDeclCb(void* u, const XML_Char* version, const XML_Char* encoding, int standalone)
+{
+    Self(u)->OnXmlDecl(version, encoding, standalone);
+}
+
+void XMLCALL QXEnterCdataCb(void* u) { static_cast<QXMLParser*>(Self(u))->EnterCdata(); }
+void XMLCALL QXLeaveCdataCb(void* u) { static_cast<QXMLParser*>(Self(u))->LeaveCdata(); }
+
+} // namespace
+
+// --- expatpp
+
+expatpp::expatpp(bool createParser)
+{
+    if (createParser) {
+        m_parser = XML_ParserCreate(nullptr);
+        if (m_parser)
+            expatpp::InstallHandlers();
+    }
+}
+
+expatpp::~expatpp()
+{
+    FreeParser();
+}
+
+void expatpp::OnStartElement(const XML_Char*, const XML_Char**) {}
+void expatpp::OnEndElement(const XML_Char*) {}
+void expatpp::OnCharacterData(const XML_Char*, int) {}
+void expatpp::OnProcessingInstruction(const XML_Char*, const XML_Char*) {}
+void expatpp::OnDefault(const XML_Char*, int) {}
+int expatpp::OnNotStandalone() { return 0; }
+void expatpp::OnUnparsedEntityDecl(const XML_Char*, const XML_Char*, const XML_Char*,
+                                   const XML_Char*, const XML_Char*) {}
+void expatpp::OnNotationDecl(const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {}
+void expatpp::OnStartNamespaceDecl(const XML_Char*, const XML_Char*) {}
+void expatpp::OnEndNamespaceDecl(const XML_Char*) {}
+void expatpp::OnAttlistDecl(const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*, int) {}
+void expatpp::OnEndCdataSection() {}
+void expatpp::OnEndDoctypeDecl() {}
+void expatpp::OnComment(const XML_Char*) {}
+void expatpp::OnElementDecl(const XML_Char*, XML_Content*) {}
+void expatpp::OnEntityDecl(const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                           const XML_Char*, const XML_Char*, const XML_Char*) {}
+void expatpp::OnSkippedEntity(const XML_Char*, int) {}
+void expatpp::OnStartCdataSection() {}
+void expatpp::OnStartDoctypeDecl(const XML_Char*, const XML_Char*, const XML_Char*, int) {}
+void expatpp::OnXmlDecl(const XML_Char*, const XML_Char*, int) {}
+void expatpp::OnParseDone(int) {}
+
+int expatpp::ParseBuffer(const char* data, int len, bool isFinal)
+{
+    m_hasParsed = true;
+    if (!m_parser)
+        return 0;
+    const int status = XML_Parse(m_parser, data, len, isFinal ? 1 : 0);
+    if (isFinal)
+        OnParseDone(status);
+    return status;
+}
+
+int expatpp::ParseFile(FILE* file)
+{
+    ResetParser();
+    if (!file)
+        return 0;
+    std::fseek(file, 0, SEEK_SET);
+    char buf[512];
+    int status = 1;
+    for (;;) {
+        const size_t got = std::fread(buf, 1, sizeof buf, file);
+        const bool isFinal = got < sizeof buf;
+        status = ParseBuffer(buf, static_cast<int>(got), isFinal);
+        if (isFinal || status != 1)
+            break;
+    }
+    return status;
+}
+
+int expatpp::ParseText(const char* text)
+{
+    ResetParser();
+    const size_t len = text ? std::strlen(text) : 0;
+    if (len > static_cast<size_t>(INT_MAX))
+        return 0;
+    return ParseBuffer(text ? text : "", static_cast<int>(len), true);
+}
+
+void expatpp::FreeParser()
+{
+    if (m_parser) {
+        XML_ParserFree(m_parser);
+        m_parser = nullptr;
+    }
+}
+
+void expatpp::ResetParser()
+{
+    if (!m_hasParsed || !m_parser)
+        return;
+    XML_ParserReset(m_parser, nullptr);
+    InstallHandlers();
+    m_hasParsed = false;
+}
+
+void expatpp::InstallHandlers()
+{
+    if (!m_parser)
+        return;
+    XML_SetUserData(m_parser, this);
+    XML_SetElementHandler(m_parser, StartElementCb, EndElementCb);
+    XML_SetCharacterDataHandler(m_parser, CharacterDataCb);
+    XML_SetProcessingInstructionHandler(m_parser, ProcessingInstructionCb);
+    XML_SetDefaultHandler(m_parser, DefaultCb);
+    XML_SetUnparsedEntityDeclHandler(m_parser, UnparsedEntityDeclCb);
+    XML_SetNotationDeclHandler(m_parser, NotationDeclCb);
+    XML_SetNotStandaloneHandler(m_parser, NotStandaloneCb);
+    XML_SetNamespaceDeclHandler(m_parser, StartNamespaceDeclCb, EndNamespaceDeclCb);
+    XML_SetAttlistDeclHandler(m_parser, AttlistDeclCb);
+    XML_SetCdataSectionHandler(m_parser, StartCdataCb, EndCdataCb);
+    XML_SetCommentHandler(m_parser, CommentCb);
+    XML_SetDoctypeDeclHandler(m_parser, StartDoctypeCb, EndDoctypeCb);
+    XML_SetElementDeclHandler(m_parser, ElementDeclCb);
+    XML_SetEntityDeclHandler(m_parser, EntityDeclCb);
+    XML_SetSkippedEntityHandler(m_parser, SkippedEntityCb);
+    XML_SetXmlDeclHandler(m_parser, XmlDeclCb);
+}
+
+// --- QXMLParser
+
+QXMLParser::QXMLParser() : expatpp(true)
+{
+    InstallCdataHandlers();
+}
+
+QXMLParser::~QXMLParser()
+{
+    delete m_root;
+    m_root = nullptr;
+    FreeParser();
+}
+
+void QXMLParser::InstallHandlers()
+{
+    expatpp::InstallHandlers();
+    InstallCdataHandlers();
+}
+
+void QXMLParser::InstallCdataHandlers()
+{
+    if (m_parser)
+        XML_SetCdataSectionHandler(m_parser, QXEnterCdataCb, QXLeaveCdataCb);
+}
+
+void QXMLParser::EnterCdata() { m_inCdata = true; }
+void QXMLParser::LeaveCdata() { m_inCdata = false; }
+
+// The writer puts an element's own text in quotes when escaping changed it.
+// Expat hands that text over in pieces (around every reference), so the
+// quotes are taken off once the whole own text is in, not piece by piece:
+// otherwise an escaped quote inside it would be taken for the closing one.
+// The line break that follows the text is not part of the quoted form.
+// Text that came from a CDATA section is kept exactly.
+void QXMLParser::SettleOwnText(Open& open)
+{
+    if (open.ownTextDone)
+        return;
+    open.ownTextDone = true;
+    if (open.sawCdata)
+        return;
+    std::string& text = open.element->m_text.str();
+    const size_t end = text.find_last_not_of("\r\n");
+    if (end == std::string::npos)
+        return;
+    std::string core = text.substr(0, end + 1);
+    if (!IsQuoted(CString(core)))
+        return;
+    StdStrUnquote(core, true);
+    text = core + text.substr(end + 1);
+}
+
+void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
+{
+    auto* el = new QXElement(CString(name), CString());
+    for (const XML_Char** a = atts; a && a[0]; a += 2) {
+        std::string attName(a[0]);
+        std::string attValue(a[1] ? a[1] : "");
+        StdStrUnquote(attName, true);
+        StdStrUnquote(attValue, true);
+        el->m_attrs.emplace_back(CString(std::move(attName)), CString(std::move(attValue)));
+    }
+    if (!m_stack.empty()) {
+        SettleOwnText(m_stack.back());
+        m_stack.back().element->AddChild(el);
+    } else if (!m_root) {
+        m_root = el;
+    } else {
+        // Expat rejects a second root before it gets here; never leak one.
+        delete m_root;
+        m_root = el;
+    }
+    m_stack.push_back(Open{el, false, false});
+}
+
+void QXMLParser::OnEndElement(const XML_Char*)
+{
+    if (m_stack.empty())
+        return;
+    SettleOwnText(m_stack.back());
+    m_stack.pop_back();
+}
+
+void QXMLParser::OnCharacterData(const XML_Char* s, int len)
+{
+    if (len <= 0 || m_stack.empty())
+        return;
+    Open& top = m_stack.back();
+    top.element->m_text.str().append(s, static_cast<size_t>(len));
+    if (m_inCdata && !top.ownTextDone)
+        top.sawCdata = true;
+}

@@ -1,0 +1,112 @@
+// The one place that talks to expat: expatpp owns a parser and turns each
+// callback into a virtual call; QXMLParser builds a QXElement tree from them.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include <expat.h>
+
+class QXElement;
+
+class expatpp {
+public:
+    // With createParser, makes a parser that takes its encoding from the
+    // document's declaration (UTF-8 when there is none).
+    explicit expatpp(bool createParser = true);
+    virtual ~expatpp();
+
+    expatpp(const expatpp&) = delete;
+    expatpp& operator=(const expatpp&) = delete;
+
+    virtual void OnStartElement(const XML_Char* name, const XML_Char** atts);
+    virtual void OnEndElement(const XML_Char* name);
+    virtual void OnCharacterData(const XML_Char* s, int len);
+    virtual void OnProcessingInstruction(const XML_Char* target, const XML_Char* data);
+    virtual void OnDefault(const XML_Char* s, int len);
+    // 0 rejects the document.
+    virtual int OnNotStandalone();
+    virtual void OnUnparsedEntityDecl(const XML_Char* entityName, const XML_Char* base,
+                                      const XML_Char* systemId, const XML_Char* publicId,
+                                      const XML_Char* notationName);
+    virtual void OnNotationDecl(const XML_Char* notationName, const XML_Char* base,
+                                const XML_Char* systemId, const XML_Char* publicId);
+    virtual void OnStartNamespaceDecl(const XML_Char* prefix, const XML_Char* uri);
+    virtual void OnEndNamespaceDecl(const XML_Char* prefix);
+    virtual void OnAttlistDecl(const XML_Char* elName, const XML_Char* attName,
+                               const XML_Char* attType, const XML_Char* dflt, int isRequired);
+    virtual void OnEndCdataSection();
+    virtual void OnEndDoctypeDecl();
+    virtual void OnComment(const XML_Char* data);
+    virtual void OnElementDecl(const XML_Char* name, XML_Content* model);
+    virtual void OnEntityDecl(const XML_Char* entityName, int isParameterEntity,
+                              const XML_Char* value, int valueLength, const XML_Char* base,
+                              const XML_Char* systemId, const XML_Char* publicId,
+                              const XML_Char* notationName);
+    virtual void OnSkippedEntity(const XML_Char* entityName, int isParameterEntity);
+    virtual void OnStartCdataSection();
+    virtual void OnStartDoctypeDecl(const XML_Char* doctypeName, const XML_Char* systemId,
+                                    const XML_Char* publicId, int hasInternalSubset);
+    virtual void OnXmlDecl(const XML_Char* version, const XML_Char* encoding, int standalone);
+
+    // Parses an open file from its start in pieces of 512 bytes; returns the
+    // last status (1 success, 0 error; 0 for a null file).
+    virtual int ParseFile(FILE* file);
+    // Parses a zero-terminated text as one whole document.
+    virtual int ParseText(const char* text);
+    virtual void FreeParser();
+    // Makes the parser ready for a new document once it has parsed one.
+    virtual void ResetParser();
+    virtual void InstallHandlers();
+    // Called with the status after the final piece of a document.
+    virtual void OnParseDone(int status);
+
+    // Feeds one piece; returns expat's status (1 success, 0 error).
+    int ParseBuffer(const char* data, int len, bool isFinal);
+
+    XML_Parser GetParser() const { return m_parser; }
+
+protected:
+    XML_Parser m_parser = nullptr;
+    bool m_hasParsed = false;
+};
+
+class QXMLParser : public expatpp {
+public:
+    QXMLParser();
+    ~QXMLParser() override;
+
+    void OnStartElement(const XML_Char* name, const XML_Char** atts) override;
+    void OnEndElement(const XML_Char* name) override;
+    void OnCharacterData(const XML_Char* s, int len) override;
+
+    void InstallHandlers() override;
+
+    // The handlers of CDATA section start and end; the section's content
+    // arrives as character data.
+    virtual void EnterCdata();
+    virtual void LeaveCdata();
+
+    // The root of the parsed tree (owned by the parser), or null.
+    QXElement* GetRoot() const { return m_root; }
+    // Hands the tree over to the caller, who then owns it.
+    QXElement* ReleaseRoot()
+    {
+        QXElement* root = m_root;
+        m_root = nullptr;
+        return root;
+    }
+
+private:
+    struct Open {
+        QXElement* element;
+        bool ownTextDone; // the text before the first child has been settled
+        bool sawCdata;    // that text holds a CDATA section
+    };
+    void SettleOwnText(Open& open);
+    void InstallCdataHandlers();
+
+    std::vector<Open> m_stack;
+    QXElement* m_root = nullptr;
+    bool m_inCdata = false;
+};

@@ -1,0 +1,25 @@
+// A group of scenery objects moved and drawn as one; its members keep their
+// own numbers, which count in the scenery list's number queries.
+#pragma once
+
+#include "scenery/ScnObj.h"
+#include "scenery/ScnObjList.h"
+
+class GroupObj : public ScnObj {
+    VM_DECLARE_RUNTIME_CLASS(GroupObj)
+public:
+    explicit GroupObj(Tracks* tracks) : ScnObj(tracks) { type = RRT_GRP; }
+    GroupObj(const GroupObj&) = delete;
+    GroupObj& operator=(const GroupObj&) = delete;
+    // The group owns its members.
+    ~GroupObj() override { m_members.DeleteAll(); }
+
+    CObj* Clone() override;
+    bool IsGroup() const override { return true; }
+    void CollectInto(std::vector<RRObj*>& out) override;
+
+    ScnObjList& GetMembers() { return m_members; }
+
+private:
+    ScnObjList m_members;
+};

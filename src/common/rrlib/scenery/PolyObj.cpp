@@ -1,0 +1,3 @@
+#include "scenery/PolyObj.h"
+
+VM_IMPLEMENT_RUNTIME_CLASS(PolyObj, ScnObj)

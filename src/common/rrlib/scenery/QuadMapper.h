@@ -1,0 +1,58 @@
+// Spatial index over the objects of one object list: the plane is cut into
+// square cells and each object is entered in every cell its bounds touch,
+// so a point look-up tests only the objects of one cell.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Geometry.h"
+
+class CObj;
+class CObjList;
+
+class QuadMapper {
+public:
+    static constexpr int kCellSize = 1200;
+    // Half-size of the square around a probed point.
+    static constexpr int kProbeHalf = 50;
+
+    struct Cell {
+        int32_t column = 0;
+        int32_t row = 0;
+        auto operator<=>(const Cell&) const = default;
+    };
+
+    explicit QuadMapper(CObjList* list) : m_list(list) {}
+    QuadMapper(const QuadMapper&) = delete;
+    QuadMapper& operator=(const QuadMapper&) = delete;
+    virtual ~QuadMapper() = default;
+
+    // Division truncates toward zero, so cell 0 spans -1199..1199.
+    static Cell CellOf(const CPoint& pt) { return {pt.x / kCellSize, pt.y / kCellSize}; }
+    static Cell CellOf(int x, int y) { return CellOf(CPoint(x, y)); }
+
+    void Insert(CObj* obj);
+    void Clear();
+    // Enters every object of the list again, in list order; no longer stale.
+    void Rebuild();
+    // Appends the objects of one cell in insertion order.
+    void CellObjects(const Cell& cell, std::vector<CObj*>& out) const;
+    // Appends the objects of the point's cell whose bounds meet the square
+    // of half-size 50 around it; out is not cleared.
+    void FindNear(const CPoint& pt, std::vector<CObj*>& out) const;
+    bool IsEmpty() const { return m_cells.empty(); }
+
+    // Set by the owner when the list's objects change; look-ups rebuild first.
+    bool IsStale() const { return m_stale; }
+    void SetStale(bool stale = true) { m_stale = stale; }
+    const CRect& GetTotalBounds() const { return m_total; }
+    size_t GetEntryCount() const { return m_cells.size(); }
+
+private:
+    CObjList* m_list;
+    std::multimap<Cell, CObj*> m_cells; // equal keys keep insertion order
+    CRect m_total;
+    bool m_stale = true;
+};

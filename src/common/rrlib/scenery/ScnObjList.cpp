@@ -1,0 +1,3 @@
+#include "scenery/ScnObjList.h"
+
+VM_IMPLEMENT_RUNTIME_CLASS(ScnObjList, RRObjList)

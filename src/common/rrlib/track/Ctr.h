@@ -1,0 +1,36 @@
+// A curve centre (a circle to users): a point with a radius that curves are
+// drawn around and tracks snap to; the base of the turntable and the
+// transfer table. It has no links or routes of its own.
+#pragma once
+
+#include "track/Jxn.h"
+
+class Ctr : public Jxn {
+    VM_DECLARE_RUNTIME_CLASS(Ctr)
+public:
+    // Numbered from the container's centre list.
+    Ctr(const CPoint& centre, Tracks* tracks, int radius);
+    Ctr(const Ctr& other);
+    ~Ctr() override = default;
+
+    void GetBounds(CRect& bounds) const override;
+    CObj* Clone() override;
+    void CopyFrom(const CObj* other) override;
+    void SetRect(const CRect& r) override;
+    void ExchangeXml(QXElement& elem, bool load) override;
+    CString GetDescription() const override;
+    bool IsJunction() const override { return false; }
+
+    virtual bool IsTurntable() const { return false; }
+    // Within the tolerance of the circle; the point is then moved onto it.
+    virtual bool IsOnCircle(CPoint& pt, int tolerance) const;
+
+    int GetRadius() const { return m_radius; }
+    void SetRadius(int r);
+
+protected:
+    // The bounds rectangle follows the centre and the radius.
+    void UpdateSquare();
+
+    int32_t m_radius = 0;
+};

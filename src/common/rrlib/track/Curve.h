@@ -1,0 +1,42 @@
+// A curved track piece: a Track whose path is an arc of a circle, turning
+// counter-clockwise (on the screen) or clockwise from its start junction.
+#pragma once
+
+#include "scenery/Arc.h"
+#include "track/Track.h"
+
+class Curve : public Track {
+    VM_DECLARE_RUNTIME_CLASS(Curve)
+public:
+    // With both junction numbers above 0 the arc is fitted at once.
+    Curve(Tracks* tracks, int startJxn, int endJxn, const CPoint& centre, int radius, bool ccw,
+          bool hidden);
+    Curve(const Curve& other) = default;
+    ~Curve() override = default;
+
+    void GetBounds(CRect& bounds) const override;
+    // Refits the arc to the current junction points.
+    void ResolveLinks() override;
+    void MoveBy(int dx, int dy) override;
+    CObj* Clone() override;
+    void CopyFrom(const CObj* other) override;
+    void ExchangeXml(QXElement& elem, bool load) override;
+    CString GetDescription() const override;
+
+    bool IsCurve() const override { return true; }
+    std::vector<CPoint> GetOutlinePolygon() const override;
+    CPoint GetPointAt(double distance) const override;
+    // The tangent in the direction of travel; its length is the radius.
+    CSize GetDirectionVector(double distance) const override;
+    // On the arc within the tolerance; the point is not moved.
+    bool HitTestAndSnap(CPoint& pt, int tolerance) const override;
+
+    bool IsCcw() const { return m_ccw != 0; }
+    void SetCcw(bool on) { m_ccw = on ? 1 : 0; }
+    const CArc& GetArc() const { return m_arc; }
+    CArc& GetArc() { return m_arc; }
+
+private:
+    uint8_t m_ccw = 0;
+    CArc m_arc;
+};

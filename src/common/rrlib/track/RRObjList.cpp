@@ -1,0 +1,150 @@
+#include "track/RRObjList.h"
+
+#include <climits>
+
+#include "QXElement.h"
+#include "StringHelpers.h"
+#include "scenery/GroupObj.h"
+#include "track/RRObj.h"
+
+VM_IMPLEMENT_RUNTIME_CLASS(RRObjList, CObjList)
+
+namespace {
+
+// The member list of a scenery group, or null.
+CObjList* GroupMembersOf(CObj* obj)
+{
+    auto* rr = dynamic_cast<RRObj*>(obj);
+    if (!rr || !IsSceneryTypeCode(rr->type))
+        return nullptr;
+    auto* group = dynamic_cast<GroupObj*>(rr);
+    return (group && group->IsGroup()) ? &group->GetMembers() : nullptr;
+}
+
+} // namespace
+
+void RRObjList::RebuildIndex()
+{
+    m_idMap.clear();
+    m_numbers.Clear();
+    for (int i = 0; i < GetCount(); ++i) {
+        CObj* obj = m_items[i];
+        if (!obj)
+            break;
+        m_idMap.emplace(obj->id, i);
+        m_numbers.Add(obj->id);
+    }
+}
+
+int RRObjList::GetMaxId()
+{
+    int best = 0;
+    bool any = false;
+    for (CObj* obj : m_items) {
+        if (!obj)
+            break;
+        int v = obj->id;
+        if (CObjList* members = GroupMembersOf(obj); members && !members->IsEmpty())
+            v = std::max(v, members->GetMaxId());
+        best = any ? std::max(best, v) : v;
+        any = true;
+    }
+    return any ? best : 0;
+}
+
+int RRObjList::GetMinId()
+{
+    int best = INT_MAX;
+    for (CObj* obj : m_items) {
+        if (!obj)
+            break;
+        int v = obj->id;
+        if (CObjList* members = GroupMembersOf(obj); members && !members->IsEmpty())
+            v = std::min(v, members->GetMinId());
+        best = std::min(best, v);
+    }
+    return best;
+}
+
+int RRObjList::NextFreeId()
+{
+    return m_numbers.NextFreeId();
+}
+
+void RRObjList::RebuildNumberSet()
+{
+    m_numbers.Clear();
+    for (CObj* obj : m_items)
+        if (obj)
+            m_numbers.Add(obj->id);
+}
+
+int RRObjList::FindIndexByTag(const CString& text) const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        const RRObj* obj = GetObjAt(i);
+        if (obj && !obj->tag.IsEmpty() && obj->tag.CompareNoCase(text) == 0)
+            return i;
+    }
+    return -1;
+}
+
+std::set<int> RRObjList::FindNumbersByTag(const CString& text) const
+{
+    std::set<int> out;
+    for (int i = 0; i < GetCount(); ++i) {
+        const RRObj* obj = GetObjAt(i);
+        if (obj && !obj->tag.IsEmpty() && obj->tag.CompareNoCase(text) == 0)
+            out.insert(obj->id);
+    }
+    return out;
+}
+
+RRObj* RRObjList::GetObjAt(int index) const
+{
+    return dynamic_cast<RRObj*>(GetAt(index));
+}
+
+RRObj* RRObjList::FindById(int id) const
+{
+    return GetObjAt(LookupIndex(id));
+}
+
+void RRObjList::ExchangeXml(Layout* layout, QXElement& elem, bool load, int* renumbered)
+{
+    if (!load) {
+        for (CObj* obj : m_items) {
+            auto* rr = dynamic_cast<RRObj*>(obj);
+            if (!rr || (rr->flags & RRF_DEFUNCT))
+                continue;
+            CString name = rr->GetTypeName();
+            name.MakeLower();
+            auto* child = new QXElement(name, "");
+            rr->ExchangeXml(*child, false);
+            elem.AddChild(child);
+        }
+        return;
+    }
+
+    // Constructors that ask for a number get 0 while the file's numbers come in.
+    m_numbers.SetFrozen(true);
+    for (QXElement* child : elem.m_children) {
+        if (!child)
+            continue;
+        RRObj* obj = CreateLayoutObject(layout, StrToInt(child->GetAttr("t")));
+        if (!obj)
+            continue;
+        obj->ExchangeXml(*child, true);
+        if (m_numbers.Contains(obj->id)) {
+            m_numbers.SetFrozen(false);
+            const int fresh = NextFreeId();
+            m_numbers.SetFrozen(true);
+            obj->id = fresh;
+            if (renumbered)
+                *renumbered = 1;
+        }
+        m_numbers.Add(obj->id);
+        Add(obj);
+    }
+    m_numbers.SetFrozen(false);
+}

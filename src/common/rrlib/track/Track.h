@@ -1,0 +1,123 @@
+// A straight track piece: the edge of the track network between its start
+// junction (end 0) and its end junction (end 1). A piece refers to its
+// junctions by number and looks them up in its Tracks every time.
+#pragma once
+
+#include <vector>
+
+#include "track/RRObj.h"
+
+class Jxn;
+class Layout;
+class Tracks;
+struct RoadStyle;
+class wxDC;
+class wxRegion;
+
+class Track : public RRObj {
+    VM_DECLARE_RUNTIME_CLASS(Track)
+public:
+    // Takes the next free number of the container's track list; the end
+    // points come with ResolveLinks.
+    Track(Tracks* tracks, int startJxn, int endJxn, bool hidden);
+    Track(const Track& other);
+    ~Track() override = default;
+
+    void GetBounds(CRect& bounds) const override;
+    void ResolveLinks() override;
+    // Snaps the point onto the piece when hit (see HitTestAndSnap).
+    bool HitTestPoint(CPoint pt, int tolerance) const override;
+    CObj* Clone() override;
+    void CopyFrom(const CObj* other) override;
+    void SetId(int newId, const IdRemap* oldToNew, const IdRemap* secondMap) override;
+    void ExchangeXml(QXElement& elem, bool load) override;
+    CString GetDescription() const override;
+    void SetTracks(Tracks* tracks) override { m_tracks = tracks; }
+
+    virtual bool IsCurve() const { return false; }
+    // The band of the outline width along the piece, in the context's device units.
+    virtual void MakeOutlineRegion(wxRegion& region, const wxDC& dc) const;
+    // The outline band as a closed polygon in layout units.
+    virtual std::vector<CPoint> GetOutlinePolygon() const;
+    // The point at a distance from the start (not clamped to the length).
+    virtual CPoint GetPointAt(double distance) const;
+    // End point minus start point; the distance is not used.
+    virtual CSize GetDirectionVector(double distance) const;
+    // The hit test with the point as an in/out parameter: a straight piece
+    // moves it onto itself.
+    virtual bool HitTestAndSnap(CPoint& pt, int tolerance) const;
+
+    // The current point of the start (0) or end (1) junction; (0,0) when missing.
+    CPoint GetEndPoint(int end) const;
+    Jxn* GetJxnAtEnd(int end) const;
+    const RoadStyle& GetRoadStyle() const;
+    int GetOutlineWidth() const;
+    // 0 cars shown, 1 outlines, 2 not shown.
+    int GetDisplayMode() const;
+    bool StyleForcesOn(int settingNumber) const;
+    bool StyleForcesOff(int settingNumber) const;
+
+    // Neighbourhood.
+    bool SharesJxnWith(int trackNumber) const;
+    bool GetCommonJxn(int trackNumber, int& jxnNumber) const;
+    CPoint GetPointFromJxn(double distance, int jxnNumber);
+
+    // Layout link.
+    bool HasLink() const { return m_hasLink != 0; }
+    void SetHasLink(bool on) { m_hasLink = on ? 1 : 0; }
+    const CString& GetLinkTrackRef() const { return m_linkTrackRef; }
+    const CString& GetLinkLayoutName() const { return m_linkLayout; }
+    void SetLinkTrackRef(const CString& text) { m_linkTrackRef = text; }
+    void SetLinkLayoutName(const CString& text) { m_linkLayout = text; }
+    void ClearLink();
+    CString FormatLinkText() const;
+    void SetLinkFromText(const CString& text);
+
+    Tracks* GetTracks() const { return m_tracks; }
+    Layout* GetLayout() const;
+    int GetStartJxn() const { return m_startJxn; }
+    int GetEndJxn() const { return m_endJxn; }
+    void SetStartJxn(int n) { m_startJxn = n; }
+    void SetEndJxn(int n) { m_endJxn = n; }
+    int GetLength() const { return m_length; }
+    bool IsHidden() const { return m_hidden != 0; }
+    void SetHidden(bool on) { m_hidden = on ? 1 : 0; }
+    bool IsTraversed() const { return m_traversed != 0; }
+    void SetTraversed(bool on) { m_traversed = on ? 1 : 0; }
+    int GetStationNumber() const { return m_stationNumber; }
+    void SetStationNumber(int n) { m_stationNumber = n; }
+    int GetRoadStyleNumber() const { return m_roadStyle; }
+    void SetRoadStyle(int n) { m_roadStyle = n; }
+    COLORREF GetOwnColor() const { return m_ownColor; }
+    void SetOwnColor(COLORREF c) { m_ownColor = c; }
+    // 0 and 1 mean none.
+    bool HasOwnColor() const { return m_ownColor > 1; }
+    bool IsUntouchable() const { return (flags & RRF_UNTOUCHABLE) != 0; }
+    bool IsTunnel() const { return (flags & RRF_TUNNEL) != 0; }
+
+protected:
+    // The description lines after the first: label, hidden, tunnel, untouchable.
+    void AppendStateLines(CString& text, bool withCarDisplay) const;
+    // Half of the widest element that the layout's display options show.
+    int ShownElementWidth() const;
+
+    COLORREF m_ownColor = 0;
+    Tracks* m_tracks = nullptr;
+    int32_t m_startJxn = 0;
+    int32_t m_endJxn = 0;
+    int32_t m_length = 0;
+    CPoint m_startPt;
+    CPoint m_endPt;
+    uint8_t m_traversed = 0;
+    uint8_t m_hidden = 0;
+    int32_t m_stationNumber = 0;
+    CString m_linkTrackRef;
+    CString m_linkLayout;
+    uint8_t m_hasLink = 0;
+    int32_t m_roadStyle = 0;
+};
+
+// The layout-link text of a link to the piece's own layout.
+const char* GetSelfLinkText();
+// Begins with "Self" and ends with "Link", ignoring case.
+bool IsSelfLinkName(const CString& text);

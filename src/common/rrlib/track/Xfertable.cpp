@@ -1,0 +1,3 @@
+#include "track/Xfertable.h"
+
+VM_IMPLEMENT_RUNTIME_CLASS(Xfertable, Turntable)

@@ -1,0 +1,3 @@
+#include "trains/Car.h"
+
+VM_IMPLEMENT_RUNTIME_CLASS(Car, RRObj)

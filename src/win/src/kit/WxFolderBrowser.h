@@ -1,0 +1,11 @@
+// The folder browser and file-name dialog shown with real wx dialogs.
+#pragma once
+
+#include "FileRefs.h"
+
+class CWxFolderBrowser : public IFolderBrowser {
+public:
+    CString BrowseForFolder(const char* title, const char* startFolder) override;
+    CString AskFileName(const char* filter, const char* defaultExtension, const char* initialName,
+                        bool open) override;
+};

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FileUtil.h"
+
+#include "common/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileUtilTest : public ::testing::Test {
+protected:
+    std::string Path(const char* name) const { return (m_dir / name).string(); }
+
+    static std::string Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static void Put(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static void SetMTime(const std::string& path, time_t t)
+    {
+        timespec times[2] = {{t, 0}, {t, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    // Entries of the test folder: no temporary file may be left behind.
+    size_t EntryCount() const
+    {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()));
+    }
+
+    ScopedTempDir m_tmp{"fileutil"};
+    const fs::path m_dir = m_tmp.Path();
+};
+
+TEST_F(FileUtilTest, TextRoundTripKeepsBytesAndNormalisesLineEnds)
+{
+    struct Case {
+        std::string text;
+        std::string plain;   // read back as stored text (CR LF as LF)
+        std::string crlf;    // read back with LF-to-CRLF
+    } cases[] = {
+        {"a\r\nb\r\n", "a\nb\n", "a\r\nb\r\n"},
+        {"a\nb", "a\nb", "a\r\nb"},
+        {"lone\rcr", "lone\rcr", "lone\rcr"},
+        {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"},
+        // Bytes that are not UTF-8 survive both conversions.
+        {"bad \xFF\xFE byte", "bad \xFF\xFE byte", "bad \xFF\xFE byte"},
+        // No end-of-file marker: the text goes on after Ctrl-Z.
+        {"before\x1A" "after", "before\x1A" "after", "before\x1A" "after"},
+    };
+    const std::string path = Path("text.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(WriteTextFile(path.c_str(), CString(c.text), true));
+        EXPECT_EQ(Bytes(path), c.text); // no byte-order mark, no translation
+        EXPECT_EQ(ReadTextFile(path.c_str(), false, true).str(), c.plain);
+        EXPECT_EQ(ReadTextFile(path.c_str(), true, true).str(), c.crlf);
+    }
+    EXPECT_TRUE(ReadTextFile(Path("missing.txt").c_str(), false, true).IsEmpty());
+}
+
+TEST_F(FileUtilTest, TextLinesWriteCrLfAndReadEitherLineEnd)
+{
+    const std::string path = Path("lines.txt");
+    ASSERT_TRUE(WriteTextLines(path.c_str(), {"a", "b"}, true));
+    EXPECT_EQ(Bytes(path), "a\r\nb\r\n");
+    EXPECT_EQ(ReadTextLines(path.c_str(), true), (std::vector<CString>{"a", "b"}));
+
+    Put(path, "one\ntwo\r\n\r\nlast");
+    EXPECT_EQ(ReadTextLines(path.c_str(), true), (std::vector<CString>{"one", "two", "", "last"}));
+    Put(path, "");
+    EXPECT_TRUE(ReadTextLines(path.c_str(), true).empty());
+    EXPECT_TRUE(ReadTextLines(Path("missing.txt").c_str(), true).empty());
+}
+
+TEST_F(FileUtilTest, ReadFileBytesIsBinaryAndReportsBytesRead)
+{
+    const std::string data("\x00\r\n\x1A\xFFz", 6);
+    const std::string path = Path("bytes.bin");
+    ASSERT_TRUE(WriteBytesToFile(path.c_str(), data.data(), static_cast<uint32_t>(data.size())));
+    EXPECT_EQ(Bytes(path), data);
+
+    std::unique_ptr<char[]> buffer;
+    uint32_t length = 99;
+    ASSERT_TRUE(ReadFileBytes(path.c_str(), buffer, length));
+    ASSERT_EQ(length, data.size());
+    EXPECT_EQ(std::string(buffer.get(), length), data);
+
+    Put(path, "");
+    EXPECT_FALSE(ReadFileBytes(path.c_str(), buffer, length));
+    EXPECT_EQ(length, 0u);
+    EXPECT_FALSE(buffer);
+    EXPECT_FALSE(ReadFileBytes(Path("missing.bin").c_str(), buffer, length));
+}
+
+TEST_F(FileUtilTest, WritesReplaceOnlyWholeFilesAndLeaveNoTemporaries)
+{
+    const std::string path = Path("keep.txt");
+    Put(path, "old");
+    ::chmod(path.c_str(), 0640);
+
+    {
+        // Abandoned without Commit: the old content stays.
+        AtomicFileWriter writer(path.c_str());
+        ASSERT_TRUE(writer.IsOpen());
+        ASSERT_TRUE(writer.Write("new", 3));
+    }
+    EXPECT_EQ(Bytes(path), "old");
+    EXPECT_EQ(EntryCount(), 1u);
+
+    ASSERT_TRUE(WriteTextFile(path.c_str(), "new", false));
+    EXPECT_EQ(Bytes(path), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // the file keeps its permissions
+    EXPECT_EQ(EntryCount(), 1u);
+
+    // Places that cannot take the file: nothing is made, nothing is lost.
+    EXPECT_FALSE(WriteTextFile(Path("no/such/folder/x.txt").c_str(), "x", true));
+    EXPECT_FALSE(WriteTextFile(m_dir.string().c_str(), "x", true));
+    EXPECT_FALSE(WriteTextLines("", {"x"}, true));
+    EXPECT_TRUE(fs::is_directory(m_dir));
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FileUtilTest, FileStatus)
+{
+    const std::string a = Path("a.txt");
+    Put(a, "12345");
+    SetMTime(a, 1700000000);
+    EXPECT_EQ(GetFileSizeByName(a.c_str()), 5u);
+    EXPECT_EQ(GetFileModTime(a.c_str()).GetTime(), 1700000000);
+    EXPECT_EQ(GetFileSizeByName(Path("missing").c_str()), 0u);
+    EXPECT_EQ(GetFileModTime(Path("missing").c_str()).GetTime(), 0);
+}
+
+TEST_F(FileUtilTest, CompareFileTimesAndFilesIdentical)
+{
+    const std::string a = Path("a.txt"), b = Path("b.txt");
+    const time_t base = 1700000000;
+    struct Case {
+        std::string bodyB;
+        time_t timeA, timeB;
+        uint32_t bits;
+        bool identical;
+    } cases[] = {
+        {"same", base, base, FILECMP_SAME_SIZE | FILECMP_SAME_TIME, true},
+        {"same", base, base + 3600, FILECMP_SAME_SIZE | FILECMP_WHOLE_HOURS | FILECMP_FIRST_OLDER, false},
+        {"same", base + 3600, base, FILECMP_SAME_SIZE | FILECMP_WHOLE_HOURS, false},
+        {"same", base, base + 7200, FILECMP_SAME_SIZE | FILECMP_WHOLE_HOURS | FILECMP_FIRST_OLDER, false},
+        {"same", base, base + 100, FILECMP_SAME_SIZE | FILECMP_FIRST_OLDER, false},
+        {"longer", base, base, FILECMP_SAME_TIME, false},
+        {"longer", base + 5, base, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bodyB << " " << c.timeA - base << " " << c.timeB - base);
+        Put(a, "same");
+        Put(b, c.bodyB);
+        SetMTime(a, c.timeA);
+        SetMTime(b, c.timeB);
+        EXPECT_EQ(CompareFileTimes(a.c_str(), b.c_str()), c.bits);
+        EXPECT_EQ(FilesIdentical(a.c_str(), b.c_str()), c.identical);
+    }
+    EXPECT_EQ(CompareFileTimes(a.c_str(), Path("missing").c_str()), 0u);
+    EXPECT_FALSE(FilesIdentical(Path("missing").c_str(), Path("missing").c_str()));
+}
+
+TEST_F(FileUtilTest, RenameFileInPlaceNeverReplacesAFile)
+{
+    const std::string a = Path("a.txt"), b = Path("b.txt");
+    Put(a, "A");
+    ASSERT_TRUE(RenameFileInPlace(a.c_str(), "c.txt"));
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_EQ(Bytes(Path("c.txt")), "A");
+
+    Put(b, "B");
+    EXPECT_FALSE(RenameFileInPlace(b.c_str(), "c.txt"));
+    EXPECT_EQ(Bytes(b), "B");
+    EXPECT_EQ(Bytes(Path("c.txt")), "A");
+    EXPECT_FALSE(RenameFileInPlace(Path("missing").c_str(), "d.txt"));
+}
+
+TEST(FileUtilTempTest, TempNames)
+{
+    const CString folder = GetTempFolder();
+    ASSERT_FALSE(folder.IsEmpty());
+    EXPECT_EQ(folder.Right(1), "/");
+
+    const CString first = MakeTempFileName(), second = MakeTempFileName();
+    ASSERT_FALSE(first.IsEmpty());
+    EXPECT_NE(first, second);
+    const fs::path p(first.str());
+    EXPECT_TRUE(fs::is_regular_file(p));
+    EXPECT_EQ(fs::file_size(p), 0u);
+    EXPECT_EQ(p.filename().string().rfind("VL$", 0), 0u);
+    EXPECT_EQ(p.extension(), ".tmp");
+    EXPECT_EQ(fs::path(first.str()).parent_path(), fs::path(folder.str()).parent_path());
+    fs::remove(first.str());
+    fs::remove(second.str());
+
+    EXPECT_EQ(MakeTempPath("jumptrain.xml"), folder + "jumptrain.xml");
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "QXElement.h"
+#include "QXMLParser.h"
+#include "TextEncoding.h"
+
+namespace {
+
+std::string ReadFixture(const char* name)
+{
+    std::ifstream in(std::string(VM_FIXTURES_DIR) + "/xml/" + name, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Builds <e> with the text, writes it and reads it back.
+CString TextRoundTrip(const CString& text, CString* written = nullptr)
+{
+    QXElement e("e", text);
+    const CString xml = e.ToXmlString();
+    if (written)
+        *written = xml;
+    QXElement back;
+    EXPECT_TRUE(back.ParseString(xml)) << xml.GetString();
+    return back.GetText();
+}
+
+CString AttrRoundTrip(const CString& value, CString* written = nullptr)
+{
+    QXElement e("e", "");
+    e.AddAttr("v", value);
+    const CString xml = e.ToXmlString();
+    if (written)
+        *written = xml;
+    QXElement back;
+    EXPECT_TRUE(back.ParseString(xml)) << xml.GetString();
+    return back.GetAttr("v");
+}
+
+} // namespace
+
+TEST(XmlElement, ParsesNamesAttributesAndTextAndWritesLowerCase)
+{
+    QXElement parent;
+    ASSERT_TRUE(parent.ParseString("<P><A B=\"1\">x</A></P>"));
+    QXElement* a = parent.FindChild("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->m_name, "A");
+    EXPECT_EQ(a->GetAttr("b"), "1");
+    EXPECT_EQ(a->GetText(), "x");
+    EXPECT_EQ(a->ToXmlString(), "<a b=\"1\">x</a>");
+    EXPECT_EQ(a->GetAttr("missing"), "");
+    EXPECT_EQ(parent.FindChild("missing"), nullptr);
+}
+
+TEST(XmlElement, WritesTheExactTextForm)
+{
+    QXElement note("Note", "a<b");
+    note.AddAttr("Id", "7");
+    note.AddChild(new QXElement("x", ""));
+    EXPECT_EQ(note.ToXmlString(), "<note id=\"7\">\"a&lt;b\"\r\n<x></x>\r\n</note>");
+
+    QXElement empty("Empty", "");
+    empty.AddAttr("v", "");
+    EXPECT_EQ(empty.ToXmlString(), "<empty v=\"\"></empty>");
+}
+
+TEST(XmlElement, ElementTextsRoundTrip)
+{
+    const char* texts[] = {
+        "plain", "", "a<b", "a\"b", "it's", "\"quoted\"", "x & y; z",
+        "line1\r\nline2\n", "\"a\" then more", "tab\there", "\xC2\xA9 <M\xC3\xBCller>",
+        "a]]>b", "<![cdata[not a section", "<![CDATA[open only", "<![CDATA[x]]> & more",
+    };
+    for (const char* t : texts)
+        EXPECT_EQ(TextRoundTrip(t), t) << t;
+
+    CString written;
+    EXPECT_EQ(TextRoundTrip("a<b", &written), "a<b");
+    EXPECT_EQ(written, "<e>\"a&lt;b\"</e>");
+}
+
+TEST(XmlElement, CDataTextIsWrittenAsItStandsAndReadsBackAsItsContent)
+{
+    CString written;
+    EXPECT_EQ(TextRoundTrip("<![CDATA[x < y & z]]>", &written), "x < y & z");
+    EXPECT_EQ(written, "<e><![CDATA[x < y & z]]></e>");
+
+    // Content in quotes is kept: only the writer's own quotes are removed.
+    EXPECT_EQ(TextRoundTrip(WrapCData("\"hello\"")), "\"hello\"");
+    // A "]]>" in the content survives the split into two sections.
+    EXPECT_EQ(TextRoundTrip(WrapCData("if a[b[0]]>1 end")), "if a[b[0]]>1 end");
+    EXPECT_EQ(TextRoundTrip(WrapCData("]]>")), "]]>");
+}
+
+TEST(XmlElement, EveryAttributeValueIsEscaped)
+{
+    CString written;
+    EXPECT_EQ(AttrRoundTrip("<![CDATA[x]]>", &written), "<![CDATA[x]]>");
+    EXPECT_EQ(written, "<e v=\"&lt;![CDATA[x]]&gt;\"></e>");
+
+    const char* values[] = {"a&b", "a<b>c", "it's", "say \"hi\" now", "l1\r\nl2", "", "\xE2\x82\xAC 5 & up"};
+    for (const char* v : values)
+        EXPECT_EQ(AttrRoundTrip(v), v) << v;
+}
+
+TEST(XmlElement, ParentTextGetsOneLineFeedMoreThanItHasChildren)
+{
+    QXElement parent("p", "a<b");
+    parent.AddChild(new QXElement("c1", "one"));
+    parent.AddChild(new QXElement("c2", ""));
+    QXElement back;
+    ASSERT_TRUE(back.ParseString(parent.ToXmlString()));
+    EXPECT_EQ(back.GetText(), "a<b\n\n\n");
+    ASSERT_EQ(back.m_children.size(), 2u);
+    EXPECT_EQ(back.m_children[0]->GetText(), "one");
+    // Writing the parsed tree again gives the same text.
+    EXPECT_EQ(back.ToXmlString(), parent.ToXmlString());
+}
+
+TEST(XmlElement, ParseFailuresAndLeadingBytes)
+{
+    QXElement e("keep", "text");
+    e.AddAttr("a", "1");
+    EXPECT_FALSE(e.ParseString(""));
+    EXPECT_EQ(e.m_name, "keep");
+    EXPECT_EQ(e.GetAttr("a"), "1");
+
+    const char* bad[] = {
+        "no markup at all", "<a>", "<a></b>", "<a/><b/>", "<a/>tail", "<a x=1/>",
+        "<a>\xFF\xFE</a>", "<!DOCTYPE a SYSTEM \"a.dtd\"><a/>", "<a>&undefined;</a>",
+    };
+    for (const char* t : bad)
+        EXPECT_FALSE(QXElement().ParseString(t)) << t;
+
+    const char* good[] = {"\xEF\xBB\xBF<a>x</a>", "  \r\n<a>x</a>", "junk line\r\n<a>x</a>",
+                          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>x</a>"};
+    for (const char* t : good) {
+        QXElement g;
+        ASSERT_TRUE(g.ParseString(t)) << t;
+        EXPECT_EQ(g.m_name, "a");
+        EXPECT_EQ(g.GetText(), "x");
+    }
+}
+
+TEST(XmlElement, ReaderRulesForQuotesEntitiesAndComments)
+{
+    QXElement e;
+    ASSERT_TRUE(e.ParseString("<a v='\"he said \"\"hi\"\"\"' w=\"&amp;lt;\">"
+                              "<!-- note --><?pi x?>x&lt;y&#65;</a>"));
+    EXPECT_EQ(e.GetAttr("v"), "he said \"hi\"");
+    EXPECT_EQ(e.GetAttr("w"), "&lt;");
+    EXPECT_EQ(e.GetText(), "x<yA");
+
+    // Entities of the document's own type contribute nothing.
+    ASSERT_TRUE(e.ParseString("<!DOCTYPE a [<!ENTITY e \"zzz\"><!ELEMENT a ANY>]><a>x&e;y</a>"));
+    EXPECT_EQ(e.GetText(), "xy");
+}
+
+TEST(XmlElement, AttributesKeepOrderAndDuplicatesFirstMatchWins)
+{
+    QXElement e("e", "");
+    e.AddAttr("Name", "first");
+    e.AddAttr("name", "second");
+    e.AddAttr("skip", "", true);
+    e.AddAttr("kept", "", false);
+    ASSERT_EQ(e.m_attrs.size(), 3u);
+    EXPECT_EQ(e.GetAttr("NAME"), "first");
+    EXPECT_EQ(e.ToXmlString(), "<e name=\"first\" name=\"second\" kept=\"\"></e>");
+}
+
+TEST(XmlElement, CopiesAreDeep)
+{
+    QXElement root("r", "t");
+    root.AddAttr("a", "1");
+    QXElement* child = root.AddChild(new QXElement("c", "ct"));
+    child->AddChild(new QXElement("g", "gt"));
+
+    QXElement copy(root);
+    root.m_children[0]->m_text = "changed";
+    EXPECT_EQ(copy.m_children[0]->GetText(), "ct");
+    EXPECT_EQ(copy.m_children[0]->m_children[0]->GetText(), "gt");
+
+    const CString before = root.ToXmlString();
+    root.CopyFrom(root);
+    EXPECT_EQ(root.ToXmlString(), before);
+
+    // Copying a descendant over its ancestor must not read freed children.
+    root.CopyFrom(*root.m_children[0]);
+    EXPECT_EQ(root.ToXmlString(), "<c>changed\r\n<g>gt</g>\r\n</c>");
+
+    QXElement* added = copy.AddChildCopy(root);
+    EXPECT_NE(added, &root);
+    EXPECT_EQ(copy.m_children.back(), added);
+}
+
+TEST(XmlElement, FixtureReserialisesByteIdentically)
+{
+    const std::string file = ReadFixture("roundtrip.xml");
+    ASSERT_FALSE(file.empty());
+    const CString body = StripXmlDeclaration(CString(file));
+    QXElement root;
+    ASSERT_TRUE(root.ParseString(body));
+    EXPECT_EQ(root.GetAttr("name"), "Summit & Pine");
+    EXPECT_EQ(root.GetAttr("note"), "a \"big\" one\nsecond line");
+    EXPECT_EQ(ParseRgbText(root.GetAttr("bkcolor")), RGB(200, 180, 40));
+    ASSERT_NE(root.FindChild("clock"), nullptr);
+    EXPECT_EQ(root.FindChild("clock")->GetText(), "it's \"fast\"");
+    EXPECT_EQ(root.FindChild("SCRIPT")->GetText(), "line one\r\nline two");
+
+    const std::string again = (XmlDeclaration() + "\r\n" + root.ToXmlString()).str();
+    EXPECT_EQ(again, file);
+}
+
+TEST(XmlDocument, DeclarationForms)
+{
+    EXPECT_EQ(XmlDeclaration(), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
+    EXPECT_EQ(XmlDeclaration().GetLength(), 39);
+    EXPECT_EQ(XmlDeclaration(true), "<?xml version=\"1.0\"?>");
+    EXPECT_EQ(XmlDeclaration(true).GetLength(), 21);
+
+    EXPECT_EQ(StripXmlDeclaration("<?XML version=\"1.0\" encoding=\"utf-8\" ?>\r\n<a/> \r\n"), "<a/>");
+    EXPECT_EQ(StripXmlDeclaration("<?xml version=\"1.0\"?><a/>", true), "<a/>");
+    // The other form is left for the parser.
+    EXPECT_EQ(StripXmlDeclaration("<?xml version=\"1.0\"?><a/>"), "<?xml version=\"1.0\"?><a/>");
+}
+
+TEST(XmlTypedValues, FormatAndLenientParse)
+{
+    EXPECT_EQ(FormatRgbText(RGB(255, 0, 128)), "R:255,G:0,B:128");
+    EXPECT_EQ(ParseRgbText("R:255,G:0,B:128"), RGB(255, 0, 128));
+    EXPECT_EQ(ParseRgbText(""), 0u);
+    EXPECT_EQ(ParseRgbText("R:300,G:1"), RGB(44, 1, 0));
+    EXPECT_EQ(ParseRgbText("12,13,14"), 0u);
+
+    EXPECT_EQ(FormatPointXY(CPoint(-5, 7)), "x:-5,y:7");
+    EXPECT_EQ(ParsePointXY("x:-5,y:7"), CPoint(-5, 7));
+    EXPECT_EQ(ParsePointXY("x:5"), CPoint(5, 0));
+    EXPECT_EQ(ParsePointXY("5,6"), CPoint(0, 0));
+    EXPECT_EQ(FormatSizeXY(CSize(3, 4)), "x:3,y:4");
+    EXPECT_EQ(ParseSizeXY("x:3,y:4"), CSize(3, 4));
+
+    EXPECT_EQ(FormatRectLTRB(CRect(1, -2, 3, 4)), "l:1,t:-2,r:3,b:4");
+    EXPECT_EQ(ParseRectLTRB("l:1,t:-2,r:3,b:4"), CRect(1, -2, 3, 4));
+    EXPECT_EQ(ParseRectLTRB("l:5"), CRect(5, 0, 0, 0));
+}
+
+namespace {
+
+// Records what expat reports, to check that every handler is wired.
+class RecordingParser : public expatpp {
+public:
+    std::string log;
+    int done = -1;
+    void OnStartElement(const XML_Char* name, const XML_Char**) override { log += "<" + std::string(name); }
+    void OnEndElement(const XML_Char* name) override { log += "/" + std::string(name); }
+    void OnComment(const XML_Char* data) override { log += "!" + std::string(data); }
+    void OnProcessingInstruction(const XML_Char* t, const XML_Char*) override { log += "?" + std::string(t); }
+    void OnStartCdataSection() override { log += "["; }
+    void OnEndCdataSection() override { log += "]"; }
+    void OnXmlDecl(const XML_Char* v, const XML_Char*, int) override { log += "v" + std::string(v); }
+    void OnStartDoctypeDecl(const XML_Char* n, const XML_Char*, const XML_Char*, int) override { log += "D" + std::string(n); }
+    void OnParseDone(int status) override { done = status; }
+};
+
+} // namespace
+
+TEST(XmlParser, HandlersAreCalledAndTheParserCanBeReused)
+{
+    RecordingParser p;
+    const char* doc = "<?xml version=\"1.0\"?><!DOCTYPE r><r><!--c--><?pi d?><![CDATA[z]]></r>";
+    EXPECT_EQ(p.ParseText(doc), 1);
+    EXPECT_EQ(p.log, "v1.0Dr<r!c?pi[]/r");
+    EXPECT_EQ(p.done, 1);
+
+    // A second document after a reset, then a broken one.
+    p.log.clear();
+    EXPECT_EQ(p.ParseText("<s/>"), 1);
+    EXPECT_EQ(p.log, "<s/s");
+    EXPECT_EQ(p.ParseText("<s>"), 0);
+    EXPECT_EQ(p.done, 0);
+
+    EXPECT_EQ(p.ParseFile(nullptr), 0);
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::string big = "<big>";
+    for (int i = 0; i < 300; ++i)
+        big += "<item n=\"" + std::to_string(i) + "\"/>";
+    big += "</big>";
+    std::fwrite(big.data(), 1, big.size(), f);
+    p.log.clear();
+    EXPECT_EQ(p.ParseFile(f), 1);
+    EXPECT_EQ(p.log.rfind("/big"), p.log.size() - 4);
+    std::fclose(f);
+}
