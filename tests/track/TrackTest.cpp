@@ -6,7 +6,7 @@
 
 #include "QXElement.h"
 #include "TrackFixtures.h"
-#include "scenery/TrackGeometry.h"
+#include "scenery/GeomUtil.h"
 #include "track/Curve.h"
 
 namespace {

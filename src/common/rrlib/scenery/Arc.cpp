@@ -8,7 +8,7 @@
 #include "StringHelpers.h"
 #include "TextForms.h"
 
-#include "scenery/TrackGeometry.h"
+#include "scenery/GeomUtil.h"
 
 namespace {
 

@@ -1,6 +1,201 @@
 #include "scenery/GeomUtil.h"
 
 #include <algorithm>
+#include <cmath>
+
+int RoundHalfAway(double v)
+{
+    return static_cast<int>(std::lround(v));
+}
+
+double PointDistance(const CPoint& p, const CPoint& q)
+{
+    const double dx = static_cast<double>(p.x) - q.x;
+    const double dy = static_cast<double>(p.y) - q.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+int PointDistanceRounded(const CPoint& p, const CPoint& q)
+{
+    return RoundHalfAway(PointDistance(p, q));
+}
+
+CPoint PointAlongLine(const CPoint& p, const CPoint& q, double length)
+{
+    const double d = PointDistance(p, q);
+    if (length <= 0 || d < 1.0)
+        return p;
+    const double f = length / d;
+    return {RoundHalfAway(p.x + (static_cast<double>(q.x) - p.x) * f),
+            RoundHalfAway(p.y + (static_cast<double>(q.y) - p.y) * f)};
+}
+
+CPoint PointAlongLineByRef(const CPoint& start, const CPoint& target, const CPoint& reference)
+{
+    return PointAlongLine(start, target, PointDistance(start, reference));
+}
+
+void GetPerpendicularPoints(const CPoint& from, const CPoint& to, double distance,
+                            CPoint& first, CPoint& second)
+{
+    const double dx = static_cast<double>(to.x) - from.x;
+    const double dy = static_cast<double>(to.y) - from.y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-9) {
+        first = second = to;
+        return;
+    }
+    // Heading east on the screen (y down), the left side is north: (dy, −dx).
+    const double ux = dy / len * distance;
+    const double uy = -dx / len * distance;
+    first = {RoundHalfAway(to.x + ux), RoundHalfAway(to.y + uy)};
+    second = {RoundHalfAway(to.x - ux), RoundHalfAway(to.y - uy)};
+}
+
+CRect RectAroundXY(int x, int y, int halfSize)
+{
+    const int h = halfSize == 0 ? 6 : halfSize;
+    return {x - h, y - h, x + h, y + h};
+}
+
+CRect RectAroundPoint(const CPoint& p, int halfSize)
+{
+    return RectAroundXY(p.x, p.y, halfSize);
+}
+
+void EnsureRectMinSize(CRect& r, int margin)
+{
+    r.NormalizeRect();
+    const int want = 2 * margin;
+    if (r.Width() < want) {
+        const int grow = want - r.Width();
+        r.left -= grow / 2;
+        r.right += grow - grow / 2;
+    }
+    if (r.Height() < want) {
+        const int grow = want - r.Height();
+        r.top -= grow / 2;
+        r.bottom += grow - grow / 2;
+    }
+}
+
+namespace {
+
+bool InClosedRect(const CPoint& p, const CRect& r)
+{
+    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+}
+
+long long Cross(const CPoint& o, const CPoint& a, const CPoint& b)
+{
+    return static_cast<long long>(a.x - o.x) * (b.y - o.y) -
+           static_cast<long long>(a.y - o.y) * (b.x - o.x);
+}
+
+bool OnSegment(const CPoint& p, const CPoint& q, const CPoint& r)
+{
+    return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) &&
+           std::min(p.y, q.y) <= r.y && r.y <= std::max(p.y, q.y);
+}
+
+bool SegmentsCross(const CPoint& a, const CPoint& b, const CPoint& c, const CPoint& d)
+{
+    const long long d1 = Cross(c, d, a), d2 = Cross(c, d, b);
+    const long long d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    return (d1 == 0 && OnSegment(c, d, a)) || (d2 == 0 && OnSegment(c, d, b)) ||
+           (d3 == 0 && OnSegment(a, b, c)) || (d4 == 0 && OnSegment(a, b, d));
+}
+
+} // namespace
+
+bool SegmentHitsRect(const CPoint& p, const CPoint& q, const CRect& rect)
+{
+    CRect r = rect;
+    r.NormalizeRect();
+    if (std::max(p.x, q.x) < r.left || std::min(p.x, q.x) > r.right ||
+        std::max(p.y, q.y) < r.top || std::min(p.y, q.y) > r.bottom)
+        return false;
+    if (InClosedRect(p, r) || InClosedRect(q, r))
+        return true;
+    const CPoint tl(r.left, r.top), tr(r.right, r.top), br(r.right, r.bottom), bl(r.left, r.bottom);
+    return SegmentsCross(p, q, tl, tr) || SegmentsCross(p, q, tr, br) ||
+           SegmentsCross(p, q, br, bl) || SegmentsCross(p, q, bl, tl);
+}
+
+bool IsNearCircle(CPoint& point, const CPoint& centre, int radius, int tolerance)
+{
+    if (std::fabs(PointDistance(point, centre) - radius) > tolerance)
+        return false;
+    if (point != centre)
+        point = PointAlongLine(centre, point, radius);
+    return true;
+}
+
+CPoint PolarToPoint(double radius, double angle)
+{
+    return {RoundHalfAway(radius * std::cos(angle)), RoundHalfAway(radius * std::sin(angle))};
+}
+
+double VectorAngle(double dx, double dy)
+{
+    double a = std::atan2(dy, dx);
+    if (a < 0)
+        a += kTwoPi;
+    if (a >= kTwoPi)
+        a -= kTwoPi;
+    return a;
+}
+
+int PointAngleDegrees(const CPoint& p, const CPoint& q)
+{
+    int deg = RoundHalfAway(VectorAngle(static_cast<double>(p.x) - q.x,
+                                        static_cast<double>(p.y) - q.y) * 180.0 / kPi);
+    return ((deg % 360) + 360) % 360;
+}
+
+bool IsPointLeftOfLine(const CPoint& point, const CPoint& a, const CPoint& b)
+{
+    return Cross(a, b, point) < 0;
+}
+
+CRect PointsBoundingRect(const std::vector<CPoint>& points)
+{
+    if (points.empty())
+        return {};
+    CRect r(points[0].x, points[0].y, points[0].x, points[0].y);
+    for (const CPoint& p : points) {
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x);
+        r.bottom = std::max(r.bottom, p.y);
+    }
+    return r;
+}
+
+CPoint LineIntersection(const CPoint& p1, const CPoint& p2, const CPoint& p3, const CPoint& p4)
+{
+    const bool v1 = p1.x == p2.x, v2 = p3.x == p4.x;
+    const CPoint none(-99, -99);
+    if (v1 && v2)
+        return none;
+    if (v1) {
+        const double m = static_cast<double>(p4.y - p3.y) / (p4.x - p3.x);
+        return {p1.x, RoundHalfAway(p3.y + m * (p1.x - p3.x))};
+    }
+    if (v2) {
+        const double m = static_cast<double>(p2.y - p1.y) / (p2.x - p1.x);
+        return {p3.x, RoundHalfAway(p1.y + m * (p3.x - p1.x))};
+    }
+    const double m1 = static_cast<double>(p2.y - p1.y) / (p2.x - p1.x);
+    const double m2 = static_cast<double>(p4.y - p3.y) / (p4.x - p3.x);
+    if (std::fabs(m1 - m2) < 0.01)
+        return none;
+    const double b1 = p1.y - m1 * p1.x, b2 = p3.y - m2 * p3.x;
+    const double x = (b2 - b1) / (m1 - m2);
+    return {RoundHalfAway(x), RoundHalfAway(m1 * x + b1)};
+}
 
 void NormalizeRect(CRect& r)
 {

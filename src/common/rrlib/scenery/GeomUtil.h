@@ -1,8 +1,68 @@
-// Geometry routines on layout points and rectangles (y axis down).
+// Geometry routines on layout points, segments, circles and rectangles.
+// Layout points are integers with the y axis pointing down; "rounded" is
+// half away from zero.
 #pragma once
+
+#include <vector>
 
 #include "Geometry.h"
 
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+
+// Half away from zero.
+int RoundHalfAway(double v);
+
+// sqrt(dx² + dy²) of p − q, rounded to the nearest integer.
+int PointDistanceRounded(const CPoint& p, const CPoint& q);
+double PointDistance(const CPoint& p, const CPoint& q);
+
+// The point at `length` from p toward q, rounded; p itself when the length is
+// not above 0 or p and q are less than one unit apart.
+CPoint PointAlongLine(const CPoint& p, const CPoint& q, double length);
+// The point on the line start → target as far from start as `reference` is.
+CPoint PointAlongLineByRef(const CPoint& start, const CPoint& target, const CPoint& reference);
+
+// The two points at `distance` either side of `to`, on the perpendicular to
+// from → to; the first lies on the left seen looking from `from` to `to`.
+void GetPerpendicularPoints(const CPoint& from, const CPoint& to, double distance,
+                            CPoint& first, CPoint& second);
+
+// The square (x − h, y − h, x + h, y + h), where h is the half-size or 6 when 0.
+CRect RectAroundPoint(const CPoint& p, int halfSize);
+CRect RectAroundXY(int x, int y, int halfSize);
+
+// Normalises the rectangle and widens it so that width and height are at
+// least twice the margin.
+void EnsureRectMinSize(CRect& r, int margin);
+
+// The segment p–q passes through the rectangle (edges included).
+bool SegmentHitsRect(const CPoint& p, const CPoint& q, const CRect& r);
+
+// |distance(point, centre) − radius| ≤ tolerance; the point is then moved
+// onto the circle, otherwise left as it is.
+bool IsNearCircle(CPoint& point, const CPoint& centre, int radius, int tolerance);
+
+// (radius × cos, radius × sin), each rounded.
+CPoint PolarToPoint(double radius, double angle);
+// atan2(dy, dx) moved into 0 … 2π.
+double VectorAngle(double dx, double dy);
+inline double VectorAngle(const CSize& v) { return VectorAngle(v.cx, v.cy); }
+
+// Direction of the vector from q to p in whole degrees 0 … 359.
+int PointAngleDegrees(const CPoint& p, const CPoint& q);
+
+// The point lies left of the directed line a → b as seen on the screen.
+bool IsPointLeftOfLine(const CPoint& point, const CPoint& a, const CPoint& b);
+
+// Smallest rectangle holding all the points (empty for none).
+CRect PointsBoundingRect(const std::vector<CPoint>& points);
+
+// Intersection of line p1–p2 with line p3–p4, rounded; (−99, −99) when both
+// are vertical or their slopes differ by less than 0.01.
+CPoint LineIntersection(const CPoint& p1, const CPoint& p2, const CPoint& p3, const CPoint& p4);
+
+// --- rectangles
 // Swaps edges so that left <= right and top <= bottom.
 void NormalizeRect(CRect& r);
 // The bounding union of a and b, normalised; an all-zero rectangle counts

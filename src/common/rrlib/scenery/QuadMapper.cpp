@@ -3,7 +3,6 @@
 #include "CObj.h"
 #include "CObjList.h"
 #include "scenery/GeomUtil.h"
-#include "scenery/TrackGeometry.h"
 
 void QuadMapper::Insert(CObj* obj)
 {

@@ -2,7 +2,7 @@
 
 #include "QXElement.h"
 #include "StringHelpers.h"
-#include "scenery/TrackGeometry.h"
+#include "scenery/GeomUtil.h"
 #include "track/Layout.h"
 #include "track/TrackStrings.h"
 #include "track/Tracks.h"

@@ -4,7 +4,7 @@
 
 #include "QXElement.h"
 #include "StringHelpers.h"
-#include "scenery/TrackGeometry.h"
+#include "scenery/GeomUtil.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/TrackStrings.h"

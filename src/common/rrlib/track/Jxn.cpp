@@ -7,7 +7,7 @@
 #include "Settings.h"
 #include "StringHelpers.h"
 #include "TextForms.h"
-#include "scenery/TrackGeometry.h"
+#include "scenery/GeomUtil.h"
 #include "track/Curve.h"
 #include "track/Track.h"
 #include "track/TrackStrings.h"

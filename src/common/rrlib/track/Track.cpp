@@ -10,7 +10,7 @@
 #include "Settings.h"
 #include "StringHelpers.h"
 #include "scenery/RoadStyle.h"
-#include "scenery/TrackGeometry.h"
+#include "scenery/GeomUtil.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/TrackStrings.h"

@@ -10,7 +10,7 @@
 #include "TextForms.h"
 #include "scenery/GroupObj.h"
 #include "scenery/ScnObj.h"
-#include "scenery/TrackGeometry.h"
+#include "scenery/GeomUtil.h"
 #include "track/Ctr.h"
 #include "track/Curve.h"
 #include "track/Jxn.h"
