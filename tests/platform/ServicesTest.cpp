@@ -66,11 +66,19 @@ TEST(Services, Rand15RangeAndSeeding)
     SeedRand15(7);
     EXPECT_EQ(Rand15(), a);
     EXPECT_EQ(Rand15(), b);
+    bool sawLo = false, sawHi = false;
     for (int i = 0; i < 10000; ++i) {
         int r = Rand15();
         ASSERT_GE(r, 0);
         ASSERT_LE(r, RAND15_MAX);
+        int k = RandomInt(3, 5);
+        ASSERT_GE(k, 3);
+        ASSERT_LE(k, 5);
+        sawLo |= k == 3;
+        sawHi |= k == 5;
     }
+    EXPECT_TRUE(sawLo && sawHi);
+    EXPECT_EQ(RandomInt(7, 7), 7);
 }
 
 TEST(Services, CurrentDirectoryAndTempFiles)

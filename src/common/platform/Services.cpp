@@ -88,3 +88,14 @@ int Rand15()
     } while (!g_randState.compare_exchange_weak(cur, next));
     return static_cast<int>((next >> 16) & 0x7FFF);
 }
+
+int RandomInt(int lo, int hi)
+{
+    const int64_t span = static_cast<int64_t>(hi) - lo + 1;
+    int64_t v = lo + static_cast<int64_t>(Rand15()) * span / RAND15_MAX;
+    if (v > hi)
+        v = hi;
+    if (v < lo)
+        v = lo;
+    return static_cast<int>(v);
+}

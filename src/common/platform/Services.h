@@ -25,3 +25,5 @@ int64_t GetDiskFreeSpace(const char* path);
 constexpr int RAND15_MAX = 32767;
 int Rand15();
 void SeedRand15(uint32_t seed);
+// A number from lo to hi drawn with Rand15.
+int RandomInt(int lo, int hi);
