@@ -61,7 +61,7 @@ TEST_F(TrackTest, OutlineWidthFollowsTheShownElements)
     wide.rwid = 300;
     wide.tlen = 112;
     wide.railsep = 65;
-    t.GetRoadStyles().FindOrAddStyle(wide);
+    piece->SetRoadStyle(t.GetRoadStyles().FindOrAddStyle(wide));
 
     struct Case {
         uint32_t shown;

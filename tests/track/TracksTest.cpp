@@ -4,6 +4,7 @@
 #include "scenery/ScnObj.h"
 #include "track/Ctr.h"
 #include "track/Station.h"
+#include "track/TrkPos.h"
 #include "trains/Car.h"
 
 namespace {
@@ -184,4 +185,25 @@ TEST_F(TracksTest, FindOrCreateJxnAtHonoursHeights)
 
     EXPECT_EQ(t.FindOrCreateJxnByKey(CPoint(0, 0), 6, 77, 0, 0),
               t.FindOrCreateJxnByKey(CPoint(5000, 5000), 6, 77, 0, 0));
+}
+
+TEST_F(TracksTest, RandomPlacementTakesOnlyFreeLongTracks)
+{
+    TrkPos pos;
+    EXPECT_FALSE(t.PickRandomPlacement(pos, 2));
+
+    const int a = AddJxn(t, 0, 0), b = AddJxn(t, 1200, 0), c = AddJxn(t, 0, 5000);
+    const int shortOne = AddTrack(t, a, b);
+    const int tunnel = AddTrack(t, a, c);
+    t.FindTrack(tunnel)->flags |= RRF_TUNNEL;
+    t.RebuildAllJxnLinks();
+    EXPECT_FALSE(t.IsTrackFreeForPlacement(t.FindTrack(shortOne), 3));
+    EXPECT_TRUE(t.IsTrackFreeForPlacement(t.FindTrack(shortOne), 2));
+    EXPECT_FALSE(t.PickRandomPlacement(pos, 3));
+
+    // The one candidate ends open, so the train starts at its far end facing back.
+    ASSERT_TRUE(t.PickRandomPlacement(pos, 2));
+    EXPECT_EQ(pos.GetTrackNumber(), shortOne);
+    EXPECT_EQ(pos.GetDistFromStart(), 1200);
+    EXPECT_TRUE(pos.IsHeadingToStart());
 }

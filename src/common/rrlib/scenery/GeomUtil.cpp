@@ -231,3 +231,10 @@ bool RectInsideRect(const CRect& a, const CRect& b)
 {
     return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
 }
+
+int ScaleRounded(int v, int a, int b)
+{
+    if (b == 0)
+        return v;
+    return RoundHalfAway(static_cast<double>(v) * a / b);
+}

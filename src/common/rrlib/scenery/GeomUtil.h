@@ -72,3 +72,6 @@ void UnionRects(CRect& out, const CRect& a, const CRect& b);
 bool RectsOverlap(const CRect& a, const CRect& b);
 // a lies wholly inside b (edges may touch).
 bool RectInsideRect(const CRect& a, const CRect& b);
+
+// v × a ÷ b rounded to the nearest integer (v when b is 0).
+int ScaleRounded(int v, int a, int b);

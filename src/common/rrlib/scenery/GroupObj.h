@@ -15,10 +15,20 @@ public:
     ~GroupObj() override { m_members.DeleteAll(); }
 
     CObj* Clone() override;
+    void ExchangeXml(QXElement& elem, bool load) override;
+    void SetTracks(Tracks* tracks) override;
+    void MoveBy(int dx, int dy) override;
+    void ShiftId(int delta) override;
+    void ResolveLinks() override;
     bool IsGroup() const override { return true; }
     void CollectInto(std::vector<RRObj*>& out) override;
 
     ScnObjList& GetMembers() { return m_members; }
+    // The union of the members' rectangles.
+    void RecomputeRect();
+
+protected:
+    bool IsOwnChild(const QXElement& child) const override;
 
 private:
     ScnObjList m_members;

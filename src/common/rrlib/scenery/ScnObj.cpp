@@ -1,15 +1,69 @@
 #include "scenery/ScnObj.h"
 
+#include <charconv>
+#include <cstdlib>
+
+#include "Filename.h"
+#include "QXElement.h"
+#include "StringHelpers.h"
 #include "scenery/ScnObjList.h"
 #include "track/Tracks.h"
+#include "track/Xfertable.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(ScnObj, RRObj)
+
+namespace {
+
+// Attributes that RRObj and ScnObj read themselves.
+const char* const kOwnAttrs[] = {"t",      "id",   "rect",  "flags", "tag",  "otype", "text",
+                                 "ang",    "layer", "xftid", "bktype", "fill", "tiled", "bmap",
+                                 "lwid",   "points", "closed", "pts"};
+
+bool IsOwnAttr(const CString& name)
+{
+    for (const char* own : kOwnAttrs)
+        if (name.CompareNoCase(own) == 0)
+            return true;
+    return false;
+}
+
+// A real number in the C locale; 0 when the text does not start with one.
+double ReadReal(const CString& text)
+{
+    CString t = text;
+    t.Trim();
+    double v = 0;
+    const char* s = t.c_str();
+    std::from_chars(s, s + t.GetLength(), v);
+    return v;
+}
+
+} // namespace
 
 ScnObj::ScnObj(Tracks* tracks) : m_tracks(tracks)
 {
     type = RRT_SCN;
     if (tracks)
         id = tracks->GetScenery().NextFreeId();
+}
+
+ScnObj::ScnObj(const ScnObj& other) : RRObj(other)
+{
+    CopyScnPart(other);
+}
+
+ScnObj::~ScnObj()
+{
+    for (QXElement* child : m_keptChildren)
+        delete child;
+}
+
+ScnObj* ScnObj::ScnObjInRect(Tracks* tracks, const CRect& r, int kind)
+{
+    auto* obj = new ScnObj(tracks);
+    obj->m_kind = kind;
+    obj->SetRect(r);
+    return obj;
 }
 
 CObj* ScnObj::Clone()
@@ -19,12 +73,169 @@ CObj* ScnObj::Clone()
     return copy;
 }
 
+void ScnObj::CopyScnPart(const ScnObj& o)
+{
+    m_tracks = o.m_tracks;
+    m_tableNumber = o.m_tableNumber;
+    m_kind = o.m_kind;
+    m_text = o.m_text;
+    m_angle = o.m_angle;
+    m_layer = o.m_layer;
+    m_fillKind = o.m_fillKind;
+    m_fillColor = o.m_fillColor;
+    m_fillBitmap = o.m_fillBitmap;
+    m_tiled = o.m_tiled;
+    m_lineWidth = o.m_lineWidth;
+    m_pivot = o.m_pivot;
+    m_keptAttrs = o.m_keptAttrs;
+    if (&o != this) {
+        for (QXElement* child : m_keptChildren)
+            delete child;
+        m_keptChildren.clear();
+        for (const QXElement* child : o.m_keptChildren)
+            m_keptChildren.push_back(new QXElement(*child));
+    }
+}
+
 void ScnObj::CopyFrom(const CObj* other)
 {
     auto* o = dynamic_cast<const ScnObj*>(other);
-    if (!o)
+    if (!o || o == this)
         return;
     RRObj::operator=(*o);
-    m_tracks = o->m_tracks;
-    m_tableNumber = o->m_tableNumber;
+    CopyScnPart(*o);
+}
+
+void ScnObj::SetRect(const CRect& r)
+{
+    if (r.IsRectEmpty())
+        return;
+    rect = r;
+}
+
+Xfertable* ScnObj::GetAttachedTable() const
+{
+    if (!m_tracks || m_tableNumber <= 0)
+        return nullptr;
+    return dynamic_cast<Xfertable*>(m_tracks->FindCtr(m_tableNumber));
+}
+
+CString ScnObj::GetDisplayText() const
+{
+    CString t = m_text;
+    t.Replace("\\n", "\n");
+    return t;
+}
+
+CString ScnObj::GetDisplayName(bool withNumber) const
+{
+    CString name;
+    if (m_fillKind == PAINT_BITMAP && !m_fillBitmap.IsEmpty()) {
+        CString file = m_fillBitmap;
+        file.Replace('\\', '/');
+        name = FileNameOf(file);
+        if (const int dot = name.ReverseFind('.'); dot > 0)
+            name = name.Left(dot);
+    } else {
+        switch (type == RRT_PLY ? SCN_POLYGON : m_kind) {
+        case SCN_RECT: name = "Rectangle"; break;
+        case SCN_ELLIPSE: name = "Ellipse"; break;
+        case SCN_TEXT: name = "Text"; break;
+        case SCN_POLYGON: name = "Polygon"; break;
+        case SCN_LINE: name = "Line"; break;
+        case SCN_BITMAP: name = "Bitmap"; break;
+        case SCN_NOTE: name = "Note"; break;
+        default: name = type == RRT_GRP ? "Group" : "Scenery"; break;
+        }
+    }
+    if (withNumber)
+        name += CString(" ID:") + IntToStr(id);
+    return name;
+}
+
+void ScnObj::MoveCentreTo(const CPoint& pt)
+{
+    const CPoint c = rect.CenterPoint();
+    MoveBy(pt.x - c.x, pt.y - c.y);
+}
+
+void ScnObj::SetRotation(double degrees)
+{
+    m_angle = degrees >= 360 ? degrees - 360 : degrees;
+}
+
+void ScnObj::SetFillSpec(const CString& spec)
+{
+    if (spec.Left(2).CompareNoCase("C$") == 0) {
+        m_fillKind = PAINT_SOLID;
+        m_fillBitmap.Empty();
+        m_fillColor = static_cast<COLORREF>(std::strtoul(spec.Mid(2).c_str(), nullptr, 10));
+    } else {
+        m_fillKind = PAINT_BITMAP;
+        m_fillBitmap = spec;
+        m_tiled = 1;
+    }
+    m_lineWidth = 0;
+}
+
+bool ScnObj::IsOwnChild(const QXElement& /*child*/) const
+{
+    return false;
+}
+
+void ScnObj::ExchangeXml(QXElement& elem, bool load)
+{
+    RRObj::ExchangeXml(elem, load);
+    if (!load) {
+        if (m_kind != 0)
+            elem.AddAttr("otype", IntToStr(m_kind));
+        if (!m_text.IsEmpty())
+            elem.AddAttr("text", m_text);
+        if (m_angle != 0)
+            elem.AddAttr("ang", DoubleToStr(m_angle));
+        if (m_layer != 0)
+            elem.AddAttr("layer", IntToStr(m_layer));
+        if (m_tableNumber >= 1)
+            elem.AddAttr("xftid", IntToStr(m_tableNumber));
+        elem.AddAttr("bktype", IntToStr(m_fillKind));
+        elem.AddAttr("fill", FormatRgbText(m_fillColor));
+        if (m_fillKind == PAINT_BITMAP) {
+            if (m_tiled)
+                elem.AddAttr("tiled", "true");
+            elem.AddAttr("bmap", m_fillBitmap);
+        }
+        elem.AddAttr("lwid", IntToStr(m_lineWidth));
+        for (const auto& [name, value] : m_keptAttrs)
+            elem.AddAttr(name, value);
+        for (const QXElement* child : m_keptChildren)
+            elem.AddChildCopy(*child);
+        return;
+    }
+    m_kind = StrToInt(elem.GetAttr("otype"));
+    m_text = elem.GetAttr("text");
+    double a = ReadReal(elem.GetAttr("ang"));
+    if (a < 0)
+        a += 360;
+    else if (a > 360)
+        a -= 360;
+    m_angle = a;
+    m_layer = StrToInt(elem.GetAttr("layer"));
+    m_tableNumber = StrToInt(elem.GetAttr("xftid"));
+    m_fillKind = StrToInt(elem.GetAttr("bktype"));
+    if (const CString fill = elem.GetAttr("fill"); !fill.IsEmpty())
+        m_fillColor = ParseRgbText(fill);
+    m_tiled = elem.GetAttr("tiled").CompareNoCase("true") == 0 ? 1 : 0;
+    m_fillBitmap = elem.GetAttr("bmap");
+    if (const CString lwid = elem.GetAttr("lwid"); !lwid.IsEmpty())
+        m_lineWidth = StrToInt(lwid);
+    m_keptAttrs.clear();
+    for (const auto& attr : elem.m_attrs)
+        if (!IsOwnAttr(attr.first))
+            m_keptAttrs.push_back(attr);
+    for (QXElement* child : m_keptChildren)
+        delete child;
+    m_keptChildren.clear();
+    for (const QXElement* child : elem.m_children)
+        if (child && !IsOwnChild(*child))
+            m_keptChildren.push_back(new QXElement(*child));
 }

@@ -2,30 +2,107 @@
 // track network and kept in the scenery list of the layout's Tracks.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "track/RRObj.h"
 
+class QXElement;
 class Tracks;
+class Xfertable;
+
+// Kinds of scenery object ("otype").
+enum : int {
+    SCN_RECT = 1,
+    SCN_ELLIPSE = 2,
+    SCN_TEXT = 3,
+    SCN_POLYGON = 4,
+    SCN_LINE = 5,
+    SCN_BITMAP = 6,
+    SCN_NOTE = 9,
+};
+
+// Kinds of the fill paint ("bktype").
+enum : int {
+    PAINT_NONE = 0,
+    PAINT_SOLID = 1,
+    PAINT_HATCH = 2,
+    PAINT_BITMAP = 3,
+};
 
 class ScnObj : public RRObj {
     VM_DECLARE_RUNTIME_CLASS(ScnObj)
 public:
     // Takes the next free number of the container's scenery list.
     explicit ScnObj(Tracks* tracks);
-    ScnObj(const ScnObj& other) = default;
-    ~ScnObj() override = default;
+    ScnObj(const ScnObj& other);
+    ScnObj& operator=(const ScnObj&) = delete;
+    ~ScnObj() override;
 
     CObj* Clone() override;
     void CopyFrom(const CObj* other) override;
     void SetTracks(Tracks* tracks) override { m_tracks = tracks; }
+    void ExchangeXml(QXElement& elem, bool load) override;
+    void SetRect(const CRect& r) override;
 
     virtual bool IsGroup() const { return false; }
+
+    // An object of a kind in a rectangle, numbered from the container's list.
+    static ScnObj* ScnObjInRect(Tracks* tracks, const CRect& r, int kind);
 
     Tracks* GetTracks() const { return m_tracks; }
     // The transfer table this object carries, 0 for none.
     int GetTableNumber() const { return m_tableNumber; }
     void SetTableNumber(int n) { m_tableNumber = n; }
+    Xfertable* GetAttachedTable() const;
+    int GetKind() const { return m_kind; }
+    void SetKind(int k) { m_kind = k; }
+    const CString& GetText() const { return m_text; }
+    void SetText(const CString& t) { m_text = t; }
+    // The fill picture's file title, else the kind's name; with the number
+    // " ID:%d" follows.
+    CString GetDisplayName(bool withNumber) const;
+    // Moves the object so that its rectangle's centre is at the point.
+    void MoveCentreTo(const CPoint& pt);
+    // The point a following rotation turns the object about.
+    void SetPivot(const CPoint& pt) { m_pivot = pt; }
+    const CPoint& GetPivot() const { return m_pivot; }
+    // The text with literal "\n" sequences made line breaks.
+    CString GetDisplayText() const;
+    int GetLayer() const { return m_layer; }
+    void SetLayer(int l) { m_layer = l; }
+    double GetRotation() const { return m_angle; }
+    // 360 or more is reduced by 360.
+    void SetRotation(double degrees);
+
+    // "C$" and a colour number: a solid fill; any other text: a tiled picture.
+    void SetFillSpec(const CString& spec);
+    int GetFillKind() const { return m_fillKind; }
+    COLORREF GetFillColor() const { return m_fillColor; }
+    const CString& GetFillBitmap() const { return m_fillBitmap; }
+    bool IsFillTiled() const { return m_tiled != 0; }
+    int GetLineWidth() const { return m_lineWidth; }
 
 protected:
+    // Children of the element that this class reads itself (a group's
+    // member list); every other child is kept as read.
+    virtual bool IsOwnChild(const QXElement& child) const;
+    void CopyScnPart(const ScnObj& other);
+
     Tracks* m_tracks = nullptr;
     int32_t m_tableNumber = 0;
+    int32_t m_kind = 0;
+    CString m_text;
+    double m_angle = 0;
+    int32_t m_layer = 0;
+    int32_t m_fillKind = PAINT_NONE;
+    COLORREF m_fillColor = 0;
+    CString m_fillBitmap;
+    uint8_t m_tiled = 0;
+    int32_t m_lineWidth = 1;
+    CPoint m_pivot;
+    // Style, text and other attributes this model does not interpret yet,
+    // written back unchanged so that a save loses nothing of the file.
+    std::vector<std::pair<CString, CString>> m_keptAttrs;
+    std::vector<QXElement*> m_keptChildren;
 };

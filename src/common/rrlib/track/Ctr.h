@@ -8,6 +8,8 @@
 class Ctr : public Jxn {
     VM_DECLARE_RUNTIME_CLASS(Ctr)
 public:
+    // All zeros, without a number.
+    Ctr() : Ctr(CPoint(), nullptr, 0) {}
     // Numbered from the container's centre list.
     Ctr(const CPoint& centre, Tracks* tracks, int radius);
     Ctr(const Ctr& other);

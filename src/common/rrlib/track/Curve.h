@@ -30,7 +30,11 @@ public:
     CSize GetDirectionVector(double distance) const override;
     // On the arc within the tolerance; the point is not moved.
     bool HitTestAndSnap(CPoint& pt, int tolerance) const override;
+    PolyObj* MakeSceneryPolygon(CRect& rect) override;
+    PolyObj* MakeRoadbedPolygon(CRect& rect, const CString& fill) override;
 
+    // Moves the arc's start (0) or end (1) point, then takes the junctions again.
+    void SetArcEnd(const CPoint& pt, int end);
     bool IsCcw() const { return m_ccw != 0; }
     void SetCcw(bool on) { m_ccw = on ? 1 : 0; }
     const CArc& GetArc() const { return m_arc; }

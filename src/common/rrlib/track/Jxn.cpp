@@ -12,6 +12,7 @@
 #include "track/Track.h"
 #include "track/TrackStrings.h"
 #include "track/Tracks.h"
+#include "track/ViewHooks.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(Jxn, RRObj)
 
@@ -469,4 +470,34 @@ void Jxn::SetMarkWithLinks(bool on)
     for (int i = 0; i < GetLinkCount(); ++i)
         if (Track* t = GetLinkTrack(i))
             apply(t);
+}
+
+bool Jxn::IsAtTurntable(int& tableNumber) const
+{
+    for (int i = 0; i < GetLinkCount(); ++i)
+        if (const Track* t = GetLinkTrack(i); t && t->IsOnTurntable(tableNumber))
+            return true;
+    return false;
+}
+
+void Jxn::InvalidateInView() const
+{
+    if (TrackViewHooks* hooks = GetTrackViewHooks())
+        hooks->InvalidateLayoutRect(RectAroundPoint(m_pt, HiliteHalfSize()));
+}
+
+namespace {
+
+TrackViewHooks* g_viewHooks = nullptr;
+
+} // namespace
+
+void SetTrackViewHooks(TrackViewHooks* hooks)
+{
+    g_viewHooks = hooks;
+}
+
+TrackViewHooks* GetTrackViewHooks()
+{
+    return g_viewHooks;
 }

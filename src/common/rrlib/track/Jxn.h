@@ -82,6 +82,10 @@ public:
     int GetCurrentRouteAngle() const;
     CRect GetBoundsWithLinks() const;
     bool HasSeveralCurvedLinks() const;
+    // A link's piece is the bridge of a table; the table's number goes out.
+    bool IsAtTurntable(int& tableNumber) const;
+    // Asks the view, when one is registered, to repaint the highlight square.
+    void InvalidateInView() const;
     void SetMarkWithLinks(bool on);
 
     const CPoint& GetPoint() const { return m_pt; }

@@ -1,12 +1,31 @@
-// The root of the model of one layout document: it owns the track network
-// and the trains and carries the layout's own properties.
+// The root of the model of one layout document: it owns the track network,
+// the trains, the clock, the scripts and junction actions and the
+// operations data, and carries the layout's own properties.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "CString.h"
+#include "Geometry.h"
+#include "script/JxnActionList.h"
+#include "script/TScriptMgr.h"
+#include "scenery/RoadStyle.h"
+#include "track/RRClock.h"
 #include "track/Tracks.h"
 #include "trains/Trains.h"
+
+class AdvOpsMgr;
+class CarReportMgr;
+class CObjList;
+class Jxn;
+class QXElement;
+class SRDefMgr;
+class Train;
+class TrackLocnMgr;
+struct LayoutFileInfo;
 
 // Bits of the view's display options that the model reads.
 enum : uint32_t {
@@ -17,41 +36,279 @@ enum : uint32_t {
     LDF_FOURTH = 0x4000,
 };
 
+// Module kinds of attribute "module".
+enum LayoutModuleKind : int {
+    MODULE_NONE = 0,
+    MODULE_STRAIGHT = 1,
+    MODULE_CORNER = 2,
+    MODULE_JUNCTION = 3,
+    MODULE_INSIDE_CORNER = 4,
+};
+
+// A region framed by four tunnel tracks; rebuilt after every read.
+struct TrackGroup {
+    CRect bounds;
+    int32_t corners[4] = {0, 0, 0, 0};
+    std::vector<int32_t> boundaryJxns;
+    std::vector<int32_t> innerTracks;
+};
+
+// The track checker's findings: the layout and its problem records.
+struct TrackProblem {
+    CString what;
+    CString where;
+};
+struct TrackCheckHolder {
+    explicit TrackCheckHolder(class Layout* owner) : layout(owner) {}
+    class Layout* layout = nullptr;
+    std::vector<TrackProblem> problems;
+};
+
 class Layout {
 public:
     Layout();
     Layout(const Layout&) = delete;
     Layout& operator=(const Layout&) = delete;
-    virtual ~Layout() = default;
+    virtual ~Layout();
 
     Tracks& GetTracks() { return m_tracks; }
     const Tracks& GetTracks() const { return m_tracks; }
     Trains& GetTrains() { return m_trains; }
+    const Trains& GetTrains() const { return m_trains; }
+    RRClock& GetClock() { return m_clock; }
+    JxnActionList& GetJxnActions() { return m_jxnActions; }
+    TScriptMgr& GetScripts() { return m_scripts; }
+    AdvOpsMgr* GetAdvOpsMgr() const { return m_advOps.get(); }
+    CarReportMgr* GetCarReportMgr() const { return m_carReports.get(); }
+    TrackCheckHolder* GetTrackCheckHolder() const { return m_checker.get(); }
+    SRDefMgr* GetSRDefMgr() const;
+    TrackLocnMgr* GetTrackLocnMgr() const;
+    std::vector<TrackGroup>& GetTrackGroups() { return m_trackGroups; }
 
+    // --- properties
+    bool IsGridHandleShown() const { return m_showGridHandle; }
+    void ShowGridHandle(bool on) { m_showGridHandle = on; }
+    double GetDrawScaleFactor() const { return m_drawScale; }
     uint32_t GetDisplayFlags() const { return m_displayFlags; }
     void SetDisplayFlags(uint32_t f) { m_displayFlags = f; }
+    bool IsReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool on) { m_readOnly = on; }
+    bool GetSaveVars() const { return m_saveVars; }
+    void SetSaveVars(bool on) { m_saveVars = on; }
+    bool GetSceneryToBackground() const { return m_bgsToBmap; }
+    void SetSceneryToBackground(bool on) { m_bgsToBmap = on; }
+    bool IsLinkedMarked() const { return m_linkedMark; }
+    void SetLinkedMark(bool on) { m_linkedMark = on; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    void SetWidth(int w) { m_width = w; }
+    void SetHeight(int h) { m_height = h; }
+    const CString& GetBackgroundPath() const { return m_bgPath; }
+    // A new picture replaces the reference that was read.
+    void SetBackgroundPath(const CString& p)
+    {
+        if (p != m_bgPath)
+            m_bgName.Empty();
+        m_bgPath = p;
+    }
+    const CString& GetBackgroundName() const { return m_bgName; }
+    const CPoint& GetGridOrigin() const { return m_gridOrigin; }
+    void SetGridOrigin(const CPoint& p) { m_gridOrigin = p; }
+    const CSize& GetGridSpacing() const { return m_gridSpacing; }
+    void SetGridSpacing(const CSize& s) { m_gridSpacing = s; }
     int GetScale() const { return m_scale; }
     void SetScaleIndex(int s) { m_scale = s; }
+    // The scale and the grid spacing of that scale.
+    void SetScale(int s);
     const CString& GetName() const { return m_name; }
+    void SetName(const CString& n) { m_name = n; }
+    double GetZoom() const { return m_zoom; }
+    void SetZoom(double z) { m_zoom = z; }
+    const CString& GetDescription() const { return m_description; }
+    void SetDescription(const CString& d) { m_description = d; }
     const CString& GetFilePath() const { return m_filePath; }
     void SetFilePath(const CString& p) { m_filePath = p; }
+    const CString& GetIdentifier() const { return m_lid; }
+    void SetIdentifier(const CString& id) { m_lid = id; }
+    const CPoint& GetBackgroundOrigin() const { return m_bgOrigin; }
+    void SetBackgroundOrigin(const CPoint& p) { m_bgOrigin = p; }
+    const CSize& GetBackgroundSize() const { return m_bgSize; }
+    void SetBackgroundSize(const CSize& s) { m_bgSize = s; }
+    const CString& GetDefCars() const { return m_defCars; }
+    void SetDefCarsText(const CString& t) { m_defCars = t; }
+    // Keeps the found collection's own name; unknown names change nothing.
+    void SetDefCars(const CString& name);
+    // The fill colour, else setting LayoutFillColor.
+    COLORREF GetFillColor() const;
+    bool HasOwnFillColor() const;
+    void SetFillColorValue(COLORREF c) { m_fillColor = c; }
+    COLORREF GetFillColorValue() const { return m_fillColor; }
+    int GetModuleKind() const { return m_moduleKind; }
+    void SetModuleKind(int k) { m_moduleKind = k; }
+    LayoutFileInfo GetModuleInfo() const;
+    int GetCrashCount() const { return m_crashCount; }
+    void AddCrash() { ++m_crashCount; }
+    bool GetTrackDisplayOptions(bool& ties, bool& roadbed, bool& rails, bool& fourth) const;
+    bool CarIdsOnTopsShown() const { return (m_displayFlags & LDF_CAR_IDS_ON_TOPS) != 0; }
 
     // A length in the display unit of setting Units, with the unit name
     // after a blank when asked.
     CString FormatLength(int length, bool withUnitName) const;
 
+    // --- units and scale
+    // The name of the layout's own scale ("HO").
+    CString GetScaleNameText() const;
+    // Width and height in whole model feet, smaller first, with the scale
+    // name after a blank when asked ("4 x 8 HO").
+    CString FormatSize(bool withScaleName) const;
+    // Width and height in the display unit of setting Units, then the scale
+    // name; shown while the layout is resized.
+    CString DescribeSize() const;
+    // --- end of units and scale
+
+    // --- whole-layout queries
+    bool IsEmpty() const;
+    bool HasTracks(bool countScenery) const;
+    bool HasAdvOps() const;
+    bool HasTrainOnTrack(int trackNumber) const;
+    // A car stands over the junction; the given car (number above 0) does not count.
+    bool IsJxnOccupied(int jxnNumber, int carNumber) const;
+    // Kind 5: the selected train has a selected car; kind 6: a train is selected.
+    bool HasTrainSelection(int kind) const;
+    bool IsKlendermaxLayout() const;
+    CString GetDescriptionText() const;
+    CString GetNotesText(int key) const;
+    std::vector<CString> GetObjectNameList(const CString& kind, const CString& filter,
+                                           Train* train) const;
+
+    // --- whole-layout changes
+    void Clear(bool keepBackground);
+    void DeleteAllTrains();
+    bool FixDuplicateNumbers();
+    void DeleteSceneryByLayer(bool spareLayer0, bool spareOtherLayers);
+    void ResetDefaultRoadStyle();
+
+    // --- tunnel-track regions
+    void GroupFlaggedTracks();
+    // The first group after index `after` (-1: from the start) whose bounds
+    // meet the rectangle; -1 when none.
+    int FindGroupAt(const CRect& rect, int after) const;
+
+    // --- run-time hooks
+    void OnJxnCrossed(Jxn* jxn, int crossKind, Car* car, int fromTrack, int toTrack);
+    void SendJxnEventToScripts(Jxn* jxn);
+    int FindNextSwitchOfSelectedTrain();
+
+    // --- the layout element
+    // Fills out as the "layout" element; the document appends its own sections.
+    QXElement& WriteXml(QXElement& out, const CString& documentPath);
+    void ReadXml(QXElement& root, const CString& documentPath);
+
     // The program-wide layout counter behind the default names.
     static void ResetLayoutCounter() { s_counter = 1; }
+    static int GetLayoutCounter() { return s_counter; }
 
 private:
+    void MigrateRoadStyles();
+
     static int32_t s_counter;
 
+    bool m_showGridHandle = false;
+    double m_drawScale = 1.0;
     uint32_t m_displayFlags = 0;
+    JxnActionList m_jxnActions;
+    bool m_readOnly = false;
+    bool m_saveVars = false;
+    bool m_bgsToBmap = false;
+    bool m_linkedMark = false;
     Tracks m_tracks;
     Trains m_trains;
     int32_t m_width = 0;
     int32_t m_height = 0;
+    CString m_bgPath;
+    CString m_bgName;
+    CPoint m_gridOrigin;
+    CSize m_gridSpacing;
     int32_t m_scale = 3;
     CString m_name;
+    double m_zoom = 0.0;
+    CString m_description;
+    RRClock m_clock;
     CString m_filePath;
+    CString m_lid;
+    std::vector<TrackGroup> m_trackGroups;
+    TScriptMgr m_scripts;
+    CPoint m_bgOrigin;
+    CSize m_bgSize;
+    std::unique_ptr<TrackCheckHolder> m_checker;
+    CString m_defCars;
+    std::unique_ptr<CarReportMgr> m_carReports;
+    std::unique_ptr<AdvOpsMgr> m_advOps;
+    COLORREF m_fillColor = 0;
+    int32_t m_moduleKind = 0;
+    int32_t m_crashCount = 0;
 };
+
+// The layout the operations and script code work on; null when none. A
+// layout being destroyed clears it when it is the one named.
+Layout* GetCurrentLayout();
+void SetCurrentLayout(Layout* layout);
+
+// Over any list of layout objects, by type code.
+bool ObjListHasTrackObjects(const CObjList& list, bool selectedOnly);
+bool ObjListHasScenery(const CObjList& list, bool selectedOnly);
+bool ObjListHasModelObjects(const CObjList& list, bool selectedOnly);
+bool ObjListHasKind(int type, const CObjList& list, bool selectedOnly);
+
+// Plays a layout sound from the data folder's Sounds/Layout folder when
+// setting Other Sounds is on; play false stops the current sound.
+void PlayLayoutSound(bool play, const CString& fileName);
+// Who plays layout sounds; the application registers one.
+class ILayoutSoundPlayer {
+public:
+    virtual ~ILayoutSoundPlayer() = default;
+    virtual void PlayFile(const CString& path) = 0;
+    virtual void Stop() = 0;
+};
+void SetLayoutSoundPlayer(ILayoutSoundPlayer* player);
+// Finds a loaded car collection by name and answers its own name (empty
+// when none); the car-collection manager registers it.
+void SetCarCollectionFinder(std::function<CString(const CString&)> finder);
+// Where a switch crossing is announced (command 271 of the main window).
+using SwitchCrossedHook = void (*)(int jxnNumber);
+void SetSwitchCrossedHook(SwitchCrossedHook hook);
+
+// The value set that the layout properties page edits.
+struct LayoutProps {
+    CString name;
+    CString description;
+    int32_t scale = 3;
+    CString identifier;
+    CString backgroundPath;
+    int32_t moduleKind = 0;
+    COLORREF fillColor = 0xFFFFFF;
+    int32_t height = 0;
+    int32_t width = 0;
+    bool readOnly = false;
+    bool saveVars = false;
+    bool sceneryToBackground = false;
+    RoadStyleMgr roadStyles;
+
+    void LoadFromLayout(Layout& layout);
+    void ApplyToLayout(Layout& layout) const;
+    // Width and height take no part.
+    bool Equals(const LayoutProps& other) const;
+};
+
+// --- the layout element's helpers
+// The picture that belongs to a layout file by name; empty when none.
+CString FindBackgroundImage(const CString& layoutFilePath);
+int ModuleKindFromText(const CString& text);
+CString ModuleKindToText(int kind);
+void ModuleKindFromDescription(const CString& description, int& kind);
+// The whole text of a layout file read into a layout that was just made:
+// text that does not parse raises "Format error reading xml file" and
+// leaves the layout untouched.
+void ReadLayoutText(Layout& layout, const CString& text, const CString& documentPath);
+// The declaration and the layout element, with CR LF line ends.
+CString WriteLayoutText(Layout& layout, const CString& documentPath);

@@ -3,6 +3,8 @@
 #include "Filename.h"
 #include "QXElement.h"
 #include "Settings.h"
+#include "ops/TrackLocn.h"
+#include "track/Layout.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
 
@@ -81,4 +83,12 @@ std::set<Track*> Station::GetTracks() const
         if (Track* t = m_tracks->FindTrack(n))
             out.insert(t);
     return out;
+}
+
+TrackLocn* Station::GetTrackLocn() const
+{
+    if (m_trackLabel.IsEmpty() || !m_tracks || !m_tracks->GetLayout())
+        return nullptr;
+    TrackLocnMgr* mgr = m_tracks->GetLayout()->GetTrackLocnMgr();
+    return mgr ? mgr->FindByName(m_trackLabel) : nullptr;
 }

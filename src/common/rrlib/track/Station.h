@@ -7,6 +7,7 @@
 #include "track/RRObj.h"
 
 class Track;
+class TrackLocn;
 class Tracks;
 
 enum : uint32_t {
@@ -32,6 +33,9 @@ public:
     void SetTrack(int number, bool add);
     // The pieces whose numbers are in the set and still exist.
     std::set<Track*> GetTracks() const;
+    // The operations location named by the track label, ignoring case; null
+    // without a label.
+    TrackLocn* GetTrackLocn() const;
     const std::set<int>& GetTrackNumbers() const { return m_trackNumbers; }
     void ClearTrackNumbers() { m_trackNumbers.clear(); }
 

@@ -9,6 +9,7 @@
 
 class Jxn;
 class Layout;
+class PolyObj;
 class Tracks;
 struct RoadStyle;
 class wxDC;
@@ -46,6 +47,11 @@ public:
     // The hit test with the point as an in/out parameter: a straight piece
     // moves it onto itself.
     virtual bool HitTestAndSnap(CPoint& pt, int tolerance) const;
+    // A polyline scenery object along the piece, added to the scenery list;
+    // rect grows by its bounds and the piece's.
+    virtual PolyObj* MakeSceneryPolygon(CRect& rect);
+    // A closed band of the roadbed width around the piece, filled by the text.
+    virtual PolyObj* MakeRoadbedPolygon(CRect& rect, const CString& fill);
 
     // The current point of the start (0) or end (1) junction; (0,0) when missing.
     CPoint GetEndPoint(int end) const;
@@ -57,7 +63,24 @@ public:
     bool StyleForcesOn(int settingNumber) const;
     bool StyleForcesOff(int settingNumber) const;
 
+    // The two points at the offset either side of the piece at one end, the
+    // first on the left looking toward that end, joined to the neighbours.
+    void GetSidePoints(int end, CPoint& first, CPoint& second, int offset) const;
+    // Where the outline of a at the offset (its left, looking toward j) meets
+    // that of b (its right, looking toward j); pt unchanged without a or b.
+    static CPoint GetOutlineCorner(const Track* a, const Jxn* j, const Track* b, int offset,
+                                   CPoint pt = CPoint());
+
     // Neighbourhood.
+    Jxn* GetOtherJxn(int jxnNumber) const;
+    // Exactly one end is open, and the piece is no table's bridge.
+    bool IsSpur() const;
+    bool IsOnTurntable() const;
+    bool IsOnTurntable(int& tableNumber) const;
+    void SelectEndJxns();
+    // The neighbour around the switch at an end, turning one way (sense) or
+    // the other; null at a junction of two links or fewer.
+    Track* GetAdjacentTrackByAngle(bool sense, int end) const;
     bool SharesJxnWith(int trackNumber) const;
     bool GetCommonJxn(int trackNumber, int& jxnNumber) const;
     CPoint GetPointFromJxn(double distance, int jxnNumber);
@@ -72,6 +95,21 @@ public:
     void ClearLink();
     CString FormatLinkText() const;
     void SetLinkFromText(const CString& text);
+    // Both texts or none: an empty one clears the link (keeping the texts).
+    bool SetLink(const CString& trackRef, const CString& layoutName);
+    // True for a link to a ".kzm" file with a track reference; with makePath
+    // the name is the stored form beside the layout.
+    bool GetLinkLayout(CString& layoutName, CString& trackRef, bool makePath) const;
+
+    // Labels and styles.
+    // A label other than the placeholder "~".
+    bool HasRealLabel() const;
+    // The location of the label with its tracks, else the piece's own description.
+    CString DescribeLocation() const;
+    // The style of the first styled track at the start junction, else at the end.
+    void InheritRoadStyle();
+    // The mark goes to both end junctions as well.
+    void SetUntouchable(bool on);
 
     Tracks* GetTracks() const { return m_tracks; }
     Layout* GetLayout() const;

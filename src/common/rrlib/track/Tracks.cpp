@@ -8,7 +8,9 @@
 
 #include "StringHelpers.h"
 #include "TextForms.h"
+#include "Services.h"
 #include "scenery/GroupObj.h"
+#include "scenery/PolyObj.h"
 #include "scenery/ScnObj.h"
 #include "scenery/GeomUtil.h"
 #include "track/Ctr.h"
@@ -17,7 +19,9 @@
 #include "track/Layout.h"
 #include "track/Station.h"
 #include "track/Track.h"
+#include "track/TrkPos.h"
 #include "track/Turntable.h"
+#include "trains/Trains.h"
 
 Tracks::Tracks(Layout* owner) : m_owner(owner) {}
 
@@ -299,6 +303,21 @@ int Tracks::NewStation(const CRect& rect, const CString& name)
     return m_stations.Add(new Station(this, rect, name));
 }
 
+int Tracks::NewScnObj(const CRect& rect, int kind)
+{
+    return m_scenery.Add(ScnObj::ScnObjInRect(this, rect, kind));
+}
+
+int Tracks::NewPolyObj(const CPoint& p, const CPoint& q)
+{
+    return m_scenery.Add(PolyObj::PolyObjFromSegment(this, p, q));
+}
+
+int Tracks::NewPolyFromRect(const CRect& rect)
+{
+    return m_scenery.Add(new PolyObj(this, rect));
+}
+
 int Tracks::NewJxnWithHeight(const CPoint& pt, int height)
 {
     auto* j = dynamic_cast<Jxn*>(m_jxns.GetAt(NewJxn(pt.x, pt.y, 0)));
@@ -552,6 +571,61 @@ int Tracks::FindJxnNearestSetCentre(const std::set<Track*>& tracks) const
     return best;
 }
 
+std::set<int> Tracks::JxnNumbersOfTrackSet(const std::set<RRObj*>& objects) const
+{
+    std::set<int> out;
+    for (const RRObj* o : objects)
+        if (auto* t = dynamic_cast<const Track*>(o); t && (o->type == RRT_STR || o->type == RRT_CUR)) {
+            out.insert(t->GetEndJxn());
+            out.insert(t->GetStartJxn());
+        }
+    return out;
+}
+
+bool Tracks::IsTrackFreeForPlacement(Track* t, int cars)
+{
+    if (!t)
+        return false;
+    if (t->GetLength() <= 0)
+        t->ResolveLinks();
+    if (t->GetLength() < cars * 500 || t->IsTunnel())
+        return false;
+    int table = 0;
+    for (int end : {1, 0}) {
+        const Jxn* j = t->GetJxnAtEnd(end);
+        if (!j || j->IsAtTurntable(table))
+            return false;
+    }
+    return !(m_owner && m_owner->GetTrains().FindTrainOnTrack(t->id));
+}
+
+bool Tracks::PickRandomPlacement(TrkPos& out, int cars)
+{
+    std::vector<int> candidates;
+    for (CObj* obj : m_tracks.Items())
+        if (auto* t = dynamic_cast<Track*>(obj); t && IsTrackFreeForPlacement(t, cars))
+            candidates.push_back(t->id);
+    if (candidates.empty())
+        return false;
+    // Every candidate has its end junction, so one draw is enough; the
+    // bounded retry only guards against a list changed underneath.
+    Track* t = nullptr;
+    for (size_t tries = 0; !t && tries <= candidates.size() * 4; ++tries) {
+        Track* drawn = FindTrack(candidates[RandomInt(0, static_cast<int>(candidates.size()) - 1)]);
+        if (drawn && drawn->GetJxnAtEnd(1))
+            t = drawn;
+    }
+    if (!t)
+        return false;
+    TrkPos pos;
+    if (t->GetJxnAtEnd(1)->GetLinkCount() < 2)
+        pos.TrkPosOnTrack(this, t->id, t->GetLength(), true);
+    else
+        pos.TrkPosOnTrack(this, t->id, 0, false);
+    out = pos;
+    return true;
+}
+
 int Tracks::FindJxnAt(CPoint& pt, int tolerance, int exclude1, int exclude2, bool switchesOnly,
                       int height) const
 {
@@ -719,7 +793,12 @@ std::set<Track*> CollectConnectedTracks(const std::set<Track*>& start, int depth
 {
     std::set<Track*> seen;
     // Each track is taken once, so closed circuits and loops of zero-length
-    // pieces end; the depth bounds the walk as well.
+    // pieces end; no walk goes deeper than the network has tracks.
+    if (!start.empty()) {
+        const Tracks* owner = (*start.begin())->GetTracks();
+        if (owner)
+            depth = std::min(depth, owner->GetTrackList().GetCount());
+    }
     std::function<void(Track*, int)> visit = [&](Track* t, int left) {
         if (!t || left <= 0 || !seen.insert(t).second)
             return;
@@ -760,4 +839,38 @@ Station* FindStationWithTrack(const CObjList& stations, int trackNumber)
         if (auto* s = dynamic_cast<Station*>(obj); s && s->GetTrackNumbers().count(trackNumber))
             return s;
     return nullptr;
+}
+
+int CountFlaggedStations(const CObjList& stations, int& single, int& twice)
+{
+    single = twice = 0;
+    int count = 0;
+    for (CObj* obj : stations.Items()) {
+        auto* s = dynamic_cast<Station*>(obj);
+        if (!s)
+            continue;
+        ++count;
+        if (s->IsSingleFlagged())
+            ++single;
+        else if (s->IsDoubleFlagged())
+            ++twice;
+    }
+    return count;
+}
+
+int FindTrackNearestSetCentre(const std::set<Track*>& tracks)
+{
+    std::set<RRObj*> objects(tracks.begin(), tracks.end());
+    const CPoint centre = GetTrackSetBounds(objects, 100).CenterPoint();
+    int best = -1, bestDist = 32767;
+    for (Track* t : tracks) {
+        if (t->GetLength() <= 0)
+            t->ResolveLinks();
+        const int d = PointDistanceRounded(t->GetPointAt(t->GetLength() / 2.0), centre);
+        if (d < bestDist) {
+            bestDist = d;
+            best = t->id;
+        }
+    }
+    return best;
 }

@@ -14,6 +14,9 @@
 
 class Ctr;
 class Jxn;
+class PolyObj;
+class QXElement;
+class TrkPos;
 class Layout;
 class RRObj;
 class ScnObj;
@@ -77,6 +80,9 @@ public:
     int NewCtr(int x, int y, int radius);
     int NewTurntable(int x, int y, int radius, int bridgeTrack);
     int NewStation(const CRect& rect, const CString& name);
+    int NewScnObj(const CRect& rect, int kind);
+    int NewPolyObj(const CPoint& p, const CPoint& q);
+    int NewPolyFromRect(const CRect& rect);
     int NewJxnWithHeight(const CPoint& pt, int height);
     // The junction at the point within the radius (heights apart by more than
     // the radius pass each other), or a new one there.
@@ -106,10 +112,34 @@ public:
     std::set<int> GetJxnNumbersOfTracks(const std::set<Track*>& tracks) const;
     void CollectTrackAndJxnNumbers(std::set<int>& tracks, std::set<int>& jxns) const;
     int FindJxnNearestSetCentre(const std::set<Track*>& tracks) const;
+    std::set<int> JxnNumbersOfTrackSet(const std::set<RRObj*>& objects) const;
+
+    // Labels, links, styles and marks of the tracks.
+    // Tracks labelled with the text, ignoring case; none for "" and "~".
+    std::set<Track*> FindTracksByLabel(const CString& label) const;
+    // Where a train arriving through the layout link with that reference
+    // enters; false when no other track carries such a link.
+    bool FindLinkEntry(const CString& trackRef, TrkPos& pos, int excludedTrack);
+    // Tracks of that road style fall back to the default; answers how many.
+    int ClearRoadStyleUse(int styleNumber);
+    void ClearUntouchable();
+    // Every coordinate times num/den, rounded; x and y have their own ratio.
+    void ScaleAll(int xNum, int xDen, int yNum, int yDen);
+
+    // A random free track for a train of that many cars; false when none.
+    bool PickRandomPlacement(TrkPos& out, int cars);
+    bool IsTrackFreeForPlacement(Track* track, int cars);
 
     // The junction near a point (searches of the hit-test family).
     int FindJxnAt(CPoint& pt, int tolerance, int exclude1 = -1, int exclude2 = -1,
                   bool switchesOnly = false, int height = 0) const;
+
+    // The tracks element of the layout file and the repairs after reading it.
+    QXElement* WriteXml(const CString& name);
+    void ReadXml(const QXElement& elem);
+    void AttachXfertableScenery();
+    void ConnectTableBridges();
+    void AssignTracksToStations();
 
     // Links of the junctions, rebuilt from the tracks' end-junction numbers.
     void RebuildAllJxnLinks();
@@ -147,3 +177,7 @@ std::set<Track*> CollectConnectedTracks(const std::set<Track*>& start, int depth
 int WidthPerMille(const RRObj& obj, int n);
 CRect GetTrackSetBounds(const std::set<RRObj*>& objects, int margin);
 Station* FindStationWithTrack(const CObjList& stations, int trackNumber);
+// Stations with only the first flag and with both; answers the station count.
+int CountFlaggedStations(const CObjList& stations, int& single, int& twice);
+// The track whose midpoint lies nearest the centre of the set's bounds; -1 for none.
+int FindTrackNearestSetCentre(const std::set<Track*>& tracks);

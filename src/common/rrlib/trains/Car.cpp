@@ -1,3 +1,205 @@
 #include "trains/Car.h"
 
+#include <algorithm>
+
+#include "QXElement.h"
+#include "StringHelpers.h"
+#include "TextForms.h"
+#include "track/Layout.h"
+#include "track/Track.h"
+#include "track/Tracks.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
+
 VM_IMPLEMENT_RUNTIME_CLASS(Car, RRObj)
+
+namespace {
+
+// The first train name written or read within one train's element.
+CString g_rememberedTrainName;
+
+CString GetLoadedAttrName()
+{
+    return "Loaded";
+}
+
+} // namespace
+
+void ResetRememberedTrainName()
+{
+    g_rememberedTrainName.Empty();
+}
+
+bool IsDefaultCollectionName(const CString& name)
+{
+    return name.CompareNoCase("Default") == 0;
+}
+
+CString Car::MakeDefaultLabel() const
+{
+    CString text;
+    text.Format("%s%d", m_aar.c_str(), id);
+    return text;
+}
+
+CString Car::GetLabel(bool makeDefault)
+{
+    if (m_label.IsEmpty() && makeDefault)
+        SetLabel(MakeDefaultLabel());
+    return m_label;
+}
+
+CString Car::GetLabelOrDefault() const
+{
+    return m_label.IsEmpty() ? MakeDefaultLabel() : m_label;
+}
+
+void Car::SetLabel(const CString& label)
+{
+    if (m_label != label)
+        m_label = label;
+}
+
+int Car::SetPosition(const TrkPos& pos, bool /*force*/)
+{
+    Tracks* tracks = pos.GetTracks();
+    if (!tracks && m_train && m_train->GetOwner() && m_train->GetOwner()->GetLayout())
+        tracks = &m_train->GetOwner()->GetLayout()->GetTracks();
+    if (!tracks || !tracks->FindTrack(pos.GetTrackNumber()))
+        return -1;
+    m_pos = pos;
+    m_pos.SetTracks(tracks);
+    UpdateBounds();
+    return 0;
+}
+
+void Car::UpdateBounds()
+{
+    if (!m_pos.GetTrack())
+        return;
+    const CPoint c = m_pos.GetPoint();
+    const int half = std::max(1, std::max(m_length, m_width) / 2);
+    rect.SetRect(c.x - half, c.y - half, c.x + half, c.y + half);
+}
+
+bool Car::Move(int distance, int crossKind, uint32_t* outFlags)
+{
+    bool stopped = false;
+    bool triggered = false;
+    const TrkPos* trigger = m_trigger.GetTrackNumber() >= 1 ? &m_trigger : nullptr;
+    m_pos.Move(distance, crossKind, &stopped, this, trigger, &triggered);
+    if (triggered)
+        m_trigger.SetTrackNumber(0);
+    if (stopped) {
+        if (Track* t = m_pos.GetTrack(); t && t->HasLink())
+            flags |= CARF_CROSSING_LINK;
+    }
+    if (outFlags)
+        *outFlags = (stopped ? 1u : 0u) | (triggered ? 2u : 0u);
+    UpdateBounds();
+    return !stopped;
+}
+
+void Car::ExchangeXml(QXElement& elem, bool load)
+{
+    RRObj::ExchangeXml(elem, load);
+    if (!load) {
+        elem.AddAttr("type", IntToStr(m_kind));
+        if (m_outline != 0)
+            elem.AddAttr("outl", ColorToString(m_outline, true));
+        elem.AddAttr("fill", ColorToString(m_fill, true));
+        elem.AddAttr("len", IntToStr(m_length));
+        elem.AddAttr("wid", IntToStr(m_width));
+        elem.AddAttr("label", m_label);
+        if (m_loaded)
+            elem.AddAttr(GetLoadedAttrName(), "1");
+        if (!m_loadName.IsEmpty())
+            elem.AddAttr("loadname", m_loadName);
+        if (!m_tname.IsEmpty() && m_tname.GetAt(0) != '$') {
+            if (g_rememberedTrainName.IsEmpty()) {
+                g_rememberedTrainName = m_tname;
+                elem.AddAttr("tname", m_tname);
+            } else if (m_tname.CompareNoCase(g_rememberedTrainName) == 0) {
+                elem.AddAttr("tname", "$");
+            } else {
+                elem.AddAttr("tname", m_tname);
+            }
+        }
+        if (!m_note.IsEmpty())
+            elem.AddAttr("carnote", m_note);
+        if (!m_dest.IsEmpty())
+            elem.AddAttr("dest", m_dest);
+        CString coll = m_collName, cartype = m_carType, collId = m_collId;
+        if (IsDefaultCollectionName(coll)) {
+            if (!m_savedTypeRef.IsEmpty()) {
+                // A car on a fallback type keeps its own reference in the file.
+                int pos = 0;
+                coll = m_savedTypeRef.Tokenize(",", pos);
+                cartype = pos >= 0 ? m_savedTypeRef.Tokenize(",", pos) : CString();
+                collId = pos >= 0 ? m_savedTypeRef.Tokenize(",", pos) : CString();
+            } else {
+                coll.Empty();
+            }
+        }
+        if (!coll.IsEmpty())
+            elem.AddAttr("collname", coll);
+        if (!cartype.IsEmpty())
+            elem.AddAttr("cartype", cartype);
+        if (!collId.IsEmpty())
+            elem.AddAttr("coll_id", collId);
+        if (!m_propStr.IsEmpty())
+            elem.AddAttr("prop_str", m_propStr);
+        if (!m_aar.IsEmpty())
+            elem.AddAttr("aaro", m_aar);
+        // Paint jobs marked "R" are made afresh, not stored.
+        auto storedJob = [](const CString& job) {
+            return !job.IsEmpty() && job.GetAt(0) != 'R' && job.GetAt(0) != 'r';
+        };
+        if (storedJob(m_pjob))
+            elem.AddAttr("pjob", m_pjob);
+        if (storedJob(m_pjobTop))
+            elem.AddAttr("pjob_t", m_pjobTop);
+        m_pos.ExchangeXml(elem, false);
+        return;
+    }
+
+    m_kind = StrToInt(elem.GetAttr("type"));
+    m_outline = StringToColor(elem.GetAttr("outl"), true);
+    m_fill = StringToColor(elem.GetAttr("fill"), true);
+    m_length = StrToInt(elem.GetAttr("len"));
+    m_width = StrToInt(elem.GetAttr("wid"));
+    m_label = elem.GetAttr("label");
+    const bool backE = elem.GetAttr("back_e") == "1";
+    const CString fs = elem.GetAttr("fs");
+    m_loaded = elem.GetAttr(GetLoadedAttrName()) == "1";
+    m_loadName = elem.GetAttr("loadname");
+    if (m_loadName.CompareNoCase("nt") == 0)
+        m_loadName = "mt";
+    CString tname = elem.GetAttr("tname");
+    if (!tname.IsEmpty()) {
+        if (g_rememberedTrainName.IsEmpty())
+            g_rememberedTrainName = tname;
+        else if (tname.CompareNoCase("$") == 0)
+            tname = g_rememberedTrainName;
+    }
+    m_tname = tname;
+    m_note = elem.GetAttr("carnote");
+    m_dest = elem.GetAttr("dest");
+    m_collId = elem.GetAttr("coll_id");
+    m_collName = elem.GetAttr("collname");
+    m_carType = elem.GetAttr("cartype");
+    m_propStr = elem.GetAttr("prop_str");
+    m_aar = elem.GetAttr("aaro");
+    m_pjob = elem.GetAttr("pjob");
+    m_pjobTop = elem.GetAttr("pjob_t");
+    if (m_collId.IsEmpty() && m_collName.IsEmpty())
+        m_collName = "Default";
+    m_pos.ExchangeXml(elem, true);
+    if (!fs.IsEmpty()) {
+        const bool reversed = m_train && m_train->IsReversed();
+        const bool back = ((fs == "1") == m_pos.IsHeadingToStart()) == reversed;
+        flags = back ? (flags | CARF_BACKWARDS) : (flags & ~CARF_BACKWARDS);
+    } else if (backE) {
+        flags |= CARF_BACKWARDS;
+    }
+}

@@ -1,26 +1,84 @@
 // The trains of one layout, with the numbers in use by trains and by cars.
 #pragma once
 
+#include <set>
+#include <vector>
+
+#include "Geometry.h"
 #include "IdSet.h"
 #include "track/RRObjList.h"
+#include "track/TrkPos.h"
 
+class Car;
 class Layout;
+class QXElement;
+class Train;
 
 class Trains {
 public:
     explicit Trains(Layout* owner) : m_owner(owner) {}
     Trains(const Trains&) = delete;
     Trains& operator=(const Trains&) = delete;
-    ~Trains() { m_trains.DeleteAll(); }
+    virtual ~Trains() { m_trains.DeleteAll(); }
 
     Layout* GetLayout() const { return m_owner; }
     RRObjList& GetTrainList() { return m_trains; }
+    const RRObjList& GetTrainList() const { return m_trains; }
+    int GetCount() const { return m_trains.GetCount(); }
+    Train* GetTrainAt(int index) const;
+    Train* FindTrain(int number) const;
     IdSet& GetCarIds() { return m_carIds; }
-    IdSet& GetTrainIds() { return m_trainIds; }
+    IdSet& GetTrainIds() { return m_trains.GetNumberSet(); }
+    TrkPos& GetSavedPos() { return m_savedPos; }
+
+    // Appends the train and makes this collection its owner.
+    void AddTrain(Train* train);
+    // Removes the train; the selection stays on the same train number. The
+    // linked twin has no meaning without a layout link and is left alone.
+    void RemoveTrain(Train* train, bool destroy, bool withLinkedTwin);
+    // Empties the train list and both number sets.
+    void Clear();
+    // Empties this collection and copies the other's trains and state.
+    void CopyFrom(const Trains& other);
+
+    int GetSelectedIndex() const { return m_selNo; }
+    void SetSelectedIndex(int index) { m_selNo = index; }
+    // Null when none is selected or the index is out of range.
+    Train* GetSelectedTrain() const;
+    void SelectTrain(const Train* train);
+
+    // The first train with a car on the track.
+    Train* FindTrainOnTrack(int trackNumber) const;
+    // The train index at the point (-1 when none) and the car's index in it.
+    int HitTest(const CPoint& pt, int tolerance, int& carIndex) const;
+    // Cars of every train not emptied (0x10) that pass the tests switched on.
+    void CollectCars(std::set<Car*>& out, bool loadableOnly = false, bool notExcluded = false);
+    void CollectCarsMatching(std::set<Car*>& out, const CString& filterWord);
+    bool ListUsedCollections(std::vector<CString>& out) const;
+
+    bool IsCarIdUsed(int carNumber) const { return m_carIds.Contains(carNumber); }
+    void MarkCarId(int carNumber, bool add);
+    // The smallest free car number, marked as used.
+    int NewCarId() { return m_carIds.NextFreeId(); }
+    void RebuildCarIdSet();
+    void EnsureUniqueTrainId(Train* train);
+    // Duplicate train numbers, and duplicate or invalid car numbers, get
+    // the next free number; true when any changed.
+    bool FixDuplicateNumbers();
+
+    // Fills the element (named by the caller) with "selno", the saved
+    // position and one child per train.
+    QXElement& WriteXml(QXElement& out, const CString& tag = "trains");
+    // Appends the stored trains to the collection.
+    void ReadXml(QXElement& elem);
 
 private:
     Layout* m_owner = nullptr;
     RRObjList m_trains;
     IdSet m_carIds;
-    IdSet m_trainIds;
+    int32_t m_selNo = -1;
+    TrkPos m_savedPos;
 };
+
+// One of the words that filter cars ("loaded", "XO", ...).
+bool IsCarFilterWord(const CString& text);

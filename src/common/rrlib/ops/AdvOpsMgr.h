@@ -1,0 +1,78 @@
+// The operations data of one layout: industries, track locations, train
+// sequences and switchlist rows, the engine's settings, the introduction and
+// notes texts and the saved train placement. Stored as the "advops" child of
+// the layout element.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "CString.h"
+#include "ops/OpsRows.h"
+#include "ops/TrackLocn.h"
+
+class Layout;
+class QXElement;
+
+// The switchlist engine's stored values ("ao_settings").
+struct AOSettings {
+    int32_t carsToPull = 0;
+    int32_t bridgeMin = 0;
+    int32_t bridgeMax = 0;
+    int32_t switchlistNo = 0;
+    int32_t carsBridge = 0;
+    CString spotsVacant; // comma lists as stored
+    CString pickupList;
+    CString routedCars;
+
+    void WriteXml(QXElement& out) const;
+    void ReadXml(const QXElement& elem);
+};
+
+class AdvOpsMgr {
+public:
+    explicit AdvOpsMgr(Layout* layout);
+    AdvOpsMgr(const AdvOpsMgr&) = delete;
+    AdvOpsMgr& operator=(const AdvOpsMgr&) = delete;
+    virtual ~AdvOpsMgr();
+
+    Layout* GetLayout() const { return m_layout; }
+    SRDefMgr& GetSRDefMgr() { return m_industries; }
+    TrackLocnMgr& GetTrackLocnMgr() { return m_locations; }
+    TrainSeqMgr& GetTrainSeqMgr() { return m_sequences; }
+    AOSwRowMgr& GetSwRowMgr() { return m_swRows; }
+    AOSettings& GetSettings() { return m_settings; }
+
+    const CString& GetIntro() const { return m_intro; }
+    void SetIntro(const CString& t) { m_intro = t; }
+    const CString& GetNotes() const { return m_notes; }
+    void SetNotes(const CString& t) { m_notes = t; }
+    bool GetShowOnOpen() const { return m_showOnOpen; }
+    bool GetZoomOnOpen() const { return m_zoomOnOpen; }
+    // The two lists of texts a layout's features copy carries over.
+    std::vector<CString>& GetTextList(int which) { return which == 0 ? m_listA : m_listB; }
+    bool HasSavedPlacement() const { return m_captured != nullptr; }
+
+    // No industry, train-sequence or switchlist rows.
+    bool IsEmpty() const;
+    // Anything to save.
+    bool HasData() const;
+    // Writes the data under elem, or reads it from elem.
+    void SerializeSettingsXml(QXElement& elem, bool writing);
+
+private:
+    Layout* m_layout = nullptr;
+    SRDefMgr m_industries;
+    TrackLocnMgr m_locations;
+    TrainSeqMgr m_sequences;
+    AOSwRowMgr m_swRows;
+    AOSettings m_settings;
+    CString m_intro;
+    CString m_notes;
+    bool m_showOnOpen = true;
+    bool m_zoomOnOpen = true;
+    std::vector<CString> m_listA;
+    std::vector<CString> m_listB;
+    // The saved placement is the engine's; it is kept as stored.
+    std::unique_ptr<QXElement> m_captured;
+};

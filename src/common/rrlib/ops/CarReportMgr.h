@@ -1,0 +1,29 @@
+// The rows of the cars grid: one report row per car of the owning layout's
+// trains, filled by the operations engine. The layout file does not keep them.
+#pragma once
+
+#include "ObjManager.h"
+
+class Car;
+class Layout;
+
+class CarReport : public ManagedObj {
+public:
+    CString GetXmlTag() const override { return "carrpt"; }
+    CObj* GetModelObject() const override;
+
+    Car* car = nullptr; // not owned
+};
+
+class CarReportMgr : public ObjManager<CarReport> {
+public:
+    // Reads nothing of the layout, so a layout may make it while its own
+    // construction is under way.
+    explicit CarReportMgr(Layout* owner);
+    CString GetXmlTag() const override { return "carreports"; }
+    CString GetTitle() const override { return "Cars"; }
+    Layout* GetLayout() const { return m_owner; }
+
+private:
+    Layout* m_owner = nullptr;
+};

@@ -1,0 +1,20 @@
+// One row of the script language reference: a command word, wait form or
+// system value with its syntax, code and help text. A compiled statement
+// carries a copy of the row its line matched.
+#pragma once
+
+#include <cstdint>
+
+#include "CString.h"
+
+struct ScrHelpEntry {
+    int32_t kind = 0;     // 1 menu command, 2 command, 3 comment, 4 label, 5 wait condition ...
+    CString syntax;
+    int32_t cmdId = 0;    // statement code
+    CString description;  // in a compiled statement: the argument text
+    CString refs;         // comma-separated note numbers
+    int32_t category = 0;
+    int32_t spare = 0;    // copied with the row, never read
+    int32_t listNumber = 0;
+    CString savedArg;
+};

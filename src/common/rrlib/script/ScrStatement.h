@@ -1,0 +1,54 @@
+// One compiled script statement: the reference row its line matched plus the
+// fields of its wait condition.
+#pragma once
+
+#include <cstdint>
+
+#include "CString.h"
+#include "script/ScrHelpEntry.h"
+
+class Train;
+
+// Wait kinds of a statement.
+enum ScrWaitKind : int {
+    SCR_WAIT_NONE = 0,
+    SCR_WAIT_CLOCK = 1,
+    SCR_WAIT_JXN = 2,
+    SCR_WAIT_AFTER_JXN = 3,
+    SCR_WAIT_STOP = 6,
+    SCR_WAIT_COUPLE = 7,
+    SCR_WAIT_TIMER = 8,
+    SCR_WAIT_THROW = 9,
+    SCR_WAIT_TABLESTOP = 10,
+    SCR_WAIT_TRACK_POS = 11,
+    SCR_WAIT_AFTER_TRACK_POS = 12,
+    SCR_WAIT_KEY = 13,
+    SCR_WAIT_NOTECLOSE = 14,
+    // The rear of the train still has to pass a reached junction or position.
+    SCR_WAIT_AFTER_JXN_TRIGGER = 15,
+};
+
+struct ScrStatement {
+    uint8_t startsWait = 0;
+    uint8_t isLabel = 0;
+    int32_t waitKind = SCR_WAIT_NONE;
+    CString waitWord;
+    CString waitArg;
+    int32_t waitValue = 0;  // junction, key code or track number by kind
+    int32_t posJxn = 0;
+    int32_t posDist = 0;
+    int32_t posReversed = 0;
+    int64_t clockTime = 0;  // seconds since 1970
+    uint32_t startTicks = 0;
+    int32_t waitSeconds = 0;
+    ScrHelpEntry entry;
+    Train* target = nullptr;
+    int32_t textOffset = 0;
+    uint8_t inserted = 0;
+    CString source;
+    int32_t lineIndex = 0;
+    int32_t callNumber = 0;
+};
+
+// "none", "clock", "jxn" ...; empty for kinds without a name.
+const char* GetWaitKindName(int kind);

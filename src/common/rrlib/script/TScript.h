@@ -1,0 +1,43 @@
+// The script object of a layout: a CScript that knows the manager holding
+// it and the engine car it is bound to.
+#pragma once
+
+#include "script/CScript.h"
+
+class Layout;
+class TScriptMgr;
+class Train;
+
+// Flag bits of a layout script, besides the shared ones.
+enum : uint32_t {
+    TSCRF_DISABLED = 0x1,
+    TSCRF_LAYOUT_MASTER = 0x2,
+    TSCRF_ONE_OFF = 0x10,   // removed when it runs off its end; never saved
+};
+
+class TScript : public CScript {
+public:
+    explicit TScript(TScriptMgr* owner = nullptr) : m_owner(owner) {}
+    TScript(TScriptMgr* owner, const CString& scriptText) : CScript(scriptText), m_owner(owner) {}
+    TScript(const TScript&) = default;
+    TScript& operator=(const TScript&) = default;
+    ~TScript() override = default;
+
+    CString GetLayoutName() const override;
+    // Seconds of the automatic pause: 2 with setting ScriptUseAutopause on.
+    int GetRunMode() const override;
+
+    TScriptMgr* GetOwner() const { return m_owner; }
+    void SetOwner(TScriptMgr* owner) { m_owner = owner; }
+    Layout* GetLayout() const;
+    // The train linked to this script, or null.
+    Train* GetTrain() const;
+    int GetEngine() const { return m_engine; }
+    void SetEngine(int carNumber) { m_engine = carNumber; }
+    bool IsOneShot() const { return oneShot != 0; }
+    void SetOneShot(bool on) { oneShot = on ? 1 : 0; }
+
+private:
+    TScriptMgr* m_owner = nullptr;
+    int32_t m_engine = 0;
+};

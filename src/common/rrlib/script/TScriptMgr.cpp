@@ -1,0 +1,138 @@
+#include "script/TScriptMgr.h"
+
+#include <algorithm>
+
+#include "script/JxnActionList.h"
+#include "track/Layout.h"
+
+TScriptMgr::TScriptMgr(Layout* layout)
+    : m_rewind(layout), m_layout(layout), m_links(layout ? &layout->GetTrains() : nullptr)
+{
+}
+
+int TScriptMgr::NextId() const
+{
+    int highest = 0;
+    for (const auto& s : m_scripts)
+        highest = std::max(highest, static_cast<int>(s->number));
+    return highest + 1;
+}
+
+int TScriptMgr::AddScript(const TScript& script)
+{
+    auto copy = std::make_unique<TScript>(script);
+    copy->SetOwner(this);
+    if (copy->number == 0)
+        copy->number = NextId();
+    const int id = copy->number;
+    m_scripts.push_back(std::move(copy));
+    m_defaultIndex = -1;
+    return id;
+}
+
+int TScriptMgr::RemoveScript(int id)
+{
+    const int i = FindIndexById(id);
+    if (i >= 0) {
+        m_scripts.erase(m_scripts.begin() + i);
+        m_links.RemoveByScript(id);
+    }
+    m_defaultIndex = -1;
+    return GetCount();
+}
+
+TScript* TScriptMgr::GetAt(int index) const
+{
+    return (index >= 0 && index < GetCount()) ? m_scripts[index].get() : nullptr;
+}
+
+int TScriptMgr::FindIndexById(int id) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_scripts[i]->number == id)
+            return i;
+    return -1;
+}
+
+TScript* TScriptMgr::FindById(int id) const
+{
+    return GetAt(FindIndexById(id));
+}
+
+int TScriptMgr::FindDefaultScript() const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_scripts[i]->flags & SCRF_MASTER)
+            return i;
+    return -1;
+}
+
+int TScriptMgr::FindCommandBox() const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_scripts[i]->flags & SCRF_COMMAND_BOX)
+            return i;
+    return -1;
+}
+
+bool TScriptMgr::HasMasterScript(bool* enabled) const
+{
+    for (const auto& s : m_scripts)
+        if (s->flags & TSCRF_LAYOUT_MASTER) {
+            if (enabled)
+                *enabled = (s->flags & TSCRF_DISABLED) == 0;
+            return true;
+        }
+    return false;
+}
+
+bool TScriptMgr::AnyScriptRunning() const
+{
+    return std::any_of(m_scripts.begin(), m_scripts.end(),
+                       [](const auto& s) { return s->IsRunning(); });
+}
+
+void TScriptMgr::StartScripts(int id)
+{
+    for (const auto& s : m_scripts) {
+        if (id >= 1 && s->number != id)
+            continue;
+        if (id == 0 && (s->flags & SCRF_MASTER))
+            continue;
+        if (s->flags & SCRF_COMMAND_BOX)
+            continue;
+        s->Compile();
+    }
+}
+
+void TScriptMgr::LinkTrainScript(Train* train, int scriptId, bool start)
+{
+    m_links.Link(train, scriptId);
+    if (start)
+        StartScripts(scriptId);
+}
+
+void TScriptMgr::PopTrainLink(int scriptId)
+{
+    m_links.Pop(scriptId);
+    if (m_layout && FindById(scriptId))
+        m_layout->GetJxnActions().RemoveFiringOfScript(scriptId);
+}
+
+TScript* TScriptMgr::FindScriptOfTrain(const Train* train) const
+{
+    const int id = m_links.FindScriptIdOfTrain(train);
+    return id > 0 ? FindById(id) : nullptr;
+}
+
+Train* TScriptMgr::GetTrainOfScript(const TScript* script) const
+{
+    return script ? m_links.FindTrainOfScript(script->number) : nullptr;
+}
+
+void TScriptMgr::BroadcastEvent(int kind, int value)
+{
+    for (const auto& s : m_scripts)
+        if (s->IsRunning())
+            s->OnEvent(kind, value);
+}

@@ -1,0 +1,64 @@
+// The scripts of one layout: the list of layout scripts with their ids, the
+// train-script links and the rewind point.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "script/RewindPoint.h"
+#include "script/TScript.h"
+#include "script/TrainScriptLinks.h"
+
+class Layout;
+class Train;
+
+class TScriptMgr {
+public:
+    // Null for the program-wide manager.
+    explicit TScriptMgr(Layout* layout);
+    TScriptMgr(const TScriptMgr&) = delete;
+    TScriptMgr& operator=(const TScriptMgr&) = delete;
+    virtual ~TScriptMgr() = default;
+
+    Layout* GetLayout() const { return m_layout; }
+    RewindPoint& GetRewindPoint() { return m_rewind; }
+    TrainScriptLinks& GetLinks() { return m_links; }
+
+    // Gives the script the next id when it has none, appends a copy and
+    // answers the id.
+    int AddScript(const TScript& script);
+    // Answers the number of scripts left.
+    int RemoveScript(int id);
+    int GetCount() const { return static_cast<int>(m_scripts.size()); }
+    // Null when the index is out of range.
+    TScript* GetAt(int index) const;
+    int FindIndexById(int id) const;
+    TScript* FindById(int id) const;
+    int FindDefaultScript() const;
+    int FindCommandBox() const;
+    bool HasMasterScript(bool* enabled = nullptr) const;
+    bool AnyScriptRunning() const;
+
+    // id below 1: all (0 leaves out the master script); never the command box.
+    void StartScripts(int id);
+    void LinkTrainScript(Train* train, int scriptId, bool start);
+    void PopTrainLink(int scriptId);
+    TScript* FindScriptOfTrain(const Train* train) const;
+    Train* GetTrainOfScript(const TScript* script) const;
+    void BroadcastEvent(int kind, int value);
+
+private:
+    int NextId() const;
+
+    RewindPoint m_rewind;
+    bool m_drivePending = false;
+    CString m_driveText;
+    CString m_driveTrain;
+    bool m_changed = false;
+    // Held by pointer so that a script found by a caller stays valid while
+    // others are added.
+    std::vector<std::unique_ptr<TScript>> m_scripts;
+    Layout* m_layout = nullptr;
+    TrainScriptLinks m_links;
+    int32_t m_defaultIndex = -1;
+};

@@ -1,0 +1,43 @@
+// Which train runs which script: one link per train, with a stack of the
+// scripts a junction action or DRIVE block interrupted, so that the train
+// goes back to them when the nested script ends.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class Train;
+class Trains;
+
+struct TrainScriptLink {
+    int32_t engine = 0;  // the train's lead engine when the link was made
+    int32_t script = 0;  // the script the train runs now
+    int32_t train = 0;   // the train's number
+    std::deque<int32_t> stack;
+};
+
+class TrainScriptLinks {
+public:
+    explicit TrainScriptLinks(Trains* trains = nullptr) : m_trains(trains) {}
+
+    void AppendLink(Train* train, int scriptId);
+    // Nests the script on the train.
+    void Link(Train* train, int scriptId);
+    // Ends a nested script: the train returns to the one it interrupted.
+    void Pop(int scriptId);
+    void RemoveByScript(int scriptId);
+    int FindScriptIdOfTrain(const Train* train) const;
+    Train* FindTrainOfScript(int scriptId) const;
+
+    const std::vector<TrainScriptLink>& GetLinks() const { return m_links; }
+    Trains* GetTrains() const { return m_trains; }
+
+private:
+    enum class Key { Script, Engine, Train };
+    // The first link whose field holds the key; 0 never matches.
+    int Find(Key key, int value) const;
+
+    std::vector<TrainScriptLink> m_links;
+    Trains* m_trains = nullptr;
+};

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "TrackFixtures.h"
+#include "undo/RRTaskUndoer.h"
+
+namespace {
+
+// Counts its deletions, so that ownership shows.
+int g_deleted = 0;
+
+class CountedJxn : public Jxn {
+public:
+    CountedJxn(const CPoint& pt, Tracks* t) : Jxn(pt, t, 0, true) {}
+    CountedJxn(const CountedJxn& o) : Jxn(o) {}
+    ~CountedJxn() override { ++g_deleted; }
+    CObj* Clone() override { return new CountedJxn(*this); }
+};
+
+class TaskUndoerTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_deleted = 0; }
+    Layout layout;
+    Tracks& t = layout.GetTracks();
+};
+
+} // namespace
+
+TEST_F(TaskUndoerTest, UndoAndRedoMoveObjectsBetweenListAndRecord)
+{
+    const int a = AddJxn(t, 0, 0), b = AddJxn(t, 1000, 0);
+    const int old = AddTrack(t, a, b);
+    t.RebuildAllJxnLinks();
+    Jxn* moved = t.FindJxn(b);
+
+    CRRTaskUndoer undo(&layout);
+    // Added: a new junction and track; removed: the old track; modified: b.
+    auto* added = new CountedJxn(CPoint(0, 800), &t);
+    t.GetJxnList().Add(added);
+    undo.AddOp(added, UNDO_ADDED);
+    const int fresh = AddTrack(t, a, added->id);
+    undo.AddOp(t.FindTrack(fresh), UNDO_ADDED);
+    Track* removed = t.FindTrack(old);
+    t.GetTrackList().Remove(removed);
+    undo.AddOp(removed, UNDO_REMOVED);
+    undo.AddOp(moved, UNDO_MODIFIED);
+    moved->SetPoint(CPoint(1000, 500));
+    undo.RelinkJunctions(true);
+    EXPECT_EQ(t.FindJxn(a)->GetLinkCount(), 1);
+
+    undo.Undo();
+    EXPECT_TRUE(undo.IsUndone());
+    EXPECT_EQ(t.FindJxn(added->id), nullptr);
+    EXPECT_EQ(t.FindTrack(fresh), nullptr);
+    EXPECT_EQ(t.FindTrack(old), removed);
+    EXPECT_EQ(moved->GetPoint(), CPoint(1000, 0));
+    ASSERT_EQ(t.FindJxn(a)->GetLinkCount(), 1);
+    EXPECT_EQ(t.FindJxn(a)->GetLinks()[0].track, old);
+
+    undo.Redo();
+    EXPECT_FALSE(undo.IsUndone());
+    EXPECT_EQ(t.FindJxn(added->id), added);
+    EXPECT_EQ(t.FindTrack(old), nullptr);
+    EXPECT_EQ(moved->GetPoint(), CPoint(1000, 500));
+    EXPECT_TRUE(undo.GetBounds().PtInRect(CPoint(0, 800)));
+    // The removed track belongs to the record while it stands done.
+}
+
+TEST_F(TaskUndoerTest, TheRecordDeletesOnlyWhatItOwns)
+{
+    auto* kept = new CountedJxn(CPoint(0, 0), &t);
+    t.GetJxnList().Add(kept);
+    {
+        CRRTaskUndoer done(&layout);
+        done.AddOp(kept, UNDO_ADDED);
+    }
+    EXPECT_EQ(g_deleted, 0); // added and never undone: the list keeps it
+    EXPECT_EQ(t.FindJxn(kept->id), kept);
+
+    {
+        CRRTaskUndoer undone(&layout);
+        undone.AddOp(kept, UNDO_MODIFIED); // one copy
+        auto* extra = new CountedJxn(CPoint(5, 5), &t);
+        t.GetJxnList().Add(extra);
+        undone.AddOp(extra, UNDO_ADDED);
+        undone.Undo(); // takes the after copy of kept; extra leaves the list
+    }
+    EXPECT_EQ(g_deleted, 3); // both copies of kept, and extra
+    EXPECT_EQ(t.FindJxn(kept->id), kept);
+}
