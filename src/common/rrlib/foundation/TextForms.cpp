@@ -1,5 +1,8 @@
 #include "TextForms.h"
 
+#include <locale>
+#include <sstream>
+
 #include <cctype>
 #include <clocale>
 #include <cmath>
@@ -258,4 +261,14 @@ void ParsePoint(const CString& text, int& x, int& y)
 void ParseIntPair(const CString& text, int& a, int& b)
 {
     ParsePoint(text, a, b);
+}
+
+double StrToDouble(const CString& text)
+{
+    std::istringstream in(text.str());
+    in.imbue(std::locale::classic());
+    double v = 0;
+    if (!(in >> v))
+        return 0;
+    return v;
 }

@@ -40,6 +40,9 @@ int MonthNumber(const CString& text);
 
 // "%.1f" without a trailing ".0": 12.0 -> "12", 12.5 -> "12.5".
 CString FormatOneDecimal(double value);
+// The number at the start of the text, read in the C locale (stream
+// extraction); 0 when the text does not start with one.
+double StrToDouble(const CString& text);
 // Below feetThreshold whole feet the length is written in inches (30.5"),
 // otherwise as feet and inches (3' 6").
 CString FormatFeetInches(double inches, int feetThreshold = 3);

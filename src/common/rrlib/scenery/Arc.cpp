@@ -195,15 +195,6 @@ void CArc::MoveBy(int dx, int dy)
 
 namespace {
 
-double ReadDouble(const CString& text)
-{
-    std::istringstream is(text.str());
-    is.imbue(std::locale::classic());
-    double v = 0;
-    is >> v;
-    return is.fail() ? 0.0 : v;
-}
-
 } // namespace
 
 void CArc::ExchangeXml(QXElement& elem, bool load)
@@ -223,14 +214,14 @@ void CArc::ExchangeXml(QXElement& elem, bool load)
         return;
     }
     ParseIntPair(elem.GetAttr("ctr"), ctr.x, ctr.y);
-    radius = ReadDouble(elem.GetAttr("radius"));
+    radius = StrToDouble(elem.GetAttr("radius"));
     ParseIntPair(elem.GetAttr("ps"), ps.x, ps.y);
     ParseIntPair(elem.GetAttr("pn"), pn.x, pn.y);
     angs = StrToInt(elem.GetAttr("angs"));
     angn = StrToInt(elem.GetAttr("angn"));
-    rads = ReadDouble(elem.GetAttr("rads"));
-    radn = ReadDouble(elem.GetAttr("radn"));
-    alen = ReadDouble(elem.GetAttr("alen"));
+    rads = StrToDouble(elem.GetAttr("rads"));
+    radn = StrToDouble(elem.GetAttr("radn"));
+    alen = StrToDouble(elem.GetAttr("alen"));
     len = StrToInt(elem.GetAttr("len"));
     sense = StrToInt(elem.GetAttr("sense")) ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 int RoundHalfAway(double v)
 {
@@ -237,4 +238,61 @@ int ScaleRounded(int v, int a, int b)
     if (b == 0)
         return v;
     return RoundHalfAway(static_cast<double>(v) * a / b);
+}
+
+CPoint RotatePoint(const CPoint& p, double degrees, const CPoint& centre)
+{
+    if (degrees == 0)
+        return p;
+    const double d = PointDistance(p, centre);
+    const double a = VectorAngle(p - centre) + degrees * kPi / 180.0;
+    return centre + PolarToPoint(d, a);
+}
+
+CPoint MidPoint(const CPoint& a, const CPoint& b)
+{
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+double DistanceToSegment(const CPoint& p, const CPoint& a, const CPoint& b, CPoint* foot, bool* within)
+{
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = 0;
+    if (len2 > 0)
+        t = ((static_cast<double>(p.x) - a.x) * dx + (static_cast<double>(p.y) - a.y) * dy) / len2;
+    if (foot)
+        *foot = CPoint(RoundHalfAway(a.x + t * dx), RoundHalfAway(a.y + t * dy));
+    if (within)
+        *within = t >= 0 && t <= 1;
+    const double tc = t < 0 ? 0 : (t > 1 ? 1 : t);
+    const double ex = a.x + tc * dx - p.x;
+    const double ey = a.y + tc * dy - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+bool PointInQuad(const CPoint& p, const std::array<CPoint, 4>& outline)
+{
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const CPoint& a = outline[i];
+        const CPoint& b = outline[(i + 1) % 4];
+        const int64_t cross = static_cast<int64_t>(b.x - a.x) * (p.y - a.y) -
+                              static_cast<int64_t>(b.y - a.y) * (p.x - a.x);
+        const int s = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+        if (s == 0)
+            continue;
+        if (sign == 0)
+            sign = s;
+        else if (s != sign)
+            return false;
+    }
+    return true;
+}
+
+bool SegmentNearPoint(const CPoint& a, const CPoint& b, const CPoint& point, int tolerance)
+{
+    return SegmentHitsRect(a, b, CRect(point.x - tolerance, point.y - tolerance,
+                                       point.x + tolerance, point.y + tolerance));
 }

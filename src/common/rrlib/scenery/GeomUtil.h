@@ -3,6 +3,7 @@
 // half away from zero.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "Geometry.h"
@@ -61,6 +62,21 @@ CRect PointsBoundingRect(const std::vector<CPoint>& points);
 // Intersection of line p1–p2 with line p3–p4, rounded; (−99, −99) when both
 // are vertical or their slopes differ by less than 0.01.
 CPoint LineIntersection(const CPoint& p1, const CPoint& p2, const CPoint& p3, const CPoint& p4);
+
+// Turned about the centre by the angle in degrees, distance kept; the
+// point itself for angle 0.
+CPoint RotatePoint(const CPoint& p, double degrees, const CPoint& centre);
+// Each coordinate the sum halved with integer division.
+CPoint MidPoint(const CPoint& a, const CPoint& b);
+// Distance from p to the segment a-b; foot gets the nearest point of the
+// line (not clamped) and within whether it lies between a and b.
+double DistanceToSegment(const CPoint& p, const CPoint& a, const CPoint& b, CPoint* foot = nullptr,
+                         bool* within = nullptr);
+// Inside the outline of four corners taken in order (either winding), by
+// same-side tests against each edge.
+bool PointInQuad(const CPoint& p, const std::array<CPoint, 4>& outline);
+// The segment passes through the square of that half-size around the point.
+bool SegmentNearPoint(const CPoint& a, const CPoint& b, const CPoint& point, int tolerance);
 
 // --- rectangles
 // Swaps edges so that left <= right and top <= bottom.

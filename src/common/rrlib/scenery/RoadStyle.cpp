@@ -11,19 +11,9 @@
 #include "StringHelpers.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
+#include "TextForms.h"
 
 namespace {
-
-double StrToDouble(const CString& text)
-{
-    // Stream extraction in the C locale: the leading number, 0 without one.
-    std::istringstream is(text.str());
-    is.imbue(std::locale::classic());
-    double v = 0;
-    if (!(is >> v))
-        return 0;
-    return v;
-}
 
 CString FlagText(int on)
 {

@@ -21,17 +21,6 @@ constexpr ScopeName kScopes[] = {
     {SCR_KIND_NOTES, "notes"},   {SCR_KIND_COMMANDS, "commands"},
 };
 
-// Stream extraction, as the stored files were written for: leading digits
-// count, anything unreadable is 0.
-int32_t StreamInt(const CString& text)
-{
-    std::istringstream in(text.GetString());
-    int64_t v = 0;
-    if (!(in >> v))
-        return 0;
-    return static_cast<int32_t>(v);
-}
-
 CString LfToCrLf(const CString& text)
 {
     CString out = text;
@@ -77,8 +66,8 @@ CString CScriptBase::GetTitle(int form, Layout* /*layout*/) const
 void CScriptBase::ExchangeScriptXml(QXElement& elem, bool load, const CString& layoutPath)
 {
     if (load) {
-        number = StreamInt(elem.GetAttr("id"));
-        flags = static_cast<uint32_t>(StreamInt(elem.GetAttr("flags")));
+        number = StrToInt(elem.GetAttr("id"));
+        flags = static_cast<uint32_t>(StrToInt(elem.GetAttr("flags")));
         name = elem.GetAttr("path");
         if (!name.IsEmpty()) {
             const CString stored = SlashesFromBackslashes(name);

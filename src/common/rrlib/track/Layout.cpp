@@ -51,32 +51,6 @@ bool ListHas(const CObjList& list, bool selectedOnly, Pred pred)
 }
 
 // The segment passes through the square of half-size tol around the point.
-bool SegmentNearPoint(const CPoint& a, const CPoint& b, const CPoint& pt, int tol)
-{
-    return SegmentHitsRect(a, b, CRect(pt.x - tol, pt.y - tol, pt.x + tol, pt.y + tol));
-}
-
-// Same-side tests against each edge of the outline q0-q1-q3-q2.
-bool PointInQuad(const CPoint& p, const CPoint q[4])
-{
-    const CPoint ring[4] = {q[0], q[1], q[3], q[2]};
-    int sign = 0;
-    for (int i = 0; i < 4; ++i) {
-        const CPoint& a = ring[i];
-        const CPoint& b = ring[(i + 1) % 4];
-        const long long cross = static_cast<long long>(b.x - a.x) * (p.y - a.y) -
-                                static_cast<long long>(b.y - a.y) * (p.x - a.x);
-        if (cross == 0)
-            continue;
-        const int s = cross > 0 ? 1 : -1;
-        if (sign == 0)
-            sign = s;
-        else if (s != sign)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 Layout* GetCurrentLayout()
@@ -521,7 +495,7 @@ void FloodFromJunction(Tracks& tracks, int b, const CPoint quad[4])
             continue;
         t->flags |= RRF_MARK;
         const int other = link.end == 1 ? t->GetStartJxn() : t->GetEndJxn();
-        if (const Jxn* o = tracks.FindJxn(other); o && PointInQuad(o->GetPoint(), quad))
+        if (const Jxn* o = tracks.FindJxn(other); o && PointInQuad(o->GetPoint(), {quad[0], quad[1], quad[3], quad[2]}))
             FloodFromJunction(tracks, other, quad);
     }
 }

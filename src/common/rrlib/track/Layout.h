@@ -14,6 +14,7 @@
 #include "script/TScriptMgr.h"
 #include "scenery/RoadStyle.h"
 #include "track/RRClock.h"
+#include "track/TrackFixer.h"
 #include "track/Tracks.h"
 #include "trains/Trains.h"
 
@@ -54,14 +55,12 @@ struct TrackGroup {
 };
 
 // The track checker's findings: the layout and its problem records.
-struct TrackProblem {
-    CString what;
-    CString where;
-};
+// The layout's own track checker and the rows of its check list.
 struct TrackCheckHolder {
-    explicit TrackCheckHolder(class Layout* owner) : layout(owner) {}
+    explicit TrackCheckHolder(class Layout* owner) : layout(owner), fixer(owner) {}
     class Layout* layout = nullptr;
-    std::vector<TrackProblem> problems;
+    TrackFixer fixer;
+    std::vector<TrackCheckRow> rows;
 };
 
 class Layout {

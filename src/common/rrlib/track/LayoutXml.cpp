@@ -26,16 +26,6 @@ constexpr uint32_t kOldStyleBits = kOldNoTies | kOldNoRoadbed | kOldNoRails | kO
 
 const char* const kModuleKindNames[] = {"straight", "corner", "junction", "inside corner"};
 
-double ReadReal(const CString& text)
-{
-    std::istringstream is(text.str());
-    is.imbue(std::locale::classic());
-    double v = 0;
-    if (!(is >> v))
-        return 0;
-    return v;
-}
-
 bool IsOne(const CString& text)
 {
     return text == "1";
@@ -180,7 +170,7 @@ void Layout::ReadXml(QXElement& root, const CString& documentPath)
         m_bgPath = FindBackgroundImage(documentPath);
 
     m_bgsToBmap = IsOne(root.GetAttr("bgstobmap"));
-    m_zoom = ReadReal(root.GetAttr("zoom"));
+    m_zoom = StrToDouble(root.GetAttr("zoom"));
     m_width = StrToInt(root.GetAttr("xdim"));
     m_height = StrToInt(root.GetAttr("ydim"));
     m_gridOrigin.x = StrToInt(root.GetAttr("xoffset"));

@@ -25,71 +25,6 @@ constexpr int kStopTolerance = 10;
 // Thousandths of the width per degree: 360 degrees cross the whole pit.
 constexpr double kPerMillePerDegree = 2.7777777777777777;
 
-double ReadDouble(const CString& text)
-{
-    std::istringstream is(text.str());
-    is.imbue(std::locale::classic());
-    double v = 0;
-    is >> v;
-    return is.fail() ? 0.0 : v;
-}
-
-// Turned about the centre by the angle in degrees, distance kept.
-CPoint RotateAbout(const CPoint& p, double degrees, const CPoint& centre)
-{
-    if (degrees == 0)
-        return p;
-    const double d = PointDistance(p, centre);
-    const double a = VectorAngle(p - centre) + degrees * kPi / 180.0;
-    return centre + PolarToPoint(d, a);
-}
-
-CPoint Mid(const CPoint& a, const CPoint& b)
-{
-    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
-}
-
-// Distance from p to the segment a-b; foot gets the nearest point of the line
-// (not clamped) and `within` whether it lies between a and b.
-double DistanceToSegment(const CPoint& p, const CPoint& a, const CPoint& b, CPoint* foot = nullptr,
-                         bool* within = nullptr)
-{
-    const double dx = static_cast<double>(b.x) - a.x;
-    const double dy = static_cast<double>(b.y) - a.y;
-    const double len2 = dx * dx + dy * dy;
-    double t = 0;
-    if (len2 > 0)
-        t = ((static_cast<double>(p.x) - a.x) * dx + (static_cast<double>(p.y) - a.y) * dy) / len2;
-    if (foot)
-        *foot = CPoint(RoundHalfAway(a.x + t * dx), RoundHalfAway(a.y + t * dy));
-    if (within)
-        *within = t >= 0 && t <= 1;
-    const double tc = t < 0 ? 0 : (t > 1 ? 1 : t);
-    const double ex = a.x + tc * dx - p.x;
-    const double ey = a.y + tc * dy - p.y;
-    return std::sqrt(ex * ex + ey * ey);
-}
-
-// Inside the outline of four corners taken in order (either winding).
-bool PointInQuad(const CPoint& p, const std::array<CPoint, 4>& q)
-{
-    int sign = 0;
-    for (int i = 0; i < 4; ++i) {
-        const CPoint& a = q[i];
-        const CPoint& b = q[(i + 1) % 4];
-        const int64_t cross = static_cast<int64_t>(b.x - a.x) * (p.y - a.y) -
-                              static_cast<int64_t>(b.y - a.y) * (p.x - a.x);
-        const int s = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
-        if (s == 0)
-            continue;
-        if (sign == 0)
-            sign = s;
-        else if (s != sign)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 Xfertable::Xfertable(const CRect& pit, Tracks* tracks, double rotation, int bridgeTrack)
@@ -185,7 +120,7 @@ void Xfertable::ExchangeXml(QXElement& elem, bool load)
     const CRect pit(l, t, r, b);
     if (!pit.IsRectEmpty())
         SetRect(pit);
-    m_rotation = ReadDouble(elem.GetAttr("rotang"));
+    m_rotation = StrToDouble(elem.GetAttr("rotang"));
     m_position = StrToInt(elem.GetAttr("pos"));
     m_scnNumber = StrToInt(elem.GetAttr("scnid"));
     m_rails = StrToInt(elem.GetAttr("nrails"));
@@ -226,7 +161,7 @@ std::array<CPoint, 4> Xfertable::GetEdgePoints() const
     if (m_rotation != 0) {
         const CPoint centre = rect.CenterPoint();
         for (CPoint& p : c)
-            p = RotateAbout(p, m_rotation, centre);
+            p = RotatePoint(p, m_rotation, centre);
     }
     return c;
 }
@@ -288,8 +223,8 @@ void Xfertable::GetBounds(CRect& bounds) const
 bool Xfertable::IsTowardFarSide(const CPoint& pt) const
 {
     const std::array<CPoint, 4> c = GetEdgePoints();
-    const CPoint m = Mid(c[1], c[2]);
-    const CPoint b = Mid(m_bridgeEnd1, m_bridgeEnd0);
+    const CPoint m = MidPoint(c[1], c[2]);
+    const CPoint b = MidPoint(m_bridgeEnd1, m_bridgeEnd0);
     const int64_t dot = static_cast<int64_t>(m.x - b.x) * (pt.x - b.x) +
                         static_cast<int64_t>(m.y - b.y) * (pt.y - b.y);
     return dot > 0;
@@ -433,7 +368,7 @@ bool Xfertable::BeginRotation(int direction, bool skipChecks, const CPoint* targ
     if (ScnObj* picture = Turntable::GetScnObj()) {
         CRect b;
         picture->GetBounds(b);
-        m_scnOffset = Mid(m_bridgeEnd1, m_bridgeEnd0) - b.CenterPoint();
+        m_scnOffset = MidPoint(m_bridgeEnd1, m_bridgeEnd0) - b.CenterPoint();
     }
     return true;
 }
@@ -464,7 +399,7 @@ bool Xfertable::MoveStep(double degrees)
         m_direction = m_direction ? 0 : 1;
     ResolveLinks();
     if (ScnObj* picture = Turntable::GetScnObj())
-        picture->MoveCentreTo(Mid(m_bridgeEnd1, m_bridgeEnd0) - m_scnOffset);
+        picture->MoveCentreTo(MidPoint(m_bridgeEnd1, m_bridgeEnd0) - m_scnOffset);
     m_turned += std::fabs(degrees);
     if (m_turned < GetSettings().GetDouble(SettingNo::MinRotationDegrees))
         return true;

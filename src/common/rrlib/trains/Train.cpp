@@ -11,6 +11,7 @@
 #include "StringHelpers.h"
 #include "track/Layout.h"
 #include "trains/Trains.h"
+#include "TextForms.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(Train, RRObj)
 
@@ -195,13 +196,7 @@ void Train::ExchangeXml(QXElement& elem, bool load)
     CString name = elem.GetAttr("name");
     if (!name.IsEmpty() && IsGeneratedTrainName(name))
         name.Empty();
-    m_dspeed = 0;
-    {
-        std::istringstream is(elem.GetAttr("dspeed").str());
-        is.imbue(std::locale::classic());
-        if (!(is >> m_dspeed))
-            m_dspeed = 0;
-    }
+    m_dspeed = StrToDouble(elem.GetAttr("dspeed"));
     const CString sel = elem.GetAttr("selcarno");
     m_selCarNo = sel.IsEmpty() ? -1 : StrToInt(sel);
     m_rev = elem.GetAttr("rev") == "1";
