@@ -1,0 +1,26 @@
+// Drawing tests need the toolkit started on a display (Xvfb under test.sh).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS(); // listing needs no display
+    wxApp::SetInstance(new wxApp); // a GUI application, so GTK opens the display
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv)) {
+        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+        return 1;
+    }
+    wxInitAllImageHandlers();
+    const int rc = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return rc;
+}
