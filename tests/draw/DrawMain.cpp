@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 int main(int argc, char** argv)
 {
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
         return 1;
     }
+    // A log message must never open a window nobody can close.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxInitAllImageHandlers();
     const int rc = RUN_ALL_TESTS();
     wxEntryCleanup();

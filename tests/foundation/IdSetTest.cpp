@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "IdSet.h"
 
 TEST(IdSet, HandsOutSmallestFreeNumber)
@@ -35,4 +37,43 @@ TEST(IdSet, FrozenSetGivesNothingAndTakesNothing)
     EXPECT_TRUE(s.IsFrozen());
     s.SetFrozen(false);
     EXPECT_EQ(s.NextFreeId(), 1);
+}
+
+// A long run of mixed edits, checked against a plain search from 1 after each.
+TEST(IdSet, FreeNumbersMatchASearchFromOneThroughAnyEdits)
+{
+    IdSet s;
+    std::set<int32_t> ref;
+    auto refNext = [&ref] {
+        int32_t n = 1;
+        while (ref.count(n))
+            ++n;
+        return n;
+    };
+    uint32_t seed = 12345;
+    auto rnd = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const uint32_t op = rnd(20);
+        const auto n = static_cast<int32_t>(rnd(80)) - 5;
+        if (op < 8) {
+            const int32_t want = refNext();
+            ASSERT_EQ(s.NextFreeId(), want) << step;
+            ref.insert(want);
+        } else if (op < 10) {
+            ASSERT_EQ(s.NextFreeId(true), refNext()) << step;
+        } else if (op < 14) {
+            s.Remove(n);
+            ref.erase(n);
+        } else if (op < 19) {
+            s.Add(n);
+            ref.insert(n);
+        } else if (rnd(10) == 0) {
+            s.Clear();
+            ref.clear();
+        }
+    }
+    EXPECT_EQ(s.Count(), ref.size());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <map>
 #include <vector>
 
 #include <wx/wx.h>
@@ -298,6 +300,35 @@ TEST_F(ObjListTest, IdMapKeepsTheFirstOfDuplicateIds)
     };
     for (const Case& c : {Case{0, 4}, Case{2, 4}, Case{3, 0}, Case{99, 0}, Case{-1, -1}})
         EXPECT_EQ(list.GetIdAt(c.index), c.id) << c.index;
+}
+
+// Numbers of every range, mapped in a scattered order with repeats, answer
+// as an ordered map would, before and after the map is cleared.
+TEST_F(ObjListTest, IdMapAnswersLikeAnOrderedMapForAnyNumbers)
+{
+    std::vector<int32_t> ids = {INT32_MIN, -7, 0, 1, 2, 3, 5000, 1 << 20, INT32_MAX};
+    for (int i = 0; i < 3000; ++i)
+        ids.push_back((i * 7919) % 9000 - 50);
+    for (int round = 0; round < 2; ++round) {
+        std::map<int32_t, int32_t> ref;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const auto index = static_cast<int32_t>(i + round);
+            list.MapId(ids[i], index);
+            ref.emplace(ids[i], index);
+        }
+        // An index no list makes, on a number inside the dense range.
+        list.MapId(9100, INT32_MIN);
+        ref.emplace(9100, INT32_MIN);
+        for (int32_t probe = -60; probe < 9200; ++probe) {
+            auto it = ref.find(probe);
+            ASSERT_EQ(list.LookupIndex(probe), it == ref.end() ? -1 : it->second) << probe;
+        }
+        for (int32_t probe : {INT32_MIN, INT32_MIN + 1, 1 << 20, (1 << 20) + 1, INT32_MAX})
+            EXPECT_EQ(list.LookupIndex(probe), ref.count(probe) ? ref[probe] : -1) << probe;
+        list.ClearIdMap();
+        for (int32_t probe : {INT32_MIN, 0, 1, 9100, INT32_MAX})
+            EXPECT_EQ(list.LookupIndex(probe), -1) << probe;
+    }
 }
 
 TEST_F(ObjListTest, AppendAndRemoveAtLeaveTheMapUntilRebuilt)

@@ -7,6 +7,7 @@
 #include "QXElement.h"
 #include "QXMLParser.h"
 #include "TextEncoding.h"
+#include "TextForms.h"
 
 namespace {
 
@@ -174,6 +175,33 @@ TEST(XmlElement, AttributesKeepOrderAndDuplicatesFirstMatchWins)
     EXPECT_EQ(e.ToXmlString(), "<e name=\"first\" name=\"second\" kept=\"\"></e>");
 }
 
+TEST(XmlElement, NameLookupIgnoresCaseOnWholeNames)
+{
+    QXElement e("e", "");
+    e.AddAttr("id", "1");
+    e.AddAttr("idx", "2");
+    e.AddAttr("Rect", "3");
+    e.AddAttr(CString("nul\0tail", 8), "4"); // a name ends at a zero byte
+    e.AddAttr("\xC4x", "5");
+    struct Case {
+        const char* name;
+        const char* value;
+    } const cases[] = {
+        {"id", "1"},  {"ID", "1"},   {"IDX", "2"}, {"i", ""},        {"idxx", ""}, {"rect", "3"},
+        {"RECT", "3"}, {"nul", "4"}, {"nu", ""},   {"\xC4X", "5"}, {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(e.GetAttr(c.name), c.value) << c.name;
+        EXPECT_EQ(e.GetAttr(CString(c.name)), c.value) << c.name;
+    }
+
+    QXElement* upper = e.AddChild(new QXElement("Trks", ""));
+    QXElement* shorter = e.AddChild(new QXElement("trk", ""));
+    EXPECT_EQ(e.FindChild("TRKS"), upper);
+    EXPECT_EQ(e.FindChild(CString("trk")), shorter);
+    EXPECT_EQ(e.FindChild("tr"), nullptr);
+}
+
 TEST(XmlElement, CopiesAreDeep)
 {
     QXElement root("r", "t");
@@ -248,6 +276,37 @@ TEST(XmlTypedValues, FormatAndLenientParse)
     EXPECT_EQ(FormatRectLTRB(CRect(1, -2, 3, 4)), "l:1,t:-2,r:3,b:4");
     EXPECT_EQ(ParseRectLTRB("l:1,t:-2,r:3,b:4"), CRect(1, -2, 3, 4));
     EXPECT_EQ(ParseRectLTRB("l:5"), CRect(5, 0, 0, 0));
+}
+
+// The quick reader takes only the form the writer makes; what it refuses
+// the general reader handles, and where it accepts, both agree.
+TEST(XmlTypedValues, PlainIntListsAgreeWithTheGeneralReader)
+{
+    struct Case {
+        CString text;
+        bool plain;
+    } const cases[] = {
+        {"1,2,3,4", true},         {"-10,0,-0,999999999", true}, {"0,-6,306,126", true},
+        {"1,2,3", false},          {"1,2,3,4,5", false},         {"1,2,3,4x", false},
+        {" 1,2,3,4", false},       {"1, 2,3,4", false},          {"+1,2,3,4", false},
+        {"1,2,3,1000000000", false}, {"1,,3,4", false},          {"-,2,3,4", false},
+        {"", false},               {CString("1,2,3,4\0", 8), false},
+    };
+    for (const Case& c : cases) {
+        int v[4] = {0, 0, 0, 0};
+        EXPECT_EQ(ParsePlainIntList(c.text, v, 4), c.plain) << c.text.c_str();
+        if (!c.plain)
+            continue;
+        int a = 0, b = 0, d = 0, f = 0;
+        ParseIntQuad(c.text, a, b, d, f, true);
+        EXPECT_EQ((std::vector<int>{v[0], v[1], v[2], v[3]}), (std::vector<int>{a, b, d, f}))
+            << c.text.c_str();
+    }
+    int p[2] = {0, 0};
+    EXPECT_TRUE(ParsePlainIntList("5,-6", p, 2));
+    EXPECT_EQ(p[0], 5);
+    EXPECT_EQ(p[1], -6);
+    EXPECT_FALSE(ParsePlainIntList("5", p, 2));
 }
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "QXElement.h"
 #include "scenery/GroupObj.h"
+#include "TextForms.h"
+#include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/RRObjList.h"
 #include "track/Station.h"
@@ -71,6 +73,25 @@ TEST(RRObjXml, ReadingReplacesTheFlagsAndDropsScratchBits)
     EXPECT_EQ(junk.type, 0);
     EXPECT_EQ(junk.id, 0);
     EXPECT_TRUE(junk.rect.IsRectNull());
+}
+
+// Any form of the rectangle and point reads as the general readers have it.
+TEST(RRObjXml, RectAndPointReadEveryFormAsBefore)
+{
+    for (const char* text : {"1,2,3,4", "-5,0,306,126", " 1, 2, 3, 4", "+5,6,7,8x", "1,2",
+                             "99999999999,1,2,3", "", "a,b"}) {
+        QXElement e("jxn", "");
+        e.AddAttr("rect", text);
+        e.AddAttr("pt", text);
+        Jxn j(CPoint(9, 9), nullptr, 0, false);
+        j.rect = CRect(9, 9, 9, 9);
+        j.ExchangeXml(e, true);
+        int l = 0, t = 0, r = 0, b = 0, x = 0, y = 0;
+        ParseIntQuad(text, l, t, r, b, true);
+        ParseIntPair(text, x, y);
+        EXPECT_EQ(j.rect, CRect(l, t, r, b)) << text;
+        EXPECT_EQ(j.GetPoint(), CPoint(x, y)) << text;
+    }
 }
 
 TEST(RRObjXml, HighFlagBitSurvivesARoundTrip)

@@ -3,6 +3,7 @@
 #include "TrackFixtures.h"
 #include "scenery/ScnObj.h"
 #include "track/Ctr.h"
+#include "track/Curve.h"
 #include "track/Station.h"
 #include "track/TrkPos.h"
 #include "trains/Car.h"
@@ -33,6 +34,40 @@ TEST_F(TracksTest, NumbersStartAtOneAndGapsAreReused)
     // Creators answer the index, not the number.
     EXPECT_EQ(t.NewJxn(40, 0, 0), 3);
     EXPECT_EQ(t.GetHighestNumber(false), 4);
+}
+
+namespace {
+
+// A class the lookups have no shortcut for.
+struct MarkedCurve : Curve {
+    explicit MarkedCurve(Tracks* t) : Curve(t, 0, 0, CPoint(), 100, false, false) {}
+};
+
+} // namespace
+
+// A file may put any class in any list; lookups answer only objects of the
+// class asked for, derived classes included.
+TEST_F(TracksTest, LookupsByNumberCheckTheClassInMixedLists)
+{
+    auto* curve = new MarkedCurve(&t);
+    curve->id = 7;
+    t.GetTrackList().Add(curve);
+    auto* strayJxn = new Jxn(CPoint(), &t, 0, false);
+    strayJxn->id = 8;
+    t.GetTrackList().Add(strayJxn);
+    auto* ctr = new Ctr(CPoint(), &t, 0);
+    ctr->id = 9;
+    t.GetJxnList().Add(ctr);
+    const int straight = AddTrack(t, AddJxn(t, 0, 0), AddJxn(t, 100, 0));
+
+    EXPECT_EQ(t.FindTrack(7), curve);
+    EXPECT_EQ(t.FindTrack(8), nullptr);
+    EXPECT_EQ(t.GetTrackList().FindById(8), strayJxn);
+    EXPECT_EQ(t.FindJxn(9), ctr);
+    EXPECT_EQ(t.FindTrack(straight), t.GetTrackList().GetObjAt(t.GetTrackList().GetCount() - 1));
+    EXPECT_EQ(t.FindJxn(12345), nullptr);
+    EXPECT_EQ(AsTrack(nullptr), nullptr);
+    EXPECT_EQ(AsJxn(curve), nullptr);
 }
 
 TEST_F(TracksTest, FindObjectByRefTakesNumbersThenLabels)

@@ -4,6 +4,71 @@
 
 #include "scenery/GeomUtil.h"
 
+// --- IdIndexMap
+
+namespace {
+
+// The dense part may reach this size: a few slots per mapped number keeps
+// it small next to the objects, yet covers lists numbered from 1 with gaps.
+size_t DenseLimit(size_t count)
+{
+    return 4 * count + 1024;
+}
+
+} // namespace
+
+void IdIndexMap::emplace(int32_t id, int32_t index)
+{
+    if (contains(id))
+        return;
+    const auto slot = static_cast<uint32_t>(id);
+    if (id >= 0 && slot >= m_dense.size() && slot < DenseLimit(m_count + 1))
+        GrowDense(std::max<size_t>(size_t{slot} + 1, std::min(2 * m_dense.size(), DenseLimit(m_count + 1))));
+    if (slot < m_dense.size() && index != kFree)
+        m_dense[slot] = index;
+    else
+        m_sparse.emplace(id, index);
+    ++m_count;
+}
+
+bool IdIndexMap::contains(int32_t id) const
+{
+    const auto slot = static_cast<uint32_t>(id);
+    if (slot < m_dense.size() && m_dense[slot] != kFree)
+        return true;
+    return !m_sparse.empty() && m_sparse.count(id) != 0;
+}
+
+int32_t IdIndexMap::FindSparse(int32_t id) const
+{
+    auto it = m_sparse.find(id);
+    return it == m_sparse.end() ? -1 : it->second;
+}
+
+void IdIndexMap::GrowDense(size_t size)
+{
+    m_dense.resize(size, kFree);
+    // Numbers now inside the vector move there, so that a lookup needs one place.
+    for (auto it = m_sparse.begin(); it != m_sparse.end();) {
+        const auto slot = static_cast<uint32_t>(it->first);
+        if (slot < m_dense.size() && it->second != kFree) {
+            m_dense[slot] = it->second;
+            it = m_sparse.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void IdIndexMap::clear()
+{
+    std::fill(m_dense.begin(), m_dense.end(), kFree);
+    m_sparse.clear();
+    m_count = 0;
+}
+
+// --- CObjList
+
 const CRuntimeClass CObjList::runtimeClass = {"CObjList", static_cast<int>(sizeof(CObjList)),
                                               0xFFFF, nullptr, &g_runtimeCObArray};
 

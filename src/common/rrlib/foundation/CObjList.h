@@ -3,13 +3,60 @@
 // deletes them through DeleteAll, DeleteFiltered or RemoveAndDelete.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "CObj.h"
 #include "scenery/QuadMapper.h"
+
+// Object numbers to list indexes. Numbers are mostly small and dense, so
+// they index a vector; the rest (negative, or far beyond the count) go to a
+// hash table. Like map::emplace, an entry is never replaced.
+class IdIndexMap {
+public:
+    void emplace(int32_t id, int32_t index);
+    // -1 when absent.
+    int32_t find(int32_t id) const
+    {
+        if (static_cast<uint32_t>(id) < m_dense.size()) {
+            const int32_t v = m_dense[static_cast<uint32_t>(id)];
+            if (v != kFree)
+                return v;
+        }
+        return m_sparse.empty() ? -1 : FindSparse(id);
+    }
+    bool contains(int32_t id) const;
+    void clear();
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+
+private:
+    static constexpr int32_t kFree = INT32_MIN;
+    int32_t FindSparse(int32_t id) const;
+    void GrowDense(size_t size);
+
+    std::vector<int32_t> m_dense;                   // kFree where unmapped
+    std::unordered_map<int32_t, int32_t> m_sparse;  // the rest
+    size_t m_count = 0;
+};
+
+// dynamic_cast<T*> with a shortcut for objects whose class is exactly one of
+// Exact: those need no walk of the class tree.
+template <class T, class... Exact> T* ObjCast(CObj* obj)
+{
+    static_assert((std::is_base_of_v<T, Exact> && ...));
+    if (!obj)
+        return nullptr;
+    const std::type_info* type = &typeid(*obj);
+    if (((type == &typeid(Exact)) || ...))
+        return static_cast<T*>(obj);
+    return dynamic_cast<T*>(obj);
+}
 
 class CObjList {
 public:
@@ -68,11 +115,7 @@ public:
     void ForEachWithArgs(ObjArgsFn fn, uint32_t value, void* data) const;
 
     // By the map; -1 when absent.
-    int LookupIndex(int id) const
-    {
-        auto it = m_idMap.find(id);
-        return it == m_idMap.end() ? -1 : it->second;
-    }
+    int LookupIndex(int id) const { return m_idMap.find(id); }
     int FindIndexById(int id) const;
     int IndexOf(const CObj* obj) const;
     // 0 past the end, -1 for a negative index or a null entry.
@@ -88,11 +131,11 @@ public:
     bool IsDuplicateAt(int index, int& other) const;
 
     QuadMapper& GetQuadMapper() { return m_quad; }
-    const std::map<int32_t, int32_t>& GetIdMap() const { return m_idMap; }
+    const IdIndexMap& GetIdMap() const { return m_idMap; }
 
 protected:
     std::vector<CObj*> m_items;
-    std::map<int32_t, int32_t> m_idMap; // insert-only
+    IdIndexMap m_idMap;                 // insert-only
     uint32_t m_filter = 0;              // 0 passes everything
     QuadMapper m_quad;                  // not kept current by the list itself
 };

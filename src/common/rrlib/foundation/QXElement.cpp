@@ -1,7 +1,9 @@
 #include "QXElement.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "FileUtil.h"
@@ -35,6 +37,30 @@ bool IsWholeCData(const std::string& s)
         ++pos;
     }
     return true;
+}
+
+// The answer of CompareNoCase == 0 without folding the bytes that already
+// match: names of a file are nearly always equal byte for byte, or differ
+// at the first byte.
+bool SameNameNoCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        if (*a == *b) {
+            if (*a == '\0')
+                return true;
+            continue;
+        }
+        if (std::tolower(static_cast<unsigned char>(*a)) !=
+            std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+    }
+}
+
+// Whether a stored name can equal a looked-up name of length n: equal names
+// end at the same place, so most names are told apart by their length.
+bool LengthMayMatch(const std::string& stored, size_t n)
+{
+    return stored.size() == n || (stored.size() > n && stored[n] == '\0');
 }
 
 void AppendLower(std::string& out, const CString& name)
@@ -81,10 +107,13 @@ void QXElement::AddAttr(const CString& name, const CString& value, bool skipEmpt
     m_attrs.emplace_back(name, value);
 }
 
-CString QXElement::GetAttr(const CString& name) const
+CString QXElement::GetAttr(const char* name) const
 {
+    if (!name)
+        name = "";
+    const size_t n = std::strlen(name);
     for (const Attr& a : m_attrs)
-        if (a.first.CompareNoCase(name) == 0)
+        if (LengthMayMatch(a.first.str(), n) && SameNameNoCase(a.first.c_str(), name))
             return Utf8ToAnsi(a.second);
     return CString();
 }
@@ -94,10 +123,13 @@ CString QXElement::GetText() const
     return Utf8ToAnsi(m_text);
 }
 
-QXElement* QXElement::FindChild(const CString& name) const
+QXElement* QXElement::FindChild(const char* name) const
 {
+    if (!name)
+        name = "";
+    const size_t n = std::strlen(name);
     for (QXElement* child : m_children)
-        if (child->m_name.CompareNoCase(name) == 0)
+        if (LengthMayMatch(child->m_name.str(), n) && SameNameNoCase(child->m_name.c_str(), name))
             return child;
     return nullptr;
 }
@@ -228,6 +260,29 @@ CString StripXmlDeclaration(const CString& text, bool plain)
 }
 
 // --- typed values
+
+bool ParsePlainIntList(const CString& text, int* values, int count)
+{
+    const char* p = text.c_str();
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && *p++ != ',')
+            return false;
+        const bool negative = *p == '-';
+        if (negative)
+            ++p;
+        int digits = 0;
+        int v = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            if (++digits > 9)
+                return false;
+            v = v * 10 + (*p - '0');
+        }
+        if (digits == 0)
+            return false;
+        values[i] = negative ? -v : v;
+    }
+    return *p == '\0' && p == text.c_str() + text.GetLength();
+}
 
 CString FormatRgbText(COLORREF color)
 {

@@ -26,12 +26,14 @@ public:
     // Appends the pair without looking for one of the same name.
     void AddAttr(const CString& name, const CString& value, bool skipEmpty = false);
     // The first attribute of that name (ignoring case), empty when none.
-    CString GetAttr(const CString& name) const;
+    CString GetAttr(const CString& name) const { return GetAttr(name.c_str()); }
+    CString GetAttr(const char* name) const;
     CString GetText() const;
     const CString& GetName() const { return m_name; }
 
     // The first child of that name (ignoring case), or null.
-    QXElement* FindChild(const CString& name) const;
+    QXElement* FindChild(const CString& name) const { return FindChild(name.c_str()); }
+    QXElement* FindChild(const char* name) const;
     // Takes ownership and returns the child.
     QXElement* AddChild(QXElement* child);
     QXElement* AddChildCopy(const QXElement& child);
@@ -57,6 +59,12 @@ CString XmlDeclaration(bool plain = false);
 // The text after a leading declaration of that form (compared ignoring
 // case), trimmed; otherwise the text unchanged.
 CString StripXmlDeclaration(const CString& text, bool plain = false);
+
+// The plain form the writer gives a list of numbers: count decimal numbers
+// of at most nine digits, each but the first after one comma, a minus sign
+// only in front, and nothing else. False, with values partly set, for any
+// other text: that goes to the general, slower readers.
+bool ParsePlainIntList(const CString& text, int* values, int count);
 
 // Typed attribute values. The readers are lenient: fields not read stay 0.
 CString FormatRgbText(COLORREF color);       // "R:%d,G:%d,B:%d"

@@ -252,15 +252,32 @@ void QXMLParser::SettleOwnText(Open& open)
     text = core + text.substr(end + 1);
 }
 
+namespace {
+
+// The text as the tree keeps it: unquoted when the writer quoted it. Only a
+// text that starts with a quote can be quoted, so most texts skip the copy.
+CString TreeText(const XML_Char* s)
+{
+    if (s[0] != '\'' && s[0] != '"')
+        return CString(s);
+    std::string text(s);
+    StdStrUnquote(text, true);
+    return CString(std::move(text));
+}
+
+} // namespace
+
 void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
 {
-    auto* el = new QXElement(CString(name), CString());
-    for (const XML_Char** a = atts; a && a[0]; a += 2) {
-        std::string attName(a[0]);
-        std::string attValue(a[1] ? a[1] : "");
-        StdStrUnquote(attName, true);
-        StdStrUnquote(attValue, true);
-        el->m_attrs.emplace_back(CString(std::move(attName)), CString(std::move(attValue)));
+    auto* el = new QXElement;
+    el->m_name.str().assign(name);
+    if (atts && atts[0]) {
+        size_t count = 0;
+        while (atts[2 * count])
+            ++count;
+        el->m_attrs.reserve(count);
+        for (const XML_Char** a = atts; a[0]; a += 2)
+            el->m_attrs.emplace_back(TreeText(a[0]), TreeText(a[1] ? a[1] : ""));
     }
     if (!m_stack.empty()) {
         SettleOwnText(m_stack.back());

@@ -115,9 +115,12 @@ bool StrEqual(const CString& a, const CString& b, bool ignoreCase)
 
 // --- quoting
 
-char IsQuoted(const CString& text)
+namespace {
+
+// IsQuoted on the bytes themselves, so that callers holding a std::string
+// need not copy it into a CString first.
+char QuoteOf(const std::string& s)
 {
-    const std::string& s = text.str();
     const size_t n = s.size();
     if (n < 2)
         return 0;
@@ -138,9 +141,16 @@ char IsQuoted(const CString& text)
     return q;
 }
 
+} // namespace
+
+char IsQuoted(const CString& text)
+{
+    return QuoteOf(text.str());
+}
+
 std::string& StdStrUnquote(std::string& text, bool unDouble)
 {
-    const char q = IsQuoted(CString(text));
+    const char q = QuoteOf(text);
     if (!q)
         return text;
     text = text.substr(1, text.size() - 2);
@@ -163,7 +173,7 @@ CString& StrUnquote(CString& text)
 
 std::string& StdStrQuote(std::string& text, char quote, bool doubleQuotes)
 {
-    if (quote != 0 && IsQuoted(CString(text)) == quote)
+    if (quote != 0 && QuoteOf(text) == quote)
         return text;
     if (doubleQuotes) {
         UndoubleQuotes(text, quote);

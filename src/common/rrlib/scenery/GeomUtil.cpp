@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 int RoundHalfAway(double v)
 {
@@ -249,6 +250,52 @@ CPoint RotatePoint(const CPoint& p, double degrees, const CPoint& centre)
     return centre + PolarToPoint(d, a);
 }
 
+CPoint MirrorPoint(const CPoint& p, bool vertical, const CPoint& centre)
+{
+    return vertical ? CPoint(p.x, 2 * centre.y - p.y) : CPoint(2 * centre.x - p.x, p.y);
+}
+
+void RotatePointRightAngle(CPoint& p, const CPoint& centre, bool ccw)
+{
+    const int dx = p.x - centre.x, dy = p.y - centre.y;
+    p = ccw ? CPoint(centre.x + dy, centre.y - dx) : CPoint(centre.x - dy, centre.y + dx);
+}
+
+void RotateRectRightAngle(CRect& r, const CPoint& centre, bool ccw)
+{
+    CPoint a(r.left, r.top), b(r.right, r.bottom);
+    RotatePointRightAngle(a, centre, ccw);
+    RotatePointRightAngle(b, centre, ccw);
+    r = CRect(a.x, a.y, b.x, b.y);
+    NormalizeRect(r);
+}
+
+void RotateRectQuarter(CRect& r)
+{
+    const CPoint c = r.CenterPoint();
+    const int w = r.Width(), h = r.Height();
+    r = CRect(c.x - h / 2, c.y - w / 2, c.x - h / 2 + h, c.y - w / 2 + w);
+}
+
+bool PointsNear(const CPoint& p, const CPoint& q, int tolerance)
+{
+    const int t = tolerance == 0 ? 6 : tolerance;
+    return std::abs(p.x - q.x) <= t && std::abs(p.y - q.y) <= t;
+}
+
+CPoint CircleTangent(const CPoint& centre, int radius, const CPoint& point, int direction)
+{
+    const double d = PointDistance(point, centre);
+    if (d < 1.0)
+        return CPoint(centre.x + radius, centre.y);
+    if (d <= radius)
+        return PointAlongLine(centre, point, radius);
+    const double toPoint = VectorAngle(point - centre);
+    const double spread = std::acos(radius / d);
+    const double a = direction == 0 ? toPoint + spread : toPoint - spread;
+    return centre + PolarToPoint(radius, a);
+}
+
 CPoint MidPoint(const CPoint& a, const CPoint& b)
 {
     return {(a.x + b.x) / 2, (a.y + b.y) / 2};
@@ -295,4 +342,18 @@ bool SegmentNearPoint(const CPoint& a, const CPoint& b, const CPoint& point, int
 {
     return SegmentHitsRect(a, b, CRect(point.x - tolerance, point.y - tolerance,
                                        point.x + tolerance, point.y + tolerance));
+}
+
+bool CircleMeetsRect(const CRect& rect, const CPoint& centre, int radius)
+{
+    CRect r = rect;
+    NormalizeRect(r);
+    // The circle meets the closed rectangle when the radius lies between the
+    // distances from the centre to the rectangle's nearest and farthest points.
+    const double nx = std::clamp<double>(centre.x, r.left, r.right) - centre.x;
+    const double ny = std::clamp<double>(centre.y, r.top, r.bottom) - centre.y;
+    const double fx = std::max(std::abs(double(r.left) - centre.x), std::abs(double(r.right) - centre.x));
+    const double fy = std::max(std::abs(double(r.top) - centre.y), std::abs(double(r.bottom) - centre.y));
+    const double rr = double(radius) * radius;
+    return nx * nx + ny * ny <= rr && rr <= fx * fx + fy * fy;
 }

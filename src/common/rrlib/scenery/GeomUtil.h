@@ -66,6 +66,22 @@ CPoint LineIntersection(const CPoint& p1, const CPoint& p2, const CPoint& p3, co
 // Turned about the centre by the angle in degrees, distance kept; the
 // point itself for angle 0.
 CPoint RotatePoint(const CPoint& p, double degrees, const CPoint& centre);
+// Mirrored about the centre: horizontally (x reflected), or vertically (y
+// reflected) with the flag; the other coordinate is kept.
+CPoint MirrorPoint(const CPoint& p, bool vertical, const CPoint& centre);
+// A quarter turn about the centre, in place: with the flag the offset
+// (dx, dy) becomes (dy, -dx), counter-clockwise on the screen; without it (-dy, dx).
+void RotatePointRightAngle(CPoint& p, const CPoint& centre, bool ccw);
+// Both corners turned so, then normalised.
+void RotateRectRightAngle(CRect& r, const CPoint& centre, bool ccw);
+// A quarter turn about its own centre: width and height swap.
+void RotateRectQuarter(CRect& r);
+// Both coordinates differ by at most the tolerance (0 means 6).
+bool PointsNear(const CPoint& p, const CPoint& q, int tolerance);
+// The point where a tangent from the point touches the circle, one of the
+// two by direction (0: at the larger screen angle, 1: at the smaller). A
+// point on or inside the circle gives the circle point toward it.
+CPoint CircleTangent(const CPoint& centre, int radius, const CPoint& point, int direction);
 // Each coordinate the sum halved with integer division.
 CPoint MidPoint(const CPoint& a, const CPoint& b);
 // Distance from p to the segment a-b; foot gets the nearest point of the
@@ -77,6 +93,9 @@ double DistanceToSegment(const CPoint& p, const CPoint& a, const CPoint& b, CPoi
 bool PointInQuad(const CPoint& p, const std::array<CPoint, 4>& outline);
 // The segment passes through the square of that half-size around the point.
 bool SegmentNearPoint(const CPoint& a, const CPoint& b, const CPoint& point, int tolerance);
+// The circle line crosses a side of the rectangle or lies inside it; a
+// rectangle wholly inside the circle does not meet it.
+bool CircleMeetsRect(const CRect& rect, const CPoint& centre, int radius);
 
 // --- rectangles
 // Swaps edges so that left <= right and top <= bottom.

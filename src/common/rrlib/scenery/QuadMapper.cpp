@@ -4,7 +4,7 @@
 #include "CObjList.h"
 #include "scenery/GeomUtil.h"
 
-void QuadMapper::Insert(CObj* obj)
+void QuadMapper::Insert(CObj* obj, int index)
 {
     if (!obj)
         return;
@@ -17,7 +17,7 @@ void QuadMapper::Insert(CObj* obj)
     const Cell c1 = CellOf(b.right, b.bottom);
     for (int32_t col = c0.column; col <= c1.column; ++col)
         for (int32_t row = c0.row; row <= c1.row; ++row)
-            m_cells.emplace(Cell{col, row}, obj);
+            m_cells.emplace(Cell{col, row}, Entry{obj, index});
 }
 
 void QuadMapper::Clear()
@@ -31,26 +31,42 @@ void QuadMapper::Rebuild()
     Clear();
     if (m_list)
         for (int i = 0; i < m_list->GetCount(); ++i)
-            Insert(m_list->GetAt(i));
+            Insert(m_list->GetAt(i), i);
+    m_builtCount = m_list ? m_list->GetCount() : 0;
     m_stale = false;
+}
+
+bool QuadMapper::IsStale() const
+{
+    return m_stale || (m_list && m_list->GetCount() != m_builtCount);
 }
 
 void QuadMapper::CellObjects(const Cell& cell, std::vector<CObj*>& out) const
 {
     auto range = m_cells.equal_range(cell);
     for (auto it = range.first; it != range.second; ++it)
-        out.push_back(it->second);
+        out.push_back(it->second.obj);
 }
 
-void QuadMapper::FindNear(const CPoint& pt, std::vector<CObj*>& out) const
+bool QuadMapper::FindNear(const CPoint& pt, std::vector<CObj*>& out)
 {
-    std::vector<CObj*> candidates;
-    CellObjects(CellOf(pt), candidates);
     const CRect probe = RectAroundPoint(pt, kProbeHalf);
-    for (CObj* obj : candidates) {
+    bool current = true;
+    auto range = m_cells.equal_range(CellOf(pt));
+    for (auto it = range.first; it != range.second; ++it) {
+        const Entry& e = it->second;
+        // The list does not tell the index about removals, so an entry is
+        // checked against the list before its object is touched.
+        if (m_list && e.index >= 0 && m_list->GetAt(e.index) != e.obj) {
+            current = false;
+            continue;
+        }
         CRect b;
-        obj->GetBounds(b);
+        e.obj->GetBounds(b);
         if (RectsOverlap(b, probe))
-            out.push_back(obj);
+            out.push_back(e.obj);
     }
+    if (!current)
+        m_stale = true;
+    return current;
 }

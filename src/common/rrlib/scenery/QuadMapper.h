@@ -33,26 +33,36 @@ public:
     static Cell CellOf(const CPoint& pt) { return {pt.x / kCellSize, pt.y / kCellSize}; }
     static Cell CellOf(int x, int y) { return CellOf(CPoint(x, y)); }
 
-    void Insert(CObj* obj);
+    // The index is the object's place in the list; look-ups use it to tell
+    // an entry whose object has left the list since the last rebuild.
+    void Insert(CObj* obj, int index = -1);
     void Clear();
     // Enters every object of the list again, in list order; no longer stale.
     void Rebuild();
     // Appends the objects of one cell in insertion order.
     void CellObjects(const Cell& cell, std::vector<CObj*>& out) const;
     // Appends the objects of the point's cell whose bounds meet the square
-    // of half-size 50 around it; out is not cleared.
-    void FindNear(const CPoint& pt, std::vector<CObj*>& out) const;
+    // of half-size 50 around it; out is not cleared. False when an entry no
+    // longer matches the list (removed or deleted objects are never touched):
+    // the index is then marked stale and should be rebuilt.
+    bool FindNear(const CPoint& pt, std::vector<CObj*>& out);
     bool IsEmpty() const { return m_cells.empty(); }
 
     // Set by the owner when the list's objects change; look-ups rebuild first.
-    bool IsStale() const { return m_stale; }
+    // Also when the list's length changed since the last rebuild.
+    bool IsStale() const;
     void SetStale(bool stale = true) { m_stale = stale; }
     const CRect& GetTotalBounds() const { return m_total; }
     size_t GetEntryCount() const { return m_cells.size(); }
 
 private:
     CObjList* m_list;
-    std::multimap<Cell, CObj*> m_cells; // equal keys keep insertion order
+    struct Entry {
+        CObj* obj = nullptr;
+        int32_t index = -1; // in the list at the last rebuild; -1 inserted by hand
+    };
+    std::multimap<Cell, Entry> m_cells; // equal keys keep insertion order
     CRect m_total;
     bool m_stale = true;
+    int32_t m_builtCount = 0;
 };

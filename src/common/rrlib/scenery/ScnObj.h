@@ -47,6 +47,12 @@ public:
 
     virtual bool IsGroup() const { return false; }
 
+    // --- hit testing (TracksHitTest.cpp)
+    // Within the tolerance of the bounds. The part is the handle code under
+    // the point when this is the scenery tool's object, else 15 (inside).
+    virtual bool HitTestScenery(const CPoint& pt, int tolerance, int& part,
+                                const ScnObj* toolObj) const;
+
     // An object of a kind in a rectangle, numbered from the container's list.
     static ScnObj* ScnObjInRect(Tracks* tracks, const CRect& r, int kind);
 

@@ -24,6 +24,13 @@ public:
     bool IsJunction() const override { return false; }
 
     virtual bool IsTurntable() const { return false; }
+    // --- drawing (TableDraw.cpp)
+    // DrawCentre, not highlighted, in its own colour.
+    void Draw(wxDC& dc) override;
+    virtual void DrawHighlighted(wxDC& dc);
+    // Cross and circle; color kNoDrawColor lets the centre choose its own.
+    virtual void DrawCentre(wxDC& dc, bool highlighted, COLORREF color);
+    // --- end of drawing
     // Within the tolerance of the circle; the point is then moved onto it.
     virtual bool IsOnCircle(CPoint& pt, int tolerance) const;
 

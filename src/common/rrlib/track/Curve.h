@@ -33,8 +33,21 @@ public:
     PolyObj* MakeSceneryPolygon(CRect& rect) override;
     PolyObj* MakeRoadbedPolygon(CRect& rect, const CString& fill) override;
 
+    // --- drawing a piece (TrackDraw.cpp)
+    void DrawTrack(wxDC& dc, bool thick, bool defaultStyle, COLORREF color) override;
+    void DrawRoadbed(wxDC& dc) override;
+    void DrawRails(wxDC& dc) override;
+    // The circle's square: centre +/- the rounded radius.
+    CRect GetCircleSquare() const;
+    // --- end of drawing a piece
+
     // Moves the arc's start (0) or end (1) point, then takes the junctions again.
     void SetArcEnd(const CPoint& pt, int end);
+    // --- editing
+    // Centre and both ends mirrored about the point; the turning sense flips.
+    void MirrorAbout(const CPoint& centre, bool vertical);
+    // Centre and both ends turned about the point; the sense is kept.
+    void RotateAbout(const CPoint& centre, double degrees);
     bool IsCcw() const { return m_ccw != 0; }
     void SetCcw(bool on) { m_ccw = on ? 1 : 0; }
     const CArc& GetArc() const { return m_arc; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "QXElement.h"
 #include "Settings.h"
@@ -15,6 +16,22 @@
 #include "track/ViewHooks.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(Jxn, RRObj)
+
+namespace {
+
+// The cast for a piece known to exist; a plain straight needs no walk of the
+// class tree to be told apart from a curve.
+const Curve* AsCurve(const Track* t)
+{
+    const std::type_info* type = &typeid(*t);
+    if (type == &typeid(Curve))
+        return static_cast<const Curve*>(t);
+    if (type == &typeid(Track))
+        return nullptr;
+    return dynamic_cast<const Curve*>(t);
+}
+
+} // namespace
 
 Jxn::Jxn(const CPoint& pt, Tracks* tracks, int currentRoute, bool takeNumber)
     : m_tracks(tracks), m_pt(pt), m_currentRoute(currentRoute)
@@ -111,9 +128,11 @@ void Jxn::ExchangeXml(QXElement& elem, bool load)
             elem.AddAttr("height", IntToStr(m_height));
         return;
     }
-    int x = 0, y = 0;
-    ParseIntPair(elem.GetAttr("pt"), x, y);
-    m_pt = CPoint(x, y);
+    const CString ptText = elem.GetAttr("pt");
+    int v[2] = {0, 0};
+    if (!ParsePlainIntList(ptText, v, 2))
+        ParseIntPair(ptText, v[0], v[1]);
+    m_pt = CPoint(v[0], v[1]);
     m_currentRoute = StrToInt(elem.GetAttr("swp"));
     m_height = StrToInt(elem.GetAttr("height"));
 }
@@ -200,7 +219,7 @@ bool Jxn::GetLinkFarPoint(int index, double curveDistance, CPoint& far) const
     const Track* t = m_tracks->FindTrack(l.track);
     if (!t)
         return false;
-    if (const auto* c = dynamic_cast<const Curve*>(t)) {
+    if (const auto* c = AsCurve(t)) {
         far = c->GetArc().GetPointAt(curveDistance, l.end == 1);
         return true;
     }
@@ -377,7 +396,7 @@ CPoint Jxn::GetLinkDirectionPoint(int index) const
     const Track* t = GetLinkTrack(index);
     if (!t)
         return CPoint();
-    if (const auto* c = dynamic_cast<const Curve*>(t))
+    if (const auto* c = AsCurve(t))
         return c->GetArc().GetTangentPointAtEnd(m_links[index].end, 100);
     CPoint far;
     GetLinkFarPoint(index, 0, far);

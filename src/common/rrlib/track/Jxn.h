@@ -50,6 +50,18 @@ public:
     virtual void SelectLinkedTracks();
     virtual void SetLinkedTrackFlags(uint32_t bits);
 
+    // --- drawing marks (TrackDraw.cpp)
+    // Highlight square, action ring and, at a switch, the route marks.
+    void DrawMarks(wxDC& dc, bool routeMarks, bool actionRings);
+    // A filled square DistFromSwitch along the link's piece.
+    void DrawLinkMark(wxDC& dc, int linkIndex, COLORREF color);
+    // --- end of drawing marks
+
+    // --- numbers (TrackLabels.cpp)
+    // The number centred on the point, coloured by the links and flags.
+    void DrawNumber(wxDC& dc, const wxFont* font);
+    // --- end of numbers
+
     // Within the tolerance on both axes; moves the point onto the junction.
     bool HitTestAndSnap(CPoint& pt, int tolerance) const;
 
@@ -84,6 +96,16 @@ public:
     bool HasSeveralCurvedLinks() const;
     // A link's piece is the bridge of a table; the table's number goes out.
     bool IsAtTurntable(int& tableNumber) const;
+    // --- network queries (TracksSelection.cpp)
+    // At a switch, the first route between the far junctions a and b (either
+    // order; -1 for either one); -1 when none or not a switch.
+    int FindRouteBetween(int farA, int farB) const;
+    // The first link whose piece is a curve.
+    bool FindCurvedLink(int& trackNumber) const;
+    // --- end of network queries
+    // --- editing
+    // Every track at one of the links recomputes its end points and length.
+    void UpdateLinkedTracks();
     // Asks the view, when one is registered, to repaint the highlight square.
     void InvalidateInView() const;
     void SetMarkWithLinks(bool on);

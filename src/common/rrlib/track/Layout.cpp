@@ -13,6 +13,7 @@
 #include "scenery/ScnObj.h"
 #include "track/Jxn.h"
 #include "track/LayoutHeader.h"
+#include "track/LayoutLinks.h"
 #include "track/LayoutUnits.h"
 #include "track/Track.h"
 #include "trains/Car.h"
@@ -50,7 +51,6 @@ bool ListHas(const CObjList& list, bool selectedOnly, Pred pred)
     return false;
 }
 
-// The segment passes through the square of half-size tol around the point.
 } // namespace
 
 Layout* GetCurrentLayout()
@@ -109,6 +109,8 @@ Layout::~Layout()
     // The program-wide pointer must not outlive the layout it names.
     if (g_currentLayout == this)
         g_currentLayout = nullptr;
+    // Nor may a hand-over in progress.
+    GetLayoutLinks().ForgetLayout(this);
 }
 
 SRDefMgr* Layout::GetSRDefMgr() const
@@ -378,172 +380,7 @@ void Layout::ResetDefaultRoadStyle()
         styles.GetStyle(0).LoadFromSettings();
 }
 
-// --- tunnel-track regions
-
-namespace {
-
-void ClearTrackMarks(RRObjList& tracks)
-{
-    for (CObj* o : tracks.Items())
-        if (o)
-            o->flags &= ~RRF_MARK;
-}
-
-bool BuildTrackGroup(Tracks& tracks, Track* first, TrackGroup& g)
-{
-    std::vector<Track*> set{first};
-    auto add = [&set](Track* t) {
-        if (t && std::find(set.begin(), set.end(), t) == set.end())
-            set.push_back(t);
-    };
-    for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 0; i < set.size(); ++i) {
-            Track* x = set[i];
-            for (int end = 0; end < 2; ++end)
-                if (Jxn* j = x->GetJxnAtEnd(end))
-                    for (Track* t : j->GetLinkedTracks())
-                        add(t);
-            if (set.size() > 64)
-                return false;
-        }
-    if (set.size() != 4)
-        return false;
-    for (Track* t : set)
-        if (!t->IsTunnel())
-            return false;
-    std::set<Track*> members(set.begin(), set.end());
-    if (tracks.GetJxnNumbersOfTracks(members).size() != 4)
-        return false;
-
-    // Walk the frame from the first track's start junction.
-    Track* cur = first;
-    int jxn = first->GetStartJxn();
-    for (int k = 0; k < 4; ++k) {
-        g.corners[k] = jxn;
-        const int next = cur->GetStartJxn() == jxn ? cur->GetEndJxn() : cur->GetStartJxn();
-        Jxn* j = tracks.FindJxn(next);
-        if (!j)
-            return false;
-        Track* nextTrack = nullptr;
-        for (int li = 0; li < j->GetLinkCount(); ++li) {
-            Track* t = j->GetLinkTrack(li);
-            if (t && t != cur) {
-                nextTrack = t;
-                break;
-            }
-        }
-        if (!nextTrack)
-            return false;
-        jxn = next;
-        cur = nextTrack;
-        if (cur == first)
-            break;
-    }
-    g.bounds.SetRectEmpty();
-    for (int k = 0; k < 4; ++k) {
-        const Jxn* j = tracks.FindJxn(g.corners[k]);
-        if (!j)
-            return false;
-        const CRect sq = RectAroundPoint(j->GetPoint(), 0);
-        if (k == 0)
-            g.bounds = sq;
-        else
-            UnionRects(g.bounds, g.bounds, sq);
-    }
-    for (Track* t : set)
-        t->flags |= RRF_MARK;
-    return true;
-}
-
-void CollectBoundaryJunctions(Tracks& tracks, TrackGroup& g)
-{
-    CPoint c[4];
-    for (int k = 0; k < 4; ++k)
-        if (const Jxn* j = tracks.FindJxn(g.corners[k]))
-            c[k] = j->GetPoint();
-    int count = 0;
-    std::vector<int32_t> found;
-    RRObjList& list = tracks.GetTrackList();
-    for (int i = 0; i < list.GetCount(); ++i) {
-        auto* x = dynamic_cast<Track*>(list.GetAt(i));
-        if (!x || (x->flags & RRF_MARK) || !RectsOverlap(x->rect, g.bounds))
-            continue;
-        ++count;
-        const Jxn* js = x->GetJxnAtEnd(0);
-        const Jxn* je = x->GetJxnAtEnd(1);
-        for (int k = 0; k < 4; ++k) {
-            const CPoint& a = c[k];
-            const CPoint& b = c[(k + 1) % 4];
-            if (js && SegmentNearPoint(a, b, js->GetPoint(), 25))
-                found.push_back(x->GetStartJxn());
-            else if (je && SegmentNearPoint(a, b, je->GetPoint(), 25))
-                found.push_back(x->GetEndJxn());
-        }
-    }
-    if (count > 1 && !found.empty())
-        g.boundaryJxns = found;
-}
-
-void FloodFromJunction(Tracks& tracks, int b, const CPoint quad[4])
-{
-    Jxn* j = tracks.FindJxn(b);
-    if (!j)
-        return;
-    for (const JxnLink& link : j->GetLinks()) {
-        Track* t = tracks.FindTrack(link.track);
-        if (!t || (t->flags & RRF_MARK))
-            continue;
-        t->flags |= RRF_MARK;
-        const int other = link.end == 1 ? t->GetStartJxn() : t->GetEndJxn();
-        if (const Jxn* o = tracks.FindJxn(other); o && PointInQuad(o->GetPoint(), {quad[0], quad[1], quad[3], quad[2]}))
-            FloodFromJunction(tracks, other, quad);
-    }
-}
-
-} // namespace
-
-void Layout::GroupFlaggedTracks()
-{
-    RRObjList& list = m_tracks.GetTrackList();
-    ClearTrackMarks(list);
-    m_trackGroups.clear();
-    for (int i = 0; i < list.GetCount(); ++i) {
-        auto* t = dynamic_cast<Track*>(list.GetAt(i));
-        if (!t || !(t->flags & RRF_TUNNEL) || (t->flags & RRF_MARK))
-            continue;
-        TrackGroup g;
-        if (BuildTrackGroup(m_tracks, t, g)) {
-            CollectBoundaryJunctions(m_tracks, g);
-            m_trackGroups.push_back(g);
-        }
-    }
-    for (TrackGroup& g : m_trackGroups) {
-        if (g.boundaryJxns.empty())
-            continue;
-        ClearTrackMarks(list);
-        CPoint quad[4];
-        for (int k = 0; k < 4; ++k)
-            if (const Jxn* j = m_tracks.FindJxn(g.corners[k]))
-                quad[k] = j->GetPoint();
-        for (int b : g.boundaryJxns)
-            FloodFromJunction(m_tracks, b, quad);
-        g.innerTracks.clear();
-        for (CObj* o : list.Items())
-            if (o && (o->flags & RRF_MARK))
-                g.innerTracks.push_back(o->id);
-    }
-    ClearTrackMarks(list);
-}
-
-int Layout::FindGroupAt(const CRect& rect, int after) const
-{
-    for (int i = std::max(0, after + 1); i < static_cast<int>(m_trackGroups.size()); ++i) {
-        CRect meet;
-        if (meet.IntersectRect(m_trackGroups[i].bounds, rect))
-            return i;
-    }
-    return -1;
-}
+// --- tunnel-track regions: TunnelRegions.cpp
 
 // --- run-time hooks
 

@@ -3,8 +3,10 @@
 // operations data, and carries the layout's own properties.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "trains/Trains.h"
 
 class AdvOpsMgr;
+class Car;
 class CarReportMgr;
 class CObjList;
 class Jxn;
@@ -27,6 +30,7 @@ class SRDefMgr;
 class Train;
 class TrackLocnMgr;
 struct LayoutFileInfo;
+class wxDC;
 
 // Bits of the view's display options that the model reads.
 enum : uint32_t {
@@ -52,6 +56,14 @@ struct TrackGroup {
     int32_t corners[4] = {0, 0, 0, 0};
     std::vector<int32_t> boundaryJxns;
     std::vector<int32_t> innerTracks;
+
+    // --- tunnel-track regions (TunnelRegions.cpp)
+    // The corner points in corner order; a missing junction gives (0, 0).
+    std::array<CPoint, 4> GetQuad(const Tracks& tracks) const;
+    // Combines the quadrilateral, in device units, with the context's clip:
+    // CLIP_INSIDE draws only inside the group, CLIP_OUTSIDE only outside it.
+    enum ClipMode : int { CLIP_OUTSIDE = 4, CLIP_INSIDE = 5 };
+    void ApplyClip(wxDC& dc, const Tracks& tracks, int mode) const;
 };
 
 // The track checker's findings: the layout and its problem records.
@@ -62,6 +74,39 @@ struct TrackCheckHolder {
     TrackFixer fixer;
     std::vector<TrackCheckRow> rows;
 };
+
+// --- extent, grid and background placement
+// The record of a resize, kept by its undo task. The reference point is the
+// first junction's point when the record was taken, (0, 0) when none.
+struct LayoutDimensions {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bgOriginX = 0;
+    int32_t bgOriginY = 0;
+    int32_t bgWidth = 0;
+    int32_t bgHeight = 0;
+    int32_t refX = 0;
+    int32_t refY = 0;
+};
+
+// The record of a grid drag, kept by its undo task.
+struct GridState {
+    int32_t originX = 0;
+    int32_t originY = 0;
+    int32_t spacingX = 0;
+    int32_t spacingY = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Positions of the grid lines along one axis from 0 to extent; the last
+// one stays 8 inside the border. None for a spacing of 0 or less.
+std::vector<int> GridLinePositions(int origin, int spacing, int extent);
+// Two red circles about the grid origin, the handle the grid tool drags.
+void DrawGridHandle(wxDC& dc, const CPoint& pt);
+// The thick red line over the grid line through the origin.
+void DrawGridOriginLine(wxDC& dc, const CPoint& from, const CPoint& to);
+// --- end of extent, grid and background placement
 
 class Layout {
 public:
@@ -180,6 +225,38 @@ public:
     std::vector<CString> GetObjectNameList(const CString& kind, const CString& filter,
                                            Train* train) const;
 
+    // --- extent, grid and background placement (LayoutExtent.cpp)
+    // The scale's default spacing, keeping the number of grid cells.
+    void ApplyDefaultGrid(bool scaleContents);
+    CRect GetGridHandleRect() const;
+    GridState GetGridState() const;
+    void SetGridState(const GridState& state);
+    // Moves the background and the network by shift, then takes the size of r.
+    void SetExtent(const CRect& r, const CPoint& shift);
+    void GetDimensions(LayoutDimensions& out) const;
+    void SetDimensions(const LayoutDimensions& dims);
+    CPoint ComputeOriginShift(const LayoutDimensions& dims) const;
+    // Places the picture the first time: the whole layout when the aspects
+    // nearly agree, else fitted and centred.
+    void FitBackgroundImage(int pictureWidth, int pictureHeight);
+    CPoint ScaleImagePoint(int x, int y) const;
+    // A picture opened as a new layout: 5 layout units a pixel.
+    void SetBackgroundImageName(const CString& path, const CSize& pictureSize);
+    void AddStarterTracks();
+
+    // --- layout drawing (LayoutDraw.cpp)
+    // The network's fourteen options are handed on in their order.
+    void Draw(wxDC& dc, const CRect* clip, bool grid, bool trackLines, bool stations,
+              bool tunnelLines, const CString& caption, bool nextSwitch, bool rails,
+              bool numbers, int scenery, bool networkFrame, bool outlineOnly, bool routeMarks,
+              bool roadbed, bool ties, bool actionRings, bool sceneryNumbers, bool sceneryGrid,
+              bool labels, bool fullTables);
+    void DrawGrid(wxDC& dc, const CRect* clip);
+    void DrawSceneryGridOver(wxDC& dc, const CRect* clip);
+    // Lines every SceneryGridSize units over the part of the layout in rect.
+    void DrawSceneryGrid(wxDC& dc, const CRect& rect);
+    // --- end of layout drawing
+
     // --- whole-layout changes
     void Clear(bool keepBackground);
     void DeleteAllTrains();
@@ -192,6 +269,30 @@ public:
     // The first group after index `after` (-1: from the start) whose bounds
     // meet the rectangle; -1 when none.
     int FindGroupAt(const CRect& rect, int after) const;
+
+    // --- linked layouts (TrainHandOff.cpp)
+    // A copy of the train of this layout put into the target at the track
+    // linked with the reference; the new train's number there, 0 when it
+    // could not be placed (nothing changes then).
+    int HandOffTrain(Train* train, Layout* target, const CString& linkRef, bool select,
+                     TrkPos* outPos, int excludedTrack);
+    // Where an arriving train is put: the linked track's entry, else a
+    // random free track (random true); an empty position when neither.
+    void FindPlacementForTrain(TrkPos& out, const CString& linkRef, bool& random,
+                               int excludedTrack);
+    // Settles a hand-off: the train numbered here goes, the one in other
+    // stays as an ordinary train.
+    void SyncLinkedTrains(int trainHere, Layout* other, int trainThere);
+    // The link of the track under the train's front car: its track
+    // reference, with the layout name out; both empty when none.
+    CString GetTrainLinkTarget(const Train* train, CString& layoutName) const;
+    // --- end of linked layouts
+
+    // --- copy features between layouts (CopyFeatures.cpp)
+    // Trains, scenery, track labels and flags and track locations of the
+    // rear layout, matched to this one's tracks by their midpoints.
+    bool CopyFeaturesFrom(Layout& rear);
+    // --- end of copy features
 
     // --- run-time hooks
     void OnJxnCrossed(Jxn* jxn, int crossKind, Car* car, int fromTrack, int toTrack);
@@ -252,6 +353,20 @@ private:
 // layout being destroyed clears it when it is the one named.
 Layout* GetCurrentLayout();
 void SetCurrentLayout(Layout* layout);
+
+// --- linked layouts and copied features
+// Gives the car a new number; with setting LabelUpdateOnJump its label
+// follows when it ends in the old number.
+void RenumberCarForLayout(Car& car, int newNumber);
+// Track midpoint keys: (x as 16 bits) << 16 | (y as 16 bits) -> track number.
+using TrackKeyMap = std::map<int32_t, int32_t>;
+int32_t TrackMidpointKey(const Track& track);
+// Every track of the list; the first track of a key keeps it.
+void BuildTrackKeyMap(TrackKeyMap& map, const Tracks& tracks);
+// The key holding the number, 0 when none; the number of a key, -1 when none.
+int TrackKeyOfNumber(const TrackKeyMap& map, int trackNumber);
+int TrackNumberOfKey(const TrackKeyMap& map, int key);
+// --- end of linked layouts and copied features
 
 // Over any list of layout objects, by type code.
 bool ObjListHasTrackObjects(const CObjList& list, bool selectedOnly);

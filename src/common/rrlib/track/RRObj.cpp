@@ -70,9 +70,11 @@ void RRObj::ExchangeXml(QXElement& elem, bool load)
     }
     type = StrToInt(elem.GetAttr("t"));
     id = StrToInt(elem.GetAttr("id"));
-    int l = 0, t = 0, r = 0, b = 0;
-    ParseIntQuad(elem.GetAttr("rect"), l, t, r, b, true);
-    rect.SetRect(l, t, r, b);
+    const CString rectText = elem.GetAttr("rect");
+    int v[4] = {0, 0, 0, 0};
+    if (!ParsePlainIntList(rectText, v, 4))
+        ParseIntQuad(rectText, v[0], v[1], v[2], v[3], true);
+    rect.SetRect(v[0], v[1], v[2], v[3]);
     // The whole word is replaced: flags the object had before are dropped.
     flags = static_cast<uint32_t>(StrToInt(elem.GetAttr("flags"))) & ~RRF_NOT_STORED;
     tag = elem.GetAttr("tag");

@@ -11,6 +11,7 @@
 class QXElement;
 class Tracks;
 class Layout;
+class wxFont;
 
 // Object type codes; their three-letter names, in lower case, are the XML
 // element names of the objects.
@@ -92,6 +93,12 @@ public:
     CString GetTag() const { return tag; }
     bool HasTag() const { return !tag.IsEmpty(); }
     void SetTag(const CString& t) { tag = t; }
+
+    // --- labels (TrackLabels.cpp)
+    // Nothing for an empty or "~" label or with flag 0x4000000; a track
+    // draws its label at its label place.
+    void DrawLabel(wxDC& dc, const wxFont* font, COLORREF color);
+    // --- end of labels
 
     bool IsHighlighted() const { return (flags & (RRF_HILITE | RRF_HILITE2)) != 0; }
     bool IsConcealed() const { return (flags & RRF_CONCEALED) != 0 && !IsHighlighted(); }

@@ -5,7 +5,12 @@
 #include "QXElement.h"
 #include "StringHelpers.h"
 #include "scenery/GroupObj.h"
+#include "track/Ctr.h"
+#include "track/Curve.h"
+#include "track/Jxn.h"
 #include "track/RRObj.h"
+#include "track/Station.h"
+#include "track/Track.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(RRObjList, CObjList)
 
@@ -102,7 +107,8 @@ std::set<int> RRObjList::FindNumbersByTag(const CString& text) const
 
 RRObj* RRObjList::GetObjAt(int index) const
 {
-    return dynamic_cast<RRObj*>(GetAt(index));
+    // The classes of the track network's lists are taken without the general cast.
+    return ObjCast<RRObj, Track, Curve, Jxn, Ctr, Station>(GetAt(index));
 }
 
 RRObj* RRObjList::FindById(int id) const

@@ -13,7 +13,12 @@ class PolyObj;
 class Tracks;
 struct RoadStyle;
 class wxDC;
+class wxFont;
+class wxPen;
 class wxRegion;
+
+// The colour argument of DrawTrack that means "the piece chooses its own".
+inline constexpr COLORREF kNoDrawColor = 0xF1F1F1;
 
 class Track : public RRObj {
     VM_DECLARE_RUNTIME_CLASS(Track)
@@ -53,6 +58,39 @@ public:
     // A closed band of the roadbed width around the piece, filled by the text.
     virtual PolyObj* MakeRoadbedPolygon(CRect& rect, const CString& fill);
 
+    // --- drawing a piece (TrackDraw.cpp)
+    // DrawTrack with no options.
+    void Draw(wxDC& dc) override;
+    // In the road-style manager's preference style (the overview map).
+    virtual void DrawInDefaultStyle(wxDC& dc);
+    // In the caller's colour; thin (1 pixel) unless thick.
+    virtual void DrawWithPen(wxDC& dc, bool thick, COLORREF color);
+    // The track line; color kNoDrawColor lets the piece choose its own.
+    virtual void DrawTrack(wxDC& dc, bool thick, bool defaultStyle, COLORREF color);
+    virtual void DrawRoadbed(wxDC& dc);
+    virtual void DrawRails(wxDC& dc);
+    // Selected blue, else the style's track colour or the own colour.
+    COLORREF GetDrawColor(const RoadStyle& style) const;
+    // Width of the track line in logical units, at least 1.
+    int GetPenWidth(const wxDC& dc, bool thick, bool defaultStyle) const;
+    bool IsRoadbedEndFlat(int end) const;
+    // From the layout's road-style pen cache; null when it cannot be made.
+    const wxPen* GetRoadbedPen(bool flatCaps) const;
+    // The short rounded stub that closes a rounded end of a straight piece.
+    void DrawRoadbedEndCap(wxDC& dc, int end);
+    // Tie width and colour with flat caps, from the pen cache; null when none.
+    const wxPen* GetTiePen() const;
+    // The link track reference in a white box near the linked end.
+    void DrawLinkLabel(wxDC& dc, const wxFont* font, COLORREF color);
+    // --- end of drawing a piece
+
+    // --- labels and numbers (TrackLabels.cpp)
+    // Centred at half the length, or a third with flag 0x1000000 or on a table.
+    void DrawLabelText(const CString& text, wxDC& dc, const wxFont* font, COLORREF color);
+    // The piece's number in blue.
+    void DrawNumber(wxDC& dc, const wxFont* font);
+    // --- end of labels and numbers
+
     // The current point of the start (0) or end (1) junction; (0,0) when missing.
     CPoint GetEndPoint(int end) const;
     Jxn* GetJxnAtEnd(int end) const;
@@ -77,6 +115,12 @@ public:
     bool IsSpur() const;
     bool IsOnTurntable() const;
     bool IsOnTurntable(int& tableNumber) const;
+    // --- network queries (TracksSelection.cpp)
+    // An end at a junction of one link (the far end first), else with
+    // preferSwitch one at a switch; false with end -1 when none.
+    bool GetOpenEnd(int& end, bool preferSwitch) const;
+    bool IsConnectedAtBothEnds() const;
+    // --- end of network queries
     void SelectEndJxns();
     // The neighbour around the switch at an end, turning one way (sense) or
     // the other; null at a junction of two links or fewer.

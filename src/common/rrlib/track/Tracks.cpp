@@ -23,6 +23,16 @@
 #include "track/Turntable.h"
 #include "trains/Trains.h"
 
+Track* AsTrack(CObj* obj)
+{
+    return ObjCast<Track, Track, Curve>(obj);
+}
+
+Jxn* AsJxn(CObj* obj)
+{
+    return ObjCast<Jxn, Jxn>(obj);
+}
+
 Tracks::Tracks(Layout* owner) : m_owner(owner) {}
 
 Tracks::~Tracks()
@@ -124,14 +134,16 @@ void Tracks::MarkListsChanged()
 
 // --- lookup
 
+// Casting once, straight from the list's entry, gives the same answer as
+// the cast to RRObj and on; these two lookups carry train movement.
 Track* Tracks::FindTrack(int number) const
 {
-    return dynamic_cast<Track*>(m_tracks.FindById(number));
+    return AsTrack(m_tracks.GetAt(m_tracks.LookupIndex(number)));
 }
 
 Jxn* Tracks::FindJxn(int number) const
 {
-    return dynamic_cast<Jxn*>(m_jxns.FindById(number));
+    return AsJxn(m_jxns.GetAt(m_jxns.LookupIndex(number)));
 }
 
 Ctr* Tracks::FindCtr(int number) const
@@ -320,7 +332,7 @@ int Tracks::NewPolyFromRect(const CRect& rect)
 
 int Tracks::NewJxnWithHeight(const CPoint& pt, int height)
 {
-    auto* j = dynamic_cast<Jxn*>(m_jxns.GetAt(NewJxn(pt.x, pt.y, 0)));
+    auto* j = AsJxn(m_jxns.GetAt(NewJxn(pt.x, pt.y, 0)));
     if (height != 0)
         j->SetHeight(height);
     return j->id;
@@ -342,7 +354,7 @@ int Tracks::FindOrCreateJxnByKey(const CPoint& pt, int radius, int key, int seco
     if (key == 0)
         return FindOrCreateJxnAt(pt, radius, nullptr, height);
     for (CObj* obj : m_jxns.Items()) {
-        auto* j = dynamic_cast<Jxn*>(obj);
+        auto* j = AsJxn(obj);
         if (j && (j->GetImportKey() == key || (secondKey != 0 && j->GetImportKey() == secondKey)))
             return j->id;
     }
@@ -419,7 +431,7 @@ void Tracks::DeleteScnObj(int number)
 void Tracks::SelectAllTracks(bool stations)
 {
     for (CObj* obj : m_tracks.Items())
-        if (auto* t = dynamic_cast<Track*>(obj)) {
+        if (auto* t = AsTrack(obj)) {
             t->Select();
             for (int end : {0, 1})
                 if (Jxn* j = t->GetJxnAtEnd(end))
@@ -446,7 +458,7 @@ int Tracks::SelectByRoadStyle(int style)
 {
     int count = 0;
     for (CObj* obj : m_tracks.Items()) {
-        auto* t = dynamic_cast<Track*>(obj);
+        auto* t = AsTrack(obj);
         if (!t || t->GetRoadStyleNumber() != style)
             continue;
         if (count == 0)
@@ -461,7 +473,7 @@ std::set<int> Tracks::GetSelectedJxnNumbers() const
 {
     std::set<int> out;
     for (CObj* obj : m_jxns.Items())
-        if (auto* j = dynamic_cast<Jxn*>(obj); j && j->type == RRT_JXN && j->IsSelected())
+        if (auto* j = AsJxn(obj); j && j->type == RRT_JXN && j->IsSelected())
             out.insert(j->id);
     return out;
 }
@@ -470,7 +482,7 @@ std::set<Track*> Tracks::GetSelectedTracks() const
 {
     std::set<Track*> out;
     for (CObj* obj : m_tracks.Items())
-        if (auto* t = dynamic_cast<Track*>(obj); t && t->IsSelected())
+        if (auto* t = AsTrack(obj); t && t->IsSelected())
             out.insert(t);
     return out;
 }
@@ -510,7 +522,7 @@ std::set<int> Tracks::GetSwitchNumbers() const
 {
     std::set<int> out;
     for (CObj* obj : m_jxns.Items())
-        if (auto* j = dynamic_cast<Jxn*>(obj);
+        if (auto* j = AsJxn(obj);
             j && j->GetLinkCount() >= 3 && !(j->flags & RRF_DEFUNCT))
             out.insert(j->id);
     return out;
@@ -538,7 +550,7 @@ std::set<int> Tracks::GetJxnNumbersOfTracks(const std::set<Track*>& tracks) cons
 void Tracks::CollectTrackAndJxnNumbers(std::set<int>& tracks, std::set<int>& jxns) const
 {
     for (CObj* obj : m_tracks.Items())
-        if (auto* t = dynamic_cast<Track*>(obj)) {
+        if (auto* t = AsTrack(obj)) {
             tracks.insert(t->id);
             jxns.insert(t->GetStartJxn());
             jxns.insert(t->GetEndJxn());
@@ -603,7 +615,7 @@ bool Tracks::PickRandomPlacement(TrkPos& out, int cars)
 {
     std::vector<int> candidates;
     for (CObj* obj : m_tracks.Items())
-        if (auto* t = dynamic_cast<Track*>(obj); t && IsTrackFreeForPlacement(t, cars))
+        if (auto* t = AsTrack(obj); t && IsTrackFreeForPlacement(t, cars))
             candidates.push_back(t->id);
     if (candidates.empty())
         return false;
@@ -633,7 +645,7 @@ int Tracks::FindJxnAt(CPoint& pt, int tolerance, int exclude1, int exclude2, boo
     int best = -1, bestDist = 0;
     CPoint bestPt;
     for (CObj* obj : m_jxns.Items()) {
-        auto* j = dynamic_cast<Jxn*>(obj);
+        auto* j = AsJxn(obj);
         if (!j || j->id == exclude1 || j->id == exclude2)
             continue;
         CRect b;
@@ -665,10 +677,10 @@ int Tracks::FindJxnAt(CPoint& pt, int tolerance, int exclude1, int exclude2, boo
 void Tracks::RebuildAllJxnLinks()
 {
     for (CObj* obj : m_jxns.Items())
-        if (auto* j = dynamic_cast<Jxn*>(obj))
+        if (auto* j = AsJxn(obj))
             j->ClearLinksAndRoutes();
     for (CObj* obj : m_tracks.Items()) {
-        auto* t = dynamic_cast<Track*>(obj);
+        auto* t = AsTrack(obj);
         if (!t)
             continue;
         Jxn* s = FindJxn(t->GetStartJxn());
@@ -679,7 +691,7 @@ void Tracks::RebuildAllJxnLinks()
         e->AddLink(t->id, 1);
     }
     for (CObj* obj : m_jxns.Items())
-        if (auto* j = dynamic_cast<Jxn*>(obj))
+        if (auto* j = AsJxn(obj))
             j->BuildRoutes();
     MarkBoundaryJxns();
     MarkListsChanged();
@@ -692,7 +704,7 @@ void Tracks::RebuildJxnLinks(int jxnNumber)
         return;
     j->ClearLinksAndRoutes();
     for (CObj* obj : m_tracks.Items()) {
-        auto* t = dynamic_cast<Track*>(obj);
+        auto* t = AsTrack(obj);
         if (!t)
             continue;
         if (t->GetStartJxn() == jxnNumber)
@@ -724,7 +736,7 @@ bool Tracks::IsDisplayBoundary(const Jxn* j) const
 void Tracks::MarkBoundaryJxns()
 {
     for (CObj* obj : m_jxns.Items())
-        if (auto* j = dynamic_cast<Jxn*>(obj)) {
+        if (auto* j = AsJxn(obj)) {
             if (IsDisplayBoundary(j))
                 j->flags |= RRF_DISPLAY_BOUNDARY;
             else
@@ -764,14 +776,14 @@ bool FindFirstSelected(const CObjList& list, RRObj*& obj)
 void MarkLinklessJxns(CObjList& jxns)
 {
     for (CObj* obj : jxns.Items())
-        if (auto* j = dynamic_cast<Jxn*>(obj); j && j->GetLinkCount() == 0)
+        if (auto* j = AsJxn(obj); j && j->GetLinkCount() == 0)
             j->flags |= RRF_DEFUNCT;
 }
 
 void MarkZeroLengthTracks(CObjList& tracks)
 {
     for (CObj* obj : tracks.Items()) {
-        auto* t = dynamic_cast<Track*>(obj);
+        auto* t = AsTrack(obj);
         if (!t)
             continue;
         if (t->GetLength() <= 0)

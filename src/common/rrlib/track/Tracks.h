@@ -4,10 +4,13 @@
 // turns into an object.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "Geometry.h"
+#include "StringSets.h"
+#include "scenery/RSPenMgr.h"
 #include "scenery/RoadStyle.h"
 #include "scenery/ScnObjList.h"
 #include "track/RRObjList.h"
@@ -23,6 +26,74 @@ class ScnObj;
 class Station;
 class Track;
 class Turntable;
+class CRRTaskUndoer;
+struct RescaleSnapshot;
+
+// --- hit testing: kind bits of masks and result codes
+enum : uint32_t {
+    KIND_JXN = 0x1,
+    KIND_TRACK = 0x2,
+    KIND_CIRCLE = 0x4,
+    KIND_CTR = 0x8,
+    KIND_TURNTABLE = 0x10,
+    KIND_STATION = 0x20,
+    KIND_SCENERY = 0x80,
+    KIND_XFT = 0x100,
+    KIND_XFT_EDGE = 0x200, // asks for the long edges of transfer tables
+};
+enum : int {
+    HIT_NONE = 0,
+    HIT_JXN = 1,
+    HIT_TRACK = 2,
+    HIT_CIRCLE = 4,
+    HIT_CENTRE = 8,
+    HIT_STATION = 32,
+    HIT_SCENERY = 128,
+    HIT_XFT_PIT = 256,
+    HIT_XFT_EDGE = 512,
+};
+uint32_t TypeToKindBit(int type);
+bool IsTypeInKindMask(int type, uint32_t mask);
+
+// What a mouse tool asks of the hit tests, and what it gets back.
+struct HitRequest {
+    CPoint pt;
+    uint32_t kindMask = 0;
+    int tolerance = 4;
+    bool switchesOnly = false;
+    const ScnObj* sceneryToolObj = nullptr;
+    int part = 0;              // in and out: the scenery part under the point
+    int number = 0;            // out
+    int code = HIT_NONE;       // out
+    RRObj* object = nullptr;   // out
+};
+// --- end of hit testing kinds
+
+// --- network drawing and labels
+class wxDC;
+class wxFont;
+struct TrackLabelCache;
+struct TrackLabelCacheDeleter {
+    void operator()(TrackLabelCache* cache) const;
+};
+
+// The options of the network drawing, in the order the callers pass them.
+struct TrackDrawOptions {
+    bool trackLines = false;
+    bool stations = false;
+    bool tunnelLines = false;
+    bool nextSwitch = false;
+    bool rails = false;
+    bool numbers = false;
+    int scenery = 0;        // bit 0 foreground, bit 1 background
+    bool routeMarks = false;
+    bool roadbed = false;
+    bool ties = false;
+    bool actionRings = false;
+    bool sceneryNumbers = false;
+    bool labels = false;
+    bool fullTables = false;
+};
 
 class Tracks {
 public:
@@ -36,6 +107,8 @@ public:
     Layout* GetLayout() const { return m_owner; }
     RoadStyleMgr& GetRoadStyles() { return m_roadStyles; }
     const RoadStyleMgr& GetRoadStyles() const { return m_roadStyles; }
+    // --- drawing: the pens made for road styles
+    RSPenMgr& GetPenMgr() const { return m_penMgr; }
     RRObjList& GetTrackList() { return m_tracks; }
     RRObjList& GetJxnList() { return m_jxns; }
     RRObjList& GetCtrList() { return m_ctrs; }
@@ -148,11 +221,126 @@ public:
     bool IsDisplayBoundary(const Jxn* jxn) const;
     void MarkBoundaryJxns();
 
+    // --- selection, bounds and network queries (TracksSelection.cpp)
+    // Null deselects everything; with extend a selected object is only deselected.
+    void SelectObject(RRObj* obj, bool extend);
+    void SelectObjects(const std::set<RRObj*>& objects, bool extend);
+    void SelectInRect(const CRect& rect, bool extend);
+    // Marks (flag 0x1) the pieces and circles the rectangle touches, and
+    // stations it meets; true when it marked any.
+    bool MarkObjectsInRect(const CRect& rect, bool piecesOnly, std::set<RRObj*>* out);
+    std::set<RRObj*> CollectObjectsInRect(const CRect& rect);
+    void ClearHighlights();
+    // Objects whose flags share a bit with the mask; all for 0.
+    CRect GetObjectsBounds(uint32_t flagMask) const;
+    // The mean midpoint of the pieces with the label; (0,0) for none.
+    CPoint GetLabelPoint(const CString& label) const;
+    // The first junction run through against its route; clears its mark.
+    CRect FindRunThroughJxn(int& number);
+    Track* FindTrackBetween(int jxnA, int jxnB) const;
+    std::set<Track*> GetLinkedTracks() const;
+    bool HasSelectedTrack(bool withCentres) const;
+    // --- end of selection, bounds and network queries
+
+    // --- hit testing and object search (TracksHitTest.cpp)
+    // Fills the scan snapshot: pieces, centres and tables, stations, scenery
+    // (when asked), junctions; answers the count. Abandons any scan under way.
+    int BeginObjectScan(uint32_t flagMask, bool withScenery, bool expandGroups);
+    RRObj* GetNextObject();
+    // Objects whose bounds meet the square around the point, in scan order.
+    std::vector<RRObj*> GetObjectsNear(const CPoint& pt, uint32_t kindMask, int halfSize,
+                                       bool switchesOnly);
+    // The plain scan and the search through the lists' spatial indexes.
+    bool HitTest(HitRequest& req);
+    bool HitTestLists(HitRequest& req);
+    // The first piece hit; a straight piece moves the point onto itself.
+    int FindTrackAt(CPoint& pt, int tolerance);
+    int FindCtrAt(const CPoint& pt, int tolerance);
+    // Topmost first; a smaller object well inside the one above wins.
+    int FindSceneryAt(const CPoint& pt, int tolerance, int* part, const ScnObj* toolObj);
+    // A polyline of the layer (-1 any), other than the excluded one, with an
+    // end near p (nearP set) or q; null when none.
+    PolyObj* FindPolylineEndNear(const CPoint& p, const CPoint& q, int tolerance,
+                                 const PolyObj* excluded, int layer, bool& nearP);
+    // --- end of hit testing
+
+    // --- fitting new track to circles and tables
+    // True when one of the junctions was fitted to a transfer table.
+    bool FitJxnsToXfertable(int jxnA, int jxnB, int tolerance, int pieceNumber);
+    // Index in the track list of a curve made along a circle, or -1.
+    int ConnectJxns(int jxnA, int jxnB, CRRTaskUndoer* undo, bool aMayMove, bool bMayMove,
+                    int tolerance, int pieceNumber);
+    int AddCurveAlongCircle(int nearJxn, int ctrNumber, int farJxn, int tolerance);
+    bool CurveFitsCircle(int nearJxn, int ctrNumber, int farJxn, int tolerance, int candidate,
+                         bool& turning) const;
+    // A piece end at a table junction that has other links gets a junction of its own.
+    void FitTrackEndToTable(int jxnNumber, Turntable* table, int pieceNumber, bool startEnd);
+    void SetTablePartFlags(RRObj* obj, uint32_t bits, CRect* rect, bool set);
+
+    // --- network editing
+    // Answers the number of the new track.
+    int AddTrackBetweenPoints(const CPoint& p, const CPoint& q, int tolerance, CRRTaskUndoer* undo);
+    // Answers the index of the new piece in the track list.
+    int SplitTrackAtJxn(int jxnNumber, int trackNumber);
+    int AddTurntable(int x, int y, int radius, CRRTaskUndoer* undo);
+    int AddTransferTable(const CRect& rect, double angle, CRRTaskUndoer* undo);
+    void RotateOrMirrorSet(const std::set<RRObj*>& objects, bool mirror, bool vertical,
+                           double degrees);
+    void RotateAll(bool ccw, bool keep, const CPoint& centre);
+    void OffsetAll(int dx, int dy);
+    void BeginRescale(const CRect& r);
+    void RescaleToRect(const CRect& r);
+    void ConvertTrackRunToXfertable(int first, int last);
+    void SplitTableRayJxns();
+    void SetTagOfObjects(const std::set<RRObj*>& objects, const CString& text);
+    // A straight track with two new junctions for each pair; their numbers in order.
+    std::vector<int> AddTracksBetweenPointPairs(const std::vector<CPoint>& starts,
+                                                const std::vector<CPoint>& ends);
+    void DeleteTracks(const std::vector<int>& numbers);
+
+    // --- network drawing (TracksDraw.cpp)
+    // The whole network in its layers; with a clip rectangle only what meets
+    // it, clipped to it. Holds the drawing lock throughout.
+    void Draw(wxDC& dc, const CRect* clip, const TrackDrawOptions& options);
+    void Draw(wxDC& dc, const CRect* clip, bool trackLines, bool stations, bool tunnelLines,
+              bool nextSwitch, bool rails, bool numbers, int scenery, bool routeMarks,
+              bool roadbed, bool ties, bool actionRings, bool sceneryNumbers, bool labels,
+              bool fullTables);
+    // The junction overlay of the view: route marks of every junction shown.
+    void DrawJxns(wxDC& dc, const CRect* clip, bool actionRings);
+    void DrawNextSwitchMark(wxDC& dc, Jxn& jxn);
+    // The frame of the layout drawing; empty until computed or set by a rescale.
+    const CRect& GetRescaleRefRect() const { return m_rescaleRef; }
+    void SetRescaleRefRect(const CRect& r) { m_rescaleRef = r; }
+
+    // --- track labels, label lookup and label fonts (TrackLabels.cpp)
+    // Mode 0 gives unlabelled tracks "~", mode 1 empties the "~" labels.
+    void SetTrackLabelPlaceholders(int mode);
+    bool HasLabelledTracks() const;
+    // Distinct labels in track-list order, case ignored, as first written.
+    std::vector<CString> GetTrackLabelList() const;
+    // The same, ordered ignoring case.
+    std::set<CString, ICCompare> GetTrackLabels() const;
+    std::set<Track*> GetLabelledTracks() const;
+    CRect GetRefBounds(const CString& ref);
+    // The text of the scenery text object nearest the label's tracks.
+    CString FindNearestSceneryText(const CString& label);
+    // Built on the first lookup and kept while the layout lives.
+    CString LookupLabelText(const CString& label);
+    void BuildLabelMap();
+    bool IsLabelMapBuilt() const;
+    // The cached track-label (or link-label) font, made for dc on first use.
+    const wxFont* GetLabelFont(wxDC& dc, bool link);
+    void CreateLabelFont(wxDC& dc, bool link);
+    void DeleteLabelFont(bool link);
+    // --- end of labels
+
 private:
     // Every object of the five lists, scenery last.
     template <class Fn> void ForEachObject(Fn fn, bool withScenery = true) const;
 
     RoadStyleMgr m_roadStyles;
+    mutable RSPenMgr m_penMgr; // a cache: filled while drawing a const network
     int32_t m_renumbered = 0;
     Layout* m_owner = nullptr;
     RRObjList m_tracks;
@@ -163,9 +351,29 @@ private:
     std::vector<RRObj*> m_scan;
     int32_t m_scanCursor = 0;
     CRect m_rescaleRef;
+    // The geometry every rescale step maps from (shared_ptr: the type is private to editing).
+    std::shared_ptr<RescaleSnapshot> m_rescaleShot;
     int32_t m_nextSwitchMark = -1;
     bool m_listsChanged = false;
+    // --- labels: the label map and the two label fonts (TrackLabels.cpp)
+    std::unique_ptr<TrackLabelCache, TrackLabelCacheDeleter> m_labelCache;
 };
+
+// dynamic_cast to the classes of the track and junction lists, with a
+// shortcut for their usual exact classes; null stays null.
+Track* AsTrack(CObj* obj);
+Jxn* AsJxn(CObj* obj);
+
+// --- selection, bounds and network queries (TracksSelection.cpp)
+// Bounds of the set, or squares around the pieces' midpoints; each side at
+// least twice the margin.
+CRect GetObjectSetBounds(const std::set<RRObj*>& objects, int margin, bool useMidpoints);
+bool AnyHasLink(const std::set<Track*>& tracks);
+bool AnyUntouchable(const std::set<RRObj*>& objects);
+// --- end of selection queries
+
+// --- labels: a track of the set has a label other than "" and "~" (TrackLabels.cpp)
+bool TrackSetHasLabel(const std::set<Track*>& tracks);
 
 // Small queries over object lists and sets.
 int CountLiveObjects(const CObjList& list);
@@ -181,3 +389,12 @@ Station* FindStationWithTrack(const CObjList& stations, int trackNumber);
 int CountFlaggedStations(const CObjList& stations, int& single, int& twice);
 // The track whose midpoint lies nearest the centre of the set's bounds; -1 for none.
 int FindTrackNearestSetCentre(const std::set<Track*>& tracks);
+// --- editing
+// Each coordinate onto the nearest multiple of the scenery grid size (0 halves
+// move toward zero); unchanged when the grid size is below 1.
+CPoint SnapToSceneryGrid(const CPoint& p);
+// The first polyline of the list, other than the excluded one and on the
+// layer unless it is -1, with an end within the tolerance of p (nearP set)
+// or, failing that, of q; null when none.
+PolyObj* FindPolyEndingAt(const CObjList& list, const CPoint& p, const CPoint& q, int tolerance,
+                          const PolyObj* excluded, int layer, bool& nearP);

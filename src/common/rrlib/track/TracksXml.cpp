@@ -83,7 +83,7 @@ void Tracks::AssignTracksToStations()
         if (auto* s = dynamic_cast<Station*>(obj))
             s->ClearTrackNumbers();
     for (CObj* obj : m_tracks.Items()) {
-        auto* t = dynamic_cast<Track*>(obj);
+        auto* t = AsTrack(obj);
         if (!t || t->GetStationNumber() <= 0)
             continue;
         if (Station* s = FindStation(t->GetStationNumber()))

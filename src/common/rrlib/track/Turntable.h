@@ -40,6 +40,8 @@ public:
     void SelectLinkedTracks() override;
     void SetLinkedTrackFlags(uint32_t bits) override;
     bool IsTurntable() const override { return true; }
+    // The circle, then the bridge track unless hidden or switched off by its style (TableDraw.cpp).
+    void Draw(wxDC& dc) override;
 
     virtual bool IsXfertable() const { return false; }
     virtual std::set<int> GetTableTracks() const;

@@ -320,20 +320,12 @@ void Xfertable::SetBridgeTrackCount(int count)
         if (const Track* t = m_tracks->FindTrack(n))
             for (int end : {0, 1})
                 UnpairJxn(end ? t->GetEndJxn() : t->GetStartJxn());
-    for (int32_t n : m_extraTracks)
-        m_tracks->DeleteTrack(n);
+    m_tracks->DeleteTracks(std::vector<int>(m_extraTracks.begin(), m_extraTracks.end()));
     m_extraTracks.clear();
     std::vector<CPoint> onA, onB;
     GetBridgeTrackPoints(count, onA, onB);
-    for (int k = 0; k < count; ++k) {
-        const int s = m_tracks->GetJxnList().GetAt(m_tracks->NewJxn(onA[k].x, onA[k].y, 0))->id;
-        const int e = m_tracks->GetJxnList().GetAt(m_tracks->NewJxn(onB[k].x, onB[k].y, 0))->id;
-        auto* t = dynamic_cast<Track*>(m_tracks->GetTrackList().GetAt(m_tracks->NewTrack(s, e, false)));
-        t->ResolveLinks();
-        m_tracks->RebuildJxnLinks(s);
-        m_tracks->RebuildJxnLinks(e);
-        m_extraTracks.push_back(t->id);
-    }
+    for (int n : m_tracks->AddTracksBetweenPointPairs(onA, onB))
+        m_extraTracks.push_back(n);
 }
 
 // --- moving

@@ -49,6 +49,9 @@ public:
     int SetTargetFromPoint(const CPoint& pt, int tolerance, bool setDirection) override;
     void FindBridgeEndJxns(int& atEnd1, int& atEnd0, int tolerance) override;
 
+    // Guide rails in the caller's pen, the bridge outline and the bridge
+    // tracks; the pit's scenery object calls it after drawing itself (TableDraw.cpp).
+    virtual void DrawTable(wxDC& dc);
     virtual std::array<CPoint, 4> GetBridgeOutline() const;
     // Every bridge track onto the edges at the current position.
     virtual void LayoutBridgeTracks();

@@ -56,6 +56,11 @@ public:
     int GetCarFlagState(uint32_t mask) const;
     // Direction of every car's position and the reversed flag.
     void Reverse();
+    // --- linked layouts (TrainHandOff.cpp)
+    // Re-spaces the cars one behind the other from the front car (or, with
+    // fromRear, from the rear car) along the track; false when that car
+    // stands on no track.
+    bool ArrangeCars(bool fromRear);
 
     // The name kept in the cars' train names: the first car's that has one.
     CString GetName() const;

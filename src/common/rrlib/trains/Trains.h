@@ -22,6 +22,8 @@ public:
     virtual ~Trains() { m_trains.DeleteAll(); }
 
     Layout* GetLayout() const { return m_owner; }
+    // --- copy features between layouts: CopyFrom takes the other's layout
+    void SetLayout(Layout* owner) { m_owner = owner; }
     RRObjList& GetTrainList() { return m_trains; }
     const RRObjList& GetTrainList() const { return m_trains; }
     int GetCount() const { return m_trains.GetCount(); }

@@ -1,0 +1,42 @@
+// The cache of pens made for road styles: roadbed and tie pens are asked
+// for once per piece and drawing, so each combination is made only once.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+
+#include "CString.h"
+#include "Geometry.h"
+
+class wxBitmap;
+class wxPen;
+struct RoadbedPaint;
+
+class RSPenMgr {
+public:
+    RSPenMgr();
+    RSPenMgr(const RSPenMgr&) = delete;
+    RSPenMgr& operator=(const RSPenMgr&) = delete;
+    ~RSPenMgr();
+
+    // A pen of the width in logical (layout) units, flat or rounded caps,
+    // whose paint is the picture when one is given and loads, else the
+    // solid colour. The cache owns it; null when it cannot be made.
+    const wxPen* GetPen(int width, COLORREF color, bool flatCaps, const CString& pictureFile);
+    // The picture a pen of this cache paints with; null for a plain colour.
+    const wxBitmap* GetPicture(const wxPen* pen) const;
+    // The full path of the paint's picture when the file exists, else empty;
+    // looked up once per stored name, since every piece asks on every drawing.
+    CString FindPicture(const RoadbedPaint& paint);
+    void Clear();
+    int GetCount() const;
+
+private:
+    using Key = std::tuple<int, COLORREF, bool, std::string>;
+    mutable std::mutex m_mutex; // the renderer thread draws too, under the drawing lock
+    std::map<Key, std::unique_ptr<wxPen>> m_pens;
+    std::map<const wxPen*, wxBitmap> m_pictures;
+    std::map<std::string, CString> m_picturePaths;
+};

@@ -1,0 +1,133 @@
+// The drawing of one layout: the track network, then on request the grid,
+// the scenery grid, the border, a frame around the network and a caption.
+// Every routine makes its own pen and puts the previous one back.
+#include <cmath>
+
+#include <wx/dc.h>
+#include <wx/settings.h>
+
+#include "Settings.h"
+#include "scenery/DrawUtil.h"
+#include "track/Layout.h"
+
+namespace {
+
+constexpr COLORREF kGridColor = 0;
+constexpr int kGridPenWidth = 4;
+constexpr COLORREF kOriginColor = 255;
+constexpr int kOriginPenWidth = 24;
+constexpr int kHandlePenWidth = 4;
+constexpr int kHandleRadius = 200;
+constexpr int kHandleInnerRadius = 140;
+constexpr COLORREF kFrameColor = 0xFF0000;
+constexpr COLORREF kFramedBorderColor = 0xFF00FF;
+constexpr int kFramedBorderWidth = 3;
+constexpr COLORREF kBorderColor = 0xC0C0C0;
+
+// A Windows pen of width 0: one pixel on the device.
+int HairlineWidth(const wxDC& dc)
+{
+    return PixelsToLogical(dc, 1);
+}
+
+} // namespace
+
+void DrawGridHandle(wxDC& dc, const CPoint& pt)
+{
+    wxDCPenChanger pen(dc, wxPen(ToWxColour(kOriginColor), kHandlePenWidth, wxPENSTYLE_SOLID));
+    wxDCBrushChanger brush(dc, *wxTRANSPARENT_BRUSH);
+    dc.DrawCircle(pt.x, pt.y, kHandleRadius);
+    dc.DrawCircle(pt.x, pt.y, kHandleInnerRadius);
+}
+
+void DrawGridOriginLine(wxDC& dc, const CPoint& from, const CPoint& to)
+{
+    wxDCPenChanger pen(dc, wxPen(ToWxColour(kOriginColor), kOriginPenWidth, wxPENSTYLE_SOLID));
+    dc.DrawLine(from.x, from.y, to.x, to.y);
+}
+
+void Layout::DrawGrid(wxDC& dc, const CRect* /*clip*/)
+{
+    const std::vector<int> xs = GridLinePositions(m_gridOrigin.x, m_gridSpacing.cx, m_width);
+    const std::vector<int> ys = GridLinePositions(m_gridOrigin.y, m_gridSpacing.cy, m_height);
+    if (xs.empty() && ys.empty())
+        return;
+    // Vertical lines first, then horizontal ones, each origin line drawn
+    // over its grid line as it comes.
+    wxDCPenChanger pen(dc, wxPen(ToWxColour(kGridColor), kGridPenWidth, wxPENSTYLE_SOLID));
+    for (int x : xs) {
+        dc.DrawLine(x, 0, x, m_height);
+        if (x == m_gridOrigin.x)
+            DrawGridOriginLine(dc, CPoint(x, 0), CPoint(x, m_height));
+    }
+    for (int y : ys) {
+        dc.DrawLine(0, y, m_width, y);
+        if (y == m_gridOrigin.y)
+            DrawGridOriginLine(dc, CPoint(0, y), CPoint(m_width, y));
+    }
+    if (m_showGridHandle)
+        DrawGridHandle(dc, m_gridOrigin);
+}
+
+void Layout::DrawSceneryGrid(wxDC& dc, const CRect& rect)
+{
+    // Read as a real and truncated; below 1 there is no grid to draw.
+    const int g = static_cast<int>(GetSettings().GetDouble(SettingNo::SceneryGridSize));
+    if (g < 1)
+        return;
+    CRect area = rect;
+    area.NormalizeRect();
+    if (!area.IntersectRect(area, CRect(0, 0, m_width, m_height)))
+        return;
+    wxDCPenChanger pen(dc, wxPen(ToWxColour(GetSettings().GetColor(SettingNo::SceneryGridColor)),
+                                 HairlineWidth(dc), wxPENSTYLE_SOLID));
+    for (int x = (area.left + g - 1) / g * g; x <= area.right; x += g)
+        dc.DrawLine(x, area.top, x, area.bottom);
+    for (int y = (area.top + g - 1) / g * g; y <= area.bottom; y += g)
+        dc.DrawLine(area.left, y, area.right, y);
+}
+
+void Layout::DrawSceneryGridOver(wxDC& dc, const CRect* clip)
+{
+    DrawSceneryGrid(dc, clip ? *clip : CRect(0, 0, m_width, m_height));
+}
+
+void Layout::Draw(wxDC& dc, const CRect* clip, bool grid, bool trackLines, bool stations,
+                  bool tunnelLines, const CString& caption, bool nextSwitch, bool rails,
+                  bool numbers, int scenery, bool networkFrame, bool outlineOnly, bool routeMarks,
+                  bool roadbed, bool ties, bool actionRings, bool sceneryNumbers, bool sceneryGrid,
+                  bool labels, bool fullTables)
+{
+    if (outlineOnly) {
+        m_tracks.Draw(dc, clip, false, false, false, false, false, false, 3, true, false, false,
+                      true, false, false, true);
+        return;
+    }
+    m_tracks.Draw(dc, clip, trackLines, stations, tunnelLines, nextSwitch, rails, numbers, scenery,
+                  routeMarks, roadbed, ties, actionRings, sceneryNumbers, labels, fullTables);
+    if (grid)
+        DrawGrid(dc, clip);
+    if (sceneryGrid)
+        DrawSceneryGridOver(dc, clip);
+
+    const CRect border(0, 0, m_width, m_height);
+    if (networkFrame) {
+        CRect frame = m_tracks.GetRescaleRefRect();
+        if (frame.IsRectEmpty()) {
+            // Computed once and kept, as every tile of the view draws it.
+            m_tracks.GetTrackList().GetExtent(frame);
+            m_tracks.SetRescaleRefRect(frame);
+        }
+        DrawRectOutline(dc, frame, kFrameColor, HairlineWidth(dc));
+        DrawRectOutline(dc, border, kFramedBorderColor, kFramedBorderWidth);
+    } else {
+        DrawRectOutline(dc, border, kBorderColor, HairlineWidth(dc));
+    }
+
+    if (!caption.IsEmpty()) {
+        wxDCFontChanger font(dc, wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT));
+        const wxString text = wxString::FromUTF8(caption.c_str());
+        const wxSize ext = dc.GetTextExtent(text);
+        dc.DrawText(text, 80, m_height - ext.y - 40);
+    }
+}

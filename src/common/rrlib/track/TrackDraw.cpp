@@ -1,0 +1,477 @@
+// Drawing one track piece (track line, roadbed, rails), a piece's link label
+// and the marks of a junction.
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/graphics.h>
+#include <wx/pen.h>
+
+#include "Settings.h"
+#include "scenery/DrawUtil.h"
+#include "scenery/GeomUtil.h"
+#include "scenery/RoadStyle.h"
+#include "track/Curve.h"
+#include "track/Jxn.h"
+#include "track/Layout.h"
+#include "track/Tracks.h"
+
+namespace {
+
+constexpr COLORREF kSelectedColor = 0xFF0000;
+constexpr COLORREF kRubberBandColor = 0xFF00;
+constexpr COLORREF kTunnelColor = 0xC0C0C0;
+constexpr COLORREF kHilite1Color = 0xFF00FF;
+constexpr COLORREF kHilite2Color = 0xC000;
+constexpr int kThickPixels = 3;
+constexpr uint32_t kJxnBarFlag = 0x800000;
+
+// The style a drawing uses: the piece's own, or the preference style.
+const RoadStyle& DrawStyle(const Track& t, bool defaultStyle)
+{
+    if (defaultStyle && t.GetTracks())
+        return t.GetTracks()->GetRoadStyles().GetPlainStyle();
+    return t.GetRoadStyle();
+}
+
+double DrawScale(const Track& t)
+{
+    const Layout* layout = t.GetLayout();
+    return layout ? layout->GetDrawScaleFactor() : 1.0;
+}
+
+// The dash pattern scaled by the layout, never below one unit.
+int ScaledDash(int length, double scale)
+{
+    return std::max(1, static_cast<int>(length * scale));
+}
+
+// What DrawTrack settles before it draws the line or the arc.
+struct TrackLine {
+    COLORREF color = 0;
+    int width = 1;
+    wxPenStyle style = wxPENSTYLE_SOLID;
+    bool dashes = false; // drawn as separate dashes of dash and gap
+    int dash = 0;
+    int gap = 0;
+};
+
+// Steps 3 to 8 of choosing how a piece's line is drawn, after its colour.
+TrackLine FinishTrackLine(const Track& t, const wxDC& dc, const RoadStyle& style, COLORREF color,
+                          bool thick, bool defaultStyle, COLORREF callerColor)
+{
+    TrackLine line;
+    if (GetSettings().GetBool(SettingNo::DoThickHilites) && color != style.trkcol)
+        thick = true;
+    line.width = t.GetPenWidth(dc, thick, defaultStyle);
+    if (callerColor != kNoDrawColor) {
+        color = callerColor;
+        if (!thick)
+            line.width = std::max(1, PixelsToLogical(dc, 1));
+    }
+    line.color = color;
+    if (t.IsHidden())
+        line.style = wxPENSTYLE_SHORT_DASH;
+    else if (t.IsTunnel())
+        line.style = wxPENSTYLE_DOT;
+    if (style.trkwid > 1.0 && line.style != wxPENSTYLE_SOLID) {
+        const double scale = DrawScale(t);
+        line.dashes = true;
+        line.dash = ScaledDash(t.IsHidden() ? 20 : 8, scale);
+        line.gap = ScaledDash(t.IsHidden() ? 10 : 4, scale);
+    }
+    return line;
+}
+
+COLORREF TraversedOr(const Track& t, COLORREF color)
+{
+    const Settings& s = GetSettings();
+    if (s.GetBool(SettingNo::RecolorIfTraversed) && t.IsTraversed())
+        return s.GetColor(SettingNo::TraversedColor);
+    return color;
+}
+
+// A piece whose junction is missing has no place to be drawn: its end
+// would fall on the origin.
+bool HasBothJxns(const Track& t)
+{
+    return t.GetJxnAtEnd(0) && t.GetJxnAtEnd(1);
+}
+
+// The roadbed of a neighbour is drawn (not hidden, tunnel, forced off or concealed).
+bool RoadbedDrawn(const Track& t)
+{
+    return !t.IsHidden() && !t.IsTunnel() && !t.StyleForcesOff(SettingNo::ShowRoadbed) &&
+           !t.IsConcealed();
+}
+
+// A roadbed pen with a picture is stroked through the context's graphics
+// context, since GTK pens carry no picture; without one the plain pen is used.
+// `line` draws through the dc, `path` adds the same shape to a path.
+template <class LineFn, class PathFn>
+void StrokeRoadbed(wxDC& dc, const Track& t, const wxPen& pen, LineFn line, PathFn path)
+{
+    const wxBitmap* picture = t.GetTracks() ? t.GetTracks()->GetPenMgr().GetPicture(&pen) : nullptr;
+    wxGraphicsContext* gc = picture ? dc.GetGraphicsContext() : nullptr;
+    if (!gc) {
+        wxDCPenChanger changer(dc, pen);
+        wxDCBrushChanger brush(dc, *wxTRANSPARENT_BRUSH);
+        line();
+        return;
+    }
+    wxGraphicsPenInfo info(pen.GetColour(), pen.GetWidth());
+    info.Stipple(*picture).Cap(pen.GetCap()).Join(pen.GetJoin());
+    gc->SetPen(gc->CreatePen(info));
+    wxGraphicsPath p = gc->CreatePath();
+    path(p);
+    gc->StrokePath(p);
+    gc->SetPen(dc.GetPen()); // the dc's own pen for whatever it draws next
+}
+
+// Adds the arc of the square's circle from the ray through `from` to the ray
+// through `to`, counter-clockwise on the screen.
+void AddArcToPath(wxGraphicsPath& p, const CRect& square, const CPoint& from, const CPoint& to)
+{
+    const double cx = (square.left + square.right) / 2.0;
+    const double cy = (square.top + square.bottom) / 2.0;
+    const double r = (square.right - square.left) / 2.0;
+    const double a0 = VectorAngle(from.x - cx, from.y - cy);
+    const double a1 = VectorAngle(to.x - cx, to.y - cy);
+    p.MoveToPoint(cx + r * std::cos(a0), cy + r * std::sin(a0));
+    p.AddArc(cx, cy, r, a0, a1 == a0 ? a0 - kTwoPi : a1, false);
+}
+
+// Both ends in the same direction from the centre on a piece turning
+// counter-clockwise: a sweep of nothing, which an arc call would draw as the
+// whole circle. (Clockwise, the same ends make the whole circle.)
+bool HasNoSweep(const Curve& c)
+{
+    if (!c.IsCcw())
+        return false;
+    const CPoint& ctr = c.GetArc().ctr;
+    const CPoint p0 = c.GetEndPoint(0);
+    const CPoint p1 = c.GetEndPoint(1);
+    return VectorAngle(p0.x - ctr.x, p0.y - ctr.y) == VectorAngle(p1.x - ctr.x, p1.y - ctr.y);
+}
+
+} // namespace
+
+// --- Track
+
+void Track::Draw(wxDC& dc)
+{
+    DrawTrack(dc, false, false, kNoDrawColor);
+}
+
+void Track::DrawInDefaultStyle(wxDC& dc)
+{
+    DrawTrack(dc, false, true, kNoDrawColor);
+}
+
+void Track::DrawWithPen(wxDC& dc, bool thick, COLORREF color)
+{
+    DrawTrack(dc, thick, false, color);
+}
+
+COLORREF Track::GetDrawColor(const RoadStyle& style) const
+{
+    COLORREF c = IsSelected() ? kSelectedColor : style.trkcol;
+    if (m_roadStyle == 0 && HasOwnColor())
+        c = m_ownColor;
+    return c;
+}
+
+int Track::GetPenWidth(const wxDC& dc, bool thick, bool defaultStyle) const
+{
+    const RoadStyle& style = DrawStyle(*this, defaultStyle);
+    int w = (!thick || defaultStyle) ? PixelsToLogical(dc, style.trkwid)
+                                     : PixelsToLogical(dc, kThickPixels);
+    if (IsSelected() && !defaultStyle)
+        w = PixelsToLogical(dc, GetSettings().GetDouble(SettingNo::SelWidMultiplier) * kThickPixels);
+    return w <= 0 ? 1 : w;
+}
+
+void Track::DrawTrack(wxDC& dc, bool thick, bool defaultStyle, COLORREF color)
+{
+    if ((flags & RRF_BRIDGE_HIDDEN) || !HasBothJxns(*this))
+        return;
+    const RoadStyle& style = DrawStyle(*this, defaultStyle);
+    COLORREF c = TraversedOr(*this, GetDrawColor(style));
+    if (flags & RRF_RUBBERBAND)
+        c = kRubberBandColor;
+    if (IsTunnel() && !IsSelected())
+        c = kTunnelColor;
+    if (IsHighlighted()) {
+        c = (flags & RRF_HILITE) ? kHilite1Color : kHilite2Color;
+        thick = true;
+    }
+    const TrackLine line = FinishTrackLine(*this, dc, style, c, thick, defaultStyle, color);
+    const CPoint p0 = GetEndPoint(0);
+    const CPoint p1 = GetEndPoint(1);
+    if (line.dashes) {
+        DrawDashedLine(dc, p0, p1, line.dash, line.gap, line.color, line.width);
+        return;
+    }
+    wxDCPenChanger pen(dc, wxPen(ToWxColour(line.color), line.width, line.style));
+    dc.DrawLine(p0.x, p0.y, p1.x, p1.y);
+}
+
+bool Track::IsRoadbedEndFlat(int end) const
+{
+    const Jxn* j = GetJxnAtEnd(end);
+    if (!j || j->GetLinkCount() <= 1)
+        return true;
+    if (j->GetLinkCount() == 2) {
+        if (flags & RRF_OVERPASS)
+            return true;
+        const Track* other = j->GetOtherLinkTrack(id);
+        // A junction whose second link is this piece again or a missing one
+        // has nothing to join.
+        if (!other || other == this)
+            return true;
+        return other->GetRoadStyleNumber() != m_roadStyle || !RoadbedDrawn(*other);
+    }
+    int table = 0;
+    return j->IsAtTurntable(table);
+}
+
+const wxPen* Track::GetRoadbedPen(bool flatCaps) const
+{
+    if (!m_tracks)
+        return nullptr;
+    const RoadStyle& style = GetRoadStyle();
+    RSPenMgr& pens = m_tracks->GetPenMgr();
+    const CString picture = style.roadbed.kind != 1 ? pens.FindPicture(style.roadbed) : CString();
+    return pens.GetPen(static_cast<int>(style.rwid), style.roadbed.color, flatCaps, picture);
+}
+
+const wxPen* Track::GetTiePen() const
+{
+    if (!m_tracks)
+        return nullptr;
+    const RoadStyle& style = GetRoadStyle();
+    return m_tracks->GetPenMgr().GetPen(static_cast<int>(style.twid), style.tcolor, true, CString());
+}
+
+void Track::DrawRoadbedEndCap(wxDC& dc, int end)
+{
+    const wxPen* pen = GetRoadbedPen(false);
+    if (!pen)
+        return;
+    const CPoint inside = GetPointAt(end ? m_length - 2 : 2);
+    const CPoint at = GetEndPoint(end);
+    StrokeRoadbed(
+        dc, *this, *pen, [&] { dc.DrawLine(inside.x, inside.y, at.x, at.y); },
+        [&](wxGraphicsPath& p) {
+            p.MoveToPoint(inside.x, inside.y);
+            p.AddLineToPoint(at.x, at.y);
+        });
+}
+
+void Track::DrawRoadbed(wxDC& dc)
+{
+    if (!HasBothJxns(*this))
+        return;
+    const bool flat0 = IsRoadbedEndFlat(0);
+    const bool flat1 = IsRoadbedEndFlat(1);
+    const wxPen* pen = GetRoadbedPen(flat0 || flat1);
+    if (!pen)
+        return;
+    const CPoint p0 = GetEndPoint(0);
+    const CPoint p1 = GetEndPoint(1);
+    StrokeRoadbed(
+        dc, *this, *pen, [&] { dc.DrawLine(p0.x, p0.y, p1.x, p1.y); },
+        [&](wxGraphicsPath& p) {
+            p.MoveToPoint(p0.x, p0.y);
+            p.AddLineToPoint(p1.x, p1.y);
+        });
+    if (flat0 != flat1)
+        DrawRoadbedEndCap(dc, flat0 ? 1 : 0);
+}
+
+void Track::DrawRails(wxDC& dc)
+{
+    if ((flags & RRF_CONCEALED) || IsTunnel() || IsHidden())
+        return;
+    if (!GetJxnAtEnd(0) || !GetJxnAtEnd(1))
+        return;
+    const RoadStyle& style = GetRoadStyle();
+    const int s = static_cast<int>(style.railsep / 2);
+    CPoint a0, b0, a1, b1;
+    GetSidePoints(0, a0, b0, s);
+    GetSidePoints(1, a1, b1, s);
+    wxDCPenChanger pen(dc, wxPen(ToWxColour(style.railcol), std::max(1, PixelsToLogical(dc, style.railwid)),
+                                 wxPENSTYLE_SOLID));
+    dc.DrawLine(a0.x, a0.y, b1.x, b1.y);
+    dc.DrawLine(b0.x, b0.y, a1.x, a1.y);
+}
+
+void Track::DrawLinkLabel(wxDC& dc, const wxFont* font, COLORREF color)
+{
+    if (!font || !font->IsOk() || m_linkTrackRef.IsEmpty())
+        return;
+    wxDCFontChanger fontChanger(dc, *font);
+    wxDCTextColourChanger textChanger(dc, ToWxColour(color));
+    const int oldMode = dc.GetBackgroundMode();
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+
+    const int p = std::max(1, PixelsToLogical(dc, 1));
+    const wxString text = wxString::FromUTF8(static_cast<const char*>(m_linkTrackRef));
+    wxCoord cx = 0, cy = 0;
+    dc.GetTextExtent(text, &cx, &cy);
+    const int d = std::max(cx, cy) / 2 + 8 * p;
+    if (m_length < 1)
+        ResolveLinks();
+    // Near the open start when it is one; otherwise (the start missing too)
+    // near the far end.
+    const Jxn* start = GetJxnAtEnd(0);
+    const int at = (start && start->GetLinkCount() == 1) ? d : m_length - d;
+    const CPoint c = GetPointAt(at);
+    const wxRect box(c.x - cx / 2 - cx / 6, c.y - cy / 2, cx + 2 * (cx / 6), cy);
+    {
+        wxDCPenChanger pen(dc, wxPen(*wxBLACK, 2 * p, wxPENSTYLE_SOLID));
+        wxDCBrushChanger brush(dc, *wxWHITE_BRUSH);
+        dc.DrawRectangle(box);
+    }
+    dc.DrawLabel(text, box, wxALIGN_CENTRE);
+    dc.SetBackgroundMode(oldMode);
+}
+
+// --- Curve
+
+CRect Curve::GetCircleSquare() const
+{
+    const int r = RoundHalfAway(m_arc.radius);
+    return CRect(m_arc.ctr.x - r, m_arc.ctr.y - r, m_arc.ctr.x + r, m_arc.ctr.y + r);
+}
+
+void Curve::DrawTrack(wxDC& dc, bool thick, bool defaultStyle, COLORREF color)
+{
+    if ((flags & RRF_BRIDGE_HIDDEN) || !HasBothJxns(*this) || HasNoSweep(*this))
+        return;
+    const RoadStyle& style = DrawStyle(*this, defaultStyle);
+    COLORREF c = TraversedOr(*this, GetDrawColor(style));
+    if (IsHighlighted()) {
+        c = (flags & RRF_HILITE) ? kHilite1Color : kHilite2Color;
+        thick = true;
+    } else if (IsTunnel()) {
+        c = kTunnelColor;
+    } else if (flags & RRF_RUBBERBAND) {
+        c = kRubberBandColor;
+    }
+    const TrackLine line = FinishTrackLine(*this, dc, style, c, thick, defaultStyle, color);
+    // Arcs run counter-clockwise on the screen: from end 0 when the piece
+    // turns that way, else from end 1.
+    const CPoint from = GetEndPoint(m_ccw ? 0 : 1);
+    const CPoint to = GetEndPoint(m_ccw ? 1 : 0);
+    const CRect square = GetCircleSquare();
+    if (line.dashes) {
+        DrawArcPiece(dc, square, from, to, line.dash, line.gap, 1, line.color, line.width);
+        return;
+    }
+    wxDCPenChanger pen(dc, wxPen(ToWxColour(line.color), line.width, line.style));
+    DrawPlainArc(dc, square, from, to);
+}
+
+void Curve::DrawRoadbed(wxDC& dc)
+{
+    if (!HasBothJxns(*this) || HasNoSweep(*this))
+        return;
+    const wxPen* pen = GetRoadbedPen(IsRoadbedEndFlat(0) || IsRoadbedEndFlat(1));
+    if (!pen)
+        return;
+    const CRect square = GetCircleSquare();
+    const CPoint from = GetEndPoint(m_ccw ? 0 : 1);
+    const CPoint to = GetEndPoint(m_ccw ? 1 : 0);
+    StrokeRoadbed(
+        dc, *this, *pen, [&] { DrawPlainArc(dc, square, from, to); },
+        [&](wxGraphicsPath& p) { AddArcToPath(p, square, from, to); });
+}
+
+void Curve::DrawRails(wxDC& dc)
+{
+    if ((flags & RRF_CONCEALED) || IsTunnel() || IsHidden() || !HasBothJxns(*this) ||
+        HasNoSweep(*this))
+        return;
+    const RoadStyle& style = GetRoadStyle();
+    const double s = style.railsep / 2;
+    const int offset = static_cast<int>(s);
+    const int first = m_ccw ? 0 : 1;
+    CPoint f1, f2, o1, o2;
+    GetSidePoints(first, f1, f2, offset);
+    GetSidePoints(1 - first, o1, o2, offset);
+    const int r = RoundHalfAway(m_arc.radius);
+    const CPoint& c = m_arc.ctr;
+    const bool f1Inner = PointDistanceRounded(f1, c) <= PointDistanceRounded(f2, c);
+    const int inner = RoundHalfAway(r - s);
+    const int outer = RoundHalfAway(r + s);
+    const CRect innerSq(c.x - inner, c.y - inner, c.x + inner, c.y + inner);
+    const CRect outerSq(c.x - outer, c.y - outer, c.x + outer, c.y + outer);
+    wxDCPenChanger pen(dc, wxPen(ToWxColour(style.railcol), std::max(1, PixelsToLogical(dc, style.railwid)),
+                                 wxPENSTYLE_SOLID));
+    // Each rail ends at the other end's point of the opposite order.
+    DrawPlainArc(dc, innerSq, f1Inner ? f1 : f2, f1Inner ? o2 : o1);
+    DrawPlainArc(dc, outerSq, f1Inner ? f2 : f1, f1Inner ? o1 : o2);
+}
+
+// --- junction marks
+
+void Jxn::DrawLinkMark(wxDC& dc, int linkIndex, COLORREF color)
+{
+    if (linkIndex < 0 || linkIndex >= GetLinkCount())
+        return;
+    const Track* t = GetLinkTrack(linkIndex);
+    if (!t)
+        return;
+    const Settings& s = GetSettings();
+    const int dist = s.GetInt(SettingNo::DistFromSwitch);
+    const int end = m_links[linkIndex].end;
+    CPoint at;
+    if (auto* c = dynamic_cast<const Curve*>(t))
+        at = c->GetArc().GetPointAt(dist, end == 1);
+    else
+        at = PointAlongLine(m_pt, t->GetEndPoint(end ? 0 : 1), dist);
+    FillSquareAt(dc, at, s.GetInt(SettingNo::HiliteSize), color);
+}
+
+void Jxn::DrawMarks(wxDC& dc, bool routeMarks, bool actionRings)
+{
+    if (flags & RRF_DEFUNCT)
+        return;
+    const Settings& s = GetSettings();
+    const int h = s.GetInt(SettingNo::HiliteSize);
+    CRect sq = RectAroundPoint(m_pt, h);
+    if (IsHighlighted()) {
+        sq.InflateRect(h, h);
+        wxDCPenChanger pen(dc, *wxTRANSPARENT_PEN);
+        wxDCBrushChanger brush(dc, wxBrush(ToWxColour(kHilite1Color)));
+        dc.DrawRectangle(sq.left, sq.top, sq.Width(), sq.Height());
+    }
+    if (flags & kJxnBarFlag) {
+        const int q = sq.Width() / 4;
+        wxDCPenChanger pen(dc, *wxTRANSPARENT_PEN);
+        wxDCBrushChanger brush(dc, *wxBLACK_BRUSH);
+        dc.DrawRectangle(sq.left + q, sq.top, sq.Width() - 2 * q, sq.Height());
+    }
+    if (actionRings && (s.GetInt(SettingNo::JunctionActions) & 1) && m_tracks &&
+        m_tracks->GetLayout() && m_tracks->GetLayout()->GetJxnActions().HasActionsFor(id)) {
+        const int half = std::max(h - 1, PixelsToLogical(dc, 4)) - 1;
+        wxDCPenChanger pen(dc, wxPen(ToWxColour(0x42FF), 20, wxPENSTYLE_SOLID));
+        wxDCBrushChanger brush(dc, *wxTRANSPARENT_BRUSH);
+        dc.DrawEllipse(m_pt.x - half, m_pt.y - half, 2 * half, 2 * half);
+    }
+    if (!routeMarks || GetLinkCount() < 3 || m_currentRoute < 0 || m_currentRoute >= GetRouteCount())
+        return;
+    const JxnRoute& route = m_routes[m_currentRoute];
+    const bool showOpen = s.GetBool(SettingNo::ShowOpenTracks);
+    const bool showClosed = s.GetBool(SettingNo::ShowClosedTracks);
+    for (int i = 0; i < GetLinkCount(); ++i) {
+        const bool open = i == route.a || i == route.b;
+        if (open && showOpen)
+            DrawLinkMark(dc, i, static_cast<COLORREF>(s.GetInt(SettingNo::OpenJxnColor)));
+        else if (!open && showClosed)
+            DrawLinkMark(dc, i, static_cast<COLORREF>(s.GetInt(SettingNo::ClosedJxnColor)));
+    }
+}

@@ -1,0 +1,394 @@
+// Track labels: the label queries, the label-to-text map that names track
+// locations after the texts painted beside them, the two label fonts, and
+// the drawing of labels and object numbers.
+#include <map>
+
+#include <wx/dc.h>
+#include <wx/dcprint.h>
+#include <wx/font.h>
+
+#include "FontConvert.h"
+#include "FontText.h"
+#include "ImageHelpers.h"
+#include "Settings.h"
+#include "StringHelpers.h"
+#include "TextForms.h"
+#include "scenery/DrawUtil.h"
+#include "scenery/GeomUtil.h"
+#include "scenery/ScnObj.h"
+#include "track/Ctr.h"
+#include "track/Jxn.h"
+#include "track/Track.h"
+#include "track/Tracks.h"
+
+struct TrackLabelCache {
+    std::map<CString, CString> labelMap; // upper-case label -> scenery text
+    bool built = false;
+    std::unique_ptr<wxFont> fonts[2];    // track labels, link labels
+};
+
+void TrackLabelCacheDeleter::operator()(TrackLabelCache* cache) const
+{
+    delete cache;
+}
+
+namespace {
+
+constexpr const char* kPlaceholder = "~";
+constexpr uint32_t kLabelAtThird = 0x1000000;
+constexpr uint32_t kJxnSpecialNumber = 0x1000000;
+
+TrackLabelCache& Cache(std::unique_ptr<TrackLabelCache, TrackLabelCacheDeleter>& cache)
+{
+    if (!cache)
+        cache.reset(new TrackLabelCache);
+    return *cache;
+}
+
+template <class Fn> void ForEachTrack(const RRObjList& list, Fn fn)
+{
+    for (CObj* obj : list.Items())
+        if (Track* t = AsTrack(obj))
+            fn(t);
+}
+
+bool StartsWithNoCase(const CString& text, const CString& prefix)
+{
+    return text.GetLength() >= prefix.GetLength() &&
+           text.Left(prefix.GetLength()).CompareNoCase(prefix) == 0;
+}
+
+// The number test of the reference lookup: one number with blanks around it.
+bool ReadsAsNumber(const CString& text)
+{
+    CString t = text;
+    t.Trim();
+    return !t.IsEmpty() && IsRealNumber(t);
+}
+
+// Arrows ("<- West", "East ->") and directions ("To Mill") name no place.
+bool IsUnsuitableText(const CString& t)
+{
+    if (t.IsEmpty())
+        return true;
+    const char first = t.GetAt(0), last = t.GetAt(t.GetLength() - 1);
+    if (first == '<' || first == '>' || last == '<' || last == '>')
+        return true;
+    return StartsWithNoCase(t, "To ");
+}
+
+// Device pixels per logical unit along x.
+double DeviceScaleX(const wxDC& dc)
+{
+    double ux = 1.0, uy = 1.0, lx = 1.0, ly = 1.0;
+    dc.GetUserScale(&ux, &uy);
+    dc.GetLogicalScale(&lx, &ly);
+    const double s = ux * lx;
+    return s > 0 ? s : 1.0;
+}
+
+bool IsPrinting(const wxDC& dc)
+{
+    return dynamic_cast<const wxPrinterDC*>(&dc) != nullptr;
+}
+
+int MulDivRounded(int a, int b, int c)
+{
+    return c == 0 ? 0 : RoundHalfAway(static_cast<double>(a) * b / c);
+}
+
+// A font whose height in tenths of a point holds on the device: the size in
+// logical units is divided by the context's scale.
+std::unique_ptr<wxFont> MakePointFont(const wxDC& dc, const LOGFONT& lf)
+{
+    auto font = std::make_unique<wxFont>(MakeWxFont(lf));
+    if (!font->IsOk())
+        return nullptr;
+    if (lf.lfHeight != 0) {
+        const double points = std::abs(lf.lfHeight) / 10.0 / DeviceScaleX(dc);
+        font->SetFractionalPointSize(std::max(points, 0.1));
+    }
+    return font;
+}
+
+// The text centred on the point in the font and colour; the context's font
+// and text colour are put back.
+void DrawCentredText(wxDC& dc, const CString& text, const CPoint& at, const wxFont& font,
+                     COLORREF color)
+{
+    const wxFont oldFont = dc.GetFont();
+    const wxColour oldColour = dc.GetTextForeground();
+    dc.SetFont(font);
+    dc.SetTextForeground(ToWxColour(color));
+    const wxString s = wxString::FromUTF8(text.c_str());
+    const wxSize ext = dc.GetTextExtent(s);
+    dc.DrawText(s, at.x - ext.x / 2, at.y - ext.y / 2);
+    dc.SetFont(oldFont.IsOk() ? oldFont : wxNullFont);
+    dc.SetTextForeground(oldColour);
+}
+
+} // namespace
+
+// --- label queries
+
+void Tracks::SetTrackLabelPlaceholders(int mode)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    ForEachTrack(m_tracks, [mode](Track* t) {
+        if (mode == 0 && !t->HasTag())
+            t->SetTag(kPlaceholder);
+        else if (mode == 1 && t->GetTag() == kPlaceholder)
+            t->SetTag(CString());
+    });
+}
+
+bool Tracks::HasLabelledTracks() const
+{
+    for (CObj* obj : m_tracks.Items())
+        if (Track* t = AsTrack(obj); t && t->HasTag())
+            return true;
+    return false;
+}
+
+std::vector<CString> Tracks::GetTrackLabelList() const
+{
+    std::vector<CString> out;
+    StrSet seen;
+    ForEachTrack(m_tracks, [&](Track* t) {
+        if (t->HasTag() && seen.insert(t->GetTag()).second)
+            out.push_back(t->GetTag());
+    });
+    return out;
+}
+
+std::set<CString, ICCompare> Tracks::GetTrackLabels() const
+{
+    StrSet out;
+    ForEachTrack(m_tracks, [&](Track* t) {
+        if (t->HasTag())
+            out.insert(t->GetTag());
+    });
+    return out;
+}
+
+std::set<Track*> Tracks::GetLabelledTracks() const
+{
+    std::set<Track*> out;
+    ForEachTrack(m_tracks, [&](Track* t) {
+        if (t->HasTag())
+            out.insert(t);
+    });
+    return out;
+}
+
+CRect Tracks::GetRefBounds(const CString& ref)
+{
+    CRect all;
+    for (int number : FindObjectNumbersByRef(RRT_STR, ref)) {
+        if (Track* t = FindTrack(number)) {
+            CRect b;
+            t->GetBounds(b);
+            CRect u;
+            UnionRects(u, all, b);
+            all = u;
+        }
+    }
+    return all;
+}
+
+bool TrackSetHasLabel(const std::set<Track*>& tracks)
+{
+    for (const Track* t : tracks)
+        if (t && t->HasRealLabel())
+            return true;
+    return false;
+}
+
+// --- nearest scenery text and the label map
+
+CString Tracks::FindNearestSceneryText(const CString& label)
+{
+    if (label.IsEmpty() || label == kPlaceholder)
+        return CString();
+
+    // The shortest beginning that is not a number: "Yard 3" -> "Y", "12B" -> "12B".
+    int keyLength = 1;
+    auto nextLength = [&label](int n) {
+        ++n;
+        while (n < label.GetLength() && (static_cast<unsigned char>(label.GetAt(n)) & 0xC0) == 0x80)
+            ++n; // never split a UTF-8 character
+        return n;
+    };
+    keyLength = nextLength(0);
+    CString key = label.Left(keyLength);
+    while (ReadsAsNumber(key) && keyLength < label.GetLength()) {
+        keyLength = nextLength(keyLength);
+        key = label.Left(keyLength);
+    }
+
+    const CPoint centre = GetRefBounds(label).CenterPoint();
+    struct Candidate {
+        ScnObj* obj;
+        CString text;
+    };
+    std::vector<Candidate> candidates;
+    for (ScnObj* obj : m_scenery.GetFlatList()) {
+        if (obj->GetText().IsEmpty() || obj->GetText() == kPlaceholder)
+            continue;
+        CString t = obj->GetText();
+        t.Trim();
+        if (!IsUnsuitableText(t))
+            candidates.push_back({obj, t});
+    }
+
+    const bool byInitial = GetSettings().GetBool(SettingNo::DoScnSrchByInitial);
+    for (int pass = byInitial ? 0 : 1; pass < 2; ++pass) {
+        ScnObj* best = nullptr;
+        int bestDistance = 32767; // this far or farther never wins
+        for (const Candidate& c : candidates) {
+            if (pass == 0 && !StartsWithNoCase(c.text, key))
+                continue;
+            const int d = PointDistanceRounded(c.obj->GetRect().CenterPoint(), centre);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = c.obj;
+            }
+        }
+        if (best)
+            return best->GetDisplayText();
+    }
+    return CString();
+}
+
+void Tracks::BuildLabelMap()
+{
+    TrackLabelCache& cache = Cache(m_labelCache);
+    for (const CString& label : GetTrackLabelList()) {
+        CString trimmed = label;
+        trimmed.Trim();
+        if (trimmed.IsEmpty() || label == kPlaceholder)
+            continue;
+        const CString text = FindNearestSceneryText(label);
+        CString value = text;
+        value.Trim();
+        if (value.IsEmpty() || text == kPlaceholder)
+            continue;
+        CString upper = label;
+        upper.MakeUpper();
+        cache.labelMap.emplace(upper, text); // the first label wins
+    }
+    cache.built = true;
+}
+
+bool Tracks::IsLabelMapBuilt() const
+{
+    return m_labelCache && m_labelCache->built;
+}
+
+CString Tracks::LookupLabelText(const CString& label)
+{
+    if (label.IsEmpty())
+        return CString();
+    if (!IsLabelMapBuilt())
+        BuildLabelMap();
+    CString upper = label;
+    upper.MakeUpper();
+    const auto& map = m_labelCache->labelMap;
+    auto it = map.find(upper);
+    return it == map.end() ? CString() : it->second;
+}
+
+// --- label fonts
+
+const wxFont* Tracks::GetLabelFont(wxDC& dc, bool link)
+{
+    TrackLabelCache& cache = Cache(m_labelCache);
+    if (!cache.fonts[link ? 1 : 0])
+        CreateLabelFont(dc, link);
+    return cache.fonts[link ? 1 : 0].get();
+}
+
+void Tracks::CreateLabelFont(wxDC& dc, bool link)
+{
+    DeleteLabelFont(link);
+    const CString spec =
+        GetSettings()[link ? SettingNo::LinkLabelFont : SettingNo::TrackLabelFont].value;
+    const int comma = spec.Find(',');
+    const CString first = comma >= 0 ? spec.Left(comma) : spec;
+    const CString rest = comma >= 0 ? spec.Mid(comma + 1) : CString();
+
+    // The height is in layout units: through the context to pixels, then to
+    // tenths of a point at the screen's resolution. It is converted as a
+    // distance, so the size does not depend on where the view is scrolled.
+    const int h = StrToInt(first);
+    const int p = dc.LogicalToDeviceXRel(h);
+    int dpi = static_cast<int>(GetScreenDpi() + 0.5);
+    if (dpi <= 0)
+        dpi = 96;
+    int tenths = MulDivRounded(p, 72, dpi) * 10;
+    if (IsPrinting(dc))
+        tenths /= 4;
+
+    CString text;
+    text.Format("%d,%s", tenths, rest.c_str());
+    LOGFONT lf;
+    COLORREF color = 0;
+    ParseFontSpec(text, lf, color);
+    Cache(m_labelCache).fonts[link ? 1 : 0] = MakePointFont(dc, lf);
+}
+
+void Tracks::DeleteLabelFont(bool link)
+{
+    if (m_labelCache)
+        m_labelCache->fonts[link ? 1 : 0].reset();
+}
+
+// --- drawing labels and numbers
+
+void RRObj::DrawLabel(wxDC& dc, const wxFont* font, COLORREF color)
+{
+    if (tag.IsEmpty() || tag == kPlaceholder || (flags & RRF_HIDE_LABEL))
+        return;
+    if (Track* t = dynamic_cast<Track*>(this))
+        t->DrawLabelText(tag, dc, font, color);
+}
+
+void Track::DrawLabelText(const CString& text, wxDC& dc, const wxFont* font, COLORREF color)
+{
+    if (!font)
+        return;
+    const bool third = (flags & kLabelAtThird) != 0 || IsOnTurntable();
+    const CPoint at = GetPointAt(third ? m_length / 3.0 : m_length / 2.0);
+    DrawCentredText(dc, text, at, *font, color);
+}
+
+void Track::DrawNumber(wxDC& dc, const wxFont* font)
+{
+    DrawLabelText(IntToStr(id), dc, font, 0xFF0000);
+}
+
+void Jxn::DrawNumber(wxDC& dc, const wxFont* font)
+{
+    if (!font)
+        return;
+    COLORREF color = 0;
+    if (IsJunction() && !m_links.empty()) {
+        color = 0xFF;
+        if (flags & RRF_DEFUNCT)
+            color = 0xC0C0C0;
+        else if (flags & kJxnSpecialNumber)
+            color = 0xFF0080;
+    }
+    DrawCentredText(dc, IntToStr(id), m_pt, *font, color);
+}
+
+// The numbers font of one drawing: the track-label font's face at its
+// height in tenths of a point on the screen, whatever the zoom.
+std::unique_ptr<wxFont> MakeNumbersFont(const wxDC& dc)
+{
+    LOGFONT lf;
+    COLORREF color = 0;
+    ParseFontSpec(GetSettings()[SettingNo::TrackLabelFont].value, lf, color);
+    return MakePointFont(dc, lf);
+}

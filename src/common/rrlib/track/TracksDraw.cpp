@@ -1,0 +1,427 @@
+// The network drawing: the whole track network of one layout in its fixed
+// order of layers, under the program-wide drawing lock.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/region.h>
+
+#include "FontText.h"
+#include "Settings.h"
+#include "StringHelpers.h"
+#include "scenery/DrawUtil.h"
+#include "scenery/GeomUtil.h"
+#include "scenery/ScnObj.h"
+#include "scenery/TieMaker.h"
+#include "track/Ctr.h"
+#include "track/Jxn.h"
+#include "track/Layout.h"
+#include "track/LayoutDrawLock.h"
+#include "track/Station.h"
+#include "track/Track.h"
+#include "track/Tracks.h"
+
+// The numbers font of one drawing (TrackLabels.cpp).
+std::unique_ptr<wxFont> MakeNumbersFont(const wxDC& dc);
+
+namespace {
+
+constexpr COLORREF kNextSwitchColor = 0xFF;
+
+// wxDC has neither a stack of saved states nor a way to read its clip region
+// back, so the drawing keeps its clip itself, in device units, and hands the
+// whole region to the context after every change.
+class ClipStack {
+public:
+    explicit ClipStack(wxDC& dc) : m_dc(dc)
+    {
+        wxCoord x = 0, y = 0, w = 0, h = 0;
+        dc.GetClippingBox(&x, &y, &w, &h);
+        const wxRect box = DeviceRect(CRect(x, y, x + w, y + h));
+        m_entryClipped = !box.Contains(wxRect(wxPoint(0, 0), dc.GetSize()));
+        m_entry = wxRegion(box);
+        m_current = m_entry;
+    }
+    // The caller's clip comes back as its box: wxDC cannot give more of it.
+    ~ClipStack()
+    {
+        m_dc.DestroyClippingRegion();
+        if (m_entryClipped)
+            m_dc.SetDeviceClippingRegion(m_entry);
+    }
+    ClipStack(const ClipStack&) = delete;
+    ClipStack& operator=(const ClipStack&) = delete;
+
+    void Save() { m_saved.push_back(m_current); }
+    void Restore()
+    {
+        if (m_saved.empty())
+            return;
+        m_current = m_saved.back();
+        m_saved.pop_back();
+        Apply();
+    }
+    void IntersectLogical(const CRect& r)
+    {
+        m_current.Intersect(DeviceRect(r));
+        Apply();
+    }
+    // Draw only outside the quadrilateral from now on.
+    void Exclude(const std::array<CPoint, 4>& quad)
+    {
+        m_current.Subtract(DeviceQuad(quad));
+        Apply();
+    }
+    // Draw only inside it, whatever the clip was (never outside the caller's).
+    void Replace(const std::array<CPoint, 4>& quad)
+    {
+        m_current = DeviceQuad(quad);
+        m_current.Intersect(m_entry);
+        Apply();
+    }
+
+private:
+    wxRect DeviceRect(const CRect& logical) const
+    {
+        const int x0 = m_dc.LogicalToDeviceX(logical.left), x1 = m_dc.LogicalToDeviceX(logical.right);
+        const int y0 = m_dc.LogicalToDeviceY(logical.top), y1 = m_dc.LogicalToDeviceY(logical.bottom);
+        return wxRect(wxPoint(std::min(x0, x1), std::min(y0, y1)),
+                      wxSize(std::abs(x1 - x0), std::abs(y1 - y0)));
+    }
+    wxRegion DeviceQuad(const std::array<CPoint, 4>& quad) const
+    {
+        wxPoint pts[4];
+        for (int i = 0; i < 4; ++i)
+            pts[i] = wxPoint(m_dc.LogicalToDeviceX(quad[i].x), m_dc.LogicalToDeviceY(quad[i].y));
+        return wxRegion(4, pts, wxODDEVEN_RULE);
+    }
+    void Apply()
+    {
+        m_dc.DestroyClippingRegion();
+        // An empty region would mean no clip at all to the context.
+        if (m_current.IsEmpty())
+            m_dc.SetDeviceClippingRegion(wxRegion(wxRect(-4, -4, 1, 1)));
+        else
+            m_dc.SetDeviceClippingRegion(m_current);
+    }
+
+    wxDC& m_dc;
+    bool m_entryClipped = false;
+    wxRegion m_entry;
+    wxRegion m_current;
+    std::vector<wxRegion> m_saved;
+};
+
+// Pen, brush, font, text colours and background mode as the caller left them.
+class DCStateSaver {
+public:
+    explicit DCStateSaver(wxDC& dc)
+        : m_dc(dc), m_pen(dc.GetPen()), m_brush(dc.GetBrush()), m_font(dc.GetFont()),
+          m_text(dc.GetTextForeground()), m_back(dc.GetTextBackground()),
+          m_mode(dc.GetBackgroundMode())
+    {
+    }
+    ~DCStateSaver()
+    {
+        m_dc.SetPen(m_pen.IsOk() ? m_pen : wxNullPen);
+        m_dc.SetBrush(m_brush.IsOk() ? m_brush : wxNullBrush);
+        m_dc.SetFont(m_font.IsOk() ? m_font : wxNullFont);
+        m_dc.SetTextForeground(m_text);
+        m_dc.SetTextBackground(m_back);
+        m_dc.SetBackgroundMode(m_mode);
+    }
+    DCStateSaver(const DCStateSaver&) = delete;
+    DCStateSaver& operator=(const DCStateSaver&) = delete;
+
+private:
+    wxDC& m_dc;
+    wxPen m_pen;
+    wxBrush m_brush;
+    wxFont m_font;
+    wxColour m_text;
+    wxColour m_back;
+    int m_mode;
+};
+
+// Bounds that touch the clip rectangle count as meeting it, so that a
+// straight piece of no width on an edge is still drawn.
+bool Meets(const CRect* clip, const CObj& obj, int inflate = 0)
+{
+    if (!clip)
+        return true;
+    CRect b;
+    obj.GetBounds(b);
+    b.NormalizeRect();
+    b.InflateRect(inflate, inflate);
+    return b.left <= clip->right && b.right >= clip->left && b.top <= clip->bottom &&
+           b.bottom >= clip->top;
+}
+
+bool Shown(bool option, const Track& t, int settingNumber)
+{
+    return (option || t.StyleForcesOn(settingNumber)) && !t.StyleForcesOff(settingNumber);
+}
+
+// Neither a tunnel, nor hidden, nor a hidden bridge.
+bool IsPlainPiece(const Track& t)
+{
+    return !t.IsTunnel() && !t.IsHidden() && !(t.flags & RRF_BRIDGE_HIDDEN);
+}
+
+void DrawSceneryNumber(wxDC& dc, ScnObj& obj, const wxFont& font)
+{
+    const wxFont oldFont = dc.GetFont();
+    const wxColour oldColour = dc.GetTextForeground();
+    dc.SetFont(font);
+    dc.SetTextForeground(ToWxColour(GetSettings().GetColor(SettingNo::SceneryNumsColor)));
+    const wxString s = wxString::Format("%d", obj.id);
+    const wxSize ext = dc.GetTextExtent(s);
+    const CPoint c = obj.GetRect().CenterPoint();
+    dc.DrawText(s, c.x - ext.x / 2, c.y - ext.y / 2);
+    dc.SetFont(oldFont.IsOk() ? oldFont : wxNullFont);
+    dc.SetTextForeground(oldColour);
+}
+
+} // namespace
+
+void Tracks::Draw(wxDC& dc, const CRect* clip, bool trackLines, bool stations, bool tunnelLines,
+                  bool nextSwitch, bool rails, bool numbers, int scenery, bool routeMarks,
+                  bool roadbed, bool ties, bool actionRings, bool sceneryNumbers, bool labels,
+                  bool fullTables)
+{
+    TrackDrawOptions o;
+    o.trackLines = trackLines;
+    o.stations = stations;
+    o.tunnelLines = tunnelLines;
+    o.nextSwitch = nextSwitch;
+    o.rails = rails;
+    o.numbers = numbers;
+    o.scenery = scenery;
+    o.routeMarks = routeMarks;
+    o.roadbed = roadbed;
+    o.ties = ties;
+    o.actionRings = actionRings;
+    o.sceneryNumbers = sceneryNumbers;
+    o.labels = labels;
+    o.fullTables = fullTables;
+    Draw(dc, clip, o);
+}
+
+void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
+{
+    LayoutDrawLock lock;
+    if (!lock.IsHeld())
+        return;
+    CRect clipStore;
+    const CRect* clip = nullptr;
+    if (clipRect) {
+        clipStore = *clipRect;
+        clipStore.NormalizeRect();
+        clip = &clipStore;
+    }
+
+    DCStateSaver state(dc);
+    ClipStack clipStack(dc);
+    if (clip)
+        clipStack.IntersectLogical(*clip);
+
+    std::unique_ptr<wxFont> numbersFont;
+    if (o.numbers || o.sceneryNumbers)
+        numbersFont = MakeNumbersFont(dc);
+
+    std::vector<Track*> pieces;
+    pieces.reserve(m_tracks.GetCount());
+    for (CObj* obj : m_tracks.Items())
+        if (Track* t = AsTrack(obj))
+            pieces.push_back(t);
+    auto drawable = [clip](const RRObj& obj, int inflate = 0) {
+        return !obj.IsConcealed() && Meets(clip, obj, inflate);
+    };
+
+    // Background scenery.
+    if (o.scenery & 2)
+        for (CObj* obj : m_scenery.Items())
+            if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->GetLayer() == 1 && Meets(clip, *s))
+                s->Draw(dc);
+
+    // The track groups that meet what is drawn; the same every time they are asked for.
+    std::vector<const TrackGroup*> groups;
+    if (m_owner) {
+        const CRect area = clip ? *clip : CRect(0, 0, m_owner->GetWidth(), m_owner->GetHeight());
+        const std::vector<TrackGroup>& all = m_owner->GetTrackGroups();
+        for (int i = m_owner->FindGroupAt(area, -1); i >= 0; i = m_owner->FindGroupAt(area, i))
+            groups.push_back(&all[i]);
+    }
+    auto excludeGroups = [&] {
+        for (const TrackGroup* g : groups)
+            clipStack.Exclude(g->GetQuad(*this));
+    };
+
+    // Roadbed and ties, outside the track groups.
+    clipStack.Save();
+    excludeGroups();
+    TieMaker tieMaker(m_owner);
+    for (Track* t : pieces)
+        if (drawable(*t) && IsPlainPiece(*t) && !t->IsOnTurntable() &&
+            Shown(o.roadbed, *t, SettingNo::ShowRoadbed))
+            t->DrawRoadbed(dc);
+    for (Track* t : pieces)
+        if (drawable(*t) && IsPlainPiece(*t) && Shown(o.ties, *t, SettingNo::ShowTies))
+            tieMaker.DrawTrackTies(*t, dc);
+    clipStack.Restore();
+
+    // Foreground scenery.
+    if (o.scenery & 1)
+        for (CObj* obj : m_scenery.Items())
+            if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->GetLayer() == 0 && Meets(clip, *s))
+                s->Draw(dc);
+
+    // Rails, outside the track groups.
+    clipStack.Save();
+    excludeGroups();
+    for (Track* t : pieces)
+        if (drawable(*t) && IsPlainPiece(*t) && Shown(o.rails, *t, SettingNo::ShowRails))
+            t->DrawRails(dc);
+    clipStack.Restore();
+
+    // Inside each group its own pieces, clipped to the group.
+    if (!groups.empty()) {
+        clipStack.Save();
+        for (const TrackGroup* g : groups) {
+            if (g->innerTracks.empty())
+                continue;
+            clipStack.Replace(g->GetQuad(*this));
+            std::vector<Track*> inner;
+            for (int number : g->innerTracks)
+                if (Track* t = FindTrack(number))
+                    inner.push_back(t);
+            for (Track* t : inner)
+                if (Shown(o.roadbed, *t, SettingNo::ShowRoadbed))
+                    t->DrawRoadbed(dc);
+            for (Track* t : inner)
+                if (Shown(o.ties, *t, SettingNo::ShowTies))
+                    tieMaker.DrawTrackTies(*t, dc);
+            for (Track* t : inner)
+                if (Shown(o.rails, *t, SettingNo::ShowRails))
+                    t->DrawRails(dc);
+        }
+        clipStack.Restore();
+    }
+
+    // Curve centres and tables; without full tables every one as a centre.
+    for (CObj* obj : m_ctrs.Items()) {
+        auto* c = dynamic_cast<Ctr*>(obj);
+        if (!c || !drawable(*c))
+            continue;
+        if (o.fullTables)
+            c->Draw(dc);
+        else
+            c->Ctr::Draw(dc);
+    }
+
+    // Track lines.
+    for (Track* t : pieces) {
+        const bool hi = t->IsHighlighted();
+        const bool line = t->IsSelected() ||
+                          ((o.trackLines || t->StyleForcesOn(SettingNo::ShowTrackLine)) &&
+                           (!t->IsTunnel() || o.tunnelLines || hi) &&
+                           (!t->StyleForcesOff(SettingNo::ShowTrackLine) || hi) &&
+                           (o.fullTables || !t->IsOnTurntable()));
+        if (line && drawable(*t, 10))
+            t->Draw(dc);
+    }
+
+    // Numbers: pieces, then every centre and table.
+    if (o.numbers && numbersFont) {
+        for (Track* t : pieces)
+            if ((!t->IsTunnel() || o.tunnelLines || t->IsHighlighted()) && drawable(*t))
+                t->DrawNumber(dc, numbersFont.get());
+        for (CObj* obj : m_ctrs.Items())
+            if (auto* c = dynamic_cast<Ctr*>(obj))
+                c->DrawNumber(dc, numbersFont.get());
+    }
+
+    if (o.sceneryNumbers && numbersFont) {
+        const int layer = (o.scenery & 1) ? 0 : 1;
+        for (CObj* obj : m_scenery.Items())
+            if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->GetLayer() == layer)
+                DrawSceneryNumber(dc, *s, *numbersFont);
+    }
+
+    bool nextSwitchShown = o.nextSwitch;
+    if (GetSettings()[SettingNo::AutoFollowJxns].value != "1") {
+        m_nextSwitchMark = -1;
+        nextSwitchShown = false;
+    }
+
+    // Junctions.
+    for (CObj* obj : m_jxns.Items()) {
+        Jxn* j = AsJxn(obj);
+        if (!j || !drawable(*j))
+            continue;
+        j->DrawMarks(dc, o.routeMarks, o.actionRings);
+        if (nextSwitchShown && j->id == m_nextSwitchMark)
+            DrawNextSwitchMark(dc, *j);
+        if (o.numbers && numbersFont)
+            j->DrawNumber(dc, numbersFont.get());
+    }
+
+    if (o.stations)
+        for (CObj* obj : m_stations.Items())
+            if (auto* s = dynamic_cast<RRObj*>(obj); s && drawable(*s))
+                s->Draw(dc);
+
+    // Overpasses over everything drawn so far, and the labels.
+    const COLORREF labelColor = GetFontSpecColor(GetSettings()[SettingNo::TrackLabelFont].value);
+    const COLORREF linkColor = GetFontSpecColor(GetSettings()[SettingNo::LinkLabelFont].value);
+    for (Track* t : pieces) {
+        if (t->IsConcealed())
+            continue;
+        if ((t->flags & RRF_OVERPASS) && Meets(clip, *t)) {
+            if (Shown(o.roadbed, *t, SettingNo::ShowRoadbed))
+                t->DrawRoadbed(dc);
+            if (Shown(o.ties, *t, SettingNo::ShowTies))
+                tieMaker.DrawTrackTies(*t, dc);
+            if (Shown(o.rails, *t, SettingNo::ShowRails))
+                t->DrawRails(dc);
+            if (Shown(o.trackLines, *t, SettingNo::ShowTrackLine) || t->IsSelected())
+                t->Draw(dc);
+        }
+        if ((o.labels || (t->flags & RRF_SHOW_LABEL)) && !t->IsTunnel() && Meets(clip, *t)) {
+            if (t->HasTag() && !(t->flags & RRF_HIDE_LABEL))
+                t->DrawLabel(dc, GetLabelFont(dc, false), labelColor);
+            if (t->HasLink())
+                t->DrawLinkLabel(dc, GetLabelFont(dc, true), linkColor);
+        }
+    }
+}
+
+void Tracks::DrawJxns(wxDC& dc, const CRect* clip, bool actionRings)
+{
+    CRect c;
+    if (clip) {
+        c = *clip;
+        c.NormalizeRect();
+    }
+    for (CObj* obj : m_jxns.Items()) {
+        Jxn* j = AsJxn(obj);
+        if (j && !j->IsConcealed() && Meets(clip ? &c : nullptr, *j))
+            j->DrawMarks(dc, true, actionRings);
+    }
+}
+
+void Tracks::DrawNextSwitchMark(wxDC& dc, Jxn& jxn)
+{
+    CRect r;
+    jxn.GetBounds(r);
+    r.NormalizeRect();
+    const int width = static_cast<int>(m_roadStyles.GetStyle(0).trkwid);
+    const int shrink = r.Width() * 3 / 10;
+    r.DeflateRect(shrink, shrink);
+    DrawRectOutline(dc, r, kNextSwitchColor, width);
+    r.DeflateRect(36, 36);
+    if (!r.IsRectEmpty())
+        DrawRectOutline(dc, r, kNextSwitchColor, width);
+}
