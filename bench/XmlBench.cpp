@@ -9,11 +9,12 @@
 
 #include <expat.h>
 
+#include "ExpatRatio.h"
 #include "QXElement.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 // About 2 MB in the program's own form: many small objects with typed
 // attributes, some escaped texts.
@@ -41,30 +42,15 @@ const CString& Document()
     return doc;
 }
 
-// Seconds for expat alone to parse the document, best of a few runs.
 double RawExpatSeconds()
 {
-    static const double secs = [] {
-        const CString& doc = Document();
-        double best = 1e9;
-        for (int run = 0; run < 5; ++run) {
-            const auto t0 = Clock::now();
-            XML_Parser p = XML_ParserCreate(nullptr);
-            const int status = XML_Parse(p, doc.GetString(), doc.GetLength(), 1);
-            XML_ParserFree(p);
-            benchmark::DoNotOptimize(status);
-            best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-        }
-        return best;
-    }();
+    static const double secs = RawExpatSecondsOf(Document());
     return secs;
 }
 
 void SetRatio(benchmark::State& state, double totalSecs)
 {
-    if (state.iterations() > 0)
-        state.counters["x_expat"] = totalSecs / static_cast<double>(state.iterations()) / RawExpatSeconds();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * Document().GetLength());
+    SetExpatRatio(state, totalSecs, RawExpatSeconds(), Document());
 }
 
 void BM_ExpatRawParse(benchmark::State& state)
