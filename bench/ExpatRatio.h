@@ -36,3 +36,14 @@ inline void SetExpatRatio(benchmark::State& state, double totalSecs, double expa
         state.counters["x_expat"] = totalSecs / static_cast<double>(state.iterations()) / expatSecs;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * doc.GetLength());
 }
+
+// The body of the plain expat benchmark that the ratios refer to.
+inline void RunExpatRawParse(benchmark::State& state, const CString& doc)
+{
+    for (auto _ : state) {
+        XML_Parser p = XML_ParserCreate(nullptr);
+        benchmark::DoNotOptimize(XML_Parse(p, doc.GetString(), doc.GetLength(), 1));
+        XML_ParserFree(p);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * doc.GetLength());
+}

@@ -55,13 +55,7 @@ void SetRatio(benchmark::State& state, double totalSecs)
 
 void BM_ExpatRawParse(benchmark::State& state)
 {
-    const CString& doc = Document();
-    for (auto _ : state) {
-        XML_Parser p = XML_ParserCreate(nullptr);
-        benchmark::DoNotOptimize(XML_Parse(p, doc.GetString(), doc.GetLength(), 1));
-        XML_ParserFree(p);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * doc.GetLength());
+    RunExpatRawParse(state, Document());
 }
 
 void BM_QXElementParse(benchmark::State& state)
