@@ -3,10 +3,16 @@
 #include <charconv>
 #include <cstdlib>
 
+#include <wx/image.h>
+#include <wx/log.h>
+
 #include "Filename.h"
 #include "QXElement.h"
+#include "Settings.h"
 #include "StringHelpers.h"
+#include "scenery/GeomUtil.h"
 #include "scenery/ScnObjList.h"
+#include "track/Track.h"
 #include "track/Tracks.h"
 #include "track/Xfertable.h"
 
@@ -87,6 +93,8 @@ void ScnObj::CopyScnPart(const ScnObj& o)
     m_tiled = o.m_tiled;
     m_lineWidth = o.m_lineWidth;
     m_pivot = o.m_pivot;
+    m_fillImage.reset();
+    m_fillImageTried = false;
     m_keptAttrs = o.m_keptAttrs;
     if (&o != this) {
         for (QXElement* child : m_keptChildren)
@@ -164,15 +172,79 @@ void ScnObj::SetRotation(double degrees)
     m_angle = degrees >= 360 ? degrees - 360 : degrees;
 }
 
+void ScnObj::RotateRightAngle(const CPoint& centre, bool ccw)
+{
+    CPoint c = rect.CenterPoint();
+    RotatePointRightAngle(c, centre, ccw);
+    MoveCentreTo(c);
+    double angle = m_angle + (ccw ? -90.0 : 90.0);
+    if (angle < 0)
+        angle += 360.0;
+    SetRotation(angle);
+}
+
+Xfertable* ScnObj::ConvertToXfertable(CRRTaskUndoer* undo)
+{
+    if (!m_tracks)
+        return nullptr;
+    auto* table = dynamic_cast<Xfertable*>(
+        m_tracks->GetCtrList().GetAt(m_tracks->AddTransferTable(rect, m_angle, undo)));
+    if (!table)
+        return nullptr;
+    m_tableNumber = table->id;
+    table->SetSceneryNumber(id);
+    table->flags |= RRF_CONCEALED | RRF_SCENERY_TABLE;
+    if (Track* bridge = table->GetTableTrack())
+        bridge->flags |= RRF_SCENERY_TABLE;
+    return table;
+}
+
+void ScnObj::SetFillBitmap(const CString& path)
+{
+    if (path != m_fillBitmap) {
+        m_fillImage.reset();
+        m_fillImageTried = false;
+    }
+    m_fillBitmap = path;
+}
+
+void ScnObj::SetFillPicture(const CString& path)
+{
+    SetFillBitmap(path);
+    m_fillKind = PAINT_BITMAP;
+    m_tiled = 0;
+}
+
+const wxImage* ScnObj::LoadFillImage()
+{
+    if (m_fillKind != PAINT_BITMAP || m_fillBitmap.IsEmpty())
+        return nullptr;
+    if (m_fillImageTried)
+        return m_fillImage.get();
+    m_fillImageTried = true;
+    // A name that is not absolute is one of the shipped scenery pictures.
+    CString path = ToInternalSeparators(m_fillBitmap);
+    if (!IsAbsolutePath(path))
+        path = GetAppDataFolder() + "/Scenery/" + path;
+    path = FindExistingPath(path);
+    if (path.IsEmpty() || IsFolder(path))
+        return nullptr;
+    wxLogNull quiet; // a broken picture is answered with null, not a message box
+    auto image = std::make_unique<wxImage>();
+    if (image->LoadFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_ANY) && image->IsOk())
+        m_fillImage = std::move(image);
+    return m_fillImage.get();
+}
+
 void ScnObj::SetFillSpec(const CString& spec)
 {
     if (spec.Left(2).CompareNoCase("C$") == 0) {
         m_fillKind = PAINT_SOLID;
-        m_fillBitmap.Empty();
+        SetFillBitmap(CString());
         m_fillColor = static_cast<COLORREF>(std::strtoul(spec.Mid(2).c_str(), nullptr, 10));
     } else {
         m_fillKind = PAINT_BITMAP;
-        m_fillBitmap = spec;
+        SetFillBitmap(spec);
         m_tiled = 1;
     }
     m_lineWidth = 0;
@@ -225,7 +297,7 @@ void ScnObj::ExchangeXml(QXElement& elem, bool load)
     if (const CString fill = elem.GetAttr("fill"); !fill.IsEmpty())
         m_fillColor = ParseRgbText(fill);
     m_tiled = elem.GetAttr("tiled").CompareNoCase("true") == 0 ? 1 : 0;
-    m_fillBitmap = elem.GetAttr("bmap");
+    SetFillBitmap(elem.GetAttr("bmap"));
     if (const CString lwid = elem.GetAttr("lwid"); !lwid.IsEmpty())
         m_lineWidth = StrToInt(lwid);
     m_keptAttrs.clear();

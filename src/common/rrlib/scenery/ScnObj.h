@@ -2,14 +2,17 @@
 // track network and kept in the scenery list of the layout's Tracks.
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "track/RRObj.h"
 
+class CRRTaskUndoer;
 class QXElement;
 class Tracks;
 class Xfertable;
+class wxImage;
 
 // Kinds of scenery object ("otype").
 enum : int {
@@ -80,6 +83,14 @@ public:
     double GetRotation() const { return m_angle; }
     // 360 or more is reduced by 360.
     void SetRotation(double degrees);
+    // The quarter turn of the whole layout: the centre turns about the point
+    // (ccw as RotatePointRightAngle) and the angle by 90 degrees against it,
+    // so that the object keeps its look on the turned layout.
+    void RotateRightAngle(const CPoint& centre, bool ccw);
+    // A transfer table over the rectangle at the object's angle, made by
+    // the container and recorded on the undo record; the two are linked and
+    // the object draws the table. Null when no table could be made.
+    Xfertable* ConvertToXfertable(CRRTaskUndoer* undo);
 
     // "C$" and a colour number: a solid fill; any other text: a tiled picture.
     void SetFillSpec(const CString& spec);
@@ -88,6 +99,13 @@ public:
     const CString& GetFillBitmap() const { return m_fillBitmap; }
     bool IsFillTiled() const { return m_tiled != 0; }
     int GetLineWidth() const { return m_lineWidth; }
+    // Renames the fill picture; a picture loaded before is dropped.
+    void SetFillBitmap(const CString& path);
+    // The file becomes the fill, drawn once over the rectangle (not tiled).
+    void SetFillPicture(const CString& path);
+    // The fill picture, loaded on the first call; null when the fill is no
+    // picture or the file does not load.
+    const wxImage* LoadFillImage();
 
 protected:
     // Children of the element that this class reads itself (a group's
@@ -107,6 +125,9 @@ protected:
     uint8_t m_tiled = 0;
     int32_t m_lineWidth = 1;
     CPoint m_pivot;
+    // Each object loads its own picture: copies start without one.
+    std::unique_ptr<wxImage> m_fillImage;
+    bool m_fillImageTried = false;
     // Style, text and other attributes this model does not interpret yet,
     // written back unchanged so that a save loses nothing of the file.
     std::vector<std::pair<CString, CString>> m_keptAttrs;

@@ -1,7 +1,15 @@
 #include "scenery/ScnObjList.h"
 
+#include <memory>
+
+#include "FileUtil.h"
+#include "Filename.h"
+#include "QXElement.h"
+#include "Settings.h"
 #include "scenery/GroupObj.h"
 #include "scenery/ScnObj.h"
+#include "track/Layout.h"
+#include "track/Tracks.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(ScnObjList, RRObjList)
 
@@ -19,7 +27,82 @@ void Flatten(const ScnObjList& list, std::vector<ScnObj*>& out)
     }
 }
 
+// Keeps a number set frozen for a scope and puts its state back after.
+class FreezeNumbers {
+public:
+    explicit FreezeNumbers(IdSet* set) : m_set(set), m_was(set && set->IsFrozen())
+    {
+        if (m_set)
+            m_set->SetFrozen(true);
+    }
+    ~FreezeNumbers()
+    {
+        if (m_set)
+            m_set->SetFrozen(m_was);
+    }
+    FreezeNumbers(const FreezeNumbers&) = delete;
+    FreezeNumbers& operator=(const FreezeNumbers&) = delete;
+
+private:
+    IdSet* m_set;
+    bool m_was;
+};
+
+CString& LastScnFile()
+{
+    static CString path;
+    return path;
+}
+
 } // namespace
+
+CString ScnObjList::GetLastScnFile()
+{
+    return LastScnFile();
+}
+
+void ScnObjList::SetLastScnFile(const CString& path)
+{
+    LastScnFile() = path;
+}
+
+bool ScnObjList::LoadScnFile(Layout* layout, const CString& path)
+{
+    const CString found = FindExistingPath(ToInternalSeparators(path));
+    if (found.IsEmpty() || IsFolder(found))
+        return false;
+    const CString text = ReadTextFile(found.c_str(), true, true);
+    if (text.IsEmpty())
+        return false;
+    QXElement root;
+    if (!root.ParseString(StripXmlDeclaration(text)))
+        return false;
+    if (root.GetName().CompareNoCase("scenery") != 0)
+        return false;
+    {
+        // The objects are made on the layout's Tracks, whose constructors
+        // would otherwise reserve numbers in the layout's own scenery list.
+        ScnObjList* owner = layout ? &layout->GetTracks().GetScenery() : nullptr;
+        FreezeNumbers freeze(owner && owner != this ? &owner->GetNumberSet() : nullptr);
+        ExchangeXml(layout, root, true, nullptr);
+    }
+    ResolveBitmapPaths();
+    RebuildIndex();
+    return true;
+}
+
+void ScnObjList::ResolveBitmapPaths()
+{
+    const CString scenery = GetAppDataFolder() + "/Scenery/";
+    for (ScnObj* s : GetFlatList()) {
+        const CString& name = s->GetFillBitmap();
+        if (name.IsEmpty() || name.Find(':') >= 0 || IsAbsolutePath(name))
+            continue;
+        const CString found = FindExistingPath(scenery + ToInternalSeparators(name));
+        if (!found.IsEmpty())
+            s->SetFillBitmap(found);
+    }
+}
 
 std::vector<ScnObj*> ScnObjList::GetFlatList() const
 {

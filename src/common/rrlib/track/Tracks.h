@@ -284,6 +284,13 @@ public:
     int SplitTrackAtJxn(int jxnNumber, int trackNumber);
     int AddTurntable(int x, int y, int radius, CRRTaskUndoer* undo);
     int AddTransferTable(const CRect& rect, double angle, CRRTaskUndoer* undo);
+    // A ".scn" file's objects (numbered above every scenery number in use)
+    // or a picture, centred on the point at the item's placed size; with
+    // snap the top-left corners lie on the scenery grid. Each object added
+    // goes on the undo record when one is given. Answers the scenery index
+    // of the last object added, -1 when nothing was added.
+    int AddSceneryItemAt(const CString& file, const CPoint& pt, bool snap,
+                         CRRTaskUndoer* undo = nullptr);
     void RotateOrMirrorSet(const std::set<RRObj*>& objects, bool mirror, bool vertical,
                            double degrees);
     void RotateAll(bool ccw, bool keep, const CPoint& centre);

@@ -5,11 +5,15 @@
 #include <map>
 #include <vector>
 
+#include <wx/image.h>
+
+#include "Filename.h"
 #include "RectMapping.h"
 #include "Settings.h"
 #include "StringHelpers.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/PolyObj.h"
+#include "scenery/ScnItemInfo.h"
 #include "scenery/ScnObj.h"
 #include "track/Ctr.h"
 #include "track/Curve.h"
@@ -77,19 +81,6 @@ void RecordMovedJxn(Jxn& j, const CPoint& before, bool created, CRRTaskUndoer* u
     j.SetPoint(before);
     undo->AddOp(&j, UNDO_MODIFIED);
     j.SetPoint(now);
-}
-
-// The scenery object's quarter turn: its centre turns about the point and
-// its own angle by 90 degrees against the turn.
-void TurnSceneryRightAngle(ScnObj& s, const CPoint& centre, bool ccw)
-{
-    CPoint c = s.rect.CenterPoint();
-    RotatePointRightAngle(c, centre, ccw);
-    s.MoveCentreTo(c);
-    double angle = s.GetRotation() + (ccw ? -90.0 : 90.0);
-    if (angle < 0)
-        angle += 360.0;
-    s.SetRotation(angle);
 }
 
 } // namespace
@@ -368,15 +359,88 @@ void Tracks::ConvertTrackRunToXfertable(int first, int last)
     // The scenery object becomes the pit of a table; the import keeps no
     // undo history.
     CRRTaskUndoer discarded(GetLayout());
-    auto* table = dynamic_cast<Xfertable*>(
-        m_ctrs.GetAt(AddTransferTable(scn->rect, scn->GetRotation(), &discarded)));
-    if (!table)
-        return;
-    scn->SetTableNumber(table->id);
-    table->SetSceneryNumber(scn->id);
-    table->flags |= RRF_CONCEALED | RRF_SCENERY_TABLE;
-    if (Track* bridge = table->GetTableTrack())
-        bridge->flags |= RRF_SCENERY_TABLE;
+    scn->ConvertToXfertable(&discarded);
+}
+
+// --- scenery items
+
+int Tracks::AddSceneryItemAt(const CString& file, const CPoint& pt, bool snap, CRRTaskUndoer* undo)
+{
+    const CSize size = ScnItemInfo(file).GetLayoutSize();
+    const CRect target(pt.x - size.cx / 2, pt.y - size.cy / 2, pt.x + size.cx / 2,
+                       pt.y + size.cy / 2);
+    auto snapped = [snap](CRect r) {
+        if (snap) {
+            const CPoint tl = SnapToSceneryGrid(r.TopLeft());
+            r.OffsetRect(tl.x - r.left, tl.y - r.top);
+        }
+        return r;
+    };
+    LayoutDrawLock lock;
+
+    if (file.Right(4).CompareNoCase(".scn") == 0) {
+        ScnObjList loaded;
+        if (!loaded.LoadScnFile(GetLayout(), file))
+            return -1;
+        int last = -1;
+        if (!loaded.IsEmpty()) {
+            const int offset = GetHighestNumber(true) - loaded.GetMinId() + 1;
+            CRect extent;
+            loaded.GetExtent(extent);
+            const CPoint from = extent.CenterPoint(), to = target.CenterPoint();
+            const int dx = to.x - from.x, dy = to.y - from.y;
+            // The file holds no tables: a table number in it would name an
+            // unrelated table of this layout.
+            for (ScnObj* s : loaded.GetFlatList())
+                s->SetTableNumber(0);
+            for (CObj* obj : loaded.Items()) {
+                auto* s = dynamic_cast<ScnObj*>(obj);
+                if (!s)
+                    continue;
+                s->SetTracks(this);
+                RRObj* clone = AddClone(s);
+                if (!clone)
+                    continue;
+                clone->ShiftId(offset);
+                CRect bounds;
+                s->GetBounds(bounds);
+                CRect place = bounds;
+                place.OffsetRect(dx, dy);
+                place = snapped(place);
+                clone->MoveBy(place.left - bounds.left, place.top - bounds.top);
+                clone->ResolveLinks();
+                last = m_scenery.IndexOf(clone);
+                if (undo)
+                    undo->AddOp(clone, UNDO_ADDED);
+            }
+            // The clones came into the index with the file's numbers.
+            m_scenery.RebuildIndex();
+        }
+        loaded.DeleteAll();
+        ScnObjList::SetLastScnFile(file);
+        return last;
+    }
+
+    // A picture that cannot be measured has no size to be placed at.
+    if (target.IsRectEmpty())
+        return -1;
+    const int index = NewScnObj(target, SCN_RECT);
+    auto* obj = dynamic_cast<ScnObj*>(m_scenery.GetAt(index));
+    if (!obj)
+        return -1;
+    // The full path as spelled on disk: a relative name would otherwise be
+    // looked for among the shipped scenery pictures.
+    const CString found = FindExistingPath(ToInternalSeparators(file));
+    obj->SetFillPicture(found.IsEmpty() ? ToInternalSeparators(file) : FullPath(found));
+    if (const wxImage* image = obj->LoadFillImage()) {
+        const CRect fit =
+            FitRectKeepAspect(CRect(0, 0, image->GetWidth(), image->GetHeight()), target);
+        obj->SetRect(snapped(fit));
+    }
+    obj->ResolveLinks();
+    if (undo)
+        undo->AddOp(obj, UNDO_ADDED);
+    return index;
 }
 
 // --- turning, mirroring, shifting
@@ -460,7 +524,7 @@ void Tracks::RotateAll(bool ccw, bool keep, const CPoint& centre)
         }
     for (CObj* obj : m_scenery.Items())
         if (auto* s = dynamic_cast<ScnObj*>(obj))
-            TurnSceneryRightAngle(*s, centre, ccw);
+            s->RotateRightAngle(centre, ccw);
     if (keep) {
         if (ccw)
             OffsetAll(0, w);
