@@ -21,6 +21,6 @@ export GTK_A11Y=none
 
 cd build
 set +e
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS" "$@"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$JOBS" "$@"
 rc=$?
 exit $rc

@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 #include <wx/log.h>
 
 int main(int argc, char** argv)
@@ -13,10 +14,19 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS(); // listing needs no display
-    wxApp::SetInstance(new wxApp); // a GUI application, so GTK opens the display
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
+    // The display may refuse a connection for a moment while other test
+    // processes come and go; try again before giving up.
+    bool started = false;
+    for (int attempt = 0; attempt < 10 && !started; ++attempt) {
+        // A GUI application, so GTK opens the display; a failed start deletes it.
+        wxApp::SetInstance(new wxApp);
+        started = wxEntryStart(wxArgc, wxArgv);
+        if (!started)
+            wxMilliSleep(200);
+    }
+    if (!started) {
         std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
         return 1;
     }

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 #include <wx/log.h>
 #include <wx/window.h>
 
@@ -52,10 +53,18 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS(); // listing needs no display
     ScriptedMessageBoxes boxes; // nothing may wait for a click
-    wxApp::SetInstance(new CKZMApp);
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
+    // The display may refuse a connection for a moment while other test
+    // processes come and go; try again before giving up.
+    bool started = false;
+    for (int attempt = 0; attempt < 10 && !started; ++attempt) {
+        wxApp::SetInstance(new CKZMApp); // a failed start deletes the application
+        started = wxEntryStart(wxArgc, wxArgv);
+        if (!started)
+            wxMilliSleep(200);
+    }
+    if (!started) {
         fprintf(stderr, "cannot start the toolkit (no display?)\n");
         return 1;
     }
