@@ -8,7 +8,7 @@
 #include <expat.h>
 
 #include "ExpatRatio.h"
-#include "QXElement.h"
+#include "foundation/QXElement.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Track.h"

@@ -2,8 +2,8 @@
 // LookupIndex must stay a map lookup on large lists.
 #include <benchmark/benchmark.h>
 
-#include "CObj.h"
-#include "CObjList.h"
+#include "foundation/CObj.h"
+#include "foundation/CObjList.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <expat.h>
 
 #include "ExpatRatio.h"
-#include "QXElement.h"
+#include "foundation/QXElement.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
-#include "FileUtil.h"
-#include "FontText.h"
-#include "Settings.h"
+#include "foundation/FileUtil.h"
+#include "foundation/FontText.h"
+#include "foundation/Settings.h"
 #include "common/TestHome.h"
 #include "scenery/DrawUtil.h"
 #include "track/Jxn.h"

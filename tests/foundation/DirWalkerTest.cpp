@@ -7,9 +7,9 @@
 
 #include <unistd.h>
 
-#include "DirWalker.h"
+#include "foundation/DirWalker.h"
 #include "Services.h"
-#include "StringMatrix.h"
+#include "foundation/StringMatrix.h"
 
 #include "common/TempDir.h"
 

@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
-#include "FileRefs.h"
-#include "Settings.h"
+#include "foundation/FileRefs.h"
+#include "foundation/Settings.h"
 #include "common/TestHome.h"
 
 #include "common/TempDir.h"

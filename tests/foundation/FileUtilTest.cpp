@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FileUtil.h"
+#include "foundation/FileUtil.h"
 
 #include "common/TempDir.h"
 

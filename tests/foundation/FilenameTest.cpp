@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Filename.h"
+#include "foundation/Filename.h"
 #include "Services.h"
 
 #include "common/TempDir.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "FontText.h"
+#include "foundation/FontText.h"
 
 TEST(FontTextTest, ReadAndWriteDefaultFont)
 {

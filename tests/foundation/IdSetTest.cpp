@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "IdSet.h"
+#include "foundation/IdSet.h"
 
 TEST(IdSet, HandsOutSmallestFreeNumber)
 {

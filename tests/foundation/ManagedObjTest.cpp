@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "ManagedObj.h"
-#include "ObjManager.h"
-#include "QXElement.h"
+#include "foundation/ManagedObj.h"
+#include "foundation/ObjManager.h"
+#include "foundation/QXElement.h"
 
 namespace {
 

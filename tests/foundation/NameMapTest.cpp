@@ -4,9 +4,9 @@
 #include <fstream>
 #include <string>
 
-#include "CTime.h"
-#include "FileUtil.h"
-#include "NameMap.h"
+#include "foundation/CTime.h"
+#include "foundation/FileUtil.h"
+#include "foundation/NameMap.h"
 #include "common/TestHome.h"
 
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
-#include "CObj.h"
-#include "CObjList.h"
+#include "foundation/CObj.h"
+#include "foundation/CObjList.h"
 #include "scenery/QuadMapper.h"
 
 namespace {

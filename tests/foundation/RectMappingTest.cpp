@@ -9,8 +9,8 @@
 
 #include <wx/image.h>
 
-#include "ImageHelpers.h"
-#include "RectMapping.h"
+#include "foundation/ImageHelpers.h"
+#include "foundation/RectMapping.h"
 #include "scenery/GeomUtil.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Profile.h"
-#include "Settings.h"
+#include "foundation/Settings.h"
 #include "common/TestHome.h"
 
 namespace {

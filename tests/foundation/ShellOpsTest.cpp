@@ -6,11 +6,11 @@
 
 #include <unistd.h>
 
-#include "FileRefs.h"
+#include "foundation/FileRefs.h"
 #include "MessageBox.h"
-#include "Settings.h"
-#include "ShellOps.h"
-#include "StringHelpers.h"
+#include "foundation/Settings.h"
+#include "foundation/ShellOps.h"
+#include "foundation/StringHelpers.h"
 #include "common/TestHome.h"
 
 #include "common/TempDir.h"

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "Services.h"
-#include "StrQueue.h"
+#include "foundation/StrQueue.h"
 
 namespace {
 

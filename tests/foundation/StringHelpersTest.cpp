@@ -5,8 +5,8 @@
 #include <string>
 
 #include "MessageBox.h"
-#include "ResourceStrings.h"
-#include "StringHelpers.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/StringHelpers.h"
 
 TEST(StringHelpers, Comparisons)
 {

@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include "Clipboard.h"
-#include "StringMatrix.h"
+#include "foundation/Clipboard.h"
+#include "foundation/StringMatrix.h"
 
 using Texts = std::vector<CString>;
 

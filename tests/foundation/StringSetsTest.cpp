@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "StringSets.h"
+#include "foundation/StringSets.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TextEncoding.h"
+#include "foundation/TextEncoding.h"
 
 TEST(TextEncoding, XmlEscapeCases)
 {

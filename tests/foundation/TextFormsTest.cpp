@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "TextForms.h"
+#include "foundation/TextForms.h"
 
 namespace {
 

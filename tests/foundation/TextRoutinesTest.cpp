@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Clipboard.h"
-#include "TextRoutines.h"
+#include "foundation/Clipboard.h"
+#include "foundation/TextRoutines.h"
 
 TEST(TextRoutines, GetLastLine)
 {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Tokenizer.h"
+#include "foundation/Tokenizer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TraceLog.h"
+#include "foundation/TraceLog.h"
 #include "common/TestHome.h"
 
 namespace {

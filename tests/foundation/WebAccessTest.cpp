@@ -9,12 +9,12 @@
 
 #include <unistd.h>
 
-#include "AppServices.h"
-#include "FileUtil.h"
+#include "foundation/AppServices.h"
+#include "foundation/FileUtil.h"
 #include "MessageBox.h"
-#include "Settings.h"
-#include "StringHelpers.h"
-#include "WebAccess.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/WebAccess.h"
 #include "common/LocalHttpServer.h"
 #include "common/TestHome.h"
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "QXElement.h"
-#include "WindowPlacement.h"
+#include "foundation/QXElement.h"
+#include "foundation/WindowPlacement.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <sstream>
 #include <string>
 
-#include "QXElement.h"
-#include "QXMLParser.h"
-#include "TextEncoding.h"
-#include "TextForms.h"
+#include "foundation/QXElement.h"
+#include "foundation/QXMLParser.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/TextForms.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "QXElement.h"
-#include "StringHelpers.h"
-#include "TrackFixtures.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
+#include "track/TrackFixtures.h"
 #include "script/JxnActionList.h"
 #include "script/TScriptMgr.h"
 #include "track/TrkPos.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "QXElement.h"
-#include "TrackFixtures.h"
+#include "foundation/QXElement.h"
+#include "track/TrackFixtures.h"
 #include "track/Curve.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "track/Layout.h"
 #include "track/LayoutUnits.h"
 #include "track/Track.h"
-#include "TrackFixtures.h"
+#include "track/TrackFixtures.h"
 
 namespace {
 

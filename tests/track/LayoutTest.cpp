@@ -3,9 +3,9 @@
 // operations data it stores.
 #include <gtest/gtest.h>
 
-#include "QXElement.h"
-#include "Settings.h"
-#include "StringHelpers.h"
+#include "foundation/QXElement.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "common/TestHome.h"
 #include "ops/AdvOpsMgr.h"
 #include "track/Jxn.h"

@@ -3,8 +3,8 @@
 #include <climits>
 #include <memory>
 
-#include "Settings.h"
-#include "TrackFixtures.h"
+#include "foundation/Settings.h"
+#include "track/TrackFixtures.h"
 #include "track/Layout.h"
 #include "track/LayoutUnits.h"
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "QXElement.h"
-#include "Settings.h"
+#include "foundation/QXElement.h"
+#include "foundation/Settings.h"
 #include "common/TempDir.h"
 #include "common/TestHome.h"
 #include "track/Jxn.h"

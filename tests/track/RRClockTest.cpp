@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "QXElement.h"
-#include "Settings.h"
-#include "TrackFixtures.h"
+#include "foundation/QXElement.h"
+#include "foundation/Settings.h"
+#include "track/TrackFixtures.h"
 #include "track/RRClock.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "QXElement.h"
+#include "foundation/QXElement.h"
 #include "scenery/GroupObj.h"
-#include "TextForms.h"
+#include "foundation/TextForms.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/RRObjList.h"

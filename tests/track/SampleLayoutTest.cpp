@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "FileUtil.h"
+#include "foundation/FileUtil.h"
 #include "common/TestHome.h"
 #include "ops/TrackLocn.h"
 #include "track/Jxn.h"

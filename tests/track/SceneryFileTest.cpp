@@ -7,7 +7,7 @@
 
 #include <wx/image.h>
 
-#include "TrackFixtures.h"
+#include "track/TrackFixtures.h"
 #include "common/TempDir.h"
 #include "scenery/GroupObj.h"
 #include "scenery/PolyObj.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TrackFixtures.h"
+#include "track/TrackFixtures.h"
 #include "scenery/ScnObj.h"
 #include "track/Ctr.h"
 #include "track/Station.h"

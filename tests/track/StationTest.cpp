@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "QXElement.h"
-#include "TrackFixtures.h"
+#include "foundation/QXElement.h"
+#include "track/TrackFixtures.h"
 #include "track/Station.h"
 
 namespace {

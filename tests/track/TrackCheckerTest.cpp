@@ -5,8 +5,8 @@
 #include <string>
 
 #include "MessageBox.h"
-#include "StringHelpers.h"
-#include "TrackFixtures.h"
+#include "foundation/StringHelpers.h"
+#include "track/TrackFixtures.h"
 #include "track/Ctr.h"
 #include "track/LayoutRenumberer.h"
 #include "track/Station.h"

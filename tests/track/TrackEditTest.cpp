@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "TrackFixtures.h"
+#include "track/TrackFixtures.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObj.h"

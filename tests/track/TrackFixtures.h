@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "Settings.h"
+#include "foundation/Settings.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Track.h"

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "Settings.h"
+#include "foundation/Settings.h"
 #include "common/TestHome.h"
 #include "scenery/ScnObj.h"
 #include "track/Layout.h"
 #include "track/Track.h"
-#include "TrackFixtures.h"
+#include "track/TrackFixtures.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TrackFixtures.h"
+#include "track/TrackFixtures.h"
 #include "scenery/PolyObj.h"
 #include "track/Ctr.h"
 #include "track/Curve.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "QXElement.h"
-#include "TrackFixtures.h"
+#include "foundation/QXElement.h"
+#include "track/TrackFixtures.h"
 #include "scenery/GeomUtil.h"
 #include "track/Curve.h"
 

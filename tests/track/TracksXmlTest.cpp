@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "QXElement.h"
-#include "TrackFixtures.h"
+#include "foundation/QXElement.h"
+#include "track/TrackFixtures.h"
 #include "scenery/GroupObj.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObj.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "QXElement.h"
-#include "TrackFixtures.h"
+#include "foundation/QXElement.h"
+#include "track/TrackFixtures.h"
 #include "script/TScriptMgr.h"
 #include "track/TrkPos.h"
 #include "trains/Train.h"

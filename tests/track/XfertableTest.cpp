@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "QXElement.h"
-#include "StringHelpers.h"
-#include "TrackFixtures.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
+#include "track/TrackFixtures.h"
 #include "track/TrkPos.h"
 #include "track/Xfertable.h"
 #include "trains/Train.h"

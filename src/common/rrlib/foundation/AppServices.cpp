@@ -1,4 +1,4 @@
-#include "AppServices.h"
+#include "foundation/AppServices.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "CObj.h"
+#include "foundation/CObj.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "CObjList.h"
+#include "foundation/CObjList.h"
 
 #include <algorithm>
 

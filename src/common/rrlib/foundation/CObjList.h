@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "CObj.h"
+#include "foundation/CObj.h"
 #include "scenery/QuadMapper.h"
 
 // Object numbers to list indexes. Numbers are mostly small and dense, so

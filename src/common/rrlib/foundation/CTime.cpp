@@ -1,4 +1,4 @@
-#include "CTime.h"
+#include "foundation/CTime.h"
 
 #include <stdexcept>
 

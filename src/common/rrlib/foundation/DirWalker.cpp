@@ -1,11 +1,11 @@
-#include "DirWalker.h"
+#include "foundation/DirWalker.h"
 
 #include <cctype>
 #include <cstdio>
 
-#include "StringHelpers.h"
-#include "StringMatrix.h"
-#include "Tokenizer.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/StringMatrix.h"
+#include "foundation/Tokenizer.h"
 
 DirWalker::DirWalker(const char* root, const char* masks, bool enterSubfolders, CStringMatrix* table,
                      bool removeFound, bool onlyLNumbered, bool skipUnderscore, bool dropEmptyFolders)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CString.h"
-#include "Filename.h"
+#include "foundation/Filename.h"
 
 class CStringMatrix;
 

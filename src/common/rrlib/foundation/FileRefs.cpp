@@ -1,4 +1,4 @@
-#include "FileRefs.h"
+#include "foundation/FileRefs.h"
 
 #include <cctype>
 #include <cstring>
@@ -7,11 +7,11 @@
 
 #include <unistd.h>
 
-#include "DirWalker.h"
-#include "ResourceStrings.h"
-#include "Settings.h"
-#include "StringHelpers.h"
-#include "StringMatrix.h"
+#include "foundation/DirWalker.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/StringMatrix.h"
 
 namespace {
 

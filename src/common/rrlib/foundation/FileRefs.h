@@ -8,7 +8,7 @@
 #pragma once
 
 #include "CString.h"
-#include "Filename.h"
+#include "foundation/Filename.h"
 
 // The pickers the UI registers at start-up. Without one every request
 // answers as if cancelled.

@@ -1,4 +1,4 @@
-#include "FileUtil.h"
+#include "foundation/FileUtil.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Filename.h"
+#include "foundation/Filename.h"
 #include "Services.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "CString.h"
-#include "CTime.h"
+#include "foundation/CTime.h"
 
 // --- reading
 

@@ -1,4 +1,4 @@
-#include "Filename.h"
+#include "foundation/Filename.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "Services.h"
-#include "TextRoutines.h"
+#include "foundation/TextRoutines.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FontConvert.h"
+#include "foundation/FontConvert.h"
 
 #include <cmath>
 #include <cstdlib>

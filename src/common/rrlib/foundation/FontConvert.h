@@ -5,7 +5,7 @@
 
 #include <wx/font.h>
 
-#include "FontText.h"
+#include "foundation/FontText.h"
 
 // A height or weight of 0 takes the default GUI font's size or normal weight.
 wxFont MakeWxFont(const LOGFONT& font);

@@ -1,11 +1,11 @@
-#include "FontText.h"
+#include "foundation/FontText.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
-#include "StringHelpers.h"
-#include "Tokenizer.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/Tokenizer.h"
 
 namespace {
 

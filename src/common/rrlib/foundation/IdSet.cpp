@@ -1,4 +1,4 @@
-#include "IdSet.h"
+#include "foundation/IdSet.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "ImageHelpers.h"
+#include "foundation/ImageHelpers.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "ManagedObj.h"
+#include "foundation/ManagedObj.h"
 
-#include "FileUtil.h"
-#include "QXElement.h"
-#include "StringHelpers.h"
+#include "foundation/FileUtil.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 
 void ManagedObj::WriteXml(QXElement& element, const ColList* columns) const
 {

@@ -1,12 +1,12 @@
-#include "NameMap.h"
+#include "foundation/NameMap.h"
 
 #include <filesystem>
 
-#include "FileUtil.h"
-#include "Filename.h"
-#include "StringHelpers.h"
-#include "TextRoutines.h"
-#include "Tokenizer.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextRoutines.h"
+#include "foundation/Tokenizer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "CString.h"
-#include "CTime.h"
+#include "foundation/CTime.h"
 
 class NameMapFile {
 public:

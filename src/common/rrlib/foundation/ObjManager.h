@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "CString.h"
-#include "IdSet.h"
-#include "ManagedObj.h"
+#include "foundation/IdSet.h"
+#include "foundation/ManagedObj.h"
 
 class IObjManager {
 public:

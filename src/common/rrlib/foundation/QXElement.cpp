@@ -1,4 +1,4 @@
-#include "QXElement.h"
+#include "foundation/QXElement.h"
 
 #include <cctype>
 #include <climits>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "FileUtil.h"
-#include "QXMLParser.h"
-#include "TextEncoding.h"
+#include "foundation/FileUtil.h"
+#include "foundation/QXMLParser.h"
+#include "foundation/TextEncoding.h"
 
 namespace {
 

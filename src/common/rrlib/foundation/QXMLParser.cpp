@@ -1,11 +1,11 @@
-#include "QXMLParser.h"
+#include "foundation/QXMLParser.h"
 
 #include <climits>
 #include <cstring>
 #include <string>
 
-#include "QXElement.h"
-#include "StringHelpers.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RectMapping.h"
+#include "foundation/RectMapping.h"
 
 namespace {
 

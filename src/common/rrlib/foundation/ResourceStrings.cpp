@@ -1,4 +1,4 @@
-#include "ResourceStrings.h"
+#include "foundation/ResourceStrings.h"
 
 #include <map>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "foundation/Settings.h"
 
 #include <cctype>
 #include <charconv>
@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "Profile.h"
-#include "StringHelpers.h"
+#include "foundation/StringHelpers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The entries of the settings catalogue, in number order. Free numbers are
 // "UNUSED" entries so that every number keeps its place.
-#include "Settings.h"
+#include "foundation/Settings.h"
 
 void Settings::Build()
 {

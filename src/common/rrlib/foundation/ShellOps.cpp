@@ -1,4 +1,4 @@
-#include "ShellOps.h"
+#include "foundation/ShellOps.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,13 +8,13 @@
 
 #include <unistd.h>
 
-#include "FileRefs.h"
-#include "FileUtil.h"
-#include "Filename.h"
-#include "ResourceStrings.h"
+#include "foundation/FileRefs.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
+#include "foundation/ResourceStrings.h"
 #include "Services.h"
-#include "Settings.h"
-#include "StringHelpers.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 
 namespace fs = std::filesystem;
 

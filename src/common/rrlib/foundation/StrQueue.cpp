@@ -1,10 +1,10 @@
-#include "StrQueue.h"
+#include "foundation/StrQueue.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "Services.h"
-#include "StringHelpers.h"
+#include "foundation/StringHelpers.h"
 
 namespace {
 

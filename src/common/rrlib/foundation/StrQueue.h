@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "CString.h"
-#include "StringSets.h"
+#include "foundation/StringSets.h"
 
 class StrQueue : public std::deque<CString> {
 public:

@@ -1,4 +1,4 @@
-#include "StringHelpers.h"
+#include "foundation/StringHelpers.h"
 
 #include <cctype>
 #include <clocale>
@@ -13,7 +13,7 @@
 #include <wx/app.h>
 
 #include "MessageBox.h"
-#include "ResourceStrings.h"
+#include "foundation/ResourceStrings.h"
 
 namespace {
 

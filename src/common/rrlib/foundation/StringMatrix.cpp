@@ -1,4 +1,4 @@
-#include "StringMatrix.h"
+#include "foundation/StringMatrix.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "Clipboard.h"
-#include "StringHelpers.h"
-#include "StringSets.h"
-#include "Tokenizer.h"
+#include "foundation/Clipboard.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/StringSets.h"
+#include "foundation/Tokenizer.h"
 
 CStringMatrix::CStringMatrix(const CStringMatrix& other)
 {

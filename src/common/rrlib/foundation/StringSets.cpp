@@ -1,9 +1,9 @@
-#include "StringSets.h"
+#include "foundation/StringSets.h"
 
 #include <algorithm>
 
-#include "StringHelpers.h"
-#include "Tokenizer.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/Tokenizer.h"
 
 namespace {
 

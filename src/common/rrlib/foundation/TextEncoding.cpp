@@ -1,4 +1,4 @@
-#include "TextEncoding.h"
+#include "foundation/TextEncoding.h"
 
 #include <cstdio>
 #include <cstring>

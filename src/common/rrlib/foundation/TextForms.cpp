@@ -1,4 +1,4 @@
-#include "TextForms.h"
+#include "foundation/TextForms.h"
 
 #include <locale>
 #include <sstream>
@@ -11,7 +11,7 @@
 #include <locale.h>
 #include <stdexcept>
 
-#include "StringHelpers.h"
+#include "foundation/StringHelpers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "CString.h"
-#include "CTime.h"
+#include "foundation/CTime.h"
 #include "Geometry.h"
 
 // --- dates and times (local time)

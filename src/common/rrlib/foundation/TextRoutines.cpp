@@ -1,9 +1,9 @@
-#include "TextRoutines.h"
+#include "foundation/TextRoutines.h"
 
 #include <cctype>
 #include <mutex>
 
-#include "StringHelpers.h"
+#include "foundation/StringHelpers.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "Tokenizer.h"
+#include "foundation/Tokenizer.h"
 
 #include <cctype>
 
-#include "StringHelpers.h"
+#include "foundation/StringHelpers.h"
 
 namespace {
 

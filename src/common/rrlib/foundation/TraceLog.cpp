@@ -1,4 +1,4 @@
-#include "TraceLog.h"
+#include "foundation/TraceLog.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "WebAccess.h"
+#include "foundation/WebAccess.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,12 +8,12 @@
 
 #include <curl/curl.h>
 
-#include "AppServices.h"
-#include "FileUtil.h"
+#include "foundation/AppServices.h"
+#include "foundation/FileUtil.h"
 #include "MessageBox.h"
-#include "ResourceStrings.h"
-#include "Settings.h"
-#include "StringHelpers.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "CString.h"
-#include "CTime.h"
+#include "foundation/CTime.h"
 
 // An internet failure while reading; the error numbers are those the
 // program knows (12002 for a time-out).

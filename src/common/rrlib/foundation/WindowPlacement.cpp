@@ -1,11 +1,11 @@
-#include "WindowPlacement.h"
+#include "foundation/WindowPlacement.h"
 
 #include <charconv>
 #include <cmath>
 #include <locale>
 #include <sstream>
 
-#include "QXElement.h"
+#include "foundation/QXElement.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ops/AdvOpsMgr.h"
 
-#include "QXElement.h"
-#include "StringHelpers.h"
-#include "TextEncoding.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextEncoding.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // trains, filled by the operations engine. The layout file does not keep them.
 #pragma once
 
-#include "ObjManager.h"
+#include "foundation/ObjManager.h"
 
 class Car;
 class Layout;

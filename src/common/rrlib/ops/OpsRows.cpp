@@ -1,7 +1,7 @@
 #include "ops/OpsRows.h"
 
-#include "QXElement.h"
-#include "StringHelpers.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 #include "ops/TrackLocn.h"
 
 namespace {

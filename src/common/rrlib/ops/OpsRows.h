@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "ManagedObj.h"
-#include "ObjManager.h"
+#include "foundation/ManagedObj.h"
+#include "foundation/ObjManager.h"
 
 class OpsTextRow : public ManagedObj {
 public:

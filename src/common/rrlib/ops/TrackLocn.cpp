@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "QXElement.h"
-#include "StringHelpers.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 #include "track/Layout.h"
 #include "track/RRObj.h"
 #include "track/Tracks.h"

@@ -4,9 +4,9 @@
 #include <locale>
 #include <sstream>
 
-#include "QXElement.h"
-#include "StringHelpers.h"
-#include "TextForms.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextForms.h"
 
 #include "scenery/GeomUtil.h"
 

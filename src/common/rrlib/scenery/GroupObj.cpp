@@ -1,6 +1,6 @@
 #include "scenery/GroupObj.h"
 
-#include "QXElement.h"
+#include "foundation/QXElement.h"
 #include "track/Tracks.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(GroupObj, ScnObj)

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "QXElement.h"
-#include "StringHelpers.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 #include "scenery/Arc.h"
 #include "scenery/GeomUtil.h"
 

@@ -1,7 +1,7 @@
 #include "scenery/QuadMapper.h"
 
-#include "CObj.h"
-#include "CObjList.h"
+#include "foundation/CObj.h"
+#include "foundation/CObjList.h"
 #include "scenery/GeomUtil.h"
 
 void QuadMapper::Insert(CObj* obj, int index)

@@ -4,14 +4,14 @@
 #include <locale>
 #include <sstream>
 
-#include "FileRefs.h"
-#include "Filename.h"
-#include "QXElement.h"
-#include "Settings.h"
-#include "StringHelpers.h"
+#include "foundation/FileRefs.h"
+#include "foundation/Filename.h"
+#include "foundation/QXElement.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
-#include "TextForms.h"
+#include "foundation/TextForms.h"
 
 namespace {
 

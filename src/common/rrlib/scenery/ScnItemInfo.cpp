@@ -3,10 +3,10 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
-#include "FileUtil.h"
-#include "Filename.h"
-#include "RectMapping.h"
-#include "TextForms.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
+#include "foundation/RectMapping.h"
+#include "foundation/TextForms.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/ScnObjList.h"
 #include "track/Layout.h"

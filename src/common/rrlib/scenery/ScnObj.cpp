@@ -6,10 +6,10 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
-#include "Filename.h"
-#include "QXElement.h"
-#include "Settings.h"
-#include "StringHelpers.h"
+#include "foundation/Filename.h"
+#include "foundation/QXElement.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/ScnObjList.h"
 #include "track/Track.h"

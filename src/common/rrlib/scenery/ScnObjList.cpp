@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "FileUtil.h"
-#include "Filename.h"
-#include "QXElement.h"
-#include "Settings.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
+#include "foundation/QXElement.h"
+#include "foundation/Settings.h"
 #include "scenery/GroupObj.h"
 #include "scenery/ScnObj.h"
 #include "track/Layout.h"

@@ -4,7 +4,7 @@
 
 #include <wx/dc.h>
 
-#include "Settings.h"
+#include "foundation/Settings.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/RoadStyle.h"
 #include "track/Layout.h"

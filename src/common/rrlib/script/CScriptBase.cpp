@@ -2,11 +2,11 @@
 
 #include <sstream>
 
-#include "FileUtil.h"
-#include "Filename.h"
-#include "QXElement.h"
-#include "StringHelpers.h"
-#include "TextEncoding.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextEncoding.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "QXElement.h"
-#include "StringHelpers.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 #include "script/TScriptMgr.h"
 #include "track/Curve.h"
 #include "track/Jxn.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "QXElement.h"
-#include "Settings.h"
-#include "StringHelpers.h"
+#include "foundation/QXElement.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"

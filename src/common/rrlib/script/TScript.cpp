@@ -1,6 +1,6 @@
 #include "script/TScript.h"
 
-#include "Settings.h"
+#include "foundation/Settings.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
 

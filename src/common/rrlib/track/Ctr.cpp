@@ -1,7 +1,7 @@
 #include "track/Ctr.h"
 
-#include "QXElement.h"
-#include "StringHelpers.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 #include "scenery/GeomUtil.h"
 #include "track/Layout.h"
 #include "track/TrackStrings.h"

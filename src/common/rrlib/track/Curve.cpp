@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "QXElement.h"
-#include "StringHelpers.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 #include "scenery/GeomUtil.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"

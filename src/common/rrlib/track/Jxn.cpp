@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "QXElement.h"
-#include "Settings.h"
-#include "StringHelpers.h"
-#include "TextForms.h"
+#include "foundation/QXElement.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextForms.h"
 #include "scenery/GeomUtil.h"
 #include "track/Curve.h"
 #include "track/Track.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "CObjList.h"
-#include "Settings.h"
-#include "StringHelpers.h"
-#include "TextForms.h"
+#include "foundation/CObjList.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextForms.h"
 #include "ops/AdvOpsMgr.h"
 #include "ops/CarReportMgr.h"
 #include "scenery/GeomUtil.h"

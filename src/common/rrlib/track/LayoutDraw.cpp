@@ -6,7 +6,7 @@
 #include <wx/dc.h>
 #include <wx/settings.h>
 
-#include "Settings.h"
+#include "foundation/Settings.h"
 #include "scenery/DrawUtil.h"
 #include "track/Layout.h"
 

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "Filename.h"
-#include "RectMapping.h"
+#include "foundation/Filename.h"
+#include "foundation/RectMapping.h"
 #include "scenery/GeomUtil.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"

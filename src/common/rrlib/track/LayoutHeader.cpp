@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "FileUtil.h"
-#include "Filename.h"
-#include "StringHelpers.h"
-#include "TextEncoding.h"
-#include "Tokenizer.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/Tokenizer.h"
 #include "track/Layout.h"
 
 namespace {

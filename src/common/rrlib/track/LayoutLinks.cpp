@@ -1,7 +1,7 @@
 #include "track/LayoutLinks.h"
 
-#include "FileRefs.h"
-#include "StringHelpers.h"
+#include "foundation/FileRefs.h"
+#include "foundation/StringHelpers.h"
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "trains/Car.h"

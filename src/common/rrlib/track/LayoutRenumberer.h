@@ -3,7 +3,7 @@
 // objects pointing at the same object.
 #pragma once
 
-#include "CObj.h"
+#include "foundation/CObj.h"
 
 class Layout;
 

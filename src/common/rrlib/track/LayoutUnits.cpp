@@ -6,10 +6,10 @@
 #include <locale>
 #include <sstream>
 
-#include "Settings.h"
-#include "StringHelpers.h"
-#include "TextForms.h"
-#include "Tokenizer.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextForms.h"
+#include "foundation/Tokenizer.h"
 #include "track/Layout.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "FileRefs.h"
-#include "FileUtil.h"
-#include "Filename.h"
-#include "QXElement.h"
-#include "StringHelpers.h"
-#include "TextForms.h"
+#include "foundation/FileRefs.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextForms.h"
 #include "ops/AdvOpsMgr.h"
 #include "track/Layout.h"
 #include "track/LayoutUnits.h"

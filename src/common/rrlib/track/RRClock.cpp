@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <ctime>
 
-#include "QXElement.h"
+#include "foundation/QXElement.h"
 #include "Services.h"
-#include "Settings.h"
-#include "StringHelpers.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 
 namespace {
 

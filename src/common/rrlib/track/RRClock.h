@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "CString.h"
-#include "CTime.h"
+#include "foundation/CTime.h"
 
 class QXElement;
 

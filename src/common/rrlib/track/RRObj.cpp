@@ -1,8 +1,8 @@
 #include "track/RRObj.h"
 
-#include "QXElement.h"
-#include "StringHelpers.h"
-#include "TextForms.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextForms.h"
 #include "scenery/GroupObj.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObj.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "CObj.h"
+#include "foundation/CObj.h"
 #include "CString.h"
 
 class QXElement;

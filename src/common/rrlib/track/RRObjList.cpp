@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "QXElement.h"
-#include "StringHelpers.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 #include "scenery/GroupObj.h"
 #include "track/Ctr.h"
 #include "track/Curve.h"

@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "CObjList.h"
-#include "IdSet.h"
+#include "foundation/CObjList.h"
+#include "foundation/IdSet.h"
 
 class Layout;
 class QXElement;

@@ -1,8 +1,8 @@
 #include "track/Station.h"
 
-#include "Filename.h"
-#include "QXElement.h"
-#include "Settings.h"
+#include "foundation/Filename.h"
+#include "foundation/QXElement.h"
+#include "foundation/Settings.h"
 #include "ops/TrackLocn.h"
 #include "track/Layout.h"
 #include "track/Track.h"

@@ -5,7 +5,7 @@
 #include <wx/dc.h>
 #include <wx/pen.h>
 
-#include "Settings.h"
+#include "foundation/Settings.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/RoadStyle.h"

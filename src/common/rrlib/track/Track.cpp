@@ -5,10 +5,10 @@
 #include <wx/dc.h>
 #include <wx/region.h>
 
-#include "FileRefs.h"
-#include "QXElement.h"
-#include "Settings.h"
-#include "StringHelpers.h"
+#include "foundation/FileRefs.h"
+#include "foundation/QXElement.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "scenery/RoadStyle.h"
 #include "scenery/GeomUtil.h"
 #include "track/Jxn.h"

@@ -9,7 +9,7 @@
 #include <wx/graphics.h>
 #include <wx/pen.h>
 
-#include "Settings.h"
+#include "foundation/Settings.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/RoadStyle.h"

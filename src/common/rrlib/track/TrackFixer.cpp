@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "ResourceStrings.h"
-#include "StringHelpers.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/StringHelpers.h"
 #include "scenery/GeomUtil.h"
 #include "track/Ctr.h"
 #include "track/Curve.h"

@@ -7,12 +7,12 @@
 #include <wx/dcprint.h>
 #include <wx/font.h>
 
-#include "FontConvert.h"
-#include "FontText.h"
-#include "ImageHelpers.h"
-#include "Settings.h"
-#include "StringHelpers.h"
-#include "TextForms.h"
+#include "foundation/FontConvert.h"
+#include "foundation/FontText.h"
+#include "foundation/ImageHelpers.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextForms.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/ScnObj.h"

@@ -4,8 +4,8 @@
 // forms of these in Tracks.
 #include <cmath>
 
-#include "FileRefs.h"
-#include "StringHelpers.h"
+#include "foundation/FileRefs.h"
+#include "foundation/StringHelpers.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObj.h"

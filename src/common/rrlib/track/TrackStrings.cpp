@@ -1,6 +1,6 @@
 #include "track/TrackStrings.h"
 
-#include "ResourceStrings.h"
+#include "foundation/ResourceStrings.h"
 
 CString TrackResText(int id)
 {

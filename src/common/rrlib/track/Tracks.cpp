@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "StringHelpers.h"
-#include "TextForms.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextForms.h"
 #include "Services.h"
 #include "scenery/GroupObj.h"
 #include "scenery/PolyObj.h"

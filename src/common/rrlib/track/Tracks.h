@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Geometry.h"
-#include "StringSets.h"
+#include "foundation/StringSets.h"
 #include "scenery/RSPenMgr.h"
 #include "scenery/RoadStyle.h"
 #include "scenery/ScnObjList.h"

@@ -8,9 +8,9 @@
 #include <wx/font.h>
 #include <wx/region.h>
 
-#include "FontText.h"
-#include "Settings.h"
-#include "StringHelpers.h"
+#include "foundation/FontText.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/ScnObj.h"

@@ -7,10 +7,10 @@
 
 #include <wx/image.h>
 
-#include "Filename.h"
-#include "RectMapping.h"
-#include "Settings.h"
-#include "StringHelpers.h"
+#include "foundation/Filename.h"
+#include "foundation/RectMapping.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnItemInfo.h"

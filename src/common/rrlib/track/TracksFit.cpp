@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Settings.h"
+#include "foundation/Settings.h"
 #include "scenery/GeomUtil.h"
 #include "track/Ctr.h"
 #include "track/Curve.h"

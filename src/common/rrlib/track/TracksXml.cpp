@@ -1,7 +1,7 @@
 // The tracks element of the layout file: the object lists of the network,
 // and the repairs that give the objects read from it their geometry, links
 // and stations.
-#include "QXElement.h"
+#include "foundation/QXElement.h"
 #include "scenery/ScnObj.h"
 #include "track/Ctr.h"
 #include "track/Jxn.h"

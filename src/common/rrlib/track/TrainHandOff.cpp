@@ -3,9 +3,9 @@
 // the track a train stands on.
 #include <vector>
 
-#include "Settings.h"
-#include "StringHelpers.h"
-#include "TextRoutines.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextRoutines.h"
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "track/Tracks.h"

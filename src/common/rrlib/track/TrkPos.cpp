@@ -1,9 +1,9 @@
 #include "track/TrkPos.h"
 
-#include "QXElement.h"
-#include "Settings.h"
-#include "StringHelpers.h"
-#include "TextRoutines.h"
+#include "foundation/QXElement.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextRoutines.h"
 #include "scenery/GeomUtil.h"
 #include "script/TScript.h"
 #include "track/Jxn.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "QXElement.h"
-#include "Settings.h"
-#include "StringHelpers.h"
+#include "foundation/QXElement.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/ScnObj.h"
 #include "scenery/ScnObjList.h"

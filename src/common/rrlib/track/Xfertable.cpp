@@ -4,12 +4,12 @@
 #include <locale>
 #include <sstream>
 
-#include "QXElement.h"
-#include "ResourceStrings.h"
-#include "Settings.h"
-#include "StringHelpers.h"
-#include "StringSets.h"
-#include "TextForms.h"
+#include "foundation/QXElement.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/StringSets.h"
+#include "foundation/TextForms.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/ScnObj.h"
 #include "track/Jxn.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "QXElement.h"
-#include "StringHelpers.h"
-#include "TextForms.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextForms.h"
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "track/Tracks.h"

@@ -3,16 +3,16 @@
 #include <locale>
 #include <sstream>
 
-#include "FileRefs.h"
-#include "FileUtil.h"
-#include "Filename.h"
-#include "QXElement.h"
-#include "Settings.h"
-#include "StringHelpers.h"
+#include "foundation/FileRefs.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
+#include "foundation/QXElement.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "track/Layout.h"
 #include "track/TrkPos.h"
 #include "trains/Trains.h"
-#include "TextForms.h"
+#include "foundation/TextForms.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(Train, RRObj)
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "QXElement.h"
-#include "StringHelpers.h"
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Geometry.h"
-#include "IdSet.h"
+#include "foundation/IdSet.h"
 #include "track/RRObjList.h"
 #include "track/TrkPos.h"
 

@@ -3,11 +3,11 @@
 #include <wx/cmdline.h>
 #include <wx/image.h>
 
-#include "AppServices.h"
-#include "Clipboard.h"
-#include "FileRefs.h"
+#include "foundation/AppServices.h"
+#include "foundation/Clipboard.h"
+#include "foundation/FileRefs.h"
 #include "MessageBox.h"
-#include "TraceLog.h"
+#include "foundation/TraceLog.h"
 #include "Profile.h"
 #include "app/MainFrame.h"
 #include "kit/WxClipboard.h"

@@ -1,7 +1,7 @@
 // The system clipboard through wxTheClipboard.
 #pragma once
 
-#include "Clipboard.h"
+#include "foundation/Clipboard.h"
 
 class CWxClipboardService : public IClipboardService {
 public:

@@ -1,7 +1,7 @@
 // The folder browser and file-name dialog shown with real wx dialogs.
 #pragma once
 
-#include "FileRefs.h"
+#include "foundation/FileRefs.h"
 
 class CWxFolderBrowser : public IFolderBrowser {
 public:

@@ -3,7 +3,7 @@
 
 #include <wx/event.h>
 
-#include "TraceLog.h"
+#include "foundation/TraceLog.h"
 
 class wxEventLoopBase;
 
