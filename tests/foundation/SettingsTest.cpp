@@ -323,10 +323,12 @@ TEST(Settings, GlobalCatalogueAndFolders)
     EXPECT_EQ(&s, &GetSettings());
     EXPECT_EQ(GetSettingInt(SettingNo::MFTimerMsec), 5);
 
-    // No web server address: the web stays off.
+    // No web server address: nothing is built from it.
     EXPECT_EQ(GetWebServerAddress(), "");
+    EXPECT_EQ(WebServerUrl("a.xml"), "");
     s[SettingNo::WebServerAddress].value = " https://example.org/ ";
     EXPECT_EQ(GetWebServerAddress(), "https://example.org");
+    EXPECT_EQ(WebServerUrl("/dl/a.xml"), "https://example.org/dl/a.xml");
 
     s[SettingNo::DataDirectory6].value = "/srv/vm-data";
     s[SettingNo::InstallDirectory6].value = "/opt/vm";

@@ -252,3 +252,20 @@ TEST_F(ShellOpsTest, PortableDriveFallsBackToTheOverrideFolder)
     s[SettingNo::VDOverridePath].value = savedPath;
     s.SetBool(SettingNo::HasVD, savedHas);
 }
+
+TEST(MountTable, OctalEscapesDecodeAnywhereInTheField)
+{
+    const struct {
+        std::string field, decoded;
+    } cases[] = {
+        {"/media/usb", "/media/usb"},
+        {"/media/My\\040Stick", "/media/My Stick"},
+        {"/media/stick\\040", "/media/stick "},       // escape at the very end
+        {"/media/a\\011b\\134c", "/media/a\tb\\c"},
+        {"/media/bad\\09", "/media/bad\\09"},         // not three octal digits
+        {"/media/short\\04", "/media/short\\04"},
+        {"\\040", " "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeMountTableField(c.field), c.decoded) << c.field;
+}

@@ -233,19 +233,19 @@ TEST_F(WebAccessTest, ConnectToWebOffMakesNoRequestAndNoSession)
     EXPECT_FALSE(GetWebOffReason().IsEmpty());
 }
 
-TEST_F(WebAccessTest, NoServerAddressMeansNoWebAndSaysSoOnce)
+TEST_F(WebAccessTest, AnEmptyServerAddressLeavesFullUrlsWorking)
 {
     m_server.Route("/good", HttpReply::Of(200, "good"));
     GetSettings()[SettingNo::WebServerAddress].value = "";
 
-    EXPECT_FALSE(EnsureWebSession());
-    EXPECT_FALSE(WebFileExists(Url("/good").c_str()));
-    EXPECT_TRUE(ReadWebFileText(Url("/good").c_str(), true).IsEmpty());
-    EXPECT_FALSE(IsWebSessionOpen());
-    EXPECT_EQ(m_server.RequestCount(), 0);
-    ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_NE(m_boxes.LastText().Find("no web server address"), -1);
-    EXPECT_NE(GetWebOffReason().Find("no web server address"), -1);
+    EXPECT_TRUE(EnsureWebSession());
+    EXPECT_TRUE(WebFileExists(Url("/good").c_str()));
+    EXPECT_EQ(ReadWebFileText(Url("/good").c_str(), true), "good");
+    EXPECT_TRUE(IsWebSessionOpen());
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    EXPECT_TRUE(GetWebOffReason().IsEmpty());
+    // Only addresses built from the server are refused, without a word.
+    EXPECT_TRUE(WebServerUrl("catalog/web.xml").IsEmpty());
 }
 
 TEST_F(WebAccessTest, ReadWebFileTextDropsAByteOrderMarkOnly)

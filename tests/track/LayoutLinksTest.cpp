@@ -204,10 +204,14 @@ TEST_F(LayoutLinksTest, RefusedHandOversLeaveEverythingAsItWas)
         EXPECT_EQ(links.GetCurrentIndex(), -1);
         EXPECT_FALSE(train->flags & TRNF_LINK_TRAIN);
     }
-    // Settling a record that is not there does nothing.
-    bool toA = true;
-    links.FinishHandOff(3, toA);
-    EXPECT_FALSE(toA);
+    // Settling a record that is not there does nothing, not even to the out value.
+    for (const int index : {3, -1}) {
+        for (const bool before : {true, false}) {
+            bool toA = before;
+            links.FinishHandOff(index, toA);
+            EXPECT_EQ(toA, before) << index;
+        }
+    }
 }
 
 TEST_F(LayoutLinksTest, CopyThatCannotBePlacedDropsTheRecord)

@@ -155,7 +155,7 @@ void Settings::AddEntry(const char* value, const char* name)
     e.value = value;
     e.defaultValue = value;
     e.numeric = IsNumberText(value);
-    push_back(std::move(e));
+    m_entries.push_back(std::move(e));
 }
 
 void Settings::AddInt(int n, int32_t defaultValue, const char* name)
@@ -186,7 +186,7 @@ void Settings::AddDouble(int n, double defaultValue, const char* name)
 {
     CheckNumber(n);
     AddEntry(DoubleToStr(defaultValue), name);
-    back().real = true;
+    m_entries.back().real = true;
 }
 
 int Settings::GetInt(int n) const
@@ -235,7 +235,7 @@ int Settings::FindByName(const char* name) const
 {
     CString wanted(name);
     StrUnquote(wanted);
-    for (size_t i = 0; i < size(); ++i)
+    for (int i = 0; i < size(); ++i)
         if ((*this)[i].name.CompareNoCase(wanted) == 0)
             return static_cast<int>(i);
     return -1;
@@ -258,7 +258,7 @@ bool Settings::HasSameValues(const Settings& other) const
 {
     if (other.size() < size())
         return false;
-    for (size_t i = 0; i < size(); ++i)
+    for (int i = 0; i < size(); ++i)
         if ((*this)[i].value != other[i].value)
             return false;
     return true;
@@ -326,4 +326,14 @@ CString GetWebServerAddress()
     address.Trim();
     address.TrimRight('/');
     return address;
+}
+
+CString WebServerUrl(const CString& path)
+{
+    const CString address = GetWebServerAddress();
+    if (address.IsEmpty())
+        return CString();
+    CString rest = path;
+    rest.TrimLeft('/');
+    return address + "/" + rest;
 }

@@ -25,10 +25,18 @@ struct SettingEntry {
     void Save() const;
 };
 
-class Settings : public std::vector<SettingEntry> {
+class Settings {
 public:
     // Entries are numbered 0 to Count-1.
     static constexpr int Count = 392;
+
+    SettingEntry& operator[](int n) { return m_entries[static_cast<size_t>(n)]; }
+    const SettingEntry& operator[](int n) const { return m_entries[static_cast<size_t>(n)]; }
+    int size() const { return static_cast<int>(m_entries.size()); }
+    std::vector<SettingEntry>::iterator begin() { return m_entries.begin(); }
+    std::vector<SettingEntry>::iterator end() { return m_entries.end(); }
+    std::vector<SettingEntry>::const_iterator begin() const { return m_entries.begin(); }
+    std::vector<SettingEntry>::const_iterator end() const { return m_entries.end(); }
 
     // A complete catalogue with every value at its default; nothing is read.
     Settings();
@@ -64,6 +72,8 @@ public:
 private:
     void Build();
     void CheckNumber(int n) const;
+
+    std::vector<SettingEntry> m_entries;
 };
 
 // The global catalogue, built with defaults on the first call (not loaded).
@@ -84,8 +94,12 @@ CString GetAppDataFolder();
 CString GetInstallFolder();
 
 // Address of the maker's web server without a trailing "/"; empty when none
-// is set, and then the web is not used.
+// is set.
 CString GetWebServerAddress();
+// A full address on the maker's web server for a path below it ("a/b.xml"),
+// or empty when no server address is set: callers that build addresses from
+// the server go without, quietly. Web access as such does not need it.
+CString WebServerUrl(const CString& path);
 
 // Numbers of the entries, named after the entry with blanks left out.
 namespace SettingNo {

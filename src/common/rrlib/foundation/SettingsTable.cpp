@@ -4,8 +4,8 @@
 
 void Settings::Build()
 {
-    clear();
-    reserve(Count);
+    m_entries.clear();
+    m_entries.reserve(Count);
     AddInt(0, 0, "UNUSED");
     AddBool(1, true, "AutoDeleteCircles");
     AddBool(2, true, "AutoFollow");

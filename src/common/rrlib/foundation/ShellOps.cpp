@@ -323,6 +323,26 @@ bool HasLayoutsFolder(const char* folder)
     return !found.IsEmpty() && IsFolder(found);
 }
 
+std::string DecodeMountTableField(const std::string& field)
+{
+    std::string decoded;
+    decoded.reserve(field.size());
+    for (size_t i = 0; i < field.size(); ++i) {
+        // An escape is a backslash and exactly three octal digits, which may
+        // be the last characters of the field.
+        if (field[i] == '\\' && field.size() - i >= 4) {
+            const std::string oct = field.substr(i + 1, 3);
+            if (oct.find_first_not_of("01234567") == std::string::npos) {
+                decoded += static_cast<char>(std::stoi(oct, nullptr, 8) & 0xFF);
+                i += 3;
+                continue;
+            }
+        }
+        decoded += field[i];
+    }
+    return decoded;
+}
+
 CString FindRemovableDriveWithLayouts()
 {
     // Desktops mount removable media below these folders.
@@ -330,19 +350,7 @@ CString FindRemovableDriveWithLayouts()
     std::string device, mountPoint, rest;
     CString answer;
     while (mounts >> device >> mountPoint && std::getline(mounts, rest)) {
-        // The table writes blanks and other special characters as octal escapes.
-        std::string decoded;
-        for (size_t i = 0; i < mountPoint.size(); ++i) {
-            if (mountPoint[i] == '\\' && i + 3 < mountPoint.size()) {
-                const std::string oct = mountPoint.substr(i + 1, 3);
-                if (oct.find_first_not_of("01234567") == std::string::npos) {
-                    decoded += static_cast<char>(std::stoi(oct, nullptr, 8));
-                    i += 3;
-                    continue;
-                }
-            }
-            decoded += mountPoint[i];
-        }
+        const std::string decoded = DecodeMountTableField(mountPoint);
         if (decoded.rfind("/media/", 0) != 0 && decoded.rfind("/run/media/", 0) != 0)
             continue;
         answer = decoded;

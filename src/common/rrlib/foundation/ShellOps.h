@@ -7,6 +7,7 @@
 // first and rename it over the old one.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "CString.h"
@@ -51,6 +52,9 @@ bool HasLayoutsFolder(const char* folder);
 // The mount point of the first removable drive with a Layouts folder, else
 // of the last removable drive, else empty.
 CString FindRemovableDriveWithLayouts();
+// A field of the mount table with its octal escapes ("\\040" for a blank)
+// turned back into the characters they stand for.
+std::string DecodeMountTableField(const std::string& field);
 CString GetPortableDriveName();
 // The content drive, or the override folder setting when no drive has a
 // Layouts folder; empty when neither has one.

@@ -30,7 +30,6 @@ constexpr int IDS_NULL_SESSION = 40037;
 constexpr int IDS_SESSION_FAILED = 40038;
 
 std::atomic<bool> g_webOff{false};
-std::atomic<bool> g_toldNoAddress{false};
 std::atomic<uint32_t> g_maxWebFileSize{kDefaultMaxWebFileSize};
 
 std::once_flag g_curlInitOnce;
@@ -375,8 +374,6 @@ CString GetWebOffReason()
         return "Web access was turned off for the rest of this session.";
     if (GetSettings()[SettingNo::ConnectToWeb].value != "1")
         return "Web access is turned off in the preferences.";
-    if (GetWebServerAddress().IsEmpty())
-        return "Web access is off: no web server address is set in the preferences.";
     return CString();
 }
 
@@ -388,7 +385,6 @@ bool IsWebAccessTurnedOff()
 void ResetWebAccessForTests()
 {
     g_webOff.store(false);
-    g_toldNoAddress.store(false);
 }
 
 bool EnsureWebSession()
@@ -396,12 +392,6 @@ bool EnsureWebSession()
     const bool ui = IsUiThread();
     if (g_webOff.load() || GetSettings()[SettingNo::ConnectToWeb].value != "1")
         return false;
-    if (GetWebServerAddress().IsEmpty()) {
-        if (ui && !g_toldNoAddress.exchange(true))
-            AppMessageBox(GetWebOffReason(), MB_OK | MB_ICONINFORMATION | MB_DONT_SHOW_AGAIN, 0,
-                          "NoWebServerAddress");
-        return false;
-    }
     std::shared_ptr<Session>& session = ThreadSession();
     if (session)
         return true;

@@ -145,10 +145,11 @@ void LayoutLinks::SetPartnerLayout(int index, Layout* layout)
 
 void LayoutLinks::FinishHandOff(int index, bool& toA)
 {
-    toA = false;
+    // An index outside the list leaves the caller's value alone.
     LayoutLink* found = GetAt(index);
     if (!found)
         return;
+    toA = false;
     const LayoutLink link = *found;
     const Train* train = link.GetFirstTrain();
     const bool reversed = train && train->IsReversed() == link.forward;
