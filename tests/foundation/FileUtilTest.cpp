@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,7 +112,6 @@ TEST_F(FileUtilTest, WritesReplaceOnlyWholeFilesAndLeaveNoTemporaries)
 {
     const std::string path = Path("keep.txt");
     Put(path, "old");
-    ::chmod(path.c_str(), 0640);
 
     {
         // Abandoned without Commit: the old content stays.
@@ -123,17 +124,183 @@ TEST_F(FileUtilTest, WritesReplaceOnlyWholeFilesAndLeaveNoTemporaries)
 
     ASSERT_TRUE(WriteTextFile(path.c_str(), "new", false));
     EXPECT_EQ(Bytes(path), "new");
-    struct stat st;
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u); // the file keeps its permissions
     EXPECT_EQ(EntryCount(), 1u);
 
     // Places that cannot take the file: nothing is made, nothing is lost.
-    EXPECT_FALSE(WriteTextFile(Path("no/such/folder/x.txt").c_str(), "x", true));
-    EXPECT_FALSE(WriteTextFile(m_dir.string().c_str(), "x", true));
+    std::error_code error;
+    EXPECT_FALSE(WriteFileSafely(Path("no/such/folder/x.txt").c_str(), "x", &error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(WriteFileSafely(m_dir.string().c_str(), "x", &error));
+    EXPECT_EQ(error, std::errc::is_a_directory);
     EXPECT_FALSE(WriteTextLines("", {"x"}, true));
+    // Not even root may make a file in /proc.
+    EXPECT_FALSE(WriteFileSafely("/proc/vm-no-such-file", "x", &error));
+    EXPECT_TRUE(error);
     EXPECT_TRUE(fs::is_directory(m_dir));
     EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FileUtilTest, AFileWithoutWritePermissionIsRefusedNotReplaced)
+{
+    // Tested on the bits themselves, so that the refusal holds for root too.
+    struct Case {
+        mode_t mode;
+        bool written;
+    } cases[] = {{0444, false}, {0400, false}, {0555, false}, {0200, true}, {0644, true}};
+    const std::string path = Path("ro.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.mode);
+        ::chmod(path.c_str(), 0600);
+        Put(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        std::error_code error;
+        EXPECT_EQ(WriteFileSafely(path.c_str(), "new", &error), c.written);
+        if (!c.written) {
+            EXPECT_EQ(error, std::errc::permission_denied);
+            EXPECT_FALSE(AtomicFileWriter(path.c_str()).IsOpen());
+        }
+        ::chmod(path.c_str(), 0600);
+        EXPECT_EQ(Bytes(path), c.written ? "new" : "old");
+        EXPECT_EQ(EntryCount(), 1u);
+    }
+}
+
+TEST_F(FileUtilTest, ASaveKeepsTheFilesModeAndOwner)
+{
+    const std::string path = Path("mode.txt");
+    struct stat st;
+    for (mode_t mode : {0640, 0600, 0664, 0604}) {
+        SCOPED_TRACE(testing::Message() << std::oct << mode);
+        Put(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_TRUE(WriteTextFile(path.c_str(), "new", false));
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+    // Only root may give a file away; then a save keeps its owner.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+        ASSERT_TRUE(WriteTextFile(path.c_str(), "owned", false));
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+    // A new file gets what the umask leaves, not the private mode of the
+    // temporary file.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_TRUE(WriteTextFile(Path("fresh.txt").c_str(), "x", false));
+    ASSERT_EQ(::stat(Path("fresh.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+}
+
+TEST_F(FileUtilTest, TheNextSaveRemovesTheTemporariesOfItsTargetOnly)
+{
+    const std::string path = Path("plan.kzm");
+    Put(path, "old");
+    ::chmod(path.c_str(), 0644);
+    {
+        // A save in progress: its temporary file is named after the target.
+        AtomicFileWriter running(path.c_str());
+        ASSERT_TRUE(running.IsOpen());
+        std::vector<std::string> temps;
+        for (const auto& e : fs::directory_iterator(m_dir))
+            if (e.path() != path)
+                temps.push_back(e.path().filename().string());
+        ASSERT_EQ(temps.size(), 1u);
+        const std::string& t = temps[0];
+        EXPECT_EQ(t.rfind(".plan.kzm.", 0), 0u) << t;
+        EXPECT_EQ(t.size(), std::string(".plan.kzm.XXXXXX.vmtmp").size()) << t;
+        EXPECT_EQ(t.substr(t.size() - 6), ".vmtmp") << t;
+        // Private until it is whole.
+        struct stat st;
+        ASSERT_EQ(::stat(Path(t.c_str()).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+        // Another save of the same file leaves a running save's file alone.
+        ASSERT_TRUE(WriteTextFile(path.c_str(), "second", false));
+        ASSERT_TRUE(running.Write("first", 5));
+        ASSERT_TRUE(running.Commit());
+        EXPECT_EQ(Bytes(path), "first");
+    }
+
+    // What interrupted saves left behind, and names that only look alike.
+    const char* stale[] = {".plan.kzm.Ab12Cd.vmtmp", ".plan.kzm.000000.vmtmp"};
+    const char* kept[] = {".plan.kzm2.Ab12Cd.vmtmp", ".other.kzm.Ab12Cd.vmtmp", ".plan.kzm.Ab12.vmtmp",
+                          ".plan.kzm.Ab12Cd.vmtmp.txt", "plan.kzm.Ab12Cd.vmtmp", ".plan.kzm.Ab-2Cd.vmtmp"};
+    for (const char* name : stale)
+        Put(Path(name), "partial");
+    for (const char* name : kept)
+        Put(Path(name), "other");
+    ASSERT_TRUE(WriteTextFile(path.c_str(), "third", false));
+    EXPECT_EQ(Bytes(path), "third");
+    for (const char* name : stale)
+        EXPECT_FALSE(fs::exists(Path(name))) << name;
+    for (const char* name : kept)
+        EXPECT_EQ(Bytes(Path(name)), "other") << name;
+
+    // A name too long to take the additions still gets a temporary name
+    // of its own.
+    const std::string longName = Path(std::string(250, 'n').c_str());
+    ASSERT_TRUE(WriteTextFile(longName.c_str(), "long", false));
+    EXPECT_EQ(Bytes(longName), "long");
+}
+
+TEST_F(FileUtilTest, AFailedSaveLeavesTheOldContentWhole)
+{
+    const std::string path = Path("big.txt");
+    Put(path, "old content");
+
+    // The file-size limit makes the write fail halfway, as a full disk does.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::error_code error;
+    const bool ok = WriteFileSafely(path.c_str(), std::string(65536, 'x'), &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, std::errc::file_too_large);
+    EXPECT_EQ(Bytes(path), "old content");
+    EXPECT_EQ(EntryCount(), 1u);
+
+    // A folder that may not be written is a failure, not a success (root may
+    // write anywhere, so there the test says nothing).
+    if (::geteuid() != 0) {
+        const fs::path locked = m_dir / "locked";
+        fs::create_directory(locked);
+        Put((locked / "f.txt").string(), "kept");
+        ::chmod(locked.c_str(), 0555);
+        EXPECT_FALSE(WriteFileSafely((locked / "f.txt").c_str(), "new", &error));
+        EXPECT_EQ(error, std::errc::permission_denied);
+        EXPECT_FALSE(WriteFileSafely((locked / "g.txt").c_str(), "new", &error));
+        ::chmod(locked.c_str(), 0755);
+        EXPECT_EQ(Bytes((locked / "f.txt").string()), "kept");
+        EXPECT_FALSE(fs::exists(locked / "g.txt"));
+    }
+}
+
+TEST_F(FileUtilTest, ReadersTakeRegularFilesOnlyAndTheCappedOneNoMore)
+{
+    const std::string path = Path("script.txt");
+    Put(path, std::string(1000, 'a'));
+    EXPECT_EQ(ReadTextFileCapped(path.c_str(), false, true, 1000).GetLength(), 1000);
+    EXPECT_TRUE(ReadTextFileCapped(path.c_str(), false, true, 999).IsEmpty());
+    EXPECT_EQ(ReadTextFile(path.c_str(), false, true).GetLength(), 1000);
+
+    // Neither a device that never ends nor a pipe that never answers.
+    const std::string fifo = Path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& special : {std::string("/dev/zero"), fifo}) {
+        SCOPED_TRACE(special);
+        EXPECT_TRUE(ReadTextFile(special.c_str(), false, true).IsEmpty());
+        EXPECT_TRUE(ReadTextFileCapped(special.c_str(), false, true, 1 << 20).IsEmpty());
+        EXPECT_TRUE(ReadTextLines(special.c_str(), true).empty());
+    }
 }
 
 TEST_F(FileUtilTest, FileStatus)

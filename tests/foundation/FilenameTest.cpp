@@ -278,3 +278,36 @@ TEST_F(FilenameDisk, NumberedFileNamesNeverExist)
         Touch("t_" + std::to_string(i) + ".kzm");
     EXPECT_EQ(MakeNumberedFileName(P("t.kzm"), true), P("t_99.kzm"));
 }
+
+TEST_F(FilenameDisk, InsideAFolderIsJudgedOnTheResolvedPaths)
+{
+    Touch("layouts/scripts/a.txt");
+    Touch("layouts2/b.txt");
+    Touch("elsewhere/c.txt");
+    fs::create_directory_symlink(m_dir / "elsewhere", m_dir / "layouts/out");
+    fs::create_symlink(m_dir / "elsewhere/c.txt", m_dir / "layouts/link.txt");
+    const CString folder = P("layouts");
+    struct Case {
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"layouts/scripts/a.txt", true},
+        {"layouts/new.txt", true},             // not made yet
+        {"layouts/scripts/../new.txt", true},
+        {"layouts/none/deeper/x.txt", true},
+        {"layouts/../elsewhere/c.txt", false},
+        {"layouts/scripts/../../elsewhere/c.txt", false},
+        {"layouts/out/c.txt", false},          // through a folder link
+        {"layouts/out/../c.txt", false},
+        {"layouts/link.txt", false},           // a link to a file outside
+        {"layouts2/b.txt", false},             // same start of the name
+        {"layouts", false},                    // the folder itself
+        {"layouts/", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPathInsideFolder(P(c.path), folder), c.inside) << c.path;
+    EXPECT_TRUE(IsPathInsideFolder(P("elsewhere/c.txt"), P("layouts/out")));
+    EXPECT_TRUE(IsPathInsideFolder(P("layouts/a.txt"), P("layouts/")));
+    EXPECT_FALSE(IsPathInsideFolder("", folder));
+    EXPECT_FALSE(IsPathInsideFolder(P("layouts/a.txt"), ""));
+}

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
 #include "track/TrackFixtures.h"
@@ -8,6 +15,8 @@
 #include "track/TrkPos.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+
+#include "common/TempDir.h"
 
 namespace {
 
@@ -250,4 +259,128 @@ TEST_F(JxnActionFixture, CrossingCarsFireTheMatchingActions)
     GetSettings().SetInt(SettingNo::JunctionActions, 251);
     Cross(CarAt(0), TRK_CROSS_CAR);
     EXPECT_EQ(firedTexts(), "AB");
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A layout in its folder, a data folder with subroutines, and a folder that
+// has nothing to do with either.
+class JxnActionFileFixture : public ::testing::Test {
+protected:
+    JxnActionFileFixture()
+    {
+        for (const char* folder : {"layouts", "data/Subroutines", "outside"})
+            fs::create_directories(m_dir / folder);
+        GetSettings()[SettingNo::DataDirectory6].value = (m_dir / "data").c_str();
+    }
+
+    std::string At(const char* rel) const { return (m_dir / rel).string(); }
+    static std::string Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static time_t MTime(const std::string& path)
+    {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return st.st_mtime;
+    }
+
+    JxnAction Read(const QXElement& elem) const
+    {
+        JxnAction a;
+        QXElement copy;
+        EXPECT_TRUE(copy.ParseString(elem.ToXmlString()));
+        a.ExchangeXml(copy, true, m_layout);
+        return a;
+    }
+    JxnAction ReadPath(const CString& stored) const
+    {
+        QXElement elem("action", "");
+        elem.AddAttr("path", stored);
+        return Read(elem);
+    }
+    QXElement Write(JxnAction& a) const
+    {
+        QXElement elem("action", "");
+        a.ExchangeXml(elem, false, m_layout);
+        return elem;
+    }
+
+    ScopedTempDir m_tmp{"jxnfiles"};
+    const fs::path m_dir = m_tmp.Path();
+    const CString m_layout = At("layouts/plan.kzm").c_str();
+    SettingGuard m_data{SettingNo::DataDirectory6};
+};
+
+} // namespace
+
+TEST_F(JxnActionFileFixture, ASaveRewritesOnlyChangedFilesInTheLayoutOrSubroutineFolder)
+{
+    fs::create_symlink(At("outside/linked.txt"), At("layouts/sneaky.txt"));
+    struct Case {
+        const char* stored; // as the layout file holds it
+        const char* file;   // the file it reaches
+        bool writable;
+    } cases[] = {
+        {"act.txt", "layouts/act.txt", true},
+        {"more\\..\\act2.txt", "layouts/act2.txt", true},
+        {"..\\data\\Subroutines\\sub.txt", "data/Subroutines/sub.txt", true},
+        {"..\\outside\\victim.txt", "outside/victim.txt", false},
+        {"sneaky.txt", "outside/linked.txt", false},
+        {"", "outside/absolute.txt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = At(c.file);
+        m_tmp.Write(c.file, "ECHO old\nSTOP");
+        JxnAction a = ReadPath(*c.stored ? CString(c.stored) : CString(file.c_str()));
+        ASSERT_EQ(a.text, "ECHO old\r\nSTOP");
+
+        // Unchanged: the file is left alone wherever it is.
+        timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        ::utimensat(AT_FDCWD, file.c_str(), past, 0);
+        QXElement saved = Write(a);
+        EXPECT_EQ(MTime(file), 1000000000);
+        EXPECT_TRUE(saved.GetText().IsEmpty());
+
+        a.text = "ECHO new";
+        saved = Write(a);
+        EXPECT_EQ(Bytes(file), c.writable ? "ECHO new" : "ECHO old\nSTOP");
+        // A refused file keeps its text in the layout, which reading prefers
+        // to the file; the path stays.
+        EXPECT_EQ(saved.GetText().IsEmpty(), c.writable);
+        const JxnAction back = Read(saved);
+        EXPECT_EQ(back.text, "ECHO new");
+        EXPECT_EQ(back.name, a.name);
+
+        // Once written, the next save of the same text writes nothing more.
+        if (c.writable) {
+            ::utimensat(AT_FDCWD, file.c_str(), past, 0);
+            Write(a);
+            EXPECT_EQ(MTime(file), 1000000000);
+        }
+    }
+}
+
+TEST_F(JxnActionFileFixture, OnlyRegularFilesUpToAMegabyteAreRead)
+{
+    m_tmp.Write("layouts/full.txt", std::string(1 << 20, 'a'));
+    m_tmp.Write("layouts/huge.txt", std::string((1 << 20) + 1, 'a'));
+    ASSERT_EQ(::mkfifo(At("layouts/pipe.txt").c_str(), 0600), 0);
+    fs::create_directory(At("layouts/folder.txt"));
+
+    EXPECT_EQ(ReadPath("full.txt").text.GetLength(), 1 << 20);
+    for (const char* stored : {"/dev/zero", "huge.txt", "pipe.txt", "folder.txt", "missing.txt"}) {
+        SCOPED_TRACE(stored);
+        JxnAction a = ReadPath(stored);
+        EXPECT_TRUE(a.text.IsEmpty());
+        // Nothing to write back: the file stays as it is.
+        EXPECT_TRUE(Write(a).GetText().IsEmpty());
+    }
+    EXPECT_EQ(fs::file_size(At("layouts/huge.txt")), (1u << 20) + 1);
+    EXPECT_FALSE(fs::exists(At("layouts/missing.txt")));
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "CString.h"
@@ -17,10 +19,14 @@
 
 // --- reading
 
+// Whole-file readers read regular files only (never a device or a pipe).
+
 // The whole file as text; empty when it cannot be opened. CR LF pairs come
 // back as LF (the stored text form), and with lfToCrLf every LF then becomes
 // CR LF. With fromUtf8 the text is converted with Utf8ToAnsi.
 CString ReadTextFile(const char* path, bool lfToCrLf, bool fromUtf8);
+// The same, but empty for a file larger than maxBytes.
+CString ReadTextFileCapped(const char* path, bool lfToCrLf, bool fromUtf8, size_t maxBytes);
 
 // One entry per line, without its line end (LF or CR LF); converted from
 // UTF-8 when asked. A file that cannot be opened gives no lines.
@@ -32,6 +38,17 @@ std::vector<CString> ReadTextLines(const char* path, bool fromUtf8);
 bool ReadFileBytes(const char* path, std::unique_ptr<char[]>& buffer, uint32_t& length);
 
 // --- writing (each replaces the file only once the new content is whole)
+//
+// Every whole-file writer goes through AtomicFileWriter: the content goes to
+// a temporary file ".<name>.<random>.vmtmp" beside the target, made private
+// (0600) and then given the target's mode and, where the process may set it,
+// its owner; it is flushed, renamed over the target and the folder is synced.
+// A target without write permission is refused, not replaced. Temporary
+// files that an interrupted save of the same target left are removed.
+
+// The one-shot form: the bytes become the file's whole content. The reason
+// of a failure goes to `error` when given.
+bool WriteFileSafely(const char* path, std::string_view bytes, std::error_code* error = nullptr);
 
 // Writes the text's bytes as they are (no byte-order mark, no line-end
 // translation), converted with AnsiToUtf8 first when asked.
@@ -42,9 +59,9 @@ bool WriteTextLines(const char* path, const std::vector<CString>& lines, bool to
 
 bool WriteBytesToFile(const char* path, const void* bytes, uint32_t length);
 
-// Writes a file through a temporary file in the same folder, which replaces
-// the target only on Commit. Without a Commit the target stays untouched
-// and the temporary file is removed.
+// Writes a file in pieces through its temporary file, which replaces the
+// target only on Commit. Without a Commit the target stays untouched and the
+// temporary file is removed.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const char* path);
@@ -57,10 +74,14 @@ public:
     // Flushes and moves the new content over the target.
     bool Commit();
     void Discard();
+    // Why opening, writing or committing failed; clear while all went well.
+    std::error_code Error() const { return m_error; }
 
 private:
+    void Fail(int err);
+
     int m_fd = -1;
-    bool m_failed = false;
+    std::error_code m_error;
     std::string m_target;
     std::string m_temp;
 };

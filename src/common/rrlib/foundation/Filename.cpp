@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include <dirent.h>
@@ -581,6 +583,29 @@ CString RelativePathBetween(const CString& from, const CString& to, bool mustExi
     if (mustExist && FindExistingPath(FullPathIn(fromFolder, CString(result))).IsEmpty())
         return CString();
     return CString(result);
+}
+
+bool IsPathInsideFolder(const CString& path, const CString& folder)
+{
+    namespace fs = std::filesystem;
+    if (path.IsEmpty() || folder.IsEmpty())
+        return false;
+    const auto resolve = [](const CString& p, fs::path& out) {
+        std::error_code absError, resolveError;
+        out = fs::weakly_canonical(fs::absolute(ToInternalSeparators(p).str(), absError), resolveError);
+        if (!out.has_filename())
+            out = out.parent_path();
+        return !absError && !resolveError && !out.empty();
+    };
+    fs::path file, dir;
+    if (!resolve(path, file) || !resolve(folder, dir))
+        return false;
+    auto f = file.begin();
+    for (auto d = dir.begin(); d != dir.end(); ++d, ++f)
+        if (f == file.end() || *f != *d)
+            return false;
+    // The folder itself is not inside it.
+    return f != file.end();
 }
 
 CString MakeNumberedFileName(const CString& path, bool underscore)

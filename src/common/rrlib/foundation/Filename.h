@@ -163,6 +163,11 @@ std::string MakeRelativePathStr(const std::string& baseFile, const std::string& 
 // The relative path from one file or folder (a folder ends in a separator)
 // to another, without a leading "./"; empty when there is none.
 CString RelativePathBetween(const CString& from, const CString& to, bool mustExist = false);
+// The path lies inside the folder, at any depth, once both are resolved on
+// disk (links followed, "." and ".." taken out); a path that does not exist
+// yet is judged by its nearest existing folder. False when either is empty
+// or cannot be resolved.
+bool IsPathInsideFolder(const CString& path, const CString& folder);
 
 // The path itself when nothing exists there, else the first free variant
 // title1, title2, ... ("title_1", ... with the underscore flag, where a

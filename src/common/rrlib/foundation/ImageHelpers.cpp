@@ -2,19 +2,16 @@
 
 #include <climits>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
+#include <string_view>
 
 #include <wx/app.h>
 #include <wx/gdicmn.h>
 #include <wx/log.h>
 #include <wx/palette.h>
 #include <wx/quantize.h>
-#include <wx/wfstream.h>
+#include <wx/mstream.h>
 
-#include "Services.h"
-
-namespace fs = std::filesystem;
+#include "foundation/FileUtil.h"
 
 int GetEncoderClsid(const wxString& mimeType, wxBitmapType& type)
 {
@@ -94,28 +91,13 @@ bool SaveImageWithEncoder(const wxImage& image, const CString& path, wxBitmapTyp
         out = quantized;
     }
 
-    const fs::path target(path.c_str());
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const CString temp = GetTempFileName(dir.string().c_str(), ".vmimage-");
-    if (temp.IsEmpty())
+    // The picture is made whole in memory first, then replaces the file in
+    // one safe write.
+    wxMemoryOutputStream encoded;
+    if (!out.SaveFile(encoded, type))
         return false;
-    std::error_code ec;
-    bool ok = false;
-    {
-        wxFileOutputStream os(wxString::FromUTF8(temp.c_str()));
-        ok = os.IsOk() && out.SaveFile(os, type) && os.Close();
-    }
-    if (ok) {
-        // The temporary file is private; give the image the usual rights.
-        fs::perms rights = fs::perms::owner_read | fs::perms::owner_write |
-                           fs::perms::group_read | fs::perms::others_read;
-        if (fs::exists(target, ec))
-            rights = fs::status(target, ec).permissions();
-        fs::permissions(temp.c_str(), rights, ec);
-        fs::rename(temp.c_str(), target, ec);
-        ok = !ec;
-    }
-    if (!ok)
-        fs::remove(temp.c_str(), ec);
-    return ok;
+    const wxStreamBuffer* buffer = encoded.GetOutputStreamBuffer();
+    return WriteFileSafely(path.c_str(),
+                           std::string_view(static_cast<const char*>(buffer->GetBufferStart()),
+                                            encoded.GetLength()));
 }

@@ -1,10 +1,14 @@
 #include "script/CScriptBase.h"
 
+#include <cstddef>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/QXElement.h"
+#include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextEncoding.h"
 
@@ -26,6 +30,43 @@ CString LfToCrLf(const CString& text)
     CString out = text;
     out.Replace("\n", "\r\n");
     return out;
+}
+
+// A script is a few pages of text; a layout naming a device or a huge file
+// must not make reading it hang or fill the memory.
+constexpr size_t kMaxScriptFileBytes = 1 << 20;
+
+// A layout may come from anyone and name any path: a save writes a script
+// file back only inside the layout's own folder or the subroutine folder.
+bool MayWriteScriptFile(const CString& path, const CString& layoutPath)
+{
+    if (!layoutPath.IsEmpty() && IsPathInsideFolder(path, CFilename(layoutPath).GetFolder()))
+        return true;
+    return IsPathInsideFolder(path, GetAppDataFolder() + "/Subroutines");
+}
+
+bool IsRegularFile(const CString& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path.str(), ec);
+}
+
+bool HasInlineText(const QXElement& elem)
+{
+    CString body = elem.GetText();
+    body.Trim();
+    return !body.IsEmpty();
+}
+
+// The text kept in the element itself.
+CString InlineText(const QXElement& elem)
+{
+    CString text = elem.GetText();
+    if (text.Find("/R") >= 0 || text.Find("/N") >= 0)
+        return ExpandSlashLineCodes(text);
+    if (text.Find("\r\n") < 0)
+        return LfToCrLf(text);
+    return text;
 }
 
 } // namespace
@@ -69,28 +110,29 @@ void CScriptBase::ExchangeScriptXml(QXElement& elem, bool load, const CString& l
         number = StrToInt(elem.GetAttr("id"));
         flags = static_cast<uint32_t>(StrToInt(elem.GetAttr("flags")));
         name = elem.GetAttr("path");
+        m_filePath.Empty();
+        m_fileText.Empty();
         if (!name.IsEmpty()) {
             const CString stored = SlashesFromBackslashes(name);
             const std::string resolved =
                 MakeAbsolutePathString(layoutPath.GetString(), stored.GetString());
-            if (!resolved.empty()) {
-                name = resolved.c_str();
-                text = ReadTextFile(name, true, true);
-            } else {
+            if (resolved.empty()) {
                 text = elem.GetAttr("script");
+            } else if (HasInlineText(elem)) {
+                // Text beside a path is what a save could not write back to
+                // the file: it is newer than the file.
+                name = resolved.c_str();
+                text = InlineText(elem);
+            } else {
+                name = resolved.c_str();
+                text = ReadTextFileCapped(name, true, true, kMaxScriptFileBytes);
+                m_filePath = name;
+                m_fileText = text;
             }
             return;
         }
         const CString attrText = elem.GetAttr("script");
-        if (!attrText.IsEmpty()) {
-            text = attrText;
-            return;
-        }
-        text = elem.GetText();
-        if (text.Find("/R") >= 0 || text.Find("/N") >= 0)
-            text = ExpandSlashLineCodes(text);
-        else if (text.Find("\r\n") < 0)
-            text = LfToCrLf(text);
+        text = attrText.IsEmpty() ? InlineText(elem) : attrText;
         return;
     }
 
@@ -108,8 +150,16 @@ void CScriptBase::ExchangeScriptXml(QXElement& elem, bool load, const CString& l
     }
     if (text.IsEmpty())
         return;
-    if (!name.IsEmpty())
-        WriteTextFile(name, text, true);
-    else
-        elem.m_text = WrapCData(text);
+    if (!name.IsEmpty()) {
+        if (name == m_filePath && text == m_fileText && IsRegularFile(name))
+            return;
+        if (MayWriteScriptFile(name, layoutPath) && WriteTextFile(name, text, true)) {
+            m_filePath = name;
+            m_fileText = text;
+            return;
+        }
+        // Refused or failed: the file stays as it is, and the text is kept
+        // in the layout instead, where reading finds it before the file.
+    }
+    elem.m_text = WrapCData(text);
 }

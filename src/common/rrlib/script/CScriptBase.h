@@ -48,12 +48,21 @@ public:
 
     // The script XML that train scripts and junction actions share: "id",
     // "flags", "path", and the text inline or in the file the path names.
+    // Writing puts the text back into that file only when the text changed
+    // and the file lies in the layout's folder or the subroutine folder;
+    // otherwise the text goes inline, next to the path.
     void ExchangeScriptXml(QXElement& elem, bool load, const CString& layoutPath);
 
     int32_t number = 0;
     CString name;
     CString text;
     uint32_t flags = 0;
+
+private:
+    // The file and its text as last read or written, so that a save leaves
+    // an unchanged file alone.
+    CString m_filePath;
+    CString m_fileText;
 };
 
 // "train", "junction" ...; "?" for numbers without a scope.
