@@ -401,7 +401,7 @@ int Tracks::AddSceneryItemAt(const CString& file, const CPoint& pt, bool snap, C
                 RRObj* clone = AddClone(s);
                 if (!clone)
                     continue;
-                clone->ShiftId(offset);
+                m_scenery.ShiftNumber(clone, offset);
                 CRect bounds;
                 s->GetBounds(bounds);
                 CRect place = bounds;
@@ -413,8 +413,6 @@ int Tracks::AddSceneryItemAt(const CString& file, const CPoint& pt, bool snap, C
                 if (undo)
                     undo->AddOp(clone, UNDO_ADDED);
             }
-            // The clones came into the index with the file's numbers.
-            m_scenery.RebuildIndex();
         }
         loaded.DeleteAll();
         ScnObjList::SetLastScnFile(file);
