@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "scenery/GroupObj.h"
+#include "scenery/ScnObj.h"
 #include "track/TrackFixtures.h"
 #include "undo/RRTaskUndoer.h"
 
@@ -169,4 +171,25 @@ TEST_F(TaskUndoerTest, TheCallersBeforeCopyIsKeptOrDropped)
     }
     EXPECT_EQ(g_deleted, 3); // the dropped copy, the before and the after copy
     EXPECT_EQ(t.FindJxn(j->id), j);
+}
+
+// A group keeps its members through undo: they take their old places back.
+TEST_F(TaskUndoerTest, UndoOfAMovedGroupPutsItsMembersBack)
+{
+    auto* group = new GroupObj(&t);
+    auto* member = ScnObj::ScnObjInRect(&t, CRect(0, 0, 100, 100), SCN_RECT);
+    group->GetMembers().Add(member);
+    group->RecomputeRect();
+    t.GetScenery().Add(group);
+
+    CRRTaskUndoer undo(&layout);
+    undo.AddOp(group, UNDO_MODIFIED);
+    group->MoveBy(500, 0);
+    ASSERT_EQ(member->rect, CRect(500, 0, 600, 100));
+    undo.Undo();
+    EXPECT_EQ(group->rect, CRect(0, 0, 100, 100));
+    ASSERT_EQ(group->GetMembers().GetAt(0), member);
+    EXPECT_EQ(member->rect, CRect(0, 0, 100, 100));
+    undo.Redo();
+    EXPECT_EQ(member->rect, CRect(500, 0, 600, 100));
 }
