@@ -355,6 +355,54 @@ TEST_F(ObjListTest, AppendAndRemoveAtLeaveTheMapUntilRebuilt)
     delete b;
 }
 
+// After every renumbering through the list, each number finds the object
+// a rebuilt map would give it.
+TEST_F(ObjListTest, RenumberKeepsTheMapAsARebuildWouldMakeIt)
+{
+    CountedObj* a = AddObj(4);
+    CountedObj* b = AddObj(2);
+    CountedObj* c = AddObj(4);
+    auto expectAsRebuilt = [this](const char* step) {
+        std::map<int, int> now, rebuilt;
+        for (int id = -1; id <= 12; ++id)
+            now[id] = list.LookupIndex(id);
+        list.RebuildIndex();
+        for (int id = -1; id <= 12; ++id)
+            rebuilt[id] = list.LookupIndex(id);
+        EXPECT_EQ(now, rebuilt) << step;
+    };
+    struct Step {
+        CountedObj* obj;
+        int newId;
+        const char* what;
+    };
+    const Step steps[] = {
+        {a, 9, "the first of two 4s: the second takes the number over"},
+        {c, 2, "onto a number an earlier object holds"},
+        {b, 5, "away from a shared number: the later holder takes it"},
+        {a, 5, "onto a number a later object holds: the earlier wins"},
+        // A cycle of three, as a whole-layout renumbering makes.
+        {b, 1, "cycle 1"},
+        {c, 5, "cycle 2"},
+        {a, 2, "cycle 3"},
+    };
+    for (const Step& st : steps) {
+        EXPECT_TRUE(list.Renumber(st.obj, st.newId)) << st.what;
+        EXPECT_EQ(st.obj->id, st.newId) << st.what;
+        expectAsRebuilt(st.what);
+    }
+    EXPECT_TRUE(list.ShiftNumber(c, 3));
+    EXPECT_EQ(c->id, 8);
+    expectAsRebuilt("shift");
+    EXPECT_EQ(list.LookupIndex(8), 2);
+
+    CountedObj outside(6);
+    EXPECT_FALSE(list.Renumber(&outside, 7));
+    EXPECT_FALSE(list.Renumber(nullptr, 7));
+    EXPECT_EQ(outside.id, 6);
+    EXPECT_EQ(list.LookupIndex(7), -1);
+}
+
 TEST_F(ObjListTest, FilterCountsAndIsResetAfterwards)
 {
     AddObj(1, CRect(), OBJ_SELECTED);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "scenery/GroupObj.h"
+#include "scenery/ScnObj.h"
 #include "track/TrackFixtures.h"
 #include "undo/RRTaskUndoer.h"
 
@@ -86,4 +90,106 @@ TEST_F(TaskUndoerTest, TheRecordDeletesOnlyWhatItOwns)
     }
     EXPECT_EQ(g_deleted, 3); // both copies of kept, and extra
     EXPECT_EQ(t.FindJxn(kept->id), kept);
+}
+
+// Undo unwinds from the last record: a track removed and a new one given its
+// number come back as they were, the number still taken.
+TEST_F(TaskUndoerTest, UndoRunsFromTheLastRecordToTheFirst)
+{
+    const int a = AddJxn(t, 0, 0), b = AddJxn(t, 1000, 0);
+    const int n = AddTrack(t, a, b);
+    Track* old = t.FindTrack(n);
+
+    CRRTaskUndoer undo(&layout);
+    t.GetTrackList().Remove(old);
+    t.GetTrackList().GetNumberSet().Remove(n);
+    undo.AddOp(old, UNDO_REMOVED);
+    const int reused = AddTrack(t, b, a);
+    ASSERT_EQ(reused, n);
+    undo.AddOp(t.FindTrack(reused), UNDO_ADDED);
+
+    undo.Undo();
+    EXPECT_EQ(t.FindTrack(n), old);
+    EXPECT_EQ(t.GetTrackList().GetCount(), 1);
+    EXPECT_TRUE(t.GetTrackList().GetNumberSet().Contains(n));
+    EXPECT_NE(t.GetTrackList().GetNumberSet().NextFreeId(true), n);
+    undo.Redo();
+    EXPECT_NE(t.FindTrack(n), old);
+    EXPECT_EQ(t.FindTrack(n)->GetStartJxn(), b);
+}
+
+// Callers record before each change without asking first: the first
+// record of an object keeps its earliest state, and an added object needs none.
+TEST_F(TaskUndoerTest, ALaterModificationOfARecordedObjectIsIgnored)
+{
+    auto* moved = new CountedJxn(CPoint(0, 0), &t);
+    t.GetJxnList().Add(moved);
+    {
+        CRRTaskUndoer undo(&layout);
+        undo.AddOp(moved, UNDO_MODIFIED);
+        moved->SetPoint(CPoint(10, 0));
+        undo.AddOp(moved, UNDO_MODIFIED);
+        moved->SetPoint(CPoint(20, 0));
+        auto* added = new CountedJxn(CPoint(5, 5), &t);
+        t.GetJxnList().Add(added);
+        undo.AddOp(added, UNDO_ADDED);
+        undo.AddOp(added, UNDO_MODIFIED);
+        added->SetPoint(CPoint(6, 6));
+        ASSERT_EQ(undo.GetEntries().size(), 2u);
+        EXPECT_EQ(g_deleted, 0);
+
+        undo.Undo();
+        EXPECT_EQ(moved->GetPoint(), CPoint(0, 0));
+        EXPECT_EQ(t.FindJxn(added->id), nullptr);
+        undo.Redo();
+        EXPECT_EQ(moved->GetPoint(), CPoint(20, 0));
+        EXPECT_EQ(added->GetPoint(), CPoint(6, 6));
+    }
+    EXPECT_EQ(g_deleted, 2); // the two copies of moved
+}
+
+// A copy the caller made before an unrecorded change takes the clone's place.
+TEST_F(TaskUndoerTest, TheCallersBeforeCopyIsKeptOrDropped)
+{
+    auto* j = new CountedJxn(CPoint(0, 0), &t);
+    t.GetJxnList().Add(j);
+    {
+        CRRTaskUndoer undo(&layout);
+        std::unique_ptr<RRObj> before(static_cast<RRObj*>(j->Clone()));
+        j->SetPoint(CPoint(300, 0));
+        undo.AddOp(j, std::move(before));
+        // A second record with a copy of its own: the record drops that copy.
+        undo.AddOp(j, std::unique_ptr<RRObj>(static_cast<RRObj*>(j->Clone())));
+        EXPECT_EQ(g_deleted, 1);
+        ASSERT_EQ(undo.GetEntries().size(), 1u);
+        EXPECT_EQ(undo.GetEntries()[0].op, UNDO_MODIFIED);
+
+        undo.Undo();
+        EXPECT_EQ(j->GetPoint(), CPoint(0, 0));
+        undo.Redo();
+        EXPECT_EQ(j->GetPoint(), CPoint(300, 0));
+    }
+    EXPECT_EQ(g_deleted, 3); // the dropped copy, the before and the after copy
+    EXPECT_EQ(t.FindJxn(j->id), j);
+}
+
+// A group keeps its members through undo: they take their old places back.
+TEST_F(TaskUndoerTest, UndoOfAMovedGroupPutsItsMembersBack)
+{
+    auto* group = new GroupObj(&t);
+    auto* member = ScnObj::ScnObjInRect(&t, CRect(0, 0, 100, 100), SCN_RECT);
+    group->GetMembers().Add(member);
+    group->RecomputeRect();
+    t.GetScenery().Add(group);
+
+    CRRTaskUndoer undo(&layout);
+    undo.AddOp(group, UNDO_MODIFIED);
+    group->MoveBy(500, 0);
+    ASSERT_EQ(member->rect, CRect(500, 0, 600, 100));
+    undo.Undo();
+    EXPECT_EQ(group->rect, CRect(0, 0, 100, 100));
+    ASSERT_EQ(group->GetMembers().GetAt(0), member);
+    EXPECT_EQ(member->rect, CRect(0, 0, 100, 100));
+    undo.Redo();
+    EXPECT_EQ(member->rect, CRect(500, 0, 600, 100));
 }

@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "foundation/StringHelpers.h"
 #include "track/TrackFixtures.h"
+#include "scenery/GroupObj.h"
 #include "track/Ctr.h"
 #include "track/LayoutRenumberer.h"
 #include "track/Station.h"
@@ -476,4 +477,36 @@ TEST(TrackCheckerTest, RenumberingKeepsTheReferences)
 
     EXPECT_EQ(DescribeRenumbering(renumberer),
               "Layout renumbered: 8 track objects, 2 trains, 3 cars");
+}
+
+TEST(TrackCheckerTest, RenumberingKeepsEveryListsIndexCurrent)
+{
+    Layout layout;
+    Tracks& t = layout.GetTracks();
+    const int a = AddJxn(t, 0, 0), b = AddJxn(t, 1000, 0);
+    AddTrack(t, a, b);
+    auto* group = new GroupObj(&t);
+    for (int n : {40, 41}) {
+        auto* s = new ScnObj(&t);
+        s->id = n;
+        group->GetMembers().Add(s);
+    }
+    group->id = 30;
+    t.GetScenery().Add(group);
+    t.RebuildIndexes();
+
+    LayoutRenumberer renumberer(&layout);
+    renumberer.Renumber();
+
+    // Piece 1, members 2 and 3, junctions 1 (the piece's old number too)
+    // and 5: each found by its new number.
+    EXPECT_EQ(t.FindTrack(1), t.GetTrackList().GetAt(0));
+    EXPECT_EQ(t.FindJxn(1), t.GetJxnList().GetAt(0));
+    EXPECT_EQ(t.FindJxn(5), t.GetJxnList().GetAt(1));
+    ScnObjList& members = group->GetMembers();
+    EXPECT_EQ(members.FindById(2), members.GetAt(0));
+    EXPECT_EQ(members.FindById(3), members.GetAt(1));
+    EXPECT_EQ(members.FindById(40), nullptr);
+    EXPECT_TRUE(members.GetNumberSet().Contains(3));
+    EXPECT_FALSE(members.GetNumberSet().Contains(41));
 }

@@ -197,6 +197,19 @@ TEST_F(XfertableFitTest, EndNearALongEdgeMeetsItSquare)
     }
 }
 
+TEST_F(XfertableFitTest, AnExistingJunctionMovedOntoAnEdgeGoesBackOnUndo)
+{
+    const int open = AddJxn(t, 10500, 10010);
+    Jxn* j = t.FindJxn(open);
+    CRRTaskUndoer undo(&layout);
+    t.AddTrackBetweenPoints(CPoint(10400, 8000), CPoint(10500, 10010), 20, &undo);
+    EXPECT_EQ(j->GetPoint(), CPoint(10400, 10000));
+    undo.Undo();
+    EXPECT_EQ(j->GetPoint(), CPoint(10500, 10010));
+    undo.Redo();
+    EXPECT_EQ(j->GetPoint(), CPoint(10400, 10000));
+}
+
 TEST_F(XfertableFitTest, TablePartFlagsReachBridgeAndItsJunctions)
 {
     CRect r;

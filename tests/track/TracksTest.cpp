@@ -125,6 +125,17 @@ TEST_F(TracksTest, FixDuplicateNumbersCountsAboveTheHighest)
     EXPECT_EQ(t.GetJxnList().GetAt(1)->id, 9);
     EXPECT_EQ(t.GetScenery().GetAt(0)->id, 3);
     EXPECT_EQ(t.GetScenery().GetAt(1)->id, 11); // 10 is taken
+    // Each object is found by its new number at once, the first holders by
+    // the old ones, and no new object is handed a number now in use.
+    EXPECT_EQ(t.FindTrack(8), t.GetTrackList().GetAt(1));
+    EXPECT_EQ(t.FindTrack(4), t.GetTrackList().GetAt(0));
+    EXPECT_EQ(t.FindJxn(9), t.GetJxnList().GetAt(1));
+    EXPECT_EQ(t.FindJxn(1), t.GetJxnList().GetAt(0));
+    EXPECT_EQ(t.FindScnObj(11), t.GetScenery().GetAt(1));
+    EXPECT_EQ(t.FindScnObj(3), t.GetScenery().GetAt(0));
+    EXPECT_TRUE(t.GetTrackList().GetNumberSet().Contains(8));
+    EXPECT_TRUE(t.GetJxnList().GetNumberSet().Contains(9));
+    EXPECT_TRUE(t.GetScenery().GetNumberSet().Contains(11));
     EXPECT_FALSE(t.FixDuplicateNumbers());
 }
 

@@ -17,10 +17,10 @@ size_t DenseLimit(size_t count)
 
 } // namespace
 
-void IdIndexMap::emplace(int32_t id, int32_t index)
+bool IdIndexMap::emplace(int32_t id, int32_t index)
 {
     if (contains(id))
-        return;
+        return false;
     const auto slot = static_cast<uint32_t>(id);
     if (id >= 0 && slot >= m_dense.size() && slot < DenseLimit(m_count + 1))
         GrowDense(std::max<size_t>(size_t{slot} + 1, std::min(2 * m_dense.size(), DenseLimit(m_count + 1))));
@@ -29,6 +29,24 @@ void IdIndexMap::emplace(int32_t id, int32_t index)
     else
         m_sparse.emplace(id, index);
     ++m_count;
+    return true;
+}
+
+void IdIndexMap::assign(int32_t id, int32_t index)
+{
+    erase(id);
+    emplace(id, index);
+}
+
+void IdIndexMap::erase(int32_t id)
+{
+    const auto slot = static_cast<uint32_t>(id);
+    if (slot < m_dense.size() && m_dense[slot] != kFree) {
+        m_dense[slot] = kFree;
+        --m_count;
+    } else if (!m_sparse.empty() && m_sparse.erase(id) != 0) {
+        --m_count;
+    }
 }
 
 bool IdIndexMap::contains(int32_t id) const
@@ -113,6 +131,56 @@ void CObjList::RebuildIndex()
     m_idMap.clear();
     for (int i = 0; i < GetCount() && m_items[i]; ++i)
         m_idMap.emplace(m_items[i]->id, i);
+}
+
+template <class Change> bool CObjList::ChangeNumber(CObj* obj, Change change)
+{
+    if (!obj)
+        return false;
+    const int oldId = obj->id;
+    int index = m_idMap.find(oldId);
+    const bool mapped = index >= 0 && GetAt(index) == obj;
+    if (!mapped)
+        index = IndexOf(obj);
+    if (index < 0)
+        return false;
+    change();
+    const int newId = obj->id;
+    if (newId == oldId)
+        return true;
+    if (mapped) {
+        // This was the first holder of the old number; a later one takes over.
+        m_idMap.erase(oldId);
+        for (int i = index + 1; i < GetCount() && m_items[i]; ++i)
+            if (m_items[i]->id == oldId) {
+                m_idMap.emplace(oldId, i);
+                break;
+            }
+    }
+    const int holder = m_idMap.find(newId);
+    const CObj* held = GetAt(holder);
+    if (holder < 0 || holder > index || !held || held->id != newId)
+        m_idMap.assign(newId, index);
+    OnNumberChanged(oldId, newId);
+    return true;
+}
+
+bool CObjList::Renumber(CObj* obj, int newId, const IdRemap* oldToNew, const IdRemap* secondMap)
+{
+    return ChangeNumber(obj, [&] { obj->SetId(newId, oldToNew, secondMap); });
+}
+
+bool CObjList::ShiftNumber(CObj* obj, int delta)
+{
+    return ChangeNumber(obj, [&] { obj->ShiftId(delta); });
+}
+
+void CObjList::RenumberEach(const std::function<void(CObj*)>& fn)
+{
+    for (CObj* obj : m_items)
+        if (obj)
+            fn(obj);
+    RebuildIndex();
 }
 
 int CObjList::GetMaxId()

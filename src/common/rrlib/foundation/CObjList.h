@@ -16,10 +16,13 @@
 
 // Object numbers to list indexes. Numbers are mostly small and dense, so
 // they index a vector; the rest (negative, or far beyond the count) go to a
-// hash table. Like map::emplace, an entry is never replaced.
+// hash table. Like map::emplace, emplace never replaces an entry; assign does.
 class IdIndexMap {
 public:
-    void emplace(int32_t id, int32_t index);
+    // False when the id was mapped already (the entry is kept).
+    bool emplace(int32_t id, int32_t index);
+    void assign(int32_t id, int32_t index);
+    void erase(int32_t id);
     // -1 when absent.
     int32_t find(int32_t id) const
     {
@@ -79,6 +82,20 @@ public:
     virtual int Remove(CObj* obj);
     // First occurrence of an id wins.
     virtual void RebuildIndex();
+    // Gives a listed object a new number through its SetId (the maps go on
+    // to objects that name others by number) and keeps the id map in step:
+    // the old number then finds its next holder, if any, and the new one
+    // this object unless an earlier object holds it too. False when the
+    // object is not in the list. Numbers change through the list, never
+    // behind its back.
+    bool Renumber(CObj* obj, int newId, const IdRemap* oldToNew = nullptr,
+                  const IdRemap* secondMap = nullptr);
+    // The same through ShiftId, which moves a group's members along.
+    bool ShiftNumber(CObj* obj, int delta);
+    // For renumbering a whole list: fn changes the numbers of any listed
+    // objects (and may recurse into their own lists), then the indexes are
+    // rebuilt once.
+    void RenumberEach(const std::function<void(CObj*)>& fn);
     virtual void ClearIdMap() { m_idMap.clear(); }
     virtual int GetMaxId();
     virtual int GetMinId();
@@ -134,10 +151,16 @@ public:
     const IdIndexMap& GetIdMap() const { return m_idMap; }
 
 protected:
+    // After a number changed through the list; the number set follows here.
+    virtual void OnNumberChanged(int /*oldId*/, int /*newId*/) {}
+
     std::vector<CObj*> m_items;
-    IdIndexMap m_idMap;                 // insert-only
+    IdIndexMap m_idMap;                 // id to first index; Renumber keeps it in step
     uint32_t m_filter = 0;              // 0 passes everything
     QuadMapper m_quad;                  // not kept current by the list itself
+
+private:
+    template <class Change> bool ChangeNumber(CObj* obj, Change change);
 };
 
 // Callbacks for the ForEach family.

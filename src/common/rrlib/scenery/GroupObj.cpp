@@ -1,5 +1,7 @@
 #include "scenery/GroupObj.h"
 
+#include <typeinfo>
+
 #include "foundation/QXElement.h"
 #include "track/Tracks.h"
 
@@ -16,12 +18,31 @@ CObj* GroupObj::Clone()
 {
     auto* copy = new GroupObj(nullptr);
     copy->CopyFrom(this);
-    for (CObj* obj : m_members.Items())
-        if (obj)
-            copy->m_members.Add(obj->Clone());
-    copy->m_members.RebuildIndex();
     copy->source = this;
     return copy;
+}
+
+void GroupObj::CopyFrom(const CObj* other)
+{
+    auto* o = dynamic_cast<const GroupObj*>(other);
+    if (!o || o == this)
+        return;
+    ScnObj::CopyFrom(o);
+    const std::vector<CObj*>& mine = m_members.Items();
+    const std::vector<CObj*>& theirs = o->m_members.Items();
+    bool alike = mine.size() == theirs.size();
+    for (size_t i = 0; alike && i < mine.size(); ++i)
+        alike = mine[i] && theirs[i] && typeid(*mine[i]) == typeid(*theirs[i]);
+    if (alike) {
+        for (size_t i = 0; i < mine.size(); ++i)
+            mine[i]->CopyFrom(theirs[i]);
+    } else {
+        m_members.DeleteAll();
+        for (CObj* obj : theirs)
+            if (CObj* copy = obj ? obj->Clone() : nullptr)
+                m_members.Append(copy);
+    }
+    m_members.RebuildIndex();
 }
 
 void GroupObj::SetTracks(Tracks* tracks)

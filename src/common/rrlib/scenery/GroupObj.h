@@ -15,6 +15,10 @@ public:
     ~GroupObj() override { m_members.DeleteAll(); }
 
     CObj* Clone() override;
+    // The scenery part, and the members: each takes its counterpart's state
+    // when both lists hold the same classes in the same order (so the
+    // members keep their addresses), else the members become copies.
+    void CopyFrom(const CObj* other) override;
     void ExchangeXml(QXElement& elem, bool load) override;
     void SetTracks(Tracks* tracks) override;
     void MoveBy(int dx, int dy) override;

@@ -36,19 +36,20 @@ int MapTrackNumber(const TrackKeyMap& rear, const TrackKeyMap& front, int rearTr
     return key ? TrackNumberOfKey(front, *key) : -1;
 }
 
-// A copied scenery object belongs to the front layout: its network and a
-// number free there, for a group's members too.
-void AdoptScenery(ScnObj& obj, Tracks& tracks)
+// Copied scenery belongs to the front layout: every object of the list, and
+// every member of a group among them, takes its network and a number free there.
+void AdoptScenery(CObjList& list, Tracks& tracks)
 {
-    obj.SetSource(nullptr);
-    obj.SetTracks(&tracks);
-    obj.id = tracks.GetScenery().NextFreeId();
-    if (auto* group = dynamic_cast<GroupObj*>(&obj)) {
-        for (CObj* member : group->GetMembers().Items())
-            if (auto* s = dynamic_cast<ScnObj*>(member))
-                AdoptScenery(*s, tracks);
-        group->GetMembers().RebuildIndex();
-    }
+    list.RenumberEach([&tracks](CObj* obj) {
+        auto* s = dynamic_cast<ScnObj*>(obj);
+        if (!s)
+            return;
+        s->SetSource(nullptr);
+        s->SetTracks(&tracks);
+        s->id = tracks.GetScenery().NextFreeId();
+        if (auto* group = dynamic_cast<GroupObj*>(s))
+            AdoptScenery(group->GetMembers(), tracks);
+    });
 }
 
 } // namespace
@@ -108,13 +109,13 @@ bool Layout::CopyFeaturesFrom(Layout& rear)
 
     ScnObjList copies;
     rear.GetTracks().GetScenery().CloneAllInto(copies);
+    AdoptScenery(copies, m_tracks);
     for (CObj* obj : copies.Items()) {
         auto* s = dynamic_cast<ScnObj*>(obj);
         if (!s) {
             delete obj;
             continue;
         }
-        AdoptScenery(*s, m_tracks);
         m_tracks.GetScenery().Add(s);
     }
     copies.ClearPointers();

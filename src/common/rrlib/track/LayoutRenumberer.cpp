@@ -1,8 +1,11 @@
 #include "track/LayoutRenumberer.h"
 
+#include <array>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
+#include "scenery/GroupObj.h"
 #include "track/Layout.h"
 #include "track/RRObj.h"
 #include "track/Tracks.h"
@@ -12,16 +15,19 @@
 
 namespace {
 
-// The network's objects in scan order: track pieces, centres and tables,
-// stations, scenery with groups replaced by their members, then junctions.
+// The network's lists in scan order: track pieces, centres and tables,
+// stations, scenery, then junctions.
+std::array<CObjList*, 5> NetworkLists(Tracks& tracks)
+{
+    return {&tracks.GetTrackList(), &tracks.GetCtrList(), &tracks.GetStationList(),
+            &tracks.GetScenery(), &tracks.GetJxnList()};
+}
+
+// Their objects in that order, with groups replaced by their members.
 std::vector<RRObj*> ScanNetwork(Tracks& tracks)
 {
     std::vector<RRObj*> out;
-    for (CObjList* list : {static_cast<CObjList*>(&tracks.GetTrackList()),
-                           static_cast<CObjList*>(&tracks.GetCtrList()),
-                           static_cast<CObjList*>(&tracks.GetStationList()),
-                           static_cast<CObjList*>(&tracks.GetScenery()),
-                           static_cast<CObjList*>(&tracks.GetJxnList())})
+    for (CObjList* list : NetworkLists(tracks))
         for (CObj* obj : list->Items()) {
             if (!obj)
                 break;
@@ -71,13 +77,19 @@ void LayoutRenumberer::RenumberNetwork()
         ++counter;
         m_trackMap.emplace(obj->id, counter);
     }
-    for (RRObj* obj : objects) {
-        auto it = m_trackMap.find(obj->id);
-        if (it != m_trackMap.end())
+    // Each list renumbers what it holds, a group's members in the group's
+    // own list, and brings its indexes up to date.
+    std::function<void(CObj*)> renumber = [&](CObj* obj) {
+        if (auto* group = dynamic_cast<GroupObj*>(obj)) {
+            group->GetMembers().RenumberEach(renumber);
+            return;
+        }
+        if (auto it = m_trackMap.find(obj->id); it != m_trackMap.end())
             obj->SetId(it->second, &m_trackMap, nullptr);
-    }
-    // The number maps first: the stations are found by their new numbers.
-    tracks.RebuildIndexes();
+    };
+    for (CObjList* list : NetworkLists(tracks))
+        list->RenumberEach(renumber);
+    // The stations are found by their new numbers.
     tracks.AssignTracksToStations();
     tracks.RebuildAllJxnLinks();
 }
@@ -105,16 +117,18 @@ void LayoutRenumberer::RenumberTrains()
             ++counter;
             m_carMap.emplace(car.id, counter);
         }
-    for (Train* t : order) {
-        t->SetId(m_trainMap[t->id], &m_trainMap, &m_trackMap);
+    list.RenumberEach([&](CObj* obj) {
+        auto* t = dynamic_cast<Train*>(obj);
+        auto it = t ? m_trainMap.find(t->id) : m_trainMap.end();
+        if (it == m_trainMap.end())
+            return;
+        t->SetId(it->second, &m_trainMap, &m_trackMap);
         for (Car& car : t->GetCars()) {
             car.SetId(m_carMap[car.id], &m_carMap, &m_trackMap);
             RemapCarTracks(car, m_trackMap);
         }
-    }
-
-    // The number sets hand out new numbers later; they must know the new ones.
-    list.RebuildIndex();
+    });
+    // The car number set hands out new numbers later; it must know the new ones.
     trains.RebuildCarIdSet();
 }
 

@@ -41,6 +41,13 @@ void RRObjList::RebuildIndex()
     }
 }
 
+void RRObjList::OnNumberChanged(int oldId, int newId)
+{
+    if (!m_idMap.contains(oldId))
+        m_numbers.Remove(oldId);
+    m_numbers.Add(newId);
+}
+
 int RRObjList::GetMaxId()
 {
     int best = 0;

@@ -42,5 +42,8 @@ public:
     IdSet& GetNumberSet() { return m_numbers; }
 
 protected:
+    // A number no listed object holds any more leaves the set.
+    void OnNumberChanged(int oldId, int newId) override;
+
     IdSet m_numbers;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <unordered_set>
 
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
@@ -89,18 +90,15 @@ bool Tracks::FixDuplicateNumbers()
     int next = first;
     bool changed = false;
     auto fixList = [&](RRObjList& list) {
+        // Only a later copy of a number is renumbered; the first keeps it.
+        std::unordered_set<int> seen;
         for (int i = 0; i < list.GetCount(); ++i) {
             CObj* obj = list.GetAt(i);
-            if (!obj)
+            if (!obj || seen.insert(obj->id).second)
                 continue;
-            // Only a later copy of a number is renumbered; the first keeps it.
-            bool earlier = false;
-            for (int k = 0; k < i && !earlier; ++k)
-                earlier = list.GetAt(k) && list.GetAt(k)->id == obj->id;
-            if (earlier) {
-                obj->id = next++;
-                changed = true;
-            }
+            list.Renumber(obj, next++);
+            seen.insert(obj->id);
+            changed = true;
         }
     };
     fixList(m_tracks);

@@ -66,21 +66,26 @@ void MoveJxnRecorded(Jxn& j, const CPoint& pt, bool created, CRRTaskUndoer* undo
 {
     if (j.GetPoint() == pt)
         return;
-    if (!created && undo && !undo->IsRecorded(&j))
+    if (!created && undo)
         undo->AddOp(&j, UNDO_MODIFIED);
     j.SetPoint(pt);
 }
 
-// The same after the fact: the junction was moved from `before` by a step
-// that records nothing.
-void RecordMovedJxn(Jxn& j, const CPoint& before, bool created, CRRTaskUndoer* undo)
+// A copy of a junction that a following step may move without recording it;
+// null when no record is kept or the junction is new to the edit.
+std::unique_ptr<RRObj> CopyBeforeUnrecordedStep(Jxn& j, bool created, CRRTaskUndoer* undo)
 {
-    const CPoint now = j.GetPoint();
-    if (now == before || created || !undo || undo->IsRecorded(&j))
-        return;
-    j.SetPoint(before);
-    undo->AddOp(&j, UNDO_MODIFIED);
-    j.SetPoint(now);
+    if (created || !undo || undo->IsRecorded(&j))
+        return nullptr;
+    return std::unique_ptr<RRObj>(dynamic_cast<RRObj*>(j.Clone()));
+}
+
+// After that step: a junction that moved is recorded with its earlier state.
+void RecordMovedJxn(Jxn& j, std::unique_ptr<RRObj> before, CRRTaskUndoer* undo)
+{
+    const auto* was = dynamic_cast<const Jxn*>(before.get());
+    if (undo && was && was->GetPoint() != j.GetPoint())
+        undo->AddOp(&j, std::move(before));
 }
 
 } // namespace
@@ -132,7 +137,9 @@ int Tracks::AddTrackBetweenPoints(const CPoint& p, const CPoint& q, int toleranc
         undo->AddOp(track, UNDO_ADDED);
     }
 
-    const CPoint beforeA = ja->GetPoint(), beforeB = jb->GetPoint();
+    std::unique_ptr<RRObj> beforeA = CopyBeforeUnrecordedStep(*ja, createdA, undo);
+    std::unique_ptr<RRObj> beforeB =
+        jb != ja ? CopyBeforeUnrecordedStep(*jb, createdB, undo) : nullptr;
     int m = -1;
     if (!FitJxnsToXfertable(a, b, tolerance, n)) {
         const int curve = ConnectJxns(a, b, undo, createdA, createdB, tolerance, n);
@@ -141,9 +148,8 @@ int Tracks::AddTrackBetweenPoints(const CPoint& p, const CPoint& q, int toleranc
     }
     // Fitting moves an existing junction onto a table bridge end or edge
     // without a record of its own; undo must still put it back.
-    RecordMovedJxn(*ja, beforeA, createdA, undo);
-    if (jb != ja)
-        RecordMovedJxn(*jb, beforeB, createdB, undo);
+    RecordMovedJxn(*ja, std::move(beforeA), undo);
+    RecordMovedJxn(*jb, std::move(beforeB), undo);
     // A table junction that keeps its own links hands the piece a new one.
     if (undo)
         for (int end : {0, 1}) {
@@ -401,7 +407,7 @@ int Tracks::AddSceneryItemAt(const CString& file, const CPoint& pt, bool snap, C
                 RRObj* clone = AddClone(s);
                 if (!clone)
                     continue;
-                clone->ShiftId(offset);
+                m_scenery.ShiftNumber(clone, offset);
                 CRect bounds;
                 s->GetBounds(bounds);
                 CRect place = bounds;
@@ -413,8 +419,6 @@ int Tracks::AddSceneryItemAt(const CString& file, const CPoint& pt, bool snap, C
                 if (undo)
                     undo->AddOp(clone, UNDO_ADDED);
             }
-            // The clones came into the index with the file's numbers.
-            m_scenery.RebuildIndex();
         }
         loaded.DeleteAll();
         ScnObjList::SetLastScnFile(file);

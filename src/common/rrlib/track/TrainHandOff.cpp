@@ -92,7 +92,6 @@ int Layout::HandOffTrain(Train* train, Layout* target, const CString& linkRef, b
 
     targetTrains.AddTrain(copy);
     targetTrains.EnsureUniqueTrainId(copy);
-    targetTrains.GetTrainList().RebuildIndex();
     // No speed controller of its own yet: the copy runs at the speed it had.
     copy->SetSpeed(train->GetSpeed());
     if (select)

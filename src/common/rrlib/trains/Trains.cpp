@@ -210,7 +210,10 @@ void Trains::EnsureUniqueTrainId(Train* train)
     for (int i = 0; i < GetCount(); ++i) {
         const Train* other = GetTrainAt(i);
         if (other && other != train && other->id == train->id) {
-            train->id = m_trains.GetNumberSet().NextFreeId();
+            // Not yet listed, the train just takes the number.
+            const int fresh = m_trains.GetNumberSet().NextFreeId();
+            if (!m_trains.Renumber(train, fresh))
+                train->id = fresh;
             break;
         }
     }
@@ -231,7 +234,7 @@ bool Trains::FixDuplicateNumbers()
         if (!t)
             continue;
         if (!seen.insert(t->id).second) {
-            t->id = trainIds.NextFreeId();
+            m_trains.Renumber(t, trainIds.NextFreeId());
             seen.insert(t->id);
             changed = true;
         }
@@ -250,8 +253,6 @@ bool Trains::FixDuplicateNumbers()
             }
         }
     }
-    if (changed)
-        m_trains.RebuildIndex();
     return changed;
 }
 

@@ -8,36 +8,63 @@
 #include "track/Track.h"
 #include "track/Tracks.h"
 
+namespace {
+
+std::unique_ptr<RRObj> CloneOf(RRObj* object)
+{
+    std::unique_ptr<CObj> copy(object->Clone());
+    auto* rr = dynamic_cast<RRObj*>(copy.get());
+    if (rr)
+        copy.release();
+    return std::unique_ptr<RRObj>(rr);
+}
+
+} // namespace
+
 CRRTaskUndoer::~CRRTaskUndoer()
 {
+    // The kept copies go with the entries.
     for (UndoEntry& e : m_entries) {
         if (e.op == UNDO_ADDED && m_undone)
             delete e.object;
         else if (e.op == UNDO_REMOVED && !m_undone)
             delete e.object;
-        delete e.before;
-        delete e.after;
     }
 }
 
-void CRRTaskUndoer::AddOp(RRObj* object, int op)
+void CRRTaskUndoer::Append(RRObj* object, UndoOp op, std::unique_ptr<RRObj> before)
 {
-    if (!object)
-        return;
     UndoEntry e;
     e.object = object;
     e.op = op;
-    if (op == UNDO_MODIFIED)
-        e.before = dynamic_cast<RRObj*>(object->Clone());
-    m_entries.push_back(e);
+    e.before = std::move(before);
+    m_entries.push_back(std::move(e));
+    m_recorded.insert(object);
+    // An added object leaves and comes back as it is, and the first
+    // modification keeps the earliest state.
+    if (op != UNDO_REMOVED)
+        m_stateKept.insert(object);
+}
+
+void CRRTaskUndoer::AddOp(RRObj* object, UndoOp op)
+{
+    if (!object)
+        return;
+    if (op != UNDO_MODIFIED)
+        Append(object, op, nullptr);
+    else if (!m_stateKept.count(object))
+        Append(object, op, CloneOf(object));
+}
+
+void CRRTaskUndoer::AddOp(RRObj* object, std::unique_ptr<RRObj> before)
+{
+    if (object && !m_stateKept.count(object))
+        Append(object, UNDO_MODIFIED, std::move(before));
 }
 
 bool CRRTaskUndoer::IsRecorded(const RRObj* object) const
 {
-    for (const UndoEntry& e : m_entries)
-        if (e.object == object)
-            return true;
-    return false;
+    return m_recorded.count(object) != 0;
 }
 
 void CRRTaskUndoer::PutIntoList(RRObj* object)
@@ -59,7 +86,8 @@ void CRRTaskUndoer::TakeFromList(RRObj* object)
 
 void CRRTaskUndoer::Undo()
 {
-    for (UndoEntry& e : m_entries) {
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        UndoEntry& e = *it;
         switch (e.op) {
         case UNDO_ADDED:
             TakeFromList(e.object);
@@ -69,11 +97,9 @@ void CRRTaskUndoer::Undo()
             break;
         case UNDO_MODIFIED:
             if (!e.after)
-                e.after = dynamic_cast<RRObj*>(e.object->Clone());
+                e.after = CloneOf(e.object);
             if (e.before)
-                e.object->CopyFrom(e.before);
-            break;
-        default:
+                e.object->CopyFrom(e.before.get());
             break;
         }
     }
@@ -93,9 +119,7 @@ void CRRTaskUndoer::Redo()
             break;
         case UNDO_MODIFIED:
             if (e.after)
-                e.object->CopyFrom(e.after);
-            break;
-        default:
+                e.object->CopyFrom(e.after.get());
             break;
         }
     }

@@ -4,6 +4,9 @@
 // the edit is undone and redone; the record deletes only what it owns.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "Geometry.h"
@@ -11,7 +14,8 @@
 class Layout;
 class RRObj;
 
-enum UndoOp : int {
+// The values are those the undo tasks have always stored.
+enum UndoOp : int32_t {
     UNDO_ADDED = 0,
     UNDO_REMOVED = 1,
     UNDO_MODIFIED = 2,
@@ -19,9 +23,9 @@ enum UndoOp : int {
 
 struct UndoEntry {
     RRObj* object = nullptr;
-    int32_t op = UNDO_ADDED;
-    RRObj* before = nullptr; // modified: the state before the edit
-    RRObj* after = nullptr;  // modified: the state after it, taken at the first undo
+    UndoOp op = UNDO_ADDED;
+    std::unique_ptr<RRObj> before; // modified: the state before the edit
+    std::unique_ptr<RRObj> after;  // modified: the state after it, taken at the first undo
 };
 
 class CRRTaskUndoer {
@@ -32,10 +36,19 @@ public:
     virtual ~CRRTaskUndoer();
 
     // Records one change; for a modification the object is cloned now, so
-    // record it before changing it. A removed object then belongs to the record.
-    void AddOp(RRObj* object, int op);
+    // record it before changing it. A removed object then belongs to the
+    // record. A modification of an object already added or modified by this
+    // edit is ignored: the first record holds its earlier state.
+    void AddOp(RRObj* object, UndoOp op);
+    // Records a modification with the state before it, copied by the caller
+    // (a clone of the object); the record takes the copy, and drops it when
+    // the modification is ignored as above.
+    void AddOp(RRObj* object, std::unique_ptr<RRObj> before);
 
+    // Puts back the state before the edit, the last record first, so that
+    // records of the same object or number unwind in order.
     void Undo();
+    // Does the edit again, the first record first.
     void Redo();
     // Rebuilds the links of the junctions around the recorded objects; with
     // resolve, the tracks at them take their end points again.
@@ -49,10 +62,14 @@ public:
     Layout* GetLayout() const { return m_layout; }
 
 private:
+    void Append(RRObj* object, UndoOp op, std::unique_ptr<RRObj> before);
     void PutIntoList(RRObj* object);
     void TakeFromList(RRObj* object);
 
     Layout* m_layout = nullptr;
     std::vector<UndoEntry> m_entries;
+    std::unordered_set<const RRObj*> m_recorded;
+    // Added or modified: a later modification needs no record of its own.
+    std::unordered_set<const RRObj*> m_stateKept;
     bool m_undone = false;
 };
