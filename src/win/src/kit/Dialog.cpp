@@ -82,6 +82,11 @@ void CDialog::EndDialog(int result)
     }
 }
 
+bool CDialog::Layout()
+{
+    return GetSizer() ? wxDialog::Layout() : true;
+}
+
 void CDialog::OnButton(wxCommandEvent& event)
 {
     // Buttons of pages or child windows are theirs, not this dialog's.

@@ -54,6 +54,9 @@ public:
     // Ends a modal run with the code; a modeless dialog is hidden, or
     // destroyed when it deletes itself.
     void EndDialog(int result);
+    // Controls keep their template places: a lone control is not stretched
+    // over the dialog as the toolkit does for windows without a sizer.
+    bool Layout() override;
 
 protected:
     // Makes the window from a template; with dialogFont the template takes

@@ -241,7 +241,7 @@ bool CPropertySheet::MakeWindow(wxWindow* parent, bool withButtons)
     if (GetHandle())
         return true;
     if (!wxDialog::Create(parent, wxID_ANY, wxString::FromUTF8(m_caption.c_str()), wxDefaultPosition,
-                          wxDefaultSize, wxDEFAULT_DIALOG_STYLE))
+                          wxDefaultSize, GetSheetStyle()))
         return false;
     m_parentWindow = parent;
     m_withButtons = withButtons || IsWizard();
@@ -330,6 +330,16 @@ void CPropertySheet::LayoutSheet()
         y += buttonSize.y;
     }
     SetClientSize(width, y + margin.y);
+}
+
+bool CPropertySheet::Layout()
+{
+    return GetSizer() ? wxDialog::Layout() : true;
+}
+
+long CPropertySheet::GetSheetStyle() const
+{
+    return wxDEFAULT_DIALOG_STYLE;
 }
 
 int CPropertySheet::DoModal()

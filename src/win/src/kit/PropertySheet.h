@@ -18,6 +18,7 @@
 #include <wx/panel.h>
 
 #include "CString.h"
+#include "MessageBox.h"
 #include "kit/DataExchange.h"
 
 class wxBookCtrlBase;
@@ -130,6 +131,8 @@ public:
     // destroyed when it deletes itself.
     void EndDialog(int result);
     bool IsSelfDeleting() const { return m_selfDeleting; }
+    // The sheet places its own controls (no sizer).
+    bool Layout() override;
 
     // The sheet's flags (PSH_...), set before the window is made.
     unsigned m_sheetFlags = 0;
@@ -137,6 +140,8 @@ public:
 protected:
     // True when the sheet and its pages take the program's dialog font.
     virtual bool UsesDialogFont() const { return false; }
+    // The window style the sheet is made with.
+    virtual long GetSheetStyle() const;
     bool MakeWindow(wxWindow* parent, bool withButtons);
     void SetSelfDeleting(bool on) { m_selfDeleting = on; }
     // Places the page area and the buttons for the largest page.
