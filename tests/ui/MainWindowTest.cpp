@@ -10,6 +10,7 @@
 #include "MessageBox.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
+#include "kit/ModalRun.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS(); // listing needs no display
     ScriptedMessageBoxes boxes; // nothing may wait for a click
+    ScriptedDialogs dialogs;    // nor may a dialog
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
     // The display may refuse a connection for a moment while other test

@@ -4,6 +4,7 @@
 #include <wx/evtloop.h>
 
 #include "kit/KeyMap.h"
+#include "kit/WinUtils.h"
 
 int CWxTracePump::WaitForKeyDown()
 {
@@ -29,11 +30,9 @@ int CWxTracePump::FilterEvent(wxEvent& event)
     return Event_Skip;
 }
 
-void CWxTracePump::DispatchPending(unsigned, unsigned)
+void CWxTracePump::DispatchPending(unsigned lowest, unsigned highest)
 {
-    // The toolkit has no message ranges: everything queued is handled.
-    if (wxTheApp)
-        wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_ALL);
+    PumpMessagesInRange(lowest, highest, false);
 }
 
 void CWxTracePump::PrepareViewDC(wxView*)

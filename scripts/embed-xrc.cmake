@@ -1,0 +1,26 @@
+# Writes the dialog templates (every .xrc file of DIR) into one C++ source,
+# so that the program finds them wherever it is started from.
+# Called as: cmake -DDIR=<folder> -DOUT=<file.cpp> -P embed-xrc.cmake
+file(GLOB files "${DIR}/*.xrc")
+list(SORT files)
+set(body "")
+foreach(f ${files})
+  get_filename_component(name ${f} NAME)
+  file(READ ${f} text)
+  string(FIND "${text}" ")vmxrc\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${name} holds the literal's closing delimiter")
+  endif()
+  string(APPEND body "    {\"${name}\", R\"vmxrc(${text})vmxrc\"},\n")
+endforeach()
+set(out "// Made by scripts/embed-xrc.cmake from src/win/src/res/xrc; do not edit.\n")
+string(APPEND out "#include \"kit/DialogTemplates.h\"\n\n")
+string(APPEND out "const XrcSource g_xrcSources[] = {\n${body}    {nullptr, nullptr},\n};\n")
+# Only a changed text touches the file, so an unchanged build stays built.
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+  if(old STREQUAL out)
+    return()
+  endif()
+endif()
+file(WRITE ${OUT} "${out}")

@@ -1,0 +1,218 @@
+#include "kit/DialogTemplates.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+#include <wx/xrc/xmlres.h>
+
+#include "kit/DialogFont.h"
+
+namespace {
+
+struct TemplateStore {
+    std::vector<std::unique_ptr<wxXmlDocument>> documents;
+    std::map<int, const wxXmlNode*> templates;
+    bool builtInLoaded = false;
+};
+
+TemplateStore& Store()
+{
+    static TemplateStore store;
+    return store;
+}
+
+// A template id is the object's name, written as a plain decimal number.
+bool TemplateIdOf(const wxXmlNode& node, int& id)
+{
+    const wxString name = node.GetAttribute("name");
+    long value = 0;
+    if (name.empty() || !name.ToLong(&value))
+        return false;
+    id = static_cast<int>(value);
+    return true;
+}
+
+bool IsTemplateClass(const wxString& cls)
+{
+    return cls == "wxDialog" || cls == "wxPanel";
+}
+
+bool AddDocument(const wxString& text, const wxString& sourceName)
+{
+    wxStringInputStream in(text);
+    auto doc = std::make_unique<wxXmlDocument>();
+    {
+        wxLogNull quiet; // a bad text is reported below, once
+        if (!doc->Load(in) || !doc->GetRoot() || doc->GetRoot()->GetName() != "resource") {
+            std::fprintf(stderr, "dialog templates: %s is not a resource file\n",
+                         static_cast<const char*>(sourceName.utf8_str()));
+            return false;
+        }
+    }
+    TemplateStore& store = Store();
+    for (const wxXmlNode* n = doc->GetRoot()->GetChildren(); n; n = n->GetNext()) {
+        int id = 0;
+        if (n->GetType() == wxXML_ELEMENT_NODE && n->GetName() == "object" &&
+            IsTemplateClass(n->GetAttribute("class")) && TemplateIdOf(*n, id))
+            store.templates[id] = n;
+    }
+    store.documents.push_back(std::move(doc));
+    return true;
+}
+
+void LoadBuiltIn()
+{
+    TemplateStore& store = Store();
+    if (store.builtInLoaded)
+        return;
+    store.builtInLoaded = true;
+    for (const XrcSource* s = g_xrcSources; s->name; ++s)
+        AddDocument(wxString::FromUTF8(s->text), s->name);
+}
+
+const wxXmlNode* Find(int templateId)
+{
+    LoadBuiltIn();
+    const auto& templates = Store().templates;
+    const auto it = templates.find(templateId);
+    return it == templates.end() ? nullptr : it->second;
+}
+
+wxXmlNode* ParamNode(const wxXmlNode& node, const char* name)
+{
+    for (wxXmlNode* c = node.GetChildren(); c; c = c->GetNext())
+        if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == name)
+            return c;
+    return nullptr;
+}
+
+// "240,58d" in dialog units; without the d the numbers are pixels.
+bool ParseSize(const wxString& text, wxSize& size, bool& dialogUnits)
+{
+    wxString t = text;
+    t.Trim(true).Trim(false);
+    dialogUnits = t.EndsWith("d");
+    if (dialogUnits)
+        t.RemoveLast();
+    int w = 0, h = 0;
+    if (std::sscanf(t.utf8_str(), "%d,%d", &w, &h) != 2)
+        return false;
+    size = wxSize(w, h);
+    return true;
+}
+
+// Loads through a resource object of our own, one template at a time: the
+// shared wxXmlResource stays free for anything else that wants it.
+wxXmlResource& Loader()
+{
+    static std::unique_ptr<wxXmlResource> loader;
+    if (!loader) {
+        loader = std::make_unique<wxXmlResource>(wxXRC_NO_RELOADING);
+        loader->InitAllHandlers();
+    }
+    return *loader;
+}
+
+template <class Load>
+bool CreateFromTemplate(wxWindow& window, int templateId, bool dialogFont, Load load)
+{
+    const wxXmlNode* found = Find(templateId);
+    if (!found)
+        return false;
+    std::unique_ptr<wxXmlNode> node =
+        dialogFont ? RewriteTemplateFont(*found) : std::make_unique<wxXmlNode>(*found);
+    if (!dialogFont && !ParamNode(*node, "font"))
+        ApplyFontSpec(*node, kTemplateFontSpec);
+    // The loader sizes a dialog before it sets the dialog's font; the size
+    // is set here once the font is in place.
+    wxSize size;
+    bool dialogUnits = false;
+    bool hasSize = false;
+    if (wxXmlNode* sizeNode = ParamNode(*node, "size")) {
+        hasSize = ParseSize(sizeNode->GetNodeContent(), size, dialogUnits);
+        node->RemoveChild(sizeNode);
+        delete sizeNode;
+    }
+    const wxString name = node->GetAttribute("name");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "resource");
+    root->AddAttribute("xmlns", "http://www.wxwidgets.org/wxxrc");
+    root->AddAttribute("version", "2.5.3.0");
+    root->AddChild(node.release());
+    auto* doc = new wxXmlDocument;
+    doc->SetRoot(root);
+
+    static int serial = 0;
+    const wxString docName = wxString::Format("template-%d-%d", templateId, ++serial);
+    wxXmlResource& loader = Loader();
+    if (!loader.LoadDocument(doc, docName))
+        return false;
+    const bool ok = load(loader, name);
+    loader.Unload(docName);
+    if (ok && hasSize)
+        window.SetClientSize(dialogUnits ? window.ConvertDialogToPixels(size) : size);
+    return ok;
+}
+
+} // namespace
+
+namespace DialogTemplates {
+
+bool Has(int templateId)
+{
+    return Find(templateId) != nullptr;
+}
+
+wxSize SizeInDialogUnits(int templateId)
+{
+    const wxXmlNode* node = Find(templateId);
+    wxSize size;
+    bool dialogUnits = false;
+    if (node)
+        if (const wxXmlNode* s = ParamNode(*node, "size"))
+            if (ParseSize(s->GetNodeContent(), size, dialogUnits) && dialogUnits)
+                return size;
+    return wxSize(0, 0);
+}
+
+wxString Caption(int templateId)
+{
+    const wxXmlNode* node = Find(templateId);
+    if (!node)
+        return wxString();
+    if (const wxXmlNode* t = ParamNode(*node, "title"))
+        return t->GetNodeContent();
+    if (const wxXmlNode* t = ParamNode(*node, "label"))
+        return t->GetNodeContent();
+    return wxString();
+}
+
+bool AddXrc(const wxString& xrcText, const wxString& sourceName)
+{
+    LoadBuiltIn();
+    return AddDocument(xrcText, sourceName);
+}
+
+bool CreateDialog(wxDialog& dialog, wxWindow* parent, int templateId, bool dialogFont)
+{
+    return CreateFromTemplate(dialog, templateId, dialogFont,
+                              [&](wxXmlResource& loader, const wxString& name) {
+                                  return loader.LoadDialog(&dialog, parent, name);
+                              });
+}
+
+bool CreatePanel(wxPanel& panel, wxWindow* parent, int templateId, bool dialogFont)
+{
+    return CreateFromTemplate(panel, templateId, dialogFont,
+                              [&](wxXmlResource& loader, const wxString& name) {
+                                  return loader.LoadPanel(&panel, parent, name);
+                              });
+}
+
+} // namespace DialogTemplates

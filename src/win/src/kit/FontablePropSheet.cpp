@@ -1,0 +1,62 @@
+#include "kit/FontablePropSheet.h"
+
+#include <stdexcept>
+
+#include "kit/KitEvents.h"
+#include "kit/WindowPos.h"
+
+void CFontablePropSheet::InsertPage(CPropertyPage* page)
+{
+    if (!page)
+        throw std::invalid_argument("InsertPage: no page");
+    AddPage(page);
+}
+
+void CPositionedPropSheet::SavePosition()
+{
+    SaveWindowPos(this, GetPositionKey(), m_placementExtra);
+}
+
+void CPositionedPropSheet::RestorePosition()
+{
+    RestoreWindowPos(this, GetPositionKey(), &m_placementExtra);
+}
+
+int CPositionedPropSheet::DoModal()
+{
+    const int result = CFontablePropSheet::DoModal();
+    if (result != -1 && m_wasShown)
+        SavePosition();
+    return result;
+}
+
+bool CPositionedPropSheet::Show(bool show)
+{
+    if (show && !IsShown()) {
+        RestorePosition();
+        m_wasShown = true;
+    }
+    return CFontablePropSheet::Show(show);
+}
+
+bool CPositionedPropSheet::Destroy()
+{
+    if (!IsBeingDeleted() && m_wasShown)
+        SavePosition();
+    return CFontablePropSheet::Destroy();
+}
+
+bool CModelessPropertySheet::Create(wxWindow* parent)
+{
+    if (!CPositionedPropSheet::Create(parent))
+        return false;
+    SetSelfDeleting(true);
+    return true;
+}
+
+bool CModelessPropertySheet::Destroy()
+{
+    if (!IsBeingDeleted())
+        NotifyModelessClosed(GetParent(), this);
+    return CPositionedPropSheet::Destroy();
+}

@@ -1,0 +1,89 @@
+#include "kit/WindowPos.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include <wx/display.h>
+#include <wx/toplevel.h>
+
+#include "Profile.h"
+
+CString FormatWindowPos(const CRect& r, const CString& extra)
+{
+    CString text;
+    text.Format("%d,%d,%d,%d", r.top, r.left, r.bottom, r.right);
+    if (!extra.IsEmpty())
+        text += "," + extra;
+    return text;
+}
+
+CRect ParseWindowPos(const CString& text, CString* extra)
+{
+    int v[4] = {0, 0, 0, 0};
+    const char* s = text.c_str();
+    for (int i = 0; i < 4; ++i) {
+        while (*s == ' ' || *s == '\t')
+            ++s;
+        char* end = nullptr;
+        const long n = std::strtol(s, &end, 10);
+        if (end == s)
+            break; // the rest stays 0
+        v[i] = static_cast<int>(n);
+        s = end;
+        while (*s == ' ' || *s == '\t')
+            ++s;
+        if (i < 3) {
+            if (*s != ',')
+                break;
+            ++s;
+        }
+    }
+    if (extra)
+        *extra = *s == ',' ? CString(s + 1) : CString();
+    return CRect(v[1], v[0], v[3], v[2]);
+}
+
+CRect KeepOnScreen(const CRect& rect, const CSize& screen)
+{
+    CRect r = rect;
+    const bool inside = r.left >= 0 && r.top >= 0 && r.right <= screen.cx && r.bottom <= screen.cy;
+    if (!inside)
+        r.OffsetRect(screen.cx / 2 - (r.left + r.right) / 2, screen.cy / 2 - (r.top + r.bottom) / 2);
+    return r;
+}
+
+namespace {
+
+CSize PrimaryScreenSize()
+{
+    const wxRect g = wxDisplay(0u).GetGeometry();
+    return CSize(g.GetWidth(), g.GetHeight());
+}
+
+} // namespace
+
+void SaveWindowPos(wxTopLevelWindow* window, const char* key, const CString& extra)
+{
+    if (!window || !window->GetHandle() || !key || !*key)
+        return;
+    if (window->IsIconized() || window->IsMaximized())
+        return;
+    const wxRect r = window->GetScreenRect();
+    WriteProfileString(kWindowPosSection, key,
+                       FormatWindowPos(CRect(r.x, r.y, r.x + r.width, r.y + r.height), extra));
+}
+
+void RestoreWindowPos(wxTopLevelWindow* window, const char* key, CString* extra)
+{
+    if (!window || !window->GetHandle() || !key || !*key)
+        return;
+    const CString text = GetProfileString(kWindowPosSection, key, "");
+    if (text.IsEmpty())
+        return;
+    const CRect r = KeepOnScreen(ParseWindowPos(text, extra), PrimaryScreenSize());
+    if (window->HasFlag(wxRESIZE_BORDER))
+        window->SetSize(r.left, r.top, r.Width(), r.Height());
+    else
+        window->Move(r.left, r.top);
+    window->Refresh();
+}
