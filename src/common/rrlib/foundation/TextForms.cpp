@@ -11,30 +11,10 @@
 #include <locale.h>
 #include <stdexcept>
 
+#include "foundation/CLocaleScope.h"
 #include "foundation/StringHelpers.h"
 
 namespace {
-
-// The GUI toolkit switches the process to the user's locale; the numbers of
-// these forms must keep the decimal point whatever that locale says.
-class CLocaleScope {
-public:
-    CLocaleScope()
-    {
-        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        m_previous = cLocale ? uselocale(cLocale) : static_cast<locale_t>(nullptr);
-    }
-    ~CLocaleScope()
-    {
-        if (m_previous)
-            uselocale(m_previous);
-    }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    locale_t m_previous;
-};
 
 CString FormatLocal(const CTime& time, const char* format)
 {
