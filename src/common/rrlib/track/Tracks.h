@@ -309,10 +309,6 @@ public:
     // The whole network in its layers; with a clip rectangle only what meets
     // it, clipped to it. Holds the drawing lock throughout.
     void Draw(wxDC& dc, const CRect* clip, const TrackDrawOptions& options);
-    void Draw(wxDC& dc, const CRect* clip, bool trackLines, bool stations, bool tunnelLines,
-              bool nextSwitch, bool rails, bool numbers, int scenery, bool routeMarks,
-              bool roadbed, bool ties, bool actionRings, bool sceneryNumbers, bool labels,
-              bool fullTables);
     // The junction overlay of the view: route marks of every junction shown.
     void DrawJxns(wxDC& dc, const CRect* clip, bool actionRings);
     void DrawNextSwitchMark(wxDC& dc, Jxn& jxn);
