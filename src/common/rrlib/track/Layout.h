@@ -383,23 +383,10 @@ bool ObjListHasScenery(const CObjList& list, bool selectedOnly);
 bool ObjListHasModelObjects(const CObjList& list, bool selectedOnly);
 bool ObjListHasKind(int type, const CObjList& list, bool selectedOnly);
 
-// Plays a layout sound from the data folder's Sounds/Layout folder when
-// setting Other Sounds is on; play false stops the current sound.
+// Plays a layout sound from the data folder's Sounds/Layout folder through
+// the model services when setting Other Sounds is on; play false stops the
+// current sound.
 void PlayLayoutSound(bool play, const CString& fileName);
-// Who plays layout sounds; the application registers one.
-class ILayoutSoundPlayer {
-public:
-    virtual ~ILayoutSoundPlayer() = default;
-    virtual void PlayFile(const CString& path) = 0;
-    virtual void Stop() = 0;
-};
-void SetLayoutSoundPlayer(ILayoutSoundPlayer* player);
-// Finds a loaded car collection by name and answers its own name (empty
-// when none); the car-collection manager registers it.
-void SetCarCollectionFinder(std::function<CString(const CString&)> finder);
-// Where a switch crossing is announced (command 271 of the main window).
-using SwitchCrossedHook = void (*)(int jxnNumber);
-void SetSwitchCrossedHook(SwitchCrossedHook hook);
 
 // The value set that the layout properties page edits.
 struct LayoutProps {
