@@ -55,16 +55,7 @@ Layout& BenchLayout()
 
 void DrawInto(wxDC& dc, Layout& layout, const CRect* clip)
 {
-    // What the view shows by default.
-    const LayoutDrawOptions view{.tracks = {.stations = true,
-                                            .rails = true,
-                                            .scenery = 3,
-                                            .routeMarks = true,
-                                            .roadbed = true,
-                                            .ties = true,
-                                            .labels = true,
-                                            .fullTables = true}};
-    layout.Draw(dc, clip, view);
+    layout.Draw(dc, clip, {.tracks = TrackDrawOptions::ViewDefaults()});
 }
 
 void RunDraw(benchmark::State& state, int width, int height, double zoom, const CRect* clip,

@@ -64,19 +64,11 @@ bool AnyPixelNear(const wxImage& img, const wxRect& area, const Rgb& c, int tole
     return false;
 }
 
-// What the view shows by default: roadbed, ties, rails, labels, stations,
-// route marks, scenery and full tables; no track lines (the sample's style
-// has none).
+// What the view shows by default; no track lines (the sample's style has
+// none).
 LayoutDrawOptions ViewDefaults()
 {
-    return {.tracks = {.stations = true,
-                       .rails = true,
-                       .scenery = 3,
-                       .routeMarks = true,
-                       .roadbed = true,
-                       .ties = true,
-                       .labels = true,
-                       .fullTables = true}};
+    return {.tracks = TrackDrawOptions::ViewDefaults()};
 }
 
 // The layout at the zoom into a picture of that size, over the layout's

@@ -77,8 +77,22 @@ struct TrackLabelCacheDeleter {
     void operator()(TrackLabelCache* cache) const;
 };
 
-// The options of the network drawing, in the order the callers pass them.
+// The options of the network drawing; all off unless named.
 struct TrackDrawOptions {
+    // What the layout view shows by default: stations, rails, both scenery
+    // layers, route marks, roadbed, ties, labels and full tables.
+    static TrackDrawOptions ViewDefaults()
+    {
+        return {.stations = true,
+                .rails = true,
+                .scenery = 3,
+                .routeMarks = true,
+                .roadbed = true,
+                .ties = true,
+                .labels = true,
+                .fullTables = true};
+    }
+
     bool trackLines = false;
     bool stations = false;
     bool tunnelLines = false;
