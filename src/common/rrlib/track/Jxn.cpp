@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "foundation/ModelServices.h"
 #include "foundation/QXElement.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
@@ -13,7 +14,6 @@
 #include "track/Track.h"
 #include "track/TrackStrings.h"
 #include "track/Tracks.h"
-#include "track/ViewHooks.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(Jxn, RRObj)
 
@@ -501,22 +501,5 @@ bool Jxn::IsAtTurntable(int& tableNumber) const
 
 void Jxn::InvalidateInView() const
 {
-    if (TrackViewHooks* hooks = GetTrackViewHooks())
-        hooks->InvalidateLayoutRect(RectAroundPoint(m_pt, HiliteHalfSize()));
-}
-
-namespace {
-
-TrackViewHooks* g_viewHooks = nullptr;
-
-} // namespace
-
-void SetTrackViewHooks(TrackViewHooks* hooks)
-{
-    g_viewHooks = hooks;
-}
-
-TrackViewHooks* GetTrackViewHooks()
-{
-    return g_viewHooks;
+    GetModelServices().InvalidateLayoutRect(RectAroundPoint(m_pt, HiliteHalfSize()));
 }
