@@ -76,9 +76,21 @@ QXElement::QXElement(const CString& name, const CString& text) : m_name(name), m
 QXElement::QXElement(const QXElement& other)
     : m_name(other.m_name), m_text(other.m_text), m_attrs(other.m_attrs)
 {
-    m_children.reserve(other.m_children.size());
-    for (const QXElement* child : other.m_children)
-        m_children.push_back(new QXElement(*child));
+    // Level by level with a list of its own, not by recursion: a tree can be
+    // nested deeper than the stack would allow.
+    std::vector<std::pair<const QXElement*, QXElement*>> todo{{&other, this}};
+    while (!todo.empty()) {
+        const auto [from, to] = todo.back();
+        todo.pop_back();
+        to->m_children.reserve(from->m_children.size());
+        for (const QXElement* child : from->m_children) {
+            auto* copy = new QXElement(child->m_name, child->m_text);
+            copy->m_attrs = child->m_attrs;
+            to->m_children.push_back(copy);
+            if (!child->m_children.empty())
+                todo.emplace_back(child, copy);
+        }
+    }
 }
 
 QXElement::~QXElement()
@@ -148,9 +160,19 @@ QXElement* QXElement::AddChildCopy(const QXElement& child)
 
 void QXElement::DeleteChildren()
 {
-    for (QXElement* child : m_children)
-        delete child;
-    m_children.clear();
+    // Each element's children are taken off before it is deleted, so no
+    // destructor goes further down: the depth costs no stack.
+    std::vector<QXElement*> todo;
+    todo.swap(m_children);
+    while (!todo.empty()) {
+        QXElement* el = todo.back();
+        todo.pop_back();
+        if (!el)
+            continue;
+        todo.insert(todo.end(), el->m_children.begin(), el->m_children.end());
+        el->m_children.clear();
+        delete el;
+    }
 }
 
 bool QXElement::ParseString(const CString& text)
@@ -192,7 +214,7 @@ CString QXElement::ToXmlString() const
     return CString(std::move(out));
 }
 
-void QXElement::AppendXml(std::string& out) const
+void QXElement::AppendOpen(std::string& out) const
 {
     out += '<';
     AppendLower(out, m_name);
@@ -228,17 +250,41 @@ void QXElement::AppendXml(std::string& out) const
             out += '"';
         }
     }
-
-    if (!m_children.empty()) {
+    if (!m_children.empty())
         out += "\r\n";
-        for (const QXElement* child : m_children) {
-            child->AppendXml(out);
-            out += "\r\n";
-        }
-    }
+}
+
+void QXElement::AppendClose(std::string& out) const
+{
     out += "</";
     AppendLower(out, m_name);
     out += '>';
+}
+
+void QXElement::AppendXml(std::string& out) const
+{
+    // Depth first with a list of open elements, not by recursion: a tree
+    // can be nested deeper than the stack would allow.
+    struct Open {
+        const QXElement* element;
+        size_t next; // the child to write next
+    };
+    std::vector<Open> open;
+    AppendOpen(out);
+    open.push_back({this, 0});
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next < top.element->m_children.size()) {
+            const QXElement* child = top.element->m_children[top.next++];
+            child->AppendOpen(out);
+            open.push_back({child, 0});
+            continue;
+        }
+        top.element->AppendClose(out);
+        open.pop_back();
+        if (!open.empty())
+            out += "\r\n";
+    }
 }
 
 // --- document functions

@@ -10,6 +10,11 @@
 #include "CString.h"
 #include "Geometry.h"
 
+// Documents nested deeper than this are refused on reading: a few hundred
+// levels is far beyond any real file, and the readers of the nested objects
+// may follow the nesting down the stack.
+constexpr int kMaxXmlDepth = 512;
+
 class QXElement {
 public:
     using Attr = std::pair<CString, CString>;
@@ -51,6 +56,9 @@ public:
 
 private:
     void AppendXml(std::string& out) const;
+    // The start tag and own text, and the end tag, of one element.
+    void AppendOpen(std::string& out) const;
+    void AppendClose(std::string& out) const;
 };
 
 // The declaration line, without a line break: the UTF-8 form, or with plain
