@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "foundation/FileUtil.h"
 #include "foundation/QXMLParser.h"
@@ -18,7 +19,7 @@ const char kCDataClose[] = "]]>";
 // True when the text is made of whole CDATA sections, with nothing between
 // or after them that would break the markup: such a text is written as it
 // stands. Anything else is escaped, so what is written always parses again.
-bool IsWholeCData(const std::string& s)
+bool IsWholeCData(std::string_view s)
 {
     if (s.compare(0, 9, kCDataOpen) != 0)
         return false;
@@ -26,7 +27,7 @@ bool IsWholeCData(const std::string& s)
     while (pos < s.size()) {
         if (s.compare(pos, 9, kCDataOpen) == 0) {
             const size_t close = s.find(kCDataClose, pos + 9);
-            if (close == std::string::npos)
+            if (close == std::string_view::npos)
                 return false;
             pos = close + 3;
             continue;
@@ -65,8 +66,11 @@ bool LengthMayMatch(const std::string& stored, size_t n)
 
 void AppendLower(std::string& out, const CString& name)
 {
-    for (char c : name.str())
-        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const size_t at = out.size();
+    out += name.str();
+    for (size_t i = at; i < out.size(); ++i)
+        if (out[i] >= 'A' && out[i] <= 'Z')
+            out[i] = static_cast<char>(out[i] - 'A' + 'a');
 }
 
 } // namespace
@@ -210,8 +214,31 @@ bool QXElement::ParseString(const CString& text)
 CString QXElement::ToXmlString() const
 {
     std::string out;
-    AppendXml(out);
+    AppendXmlTo(out);
     return CString(std::move(out));
+}
+
+size_t QXElement::EstimateXmlSize() const
+{
+    size_t size = 0;
+    std::vector<const QXElement*> todo{this};
+    while (!todo.empty()) {
+        const QXElement* el = todo.back();
+        todo.pop_back();
+        // The tags, the text and one line break after it and after the element.
+        size += 2 * el->m_name.str().size() + 9 + el->m_text.str().size();
+        for (const Attr& a : el->m_attrs)
+            size += a.first.str().size() + a.second.str().size() + 4;
+        todo.insert(todo.end(), el->m_children.begin(), el->m_children.end());
+    }
+    // Room for some escaping, so that the text is not moved once more.
+    return size + size / 32;
+}
+
+void QXElement::AppendXmlTo(std::string& out) const
+{
+    out.reserve(out.size() + EstimateXmlSize());
+    AppendXml(out);
 }
 
 void QXElement::AppendOpen(std::string& out) const
@@ -223,32 +250,30 @@ void QXElement::AppendOpen(std::string& out) const
         AppendLower(out, a.first);
         out += "=\"";
         // Every value is escaped: a CDATA section cannot stand in an attribute.
-        out += XmlEscapeValue(a.second).str();
+        AppendXmlEscapedValue(out, a.second.str());
         out += '"';
     }
     out += '>';
 
-    std::string text = m_text.str();
+    std::string_view text = m_text.str();
     if (!m_children.empty()) {
         // A parsed parent holds the line breaks written after its text and
         // after each child; they are written again by the layout below, so
         // dropping them keeps a read-then-write cycle from growing the text.
         const size_t end = text.find_last_not_of("\r\n");
-        text.erase(end == std::string::npos ? 0 : end + 1);
+        text = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
     }
-    if (IsWholeCData(text)) {
+    if (text.empty() || IsWholeCData(text)) {
         out += text;
     } else {
-        const CString escaped = XmlEscapeValue(CString(text));
-        if (escaped.str() == text) {
-            out += text;
-        } else {
-            // Quoted so that the reader can tell the text from the line
-            // breaks between the children.
+        // Quoted when escaping changes it, so that the reader can tell the
+        // text from the line breaks between the children.
+        const size_t at = out.size();
+        out += '"';
+        if (AppendXmlEscapedValue(out, text))
             out += '"';
-            out += escaped.str();
-            out += '"';
-        }
+        else
+            out.erase(at, 1);
     }
     if (!m_children.empty())
         out += "\r\n";
