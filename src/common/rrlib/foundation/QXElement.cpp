@@ -40,6 +40,11 @@ bool IsWholeCData(std::string_view s)
     return true;
 }
 
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // The answer of CompareNoCase == 0 without folding the bytes that already
 // match: names of a file are nearly always equal byte for byte, or differ
 // at the first byte.
@@ -51,8 +56,8 @@ bool SameNameNoCase(const char* a, const char* b)
                 return true;
             continue;
         }
-        if (std::tolower(static_cast<unsigned char>(*a)) !=
-            std::tolower(static_cast<unsigned char>(*b)))
+        // Names are ASCII: folding by hand spares a locale call per byte.
+        if (AsciiLower(*a) != AsciiLower(*b))
             return false;
     }
 }
@@ -69,8 +74,7 @@ void AppendLower(std::string& out, const CString& name)
     const size_t at = out.size();
     out += name.str();
     for (size_t i = at; i < out.size(); ++i)
-        if (out[i] >= 'A' && out[i] <= 'Z')
-            out[i] = static_cast<char>(out[i] - 'A' + 'a');
+        out[i] = AsciiLower(out[i]);
 }
 
 } // namespace
