@@ -15,15 +15,27 @@ VM_IMPLEMENT_RUNTIME_CLASS(ScnObjList, RRObjList)
 
 namespace {
 
+// Depth first, with a list of the groups being walked rather than by
+// recursion: groups can be nested deeper than the stack would allow.
 void Flatten(const ScnObjList& list, std::vector<ScnObj*>& out)
 {
-    for (CObj* obj : list.Items()) {
-        auto* s = dynamic_cast<ScnObj*>(obj);
+    struct Walk {
+        const std::vector<CObj*>* items;
+        size_t next;
+    };
+    std::vector<Walk> walks{{&list.Items(), 0}};
+    while (!walks.empty()) {
+        Walk& w = walks.back();
+        if (w.next == w.items->size()) {
+            walks.pop_back();
+            continue;
+        }
+        auto* s = dynamic_cast<ScnObj*>((*w.items)[w.next++]);
         if (!s)
             continue;
         out.push_back(s);
         if (auto* g = dynamic_cast<GroupObj*>(s))
-            Flatten(g->GetMembers(), out);
+            walks.push_back({&g->GetMembers().Items(), 0});
     }
 }
 

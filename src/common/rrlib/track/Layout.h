@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "CString.h"
@@ -422,3 +423,7 @@ void ModuleKindFromDescription(const CString& description, int& kind);
 void ReadLayoutText(Layout& layout, const CString& text, const CString& documentPath);
 // The declaration and the layout element, with CR LF line ends.
 CString WriteLayoutText(Layout& layout, const CString& documentPath);
+// The same text written to the file through the safe writer: the file is
+// replaced only once the whole text is in. The reason of a failure goes to
+// `error` when given.
+bool SaveLayoutFile(Layout& layout, const CString& path, std::error_code* error = nullptr);

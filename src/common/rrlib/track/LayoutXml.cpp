@@ -3,6 +3,8 @@
 #include <locale>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "foundation/FileRefs.h"
 #include "foundation/FileUtil.h"
@@ -253,9 +255,30 @@ void ReadLayoutText(Layout& layout, const CString& text, const CString& document
     layout.ReadXml(root, documentPath);
 }
 
-CString WriteLayoutText(Layout& layout, const CString& documentPath)
+namespace {
+
+// The whole file in one buffer, sized before the tree is written into it.
+std::string LayoutFileText(Layout& layout, const CString& documentPath)
 {
     QXElement root;
     layout.WriteXml(root, documentPath);
-    return XmlDeclaration() + "\r\n" + root.ToXmlString() + "\r\n";
+    std::string out = XmlDeclaration().str();
+    out += "\r\n";
+    root.AppendXmlTo(out);
+    out += "\r\n";
+    return out;
+}
+
+} // namespace
+
+CString WriteLayoutText(Layout& layout, const CString& documentPath)
+{
+    return CString(LayoutFileText(layout, documentPath));
+}
+
+bool SaveLayoutFile(Layout& layout, const CString& path, std::error_code* error)
+{
+    // The program's code page is UTF-8, so the text goes out as it stands.
+    const std::string text = LayoutFileText(layout, path);
+    return WriteFileSafely(path.c_str(), text, error);
 }
