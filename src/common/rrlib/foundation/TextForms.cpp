@@ -15,6 +15,15 @@
 
 namespace {
 
+int SaturatedInt(long v)
+{
+    if (v > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
 // The GUI toolkit switches the process to the user's locale; the numbers of
 // these forms must keep the decimal point whatever that locale says.
 class CLocaleScope {
@@ -231,11 +240,12 @@ void ParseIntQuad(const CString& text, int& a, int& b, int& c, int& d, bool comm
 {
     long v[4] = {0, 0, 0, 0};
     if (!text.IsEmpty())
-        std::sscanf(text, comma ? "%ld,%ld,%ld,%ld" : "%ld.%ld.%ld.%ld", &v[0], &v[1], &v[2], &v[3]);
-    a = static_cast<int>(v[0]);
-    b = static_cast<int>(v[1]);
-    c = static_cast<int>(v[2]);
-    d = static_cast<int>(v[3]);
+        std::sscanf(text, comma ? "%ld,%ld,%ld,%ld" : "%ld.%ld.%ld.%ld", &v[0], &v[1], &v[2],
+                    &v[3]);
+    a = SaturatedInt(v[0]);
+    b = SaturatedInt(v[1]);
+    c = SaturatedInt(v[2]);
+    d = SaturatedInt(v[3]);
 }
 
 CString FormatPoint(int x, int y)
@@ -254,8 +264,8 @@ void ParsePoint(const CString& text, int& x, int& y)
 {
     long v[2] = {0, 0};
     std::sscanf(text, "%ld,%ld", &v[0], &v[1]);
-    x = static_cast<int>(v[0]);
-    y = static_cast<int>(v[1]);
+    x = SaturatedInt(v[0]);
+    y = SaturatedInt(v[1]);
 }
 
 void ParseIntPair(const CString& text, int& a, int& b)
