@@ -19,6 +19,7 @@
 #include "track/Curve.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
+#include "track/LayoutUnits.h"
 #include "track/TrackFixtures.h"
 #include "track/Tracks.h"
 #include "track/Turntable.h"
@@ -188,6 +189,17 @@ TEST(LargeCoordinates, NetworkAtTheEdgeReadsRoutesAndAnswersQueries)
     EXPECT_LE(extent.left, -kFar);
     EXPECT_GT(extent.left, -kFar - 1000);
 
+    // A car runs the whole long straight and round the curve.
+    TrkPos pos;
+    const int straight = u.FindJxn(a)->GetOnlyLinkTrack()->id;
+    pos.TrkPosOnTrack(&u, straight, 10, false);
+    EXPECT_NEAR(Dist(pos.GetPoint(), {-kFar, -kFar}), 10, 2);
+    EXPECT_GT(pos.DistanceToEnd(), kFar);
+    pos.Move(pos.DistanceToEnd() + 100, 0);
+    EXPECT_NE(pos.GetTrackNumber(), straight);
+    EXPECT_TRUE(pos.SetAtPercent(curve, b, 50));
+    EXPECT_NEAR(Dist(pos.GetPoint(), c), r, 2);
+
     // The turntable turns at the edge as well.
     auto* table = dynamic_cast<Turntable*>(u.GetCtrList().GetAt(1));
     ASSERT_NE(table, nullptr);
@@ -196,4 +208,36 @@ TEST(LargeCoordinates, NetworkAtTheEdgeReadsRoutesAndAnswersQueries)
     for (int i = 0; i < 400 && table->RotateStep(5); ++i) {
     }
     EXPECT_NEAR(Dist(table->GetPoint(), {-kFar + 2000, kFar - 2000}), 0, 1);
+
+    // Whole-network moves that stay inside the range, each undone (up to
+    // rounding) by the next.
+    u.RotateOrMirrorSet(all, true, false, 0);
+    u.RotateOrMirrorSet(all, true, false, 0);
+    EXPECT_NEAR(Dist(u.FindJxn(a)->GetPoint(), {-kFar, -kFar}), 0, 4);
+    u.RotateAll(true, false, {0, 0});
+    u.RotateAll(false, false, {0, 0});
+    EXPECT_NEAR(Dist(u.FindJxn(a)->GetPoint(), {-kFar, -kFar}), 0, 4);
+    u.ScaleAll(1, 2, 1, 2);
+    EXPECT_NEAR(Dist(u.FindJxn(a)->GetPoint(), {-kFar / 2, -kFar / 2}), 0, 4);
+    u.ScaleAll(2, 1, 2, 1);
+    EXPECT_NEAR(Dist(u.FindJxn(a)->GetPoint(), {-kFar, -kFar}), 0, 4);
+    u.BeginRescale(CRect(-kFar, -kFar, kFar, kFar));
+    u.RescaleToRect(CRect(-kFar / 2, -kFar / 2, kFar / 2, kFar / 2));
+    EXPECT_NEAR(Dist(u.FindJxn(a)->GetPoint(), {-kFar / 2, -kFar / 2}), 0, 4);
+}
+
+TEST(LargeCoordinates, TheDefaultGridOfTheLargestLayoutKeepsItsOrigin)
+{
+    ScopedTestHome home;
+    Layout layout;
+    layout.SetWidth(kMaxFileSize);
+    layout.SetHeight(kMaxFileSize);
+    const CSize spacing = DefaultGridSpacing(layout.GetScale());
+    // Half the default spacing: the default doubles the origin.
+    layout.SetGridSpacing(CSize(spacing.cx / 2, spacing.cy / 2));
+    layout.SetGridOrigin(CPoint(kFar / 4, -kFar / 4));
+    layout.ApplyDefaultGrid(false);
+    EXPECT_EQ(layout.GetGridSpacing(), spacing);
+    EXPECT_NEAR(layout.GetGridOrigin().x, kFar / 2, 2);
+    EXPECT_NEAR(layout.GetGridOrigin().y, -kFar / 2, 2);
 }
