@@ -16,6 +16,15 @@
 
 namespace {
 
+int SaturatedInt(long v)
+{
+    if (v > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
 CString FormatLocal(const CTime& time, const char* format)
 {
     std::tm tm{};
@@ -211,11 +220,12 @@ void ParseIntQuad(const CString& text, int& a, int& b, int& c, int& d, bool comm
 {
     long v[4] = {0, 0, 0, 0};
     if (!text.IsEmpty())
-        std::sscanf(text, comma ? "%ld,%ld,%ld,%ld" : "%ld.%ld.%ld.%ld", &v[0], &v[1], &v[2], &v[3]);
-    a = static_cast<int>(v[0]);
-    b = static_cast<int>(v[1]);
-    c = static_cast<int>(v[2]);
-    d = static_cast<int>(v[3]);
+        std::sscanf(text, comma ? "%ld,%ld,%ld,%ld" : "%ld.%ld.%ld.%ld", &v[0], &v[1], &v[2],
+                    &v[3]);
+    a = SaturatedInt(v[0]);
+    b = SaturatedInt(v[1]);
+    c = SaturatedInt(v[2]);
+    d = SaturatedInt(v[3]);
 }
 
 CString FormatPoint(int x, int y)
@@ -234,8 +244,8 @@ void ParsePoint(const CString& text, int& x, int& y)
 {
     long v[2] = {0, 0};
     std::sscanf(text, "%ld,%ld", &v[0], &v[1]);
-    x = static_cast<int>(v[0]);
-    y = static_cast<int>(v[1]);
+    x = SaturatedInt(v[0]);
+    y = SaturatedInt(v[1]);
 }
 
 void ParseIntPair(const CString& text, int& a, int& b)

@@ -5,6 +5,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/Settings.h"
 #include "scenery/GroupObj.h"
 #include "scenery/ScnObj.h"
@@ -96,7 +97,11 @@ bool ScnObjList::LoadScnFile(Layout* layout, const CString& path)
         // would otherwise reserve numbers in the layout's own scenery list.
         ScnObjList* owner = layout ? &layout->GetTracks().GetScenery() : nullptr;
         FreezeNumbers freeze(owner && owner != this ? &owner->GetNumberSet() : nullptr);
-        ExchangeXml(layout, root, true, nullptr);
+        try {
+            ExchangeXml(layout, root, true, nullptr);
+        } catch (const ReadRangeError&) {
+            return false; // the list took none of the file's objects
+        }
     }
     ResolveBitmapPaths();
     RebuildIndex();

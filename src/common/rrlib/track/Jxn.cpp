@@ -6,6 +6,7 @@
 
 #include "foundation/ModelServices.h"
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
@@ -132,9 +133,9 @@ void Jxn::ExchangeXml(QXElement& elem, bool load)
     int v[2] = {0, 0};
     if (!ParsePlainIntList(ptText, v, 2))
         ParseIntPair(ptText, v[0], v[1]);
-    m_pt = CPoint(v[0], v[1]);
-    m_currentRoute = StrToInt(elem.GetAttr("swp"));
-    m_height = StrToInt(elem.GetAttr("height"));
+    m_pt = CheckedPoint(CPoint(v[0], v[1]), "pt");
+    m_currentRoute = CheckedNumber(StrToInt(elem.GetAttr("swp")), "swp");
+    m_height = CheckedCoord(StrToInt(elem.GetAttr("height")), "height");
 }
 
 CString Jxn::GetDescription() const

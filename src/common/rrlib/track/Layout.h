@@ -418,8 +418,10 @@ int ModuleKindFromText(const CString& text);
 CString ModuleKindToText(int kind);
 void ModuleKindFromDescription(const CString& description, int& kind);
 // The whole text of a layout file read into a layout that was just made:
-// text that does not parse raises "Format error reading xml file" and
-// leaves the layout untouched.
+// text that does not parse, or whose root is not "layout", raises "Format
+// error reading xml file" and leaves the layout untouched. A value out of
+// range raises the same once reading has begun; the layout's objects are
+// then deleted and the caller drops it, keeping the one it had open.
 void ReadLayoutText(Layout& layout, const CString& text, const CString& documentPath);
 // The declaration and the layout element, with CR LF line ends.
 CString WriteLayoutText(Layout& layout, const CString& documentPath);
