@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Velmorantis and runs every test under a virtual display, then builds
-# the model tests again under AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs them (VM_SKIP_SANITIZE=1 skips that second pass).
+# Builds Velmorantis and runs every test under a virtual display, checks that
+# every header compiles on its own, then builds the model tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs them
+# (VM_SKIP_HEADER_CHECK=1 and VM_SKIP_SANITIZE=1 skip those two).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,6 +26,14 @@ set +e
 (cd build && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$JOBS" "$@")
 rc=$?
 set -e
+
+# About a minute on two cores; VM_SKIP_HEADER_CHECK=1 skips it.
+if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
+  echo "== every header on its own (build-headers)"
+  if ! JOBS="$JOBS" ./scripts/check-headers.sh; then
+    rc=1
+  fi
+fi
 
 if [ "${VM_SKIP_SANITIZE:-0}" = 1 ]; then
   exit $rc
