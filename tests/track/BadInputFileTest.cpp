@@ -222,9 +222,9 @@ TEST(BadInputFile, SceneryFileWithAnOutOfRangeValueAddsNothing)
     Layout layout;
     for (const char* item : bad) {
         SCOPED_TRACE(item);
-        const std::string text = std::string("<?xml version=\"1.0\" ?>\n<scenery>\n") +
-                                 R"(<scn t="16" id="9" rect="1,1,50,50"/>)" + "\n" + item +
-                                 "\n</scenery>\n";
+        std::string text = "<?xml version=\"1.0\" ?>\n<scenery>\n";
+        text += R"(<scn t="16" id="9" rect="1,1,50,50"/>)";
+        text.append("\n").append(item).append("\n</scenery>\n");
         dir.Write("bad.scn", text);
         ScnObjList list;
         list.Add(new ScnObj(nullptr));
@@ -280,7 +280,8 @@ TEST(BadInputFile, NumbersAtTheTopOfTheRangeAreNeverShiftedPastIt)
 
     // A scenery file placed after the top number would need numbers past
     // the range: nothing is placed.
-    const std::string yard = std::string(VM_FIXTURES_DIR) + "/scenery/barn-yard.scn";
+    std::string yard = VM_FIXTURES_DIR;
+    yard += "/scenery/barn-yard.scn";
     const int count = list.GetCount();
     EXPECT_EQ(layout.GetTracks().AddSceneryItemAt(yard.c_str(), CPoint(500, 500), false), -1);
     EXPECT_EQ(list.GetCount(), count);
