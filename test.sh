@@ -43,6 +43,9 @@ echo "== model tests under AddressSanitizer and UndefinedBehaviorSanitizer (buil
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=1
+# Instrumented frames are several times larger; the deep-nesting tests that
+# fit the normal stack need more room here.
+ulimit -s 262144 2>/dev/null || ulimit -s unlimited 2>/dev/null || true
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 set +e
 (cd build-asan && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$JOBS" "$@")
