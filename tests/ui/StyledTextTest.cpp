@@ -6,6 +6,7 @@
 
 #include "kit/StyledEdit.h"
 #include "kit/StyledText.h"
+#include "ui/ScreenGrab.h"
 #include "ui/UiTestSupport.h"
 
 using uitest::Pump;
@@ -178,7 +179,7 @@ TEST(StyledText, StyledEditShowsTheNoteInItsStyle)
     const int client = edit->GetClientSize().y;
     EXPECT_NEAR(text.top, client - text.bottom, 1);
     EXPECT_EQ(text.left, 8);
-    uitest::SaveScreenshot(uitest::Snapshot(*frame), "styled-edit");
+    uitest::SaveScreenshot(uitest::Shot(*frame), "styled-edit");
     frame->Destroy();
     Pump();
 }

@@ -31,9 +31,12 @@ wxBitmap FramedPatch(wxSize size, COLORREF fill, COLORREF frame)
     size.IncTo(wxSize(4, 4));
     wxBitmap bitmap(size.x, size.y, 24);
     wxMemoryDC dc(bitmap);
-    dc.SetPen(wxPen(ToWxColour(frame)));
-    dc.SetBrush(wxBrush(ToWxColour(fill)));
+    // Filled areas only: a one-pixel pen would be smoothed over two pixels.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(ToWxColour(frame)));
     dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.SetBrush(wxBrush(ToWxColour(fill)));
+    dc.DrawRectangle(1, 1, size.x - 2, size.y - 2);
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }

@@ -8,14 +8,16 @@
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/defs.h>
 #include <wx/panel.h>
 
 #include "Geometry.h"
 
 class wxMenu;
 
-inline constexpr int ID_COPY_COLOR = 57634;
-inline constexpr int ID_PASTE_COLOR = 57637;
+// The toolkit's own copy and paste commands (menu ids stay below 0x7FFF).
+inline constexpr int ID_COPY_COLOR = wxID_COPY;
+inline constexpr int ID_PASTE_COLOR = wxID_PASTE;
 // Sent to a colour button's parent (a menu command) after a paste changed it.
 inline constexpr int ID_COLOR_CHANGED = 32797;
 // The colour clipboard's value for "nothing copied".

@@ -2,9 +2,9 @@
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
+#include "kit/ArrowSpin.h"
 
 #include "foundation/Settings.h"
 #include "kit/BitmapResources.h"
@@ -188,7 +188,7 @@ bool CJColorDlg::OnInitDialog()
             m_resizer.AddItem(this, id, 10);
     for (const SpinBuddy& sb : kSpinBuddies) {
         m_resizer.AddItem(this, sb.spin, 10);
-        if (auto* spin = GetDlgItemAs<wxSpinButton>(sb.spin))
+        if (auto* spin = GetDlgItemAs<CArrowSpin>(sb.spin))
             spin->SetRange(0, 255);
         if (auto* edit = GetDlgItemAs<wxTextCtrl>(sb.edit)) {
             edit->SetValidator(wxTextValidator(wxFILTER_DIGITS));
@@ -405,7 +405,7 @@ void CJColorDlg::WriteEdit(int id, int value)
         edit->ChangeValue(wxString::Format("%d", value));
     for (const SpinBuddy& sb : kSpinBuddies)
         if (sb.edit == id)
-            if (auto* spin = GetDlgItemAs<wxSpinButton>(sb.spin))
+            if (auto* spin = GetDlgItemAs<CArrowSpin>(sb.spin))
                 spin->SetValue(value);
     m_updating = was;
 }

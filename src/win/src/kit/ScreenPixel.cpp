@@ -1,5 +1,7 @@
 #include "kit/ScreenPixel.h"
 
+#include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/utils.h>
 
 // Xlib's macros (None, Bool, Status ...) clash with wx names: include last.
@@ -58,4 +60,38 @@ COLORREF GetPixelAtCursor(CPoint point)
     XDestroyImage(image);
     XQueryColor(dpy, DefaultColormap(dpy, screen), &color);
     return RGB(color.red >> 8, color.green >> 8, color.blue >> 8);
+}
+
+wxImage GrabScreenRect(const wxRect& rect)
+{
+    Display* dpy = X11Display();
+    if (!dpy)
+        return wxImage();
+    const int screen = DefaultScreen(dpy);
+    const wxRect r =
+        rect.Intersect(wxRect(0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen)));
+    if (r.IsEmpty())
+        return wxImage();
+    XImage* image =
+        XGetImage(dpy, RootWindow(dpy, screen), r.x, r.y, r.width, r.height, AllPlanes, ZPixmap);
+    if (!image)
+        return wxImage();
+    wxImage out(r.width, r.height);
+    Visual* visual = DefaultVisual(dpy, screen);
+    const bool trueColor =
+        visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            XColor color;
+            color.pixel = XGetPixel(image, x, y);
+            if (trueColor) {
+                out.SetRGB(x, y, (color.pixel >> 16) & 0xFF, (color.pixel >> 8) & 0xFF,
+                           color.pixel & 0xFF);
+            } else {
+                XQueryColor(dpy, DefaultColormap(dpy, screen), &color);
+                out.SetRGB(x, y, color.red >> 8, color.green >> 8, color.blue >> 8);
+            }
+        }
+    XDestroyImage(image);
+    return out;
 }

@@ -21,3 +21,9 @@ bool IsNearWhite(COLORREF color);
 bool ScreenPixelsReadable();
 // Tests pretend another session kind; nullopt goes back to the real one.
 void OverrideScreenPixelsReadable(std::optional<bool> readable);
+
+// The screen's picture of a rectangle in screen coordinates, cut to the
+// screen; an invalid image when the screen cannot be read.
+class wxImage;
+class wxRect;
+wxImage GrabScreenRect(const wxRect& rect);
