@@ -98,7 +98,9 @@ protected:
     void SetUp() override
     {
         GetSettings()[SettingNo::ColorDlgMode].value = "3";
-        m_owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(0, 0), wxSize(300, 200));
+        // Away from the corner where other test programs' windows appear,
+        // since the checks read the screen.
+        m_owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(880, 60), wxSize(300, 200));
         m_owner->Show();
         ResetColorClipboard();
         GetClipboardService().Open();

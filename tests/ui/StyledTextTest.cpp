@@ -3,6 +3,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 
 #include "kit/StyledEdit.h"
 #include "kit/StyledText.h"
@@ -156,13 +157,15 @@ TEST(StyledText, DrawStyledTextBreaksLinesAndTakesTheSpecColour)
 
 TEST(StyledText, StyledEditShowsTheNoteInItsStyle)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "note", wxPoint(20, 20), wxSize(320, 200));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "note", wxPoint(900, 700), wxSize(320, 200));
+    auto* note = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(320, 200));
+    note->SetBackgroundColour(wxColour(255, 255, 200));
     frame->Show();
     Pump();
     const EditStyle style("Yard office\r\nopen", RGB(255, 255, 200), RGB(0, 0, 128),
                           "140,700,0,0,Arial", EditStyle::Centre, 8, 6);
     auto* edit = new CStyledEdit;
-    ASSERT_TRUE(edit->CreateStyled(CRect(10, 10, 290, 150), frame, 1001, style));
+    ASSERT_TRUE(edit->CreateStyled(CRect(10, 10, 290, 150), note, 1001, style));
     Pump();
     EXPECT_EQ(edit->GetId(), 1001);
     EXPECT_TRUE(edit->IsShown());
@@ -176,9 +179,9 @@ TEST(StyledText, StyledEditShowsTheNoteInItsStyle)
     EXPECT_EQ(wxWindow::FindFocus(), edit);
     // The text block sits in the middle: as much room above as below.
     const CRect text = edit->GetTextRect();
-    const int client = edit->GetClientSize().y;
-    EXPECT_NEAR(text.top, client - text.bottom, 1);
+    EXPECT_NEAR(text.top, 140 - text.bottom, 1);
     EXPECT_EQ(text.left, 8);
+    EXPECT_EQ(edit->GetPosition(), wxPoint(10 + 8, 10 + text.top));
     uitest::SaveScreenshot(uitest::Shot(*frame), "styled-edit");
     frame->Destroy();
     Pump();

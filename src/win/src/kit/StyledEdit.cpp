@@ -30,14 +30,17 @@ bool CStyledEdit::CreateStyled(const CRect& rect, wxWindow* parent, int id, cons
         SetFont(m_font);
     ChangeValue(wxString::FromUTF8(TextToControl(style.text).c_str()));
 
-    // Centre the text vertically: the top margin is where the centred
-    // rectangle starts.
+    // Centre the text vertically. GTK's text view has no formatting
+    // rectangle, so the editor itself takes the centred rectangle; the note
+    // behind it has the same colours.
     wxClientDC dc(this);
     if (m_font.IsOk())
         dc.SetFont(m_font);
-    const wxSize client = GetClientSize();
-    m_textRect = CenterTextRect(dc, style.text, CRect(0, 0, client.x, client.y), 8);
-    SetMargins(m_textRect.left, std::max(0, m_textRect.top));
+    m_textRect = CenterTextRect(dc, style.text, CRect(0, 0, rect.Width(), rect.Height()), 8);
+    const int top = std::max(0, m_textRect.top);
+    const int height =
+        std::min(rect.Height() - top, std::max(m_textRect.Height(), dc.GetCharHeight()));
+    SetSize(rect.left + m_textRect.left, rect.top + top, m_textRect.Width(), height);
 
     Show();
     SetFocus();

@@ -39,8 +39,8 @@ public:
 
     const EditStyle& GetStyle() const { return m_style; }
     const wxFont& GetStyleFont() const { return m_font; }
-    // The formatting rectangle that centres the text vertically (client
-    // coordinates).
+    // The rectangle that centres the text vertically, in the coordinates
+    // of the rectangle the editor was created over; the editor covers it.
     const CRect& GetTextRect() const { return m_textRect; }
 
 private:
