@@ -228,22 +228,22 @@ void CImageButton::SetStretch(bool stretch)
     ApplyBitmaps();
 }
 
-long CImageButton::SetHorizontalAlignment(long bits)
+long CImageButton::ReplaceStyleBits(long mask, long bits)
 {
-    const long mask = wxBU_LEFT | wxBU_RIGHT;
     const long style = GetWindowStyleFlag();
     SetWindowStyleFlag((style & ~mask) | (bits & mask));
     Refresh();
     return style & mask;
 }
 
+long CImageButton::SetHorizontalAlignment(long bits)
+{
+    return ReplaceStyleBits(wxBU_LEFT | wxBU_RIGHT, bits);
+}
+
 long CImageButton::SetVerticalAlignment(long bits)
 {
-    const long mask = wxBU_TOP | wxBU_BOTTOM;
-    const long style = GetWindowStyleFlag();
-    SetWindowStyleFlag((style & ~mask) | (bits & mask));
-    Refresh();
-    return style & mask;
+    return ReplaceStyleBits(wxBU_TOP | wxBU_BOTTOM, bits);
 }
 
 wxBitmap CImageButton::Fitted(int id) const

@@ -109,6 +109,7 @@ public:
 private:
     void ApplyBitmaps();
     wxBitmap Fitted(int id) const;
+    long ReplaceStyleBits(long mask, long bits);
 
     int m_normalId;
     int m_pressedId;

@@ -276,23 +276,24 @@ void CJColorDlg::SelectInHexPickers(COLORREF color)
             picker->SelectCellHexagon(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
-void CJColorDlg::OnHexPicked(wxCommandEvent&)
+void CJColorDlg::TakeCellColor(COLORREF color, int otherPickerId)
 {
-    const COLORREF color = Picker(IDC_HEXAGON)->GetColor();
     SetCurrentColor(color);
     SetColorFields(GetRValue(color), GetGValue(color), GetBValue(color), true);
-    if (CColorPickerCtrl* grey = Picker(IDC_GREY))
-        grey->SelectCellHexagon(GetRValue(color), GetGValue(color), GetBValue(color));
+    if (CColorPickerCtrl* other = Picker(otherPickerId))
+        other->SelectCellHexagon(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+void CJColorDlg::OnHexPicked(wxCommandEvent&)
+{
+    TakeCellColor(Picker(IDC_HEXAGON)->GetColor(), IDC_GREY);
 }
 
 void CJColorDlg::OnGreyPicked(wxCommandEvent&)
 {
-    CColorPickerCtrl* grey = Picker(IDC_GREY);
-    const COLORREF color = HlsToColor(grey->GetHue(), grey->GetLuminance(), grey->GetSaturation());
-    SetCurrentColor(color);
-    SetColorFields(GetRValue(color), GetGValue(color), GetBValue(color), true);
-    if (CColorPickerCtrl* hex = Picker(IDC_HEXAGON))
-        hex->SelectCellHexagon(GetRValue(color), GetGValue(color), GetBValue(color));
+    const CColorPickerCtrl* grey = Picker(IDC_GREY);
+    TakeCellColor(HlsToColor(grey->GetHue(), grey->GetLuminance(), grey->GetSaturation()),
+                  IDC_HEXAGON);
 }
 
 void CJColorDlg::OnFieldPicked(wxCommandEvent&)

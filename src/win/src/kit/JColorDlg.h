@@ -95,6 +95,8 @@ private:
     // Ends the eyedropper; with keep the picked colour reaches the pickers.
     void EndPicking(bool keep);
     void SelectInHexPickers(COLORREF color);
+    // A cell's colour becomes current; the other cell picker follows.
+    void TakeCellColor(COLORREF color, int otherPickerId);
     // Reads three edits as numbers 0..255 (values above are corrected in
     // the edit); false when one is empty or not a number.
     bool ReadEdits(const int ids[3], int values[3]);
