@@ -9,6 +9,7 @@ PACKAGES=(
   libexpat1-dev libpng-dev zlib1g-dev
   libcurl4-openssl-dev
   libsdl2-mixer-dev
+  libx11-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   xvfb xauth

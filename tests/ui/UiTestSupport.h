@@ -69,6 +69,8 @@ inline wxString ScreenshotPath(const wxString& name)
 
 inline bool SaveScreenshot(const wxImage& image, const wxString& name)
 {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     return image.IsOk() && image.SaveFile(ScreenshotPath(name), wxBITMAP_TYPE_PNG);
 }
 

@@ -1,0 +1,48 @@
+// Drawing and grabbing windows for the UI tests: a loop is run while the
+// toolkit draws, and the picture is read from the display with Xlib (the
+// toolkit's screen context gives stale pictures under Xvfb).
+#pragma once
+
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "kit/ScreenPixel.h"
+
+namespace uitest {
+
+// Lets the toolkit draw: outside a running loop the tests have none, so
+// one is made for the while.
+inline void Settle(int milliseconds = 300)
+{
+    std::unique_ptr<wxEventLoop> own;
+    std::unique_ptr<wxEventLoopActivator> activator;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop) {
+        own = std::make_unique<wxEventLoop>();
+        activator = std::make_unique<wxEventLoopActivator>(own.get());
+        loop = own.get();
+    }
+    for (int waited = 0; waited < milliseconds; waited += 10) {
+        while (loop->Pending())
+            loop->Dispatch();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(10);
+    }
+}
+
+inline wxImage Shot(wxWindow& w)
+{
+    // The toolkit's screen context gives a stale picture here; Xlib does not.
+    w.Raise();
+    w.Refresh();
+    Settle();
+    return GrabScreenRect(w.GetScreenRect());
+}
+
+} // namespace uitest
