@@ -532,7 +532,6 @@ TEST_F(ColorChooser, ImageButtonAndTransparentImage)
     Pump();
     const wxImage shot = Shot(*m_owner);
     uitest::SaveScreenshot(shot, "transparent-image");
-    const wxPoint origin = m_owner->GetScreenPosition();
     auto pixelAt = [&](wxWindow* w, int x, int y) {
         const wxPoint p = w->ClientToScreen(wxPoint(x, y));
         const COLORREF c = GetPixelAtCursor(CPoint(p.x, p.y));

@@ -55,8 +55,8 @@ void CArrowSpin::OnPaint(wxPaintEvent&)
     wxRendererNative& renderer = wxRendererNative::Get();
     const wxRect up(0, 0, sz.x, sz.y / 2);
     const wxRect down(0, sz.y / 2, sz.x, sz.y - sz.y / 2);
-    renderer.DrawPushButton(this, dc, up, IsEnabled() ? 0 : wxCONTROL_DISABLED);
-    renderer.DrawPushButton(this, dc, down, IsEnabled() ? 0 : wxCONTROL_DISABLED);
+    renderer.DrawPushButton(this, dc, up, IsEnabled() ? 0 : int(wxCONTROL_DISABLED));
+    renderer.DrawPushButton(this, dc, down, IsEnabled() ? 0 : int(wxCONTROL_DISABLED));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(GetForegroundColour()));
     const int w = std::max(2, sz.x / 4);
