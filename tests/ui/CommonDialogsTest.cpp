@@ -83,7 +83,7 @@ wxImage Capture(wxDialog& dialog, const wxString& name)
 {
     dialog.Move(-3000, -3000);
     Pump(10);
-    const wxImage image = uitest::RenderWindow(dialog);
+    wxImage image = uitest::RenderWindow(dialog);
     EXPECT_TRUE(uitest::SaveScreenshot(image, name)) << name;
     return image;
 }
@@ -479,10 +479,10 @@ TEST_F(CommonDialogs, RunWithProgressStopsTheWorkAndSaysWhy)
             message = Label(dialog, IDC_PROGRESS_MESSAGE);
             if (i == c.stopAt) {
                 // A click waiting in the queue, as one made during the unit.
-                auto* click = new wxCommandEvent(wxEVT_BUTTON, IDCANCEL);
                 wxWindow* stop = dialog.FindWindow(IDCANCEL);
-                click->SetEventObject(stop);
-                wxQueueEvent(stop->GetEventHandler(), click);
+                wxCommandEvent click(wxEVT_BUTTON, IDCANCEL);
+                click.SetEventObject(stop);
+                stop->GetEventHandler()->AddPendingEvent(click);
             }
             if (i == c.giveUpAt) {
                 Pump(2);
@@ -510,10 +510,10 @@ TEST_F(CommonDialogs, RemoveOrDeleteAnswersTheButtonPressed)
         int answer;
     };
     const Case cases[] = {
-        {false, CRemoveDeleteDlg::Delete, 3},
-        {false, CRemoveDeleteDlg::Remove, 1},
-        {false, CRemoveDeleteDlg::Cancel, 2},
-        {true, CRemoveDeleteDlg::Remove, 1},
+        {false, CRemoveDeleteDlg::IDDELETE, 3},
+        {false, CRemoveDeleteDlg::IDREMOVE, 1},
+        {false, IDCANCEL, 2},
+        {true, CRemoveDeleteDlg::IDREMOVE, 1},
     };
     for (const Case& c : cases) {
         ScriptedDialogs script;
@@ -523,8 +523,8 @@ TEST_F(CommonDialogs, RemoveOrDeleteAnswersTheButtonPressed)
             title = d.GetTitle();
             first = Label(d, IDC_REMOVE_TEXT);
             second = Label(d, IDC_DELETE_TEXT);
-            deleteEnabled = d.FindWindow(CRemoveDeleteDlg::Delete)->IsEnabled();
-            if (c.press == CRemoveDeleteDlg::Delete)
+            deleteEnabled = d.FindWindow(CRemoveDeleteDlg::IDDELETE)->IsEnabled();
+            if (c.press == CRemoveDeleteDlg::IDDELETE)
                 Capture(d, "remove-delete-dialog");
             Click(d, c.press);
         });

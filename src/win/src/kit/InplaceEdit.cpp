@@ -6,8 +6,8 @@ namespace {
 // One text for every in-place edit, as hosts expect.
 CString& SharedText()
 {
-    static CString s_text;
-    return s_text;
+    static CString text;
+    return text;
 }
 } // namespace
 

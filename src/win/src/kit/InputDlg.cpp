@@ -96,7 +96,7 @@ std::vector<CString> CInputWithCombo::SplitHistory(const CString& historyText)
     // inside stand for one, and delimiters inside belong to the entry. A
     // quote that is not closed right before a delimiter makes the entry
     // plain text (old history texts quoted nothing).
-    const std::string text = historyText.str();
+    const std::string& text = historyText.str();
     std::vector<CString> entries;
     size_t i = 0;
     while (i <= text.size()) {

@@ -7,7 +7,7 @@ CRemoveDeleteDlg::CRemoveDeleteDlg(const CString& itemName, const CString& first
     : CDialog(IDD_REMOVE_DELETE, parent), m_removeText(RemoveText(itemName)),
       m_deleteText(DeleteText(firstImage, secondImage)), m_disableDelete(disableDelete)
 {
-    Bind(wxEVT_BUTTON, &CRemoveDeleteDlg::OnDelete, this, Delete);
+    Bind(wxEVT_BUTTON, &CRemoveDeleteDlg::OnDelete, this, IDDELETE);
 }
 
 CString CRemoveDeleteDlg::RemoveText(const CString& itemName)
@@ -33,11 +33,11 @@ bool CRemoveDeleteDlg::OnInitDialog()
     SetDlgItemText(IDC_REMOVE_TEXT, m_removeText);
     SetDlgItemText(IDC_DELETE_TEXT, m_deleteText);
     if (m_disableDelete)
-        EnableDlgItem(Delete, false);
+        EnableDlgItem(IDDELETE, false);
     return true;
 }
 
 void CRemoveDeleteDlg::OnDelete(wxCommandEvent&)
 {
-    EndDialog(Delete);
+    EndDialog(IDDELETE);
 }

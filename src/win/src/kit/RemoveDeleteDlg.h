@@ -12,8 +12,8 @@ inline constexpr int IDC_DELETE_TEXT = 1332;
 
 class CRemoveDeleteDlg : public CDialog {
 public:
-    // The modal run answers these codes.
-    enum Answer { Remove = 1, Cancel = 2, Delete = 3 };
+    // The modal run answers the button's id: Remove, Delete or IDCANCEL.
+    enum : int { IDREMOVE = 1, IDDELETE = 3 };
 
     // firstImage and secondImage are the paths that Delete removes;
     // disableDelete leaves only Remove and Cancel.

@@ -20,11 +20,11 @@ CString ScriptFontSpec()
 
 wxFont GetScriptFont()
 {
-    static CString s_spec;
-    static wxFont s_font;
+    static CString lastSpec;
+    static wxFont lastFont;
     const CString spec = ScriptFontSpec();
-    if (s_font.IsOk() && spec == s_spec)
-        return s_font;
+    if (lastFont.IsOk() && spec == lastSpec)
+        return lastFont;
     LOGFONT lf;
     COLORREF color = 0;
     ParseFontSpec(spec, lf, color);
@@ -36,9 +36,9 @@ wxFont GetScriptFont()
         info = wxFontInfo(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize());
     // The family decides when fontconfig knows no such face.
     info.Family(wxFONTFAMILY_TELETYPE).FaceName(wxString::FromUTF8(lf.lfFaceName));
-    s_font = wxFont(info);
-    s_spec = spec;
-    return s_font;
+    lastFont = wxFont(info);
+    lastSpec = spec;
+    return lastFont;
 }
 
 void SetDlgItemScriptFont(wxWindow* window, int controlId)

@@ -4,6 +4,8 @@
 
 #include <wx/font.h>
 
+class wxWindow;
+
 #include "CString.h"
 
 // "%d, 0, 0, 0, Courier New" with the setting read as a decimal number (0
