@@ -28,6 +28,7 @@
 #include "kit/ModalRun.h"
 #include "kit/ProgressDlg.h"
 #include "kit/RemoveDeleteDlg.h"
+#include "kit/ScriptFont.h"
 #include "kit/WindowPos.h"
 #include "ui/UiTestSupport.h"
 #include "ui/WidgetRender.h"
@@ -288,6 +289,32 @@ TEST_F(CommonDialogs, ClearListEmptiesHistoryListAndValue)
     GetSettings().SetInt(SettingNo::ScriptCmdBoxMRUSize, 0);
     dialog.m_value = "Horn";
     EXPECT_EQ(dialog.TakeValueIntoHistory(), "Horn");
+}
+
+TEST(ScriptFont, FollowsItsSettingInFixedPitch)
+{
+    struct Case {
+        const char* setting;
+        const char* spec;
+    };
+    const Case cases[] = {
+        {"16", "16, 0, 0, 0, Courier New"},
+        {"24", "24, 0, 0, 0, Courier New"},
+        {"big", "0, 0, 0, 0, Courier New"},
+    };
+    int lastHeight = 0;
+    for (const Case& c : cases) {
+        GetSettings()[SettingNo::SCTextFontSize].value = c.setting;
+        EXPECT_EQ(ScriptFontSpec(), c.spec);
+        const wxFont font = GetScriptFont();
+        ASSERT_TRUE(font.IsOk()) << c.setting;
+        EXPECT_TRUE(font.IsFixedWidth()) << c.setting;
+        if (lastHeight) {
+            EXPECT_NE(font.GetPixelSize().y, lastHeight) << "made again for " << c.setting;
+        }
+        lastHeight = font.GetPixelSize().y;
+    }
+    GetSettings()[SettingNo::SCTextFontSize].value = "16";
 }
 
 // --- CInplaceEdit
