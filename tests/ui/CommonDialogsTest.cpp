@@ -97,15 +97,12 @@ std::vector<CString> Entries(wxComboBox& combo)
     return out;
 }
 
+// Chooses an entry as a click in the drop-down list does: through the
+// toolkit's own combo box, which sets the text and announces the choice.
 void Choose(wxComboBox& combo, int index)
 {
-    // As the toolkit does: the text changes, then the choice is announced.
-    combo.SetSelection(index);
-    wxCommandEvent event(wxEVT_COMBOBOX, combo.GetId());
-    event.SetEventObject(&combo);
-    event.SetInt(index);
-    event.SetString(combo.GetString(static_cast<unsigned>(index)));
-    combo.GetEventHandler()->ProcessEvent(event);
+    gtk_combo_box_set_active(GTK_COMBO_BOX(combo.GetHandle()), index);
+    Pump(3);
 }
 
 void OpenDropDown(wxComboBox& combo)

@@ -217,8 +217,19 @@ void CInputWithCombo::OnSelect(wxCommandEvent& event)
     const int chosen = event.GetSelection();
     if (!combo || chosen < 0 || chosen >= static_cast<int>(combo->GetCount()))
         return;
+    // The list is changed once the toolkit has finished with the choice
+    // (it puts the chosen text into the edit after announcing it).
     const wxString text = combo->GetString(static_cast<unsigned>(chosen));
-    if (chosen == static_cast<int>(combo->GetCount()) - 1 && text == ClearListText()) {
+    CallAfter([this, chosen, text] { ApplyChoice(chosen, text); });
+}
+
+void CInputWithCombo::ApplyChoice(int chosen, const wxString& text)
+{
+    wxComboBox* combo = Combo();
+    const int count = combo ? static_cast<int>(combo->GetCount()) : 0;
+    if (chosen >= count || combo->GetString(static_cast<unsigned>(chosen)) != text)
+        return; // the list changed meanwhile
+    if (chosen == count - 1 && text == ClearListText()) {
         m_history.clear();
         combo->Clear();
         m_value.Empty();

@@ -10,6 +10,7 @@
 
 class wxComboBox;
 class wxCommandEvent;
+class wxString;
 
 inline constexpr int IDD_INPUT = 1522;
 inline constexpr int IDD_INPUT_WITH_COMBO = 1519;
@@ -75,6 +76,7 @@ private:
     void PutValueFirst();
     void CutHistory();
     void OnSelect(wxCommandEvent& event);
+    void ApplyChoice(int chosen, const wxString& text);
     void OnDropDown(wxCommandEvent& event);
 
     std::vector<CString> m_history;
