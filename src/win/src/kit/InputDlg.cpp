@@ -226,7 +226,9 @@ void CInputWithCombo::OnSelect(wxCommandEvent& event)
 void CInputWithCombo::ApplyChoice(int chosen, const wxString& text)
 {
     wxComboBox* combo = Combo();
-    const int count = combo ? static_cast<int>(combo->GetCount()) : 0;
+    if (!combo)
+        return;
+    const int count = static_cast<int>(combo->GetCount());
     if (chosen >= count || combo->GetString(static_cast<unsigned>(chosen)) != text)
         return; // the list changed meanwhile
     if (chosen == count - 1 && text == ClearListText()) {
