@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Builds Velmorantis and runs every test under a virtual display.
+# Builds Velmorantis and runs every test under a virtual display, checks that
+# every header compiles on its own, then builds the model tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs them
+# (VM_SKIP_HEADER_CHECK=1 and VM_SKIP_SANITIZE=1 skip those two).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,8 +22,30 @@ export SDL_AUDIODRIVER=dummy
 export NO_AT_BRIDGE=1
 export GTK_A11Y=none
 
-cd build
 set +e
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$JOBS" "$@"
+(cd build && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$JOBS" "$@")
 rc=$?
+set -e
+
+# About a minute on two cores; VM_SKIP_HEADER_CHECK=1 skips it.
+if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
+  echo "== every header on its own (build-headers)"
+  if ! JOBS="$JOBS" ./scripts/check-headers.sh; then
+    rc=1
+  fi
+fi
+
+if [ "${VM_SKIP_SANITIZE:-0}" = 1 ]; then
+  exit $rc
+fi
+
+echo "== model tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON >/dev/null
+cmake --build build-asan -j "$JOBS"
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+set +e
+(cd build-asan && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$JOBS" "$@")
+asan_rc=$?
+if [ $rc -eq 0 ]; then rc=$asan_rc; fi
 exit $rc

@@ -36,7 +36,8 @@ Layout& BenchLayout()
             for (int i = 0; i < kPiecesPerRow; ++i) {
                 const int next =
                     t.GetJxnList().GetAt(t.NewJxn(500 + (i + 1) * kPieceLength, y, 0))->id;
-                auto* piece = dynamic_cast<Track*>(t.GetTrackList().GetAt(t.NewTrack(prev, next, false)));
+                auto* piece =
+                    dynamic_cast<Track*>(t.GetTrackList().GetAt(t.NewTrack(prev, next, false)));
                 if (i % 10 == 0) {
                     CString tag;
                     tag.Format("Row %d", row);
@@ -54,8 +55,7 @@ Layout& BenchLayout()
 
 void DrawInto(wxDC& dc, Layout& layout, const CRect* clip)
 {
-    layout.Draw(dc, clip, false, false, true, false, CString(), false, true, false, 3, false, false,
-                true, true, true, false, false, false, true, true);
+    layout.Draw(dc, clip, {.tracks = TrackDrawOptions::ViewDefaults()});
 }
 
 void RunDraw(benchmark::State& state, int width, int height, double zoom, const CRect* clip,

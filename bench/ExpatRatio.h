@@ -1,12 +1,17 @@
-// Timing against expat's raw parse of the same text, for benchmarks that
-// report how much the program's own reading or writing costs beside it.
+// Timing the program's own reading or writing of a text beside expat's raw
+// parse of the same text. Both are measured in the same run, one after the
+// other in every iteration, and the ratio is the median of the operation over
+// the median of the parse: the counter "x_expat_parse".
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include <expat.h>
 
@@ -14,30 +19,66 @@
 
 using BenchClock = std::chrono::steady_clock;
 
-// Seconds for expat alone to parse the text, best of a few runs.
-inline double RawExpatSecondsOf(const CString& doc)
+inline double SecondsSince(BenchClock::time_point t0)
 {
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        const auto t0 = BenchClock::now();
-        XML_Parser p = XML_ParserCreate(nullptr);
-        const int status = XML_Parse(p, doc.GetString(), doc.GetLength(), 1);
-        XML_ParserFree(p);
-        benchmark::DoNotOptimize(status);
-        best = std::min(best, std::chrono::duration<double>(BenchClock::now() - t0).count());
-    }
-    return best;
+    return std::chrono::duration<double>(BenchClock::now() - t0).count();
 }
 
-// Reports the time per iteration as a multiple of expat's ("x_expat").
-inline void SetExpatRatio(benchmark::State& state, double totalSecs, double expatSecs, const CString& doc)
+// Seconds for expat alone, no handlers, to parse the text once.
+inline double ExpatParseSeconds(const CString& doc)
 {
-    if (state.iterations() > 0)
-        state.counters["x_expat"] = totalSecs / static_cast<double>(state.iterations()) / expatSecs;
+    const auto t0 = BenchClock::now();
+    XML_Parser p = XML_ParserCreate(nullptr);
+    const int status = XML_Parse(p, doc.GetString(), doc.GetLength(), 1);
+    XML_ParserFree(p);
+    benchmark::DoNotOptimize(status);
+    return SecondsSince(t0);
+}
+
+inline double MedianOf(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    const size_t mid = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + mid, v.end());
+    return v[mid];
+}
+
+// The state of the allocator when the operation starts. Warm: it runs again
+// on the memory the previous run freed. Cold: the freed memory has gone back
+// to the system first, as for the first file read after starting.
+enum BenchHeap : int64_t { kWarmHeap = 0, kColdHeap = 1 };
+
+inline void ArgsWarmAndCold(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("cold")->Arg(kWarmHeap)->Arg(kColdHeap)->UseManualTime();
+}
+
+// Runs `op` (which returns the seconds it measured itself, so that its set-up
+// stays out) against expat's parse of `doc`. Register with ArgsWarmAndCold.
+template <class Op>
+void RunAgainstExpat(benchmark::State& state, const CString& doc, Op op)
+{
+    const bool cold = state.range(0) == kColdHeap;
+    std::vector<double> opSecs;
+    std::vector<double> expatSecs;
+    for (auto _ : state) {
+        if (cold)
+            malloc_trim(0);
+        expatSecs.push_back(ExpatParseSeconds(doc));
+        if (cold)
+            malloc_trim(0);
+        const double secs = op();
+        opSecs.push_back(secs);
+        state.SetIterationTime(secs);
+    }
+    const double expat = MedianOf(expatSecs);
+    if (expat > 0)
+        state.counters["x_expat_parse"] = MedianOf(opSecs) / expat;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * doc.GetLength());
 }
 
-// The body of the plain expat benchmark that the ratios refer to.
+// The plain expat parse that the ratios refer to, on its own.
 inline void RunExpatRawParse(benchmark::State& state, const CString& doc)
 {
     for (auto _ : state) {

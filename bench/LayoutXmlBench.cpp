@@ -1,11 +1,7 @@
-// Reading and writing a whole layout of 5,000 track pieces, each measured
-// against expat parsing the same text with no handlers at all.
+// Reading and writing a whole layout of 5,000 track pieces; the ratios are to
+// expat parsing the same text with no handlers at all ("x_expat_parse",
+// median against median in the same run). And freeing layouts of growing size.
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-
-#include <expat.h>
 
 #include "ExpatRatio.h"
 #include "foundation/QXElement.h"
@@ -15,16 +11,15 @@
 
 namespace {
 
-using Clock = BenchClock;
 constexpr int kPieces = 5000;
 const char* const kPath = "/bench/Generated.kzm";
 
 // A long zig-zag line of straights with a label on every tenth piece.
-void BuildLayout(Layout& layout)
+void BuildLayout(Layout& layout, int pieces = kPieces)
 {
     Tracks& t = layout.GetTracks();
     int prev = t.GetJxnList().GetAt(t.NewJxn(0, 0, 0))->id;
-    for (int i = 0; i < kPieces; ++i) {
+    for (int i = 0; i < pieces; ++i) {
         const int x = (i + 1) * 300;
         const int y = (i % 2) * 120;
         const int next = t.GetJxnList().GetAt(t.NewJxn(x, y, 0))->id;
@@ -50,17 +45,6 @@ const CString& Document()
     return doc;
 }
 
-double RawExpatSeconds()
-{
-    static const double secs = RawExpatSecondsOf(Document());
-    return secs;
-}
-
-void SetRatio(benchmark::State& state, double totalSecs)
-{
-    SetExpatRatio(state, totalSecs, RawExpatSeconds(), Document());
-}
-
 void BM_ExpatRawParse(benchmark::State& state)
 {
     RunExpatRawParse(state, Document());
@@ -70,21 +54,15 @@ void BM_ExpatRawParse(benchmark::State& state)
 void BM_LayoutRead(benchmark::State& state)
 {
     const CString& doc = Document();
-    RawExpatSeconds();
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    RunAgainstExpat(state, doc, [&] {
         auto* layout = new Layout;
-        state.ResumeTiming();
-        const auto t0 = Clock::now();
+        const auto t0 = BenchClock::now();
         ReadLayoutText(*layout, doc, kPath);
-        total += std::chrono::duration<double>(Clock::now() - t0).count();
+        const double secs = SecondsSince(t0);
         benchmark::DoNotOptimize(layout);
-        state.PauseTiming();
         delete layout;
-        state.ResumeTiming();
-    }
-    SetRatio(state, total);
+        return secs;
+    });
 }
 
 // Model to text.
@@ -92,19 +70,37 @@ void BM_LayoutWrite(benchmark::State& state)
 {
     Layout layout;
     ReadLayoutText(layout, Document(), kPath);
-    RawExpatSeconds();
-    double total = 0;
+    RunAgainstExpat(state, Document(), [&] {
+        const auto t0 = BenchClock::now();
+        {
+            CString text = WriteLayoutText(layout, kPath);
+            benchmark::DoNotOptimize(text);
+        }
+        return SecondsSince(t0);
+    });
+}
+
+// Freeing a layout must stay linear in its size.
+void BM_LayoutFree(benchmark::State& state)
+{
+    const int pieces = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        CString text = WriteLayoutText(layout, kPath);
-        benchmark::DoNotOptimize(text);
-        total += std::chrono::duration<double>(Clock::now() - t0).count();
+        state.PauseTiming();
+        auto* layout = new Layout;
+        BuildLayout(*layout, pieces);
+        state.ResumeTiming();
+        delete layout;
     }
-    SetRatio(state, total);
+    state.SetComplexityN(pieces);
 }
 
 } // namespace
 
 BENCHMARK(BM_ExpatRawParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayoutRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayoutWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutRead)->Apply(ArgsWarmAndCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutWrite)->Apply(ArgsWarmAndCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutFree)
+    ->RangeMultiplier(2)
+    ->Range(12500, 200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);

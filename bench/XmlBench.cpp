@@ -1,20 +1,13 @@
-// Parsing and writing a layout-sized document through the element tree,
-// measured against expat parsing the same text with no handlers at all.
+// Parsing and writing a layout-sized document through the element tree; the
+// ratios are to expat parsing the same text with no handlers at all
+// ("x_expat_parse", median against median in the same run). Parsing includes
+// freeing the tree, writing includes freeing the text.
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <string>
-#include <vector>
-
-#include <expat.h>
 
 #include "ExpatRatio.h"
 #include "foundation/QXElement.h"
 
 namespace {
-
-using Clock = BenchClock;
 
 // About 2 MB in the program's own form: many small objects with typed
 // attributes, some escaped texts.
@@ -42,17 +35,6 @@ const CString& Document()
     return doc;
 }
 
-double RawExpatSeconds()
-{
-    static const double secs = RawExpatSecondsOf(Document());
-    return secs;
-}
-
-void SetRatio(benchmark::State& state, double totalSecs)
-{
-    SetExpatRatio(state, totalSecs, RawExpatSeconds(), Document());
-}
-
 void BM_ExpatRawParse(benchmark::State& state)
 {
     RunExpatRawParse(state, Document());
@@ -61,37 +43,35 @@ void BM_ExpatRawParse(benchmark::State& state)
 void BM_QXElementParse(benchmark::State& state)
 {
     const CString& doc = Document();
-    RawExpatSeconds();
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        QXElement root;
-        const bool ok = root.ParseString(doc);
-        benchmark::DoNotOptimize(ok);
-        total += std::chrono::duration<double>(Clock::now() - t0).count();
-        if (!ok)
-            state.SkipWithError("parse failed");
-    }
-    SetRatio(state, total);
+    bool ok = true;
+    RunAgainstExpat(state, doc, [&] {
+        const auto t0 = BenchClock::now();
+        {
+            QXElement root;
+            ok = root.ParseString(doc) && ok;
+        }
+        return SecondsSince(t0);
+    });
+    if (!ok)
+        state.SkipWithError("parse failed");
 }
 
 void BM_QXElementWrite(benchmark::State& state)
 {
     QXElement root;
     root.ParseString(Document());
-    RawExpatSeconds();
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        CString text = root.ToXmlString();
-        benchmark::DoNotOptimize(text);
-        total += std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-    SetRatio(state, total);
+    RunAgainstExpat(state, Document(), [&] {
+        const auto t0 = BenchClock::now();
+        {
+            CString text = root.ToXmlString();
+            benchmark::DoNotOptimize(text);
+        }
+        return SecondsSince(t0);
+    });
 }
 
 } // namespace
 
 BENCHMARK(BM_ExpatRawParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QXElementParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QXElementWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QXElementParse)->Apply(ArgsWarmAndCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QXElementWrite)->Apply(ArgsWarmAndCold)->Unit(benchmark::kMillisecond);

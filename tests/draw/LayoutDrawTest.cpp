@@ -12,15 +12,15 @@
 #include <wx/bitmap.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
-#include <wx/graphics.h>
 #include <wx/filefn.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "common/TestHome.h"
 #include "foundation/FileUtil.h"
 #include "foundation/FontText.h"
 #include "foundation/Settings.h"
-#include "common/TestHome.h"
 #include "scenery/DrawUtil.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
@@ -64,25 +64,18 @@ bool AnyPixelNear(const wxImage& img, const wxRect& area, const Rgb& c, int tole
     return false;
 }
 
-// What the view shows by default: roadbed, ties, rails, labels, stations,
-// scenery and full tables; no track lines (the sample's style has none).
-struct ViewOptions {
-    bool grid = false;
-    bool trackLines = false;
-    bool numbers = false;
-    bool frame = false;
-    bool outlineOnly = false;
-    bool rails = true;
-    bool roadbed = true;
-    bool ties = true;
-    bool labels = true;
-    CString caption;
-};
+// What the view shows by default; no track lines (the sample's style has
+// none).
+LayoutDrawOptions ViewDefaults()
+{
+    return {.tracks = TrackDrawOptions::ViewDefaults()};
+}
 
 // The layout at the zoom into a picture of that size, over the layout's
 // fill colour; the clip, when given, in layout units.
-wxImage Render(Layout& layout, int width, int height, double zoom, const ViewOptions& v = {},
-               const CRect* clip = nullptr, const CPoint& logicalOrigin = CPoint())
+wxImage Render(Layout& layout, int width, int height, double zoom,
+               const LayoutDrawOptions& options = ViewDefaults(), const CRect* clip = nullptr,
+               const CPoint& logicalOrigin = CPoint())
 {
     wxBitmap bmp(width, height, 24);
     {
@@ -91,9 +84,7 @@ wxImage Render(Layout& layout, int width, int height, double zoom, const ViewOpt
         dc.Clear();
         dc.SetUserScale(zoom, zoom);
         dc.SetLogicalOrigin(logicalOrigin.x, logicalOrigin.y);
-        layout.Draw(dc, clip, v.grid, v.trackLines, true, false, v.caption, false, v.rails,
-                    v.numbers, 3, v.frame, v.outlineOnly, true, v.roadbed, v.ties, false, false,
-                    false, v.labels, true);
+        layout.Draw(dc, clip, options);
     }
     return bmp.ConvertToImage();
 }
@@ -133,11 +124,12 @@ TEST_F(SampleDrawTest, RailsBackgroundAndLabelsAtKnownPlaces)
         EXPECT_TRUE(Near(PixelAt(img, p.x, p.y), fill, 2)) << p.x << "," << p.y;
 
     // "Yard 1" on track 17 (y 1000, x 2400 to 4800) is centred at (3600, 1000).
-    const Rgb labelColor = ColourOf(GetFontSpecColor(GetSettings()[SettingNo::TrackLabelFont].value));
+    const Rgb labelColor =
+        ColourOf(GetFontSpecColor(GetSettings()[SettingNo::TrackLabelFont].value));
     EXPECT_TRUE(AnyPixelNear(img, wxRect(345, 95, 30, 10), labelColor, 60));
     // Without labels that box shows no label colour.
-    ViewOptions noLabels;
-    noLabels.labels = false;
+    LayoutDrawOptions noLabels = ViewDefaults();
+    noLabels.tracks.labels = false;
     const wxImage bare = Render(layout, kSampleWidth, kSampleHeight, kSampleZoom, noLabels);
     EXPECT_FALSE(AnyPixelNear(bare, wxRect(345, 95, 30, 10), labelColor, 60));
 }
@@ -152,8 +144,7 @@ TEST_F(SampleDrawTest, WorkerDrawsIntoAnImageBuffer)
     std::thread worker([&] {
         wxGCDC dc(wxGraphicsContext::Create(buffer));
         dc.SetUserScale(kSampleZoom, kSampleZoom);
-        layout.Draw(dc, nullptr, false, false, true, false, CString(), false, true, false, 3,
-                    false, false, true, true, true, false, false, false, true, true);
+        layout.Draw(dc, nullptr, ViewDefaults());
     });
     const wxImage ui = Render(layout, kSampleWidth, kSampleHeight, kSampleZoom);
     worker.join();
@@ -206,13 +197,17 @@ protected:
     int Junction(int x, int y) { return tracks().GetJxnList().GetAt(tracks().NewJxn(x, y, 0))->id; }
     Track* Piece(int a, int b)
     {
-        Track* t = dynamic_cast<Track*>(tracks().GetTrackList().GetAt(tracks().NewTrack(a, b, false)));
+        Track* t =
+            dynamic_cast<Track*>(tracks().GetTrackList().GetAt(tracks().NewTrack(a, b, false)));
         t->ResolveLinks();
         return t;
     }
     void Finish() { tracks().RebuildAllJxnLinks(); }
     Tracks& tracks() { return layout.GetTracks(); }
-    wxImage Draw(const ViewOptions& v = {}) { return Render(layout, 400, 400, 0.1, v); }
+    wxImage Draw(const LayoutDrawOptions& v = ViewDefaults())
+    {
+        return Render(layout, 400, 400, 0.1, v);
+    }
     bool IsFill(const wxImage& img, int x, int y)
     {
         return Near(PixelAt(img, x, y), ColourOf(layout.GetFillColor()), 2);
@@ -228,13 +223,14 @@ protected:
 // the frame's own inner pieces are drawn there, clipped to it.
 TEST_F(SmallDrawTest, TunnelFramesClipTheNetwork)
 {
-    const int c[4] = {Junction(1000, 1000), Junction(3000, 1000), Junction(3000, 3000), Junction(1000, 3000)};
+    const int c[4] = {Junction(1000, 1000), Junction(3000, 1000), Junction(3000, 3000),
+                      Junction(1000, 3000)};
     for (int i = 0; i < 4; ++i)
         Piece(c[i], c[(i + 1) % 4])->AddFlags(RRF_TUNNEL);
-    Piece(Junction(500, 2000), Junction(3500, 2000));       // passes under
+    Piece(Junction(500, 2000), Junction(3500, 2000)); // passes under
     const int edge = Junction(1000, 1500);
-    Piece(Junction(500, 1500), edge);                  // ends on the frame
-    Piece(edge, Junction(2000, 1500));                 // goes on inside
+    Piece(Junction(500, 1500), edge);  // ends on the frame
+    Piece(edge, Junction(2000, 1500)); // goes on inside
     Finish();
     layout.GroupFlaggedTracks();
     ASSERT_EQ(layout.GetTrackGroups().size(), 1u);
@@ -282,8 +278,8 @@ TEST_F(SmallDrawTest, SelectionAndNextSwitchMark)
     const int a = Junction(1000, 2000);
     Track* t = Piece(a, Junction(3000, 2000));
     Finish();
-    ViewOptions bare;
-    bare.rails = bare.roadbed = bare.ties = bare.labels = false;
+    LayoutDrawOptions bare = ViewDefaults();
+    bare.tracks.rails = bare.tracks.roadbed = bare.tracks.ties = bare.tracks.labels = false;
     EXPECT_TRUE(IsFill(Draw(bare), 200, 200));
     t->Select();
     const Rgb line = PixelAt(Draw(bare), 200, 200);
@@ -295,12 +291,10 @@ TEST_F(SmallDrawTest, SelectionAndNextSwitchMark)
     {
         wxMemoryDC dc(bmp);
         GetSettings()[SettingNo::AutoFollowJxns].value = "1";
-        tracks().Draw(dc, nullptr, false, false, false, true, false, false, 0, false, false, false,
-                      false, false, false, false);
+        tracks().Draw(dc, nullptr, {.nextSwitch = true});
         EXPECT_EQ(tracks().GetNextSwitchMark(), a);
         GetSettings()[SettingNo::AutoFollowJxns].value = "0";
-        tracks().Draw(dc, nullptr, false, false, false, true, false, false, 0, false, false, false,
-                      false, false, false, false);
+        tracks().Draw(dc, nullptr, {.nextSwitch = true});
         EXPECT_EQ(tracks().GetNextSwitchMark(), -1);
     }
     GetSettings()[SettingNo::AutoFollowJxns].value = "1";
@@ -314,7 +308,7 @@ TEST_F(SmallDrawTest, GridBorderAndOutlineOnly)
     layout.SetHeight(1200);
     layout.SetGridOrigin(CPoint(0, 0));
     layout.SetGridSpacing(CSize(1200, 1200));
-    ViewOptions withGrid;
+    LayoutDrawOptions withGrid = ViewDefaults();
     withGrid.grid = true;
     const wxImage img = Render(layout, 1200, 600, 0.5, withGrid);
     const Rgb red = PixelAt(img, 2, 300), black = PixelAt(img, 600, 300);
@@ -327,12 +321,12 @@ TEST_F(SmallDrawTest, GridBorderAndOutlineOnly)
     EXPECT_TRUE(IsFill(Render(layout, 1200, 600, 0.5, withGrid), 600, 300));
 
     layout.SetGridSpacing(CSize(1200, 1200));
-    ViewOptions outline = withGrid;
+    LayoutDrawOptions outline = withGrid;
     outline.outlineOnly = true;
     const wxImage bare = Render(layout, 1200, 600, 0.5, outline);
     EXPECT_TRUE(IsFill(bare, 600, 300));
-    EXPECT_TRUE(IsFill(bare, 0, 300));  // no border
-    EXPECT_FALSE(IsFill(img, 0, 590));  // the grid's left origin line
+    EXPECT_TRUE(IsFill(bare, 0, 300)); // no border
+    EXPECT_FALSE(IsFill(img, 0, 590)); // the grid's left origin line
 }
 
 // A scenery grid below 1 unit is not drawn (it used to divide by zero).
@@ -386,8 +380,8 @@ TEST_F(SmallDrawTest, OverpassLiesOverTheNetwork)
     Track* under = Piece(Junction(2000, 1000), Junction(2000, 3000));
     Finish();
     under->Select();
-    ViewOptions v;
-    v.rails = v.ties = v.labels = false;
+    LayoutDrawOptions v = ViewDefaults();
+    v.tracks.rails = v.tracks.ties = v.tracks.labels = false;
     auto isBlue = [](const Rgb& p) { return p.b > 200 && p.r < 100; };
     EXPECT_TRUE(isBlue(PixelAt(Draw(v), 200, 200)));
     over->AddFlags(RRF_OVERPASS);
@@ -400,7 +394,7 @@ TEST_F(SmallDrawTest, OverpassLiesOverTheNetwork)
 // A caption is written near the bottom left; an empty one writes nothing.
 TEST_F(SmallDrawTest, CaptionAtTheBottomLeft)
 {
-    ViewOptions v;
+    LayoutDrawOptions v = ViewDefaults();
     const wxRect area(6, 340, 100, 56);
     auto hasInk = [&](const wxImage& img) { return AnyPixelNear(img, area, {0, 0, 0}, 100); };
     EXPECT_FALSE(hasInk(Draw(v)));
@@ -419,15 +413,15 @@ TEST_F(SmallDrawTest, ObjectNumbersInTheirColours)
     Piece(a, Junction(3000, 2000));
     tracks().NewCtr(2000, 3000, 400);
     Finish();
-    ViewOptions v;
-    v.rails = v.roadbed = v.ties = v.labels = false;
+    LayoutDrawOptions v = ViewDefaults();
+    v.tracks.rails = v.tracks.roadbed = v.tracks.ties = v.tracks.labels = false;
     const wxRect atJxn(88, 188, 24, 24), atCtr(188, 288, 24, 24), atPiece(188, 188, 24, 24);
     const Rgb red{255, 0, 0}, black{0, 0, 0}, blue{0, 0, 255};
     const wxImage none = Draw(v);
     EXPECT_FALSE(AnyPixelNear(none, atJxn, red, 80));
     EXPECT_FALSE(AnyPixelNear(none, atCtr, black, 80));
     EXPECT_FALSE(AnyPixelNear(none, atPiece, blue, 80));
-    v.numbers = true;
+    v.tracks.numbers = true;
     const wxImage img = Draw(v);
     EXPECT_TRUE(AnyPixelNear(img, atJxn, red, 80));
     EXPECT_TRUE(AnyPixelNear(img, atCtr, black, 80));

@@ -15,6 +15,7 @@
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/WebAccess.h"
+#include "common/FakeModelServices.h"
 #include "common/LocalHttpServer.h"
 #include "common/TestHome.h"
 
@@ -62,7 +63,6 @@ protected:
         ResetWebAccessForTests();
         ClearRememberedMessageAnswers();
         SetAppQuitRequested(false);
-        SetMainWindowCloseHandler({});
         Settings& s = GetSettings();
         s[SettingNo::ConnectToWeb].value = m_savedConnect;
         s[SettingNo::WebServerAddress].value = m_savedAddress;
@@ -201,14 +201,13 @@ TEST_F(WebAccessTest, A400AnsweredYesTurnsTheWebOffForTheRun)
 TEST_F(WebAccessTest, A400AnsweredNoAsksTheProgramToEnd)
 {
     m_server.Route("/bad", HttpReply::Of(400, "bad"));
-    int closes = 0;
-    SetMainWindowCloseHandler([&] { ++closes; });
+    FakeModelServices services;
     m_boxes.Answer(IDNO);
 
     EXPECT_FALSE(OpenWebFile(Url("/bad").c_str(), true));
     EXPECT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_TRUE(IsAppQuitRequested());
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(services.closes, 1); // the main window is asked to close
     EXPECT_FALSE(IsWebAccessTurnedOff());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -225,6 +226,45 @@ TEST(XmlElement, CopiesAreDeep)
     QXElement* added = copy.AddChildCopy(root);
     EXPECT_NE(added, &root);
     EXPECT_EQ(copy.m_children.back(), added);
+}
+
+// Nesting far beyond any real file is refused rather than followed down the
+// stack, and trees that deep built in memory are copied, written and freed
+// without recursion.
+TEST(XmlElement, DeepNestingIsRefusedAndDeepTreesNeedNoStack)
+{
+    constexpr int kDeep = 150000;
+    std::string open;
+    for (int i = 0; i < kDeep; ++i)
+        open += "<a>";
+    std::string closed = open;
+    for (int i = 0; i < kDeep; ++i)
+        closed += "</a>";
+    for (const std::string* text : {&open, &closed}) {
+        QXElement e("kept", "");
+        EXPECT_FALSE(e.ParseString(CString(*text)));
+        EXPECT_TRUE(e.m_children.empty());
+    }
+
+    // Real files stay far below the limit.
+    std::string shallow;
+    for (int i = 0; i < 200; ++i)
+        shallow += "<a>";
+    for (int i = 0; i < 200; ++i)
+        shallow += "</a>";
+    QXElement ok;
+    EXPECT_TRUE(ok.ParseString(CString(shallow)));
+
+    auto root = std::make_unique<QXElement>("r", "");
+    QXElement* tip = root.get();
+    for (int i = 0; i < kDeep; ++i)
+        tip = tip->AddChild(new QXElement("a", i % 2 ? "" : "x<y"));
+    QXElement copy(*root);
+    const CString written = copy.ToXmlString();
+    EXPECT_EQ(written, root->ToXmlString());
+    EXPECT_EQ(written.Left(18), "<r>\r\n<a>\"x&lt;y\"\r\n");
+    EXPECT_EQ(written.Right(10), "</a>\r\n</r>");
+    root.reset();
 }
 
 TEST(XmlElement, FixtureReserialisesByteIdentically)

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "common/FakeModelServices.h"
 #include "common/TempDir.h"
 #include "common/TestHome.h"
 #include "track/Jxn.h"
@@ -291,8 +292,9 @@ TEST_F(LayoutLinksTest, ClosingALayoutDropsItsHandOvers)
 
 TEST_F(LayoutLinksTest, RegisteredOpenerIsUsedWhenNoneIsGiven)
 {
-    SetOpenPartnerHook(open);
+    FakeModelServices services;
+    services.openPartner = open;
     EXPECT_EQ(GetLayoutLinks().AddLink(a.get(), 4, nullptr, false), 0);
+    EXPECT_EQ(services.partnerFlags, std::vector<int>{0});
     EXPECT_EQ(GetLayoutLinks().GetPartnerLayout(0), b.get());
-    SetOpenPartnerHook(nullptr);
 }

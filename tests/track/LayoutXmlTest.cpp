@@ -4,10 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "foundation/QXElement.h"
 #include "foundation/Settings.h"
+#include "scenery/GroupObj.h"
+#include "scenery/ScnObjList.h"
 #include "common/TempDir.h"
 #include "common/TestHome.h"
 #include "track/Jxn.h"
@@ -286,4 +290,72 @@ TEST_F(BackgroundTest, StoredReferenceIsRelativeAndKeptWhenPictureIsMissing)
     b.SetBackgroundPath((dir.Path() / "pics" / "scan.jpg").string().c_str());
     EXPECT_EQ(Written(b, LayoutPath()).GetAttr("bitmap"), "pics\\scan.jpg");
     SetCurrentLayout(nullptr);
+}
+
+namespace {
+
+// A layout text whose scenery is one group inside the next, `depth` deep.
+std::string NestedGroupLayout(int depth)
+{
+    std::string text = "<layout name=\"deep\"><tracks><scenery>";
+    for (int i = 0; i < depth; ++i)
+        text += "<grp t=\"19\" id=\"" + std::to_string(i + 1) + "\"><group>";
+    for (int i = 0; i < depth; ++i)
+        text += "</group></grp>";
+    text += "</scenery></tracks></layout>";
+    return text;
+}
+
+} // namespace
+
+TEST(LayoutXml, DeeplyNestedGroupsAreRefusedOnReadingAndWrittenOnSaving)
+{
+    ScopedTestHome home;
+    {
+        Layout layout;
+        layout.SetName("Kept");
+        try {
+            ReadLayoutText(layout, CString(NestedGroupLayout(50000)), "/x/deep.kzm");
+            FAIL() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Format error reading xml file");
+        }
+        EXPECT_EQ(layout.GetName(), "Kept");
+        EXPECT_EQ(layout.GetTracks().GetScenery().GetCount(), 0);
+    }
+    {
+        // Real files stay far below the limit.
+        Layout layout;
+        ReadLayoutText(layout, CString(NestedGroupLayout(50)), "/x/deep.kzm");
+        EXPECT_EQ(layout.GetTracks().GetScenery().GetCount(), 1);
+    }
+
+    // Groups nested that deep in memory are saved and freed whole.
+    constexpr int kDeep = 20000;
+    Layout layout;
+    Tracks& t = layout.GetTracks();
+    // Made without the layout's Tracks, which would look for a free number
+    // over all the groups each time.
+    auto* outer = new GroupObj(nullptr);
+    outer->id = 1;
+    t.GetScenery().Add(outer);
+    GroupObj* tip = outer;
+    for (int i = 2; i <= kDeep; ++i) {
+        auto* inner = new GroupObj(nullptr);
+        inner->id = i;
+        tip->GetMembers().Add(inner);
+        tip = inner;
+    }
+    EXPECT_EQ(t.GetScenery().GetFlatList().size(), static_cast<size_t>(kDeep));
+    const CString text = WriteLayoutText(layout, "/x/deep.kzm");
+    const std::string& s = text.str();
+    size_t groups = 0;
+    for (size_t at = s.find("<grp "); at != std::string::npos; at = s.find("<grp ", at + 1))
+        ++groups;
+    EXPECT_EQ(groups, static_cast<size_t>(kDeep));
+
+    std::unique_ptr<CObj> copy(outer->Clone());
+    auto* copied = dynamic_cast<GroupObj*>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetMembers().GetFlatList().size(), static_cast<size_t>(kDeep - 1));
 }

@@ -3,8 +3,9 @@
 #include <climits>
 
 #include "foundation/QXElement.h"
-#include "scenery/GroupObj.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/TextForms.h"
+#include "scenery/GroupObj.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/RRObjList.h"
@@ -78,8 +79,8 @@ TEST(RRObjXml, ReadingReplacesTheFlagsAndDropsScratchBits)
 // Any form of the rectangle and point reads as the general readers have it.
 TEST(RRObjXml, RectAndPointReadEveryFormAsBefore)
 {
-    for (const char* text : {"1,2,3,4", "-5,0,306,126", " 1, 2, 3, 4", "+5,6,7,8x", "1,2",
-                             "99999999999,1,2,3", "", "a,b"}) {
+    for (const char* text :
+         {"1,2,3,4", "-5,0,306,126", " 1, 2, 3, 4", "+5,6,7,8x", "1,2", "", "a,b"}) {
         QXElement e("jxn", "");
         e.AddAttr("rect", text);
         e.AddAttr("pt", text);
@@ -91,6 +92,13 @@ TEST(RRObjXml, RectAndPointReadEveryFormAsBefore)
         ParseIntPair(text, x, y);
         EXPECT_EQ(j.rect, CRect(l, t, r, b)) << text;
         EXPECT_EQ(j.GetPoint(), CPoint(x, y)) << text;
+    }
+    // A number beyond int is no coordinate, whatever it would wrap to.
+    for (const char* text : {"99999999999,1,2,3", "4294967396,1,2,3"}) {
+        QXElement e("jxn", "");
+        e.AddAttr("rect", text);
+        Jxn j(CPoint(9, 9), nullptr, 0, false);
+        EXPECT_THROW(j.ExchangeXml(e, true), ReadRangeError) << text;
     }
 }
 
@@ -207,13 +215,12 @@ TEST(CreateLayoutObject, MakesOnlyTheTableClasses)
     for (int code = 0; code <= 22; ++code) {
         RRObj* obj = CreateLayoutObject(&layout, code);
         const bool expected = code == 1 || code == 2 || code == 3 || code == 4 || code == 5 ||
-                              code == 6 || code == 12 || code == 15 || code == 16 ||
-                              code == 18 || code == 19 || code == 20;
+                              code == 6 || code == 12 || code == 15 || code == 16 || code == 18 ||
+                              code == 19 || code == 20;
         EXPECT_EQ(obj != nullptr, expected) << code;
         if (obj) {
             EXPECT_EQ(obj->type, code);
-            EXPECT_EQ(layout.GetTracks().GetListForType(code) != nullptr,
-                      code != 5 && code != 6);
+            EXPECT_EQ(layout.GetTracks().GetListForType(code) != nullptr, code != 5 && code != 6);
         }
         delete obj;
     }

@@ -81,10 +81,18 @@ TEST_F(SceneryFileTest, BadFilesGiveFalseAndLeaveTheListAsItWas)
     dir.Write("empty.scn", "");
     dir.Write("text.scn", "a barn, not xml");
     dir.Write("other.scn", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<layout><scn t=\"16\" id=\"1\"/></layout>");
+    // Groups nested far beyond any real file.
+    std::string deep = "<scenery>";
+    for (int i = 0; i < 50000; ++i)
+        deep += "<grp t=\"19\" id=\"" + std::to_string(i + 1) + "\"><group>";
+    for (int i = 0; i < 50000; ++i)
+        deep += "</group></grp>";
+    dir.Write("deep.scn", deep + "</scenery>");
     const CString cases[] = {
         (dir.Path() / "missing.scn").string(), (dir.Path() / "empty.scn").string(),
         (dir.Path() / "text.scn").string(),    (dir.Path() / "other.scn").string(),
         (kFixtures / "truncated.scn").string(), dir.Path().string(),
+        (dir.Path() / "deep.scn").string(),
     };
     for (const CString& path : cases) {
         SCOPED_TRACE(path.c_str());

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "common/FakeModelServices.h"
 #include "MessageBox.h"
 #include "foundation/StringHelpers.h"
 #include "track/TrackFixtures.h"
@@ -379,15 +380,15 @@ TEST(TrackCheckerTest, LinkedTracksAndRequiredCollections)
     const char* collections[] = {"Standard", "Rio Grande", "DEFAULT", "Unknown Line"};
     for (int i = 0; i < 4; ++i)
         train->GetCars()[i].SetCollectionName(collections[i]);
-    SetCollectionNameLookup([](const CString& name) {
-        return StrEqual(name, "Rio Grande", true) ? CString("Rio Grande Cars") : CString();
-    });
+    FakeModelServices services;
+    services.collections["Rio Grande"] = "Rio Grande Cars";
 
     TrackFixer fixer(&layout);
     std::vector<TrackCheckRow> rows;
     fixer.ListLinkedTracks(rows);
     fixer.ListRequiredCollections(rows);
-    SetCollectionNameLookup(nullptr);
+    // The stock collections are never asked for.
+    EXPECT_EQ(services.collectionsAsked, (std::vector<CString>{"Rio Grande", "Unknown Line"}));
 
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].category, 3);

@@ -4,12 +4,11 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/ModelServices.h"
+
 namespace {
 
 std::atomic<bool> g_quitRequested{false};
-
-std::mutex g_handlerMutex;
-std::function<void()> g_closeHandler;
 
 // Static initialisation runs on the main thread, which is the UI thread.
 std::thread::id g_uiThread = std::this_thread::get_id();
@@ -30,20 +29,7 @@ void SetAppQuitRequested(bool requested)
 void RequestAppQuit()
 {
     g_quitRequested.store(true);
-    std::function<void()> handler;
-    {
-        std::lock_guard<std::mutex> lock(g_handlerMutex);
-        handler = g_closeHandler;
-    }
-    // Called outside the lock: the handler may well re-enter these services.
-    if (handler)
-        handler();
-}
-
-void SetMainWindowCloseHandler(std::function<void()> handler)
-{
-    std::lock_guard<std::mutex> lock(g_handlerMutex);
-    g_closeHandler = std::move(handler);
+    GetModelServices().CloseMainWindow();
 }
 
 void MarkUiThread()

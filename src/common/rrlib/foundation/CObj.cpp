@@ -5,6 +5,8 @@
 
 #include <wx/dc.h>
 
+#include "foundation/ReadChecks.h"
+
 const CRuntimeClass g_runtimeCObject = {"CObject", 0, 0xFFFF, nullptr, nullptr};
 const CRuntimeClass g_runtimeCObArray = {"CObArray", 0, 0xFFFF, nullptr, &g_runtimeCObject};
 
@@ -49,6 +51,12 @@ void CObj::SwapWithSource()
     id = source->id;
     source->flags = myFlags;
     source->id = myId;
+}
+
+bool CObj::CanShiftId(int delta) const
+{
+    int32_t shifted = 0;
+    return AddToNumber(id, delta, shifted);
 }
 
 void CObj::CopyFrom(const CObj* other)

@@ -104,6 +104,9 @@ public:
     virtual void SwapWithSource();
     virtual void CopyFrom(const CObj* other);
     virtual void ShiftId(int delta) { id += delta; }
+    // Whether ShiftId keeps every number it moves within the object number
+    // range.
+    virtual bool CanShiftId(int delta) const;
     // The maps are for classes that renumber the objects they refer to.
     virtual void SetId(int newId, const IdRemap* oldToNew, const IdRemap* secondMap);
 

@@ -172,6 +172,10 @@ bool CObjList::Renumber(CObj* obj, int newId, const IdRemap* oldToNew, const IdR
 
 bool CObjList::ShiftNumber(CObj* obj, int delta)
 {
+    // A number near the top of the range is left where it is rather than
+    // wrapped round.
+    if (!obj || !obj->CanShiftId(delta))
+        return false;
     return ChangeNumber(obj, [&] { obj->ShiftId(delta); });
 }
 

@@ -90,7 +90,8 @@ public:
     // behind its back.
     bool Renumber(CObj* obj, int newId, const IdRemap* oldToNew = nullptr,
                   const IdRemap* secondMap = nullptr);
-    // The same through ShiftId, which moves a group's members along.
+    // The same through ShiftId, which moves a group's members along. False,
+    // and nothing changed, when a number would leave the object number range.
     bool ShiftNumber(CObj* obj, int delta);
     // For renumbering a whole list: fn changes the numbers of any listed
     // objects (and may recurse into their own lists), then the indexes are

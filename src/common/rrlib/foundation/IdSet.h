@@ -1,6 +1,7 @@
 // The taken numbers of one kind of object; hands out the smallest free one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 

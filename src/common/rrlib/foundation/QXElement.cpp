@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "foundation/FileUtil.h"
 #include "foundation/QXMLParser.h"
@@ -18,7 +19,7 @@ const char kCDataClose[] = "]]>";
 // True when the text is made of whole CDATA sections, with nothing between
 // or after them that would break the markup: such a text is written as it
 // stands. Anything else is escaped, so what is written always parses again.
-bool IsWholeCData(const std::string& s)
+bool IsWholeCData(std::string_view s)
 {
     if (s.compare(0, 9, kCDataOpen) != 0)
         return false;
@@ -26,7 +27,7 @@ bool IsWholeCData(const std::string& s)
     while (pos < s.size()) {
         if (s.compare(pos, 9, kCDataOpen) == 0) {
             const size_t close = s.find(kCDataClose, pos + 9);
-            if (close == std::string::npos)
+            if (close == std::string_view::npos)
                 return false;
             pos = close + 3;
             continue;
@@ -37,6 +38,11 @@ bool IsWholeCData(const std::string& s)
         ++pos;
     }
     return true;
+}
+
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The answer of CompareNoCase == 0 without folding the bytes that already
@@ -50,8 +56,8 @@ bool SameNameNoCase(const char* a, const char* b)
                 return true;
             continue;
         }
-        if (std::tolower(static_cast<unsigned char>(*a)) !=
-            std::tolower(static_cast<unsigned char>(*b)))
+        // Names are ASCII: folding by hand spares a locale call per byte.
+        if (AsciiLower(*a) != AsciiLower(*b))
             return false;
     }
 }
@@ -65,8 +71,10 @@ bool LengthMayMatch(const std::string& stored, size_t n)
 
 void AppendLower(std::string& out, const CString& name)
 {
-    for (char c : name.str())
-        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const size_t at = out.size();
+    out += name.str();
+    for (size_t i = at; i < out.size(); ++i)
+        out[i] = AsciiLower(out[i]);
 }
 
 } // namespace
@@ -76,9 +84,21 @@ QXElement::QXElement(const CString& name, const CString& text) : m_name(name), m
 QXElement::QXElement(const QXElement& other)
     : m_name(other.m_name), m_text(other.m_text), m_attrs(other.m_attrs)
 {
-    m_children.reserve(other.m_children.size());
-    for (const QXElement* child : other.m_children)
-        m_children.push_back(new QXElement(*child));
+    // Level by level with a list of its own, not by recursion: a tree can be
+    // nested deeper than the stack would allow.
+    std::vector<std::pair<const QXElement*, QXElement*>> todo{{&other, this}};
+    while (!todo.empty()) {
+        const auto [from, to] = todo.back();
+        todo.pop_back();
+        to->m_children.reserve(from->m_children.size());
+        for (const QXElement* child : from->m_children) {
+            auto* copy = new QXElement(child->m_name, child->m_text);
+            copy->m_attrs = child->m_attrs;
+            to->m_children.push_back(copy);
+            if (!child->m_children.empty())
+                todo.emplace_back(child, copy);
+        }
+    }
 }
 
 QXElement::~QXElement()
@@ -148,9 +168,19 @@ QXElement* QXElement::AddChildCopy(const QXElement& child)
 
 void QXElement::DeleteChildren()
 {
-    for (QXElement* child : m_children)
-        delete child;
-    m_children.clear();
+    // Each element's children are taken off before it is deleted, so no
+    // destructor goes further down: the depth costs no stack.
+    std::vector<QXElement*> todo;
+    todo.swap(m_children);
+    while (!todo.empty()) {
+        QXElement* el = todo.back();
+        todo.pop_back();
+        if (!el)
+            continue;
+        todo.insert(todo.end(), el->m_children.begin(), el->m_children.end());
+        el->m_children.clear();
+        delete el;
+    }
 }
 
 bool QXElement::ParseString(const CString& text)
@@ -188,11 +218,34 @@ bool QXElement::ParseString(const CString& text)
 CString QXElement::ToXmlString() const
 {
     std::string out;
-    AppendXml(out);
+    AppendXmlTo(out);
     return CString(std::move(out));
 }
 
-void QXElement::AppendXml(std::string& out) const
+size_t QXElement::EstimateXmlSize() const
+{
+    size_t size = 0;
+    std::vector<const QXElement*> todo{this};
+    while (!todo.empty()) {
+        const QXElement* el = todo.back();
+        todo.pop_back();
+        // The tags, the text and one line break after it and after the element.
+        size += 2 * el->m_name.str().size() + 9 + el->m_text.str().size();
+        for (const Attr& a : el->m_attrs)
+            size += a.first.str().size() + a.second.str().size() + 4;
+        todo.insert(todo.end(), el->m_children.begin(), el->m_children.end());
+    }
+    // Room for some escaping, so that the text is not moved once more.
+    return size + size / 32;
+}
+
+void QXElement::AppendXmlTo(std::string& out) const
+{
+    out.reserve(out.size() + EstimateXmlSize());
+    AppendXml(out);
+}
+
+void QXElement::AppendOpen(std::string& out) const
 {
     out += '<';
     AppendLower(out, m_name);
@@ -201,44 +254,66 @@ void QXElement::AppendXml(std::string& out) const
         AppendLower(out, a.first);
         out += "=\"";
         // Every value is escaped: a CDATA section cannot stand in an attribute.
-        out += XmlEscapeValue(a.second).str();
+        AppendXmlEscapedValue(out, a.second.str());
         out += '"';
     }
     out += '>';
 
-    std::string text = m_text.str();
+    std::string_view text = m_text.str();
     if (!m_children.empty()) {
         // A parsed parent holds the line breaks written after its text and
         // after each child; they are written again by the layout below, so
         // dropping them keeps a read-then-write cycle from growing the text.
         const size_t end = text.find_last_not_of("\r\n");
-        text.erase(end == std::string::npos ? 0 : end + 1);
+        text = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
     }
-    if (IsWholeCData(text)) {
+    if (text.empty() || IsWholeCData(text)) {
         out += text;
     } else {
-        const CString escaped = XmlEscapeValue(CString(text));
-        if (escaped.str() == text) {
-            out += text;
-        } else {
-            // Quoted so that the reader can tell the text from the line
-            // breaks between the children.
+        // Quoted when escaping changes it, so that the reader can tell the
+        // text from the line breaks between the children.
+        const size_t at = out.size();
+        out += '"';
+        if (AppendXmlEscapedValue(out, text))
             out += '"';
-            out += escaped.str();
-            out += '"';
-        }
+        else
+            out.erase(at, 1);
     }
-
-    if (!m_children.empty()) {
+    if (!m_children.empty())
         out += "\r\n";
-        for (const QXElement* child : m_children) {
-            child->AppendXml(out);
-            out += "\r\n";
-        }
-    }
+}
+
+void QXElement::AppendClose(std::string& out) const
+{
     out += "</";
     AppendLower(out, m_name);
     out += '>';
+}
+
+void QXElement::AppendXml(std::string& out) const
+{
+    // Depth first with a list of open elements, not by recursion: a tree
+    // can be nested deeper than the stack would allow.
+    struct Open {
+        const QXElement* element;
+        size_t next; // the child to write next
+    };
+    std::vector<Open> open;
+    AppendOpen(out);
+    open.push_back({this, 0});
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next < top.element->m_children.size()) {
+            const QXElement* child = top.element->m_children[top.next++];
+            child->AppendOpen(out);
+            open.push_back({child, 0});
+            continue;
+        }
+        top.element->AppendClose(out);
+        open.pop_back();
+        if (!open.empty())
+            out += "\r\n";
+    }
 }
 
 // --- document functions

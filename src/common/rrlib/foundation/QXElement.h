@@ -10,6 +10,11 @@
 #include "CString.h"
 #include "Geometry.h"
 
+// Documents nested deeper than this are refused on reading: a few hundred
+// levels is far beyond any real file, and the readers of the nested objects
+// may follow the nesting down the stack.
+constexpr int kMaxXmlDepth = 512;
+
 class QXElement {
 public:
     using Attr = std::pair<CString, CString>;
@@ -43,6 +48,9 @@ public:
     // is empty, holds no "<" or is not well-formed.
     bool ParseString(const CString& text);
     CString ToXmlString() const;
+    // The same text appended to `out`, which is first made large enough for
+    // it: callers that write a document build it in one buffer.
+    void AppendXmlTo(std::string& out) const;
 
     CString m_name;
     CString m_text;
@@ -51,6 +59,11 @@ public:
 
 private:
     void AppendXml(std::string& out) const;
+    // Close to the length of the written text, from one walk of the tree.
+    size_t EstimateXmlSize() const;
+    // The start tag and own text, and the end tag, of one element.
+    void AppendOpen(std::string& out) const;
+    void AppendClose(std::string& out) const;
 };
 
 // The declaration line, without a line break: the UTF-8 form, or with plain

@@ -215,6 +215,11 @@ QXMLParser::~QXMLParser()
 
 void QXMLParser::InstallHandlers()
 {
+    // Called again when the parser is reset for a new document: nothing of
+    // an unfinished one may carry over.
+    m_stack.clear();
+    m_tooDeep = false;
+    m_inCdata = false;
     expatpp::InstallHandlers();
     InstallCdataHandlers();
 }
@@ -269,6 +274,14 @@ CString TreeText(const XML_Char* s)
 
 void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
 {
+    if (m_tooDeep)
+        return;
+    if (m_stack.size() >= static_cast<size_t>(kMaxXmlDepth)) {
+        // Refused as not well-formed: the status of this parse becomes 0.
+        m_tooDeep = true;
+        XML_StopParser(m_parser, XML_FALSE);
+        return;
+    }
     auto* el = new QXElement;
     el->m_name.str().assign(name);
     if (atts && atts[0]) {
@@ -294,7 +307,7 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
 
 void QXMLParser::OnEndElement(const XML_Char*)
 {
-    if (m_stack.empty())
+    if (m_tooDeep || m_stack.empty())
         return;
     SettleOwnText(m_stack.back());
     m_stack.pop_back();
@@ -302,7 +315,7 @@ void QXMLParser::OnEndElement(const XML_Char*)
 
 void QXMLParser::OnCharacterData(const XML_Char* s, int len)
 {
-    if (len <= 0 || m_stack.empty())
+    if (len <= 0 || m_tooDeep || m_stack.empty())
         return;
     Open& top = m_stack.back();
     top.element->m_text.str().append(s, static_cast<size_t>(len));

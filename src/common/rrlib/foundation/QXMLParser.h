@@ -109,4 +109,5 @@ private:
     std::vector<Open> m_stack;
     QXElement* m_root = nullptr;
     bool m_inCdata = false;
+    bool m_tooDeep = false; // nested beyond kMaxXmlDepth: parsing was stopped
 };

@@ -8,6 +8,7 @@
 
 #include "foundation/Clipboard.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/StrList.h"
 #include "foundation/StringSets.h"
 #include "foundation/Tokenizer.h"
 
@@ -237,14 +238,21 @@ CString CStringMatrix::ToListText() const
 
 void CStringMatrix::AddRow(const CString& a, const CString& b, const CString& c, bool unique)
 {
+    if (unique && FindRowPair(a, b) != -1)
+        return;
     const int rows = GetRowCount();
-    if (unique)
-        for (int r = 0; r < rows; ++r)
-            if (StrEqual(GetAt(r, 0), a, true) && StrEqual(GetAt(r, 1), b, true))
-                return;
     SetAt(rows, 0, a);
     SetAt(rows, 1, b);
     SetAt(rows, 2, c);
+}
+
+int CStringMatrix::FindRowPair(const CString& a, const CString& b) const
+{
+    const int rows = GetRowCount();
+    for (int r = 0; r < rows; ++r)
+        if (StrEqual(GetAt(r, 0), a, true) && StrEqual(GetAt(r, 1), b, true))
+            return r;
+    return -1;
 }
 
 void CStringMatrix::GetColumnWhere(int col, std::vector<CString>& out, const CString& prefix) const
@@ -256,9 +264,7 @@ void CStringMatrix::GetColumnWhere(int col, std::vector<CString>& out, const CSt
         const CString cell = GetAt(r, col);
         if (cell.IsEmpty())
             continue;
-        const bool held = std::any_of(out.begin(), out.end(),
-                                      [&cell](const CString& s) { return StrEqual(s, cell, true); });
-        if (!held)
+        if (FindStringNoCase(out, cell) == -1)
             out.push_back(cell);
     }
 }

@@ -54,8 +54,16 @@ public:
     CString ToListText() const;
 
     // Three-column use: name, value, note.
+    // With unique, nothing is added when FindRowPair(a, b) finds a row.
     void AddRow(const CString& a, const CString& b, const CString& c, bool unique);
+    // First row whose columns 0 and 1 equal a and b, ignoring case; -1 when none.
+    int FindRowPair(const CString& a, const CString& b) const;
+    // Appends column col of every row whose column 0 begins with the prefix
+    // (ignoring case; every row for an empty prefix), skipping empty texts
+    // and those out already holds (ignoring case). out is not emptied.
     void GetColumnWhere(int col, std::vector<CString>& out, const CString& prefix) const;
+    // One "name: value (note)" line per row, joined with the separator; the
+    // note is left out when empty or equal to the value (ignoring case).
     CString FormatRows(const CString& separator) const;
 
     // Appends the keys' value cells that one table lacks; PUSH and POP never count.

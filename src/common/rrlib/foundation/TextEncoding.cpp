@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 CString WideToAnsiResult;
 
@@ -10,9 +11,9 @@ namespace {
 
 const char kCDataOpen[] = "<![CDATA[";
 
-bool NeedsEscape(const std::string& s)
+bool NeedsEscape(std::string_view s)
 {
-    return s.find_first_of("&<>'\"\n\r") != std::string::npos;
+    return s.find_first_of("&<>'\"\n\r") != std::string_view::npos;
 }
 
 // Length of the valid UTF-8 sequence that starts at p, or 0 when the bytes
@@ -47,10 +48,9 @@ size_t Utf8SeqLen(const unsigned char* p, size_t avail)
     return len;
 }
 
-CString EscapeAll(const std::string& s)
+void EscapeAllInto(std::string& out, std::string_view s)
 {
-    std::string out;
-    out.reserve(s.size() + s.size() / 8 + 16);
+    out.reserve(out.size() + s.size() + s.size() / 8 + 16);
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
     for (size_t i = 0; i < n;) {
@@ -84,6 +84,12 @@ CString EscapeAll(const std::string& s)
         }
         ++i;
     }
+}
+
+CString EscapeAll(std::string_view s)
+{
+    std::string out;
+    EscapeAllInto(out, s);
     return CString(std::move(out));
 }
 
@@ -103,6 +109,16 @@ CString XmlEscapeValue(const CString& text)
     if (!NeedsEscape(text.str()))
         return text;
     return EscapeAll(text.str());
+}
+
+bool AppendXmlEscapedValue(std::string& out, std::string_view text)
+{
+    if (!NeedsEscape(text)) {
+        out.append(text);
+        return false;
+    }
+    EscapeAllInto(out, text);
+    return true;
 }
 
 CString XmlUnescape(const CString& text)

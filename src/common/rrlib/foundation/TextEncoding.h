@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "CString.h"
 
@@ -13,6 +15,9 @@ CString XmlEscape(const CString& text);
 // The same escaping without the CDATA exemption: for attribute values, where a
 // CDATA section is not allowed, and for texts that are not real CDATA.
 CString XmlEscapeValue(const CString& text);
+// Appends the text in the form XmlEscapeValue gives it, without a copy of its
+// own; true when that form differs from the text.
+bool AppendXmlEscapedValue(std::string& out, std::string_view text);
 
 // Decodes the references XmlEscape makes, in one left-to-right pass; any other
 // use of "&" stays as it is.

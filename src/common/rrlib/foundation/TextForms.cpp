@@ -11,30 +11,19 @@
 #include <locale.h>
 #include <stdexcept>
 
+#include "foundation/CLocaleScope.h"
 #include "foundation/StringHelpers.h"
 
 namespace {
 
-// The GUI toolkit switches the process to the user's locale; the numbers of
-// these forms must keep the decimal point whatever that locale says.
-class CLocaleScope {
-public:
-    CLocaleScope()
-    {
-        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        m_previous = cLocale ? uselocale(cLocale) : static_cast<locale_t>(nullptr);
-    }
-    ~CLocaleScope()
-    {
-        if (m_previous)
-            uselocale(m_previous);
-    }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    locale_t m_previous;
-};
+int SaturatedInt(long v)
+{
+    if (v > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
 
 CString FormatLocal(const CTime& time, const char* format)
 {
@@ -231,11 +220,12 @@ void ParseIntQuad(const CString& text, int& a, int& b, int& c, int& d, bool comm
 {
     long v[4] = {0, 0, 0, 0};
     if (!text.IsEmpty())
-        std::sscanf(text, comma ? "%ld,%ld,%ld,%ld" : "%ld.%ld.%ld.%ld", &v[0], &v[1], &v[2], &v[3]);
-    a = static_cast<int>(v[0]);
-    b = static_cast<int>(v[1]);
-    c = static_cast<int>(v[2]);
-    d = static_cast<int>(v[3]);
+        std::sscanf(text, comma ? "%ld,%ld,%ld,%ld" : "%ld.%ld.%ld.%ld", &v[0], &v[1], &v[2],
+                    &v[3]);
+    a = SaturatedInt(v[0]);
+    b = SaturatedInt(v[1]);
+    c = SaturatedInt(v[2]);
+    d = SaturatedInt(v[3]);
 }
 
 CString FormatPoint(int x, int y)
@@ -254,8 +244,8 @@ void ParsePoint(const CString& text, int& x, int& y)
 {
     long v[2] = {0, 0};
     std::sscanf(text, "%ld,%ld", &v[0], &v[1]);
-    x = static_cast<int>(v[0]);
-    y = static_cast<int>(v[1]);
+    x = SaturatedInt(v[0]);
+    y = SaturatedInt(v[1]);
 }
 
 void ParseIntPair(const CString& text, int& a, int& b)

@@ -60,11 +60,12 @@ CString ColorToString(COLORREF color, bool comma);
 // Numbers not read are 0; only the low 8 bits of each are used.
 COLORREF StringToColor(const CString& text, bool comma);
 CString FormatIntQuad(int a, int b, int c, int d, bool comma);
-// Numbers not read are 0.
+// Numbers not read are 0; numbers beyond int read as its nearest end, as
+// StrToInt does, so that a range check after reading sees them.
 void ParseIntQuad(const CString& text, int& a, int& b, int& c, int& d, bool comma);
 // "x,y"
 CString FormatPoint(int x, int y);
 CString FormatIntPair(int a, int b);
-// Numbers not read are 0.
+// The same for two numbers.
 void ParsePoint(const CString& text, int& x, int& y);
 void ParseIntPair(const CString& text, int& a, int& b);

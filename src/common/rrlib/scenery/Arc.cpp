@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
 
@@ -214,14 +215,17 @@ void CArc::ExchangeXml(QXElement& elem, bool load)
         return;
     }
     ParseIntPair(elem.GetAttr("ctr"), ctr.x, ctr.y);
-    radius = StrToDouble(elem.GetAttr("radius"));
+    CheckedPoint(ctr, "ctr");
+    radius = CheckedRadius(StrToDouble(elem.GetAttr("radius")), "radius");
     ParseIntPair(elem.GetAttr("ps"), ps.x, ps.y);
+    CheckedPoint(ps, "ps");
     ParseIntPair(elem.GetAttr("pn"), pn.x, pn.y);
-    angs = StrToInt(elem.GetAttr("angs"));
-    angn = StrToInt(elem.GetAttr("angn"));
-    rads = StrToDouble(elem.GetAttr("rads"));
-    radn = StrToDouble(elem.GetAttr("radn"));
-    alen = StrToDouble(elem.GetAttr("alen"));
-    len = StrToInt(elem.GetAttr("len"));
+    CheckedPoint(pn, "pn");
+    angs = CheckedCoord(StrToInt(elem.GetAttr("angs")), "angs");
+    angn = CheckedCoord(StrToInt(elem.GetAttr("angn")), "angn");
+    rads = CheckedAngle(StrToDouble(elem.GetAttr("rads")), "rads");
+    radn = CheckedAngle(StrToDouble(elem.GetAttr("radn")), "radn");
+    alen = CheckedAngle(StrToDouble(elem.GetAttr("alen")), "alen");
+    len = CheckedSize(StrToInt(elem.GetAttr("len")), "len");
     sense = StrToInt(elem.GetAttr("sense")) ? 1 : 0;
 }

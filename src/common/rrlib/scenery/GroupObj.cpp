@@ -70,6 +70,16 @@ void GroupObj::ShiftId(int delta)
     m_members.RebuildIndex();
 }
 
+bool GroupObj::CanShiftId(int delta) const
+{
+    if (!ScnObj::CanShiftId(delta))
+        return false;
+    for (CObj* obj : m_members.Items())
+        if (obj && !obj->CanShiftId(delta))
+            return false;
+    return true;
+}
+
 void GroupObj::ResolveLinks()
 {
     for (CObj* obj : m_members.Items())

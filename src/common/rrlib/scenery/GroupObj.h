@@ -23,6 +23,7 @@ public:
     void SetTracks(Tracks* tracks) override;
     void MoveBy(int dx, int dy) override;
     void ShiftId(int delta) override;
+    bool CanShiftId(int delta) const override;
     void ResolveLinks() override;
     bool IsGroup() const override { return true; }
     void CollectInto(std::vector<RRObj*>& out) override;

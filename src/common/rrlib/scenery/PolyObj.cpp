@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/Arc.h"
 #include "scenery/GeomUtil.h"
@@ -193,7 +194,7 @@ void PolyObj::ExchangeXml(QXElement& elem, bool load)
                 m_smooth.insert(static_cast<int>(m_vertices.size()));
                 y.Remove('*');
             }
-            m_vertices.emplace_back(StrToInt(parts[i]), StrToInt(y));
+            m_vertices.push_back(CheckedPoint(CPoint(StrToInt(parts[i]), StrToInt(y)), "points"));
         }
     } else {
         // The older form: x,y values two points at a time, each pair a segment.
@@ -201,7 +202,7 @@ void PolyObj::ExchangeXml(QXElement& elem, bool load)
         std::vector<int> v;
         int pos = 0;
         for (CString tok = old.Tokenize(",", pos); pos >= 0; tok = old.Tokenize(",", pos))
-            v.push_back(StrToInt(tok));
+            v.push_back(CheckedCoord(StrToInt(tok), "pts"));
         for (size_t i = 0; i + 3 < v.size(); i += 4)
             AppendSegment({v[i], v[i + 1]}, {v[i + 2], v[i + 3]});
     }

@@ -8,6 +8,7 @@
 
 #include "foundation/Filename.h"
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/GeomUtil.h"
@@ -285,21 +286,21 @@ void ScnObj::ExchangeXml(QXElement& elem, bool load)
     }
     m_kind = StrToInt(elem.GetAttr("otype"));
     m_text = elem.GetAttr("text");
-    double a = ReadReal(elem.GetAttr("ang"));
+    double a = CheckedAngle(ReadReal(elem.GetAttr("ang")), "ang");
     if (a < 0)
         a += 360;
     else if (a > 360)
         a -= 360;
     m_angle = a;
     m_layer = StrToInt(elem.GetAttr("layer"));
-    m_tableNumber = StrToInt(elem.GetAttr("xftid"));
+    m_tableNumber = CheckedNumber(StrToInt(elem.GetAttr("xftid")), "xftid");
     m_fillKind = StrToInt(elem.GetAttr("bktype"));
     if (const CString fill = elem.GetAttr("fill"); !fill.IsEmpty())
         m_fillColor = ParseRgbText(fill);
     m_tiled = elem.GetAttr("tiled").CompareNoCase("true") == 0 ? 1 : 0;
     SetFillBitmap(elem.GetAttr("bmap"));
     if (const CString lwid = elem.GetAttr("lwid"); !lwid.IsEmpty())
-        m_lineWidth = StrToInt(lwid);
+        m_lineWidth = CheckedSize(StrToInt(lwid), "lwid");
     m_keptAttrs.clear();
     for (const auto& attr : elem.m_attrs)
         if (!IsOwnAttr(attr.first))

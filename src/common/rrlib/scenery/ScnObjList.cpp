@@ -5,6 +5,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/Settings.h"
 #include "scenery/GroupObj.h"
 #include "scenery/ScnObj.h"
@@ -15,15 +16,27 @@ VM_IMPLEMENT_RUNTIME_CLASS(ScnObjList, RRObjList)
 
 namespace {
 
+// Depth first, with a list of the groups being walked rather than by
+// recursion: groups can be nested deeper than the stack would allow.
 void Flatten(const ScnObjList& list, std::vector<ScnObj*>& out)
 {
-    for (CObj* obj : list.Items()) {
-        auto* s = dynamic_cast<ScnObj*>(obj);
+    struct Walk {
+        const std::vector<CObj*>* items;
+        size_t next;
+    };
+    std::vector<Walk> walks{{&list.Items(), 0}};
+    while (!walks.empty()) {
+        Walk& w = walks.back();
+        if (w.next == w.items->size()) {
+            walks.pop_back();
+            continue;
+        }
+        auto* s = dynamic_cast<ScnObj*>((*w.items)[w.next++]);
         if (!s)
             continue;
         out.push_back(s);
         if (auto* g = dynamic_cast<GroupObj*>(s))
-            Flatten(g->GetMembers(), out);
+            walks.push_back({&g->GetMembers().Items(), 0});
     }
 }
 
@@ -84,7 +97,11 @@ bool ScnObjList::LoadScnFile(Layout* layout, const CString& path)
         // would otherwise reserve numbers in the layout's own scenery list.
         ScnObjList* owner = layout ? &layout->GetTracks().GetScenery() : nullptr;
         FreezeNumbers freeze(owner && owner != this ? &owner->GetNumberSet() : nullptr);
-        ExchangeXml(layout, root, true, nullptr);
+        try {
+            ExchangeXml(layout, root, true, nullptr);
+        } catch (const ReadRangeError&) {
+            return false; // the list took none of the file's objects
+        }
     }
     ResolveBitmapPaths();
     RebuildIndex();

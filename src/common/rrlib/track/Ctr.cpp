@@ -1,6 +1,7 @@
 #include "track/Ctr.h"
 
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/GeomUtil.h"
 #include "track/Layout.h"
@@ -68,7 +69,7 @@ void Ctr::ExchangeXml(QXElement& elem, bool load)
         elem.AddAttr("radius", IntToStr(m_radius));
         return;
     }
-    m_radius = StrToInt(elem.GetAttr("radius"));
+    m_radius = static_cast<int>(CheckedRadius(StrToInt(elem.GetAttr("radius")), "radius"));
     UpdateSquare();
 }
 

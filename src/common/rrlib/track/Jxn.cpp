@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "foundation/ModelServices.h"
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
@@ -13,7 +15,6 @@
 #include "track/Track.h"
 #include "track/TrackStrings.h"
 #include "track/Tracks.h"
-#include "track/ViewHooks.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(Jxn, RRObj)
 
@@ -132,9 +133,9 @@ void Jxn::ExchangeXml(QXElement& elem, bool load)
     int v[2] = {0, 0};
     if (!ParsePlainIntList(ptText, v, 2))
         ParseIntPair(ptText, v[0], v[1]);
-    m_pt = CPoint(v[0], v[1]);
-    m_currentRoute = StrToInt(elem.GetAttr("swp"));
-    m_height = StrToInt(elem.GetAttr("height"));
+    m_pt = CheckedPoint(CPoint(v[0], v[1]), "pt");
+    m_currentRoute = CheckedNumber(StrToInt(elem.GetAttr("swp")), "swp");
+    m_height = CheckedCoord(StrToInt(elem.GetAttr("height")), "height");
 }
 
 CString Jxn::GetDescription() const
@@ -501,22 +502,5 @@ bool Jxn::IsAtTurntable(int& tableNumber) const
 
 void Jxn::InvalidateInView() const
 {
-    if (TrackViewHooks* hooks = GetTrackViewHooks())
-        hooks->InvalidateLayoutRect(RectAroundPoint(m_pt, HiliteHalfSize()));
-}
-
-namespace {
-
-TrackViewHooks* g_viewHooks = nullptr;
-
-} // namespace
-
-void SetTrackViewHooks(TrackViewHooks* hooks)
-{
-    g_viewHooks = hooks;
-}
-
-TrackViewHooks* GetTrackViewHooks()
-{
-    return g_viewHooks;
+    GetModelServices().InvalidateLayoutRect(RectAroundPoint(m_pt, HiliteHalfSize()));
 }

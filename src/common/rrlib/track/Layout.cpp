@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "foundation/CObjList.h"
+#include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
@@ -24,8 +25,6 @@ int32_t Layout::s_counter = 1;
 namespace {
 
 Layout* g_currentLayout = nullptr;
-ILayoutSoundPlayer* g_soundPlayer = nullptr;
-SwitchCrossedHook g_switchHook = nullptr;
 
 bool IsTrackTypeCode(int t)
 {
@@ -63,27 +62,17 @@ void SetCurrentLayout(Layout* layout)
     g_currentLayout = layout;
 }
 
-void SetLayoutSoundPlayer(ILayoutSoundPlayer* player)
-{
-    g_soundPlayer = player;
-}
-
-void SetSwitchCrossedHook(SwitchCrossedHook hook)
-{
-    g_switchHook = hook;
-}
-
 void PlayLayoutSound(bool play, const CString& fileName)
 {
-    if (GetSettings()[SettingNo::OtherSounds].value != "1" || !g_soundPlayer)
+    if (GetSettings()[SettingNo::OtherSounds].value != "1")
         return;
     if (!play) {
-        g_soundPlayer->Stop();
+        GetModelServices().StopSound();
         return;
     }
     if (fileName.IsEmpty())
         return;
-    g_soundPlayer->PlayFile(GetAppDataFolder() + "/Sounds/Layout/" + fileName);
+    GetModelServices().PlaySoundFile(GetAppDataFolder() + "/Sounds/Layout/" + fileName);
 }
 
 // --- construction
@@ -129,20 +118,9 @@ void Layout::SetScale(int s)
     m_gridSpacing = DefaultGridSpacing(s);
 }
 
-namespace {
-std::function<CString(const CString&)> g_collectionFinder;
-} // namespace
-
-void SetCarCollectionFinder(std::function<CString(const CString&)> finder)
-{
-    g_collectionFinder = std::move(finder);
-}
-
 void Layout::SetDefCars(const CString& name)
 {
-    if (!g_collectionFinder)
-        return;
-    const CString found = g_collectionFinder(name);
+    const CString found = GetModelServices().FindCarCollection(name);
     if (!found.IsEmpty())
         m_defCars = found;
 }
@@ -398,8 +376,8 @@ void Layout::OnJxnCrossed(Jxn* jxn, int /*crossKind*/, Car* car, int fromTrack, 
             m_jxnActions.Fire(car, action, this);
         }
     }
-    if (jxn->GetLinkCount() >= 3 && g_switchHook)
-        g_switchHook(jxn->id);
+    if (jxn->GetLinkCount() >= 3)
+        GetModelServices().OnSwitchCrossed(jxn->id);
 }
 
 void Layout::SendJxnEventToScripts(Jxn* jxn)

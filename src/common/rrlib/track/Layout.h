@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "CString.h"
@@ -48,6 +49,18 @@ enum LayoutModuleKind : int {
     MODULE_CORNER = 2,
     MODULE_JUNCTION = 3,
     MODULE_INSIDE_CORNER = 4,
+};
+
+// What a drawing of the whole layout shows besides the network.
+struct LayoutDrawOptions {
+    TrackDrawOptions tracks;
+    bool grid = false;
+    // A frame around the network and a marked border instead of the plain one.
+    bool networkFrame = false;
+    // The network's outline only: no grid, border or caption.
+    bool outlineOnly = false;
+    bool sceneryGrid = false;
+    CString caption{}; // written at the bottom left when not empty
 };
 
 // A region framed by four tunnel tracks; rebuilt after every read.
@@ -245,12 +258,9 @@ public:
     void AddStarterTracks();
 
     // --- layout drawing (LayoutDraw.cpp)
-    // The network's fourteen options are handed on in their order.
-    void Draw(wxDC& dc, const CRect* clip, bool grid, bool trackLines, bool stations,
-              bool tunnelLines, const CString& caption, bool nextSwitch, bool rails,
-              bool numbers, int scenery, bool networkFrame, bool outlineOnly, bool routeMarks,
-              bool roadbed, bool ties, bool actionRings, bool sceneryNumbers, bool sceneryGrid,
-              bool labels, bool fullTables);
+    // The network with options.tracks, then the extras the options ask for;
+    // outline only draws the network's outline and nothing else.
+    void Draw(wxDC& dc, const CRect* clip, const LayoutDrawOptions& options);
     void DrawGrid(wxDC& dc, const CRect* clip);
     void DrawSceneryGridOver(wxDC& dc, const CRect* clip);
     // Lines every SceneryGridSize units over the part of the layout in rect.
@@ -374,23 +384,10 @@ bool ObjListHasScenery(const CObjList& list, bool selectedOnly);
 bool ObjListHasModelObjects(const CObjList& list, bool selectedOnly);
 bool ObjListHasKind(int type, const CObjList& list, bool selectedOnly);
 
-// Plays a layout sound from the data folder's Sounds/Layout folder when
-// setting Other Sounds is on; play false stops the current sound.
+// Plays a layout sound from the data folder's Sounds/Layout folder through
+// the model services when setting Other Sounds is on; play false stops the
+// current sound.
 void PlayLayoutSound(bool play, const CString& fileName);
-// Who plays layout sounds; the application registers one.
-class ILayoutSoundPlayer {
-public:
-    virtual ~ILayoutSoundPlayer() = default;
-    virtual void PlayFile(const CString& path) = 0;
-    virtual void Stop() = 0;
-};
-void SetLayoutSoundPlayer(ILayoutSoundPlayer* player);
-// Finds a loaded car collection by name and answers its own name (empty
-// when none); the car-collection manager registers it.
-void SetCarCollectionFinder(std::function<CString(const CString&)> finder);
-// Where a switch crossing is announced (command 271 of the main window).
-using SwitchCrossedHook = void (*)(int jxnNumber);
-void SetSwitchCrossedHook(SwitchCrossedHook hook);
 
 // The value set that the layout properties page edits.
 struct LayoutProps {
@@ -421,8 +418,14 @@ int ModuleKindFromText(const CString& text);
 CString ModuleKindToText(int kind);
 void ModuleKindFromDescription(const CString& description, int& kind);
 // The whole text of a layout file read into a layout that was just made:
-// text that does not parse raises "Format error reading xml file" and
-// leaves the layout untouched.
+// text that does not parse, or whose root is not "layout", raises "Format
+// error reading xml file" and leaves the layout untouched. A value out of
+// range raises the same once reading has begun; the layout's objects are
+// then deleted and the caller drops it, keeping the one it had open.
 void ReadLayoutText(Layout& layout, const CString& text, const CString& documentPath);
 // The declaration and the layout element, with CR LF line ends.
 CString WriteLayoutText(Layout& layout, const CString& documentPath);
+// The same text written to the file through the safe writer: the file is
+// replaced only once the whole text is in. The reason of a failure goes to
+// `error` when given.
+bool SaveLayoutFile(Layout& layout, const CString& path, std::error_code* error = nullptr);

@@ -92,26 +92,21 @@ void Layout::DrawSceneryGridOver(wxDC& dc, const CRect* clip)
     DrawSceneryGrid(dc, clip ? *clip : CRect(0, 0, m_width, m_height));
 }
 
-void Layout::Draw(wxDC& dc, const CRect* clip, bool grid, bool trackLines, bool stations,
-                  bool tunnelLines, const CString& caption, bool nextSwitch, bool rails,
-                  bool numbers, int scenery, bool networkFrame, bool outlineOnly, bool routeMarks,
-                  bool roadbed, bool ties, bool actionRings, bool sceneryNumbers, bool sceneryGrid,
-                  bool labels, bool fullTables)
+void Layout::Draw(wxDC& dc, const CRect* clip, const LayoutDrawOptions& options)
 {
-    if (outlineOnly) {
-        m_tracks.Draw(dc, clip, false, false, false, false, false, false, 3, true, false, false,
-                      true, false, false, true);
+    if (options.outlineOnly) {
+        m_tracks.Draw(dc, clip,
+                      {.scenery = 3, .routeMarks = true, .actionRings = true, .fullTables = true});
         return;
     }
-    m_tracks.Draw(dc, clip, trackLines, stations, tunnelLines, nextSwitch, rails, numbers, scenery,
-                  routeMarks, roadbed, ties, actionRings, sceneryNumbers, labels, fullTables);
-    if (grid)
+    m_tracks.Draw(dc, clip, options.tracks);
+    if (options.grid)
         DrawGrid(dc, clip);
-    if (sceneryGrid)
+    if (options.sceneryGrid)
         DrawSceneryGridOver(dc, clip);
 
     const CRect border(0, 0, m_width, m_height);
-    if (networkFrame) {
+    if (options.networkFrame) {
         CRect frame = m_tracks.GetRescaleRefRect();
         if (frame.IsRectEmpty()) {
             // Computed once and kept, as every tile of the view draws it.
@@ -124,9 +119,9 @@ void Layout::Draw(wxDC& dc, const CRect* clip, bool grid, bool trackLines, bool 
         DrawRectOutline(dc, border, kBorderColor, HairlineWidth(dc));
     }
 
-    if (!caption.IsEmpty()) {
+    if (!options.caption.IsEmpty()) {
         wxDCFontChanger font(dc, wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT));
-        const wxString text = wxString::FromUTF8(caption.c_str());
+        const wxString text = wxString::FromUTF8(options.caption.c_str());
         const wxSize ext = dc.GetTextExtent(text);
         dc.DrawText(text, 80, m_height - ext.y - 40);
     }

@@ -84,8 +84,8 @@ void Layout::ApplyDefaultGrid(bool scaleContents)
         m_gridSpacing = spacing;
         return;
     }
-    const double w2 = spacing.cx * m_width / g;
-    const double h2 = spacing.cy * m_height / g;
+    const double w2 = static_cast<double>(spacing.cx) * m_width / g;
+    const double h2 = static_cast<double>(spacing.cy) * m_height / g;
     m_gridOrigin.x = RoundHalfAway(m_gridOrigin.x * w2 / m_width);
     m_gridOrigin.y = RoundHalfAway(m_gridOrigin.y * h2 / m_height);
     m_gridSpacing = spacing;

@@ -6,6 +6,7 @@
 
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/Tokenizer.h"
@@ -83,8 +84,17 @@ bool ReadLayoutHeader(const CString& path, LayoutFileInfo& out)
         bytes.resize(nul);
     const CString header = Utf8ToAnsi(CString(std::move(bytes)));
 
-    out.width = StrToInt(FindHeaderAttr("xdim", header));
-    out.height = StrToInt(FindHeaderAttr("ydim", header));
+    // Sizes the layout reader would refuse make the file unreadable here
+    // too, so that a list never shows them.
+    int32_t width = 0, height = 0;
+    try {
+        width = CheckedSize(StrToInt(FindHeaderAttr("xdim", header)), "xdim");
+        height = CheckedSize(StrToInt(FindHeaderAttr("ydim", header)), "ydim");
+    } catch (const ReadRangeError&) {
+        return false;
+    }
+    out.width = width;
+    out.height = height;
     out.scale = StrToInt(FindHeaderAttr("scale", header));
 
     const CFilename file(path);

@@ -1,6 +1,7 @@
 #include "track/LayoutLinks.h"
 
 #include "foundation/FileRefs.h"
+#include "foundation/ModelServices.h"
 #include "foundation/StringHelpers.h"
 #include "track/Layout.h"
 #include "track/Track.h"
@@ -9,8 +10,6 @@
 #include "trains/Trains.h"
 
 namespace {
-
-OpenPartnerFn g_openPartner;
 
 // A link names any text a file gave it: only an existing layout file found
 // by the referenced-file rules counts as a partner.
@@ -27,16 +26,6 @@ CString ResolvePartnerPath(const CString& name, const CString& ownPath)
 }
 
 } // namespace
-
-void SetOpenPartnerHook(OpenPartnerFn fn)
-{
-    g_openPartner = std::move(fn);
-}
-
-const OpenPartnerFn& GetOpenPartnerHook()
-{
-    return g_openPartner;
-}
 
 LayoutLinks& GetLayoutLinks()
 {
@@ -78,7 +67,12 @@ int LayoutLinks::AddLink(Layout* layoutA, int trainNumber, OpenPartnerFn openPar
     LayoutLink link;
     link.layoutA = layoutA;
     link.trainA = trainNumber;
-    link.openPartner = openPartner ? std::move(openPartner) : g_openPartner;
+    if (openPartner)
+        link.openPartner = std::move(openPartner);
+    else
+        link.openPartner = [](LayoutLink& l, int flag) {
+            return GetModelServices().OpenPartnerLayout(l, flag);
+        };
     const Train* train = layoutA->GetTrains().FindTrain(trainNumber);
     CString partnerName;
     link.trackRef = layoutA->GetTrainLinkTarget(train, partnerName);

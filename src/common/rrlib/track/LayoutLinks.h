@@ -16,13 +16,9 @@ class Train;
 struct LayoutLink;
 
 // Opens or finds the partner layout of a record and sets its layoutB; the
-// flag asks it to do nothing (it then answers false).
+// flag asks it to do nothing (it then answers false). AddLink asks the
+// model services when its caller gives none.
 using OpenPartnerFn = std::function<bool(LayoutLink& link, int flag)>;
-
-// The routine the application registers at start-up; AddLink uses it when
-// its caller gives none.
-void SetOpenPartnerHook(OpenPartnerFn fn);
-const OpenPartnerFn& GetOpenPartnerHook();
 
 struct LayoutLink {
     Layout* layoutA = nullptr; // where the train comes from

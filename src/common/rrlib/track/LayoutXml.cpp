@@ -3,11 +3,14 @@
 #include <locale>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "foundation/FileRefs.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
 #include "ops/AdvOpsMgr.h"
@@ -170,16 +173,16 @@ void Layout::ReadXml(QXElement& root, const CString& documentPath)
         m_bgPath = FindBackgroundImage(documentPath);
 
     m_bgsToBmap = IsOne(root.GetAttr("bgstobmap"));
-    m_zoom = StrToDouble(root.GetAttr("zoom"));
-    m_width = StrToInt(root.GetAttr("xdim"));
-    m_height = StrToInt(root.GetAttr("ydim"));
-    m_gridOrigin.x = StrToInt(root.GetAttr("xoffset"));
-    m_gridOrigin.y = StrToInt(root.GetAttr("yoffset"));
+    m_zoom = CheckedReal(StrToDouble(root.GetAttr("zoom")), 0, kMaxFileCoord, "zoom");
+    m_width = CheckedSize(StrToInt(root.GetAttr("xdim")), "xdim");
+    m_height = CheckedSize(StrToInt(root.GetAttr("ydim")), "ydim");
+    m_gridOrigin.x = CheckedCoord(StrToInt(root.GetAttr("xoffset")), "xoffset");
+    m_gridOrigin.y = CheckedCoord(StrToInt(root.GetAttr("yoffset")), "yoffset");
     m_gridSpacing = DefaultGridSpacing(m_scale);
     if (const CString v = root.GetAttr("bmap_origin"); !v.IsEmpty())
-        m_bgOrigin = ParsePointXY(v);
+        m_bgOrigin = CheckedPoint(ParsePointXY(v), "bmap_origin");
     if (const CString v = root.GetAttr("bmap_size"); !v.IsEmpty())
-        m_bgSize = ParseSizeXY(v);
+        m_bgSize = CheckedSizePair(ParseSizeXY(v), "bmap_size");
     m_defCars = root.GetAttr("def_cars");
     const CString color = root.GetAttr("bkcolor");
     m_fillColor = color.IsEmpty() ? 0 : StringToColor(color, true);
@@ -247,15 +250,44 @@ void Layout::MigrateRoadStyles()
 
 void ReadLayoutText(Layout& layout, const CString& text, const CString& documentPath)
 {
+    static const char* const kFormatError = "Format error reading xml file";
     QXElement root;
-    if (!root.ParseString(text))
-        throw std::runtime_error("Format error reading xml file");
-    layout.ReadXml(root, documentPath);
+    // Another kind of XML (a web page, a scenery file) is no layout, however
+    // well it parses.
+    if (!root.ParseString(text) || root.GetName().CompareNoCase("layout") != 0)
+        throw std::runtime_error(kFormatError);
+    try {
+        layout.ReadXml(root, documentPath);
+    } catch (const ReadRangeError&) {
+        layout.Clear(false);
+        throw std::runtime_error(kFormatError);
+    }
 }
 
-CString WriteLayoutText(Layout& layout, const CString& documentPath)
+namespace {
+
+// The whole file in one buffer, sized before the tree is written into it.
+std::string LayoutFileText(Layout& layout, const CString& documentPath)
 {
     QXElement root;
     layout.WriteXml(root, documentPath);
-    return XmlDeclaration() + "\r\n" + root.ToXmlString() + "\r\n";
+    std::string out = XmlDeclaration().str();
+    out += "\r\n";
+    root.AppendXmlTo(out);
+    out += "\r\n";
+    return out;
+}
+
+} // namespace
+
+CString WriteLayoutText(Layout& layout, const CString& documentPath)
+{
+    return CString(LayoutFileText(layout, documentPath));
+}
+
+bool SaveLayoutFile(Layout& layout, const CString& path, std::error_code* error)
+{
+    // The program's code page is UTF-8, so the text goes out as it stands.
+    const std::string text = LayoutFileText(layout, path);
+    return WriteFileSafely(path.c_str(), text, error);
 }

@@ -1,6 +1,7 @@
 #include "track/RRObj.h"
 
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
 #include "scenery/GroupObj.h"
@@ -69,12 +70,12 @@ void RRObj::ExchangeXml(QXElement& elem, bool load)
         return;
     }
     type = StrToInt(elem.GetAttr("t"));
-    id = StrToInt(elem.GetAttr("id"));
+    id = CheckedNumber(StrToInt(elem.GetAttr("id")), "id");
     const CString rectText = elem.GetAttr("rect");
     int v[4] = {0, 0, 0, 0};
     if (!ParsePlainIntList(rectText, v, 4))
         ParseIntQuad(rectText, v[0], v[1], v[2], v[3], true);
-    rect.SetRect(v[0], v[1], v[2], v[3]);
+    rect = CheckedRect(CRect(v[0], v[1], v[2], v[3]), "rect");
     // The whole word is replaced: flags the object had before are dropped.
     flags = static_cast<uint32_t>(StrToInt(elem.GetAttr("flags"))) & ~RRF_NOT_STORED;
     tag = elem.GetAttr("tag");

@@ -1,6 +1,7 @@
 #include "track/RRObjList.h"
 
 #include <climits>
+#include <memory>
 
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
@@ -139,15 +140,40 @@ void RRObjList::ExchangeXml(Layout* layout, QXElement& elem, bool load, int* ren
         return;
     }
 
-    // Constructors that ask for a number get 0 while the file's numbers come in.
+    // Constructors that ask for a number get 0 while the file's numbers come
+    // in. A reader that refuses a value throws: the list then drops what
+    // this call appended, so it is left as it was, and passes the error on.
+    struct Thaw {
+        IdSet& numbers;
+        ~Thaw() { numbers.SetFrozen(false); }
+    } thaw{m_numbers};
     m_numbers.SetFrozen(true);
+    const int before = GetCount();
+    try {
+        ReadChildren(layout, elem, renumbered);
+    } catch (...) {
+        for (int i = GetCount() - 1; i >= before; --i) {
+            CObj* obj = GetAt(i);
+            RemoveAt(i);
+            if (obj)
+                m_numbers.Remove(obj->id);
+            delete obj;
+        }
+        RebuildIndex();
+        throw;
+    }
+}
+
+void RRObjList::ReadChildren(Layout* layout, QXElement& elem, int* renumbered)
+{
     for (QXElement* child : elem.m_children) {
         if (!child)
             continue;
-        RRObj* obj = CreateLayoutObject(layout, StrToInt(child->GetAttr("t")));
-        if (!obj)
+        std::unique_ptr<RRObj> made(CreateLayoutObject(layout, StrToInt(child->GetAttr("t"))));
+        if (!made)
             continue;
-        obj->ExchangeXml(*child, true);
+        made->ExchangeXml(*child, true);
+        RRObj* obj = made.release();
         if (m_numbers.Contains(obj->id)) {
             m_numbers.SetFrozen(false);
             const int fresh = NextFreeId();
@@ -159,5 +185,4 @@ void RRObjList::ExchangeXml(Layout* layout, QXElement& elem, bool load, int* ren
         m_numbers.Add(obj->id);
         Add(obj);
     }
-    m_numbers.SetFrozen(false);
 }

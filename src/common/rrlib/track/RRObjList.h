@@ -46,4 +46,8 @@ protected:
     void OnNumberChanged(int oldId, int newId) override;
 
     IdSet m_numbers;
+
+private:
+    // The reading half of ExchangeXml, with the list's numbers frozen.
+    void ReadChildren(Layout* layout, QXElement& elem, int* renumbered);
 };

@@ -7,6 +7,7 @@
 
 #include "foundation/FileRefs.h"
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/RoadStyle.h"
@@ -246,16 +247,16 @@ void Track::ExchangeXml(QXElement& elem, bool load)
             elem.AddAttr("color", FormatRgbText(m_ownColor));
         return;
     }
-    m_startJxn = StrToInt(elem.GetAttr("js"));
-    m_endJxn = StrToInt(elem.GetAttr("jn"));
+    m_startJxn = CheckedNumber(StrToInt(elem.GetAttr("js")), "js");
+    m_endJxn = CheckedNumber(StrToInt(elem.GetAttr("jn")), "jn");
     m_hidden = elem.GetAttr("hidden") == "1" ? 1 : 0;
-    m_stationNumber = StrToInt(elem.GetAttr("stnno"));
+    m_stationNumber = CheckedNumber(StrToInt(elem.GetAttr("stnno")), "stnno");
     const CString link = elem.GetAttr("link");
     if (link.IsEmpty())
         ClearLink();
     else
         SetLinkFromText(link);
-    m_roadStyle = StrToInt(elem.GetAttr("rstyle"));
+    m_roadStyle = CheckedNumber(StrToInt(elem.GetAttr("rstyle")), "rstyle");
     const CString color = elem.GetAttr("color");
     if (!color.IsEmpty())
         m_ownColor = ParseRgbText(color);

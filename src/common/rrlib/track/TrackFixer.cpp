@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "foundation/ModelServices.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/GeomUtil.h"
@@ -50,12 +51,6 @@ const char* const kProblemTexts[TPK_COUNT] = {
 constexpr int kNearDistance = 25;
 // The report is cut once it grows past this many characters.
 constexpr int kReportLimit = 500;
-
-CollectionNameLookup& CollectionLookup()
-{
-    static CollectionNameLookup lookup;
-    return lookup;
-}
 
 // Lists are walked up to their first null entry.
 int LiveCount(const CObjList& list)
@@ -206,11 +201,6 @@ bool ShareTrack(const Tracks& tracks, const Jxn& a, const Jxn& b)
 }
 
 } // namespace
-
-void SetCollectionNameLookup(CollectionNameLookup lookup)
-{
-    CollectionLookup() = std::move(lookup);
-}
 
 TrackFixer::TrackFixer(Layout* layout)
     : m_layout(layout), m_tracks(layout ? &layout->GetTracks() : nullptr),
@@ -563,11 +553,12 @@ void TrackFixer::ListRequiredCollections(std::vector<TrackCheckRow>& rows) const
     std::vector<CString> names;
     if (!m_trains || !m_trains->ListUsedCollections(names))
         return;
-    const CollectionNameLookup& lookup = CollectionLookup();
+    // The check list shows a loaded collection by its own name; an unknown
+    // one keeps the name the cars give.
     for (const CString& name : names) {
         if (StrEqual(name, "standard", true) || StrEqual(name, "default", true))
             continue;
-        CString known = lookup ? lookup(name) : CString();
+        const CString known = GetModelServices().FindCarCollection(name);
         rows.push_back({TCC_CARS_REQUIRED, 0, known.IsEmpty() ? name : known, name});
     }
 }

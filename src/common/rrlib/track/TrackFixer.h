@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "CString.h"
@@ -84,6 +83,8 @@ public:
     // Check list rows, appended.
     void GetReportLines(std::vector<TrackCheckRow>& rows) const;
     void ListLinkedTracks(std::vector<TrackCheckRow>& rows) const;
+    // The collections the cars use beyond the stock ones, each under the
+    // name its loaded collection gives, if any.
     void ListRequiredCollections(std::vector<TrackCheckRow>& rows) const;
 
     // The text of a check list category; empty for an unknown one.
@@ -110,9 +111,3 @@ private:
     CRect m_area;
     bool m_duplicateFound = false;
 };
-
-// The car manager registers how it names a loaded collection, so that the
-// check list can show that name; the lookup answers empty for an unknown
-// collection. Without a lookup every collection counts as unknown.
-using CollectionNameLookup = std::function<CString(const CString& name)>;
-void SetCollectionNameLookup(CollectionNameLookup lookup);

@@ -77,8 +77,22 @@ struct TrackLabelCacheDeleter {
     void operator()(TrackLabelCache* cache) const;
 };
 
-// The options of the network drawing, in the order the callers pass them.
+// The options of the network drawing; all off unless named.
 struct TrackDrawOptions {
+    // What the layout view shows by default: stations, rails, both scenery
+    // layers, route marks, roadbed, ties, labels and full tables.
+    static TrackDrawOptions ViewDefaults()
+    {
+        return {.stations = true,
+                .rails = true,
+                .scenery = 3,
+                .routeMarks = true,
+                .roadbed = true,
+                .ties = true,
+                .labels = true,
+                .fullTables = true};
+    }
+
     bool trackLines = false;
     bool stations = false;
     bool tunnelLines = false;
@@ -309,10 +323,6 @@ public:
     // The whole network in its layers; with a clip rectangle only what meets
     // it, clipped to it. Holds the drawing lock throughout.
     void Draw(wxDC& dc, const CRect* clip, const TrackDrawOptions& options);
-    void Draw(wxDC& dc, const CRect* clip, bool trackLines, bool stations, bool tunnelLines,
-              bool nextSwitch, bool rails, bool numbers, int scenery, bool routeMarks,
-              bool roadbed, bool ties, bool actionRings, bool sceneryNumbers, bool labels,
-              bool fullTables);
     // The junction overlay of the view: route marks of every junction shown.
     void DrawJxns(wxDC& dc, const CRect* clip, bool actionRings);
     void DrawNextSwitchMark(wxDC& dc, Jxn& jxn);

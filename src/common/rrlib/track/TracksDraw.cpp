@@ -186,29 +186,6 @@ void DrawSceneryNumber(wxDC& dc, ScnObj& obj, const wxFont& font)
 
 } // namespace
 
-void Tracks::Draw(wxDC& dc, const CRect* clip, bool trackLines, bool stations, bool tunnelLines,
-                  bool nextSwitch, bool rails, bool numbers, int scenery, bool routeMarks,
-                  bool roadbed, bool ties, bool actionRings, bool sceneryNumbers, bool labels,
-                  bool fullTables)
-{
-    TrackDrawOptions o;
-    o.trackLines = trackLines;
-    o.stations = stations;
-    o.tunnelLines = tunnelLines;
-    o.nextSwitch = nextSwitch;
-    o.rails = rails;
-    o.numbers = numbers;
-    o.scenery = scenery;
-    o.routeMarks = routeMarks;
-    o.roadbed = roadbed;
-    o.ties = ties;
-    o.actionRings = actionRings;
-    o.sceneryNumbers = sceneryNumbers;
-    o.labels = labels;
-    o.fullTables = fullTables;
-    Draw(dc, clip, o);
-}
-
 void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
 {
     LayoutDrawLock lock;

@@ -8,6 +8,7 @@
 #include <wx/image.h>
 
 #include "foundation/Filename.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/RectMapping.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
@@ -389,8 +390,16 @@ int Tracks::AddSceneryItemAt(const CString& file, const CPoint& pt, bool snap, C
         if (!loaded.LoadScnFile(GetLayout(), file))
             return -1;
         int last = -1;
+        // The file's numbers move past this layout's highest; when that
+        // would leave the number range nothing is placed.
+        const int64_t shift = static_cast<int64_t>(GetHighestNumber(true)) - loaded.GetMinId() + 1;
+        int32_t top = 0;
+        if (!loaded.IsEmpty() && !AddToNumber(loaded.GetMaxId(), shift, top)) {
+            loaded.DeleteAll();
+            return -1;
+        }
         if (!loaded.IsEmpty()) {
-            const int offset = GetHighestNumber(true) - loaded.GetMinId() + 1;
+            const int offset = static_cast<int>(shift);
             CRect extent;
             loaded.GetExtent(extent);
             const CPoint from = extent.CenterPoint(), to = target.CenterPoint();

@@ -1,6 +1,7 @@
 #include "track/TrkPos.h"
 
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextRoutines.h"
@@ -316,8 +317,8 @@ CString TrkPos::Dump() const
 void TrkPos::ExchangeXml(QXElement& elem, bool load)
 {
     if (load) {
-        m_track = StrToInt(elem.GetAttr("trk"));
-        m_distS = StrToInt(elem.GetAttr("dists"));
+        m_track = CheckedNumber(StrToInt(elem.GetAttr("trk")), "trk");
+        m_distS = CheckedCoord(StrToInt(elem.GetAttr("dists")), "dists");
         m_goingS = elem.GetAttr("gs") == "1" ? 1 : 0;
         m_lastBoundaryJxn = 0;
         return;

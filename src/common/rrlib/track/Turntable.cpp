@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/GeomUtil.h"
@@ -108,11 +109,11 @@ void Turntable::ExchangeXml(QXElement& elem, bool load)
             elem.AddAttr("scnobj", m_scnName);
         return;
     }
-    m_bridgeTrack = StrToInt(elem.GetAttr("ttrk"));
+    m_bridgeTrack = CheckedNumber(StrToInt(elem.GetAttr("ttrk")), "ttrk");
     m_scnName = elem.GetAttr("scnobj");
     m_scnObj = nullptr;
-    const int n0 = StrToInt(elem.GetAttr("n0"));
-    const int s0 = StrToInt(elem.GetAttr("s0"));
+    const int n0 = CheckedNumber(StrToInt(elem.GetAttr("n0")), "n0");
+    const int s0 = CheckedNumber(StrToInt(elem.GetAttr("s0")), "s0");
     if (n0 != 0 && s0 != 0 && m_tracks) {
         if (Track* bridge = m_tracks->FindTrack(m_bridgeTrack)) {
             bridge->SetEndJxn(n0);

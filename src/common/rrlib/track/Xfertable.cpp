@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
@@ -117,15 +118,17 @@ void Xfertable::ExchangeXml(QXElement& elem, bool load)
     // pit keeps its stored rectangle, or it would lose its height.
     int l = 0, t = 0, r = 0, b = 0;
     ParseIntQuad(elem.GetAttr("rect"), l, t, r, b, true);
-    const CRect pit(l, t, r, b);
+    const CRect pit = CheckedRect(CRect(l, t, r, b), "rect");
     if (!pit.IsRectEmpty())
         SetRect(pit);
-    m_rotation = StrToDouble(elem.GetAttr("rotang"));
-    m_position = StrToInt(elem.GetAttr("pos"));
-    m_scnNumber = StrToInt(elem.GetAttr("scnid"));
-    m_rails = StrToInt(elem.GetAttr("nrails"));
-    m_bridgeWidth = StrToInt(elem.GetAttr("bridgewid"));
+    m_rotation = CheckedAngle(StrToDouble(elem.GetAttr("rotang")), "rotang");
+    m_position = CheckedCoord(StrToInt(elem.GetAttr("pos")), "pos");
+    m_scnNumber = CheckedNumber(StrToInt(elem.GetAttr("scnid")), "scnid");
+    m_rails = CheckedRange(StrToInt(elem.GetAttr("nrails")), 0, kMaxFileCount, "nrails");
+    m_bridgeWidth = CheckedSize(StrToInt(elem.GetAttr("bridgewid")), "bridgewid");
     const IntVector extra = CommaListToIntVector(elem.GetAttr("nbridgeextra"));
+    for (int n : extra)
+        CheckedNumber(n, "nbridgeextra");
     m_extraTracks.assign(extra.begin(), extra.end());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
 #include "track/Layout.h"
@@ -166,8 +167,8 @@ void Car::ExchangeXml(QXElement& elem, bool load)
     m_kind = StrToInt(elem.GetAttr("type"));
     m_outline = StringToColor(elem.GetAttr("outl"), true);
     m_fill = StringToColor(elem.GetAttr("fill"), true);
-    m_length = StrToInt(elem.GetAttr("len"));
-    m_width = StrToInt(elem.GetAttr("wid"));
+    m_length = CheckedSize(StrToInt(elem.GetAttr("len")), "len");
+    m_width = CheckedSize(StrToInt(elem.GetAttr("wid")), "wid");
     m_label = elem.GetAttr("label");
     const bool backE = elem.GetAttr("back_e") == "1";
     const CString fs = elem.GetAttr("fs");

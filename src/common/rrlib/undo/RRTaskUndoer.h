@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Geometry.h"
+#include "track/RRObj.h"
 
 class Layout;
-class RRObj;
 
 // The values are those the undo tasks have always stored.
 enum UndoOp : int32_t {

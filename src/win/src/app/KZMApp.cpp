@@ -6,9 +6,11 @@
 #include "foundation/AppServices.h"
 #include "foundation/Clipboard.h"
 #include "foundation/FileRefs.h"
+#include "foundation/ModelServices.h"
 #include "MessageBox.h"
 #include "foundation/TraceLog.h"
 #include "Profile.h"
+#include "app/AppModelServices.h"
 #include "app/MainFrame.h"
 #include "kit/WxClipboard.h"
 #include "kit/WxFolderBrowser.h"
@@ -58,12 +60,8 @@ bool CKZMApp::OnInit()
     SetFolderBrowser(m_folderBrowser.get());
     m_tracePump = std::make_unique<CWxTracePump>();
     SetTraceMessagePump(m_tracePump.get());
-    SetMainWindowCloseHandler([this] {
-        CallAfter([this] {
-            if (m_frame)
-                m_frame->Close();
-        });
-    });
+    m_modelServices = std::make_unique<CAppModelServices>(*this);
+    m_previousModelServices = SetModelServices(m_modelServices.get());
 
     m_frame = new CMainFrame;
     SetTopWindow(m_frame);
@@ -78,7 +76,8 @@ int CKZMApp::OnExit()
     SetClipboardService(nullptr);
     SetFolderBrowser(nullptr);
     SetTraceMessagePump(nullptr);
-    SetMainWindowCloseHandler({});
+    if (&GetModelServices() == m_modelServices.get())
+        SetModelServices(m_previousModelServices);
     ProfileStore::Close();
     return wxApp::OnExit();
 }

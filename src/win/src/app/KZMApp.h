@@ -13,6 +13,8 @@ class CWxMessageBoxService;
 class CWxClipboardService;
 class CWxFolderBrowser;
 class CWxTracePump;
+class CAppModelServices;
+class ModelServices;
 
 class CKZMApp : public wxApp {
 public:
@@ -36,6 +38,8 @@ private:
     std::unique_ptr<CWxClipboardService> m_clipboard;
     std::unique_ptr<CWxFolderBrowser> m_folderBrowser;
     std::unique_ptr<CWxTracePump> m_tracePump;
+    std::unique_ptr<CAppModelServices> m_modelServices;
+    ModelServices* m_previousModelServices = nullptr; // put back at exit
     CString m_dataFolder;
     CString m_startDocument;
 };

@@ -1,0 +1,66 @@
+// What the model asks of the program around it: sounds, notices of
+// switches crossed, the loaded car collections, repaints of the layout
+// view, opening a linked layout and closing the main window. The model
+// cannot include window code, so the application registers one services
+// object at start-up; until then, and after it is removed, a default object
+// answers every request by doing nothing.
+#pragma once
+
+#include "CString.h"
+#include "Geometry.h"
+
+struct LayoutLink;
+
+class ModelServices {
+public:
+    virtual ~ModelServices() = default;
+
+    // --- sounds
+    // Plays the sound file at the full path, ending the one playing.
+    virtual void PlaySoundFile(const CString& /*path*/) {}
+    virtual void StopSound() {}
+
+    // --- running trains
+    // A train crossed a switch (a junction of three or more links).
+    virtual void OnSwitchCrossed(int /*jxnNumber*/) {}
+
+    // --- car collections
+    // The own name of the loaded car collection found by the name; empty
+    // when none is loaded.
+    virtual CString FindCarCollection(const CString& /*name*/) { return CString(); }
+
+    // --- the layout view
+    // Repaint a rectangle given in layout units, without erasing.
+    virtual void InvalidateLayoutRect(const CRect& /*layoutRect*/) {}
+
+    // --- linked layouts
+    // Opens or finds the partner layout of a hand-over record and sets its
+    // layoutB; a flag asks it to do nothing. False when there is no partner.
+    virtual bool OpenPartnerLayout(LayoutLink& /*link*/, int /*flag*/) { return false; }
+
+    // --- the main window
+    // Asks the main window to close. Called on any thread.
+    virtual void CloseMainWindow() {}
+};
+
+// The registered services, else the do-nothing default object. Safe to call
+// from any thread.
+ModelServices& GetModelServices();
+// Registers services the caller keeps alive until it removes them; null
+// brings back the default object. Answers the registration it replaced
+// (null for the default).
+ModelServices* SetModelServices(ModelServices* services);
+
+// Registers services for the length of a scope and puts back what was
+// registered before (tests).
+class ScopedModelServices {
+public:
+    explicit ScopedModelServices(ModelServices& services) : m_previous(SetModelServices(&services))
+    {}
+    ~ScopedModelServices() { SetModelServices(m_previous); }
+    ScopedModelServices(const ScopedModelServices&) = delete;
+    ScopedModelServices& operator=(const ScopedModelServices&) = delete;
+
+private:
+    ModelServices* m_previous;
+};

@@ -1,0 +1,19 @@
+// The application's answers to the model's requests. Only what the shell
+// can do so far is answered; the rest keeps the do-nothing defaults.
+#pragma once
+
+#include "foundation/ModelServices.h"
+
+class CKZMApp;
+
+class CAppModelServices : public ModelServices {
+public:
+    explicit CAppModelServices(CKZMApp& app) : m_app(app) {}
+
+    // Queued to the user-interface thread; nothing happens once the main
+    // window is gone.
+    void CloseMainWindow() override;
+
+private:
+    CKZMApp& m_app;
+};

@@ -1,0 +1,50 @@
+// A recording stand-in for the program's model services: registered while
+// it lives, the previous registration put back at its end. Each request is
+// written down; the answers come from the fields a test fills in.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "CString.h"
+#include "Geometry.h"
+#include "foundation/ModelServices.h"
+
+class FakeModelServices : public ModelServices {
+public:
+    void PlaySoundFile(const CString& path) override { played.push_back(path); }
+    void StopSound() override { ++stops; }
+    void OnSwitchCrossed(int jxnNumber) override { switchesCrossed.push_back(jxnNumber); }
+    CString FindCarCollection(const CString& name) override
+    {
+        collectionsAsked.push_back(name);
+        const auto it = collections.find(name);
+        return it != collections.end() ? it->second : CString();
+    }
+    void InvalidateLayoutRect(const CRect& layoutRect) override
+    {
+        invalidated.push_back(layoutRect);
+    }
+    bool OpenPartnerLayout(LayoutLink& link, int flag) override
+    {
+        partnerFlags.push_back(flag);
+        return openPartner ? openPartner(link, flag) : false;
+    }
+    void CloseMainWindow() override { ++closes; }
+
+    std::vector<CString> played;
+    int stops = 0;
+    std::vector<int> switchesCrossed;
+    std::map<CString, CString> collections; // asked name -> the collection's own name
+    std::vector<CString> collectionsAsked;
+    std::vector<CRect> invalidated;
+    std::function<bool(LayoutLink&, int)> openPartner;
+    std::vector<int> partnerFlags;
+    std::atomic<int> closes{0};
+
+private:
+    // Last, so that it is removed before the records go.
+    ScopedModelServices m_scope{*this};
+};
