@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   xvfb xauth
+  libgtk-3-dev fonts-dejavu-core
   locales
 )
 
