@@ -11,6 +11,7 @@
 #include <wx/defs.h>
 #include <wx/panel.h>
 
+#include "CString.h"
 #include "Geometry.h"
 
 class wxMenu;
