@@ -58,9 +58,12 @@ double AddDegrees(double a, double b)
     return s;
 }
 
-int AngleDiffDegreesInt(int start, int end)
+namespace {
+
+// One turn added or taken away so that the difference lies in −180 … 180.
+template <class T>
+T WrapHalfTurn(T d)
 {
-    int d = end - start;
     if (d > 180)
         d -= 360;
     if (d < -180)
@@ -68,14 +71,16 @@ int AngleDiffDegreesInt(int start, int end)
     return d;
 }
 
+} // namespace
+
+int AngleDiffDegreesInt(int start, int end)
+{
+    return WrapHalfTurn(end - start);
+}
+
 double AngleDiffDegrees(double a, double b)
 {
-    double d = b - a;
-    if (d > 180)
-        d -= 360;
-    if (d < -180)
-        d += 360;
-    return d;
+    return WrapHalfTurn(b - a);
 }
 
 bool AngleIsAfter(int a, int b, bool inclusive)
