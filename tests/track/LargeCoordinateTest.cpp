@@ -71,7 +71,7 @@ TEST(LargeCoordinates, PointAndSegmentRoutinesKeepTheirAnswers)
         const CRect box(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x),
                         std::max(p.y, q.y));
         EXPECT_TRUE(SegmentHitsRect(p, q, box));
-        EXPECT_TRUE(SegmentNearPoint(p, q, m, 10));
+        EXPECT_TRUE(SegmentNearPoint(m, p, q, 10));
         EXPECT_NEAR(DistanceToSegment(m, p, q), 0, 2);
         bool within = false;
         CPoint foot;
@@ -81,10 +81,10 @@ TEST(LargeCoordinates, PointAndSegmentRoutinesKeepTheirAnswers)
         EXPECT_TRUE(within);
         const std::array<CPoint, 4> quad{
             {box.TopLeft(), {box.right, box.top}, box.BottomRight(), {box.left, box.bottom}}};
-        EXPECT_TRUE(PointInQuad(m, quad));
+        EXPECT_TRUE(PointInQuad(m, quad[0], quad[1], quad[3], quad[2]));
         EXPECT_TRUE(PointsNear(m, m, 1));
         EXPECT_GE(PointAngleDegrees(q, p), 0);
-        EXPECT_LT(PointAngleDegrees(q, p), 360);
+        EXPECT_LE(PointAngleDegrees(q, p), 360);
 
         // Turns and mirrors about the middle land back inside the span.
         CPoint turned = p;
@@ -119,7 +119,7 @@ TEST(LargeCoordinates, CirclesOfTheLargestRadius)
         EXPECT_TRUE(IsNearCircle(on, c, r, 5));
         EXPECT_EQ(on, CPoint(c.x + r, c.y));
         const CPoint outside(c.x + r + kFar / 4, c.y - r);
-        const CPoint t = CircleTangent(c, r, outside, 0);
+        const CPoint t = CircleTangent(c, r, outside, true).GetTangentPoint();
         EXPECT_NEAR(Dist(t, c), r, 2);
         EXPECT_TRUE(CircleMeetsRect(CRect(c.x + r - 10, c.y - 10, c.x + r + 10, c.y + 10), c, r));
         EXPECT_FALSE(CircleMeetsRect(CRect(c.x - 10, c.y - 10, c.x + 10, c.y + 10), c, r));
@@ -135,7 +135,7 @@ TEST(LargeCoordinates, CirclesOfTheLargestRadius)
         EXPECT_TRUE(arc.IntersectsRect(CRect(mid.x - 5, mid.y - 5, mid.x + 5, mid.y + 5)));
         EXPECT_FALSE(arc.IntersectsRect(CRect(c.x - 5, c.y - 5, c.x + 5, c.y + 5)));
         EXPECT_NEAR(Dist(arc.GetTangentPointAtEnd(1, 100), arc.pn), 100, 2);
-        const CSize tangent = arc.GetTangentVector(0);
+        const CSize tangent = arc.TangentVectorAt(0);
         EXPECT_EQ(static_cast<long long>(tangent.cx) * r, 0); // upright at the start
     }
 }

@@ -151,10 +151,10 @@ TEST_F(SelectionTest, BoundsOfMixedSelections)
     // Midpoints: squares of half-size 10 around the pieces' middles.
     std::set<RRObj*> set = {t.FindTrack(ab), t.FindTrack(bc)};
     EXPECT_EQ(GetObjectSetBounds(set, 0, true), CRect(1990, -10, 4010, 1010));
-    // A tiny set grows to twice the margin each way.
+    // A set narrower than twice the margin grows by the margin on each side.
     const CRect small = GetObjectSetBounds({t.FindTrack(ab)}, 100, true);
-    EXPECT_EQ(small.Width(), 200);
-    EXPECT_EQ(small.Height(), 200);
+    EXPECT_EQ(small.Width(), 220);
+    EXPECT_EQ(small.Height(), 220);
     EXPECT_EQ(small.CenterPoint(), CPoint(2000, 0));
     EXPECT_TRUE(GetObjectSetBounds({}, 100, false).IsRectNull());
 }

@@ -59,7 +59,7 @@ CPoint Curve::GetPointAt(double distance) const
 
 CSize Curve::GetDirectionVector(double distance) const
 {
-    return m_arc.GetTangentVector(distance);
+    return m_arc.TangentVectorAt(distance);
 }
 
 bool Curve::HitTestAndSnap(CPoint& pt, int tolerance) const

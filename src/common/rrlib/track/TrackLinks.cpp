@@ -227,16 +227,15 @@ Track* Track::GetAdjacentTrackByAngle(bool sense, int end) const
         CPoint far;
         if (auto* curve = dynamic_cast<const Curve*>(t)) {
             const int e = j->GetLinks()[i].end;
-            far = curve->GetArc().PointAtArcLength(100, e != 0);
+            far = curve->GetArc().GetPointAt(100, e != 0);
         } else if (const Jxn* other = t->GetOtherJxn(j->id)) {
             far = other->GetPoint();
         } else {
             continue;
         }
         const int a = PointAngleDegrees(far, at);
-        int g = sense ? a - c : c - a;
-        if (g < 0)
-            g += 360;
+        // Directions run 0 … 360, so 360 and 0 are the same way.
+        const int g = ((sense ? a - c : c - a) % 360 + 360) % 360;
         if (g < bestG) {
             bestG = g;
             best = t;
@@ -276,7 +275,7 @@ CPoint CurveOffsetAtJ(const Curve* c, const Jxn* j, int d, bool left, int& radiu
     const bool atEnd = c->GetEndJxn() == j->id && c->GetStartJxn() != j->id;
     const CPoint p = j->GetPoint();
     // The direction of travel arriving at j.
-    CSize dir = arc.GetTangentVector(atEnd ? arc.len : 0);
+    CSize dir = arc.TangentVectorAt(atEnd ? arc.len : 0);
     if (!atEnd)
         dir = CSize(-dir.cx, -dir.cy);
     const CPoint behind(p.x - dir.cx, p.y - dir.cy);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/Settings.h"
+#include "scenery/Arc.h"
 #include "scenery/GeomUtil.h"
 #include "track/Ctr.h"
 #include "track/Curve.h"
@@ -134,8 +135,8 @@ int Tracks::ConnectJxns(int jxnA, int jxnB, CRRTaskUndoer* undo, bool aMayMove, 
                 table->ClearRays();
             break;
         }
-        const CPoint t0 = CircleTangent(centre, r, farPt, 0);
-        const CPoint t1 = CircleTangent(centre, r, farPt, 1);
+        const CPoint t0 = CircleTangent(centre, r, farPt, true).GetTangentPoint();
+        const CPoint t1 = CircleTangent(centre, r, farPt, false).GetTangentPoint();
         nearPt = PointDistance(t0, nearPt) <= PointDistance(t1, nearPt) ? t0 : t1;
         nearJ->SetPoint(nearPt);
         const int curve = AddCurveAlongCircle(nearJ->id, c->id, farNumber, tolerance);

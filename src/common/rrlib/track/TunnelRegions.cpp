@@ -116,9 +116,9 @@ void CollectBoundaryJunctions(Tracks& tracks, TrackGroup& g)
         for (int k = 0; k < kFrameTracks; ++k) {
             const CPoint& a = c[k];
             const CPoint& b = c[(k + 1) % kFrameTracks];
-            if (js && SegmentNearPoint(a, b, js->GetPoint(), kEdgeTolerance))
+            if (js && SegmentNearPoint(js->GetPoint(), a, b, kEdgeTolerance))
                 found.push_back(x->GetStartJxn());
-            else if (je && SegmentNearPoint(a, b, je->GetPoint(), kEdgeTolerance))
+            else if (je && SegmentNearPoint(je->GetPoint(), a, b, kEdgeTolerance))
                 found.push_back(x->GetEndJxn());
         }
     }
@@ -131,8 +131,6 @@ void CollectBoundaryJunctions(Tracks& tracks, TrackGroup& g)
 // stack never holds more entries than there are tracks.
 void FloodFromJunction(Tracks& tracks, int start, const std::array<CPoint, 4>& quad)
 {
-    // The quad routine takes the corners of the polygon 0-1-2-3 as 0, 1, 3, 2.
-    const std::array<CPoint, 4> outline{quad[0], quad[1], quad[3], quad[2]};
     std::vector<int> pending{start};
     while (!pending.empty()) {
         const int b = pending.back();
@@ -148,7 +146,7 @@ void FloodFromJunction(Tracks& tracks, int start, const std::array<CPoint, 4>& q
                 continue;
             t->flags |= RRF_MARK;
             const int other = link.end == 1 ? t->GetStartJxn() : t->GetEndJxn();
-            if (const Jxn* o = tracks.FindJxn(other); o && PointInQuad(o->GetPoint(), outline))
+            if (const Jxn* o = tracks.FindJxn(other); o && PointInQuad(o->GetPoint(), quad[0], quad[1], quad[2], quad[3]))
                 next.push_back(other);
         }
         pending.insert(pending.end(), next.rbegin(), next.rend());

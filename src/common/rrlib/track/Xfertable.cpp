@@ -516,7 +516,7 @@ bool Xfertable::HitTestTable(const CPoint& pt, int tolerance) const
     if (HitTestBridgeTracks(pt, tolerance))
         return false;
     const std::array<CPoint, 4> c = GetEdgePoints();
-    if (PointInQuad(pt, c))
+    if (PointInQuad(pt, c[0], c[1], c[3], c[2]))
         return true;
     CRect box;
     GetBounds(box);

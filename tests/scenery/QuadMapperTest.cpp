@@ -1,0 +1,67 @@
+// The spatial index's answers against the list it indexes: one answer per
+// object however many cells it spans, and no use of objects that left the
+// list after the last rebuild.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "foundation/CObj.h"
+#include "foundation/CObjList.h"
+#include "scenery/QuadMapper.h"
+
+namespace {
+
+struct Box : CRectangObj {
+    explicit Box(int objId, const CRect& r)
+    {
+        id = objId;
+        rect = r;
+    }
+};
+
+} // namespace
+
+TEST(QuadMapper, LongObjectsAreEnteredPerCellAndFoundOnce)
+{
+    CObjList list;
+    auto* rail = new Box(1, CRect(-5000, 100, 5000, 120)); // nine columns
+    list.Add(rail);
+    QuadMapper& quad = list.GetQuadMapper();
+    quad.Rebuild();
+    EXPECT_EQ(quad.GetEntryCount(), 9u);
+    for (const CPoint p : {CPoint(-4900, 110), CPoint(0, 110), CPoint(4900, 110)}) {
+        std::vector<CObj*> found;
+        EXPECT_TRUE(quad.FindNear(p, found));
+        EXPECT_EQ(found, std::vector<CObj*>{rail}) << p.x;
+    }
+    // Within 50 of the object, but in the row below its cells.
+    std::vector<CObj*> found;
+    quad.FindNear(CPoint(0, 1205), found);
+    EXPECT_TRUE(found.empty());
+    list.DeleteAll();
+}
+
+TEST(QuadMapper, ObjectsRemovedSinceTheRebuildAreNotTouched)
+{
+    CObjList list;
+    auto* a = new Box(1, CRect(0, 0, 100, 100));
+    auto* b = new Box(2, CRect(50, 50, 150, 150));
+    list.Add(a);
+    list.Add(b);
+    QuadMapper& quad = list.GetQuadMapper();
+    quad.Rebuild();
+    list.Remove(a);
+    delete a; // the index still holds the old pointer
+    // Both entries no longer match their places in the list; neither is
+    // used, and the index asks for a rebuild.
+    std::vector<CObj*> found;
+    EXPECT_FALSE(quad.FindNear(CPoint(60, 60), found));
+    EXPECT_TRUE(found.empty());
+    EXPECT_TRUE(quad.IsStale());
+    quad.Rebuild();
+    found.clear();
+    EXPECT_TRUE(quad.FindNear(CPoint(60, 60), found));
+    EXPECT_EQ(found, std::vector<CObj*>{b});
+    list.DeleteAll();
+}
