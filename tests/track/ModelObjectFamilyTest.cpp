@@ -387,7 +387,8 @@ void FillCar(Car& c, int kind, int number)
     c.GetPos().SetTrackNumber(4);
     c.GetPos().SetDistFromStart(250);
     c.GetPos().SetHeadingToStart(true);
-    c.flags |= CARF_BACKWARDS | CARF_NO_OPS | RRF_SELECTED;
+    c.flags |= CARF_BACKWARDS | CARF_NO_OPS;
+    c.flags |= RRF_SELECTED;
 }
 
 void ExpectSameCar(const Car& a, const Car& b, Depth depth)

@@ -56,7 +56,8 @@ TEST_F(TrainXmlTest, AFullTrainRoundTripsToTheSameText)
     t->SetPropStr("k=v");
     t->SetSelectedCarIndex(1);
     t->tag = "Local <1>";
-    t->flags |= TRNF_LINK_TRAIN | OBJ_SELECTED;
+    t->flags |= TRNF_LINK_TRAIN;
+    t->flags |= OBJ_SELECTED;
     t->SetName("Night Local");
     // Cars of the default collection as a reader leaves them.
     for (int i : {0, 2}) {
