@@ -10,6 +10,7 @@
 
 #include "common/TestHome.h"
 #include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 #include "scenery/GroupObj.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObj.h"
@@ -20,6 +21,9 @@
 #include "track/TrackFixtures.h"
 #include "track/Turntable.h"
 #include "track/Xfertable.h"
+#include "trains/Car.h"
+#include "trains/CarKinds.h"
+#include "trains/Train.h"
 
 namespace {
 
@@ -154,16 +158,19 @@ struct SampleNet {
 };
 
 // Fields shared by every sample.
-template <class T> std::unique_ptr<T> Labelled(std::unique_ptr<T> obj, uint32_t flags)
+template <class T>
+std::unique_ptr<T> Labelled(std::unique_ptr<T> obj, uint32_t flags)
 {
     obj->tag = "Sample \"7\" <east>";
     obj->flags |= flags;
     return obj;
 }
 
-template <class T> struct SampleOf;
+template <class T>
+struct SampleOf;
 
-template <> struct SampleOf<Track> {
+template <>
+struct SampleOf<Track> {
     static void Fill(Track& t)
     {
         t.ResolveLinks();
@@ -182,11 +189,12 @@ template <> struct SampleOf<Track> {
     static void ExpectSame(const Track& a, const Track& b, Depth d) { ExpectSameTrack(a, b, d); }
 };
 
-template <> struct SampleOf<Curve> {
+template <>
+struct SampleOf<Curve> {
     static std::unique_ptr<Curve> Make(SampleNet& net)
     {
-        auto c = std::make_unique<Curve>(&net.tracks, net.a, net.b, CPoint(0, 1000), 1000, true,
-                                         false);
+        auto c =
+            std::make_unique<Curve>(&net.tracks, net.a, net.b, CPoint(0, 1000), 1000, true, false);
         SampleOf<Track>::Fill(*c);
         return Labelled(std::move(c), RRF_OVERPASS);
     }
@@ -209,7 +217,8 @@ template <> struct SampleOf<Curve> {
     }
 };
 
-template <> struct SampleOf<Jxn> {
+template <>
+struct SampleOf<Jxn> {
     static std::unique_ptr<Jxn> Make(SampleNet& net)
     {
         auto j = std::make_unique<Jxn>(CPoint(120, -340), &net.tracks, 2, true);
@@ -220,7 +229,8 @@ template <> struct SampleOf<Jxn> {
     static void ExpectSame(const Jxn& a, const Jxn& b, Depth d) { ExpectSameJxn(a, b, d); }
 };
 
-template <> struct SampleOf<Ctr> {
+template <>
+struct SampleOf<Ctr> {
     static std::unique_ptr<Ctr> Make(SampleNet& net)
     {
         auto c = std::make_unique<Ctr>(CPoint(300, 400), &net.tracks, 250);
@@ -230,7 +240,8 @@ template <> struct SampleOf<Ctr> {
     static void ExpectSame(const Ctr& a, const Ctr& b, Depth d) { ExpectSameCtr(a, b, d); }
 };
 
-template <> struct SampleOf<Turntable> {
+template <>
+struct SampleOf<Turntable> {
     static std::unique_ptr<Turntable> Make(SampleNet& net)
     {
         auto t = std::make_unique<Turntable>(CPoint(3000, 300), &net.tracks, 300, net.bridge);
@@ -244,11 +255,12 @@ template <> struct SampleOf<Turntable> {
     }
 };
 
-template <> struct SampleOf<Xfertable> {
+template <>
+struct SampleOf<Xfertable> {
     static std::unique_ptr<Xfertable> Make(SampleNet& net)
     {
-        auto x = std::make_unique<Xfertable>(CRect(2800, 0, 3200, 600), &net.tracks, 30.5,
-                                             net.bridge);
+        auto x =
+            std::make_unique<Xfertable>(CRect(2800, 0, 3200, 600), &net.tracks, 30.5, net.bridge);
         x->SetBridgeTrackCount(2);
         x->SetPosition(300);
         x->SetSceneryNumber(6);
@@ -269,7 +281,8 @@ template <> struct SampleOf<Xfertable> {
     }
 };
 
-template <> struct SampleOf<Station> {
+template <>
+struct SampleOf<Station> {
     static std::unique_ptr<Station> Make(SampleNet& net)
     {
         auto s = std::make_unique<Station>(&net.tracks, CRect(10, 20, 410, 220), "Central & West");
@@ -302,17 +315,23 @@ void FillScnPart(ScnObj& s)
     s.SetFillSpec("Scenery\\brick.png"); // tiled; the colour stays
 }
 
-template <> struct SampleOf<ScnObj> {
+template <>
+struct SampleOf<ScnObj> {
     static std::unique_ptr<ScnObj> Make(SampleNet& net)
     {
-        std::unique_ptr<ScnObj> s(ScnObj::ScnObjInRect(&net.tracks, CRect(0, 0, 200, 100), SCN_TEXT));
+        std::unique_ptr<ScnObj> s(
+            ScnObj::ScnObjInRect(&net.tracks, CRect(0, 0, 200, 100), SCN_TEXT));
         FillScnPart(*s);
         return Labelled(std::move(s), RRF_HIDE_LABEL);
     }
-    static void ExpectSame(const ScnObj& a, const ScnObj& b, Depth d) { ExpectSameScenery(a, b, d); }
+    static void ExpectSame(const ScnObj& a, const ScnObj& b, Depth d)
+    {
+        ExpectSameScenery(a, b, d);
+    }
 };
 
-template <> struct SampleOf<PolyObj> {
+template <>
+struct SampleOf<PolyObj> {
     static std::unique_ptr<PolyObj> Make(SampleNet& net)
     {
         auto p = std::make_unique<PolyObj>(&net.tracks, CRect(-50, 10, 250, 90));
@@ -322,7 +341,8 @@ template <> struct SampleOf<PolyObj> {
     static void ExpectSame(const PolyObj& a, const PolyObj& b, Depth d) { ExpectSamePoly(a, b, d); }
 };
 
-template <> struct SampleOf<GroupObj> {
+template <>
+struct SampleOf<GroupObj> {
     static std::unique_ptr<GroupObj> Make(SampleNet& net)
     {
         auto g = std::make_unique<GroupObj>(&net.tracks);
@@ -345,7 +365,117 @@ template <> struct SampleOf<GroupObj> {
     }
 };
 
-template <class T> class ModelObjectFamilyTest : public ::testing::Test {
+void FillCar(Car& c, int kind, int number)
+{
+    c.id = number;
+    c.SetKind(kind);
+    c.SetLength(600 + number);
+    c.SetWidth(130);
+    c.SetOutline(RGB(1, 2, 3));
+    c.SetFill(RGB(200, 100, 50));
+    c.SetLabel("UP <" + IntToStr(number) + ">");
+    c.SetLoad(true, "grain");
+    c.SetNote("dented & rusty");
+    c.SetDest("Mill");
+    c.SetCollectionName("Eastern");
+    c.SetCarTypeName("Box 40");
+    c.SetCollId("Eastern_3");
+    c.SetPropStr("p=1");
+    c.SetAarOverride("XM");
+    c.SetPaintJob("J1", false);
+    c.SetPaintJob("J2", true);
+    c.GetPos().SetTrackNumber(4);
+    c.GetPos().SetDistFromStart(250);
+    c.GetPos().SetHeadingToStart(true);
+    c.flags |= CARF_BACKWARDS | CARF_NO_OPS;
+    c.flags |= RRF_SELECTED;
+}
+
+void ExpectSameCar(const Car& a, const Car& b, Depth depth)
+{
+    ExpectSameRRObj(a, b, depth);
+    EXPECT_EQ(a.GetKind(), b.GetKind());
+    EXPECT_EQ(a.GetLength(), b.GetLength());
+    EXPECT_EQ(a.GetWidth(), b.GetWidth());
+    EXPECT_EQ(a.GetOutline(), b.GetOutline());
+    EXPECT_EQ(a.GetFill(), b.GetFill());
+    EXPECT_EQ(a.GetLabelOrDefault(), b.GetLabelOrDefault());
+    EXPECT_EQ(a.IsLoaded(), b.IsLoaded());
+    EXPECT_EQ(a.GetLoadName(), b.GetLoadName());
+    EXPECT_EQ(a.GetTrainName(), b.GetTrainName());
+    EXPECT_EQ(a.GetNote(), b.GetNote());
+    EXPECT_EQ(a.GetDest(), b.GetDest());
+    EXPECT_EQ(a.GetCollectionName(), b.GetCollectionName());
+    EXPECT_EQ(a.GetCarTypeName(), b.GetCarTypeName());
+    EXPECT_EQ(a.GetCollId(), b.GetCollId());
+    EXPECT_EQ(a.GetPropStr(), b.GetPropStr());
+    EXPECT_EQ(a.GetAarOverride(), b.GetAarOverride());
+    EXPECT_EQ(a.GetPaintJob(false), b.GetPaintJob(false));
+    EXPECT_EQ(a.GetPaintJob(true), b.GetPaintJob(true));
+    EXPECT_EQ(a.GetPositionText(), b.GetPositionText());
+    if (depth == Depth::Copied) {
+        EXPECT_EQ(a.GetSavedTypeRef(), b.GetSavedTypeRef());
+        EXPECT_EQ(a.GetTypeIndex(), b.GetTypeIndex());
+    }
+}
+
+template <>
+struct SampleOf<Car> {
+    static std::unique_ptr<Car> Make(SampleNet&)
+    {
+        auto c = std::make_unique<Car>();
+        FillCar(*c, 8, 17);
+        c->SetSavedTypeRef("Eastern,Box 40,Eastern_3");
+        return Labelled(std::move(c), 0);
+    }
+    static void ExpectSame(const Car& a, const Car& b, Depth d) { ExpectSameCar(a, b, d); }
+};
+
+template <>
+struct SampleOf<Train> {
+    static std::unique_ptr<Train> Make(SampleNet& net)
+    {
+        auto t = std::make_unique<Train>(&net.layout.GetTrains());
+        t->id = 7;
+        t->SetDesiredSpeed(42.5);
+        t->SetReversed(true);
+        t->SetHornType(2);
+        t->SetChuff("Electric");
+        t->SetPropStr("k=v");
+        t->SetSelectedCarIndex(1);
+        for (int i = 0; i < 3; ++i) {
+            Car c;
+            FillCar(c, i == 0 ? 0 : 8, 20 + i);
+            c.SetTrainName("Night Local");
+            t->AddCar(c);
+        }
+        return Labelled(std::move(t), TRNF_LINK_TRAIN);
+    }
+    static void ExpectSame(const Train& a, const Train& b, Depth d)
+    {
+        ExpectSameRRObj(a, b, d);
+        EXPECT_EQ(a.GetDesiredSpeed(), b.GetDesiredSpeed());
+        EXPECT_EQ(a.IsReversed(), b.IsReversed());
+        EXPECT_EQ(a.GetHornType(), b.GetHornType());
+        EXPECT_EQ(a.GetChuff(), b.GetChuff());
+        EXPECT_EQ(a.GetPropStr(), b.GetPropStr());
+        EXPECT_EQ(a.GetSelectedCarIndex(), b.GetSelectedCarIndex());
+        EXPECT_EQ(a.GetName(), b.GetName());
+        ASSERT_EQ(a.GetCarCount(), b.GetCarCount());
+        for (int i = 0; i < a.GetCarCount(); ++i) {
+            ExpectSameCar(a.GetCars()[i], b.GetCars()[i], d);
+            // Cars are the train's own.
+            EXPECT_EQ(b.GetCars()[i].GetTrain(), &b);
+        }
+        if (d == Depth::Copied) {
+            EXPECT_EQ(a.GetOwner(), b.GetOwner());
+            EXPECT_EQ(a.GetUncoupleMarker(), b.GetUncoupleMarker());
+        }
+    }
+};
+
+template <class T>
+class ModelObjectFamilyTest : public ::testing::Test {
 protected:
     using Sample = SampleOf<T>;
 
@@ -377,7 +507,7 @@ protected:
 };
 
 using ModelObjectClasses = ::testing::Types<Track, Curve, Jxn, Ctr, Turntable, Xfertable, Station,
-                                            ScnObj, PolyObj, GroupObj>;
+                                            ScnObj, PolyObj, GroupObj, Car, Train>;
 TYPED_TEST_SUITE(ModelObjectFamilyTest, ModelObjectClasses);
 
 TYPED_TEST(ModelObjectFamilyTest, CloneIsAnIndependentCopyOfTheSameClass)

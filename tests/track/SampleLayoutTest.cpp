@@ -105,6 +105,8 @@ TEST_F(SampleLayoutTest, HandWrittenFormIsNormalisedOnSave)
     //   ("angs" to "len") of each curve, are computed and written;
     // - repeated train names of the cars of one train are written as "$";
     //   "gs" is written only for a position heading to the start;
+    // - a car without a collection is of the default collection's type
+    //   named after its kind ("cartype");
     // - "trains" carries the saved start position ("trk", "dists");
     // - the labelled tracks get their track locations ("advops");
     // - the default road style from the preferences is written ("roadstyles").

@@ -9,6 +9,9 @@
 #include "CString.h"
 #include "Geometry.h"
 
+class Car;
+class TScript;
+struct CarTypeFacts;
 struct LayoutLink;
 
 class ModelServices {
@@ -28,6 +31,18 @@ public:
     // The own name of the loaded car collection found by the name; empty
     // when none is loaded.
     virtual CString FindCarCollection(const CString& /*name*/) { return CString(); }
+    // The type a new car of a built-in kind takes from the "Default"
+    // collection (kind -1: that collection's first type), loading the
+    // collection on demand. False when there is no such type.
+    virtual bool FindDefaultCarType(int /*kind*/, CarTypeFacts& /*out*/) { return false; }
+
+    // --- operations
+    // A car's state that the car reports show changed (8: its load).
+    virtual void OnCarReportChange(Car* /*car*/, int /*kind*/) {}
+
+    // --- scripts
+    // The train just selected makes its script the current one (null: none).
+    virtual void SetCurrentScript(TScript* /*script*/) {}
 
     // --- the layout view
     // Repaint a rectangle given in layout units, without erasing.

@@ -9,6 +9,7 @@
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
+#include "trains/CarKinds.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 
@@ -39,7 +40,7 @@ bool IsDefaultCollectionName(const CString& name)
 CString Car::MakeDefaultLabel() const
 {
     CString text;
-    text.Format("%s%d", m_aar.c_str(), id);
+    text.Format("%s%d", GetAarCode().c_str(), id);
     return text;
 }
 
@@ -134,10 +135,19 @@ void Car::ExchangeXml(QXElement& elem, bool load)
         if (IsDefaultCollectionName(coll)) {
             if (!m_savedTypeRef.IsEmpty()) {
                 // A car on a fallback type keeps its own reference in the file.
-                int pos = 0;
-                coll = m_savedTypeRef.Tokenize(",", pos);
-                cartype = pos >= 0 ? m_savedTypeRef.Tokenize(",", pos) : CString();
-                collId = pos >= 0 ? m_savedTypeRef.Tokenize(",", pos) : CString();
+                // Split by hand: an empty part (no type name) keeps its place.
+                CString parts[3];
+                int part = 0;
+                for (int i = 0; i < m_savedTypeRef.GetLength(); ++i) {
+                    const char c = m_savedTypeRef.GetAt(i);
+                    if (c == ',' && part < 2)
+                        ++part;
+                    else
+                        parts[part] += c;
+                }
+                coll = parts[0];
+                cartype = parts[1];
+                collId = parts[2];
             } else {
                 coll.Empty();
             }
@@ -164,6 +174,12 @@ void Car::ExchangeXml(QXElement& elem, bool load)
         return;
     }
 
+    // The type reference below replaces whatever link the car had; the
+    // link is made again once the whole layout is read.
+    m_typeIndex = -1;
+    m_typeAar.Empty();
+    m_typeLoad.Empty();
+    m_collFile.Empty();
     m_kind = StrToInt(elem.GetAttr("type"));
     m_outline = StringToColor(elem.GetAttr("outl"), true);
     m_fill = StringToColor(elem.GetAttr("fill"), true);
@@ -193,8 +209,11 @@ void Car::ExchangeXml(QXElement& elem, bool load)
     m_aar = elem.GetAttr("aaro");
     m_pjob = elem.GetAttr("pjob");
     m_pjobTop = elem.GetAttr("pjob_t");
-    if (m_collId.IsEmpty() && m_collName.IsEmpty())
+    if (m_collId.IsEmpty() && m_collName.IsEmpty()) {
         m_collName = "Default";
+        if (m_carType.IsEmpty() && m_kind >= 0)
+            m_carType = GetCarKindName(m_kind);
+    }
     m_pos.ExchangeXml(elem, true);
     if (!fs.IsEmpty()) {
         const bool reversed = m_train && m_train->IsReversed();

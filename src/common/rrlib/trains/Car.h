@@ -4,25 +4,90 @@
 
 #include "track/RRObj.h"
 #include "track/TrkPos.h"
+#include "trains/CarTypeFacts.h"
 
 class Train;
+class Tracks;
+class Track;
 
 enum : uint32_t {
-    CARF_BACKWARDS = 0x1000,   // the car faces backwards in its train
-    CARF_CROSSING_LINK = 0x4000, // crossing a link between layouts
-    CARF_NO_OPS = 0x40000,     // excluded from operations
+    CARF_BACKWARDS = 0x1000,       // the car faces backwards in its train
+    CARF_NO_MARKS = 0x2000,        // drawn without selection marks
+    CARF_CROSSING_LINK = 0x4000,   // crossing a link between layouts
+    CARF_HILITE = 0x8000,          // outline drawn with a thick border
+    CARF_NO_OPS = 0x40000,         // excluded from operations
+    CARF_BACK_POINTED = 0x200000,  // the pointer is over the back end
+    CARF_LABEL_ON_TOP = 0x400000,  // label printed on the top image
+    CARF_FRONT_POINTED = 0x800000, // the pointer is over the front end
 };
 
 class Car : public RRObj {
     VM_DECLARE_RUNTIME_CLASS(Car)
 public:
-    Car() { type = RRT_CAR; }
+    // A car outside any train: number 0, kind -1, nothing linked.
+    Car() { Reset(); }
+    // Copies carry every field, the type reference kept for a fallback type
+    // included: vector growth, coupling and undo copy cars.
     Car(const Car&) = default;
     Car& operator=(const Car&) = default;
     ~Car() override = default;
 
-    CObj* Clone() override { return new Car(*this); }
+    CObj* Clone() override;
+    // Takes the other car's state when it is a car.
+    void CopyFrom(const CObj* other) override;
+    // Sets the number and maps the position's and watch position's track
+    // numbers through the second map.
+    void SetId(int newId, const IdRemap* oldToNew, const IdRemap* trackMap) override;
     void ExchangeXml(QXElement& elem, bool load) override;
+
+    // --- construction (CarData.cpp)
+    // A car of a built-in kind (-1: none) for the train, numbered by the
+    // train's owner, with the kind's defaults; linked to the "Default"
+    // collection's type for the kind when the collection manager has one.
+    static Car CarOfKind(Train* train, int kind);
+    // Fresh-record state: type code, number from the train's owner (0
+    // without), no link, no load, size 0, texts emptied. Label, colours,
+    // type reference texts and flags stay.
+    void Reset();
+    // Links the car to a type: the facts' collection, type, index and AAR code.
+    void LinkToType(const CarTypeFacts& facts);
+    bool IsLinked() const { return m_typeIndex >= 0; }
+    int GetTypeIndex() const { return m_typeIndex; }
+    // The linked type's name; empty when not linked.
+    CString GetLinkedTypeName() const { return IsLinked() ? m_carType : CString(); }
+    CString GetTypeLoad() const { return IsLinked() ? m_typeLoad : CString(); }
+    // The linked type's AAR code; unlinked, the code of the car's built-in
+    // kind (what the default collection's type of that kind carries).
+    CString GetTypeAarCode() const;
+    // The built-in kind of the AAR code; -1 when it has none.
+    int GetAarResourceId() const;
+
+    // --- AAR class tests on GetAarCode (CarData.cpp)
+    bool IsEngine() const;
+    bool IsSteamEngine() const;
+    bool IsDieselOrElectric() const;
+    bool IsTender() const;
+    bool IsCaboose() const;
+    bool IsPassenger() const;
+    bool IsClosed() const;
+    bool IsFreight() const;
+    // Passenger cars, and freight cars other than tenders and cabooses.
+    bool IsLoadable() const;
+
+    // --- position queries (CarData.cpp)
+    // The train's track container; null without a train.
+    Tracks* GetTracks() const;
+    bool IsOnTrack() const;
+    Track* GetTrack() const;
+    // 0 when not on track.
+    int GetTrackNumber() const;
+    bool StandsOn(int trackNumber) const;
+    // The destination is the label of the track the car stands on.
+    bool IsSpotted() const;
+    bool IsRearCar() const;
+    // "(track,distance,direction)".
+    CString GetPositionText() const;
+    // --- end of construction, tests and queries
 
     Train* GetTrain() const { return m_train; }
     void SetTrain(Train* t) { m_train = t; }
@@ -45,22 +110,41 @@ public:
 
     bool IsLoaded() const { return m_loaded; }
     const CString& GetLoadName() const { return m_loadName; }
-    void SetLoad(bool loaded, const CString& name)
-    {
-        m_loaded = loaded;
-        m_loadName = name;
-    }
+    // "<none>" counts as no name; an empty name keeps the old one, so an
+    // unloaded car remembers what it carried.
+    void SetLoad(bool loaded, const CString& name);
     const CString& GetTrainName() const { return m_tname; }
     void SetTrainName(const CString& n) { m_tname = n; }
     const CString& GetCollectionName() const { return m_collName; }
     void SetCollectionName(const CString& n) { m_collName = n; }
     const CString& GetCarTypeName() const { return m_carType; }
     void SetCarTypeName(const CString& n) { m_carType = n; }
-    // The AAR code: the car's own override; the car types give the rest.
-    CString GetAarCode() const { return m_aar; }
+    // The AAR code: the car's own override, else its type's.
+    CString GetAarCode() const { return m_aar.IsEmpty() ? GetTypeAarCode() : m_aar; }
     const CString& GetDest() const { return m_dest; }
     const CString& GetNote() const { return m_note; }
     bool IsExcludedFromOps() const { return (flags & CARF_NO_OPS) != 0; }
+
+    // --- stored fields (CarData.cpp)
+    // A load name that is neither empty nor "MT".
+    bool HasLoadName() const;
+    void SetNote(const CString& n) { m_note = n; }
+    void SetDest(const CString& d) { m_dest = d; }
+    const CString& GetPropStr() const { return m_propStr; }
+    void SetPropStr(const CString& p) { m_propStr = p; }
+    const CString& GetAarOverride() const { return m_aar; }
+    void SetAarOverride(const CString& a) { m_aar = a; }
+    const CString& GetCollId() const { return m_collId; }
+    void SetCollId(const CString& c) { m_collId = c; }
+    const CString& GetCollFile() const { return m_collFile; }
+    // "collection,type,reference" kept while the car rests on a fallback type.
+    const CString& GetSavedTypeRef() const { return m_savedTypeRef; }
+    void SetSavedTypeRef(const CString& r) { m_savedTypeRef = r; }
+    const CString& GetPaintJob(bool top) const { return top ? m_pjobTop : m_pjob; }
+    void SetPaintJob(const CString& job, bool top) { (top ? m_pjobTop : m_pjob) = job; }
+    bool HasPaintJob(bool top) const { return !GetPaintJob(top).IsEmpty(); }
+    void SetExcludedFromOps(bool on) { on ? AddFlags(CARF_NO_OPS) : ClearFlags(CARF_NO_OPS); }
+    // --- end of stored fields
 
     TrkPos& GetPos() { return m_pos; }
     const TrkPos& GetPos() const { return m_pos; }
@@ -75,7 +159,7 @@ public:
 
 private:
     Train* m_train = nullptr;
-    int32_t m_kind = -1;       // built-in car kind, -1 when not set
+    int32_t m_kind = -1; // built-in car kind, -1 when not set
     COLORREF m_outline = 0;
     COLORREF m_fill = 0;
     int32_t m_length = 0;
@@ -87,15 +171,44 @@ private:
     CString m_note;
     CString m_dest;
     CString m_collName;
+    CString m_collFile; // the linked collection's file; not saved
     CString m_carType;
     CString m_collId;
-    CString m_savedTypeRef;  // "collection,type,reference" of a car on a fallback type
+    CString m_savedTypeRef;   // "collection,type,reference" of a car on a fallback type
+    int32_t m_typeIndex = -1; // index of the linked type, -1 when not linked
+    CString m_typeAar;        // the linked type's AAR code
+    CString m_typeLoad;       // the linked type's load text
     CString m_propStr;
     CString m_aar;
     CString m_pjob;
     CString m_pjobTop;
     TrkPos m_pos;
     TrkPos m_trigger;
+};
+
+// The undo record of a car's editable properties.
+struct CarState {
+    int32_t carNumber = 0;
+    COLORREF fill = 0;
+    int32_t len = 0;
+    int32_t wid = 0;
+    CString label;
+    bool loaded = false;
+    CString loadName;
+    CString note;
+    CString dest;
+    CString propStr;
+    bool excluded = false;
+    CString aar;
+    CString pjob;
+    CString pjobTop;
+
+    // The label is taken with its default made.
+    void Capture(Car& car);
+    // Everything but the car number.
+    void ApplyTo(Car& car) const;
+    // Every field but the car number; texts compared exactly.
+    bool operator==(const CarState& other) const;
 };
 
 // Empties the train name that repeated car names are written against; each

@@ -9,19 +9,14 @@
 #include "foundation/QXElement.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/TextForms.h"
 #include "track/Layout.h"
 #include "track/TrkPos.h"
 #include "trains/Trains.h"
-#include "foundation/TextForms.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(Train, RRObj)
 
 namespace {
-
-const char* const kGeneratedNames[] = {
-    "Diesel", "Steam", "Electric", "Boxcar", "Reefer", "Hopper", "Tankcar", "Gondola",
-    "Flatcar", "Stockcar", "Passenger", "Caboose", "Freight", "Mixed", "Switcher",
-};
 
 bool IsEngineSoundWord(const CString& text)
 {
@@ -32,8 +27,9 @@ bool IsEngineSoundWord(const CString& text)
 
 bool IsGeneratedTrainName(const CString& name)
 {
-    for (const char* word : kGeneratedNames)
-        if (StrStartsWith(name, word, true))
+    // The singular names of the consist codes -12..-1 and 1..4.
+    for (int code = -12; code <= 4; ++code)
+        if (code != 0 && StrStartsWith(name, GetConsistKindName(code, false), true))
             return true;
     return false;
 }
@@ -41,21 +37,6 @@ bool IsGeneratedTrainName(const CString& name)
 CString GetSoundsFolder()
 {
     return GetAppDataFolder() + "/Sounds";
-}
-
-Train::Train(const Train& other)
-    : RRObj(other), m_owner(other.m_owner), m_cars(other.m_cars), m_dspeed(other.m_dspeed),
-      m_speed(other.m_speed), m_rev(other.m_rev), m_hornType(other.m_hornType),
-      m_hornPath(other.m_hornPath), m_chuff(other.m_chuff), m_propStr(other.m_propStr),
-      m_selCarNo(other.m_selCarNo), m_script(other.m_script)
-{
-    for (Car& c : m_cars)
-        c.SetTrain(this);
-}
-
-Train* Train::TrainCopy(const Train& other)
-{
-    return new Train(other);
 }
 
 Car* Train::GetCar(int index)
@@ -70,43 +51,12 @@ const Car* Train::GetCar(int index) const
 
 Car& Train::AddCar(const Car& car)
 {
+    InvalidateEngineCache();
     m_cars.push_back(car);
     // The vector may have moved every car.
     for (Car& c : m_cars)
         c.SetTrain(this);
     return m_cars.back();
-}
-
-int Train::GetFrontCarIndex() const
-{
-    return m_rev && !m_cars.empty() ? GetCarCount() - 1 : 0;
-}
-
-int Train::GetRearCarIndex() const
-{
-    return m_rev || m_cars.empty() ? 0 : GetCarCount() - 1;
-}
-
-int Train::GetLeadEngineId() const
-{
-    // Kinds 0 and 1 are the diesel and steam engines.
-    for (const Car& c : m_cars)
-        if (c.GetKind() == 0 || c.GetKind() == 1)
-            return c.id;
-    return -1;
-}
-
-CString Train::GetDisplayName() const
-{
-    CString name = GetName();
-    if (name.IsEmpty())
-        name.Format("Train %d", id);
-    return name;
-}
-
-CString Train::GetConsistKindText() const
-{
-    return CString();
 }
 
 TScript* Train::GetScript() const
@@ -154,20 +104,6 @@ void Train::Reverse()
     m_rev = !m_rev;
 }
 
-CString Train::GetName() const
-{
-    for (const Car& c : m_cars)
-        if (!c.GetTrainName().IsEmpty())
-            return c.GetTrainName();
-    return CString();
-}
-
-void Train::SetName(const CString& name)
-{
-    for (Car& c : m_cars)
-        c.SetTrainName(name);
-}
-
 void Train::ExchangeXml(QXElement& elem, bool load)
 {
     ResetRememberedTrainName();
@@ -191,6 +127,10 @@ void Train::ExchangeXml(QXElement& elem, bool load)
             elem.AddAttr("prop_str", m_propStr);
         if (m_selCarNo >= 0)
             elem.AddAttr("selcarno", IntToStr(m_selCarNo));
+        // Without an engine no car writes the name, so the train does.
+        if (!HasEngine())
+            if (const CString name = GetName(); !name.IsEmpty())
+                elem.AddAttr("name", name);
         ExchangeXmlCars(elem, false);
         return;
     }
@@ -211,6 +151,7 @@ void Train::ExchangeXml(QXElement& elem, bool load)
         m_chuff.Empty();
     m_propStr = elem.GetAttr("prop_str");
     ExchangeXmlCars(elem, true);
+    InvalidateEngineCache();
     if (!name.IsEmpty())
         SetName(name);
 }
@@ -240,8 +181,7 @@ void Train::ExchangeXmlCars(QXElement& trainElement, bool load)
     for (QXElement* child : cars->m_children) {
         if (!child)
             continue;
-        Car car;
-        car.SetTrain(this);
+        Car car = Car::CarOfKind(this, -1);
         car.ExchangeXml(*child, true);
         car.GetPos().SetTracks(tracks);
         car.GetTrigger().SetTracks(tracks);

@@ -9,24 +9,35 @@
 #include "trains/Car.h"
 
 class TScript;
+class Tracks;
 class Trains;
 
 enum : uint32_t {
-    TRNF_EMPTIED = 0x10,     // left out of car collections and not written
+    TRNF_EMPTIED = 0x10,       // left out of car collections and not written
     TRNF_LINK_TRAIN = 0x80000, // a copy on the other side of a layout link
 };
 
 class Train : public RRObj {
     VM_DECLARE_RUNTIME_CLASS(Train)
 public:
-    // An empty train belonging to that collection.
-    explicit Train(Trains* owner) : m_owner(owner) { type = RRT_TRN; }
-    // The cars are copied and point at the copy.
+    // An empty train of that collection, not yet in its list; its number is
+    // reserved at once in the collection's train numbers (0 while frozen).
+    explicit Train(Trains* owner);
+    // Same owner, no number of its own taken; then operator=.
     Train(const Train& other);
-    Train& operator=(const Train&) = delete;
+    // The consist and settings of the other train; the cars are copied and
+    // point at this train. The speed controller and run state stay.
+    Train& operator=(const Train& other);
     ~Train() override = default;
 
-    CObj* Clone() override { return TrainCopy(*this); }
+    CObj* Clone() override;
+    void CopyFrom(const CObj* other) override;
+    // Deselects every car as well.
+    void Deselect() override;
+    // This is the owner's selected train.
+    bool IsSelected() const override;
+    // The union of the cars' bounds; empty without cars.
+    void GetBounds(CRect& bounds) const override;
     void ExchangeXml(QXElement& elem, bool load) override;
     void ExchangeXmlCars(QXElement& trainElement, bool load);
 
@@ -35,21 +46,23 @@ public:
 
     Trains* GetOwner() const { return m_owner; }
     void SetOwner(Trains* owner) { m_owner = owner; }
+    // The owner's layout's tracks; null without.
+    Tracks* GetTracks() const;
 
     std::vector<Car>& GetCars() { return m_cars; }
     const std::vector<Car>& GetCars() const { return m_cars; }
     int GetCarCount() const { return static_cast<int>(m_cars.size()); }
+    bool IsEmpty() const { return m_cars.empty(); }
     // Null when the index is out of range.
     Car* GetCar(int index);
     const Car* GetCar(int index) const;
     // Appends a copy that belongs to this train; answers it.
     Car& AddCar(const Car& car);
-    // 0, or the last car's index when the train runs reversed.
+    // 0, or the last car's index when the train runs reversed; -1 for a
+    // reversed train without cars.
     int GetFrontCarIndex() const;
-    // The other end of the train from the front car.
+    // The last car's index (-1 without cars), or 0 when reversed.
     int GetRearCarIndex() const;
-    // Number of the first engine car; -1 when the train has none.
-    int GetLeadEngineId() const;
     bool HasCarOnTrack(int trackNumber) const;
     void CollectCars(std::set<Car*>& out, bool loadableOnly);
     // 1 when every car has all the bits, 0 when none has them, -1 when mixed.
@@ -62,14 +75,57 @@ public:
     // stands on no track.
     bool ArrangeCars(bool fromRear);
 
-    // The name kept in the cars' train names: the first car's that has one.
-    CString GetName() const;
+    // --- consist data (TrainData.cpp)
+    // Destroys the cars; the uncouple marker goes to 0.
+    void ClearCars();
+    // A car of the built-in kind from the default collection appended at
+    // the rear, unplaced; -1 (and nothing added) when that collection has
+    // no type for the kind.
+    int AppendDefaultCar(int kind);
+    // Whether a car is an engine, cached until the consist changes; the
+    // index of the first engine goes to *engineIndex when asked.
+    bool HasEngine(int* engineIndex = nullptr) const;
+    void InvalidateEngineCache() { m_engineCache = -1; }
+    // The front car's number when it is an engine, else the first engine's;
+    // -1 when the train has none.
+    int GetLeadEngineId() const;
+    Car* GetLeadEngine();
+    // "Steam", "Diesel" or "Electric" from the first engine into the
+    // locomotive sound kind; another engine leaves it alone.
+    void DeriveLocoKind();
+    // The sound kind; derived first when asked and empty.
+    CString GetLocoKind(bool derive);
+
+    // Selection is by index: -1 deselects every car.
+    void SetSelectedCar(int index, bool select);
+    void DeselectAllCars();
+    // Null when none is selected.
+    Car* GetSelectedCar();
+    // -1 when no car has the number.
+    int FindCarIndexById(int carNumber) const;
+    int GetUncoupleMarker() const { return m_uncoupleMarker; }
+    void SetUncoupleMarker(int gap) { m_uncoupleMarker = gap; }
+    // Brings the uncouple marker next to the selected car.
+    void SyncCarMarker();
+
+    // The name lives on the cars: the first engine's train name that is not
+    // empty and does not begin with "__"; without one, the "$count_name"
+    // text that every car carries, while the count matches. *fromEngine
+    // tells which rule gave it.
+    CString GetName(bool* fromEngine = nullptr) const;
+    // With an engine, onto the first engine only; else "$count_name" onto
+    // every car.
     void SetName(const CString& name);
-    // The name, else "Train" and the number.
+    // "Train" and the number.
+    CString MakeDefaultName() const;
+    // The name, else the default name.
     CString GetDisplayName() const;
-    // "Freight", "Passenger", "Mixed" or "Switcher"; empty while the car
-    // types that decide it are not known.
+    // 1 freight, 2 passenger, 3 mixed, 4 switcher, 0 nothing to say, or the
+    // complement of the built-in kind that every counted car shares.
+    int ClassifyConsist() const;
+    // The consist kind's name, plural from two cars on.
     CString GetConsistKindText() const;
+    // --- end of consist data
 
     // The train's script from its layout's script manager, or null.
     TScript* GetScript() const;
@@ -87,7 +143,13 @@ public:
     int GetScriptNumber() const { return m_script; }
     void SetScriptNumber(int n) { m_script = n; }
     const CString& GetChuff() const { return m_chuff; }
+    void SetChuff(const CString& c) { m_chuff = c; }
     const CString& GetHornPath() const { return m_hornPath; }
+    void SetHornPath(const CString& p) { m_hornPath = p; }
+    int GetHornType() const { return m_hornType; }
+    void SetHornType(int t) { m_hornType = t; }
+    const CString& GetPropStr() const { return m_propStr; }
+    void SetPropStr(const CString& p) { m_propStr = p; }
 
 private:
     Trains* m_owner = nullptr;
@@ -101,9 +163,18 @@ private:
     CString m_propStr;
     int32_t m_selCarNo = -1;
     int32_t m_script = 0;
+    // --- consist data
+    int32_t m_uncoupleMarker = 0;       // gap 0..car count where uncoupling cuts
+    mutable int32_t m_engineCache = -1; // -1 unknown, 0 no engine, 1 engine
 };
 
-// Names the train generator gives, which are not kept as the train's own.
+// The consist kind's name: "Freight", "Passenger", "Mixed", "Switcher" for
+// 1..4; the built-in kind's name (with "s" when plural) for a complement;
+// empty for 0 and above 4.
+CString GetConsistKindName(int code, bool plural);
+
+// Names that begin with a car kind or consist kind name: generated, not kept
+// as the train's own.
 bool IsGeneratedTrainName(const CString& name);
 // The data folder followed by "\Sounds".
 CString GetSoundsFolder();

@@ -1,6 +1,7 @@
 #include "trains/Trains.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
@@ -47,26 +48,6 @@ void Trains::AddTrain(Train* train)
         m_carIds.Add(c.id);
 }
 
-void Trains::RemoveTrain(Train* train, bool destroy, bool /*withLinkedTwin*/)
-{
-    const int index = m_trains.IndexOf(train);
-    if (index < 0)
-        return;
-    const Train* selected = GetSelectedTrain();
-    const int selectedNumber = selected ? selected->id : 0;
-    m_trains.RemoveAt(index);
-    m_trains.RebuildIndex();
-    for (const Car& c : train->GetCars())
-        m_carIds.Remove(c.id);
-    m_selNo = -1;
-    if (selectedNumber != 0 && selected != train)
-        for (int i = 0; i < GetCount(); ++i)
-            if (GetTrainAt(i)->id == selectedNumber)
-                m_selNo = i;
-    if (destroy)
-        delete train;
-}
-
 void Trains::Clear()
 {
     m_trains.DeleteAll();
@@ -76,10 +57,11 @@ void Trains::Clear()
 
 void Trains::CopyFrom(const Trains& other)
 {
-    Clear();
     m_owner = other.m_owner;
     m_selNo = other.m_selNo;
     m_savedPos = other.m_savedPos;
+    m_redrawRequest = other.m_redrawRequest;
+    Clear();
     for (int i = 0; i < other.GetCount(); ++i)
         if (const Train* t = other.GetTrainAt(i))
             AddTrain(Train::TrainCopy(*t));
@@ -90,11 +72,6 @@ Train* Trains::GetSelectedTrain() const
     if (m_selNo < 0 || m_selNo >= GetCount())
         return nullptr;
     return GetTrainAt(m_selNo);
-}
-
-void Trains::SelectTrain(const Train* train)
-{
-    m_selNo = train ? m_trains.IndexOf(train) : -1;
 }
 
 Train* Trains::FindTrainOnTrack(int trackNumber) const
@@ -194,89 +171,74 @@ void Trains::MarkCarId(int carNumber, bool add)
         m_carIds.Remove(carNumber);
 }
 
-void Trains::RebuildCarIdSet()
-{
-    m_carIds.Clear();
-    for (int i = 0; i < GetCount(); ++i)
-        if (const Train* t = GetTrainAt(i))
-            for (const Car& c : t->GetCars())
-                m_carIds.Add(c.id);
-}
-
-void Trains::EnsureUniqueTrainId(Train* train)
-{
-    if (!train)
-        return;
-    for (int i = 0; i < GetCount(); ++i) {
-        const Train* other = GetTrainAt(i);
-        if (other && other != train && other->id == train->id) {
-            // Not yet listed, the train just takes the number.
-            const int fresh = m_trains.GetNumberSet().NextFreeId();
-            if (!m_trains.Renumber(train, fresh))
-                train->id = fresh;
-            break;
-        }
-    }
-    m_trains.GetNumberSet().Add(train->id);
-}
-
-bool Trains::FixDuplicateNumbers()
-{
-    bool changed = false;
-    IdSet& trainIds = m_trains.GetNumberSet();
-    trainIds.Clear();
-    for (int i = 0; i < GetCount(); ++i)
-        if (const Train* t = GetTrainAt(i))
-            trainIds.Add(t->id);
-    std::set<int> seen;
-    for (int i = 0; i < GetCount(); ++i) {
-        Train* t = GetTrainAt(i);
-        if (!t)
-            continue;
-        if (!seen.insert(t->id).second) {
-            m_trains.Renumber(t, trainIds.NextFreeId());
-            seen.insert(t->id);
-            changed = true;
-        }
-    }
-    RebuildCarIdSet();
-    std::set<int> seenCars;
-    for (int i = 0; i < GetCount(); ++i) {
-        Train* t = GetTrainAt(i);
-        if (!t)
-            continue;
-        for (Car& c : t->GetCars()) {
-            if (c.id <= 0 || !seenCars.insert(c.id).second) {
-                c.id = m_carIds.NextFreeId();
-                seenCars.insert(c.id);
-                changed = true;
-            }
-        }
-    }
-    return changed;
-}
-
 QXElement& Trains::WriteXml(QXElement& out, const CString& tag)
 {
     out.CopyFrom(QXElement(tag, CString()));
     if (m_selNo != -1)
         out.AddAttr("selno", IntToStr(m_selNo));
     m_savedPos.ExchangeXml(out, false);
-    m_trains.ExchangeXml(m_owner, out, false, nullptr);
+    // Empty trains are left out, not deleted: a snapshot or a save must not
+    // change the layout.
+    for (int i = 0; i < GetCount(); ++i) {
+        Train* t = GetTrainAt(i);
+        if (!t || (t->flags & TRNF_EMPTIED) || t->IsEmpty())
+            continue;
+        CString name = t->GetTypeName();
+        name.MakeLower();
+        auto* child = new QXElement(name, "");
+        t->ExchangeXml(*child, false);
+        out.AddChild(child);
+    }
     return out;
 }
 
 void Trains::ReadXml(QXElement& elem)
 {
     m_savedPos.ExchangeXml(elem, true);
+    // Cars and trains made while reading take the numbers stored with them,
+    // so both sets hand out 0 meanwhile. The trains are made here, on this
+    // collection, so that a copy of a layout's trains read elsewhere takes
+    // no numbers from the layout's own.
+    IdSet& trainIds = GetTrainIds();
+    struct Thaw {
+        IdSet& cars;
+        IdSet& trains;
+        ~Thaw()
+        {
+            cars.SetFrozen(false);
+            trains.SetFrozen(false);
+        }
+    } thaw{m_carIds, trainIds};
     m_carIds.SetFrozen(true);
+    trainIds.SetFrozen(true);
     const int before = GetCount();
-    m_trains.ExchangeXml(m_owner, elem, true, nullptr);
+    try {
+        for (QXElement* child : elem.m_children) {
+            if (!child || StrToInt(child->GetAttr("t")) != RRT_TRN)
+                continue;
+            auto train = std::make_unique<Train>(this);
+            train->ExchangeXml(*child, true);
+            if (trainIds.Contains(train->id)) {
+                trainIds.SetFrozen(false);
+                train->id = m_trains.NextFreeId();
+                trainIds.SetFrozen(true);
+            }
+            trainIds.Add(train->id);
+            m_trains.Add(train.release());
+        }
+    } catch (...) {
+        // A refused value leaves the collection as it was.
+        for (int i = GetCount() - 1; i >= before; --i) {
+            CObj* obj = m_trains.GetAt(i);
+            m_trains.RemoveAt(i);
+            delete obj;
+        }
+        m_trains.RebuildIndex();
+        m_carIds.SetFrozen(false);
+        RebuildCarIdSet();
+        throw;
+    }
     m_carIds.SetFrozen(false);
-    for (int i = before; i < GetCount(); ++i)
-        if (Train* t = GetTrainAt(i))
-            t->SetOwner(this);
-    m_trains.RebuildIndex();
     RebuildCarIdSet();
     const CString sel = elem.GetAttr("selno");
     m_selNo = sel.IsEmpty() ? -1 : StrToInt(sel);

@@ -10,6 +10,7 @@
 #include "track/TrkPos.h"
 
 class Car;
+class CObjList;
 class Layout;
 class QXElement;
 class Train;
@@ -35,8 +36,9 @@ public:
 
     // Appends the train and makes this collection its owner.
     void AddTrain(Train* train);
-    // Removes the train; the selection stays on the same train number. The
-    // linked twin has no meaning without a layout link and is left alone.
+    // Removes the train (and, with withLinkedTwin, a link train's twin in
+    // its partner layout with the link record); the selection stays on the
+    // same train number.
     void RemoveTrain(Train* train, bool destroy, bool withLinkedTwin);
     // Empties the train list and both number sets.
     void Clear();
@@ -47,7 +49,34 @@ public:
     void SetSelectedIndex(int index) { m_selNo = index; }
     // Null when none is selected or the index is out of range.
     Train* GetSelectedTrain() const;
-    void SelectTrain(const Train* train);
+
+    // --- selection and whole trains (TrainsData.cpp)
+    // Deselects the selected train unless it is the one asked for; with
+    // select, selects the train at the index (any index is accepted) and
+    // makes its script the current one.
+    void SelectTrainByIndex(int index, bool select);
+    void SelectTrain(const Train* train, bool select = true);
+    // Selects the car and its train; null leaves the selected train without
+    // a selected car.
+    void SelectCar(Car* car);
+    // Null when no train or no car of it is selected.
+    Car* GetSelectedCar() const;
+    // A new train, with a steam engine (else a diesel, else a car of no
+    // kind) when asked for one; answers its index.
+    int CreateTrain(bool withEngine, bool select);
+    // Removes and deletes every train without cars, with its twins.
+    void RemoveEmptyTrains();
+    // Adds to the target list a copy of the selected train, or of its
+    // selected car; 0 (and nothing added) when there is none.
+    int CopySelectedTrain(CObjList& target, bool wholeTrain);
+    void InvalidateEngineCaches();
+    // The highest train or car number; 0 without trains.
+    int GetMaxNumber() const;
+    bool IsRedrawRequested() const { return m_redrawRequest; }
+    void SetRedrawRequest(bool on) { m_redrawRequest = on; }
+    bool AreMarksOn() const { return m_marksOn; }
+    void SetMarksOn(bool on) { m_marksOn = on; }
+    // --- end of selection and whole trains
 
     // The first train with a car on the track.
     Train* FindTrainOnTrack(int trackNumber) const;
@@ -63,13 +92,16 @@ public:
     // The smallest free car number, marked as used.
     int NewCarId() { return m_carIds.NextFreeId(); }
     void RebuildCarIdSet();
+    // A train whose number another listed train holds takes a free one.
     void EnsureUniqueTrainId(Train* train);
-    // Duplicate train numbers, and duplicate or invalid car numbers, get
-    // the next free number; true when any changed.
+    // Duplicate train and car numbers take fresh numbers above the highest
+    // of either; of trains sharing one the last keeps it, of cars the
+    // first. True when any changed.
     bool FixDuplicateNumbers();
 
     // Fills the element (named by the caller) with "selno", the saved
-    // position and one child per train.
+    // position and one child per train that has cars and was not emptied.
+    // The collection is not changed.
     QXElement& WriteXml(QXElement& out, const CString& tag = "trains");
     // Appends the stored trains to the collection.
     void ReadXml(QXElement& elem);
@@ -80,6 +112,8 @@ private:
     IdSet m_carIds;
     int32_t m_selNo = -1;
     TrkPos m_savedPos;
+    bool m_redrawRequest = false;
+    bool m_marksOn = true;
 };
 
 // One of the words that filter cars ("loaded", "XO", ...).

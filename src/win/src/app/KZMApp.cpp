@@ -16,6 +16,7 @@
 #include "kit/WxFolderBrowser.h"
 #include "kit/WxMessageBox.h"
 #include "kit/WxTracePump.h"
+#include "trains/CarKinds.h"
 
 CKZMApp* GetKZMApp()
 {
@@ -62,6 +63,7 @@ bool CKZMApp::OnInit()
     SetTraceMessagePump(m_tracePump.get());
     m_modelServices = std::make_unique<CAppModelServices>(*this);
     m_previousModelServices = SetModelServices(m_modelServices.get());
+    LoadCarKindDefaults();
 
     m_frame = new CMainFrame;
     SetTopWindow(m_frame);
@@ -78,6 +80,7 @@ int CKZMApp::OnExit()
     SetTraceMessagePump(nullptr);
     if (&GetModelServices() == m_modelServices.get())
         SetModelServices(m_previousModelServices);
+    SaveCarKindDefaults();
     ProfileStore::Close();
     return wxApp::OnExit();
 }

@@ -1,0 +1,272 @@
+// A car's construction, its type link, class tests, stored fields and the
+// undo record of its editable properties.
+#include <cstdio>
+
+#include "foundation/ModelServices.h"
+#include "track/Layout.h"
+#include "track/Track.h"
+#include "track/Tracks.h"
+#include "trains/AarCodes.h"
+#include "trains/Car.h"
+#include "trains/CarKinds.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
+
+CObj* Car::Clone()
+{
+    auto* copy = new Car(*this);
+    copy->source = this;
+    return copy;
+}
+
+void Car::CopyFrom(const CObj* other)
+{
+    const auto* car = dynamic_cast<const Car*>(other);
+    if (!car || car == this)
+        return;
+    CObj* keptSource = source;
+    *this = *car;
+    source = keptSource;
+}
+
+void Car::SetId(int newId, const IdRemap* oldToNew, const IdRemap* trackMap)
+{
+    RRObj::SetId(newId, oldToNew, trackMap);
+    if (!trackMap)
+        return;
+    for (TrkPos* p : {&m_pos, &m_trigger}) {
+        if (p->GetTrackNumber() < 1)
+            continue;
+        if (auto it = trackMap->find(p->GetTrackNumber()); it != trackMap->end())
+            p->SetTrackNumber(it->second);
+    }
+}
+
+Car Car::CarOfKind(Train* train, int kind)
+{
+    Car car;
+    car.m_train = train;
+    Tracks* tracks = car.GetTracks();
+    car.m_pos.SetTracks(tracks);
+    car.m_trigger.SetTracks(tracks);
+    car.Reset();
+    car.m_kind = kind;
+    GetCarKindDefaults(kind, car.m_length, car.m_width, car.m_outline, car.m_fill);
+    CarTypeFacts facts;
+    if (GetModelServices().FindDefaultCarType(kind, facts) && facts.typeIndex >= 0) {
+        car.LinkToType(facts);
+        car.m_length = facts.len;
+        car.m_width = facts.wid;
+        car.m_loadName = facts.load;
+    }
+    return car;
+}
+
+void Car::Reset()
+{
+    type = RRT_CAR;
+    m_loaded = false;
+    Trains* owner = m_train ? m_train->GetOwner() : nullptr;
+    id = owner ? owner->NewCarId() : 0;
+    m_typeIndex = -1;
+    m_typeAar.Empty();
+    m_typeLoad.Empty();
+    m_collFile.Empty();
+    m_trigger.SetTrackNumber(0);
+    m_length = 0;
+    m_width = 0;
+    m_loadName.Empty();
+    m_tname.Empty();
+    m_note.Empty();
+    m_dest.Empty();
+    m_propStr.Empty();
+    m_aar.Empty();
+    m_pjob.Empty();
+    m_pjobTop.Empty();
+}
+
+void Car::LinkToType(const CarTypeFacts& facts)
+{
+    m_collName = facts.collName;
+    m_collFile = facts.collFile;
+    m_carType = facts.typeName;
+    m_typeIndex = facts.typeIndex;
+    m_typeAar = facts.aar;
+    m_typeLoad = facts.load;
+    if (const int kind = KindOfAarCode(facts.aar); kind >= 0)
+        m_kind = kind;
+}
+
+CString Car::GetTypeAarCode() const
+{
+    if (IsLinked())
+        return m_typeAar;
+    // Until it is linked, a car of a built-in kind answers for the default
+    // collection's type of that kind.
+    return m_kind >= 0 && m_kind < GetCarKindCount() ? AarCodeOfKind(m_kind) : CString();
+}
+
+int Car::GetAarResourceId() const
+{
+    return KindOfAarCode(GetTypeAarCode());
+}
+
+bool Car::IsEngine() const
+{
+    return IsEngineCode(GetAarCode());
+}
+
+bool Car::IsSteamEngine() const
+{
+    return IsSteamCode(GetAarCode());
+}
+
+bool Car::IsDieselOrElectric() const
+{
+    return IsDieselOrElectricCode(GetAarCode());
+}
+
+bool Car::IsTender() const
+{
+    return IsTenderCode(GetAarCode());
+}
+
+bool Car::IsCaboose() const
+{
+    return IsCabooseCode(GetAarCode());
+}
+
+bool Car::IsPassenger() const
+{
+    return IsPassengerCode(GetAarCode());
+}
+
+bool Car::IsClosed() const
+{
+    return IsClosedCode(GetAarCode());
+}
+
+bool Car::IsFreight() const
+{
+    return IsFreightCode(GetAarCode());
+}
+
+bool Car::IsLoadable() const
+{
+    if (IsPassenger())
+        return true;
+    if (IsEngine())
+        return false;
+    return m_kind != CARKIND_TENDER && m_kind != CARKIND_CABOOSE;
+}
+
+Tracks* Car::GetTracks() const
+{
+    Trains* owner = m_train ? m_train->GetOwner() : nullptr;
+    Layout* layout = owner ? owner->GetLayout() : nullptr;
+    return layout ? &layout->GetTracks() : nullptr;
+}
+
+bool Car::IsOnTrack() const
+{
+    return GetTrack() != nullptr;
+}
+
+Track* Car::GetTrack() const
+{
+    Tracks* tracks = GetTracks();
+    if (!tracks || tracks->GetTrackList().IsEmpty())
+        return nullptr;
+    return tracks->FindTrack(m_pos.GetTrackNumber());
+}
+
+int Car::GetTrackNumber() const
+{
+    return IsOnTrack() ? m_pos.GetTrackNumber() : 0;
+}
+
+bool Car::StandsOn(int trackNumber) const
+{
+    return IsOnTrack() && m_pos.GetTrackNumber() == trackNumber;
+}
+
+bool Car::IsSpotted() const
+{
+    if (m_dest.IsEmpty())
+        return false;
+    const Track* t = GetTrack();
+    return t && t->tag.CompareNoCase(m_dest) == 0;
+}
+
+bool Car::IsRearCar() const
+{
+    return m_train && m_train->GetCar(m_train->GetRearCarIndex()) == this;
+}
+
+CString Car::GetPositionText() const
+{
+    CString text;
+    text.Format("(%d,%d,%d)", m_pos.GetTrackNumber(), m_pos.GetDistFromStart(),
+                m_pos.IsHeadingToStart() ? 1 : 0);
+    return text;
+}
+
+void Car::SetLoad(bool loaded, const CString& name)
+{
+    const CString given = name.CompareNoCase("<none>") == 0 ? CString() : name;
+    bool changed = loaded && given.CompareNoCase(m_loadName) != 0;
+    if (loaded != m_loaded)
+        changed = true;
+    m_loaded = loaded;
+    if (!given.IsEmpty())
+        m_loadName = given;
+    if (changed && m_train)
+        GetModelServices().OnCarReportChange(this, 8);
+}
+
+bool Car::HasLoadName() const
+{
+    return !m_loadName.IsEmpty() && m_loadName.CompareNoCase("MT") != 0;
+}
+
+void CarState::Capture(Car& car)
+{
+    carNumber = car.id;
+    fill = car.GetFill();
+    len = car.GetLength();
+    wid = car.GetWidth();
+    label = car.GetLabel(true);
+    loaded = car.IsLoaded();
+    loadName = car.GetLoadName();
+    note = car.GetNote();
+    dest = car.GetDest();
+    propStr = car.GetPropStr();
+    excluded = car.IsExcludedFromOps();
+    aar = car.GetAarOverride();
+    pjob = car.GetPaintJob(false);
+    pjobTop = car.GetPaintJob(true);
+}
+
+void CarState::ApplyTo(Car& car) const
+{
+    car.SetFill(fill);
+    car.SetLength(len);
+    car.SetWidth(wid);
+    car.SetLabel(label);
+    car.SetLoad(loaded, loadName);
+    car.SetNote(note);
+    car.SetDest(dest);
+    car.SetPropStr(propStr);
+    car.SetAarOverride(aar);
+    car.SetPaintJob(pjob, false);
+    car.SetPaintJob(pjobTop, true);
+    car.SetExcludedFromOps(excluded);
+}
+
+bool CarState::operator==(const CarState& o) const
+{
+    return fill == o.fill && len == o.len && wid == o.wid && label == o.label &&
+           loadName == o.loadName && loaded == o.loaded && note == o.note && dest == o.dest &&
+           propStr == o.propStr && aar == o.aar && pjob == o.pjob && pjobTop == o.pjobTop &&
+           excluded == o.excluded;
+}
