@@ -45,9 +45,12 @@ CString GetSoundsFolder()
 
 Train::Train(const Train& other)
     : RRObj(other), m_owner(other.m_owner), m_cars(other.m_cars), m_dspeed(other.m_dspeed),
-      m_speed(other.m_speed), m_rev(other.m_rev), m_hornType(other.m_hornType),
+      m_rev(other.m_rev), m_hornType(other.m_hornType),
       m_hornPath(other.m_hornPath), m_chuff(other.m_chuff), m_propStr(other.m_propStr),
-      m_selCarNo(other.m_selCarNo), m_script(other.m_script)
+      m_selCarNo(other.m_selCarNo), m_script(other.m_script), m_mover(other.m_mover),
+      m_stationTracker(other.m_stationTracker), m_prevBounds(other.m_prevBounds),
+      m_distanceRun(other.m_distanceRun), m_resumeSpeed(other.m_resumeSpeed),
+      m_stopTime(other.m_stopTime), m_engineSounds(other.m_engineSounds)
 {
     for (Car& c : m_cars)
         c.SetTrain(this);
@@ -149,6 +152,7 @@ int Train::GetCarFlagState(uint32_t mask) const
 
 void Train::Reverse()
 {
+    NotifyRecorder(m_rev ? 1 : 2);
     for (Car& c : m_cars)
         c.GetPos().FlipHeading();
     m_rev = !m_rev;
@@ -247,35 +251,4 @@ void Train::ExchangeXmlCars(QXElement& trainElement, bool load)
         car.GetTrigger().SetTracks(tracks);
         AddCar(car);
     }
-}
-
-// Stands the cars one behind the other from the front car (or the rear
-// car), each spaced by the car gap and half of each length.
-bool Train::ArrangeCars(bool fromRear)
-{
-    const int count = GetCarCount();
-    if (count == 0)
-        return false;
-    const int ref = fromRear ? GetRearCarIndex() : GetFrontCarIndex();
-    Car& first = m_cars[ref];
-    TrkPos pos = first.GetPos();
-    if (!pos.GetTracks() && m_owner && m_owner->GetLayout())
-        pos.SetTracks(&m_owner->GetLayout()->GetTracks());
-    if (!pos.GetTrack())
-        return false;
-    first.SetPosition(pos, true);
-    const int gap = GetSettings().GetInt(SettingNo::CarGap);
-    // From the front the others stand behind it, against the heading; from
-    // the rear they stand ahead of it.
-    const int sense = fromRear ? 1 : -1;
-    const int step = ref == 0 ? 1 : -1;
-    const Car* previous = &first;
-    for (int i = ref + step; i >= 0 && i < count; i += step) {
-        Car& car = m_cars[i];
-        const int spacing = gap + (previous->GetLength() + car.GetLength()) / 2;
-        pos.Move(sense * spacing, TRK_CROSS_PLAIN);
-        car.SetPosition(pos, true);
-        previous = &car;
-    }
-    return true;
 }

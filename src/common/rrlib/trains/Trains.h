@@ -8,6 +8,7 @@
 #include "foundation/IdSet.h"
 #include "track/RRObjList.h"
 #include "track/TrkPos.h"
+#include "trains/TrainStep.h"
 
 class Car;
 class Layout;
@@ -68,6 +69,30 @@ public:
     // the next free number; true when any changed.
     bool FixDuplicateNumbers();
 
+    // --- running (TrainStep.cpp, Collision.cpp, TrainPlacing.cpp)
+    // One tick for every train: each train's script takes its step, then the
+    // train moves. The event is the first of the tick (a coupling wins), a
+    // crash or a link event of any train ends the walk; trainNumber names
+    // the train of a link event. True when a train moved.
+    bool Step(TrainStepEvent& event, StatementExecutor* executor, int& trainNumber);
+    // Contact of the train's car with an end car of another train ahead of it.
+    bool FindCollision(Train& train, int carIndex, Train*& other, int& otherIndex);
+    // The other train's cars join the moving train; the other is emptied
+    // and stays listed until PurgeDeadTrains.
+    void Couple(Train& train, Train& other, int hitIndex);
+    // Removes and deletes the emptied trains, keeping the selection.
+    void PurgeDeadTrains();
+    bool IsAnyTrainRunning() const;
+    bool IsSelectedTrainRunning() const;
+    void ApplySpeeds();
+    void StopAll(bool immediate);
+    // After a pause, so that the pause does not become one long jump.
+    void RestartSpeedClocks();
+    void ArrangeAllCars();
+    bool IsRedrawRequested() const { return m_redrawRequest; }
+    void RequestRedraw(bool on) { m_redrawRequest = on; }
+    // --- end of running
+
     // Fills the element (named by the caller) with "selno", the saved
     // position and one child per train.
     QXElement& WriteXml(QXElement& out, const CString& tag = "trains");
@@ -80,6 +105,7 @@ private:
     IdSet m_carIds;
     int32_t m_selNo = -1;
     TrkPos m_savedPos;
+    bool m_redrawRequest = false; // running
 };
 
 // One of the words that filter cars ("loaded", "XO", ...).
