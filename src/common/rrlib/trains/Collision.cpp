@@ -122,9 +122,12 @@ bool Train::TestCollision(Train*& other, int& hitIndex, bool& collided, bool for
 
 bool Trains::FindCollision(Train& train, int carIndex, Train*& other, int& otherIndex)
 {
-    const Car* c = train.GetCar(carIndex);
+    Car* c = train.GetCar(carIndex);
     if (!c || (c->flags & CARF_CROSSING_LINK) || (train.flags & TRNF_EMPTIED))
         return false;
+    // Cars read from a file have no outline until they first move.
+    if (c->rect.IsRectNull())
+        c->UpdateBounds();
     const TrkPos& cPos = c->GetPos();
     const Track* cTrack = cPos.GetTrack();
     if (!cTrack || !cPos.GetTracks())
@@ -139,7 +142,9 @@ bool Trains::FindCollision(Train& train, int carIndex, Train*& other, int& other
         const int count = u->GetCarCount();
         const int stride = std::max(1, count - 1);
         for (int j = 0; j < count; j += stride) {
-            const Car& d = u->GetCars()[j];
+            Car& d = u->GetCars()[j];
+            if (d.rect.IsRectNull())
+                d.UpdateBounds();
             if ((d.flags & CARF_CROSSING_LINK) || !RectsOverlap(c->rect, d.rect) || !d.IsOnTrack())
                 continue;
             if (!LiesAhead(cPos, *cTrack, d.GetPos(), tracks))
