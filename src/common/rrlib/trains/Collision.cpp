@@ -120,37 +120,102 @@ bool Train::TestCollision(Train*& other, int& hitIndex, bool& collided, bool for
            !GetModelServices().IsOpeningDocument();
 }
 
+namespace {
+
+bool Overlap(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+struct Tester {
+    const Car& car;
+    const TrkPos& pos;
+    const Track& track;
+    Tracks& tracks;
+    CPoint centre;
+    int minDist;
+
+    // D is the end car of another train, its outline already found to meet C's.
+    bool Touches(const Car& d) const
+    {
+        if ((d.flags & CARF_CROSSING_LINK) || !d.IsOnTrack())
+            return false;
+        if (!LiesAhead(pos, track, d.GetPos(), tracks))
+            return false;
+        const int reach = minDist + (car.GetLength() + d.GetLength()) / 2;
+        return PointDistanceRounded(centre, d.rect.CenterPoint()) <= reach;
+    }
+};
+
+bool IsLiveTrain(const Train* t)
+{
+    return t && !(t->flags & TRNF_EMPTIED) && t->GetCarCount() > 0;
+}
+
+} // namespace
+
+void Trains::BuildEndCars()
+{
+    m_endCars.clear();
+    for (int i = 0; i < GetCount(); ++i) {
+        Train* t = GetTrainAt(i);
+        if (!IsLiveTrain(t))
+            continue;
+        const int count = t->GetCarCount();
+        for (int j = 0; j < count; j += std::max(1, count - 1)) {
+            Car& d = t->GetCars()[j];
+            // Cars read from a file have no outline until they first move.
+            if (d.rect.IsRectNull())
+                d.UpdateBounds();
+            m_endCars.push_back({d.rect, t, j});
+        }
+    }
+    m_endCarsValid = true;
+}
+
+void Trains::RefreshEndCars(const Train& train)
+{
+    for (EndCar& e : m_endCars)
+        if (e.train == &train && e.index < train.GetCarCount())
+            e.rect = train.GetCars()[e.index].rect;
+}
+
 bool Trains::FindCollision(Train& train, int carIndex, Train*& other, int& otherIndex)
 {
     Car* c = train.GetCar(carIndex);
     if (!c || (c->flags & CARF_CROSSING_LINK) || (train.flags & TRNF_EMPTIED))
         return false;
-    // Cars read from a file have no outline until they first move.
     if (c->rect.IsRectNull())
         c->UpdateBounds();
     const TrkPos& cPos = c->GetPos();
     const Track* cTrack = cPos.GetTrack();
-    if (!cTrack || !cPos.GetTracks())
+    if (!cTrack || !cPos.GetTracks() || c->rect.IsRectNull())
         return false;
-    Tracks& tracks = *cPos.GetTracks();
-    const int minDist = GetSettings().GetInt(SettingNo::MinCouplingDist);
-    const CPoint cCentre = c->rect.CenterPoint();
+    const Tester tester{*c, cPos, *cTrack, *cPos.GetTracks(), c->rect.CenterPoint(),
+                        GetSettings().GetInt(SettingNo::MinCouplingDist)};
+    if (m_endCarsValid) {
+        for (const EndCar& e : m_endCars) {
+            if (e.train == &train || !Overlap(c->rect, e.rect) || !IsLiveTrain(e.train) ||
+                e.index >= e.train->GetCarCount())
+                continue;
+            if (tester.Touches(e.train->GetCars()[e.index])) {
+                other = e.train;
+                otherIndex = e.index;
+                return true;
+            }
+        }
+        return false;
+    }
     for (int i = 0; i < GetCount(); ++i) {
         Train* u = GetTrainAt(i);
-        if (!u || u == &train || (u->flags & TRNF_EMPTIED) || u->GetCarCount() == 0)
+        if (u == &train || !IsLiveTrain(u))
             continue;
         const int count = u->GetCarCount();
-        const int stride = std::max(1, count - 1);
-        for (int j = 0; j < count; j += stride) {
+        for (int j = 0; j < count; j += std::max(1, count - 1)) {
             Car& d = u->GetCars()[j];
             if (d.rect.IsRectNull())
                 d.UpdateBounds();
-            if ((d.flags & CARF_CROSSING_LINK) || !RectsOverlap(c->rect, d.rect) || !d.IsOnTrack())
-                continue;
-            if (!LiesAhead(cPos, *cTrack, d.GetPos(), tracks))
-                continue;
-            const int reach = minDist + (c->GetLength() + d.GetLength()) / 2;
-            if (PointDistanceRounded(cCentre, d.rect.CenterPoint()) <= reach) {
+            if (!d.rect.IsRectNull() && Overlap(c->rect, d.rect) && tester.Touches(d)) {
                 other = u;
                 otherIndex = j;
                 return true;

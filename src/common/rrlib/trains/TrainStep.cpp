@@ -106,9 +106,21 @@ bool Train::IsLinkTrain() const
 CRect Train::GetCarsBounds() const
 {
     CRect bounds;
-    for (const Car& c : m_cars)
-        if (!c.rect.IsRectEmpty())
-            bounds.UnionRect(bounds, c.rect);
+    bool any = false;
+    for (const Car& c : m_cars) {
+        const CRect& r = c.rect;
+        if (r.left >= r.right || r.top >= r.bottom)
+            continue;
+        if (!any) {
+            bounds = r;
+            any = true;
+            continue;
+        }
+        bounds.left = std::min(bounds.left, r.left);
+        bounds.top = std::min(bounds.top, r.top);
+        bounds.right = std::max(bounds.right, r.right);
+        bounds.bottom = std::max(bounds.bottom, r.bottom);
+    }
     return bounds;
 }
 
@@ -258,6 +270,7 @@ bool Trains::Step(TrainStepEvent& event, StatementExecutor* executor, int& train
     event = TrainStepEvent::None;
     TrainStepEvent seen = TrainStepEvent::None;
     bool movedAny = false;
+    BuildEndCars();
     for (int i = 0; i < GetCount(); ++i) {
         Train* train = GetTrainAt(i);
         if (!train)
@@ -268,7 +281,8 @@ bool Trains::Step(TrainStepEvent& event, StatementExecutor* executor, int& train
             TScript* script = train->GetScript();
             if (script && script->IsRunning() && script->GetKind() != 4) {
                 executor->StepScript(*script, *train);
-                // The statement may have changed the list.
+                // The statement may have changed the list and the cars.
+                BuildEndCars();
                 train = GetTrainAt(i);
                 if (!train)
                     break;
@@ -279,6 +293,8 @@ bool Trains::Step(TrainStepEvent& event, StatementExecutor* executor, int& train
 
         TrainStepEvent code = TrainStepEvent::None;
         const bool moved = train->Step(code, 0, true);
+        if (moved)
+            RefreshEndCars(*train);
         if (!moved && !m_redrawRequest)
             continue;
         if (code == TrainStepEvent::Coupled || seen == TrainStepEvent::None)
@@ -299,6 +315,7 @@ bool Trains::Step(TrainStepEvent& event, StatementExecutor* executor, int& train
         if (seen == TrainStepEvent::Crashed || seen == TrainStepEvent::Coupled)
             break;
     }
+    m_endCarsValid = false;
     if (movedAny && seen == TrainStepEvent::Coupled)
         PurgeDeadTrains();
     m_redrawRequest = false;

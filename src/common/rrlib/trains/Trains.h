@@ -105,7 +105,20 @@ private:
     IdSet m_carIds;
     int32_t m_selNo = -1;
     TrkPos m_savedPos;
-    bool m_redrawRequest = false; // running
+    // --- running
+    // The outlines of every train's end cars, kept while a tick runs so that
+    // the contact scan reads one compact list.
+    struct EndCar {
+        CRect rect;
+        Train* train = nullptr;
+        int32_t index = 0;
+    };
+    void BuildEndCars();
+    void RefreshEndCars(const Train& train);
+    bool m_redrawRequest = false;
+    bool m_endCarsValid = false;
+    std::vector<EndCar> m_endCars;
+    // --- end of running
 };
 
 // One of the words that filter cars ("loaded", "XO", ...).
