@@ -46,7 +46,8 @@ struct BenchLayout {
                                    ->id);
             }
             for (int i = 0; i < kSides; ++i) {
-                const int n = t.GetTrackList().GetAt(t.NewTrack(ring[i], ring[(i + 1) % kSides], false))->id;
+                const int n =
+                    t.GetTrackList().GetAt(t.NewTrack(ring[i], ring[(i + 1) % kSides], false))->id;
                 t.FindTrack(n)->ResolveLinks();
                 if (i == 0)
                     firstTracks.push_back(n);

@@ -76,9 +76,10 @@ int Car::SetPosition(const TrkPos& pos, bool /*force*/)
 
 void Car::UpdateBounds()
 {
-    if (!m_pos.GetTrack())
+    const Track* track = m_pos.GetTrack();
+    if (!track)
         return;
-    const CPoint c = m_pos.GetPoint();
+    const CPoint c = track->GetPointAt(m_pos.GetDistFromStart());
     const int half = std::max(1, std::max(m_length, m_width) / 2);
     rect.SetRect(c.x - half, c.y - half, c.x + half, c.y + half);
 }

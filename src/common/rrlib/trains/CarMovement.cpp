@@ -1,5 +1,6 @@
 // A car's move along the track: dead ends and closed junctions, hidden
 // tracks crossed in one jump, layout links, and the spot a script waits for.
+#include <algorithm>
 #include <cstdlib>
 
 #include "foundation/ModelServices.h"
@@ -74,8 +75,10 @@ bool Car::Move(int distance, int mode, bool* hiddenCrossed, bool* linkReached)
         *hiddenCrossed = false;
     if (linkReached)
         *linkReached = false;
-    if (!IsOnTrack())
+    Track* startTrack = m_pos.GetTrack();
+    if (!startTrack)
         return false;
+    const int startTrackNumber = m_pos.GetTrackNumber();
     m_crashed = false;
     m_preMoveRect = rect;
 
@@ -112,7 +115,7 @@ bool Car::Move(int distance, int mode, bool* hiddenCrossed, bool* linkReached)
         }
     }
 
-    Track* track = m_pos.GetTrack();
+    Track* track = m_pos.GetTrackNumber() == startTrackNumber ? startTrack : m_pos.GetTrack();
     if (!track)
         return false;
     track->SetTraversed(true);

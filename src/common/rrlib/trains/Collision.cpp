@@ -191,7 +191,11 @@ bool Trains::FindCollision(Train& train, int carIndex, Train*& other, int& other
     const Track* cTrack = cPos.GetTrack();
     if (!cTrack || !cPos.GetTracks() || c->rect.IsRectNull())
         return false;
-    const Tester tester{*c, cPos, *cTrack, *cPos.GetTracks(), c->rect.CenterPoint(),
+    const Tester tester{*c,
+                        cPos,
+                        *cTrack,
+                        *cPos.GetTracks(),
+                        c->rect.CenterPoint(),
                         GetSettings().GetInt(SettingNo::MinCouplingDist)};
     if (m_endCarsValid) {
         for (const EndCar& e : m_endCars) {

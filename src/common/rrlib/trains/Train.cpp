@@ -45,12 +45,12 @@ CString GetSoundsFolder()
 
 Train::Train(const Train& other)
     : RRObj(other), m_owner(other.m_owner), m_cars(other.m_cars), m_dspeed(other.m_dspeed),
-      m_rev(other.m_rev), m_hornType(other.m_hornType),
-      m_hornPath(other.m_hornPath), m_chuff(other.m_chuff), m_propStr(other.m_propStr),
-      m_selCarNo(other.m_selCarNo), m_script(other.m_script), m_mover(other.m_mover),
-      m_stationTracker(other.m_stationTracker), m_prevBounds(other.m_prevBounds),
-      m_distanceRun(other.m_distanceRun), m_resumeSpeed(other.m_resumeSpeed),
-      m_stopTime(other.m_stopTime), m_engineSounds(other.m_engineSounds)
+      m_rev(other.m_rev), m_hornType(other.m_hornType), m_hornPath(other.m_hornPath),
+      m_chuff(other.m_chuff), m_propStr(other.m_propStr), m_selCarNo(other.m_selCarNo),
+      m_script(other.m_script), m_mover(other.m_mover), m_stationTracker(other.m_stationTracker),
+      m_prevBounds(other.m_prevBounds), m_distanceRun(other.m_distanceRun),
+      m_resumeSpeed(other.m_resumeSpeed), m_stopTime(other.m_stopTime),
+      m_engineSounds(other.m_engineSounds)
 {
     for (Car& c : m_cars)
         c.SetTrain(this);

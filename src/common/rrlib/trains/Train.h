@@ -92,6 +92,7 @@ public:
     const Mover& GetMover() const { return m_mover; }
     StationTracker& GetStationTracker() { return m_stationTracker; }
     int GetDistanceRun() const { return m_distanceRun; }
+    // The cars' outlines before the last step that moved the train.
     const CRect& GetPrevBounds() const { return m_prevBounds; }
     // The union of the cars' outlines.
     CRect GetCarsBounds() const;

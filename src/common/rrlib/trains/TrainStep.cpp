@@ -31,6 +31,21 @@ Layout* LayoutOf(const Train& train)
     return train.GetOwner() ? train.GetOwner()->GetLayout() : nullptr;
 }
 
+// Widens the bounds by the rectangle; an empty one adds nothing.
+void Grow(CRect& bounds, const CRect& r)
+{
+    if (r.left >= r.right || r.top >= r.bottom)
+        return;
+    if (bounds.left >= bounds.right || bounds.top >= bounds.bottom) {
+        bounds = r;
+        return;
+    }
+    bounds.left = std::min(bounds.left, r.left);
+    bounds.top = std::min(bounds.top, r.top);
+    bounds.right = std::max(bounds.right, r.right);
+    bounds.bottom = std::max(bounds.bottom, r.bottom);
+}
+
 void CountIncident(Layout* layout)
 {
     if (layout)
@@ -106,21 +121,8 @@ bool Train::IsLinkTrain() const
 CRect Train::GetCarsBounds() const
 {
     CRect bounds;
-    bool any = false;
-    for (const Car& c : m_cars) {
-        const CRect& r = c.rect;
-        if (r.left >= r.right || r.top >= r.bottom)
-            continue;
-        if (!any) {
-            bounds = r;
-            any = true;
-            continue;
-        }
-        bounds.left = std::min(bounds.left, r.left);
-        bounds.top = std::min(bounds.top, r.top);
-        bounds.right = std::max(bounds.right, r.right);
-        bounds.bottom = std::max(bounds.bottom, r.bottom);
-    }
+    for (const Car& c : m_cars)
+        Grow(bounds, c.rect);
     return bounds;
 }
 
@@ -143,7 +145,6 @@ void Train::NotifyRecorder(int type, int value)
 bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
 {
     flags &= ~TRNF_MOVED;
-    m_prevBounds = GetCarsBounds();
     event = TrainStepEvent::None;
     m_stationTracker.Reset();
     if (m_cars.empty())
@@ -160,6 +161,8 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
             return false;
     }
 
+    // Gathered while the cars move, which touches each car only once.
+    m_prevBounds = CRect();
     Layout* layout = LayoutOf(*this);
     const Settings& settings = GetSettings();
     const int opMode = settings.GetInt(SettingNo::OpMode);
@@ -169,12 +172,14 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
     int hitIndex = -1;
     bool collided = false;
     if (TestCollision(other, hitIndex, collided, forcedDistance != 0)) {
+        m_prevBounds = GetCarsBounds();
         m_owner->Couple(*this, *other, hitIndex);
         event = TrainStepEvent::Coupled;
         flags |= TRNF_MOVED;
         return true;
     }
     if (collided) {
+        m_prevBounds = GetCarsBounds();
         if (mayCrash) {
             event = TrainStepEvent::Crashed;
             Crash(settings.GetInt(SettingNo::CrashSeverity));
@@ -209,6 +214,7 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
     const int count = GetCarCount();
     Car& lead = m_cars[front];
     const int leadTrack = lead.GetPos().GetTrackNumber();
+    CRect before = lead.rect;
     bool hiddenCrossed = false;
     bool leadLink = false;
     const bool full = lead.Move(distance, count == 1 ? TRK_CROSS_ONLY_CAR : TRK_CROSS_CAR,
@@ -223,6 +229,7 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
         if (i == front)
             continue;
         Car& car = m_cars[i];
+        Grow(before, car.rect);
         if (i == rear) {
             const int rearTrack = car.GetPos().GetTrackNumber();
             car.Move(distance, TRK_CROSS_REAR, nullptr, &rearLink);
@@ -232,6 +239,7 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
         }
     }
 
+    m_prevBounds = before;
     if (m_stationTracker.HasArrived() || m_stationTracker.HasDeparted())
         event = TrainStepEvent::StationEvent;
     if (rearLink) {
