@@ -33,6 +33,14 @@ public:
         return openPartner ? openPartner(link, flag) : false;
     }
     void CloseMainWindow() override { ++closes; }
+    void OnTrainNotice(TrainNotice notice) override { notices.push_back(notice); }
+    bool IsOpeningDocument() override { return openingDocument; }
+    void PlayNamedSound(const CString& name) override { namedSounds.push_back(name); }
+    bool IsRecordingScript() override { return recording; }
+    void RecordTrainAction(Train& /*train*/, int type, int /*value*/) override
+    {
+        recordedActions.push_back(type);
+    }
 
     std::vector<CString> played;
     int stops = 0;
@@ -43,6 +51,11 @@ public:
     std::function<bool(LayoutLink&, int)> openPartner;
     std::vector<int> partnerFlags;
     std::atomic<int> closes{0};
+    std::vector<TrainNotice> notices;
+    bool openingDocument = false;
+    std::vector<CString> namedSounds;
+    bool recording = false;
+    std::vector<int> recordedActions;
 
 private:
     // Last, so that it is removed before the records go.

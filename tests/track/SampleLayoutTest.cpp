@@ -85,7 +85,8 @@ TEST_F(SampleLayoutTest, HoldsTheDescribedNetwork)
     ASSERT_NE(tt, nullptr);
     EXPECT_EQ(tt->GetTableTrack()->id, 27);
     EXPECT_EQ(t.FindCtr(2)->type, RRT_XFT);
-    EXPECT_EQ(layout.GetTrains().GetCount(), 2);
+    // The freight on the loop, the yard switcher and a standing cut.
+    EXPECT_EQ(layout.GetTrains().GetCount(), 3);
     EXPECT_EQ(layout.GetTrains().GetTrainAt(0)->GetName(), "Local Freight");
     // Every labelled track became a location of its own.
     EXPECT_EQ(layout.GetTrackLocnMgr()->GetCount(), 6);

@@ -13,6 +13,14 @@ class Car;
 class TScript;
 struct CarTypeFacts;
 struct LayoutLink;
+class Train;
+
+// The main window's commands that the speed controller sends while a train
+// steps; the document refreshes the control panel on either.
+enum class TrainNotice : int {
+    Stopped = 32786,
+    SpeedChanged = 32789,
+};
 
 class ModelServices {
 public:
@@ -26,6 +34,22 @@ public:
     // --- running trains
     // A train crossed a switch (a junction of three or more links).
     virtual void OnSwitchCrossed(int /*jxnNumber*/) {}
+    // Sent synchronously in the middle of a train step: the handler must not
+    // step the trains again.
+    virtual void OnTrainNotice(TrainNotice /*notice*/) {}
+    // A layout document is being opened in the background; meanwhile trains
+    // neither couple nor crash.
+    virtual bool IsOpeningDocument() { return false; }
+    // Plays one of the program's built-in sounds ("IDR_CRASH_WAVE").
+    virtual void PlayNamedSound(const CString& /*name*/) {}
+
+    // --- the script recorder
+    virtual bool IsRecordingScript() { return false; }
+    // A user action on a train: 1 forward, 2 reverse, 3 speed, 4 stop,
+    // 5 uncouple (value: the cut index), 12 couple.
+    virtual void RecordTrainAction(Train& /*train*/, int /*type*/, int /*value*/) {}
+    // Writes out a pending record that has waited long enough.
+    virtual void FlushStaleRecord() {}
 
     // --- car collections
     // The own name of the loaded car collection found by the name; empty

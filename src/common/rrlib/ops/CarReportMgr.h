@@ -7,6 +7,16 @@
 class Car;
 class Layout;
 
+// What changed, as the trains tell the car reports.
+enum CarReportChange : int {
+    CRC_LOAD_CHANGED = 8,
+    CRC_COUPLED = 10,
+    CRC_UNCOUPLED = 11,
+    CRC_CAR_ADDED = 12,
+    CRC_CAR_REMOVED = 13,
+    CRC_TRAIN_STOPPED = 23,
+};
+
 class CarReport : public ManagedObj {
 public:
     CString GetXmlTag() const override { return "carrpt"; }
@@ -23,6 +33,8 @@ public:
     CString GetXmlTag() const override { return "carreports"; }
     CString GetTitle() const override { return "Cars"; }
     Layout* GetLayout() const { return m_owner; }
+    // A change of the trains that the car reports follow (CarReportChange).
+    virtual void OnLayoutChanged(int /*kind*/, CObj* /*object*/) {}
 
 private:
     Layout* m_owner = nullptr;

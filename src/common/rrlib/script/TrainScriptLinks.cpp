@@ -61,6 +61,19 @@ void TrainScriptLinks::RemoveByScript(int scriptId)
         m_links.erase(m_links.begin() + i);
 }
 
+void TrainScriptLinks::RelinkCoupled(const Train& merged, const Train& other)
+{
+    const int gone = Find(Key::Train, other.id);
+    if (gone < 0)
+        return;
+    if (Find(Key::Train, merged.id) >= 0) {
+        m_links.erase(m_links.begin() + gone);
+        return;
+    }
+    m_links[gone].train = merged.id;
+    m_links[gone].engine = merged.GetLeadEngineId();
+}
+
 int TrainScriptLinks::FindScriptIdOfTrain(const Train* train) const
 {
     const int i = Find(Key::Train, train ? train->id : 0);

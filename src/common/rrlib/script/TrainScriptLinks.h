@@ -27,6 +27,9 @@ public:
     // Ends a nested script: the train returns to the one it interrupted.
     void Pop(int scriptId);
     void RemoveByScript(int scriptId);
+    // After a coupling: a merged train that runs a script keeps it and the
+    // other train's link goes; otherwise the other's script moves over.
+    void RelinkCoupled(const Train& merged, const Train& other);
     int FindScriptIdOfTrain(const Train* train) const;
     Train* FindTrainOfScript(int scriptId) const;
 

@@ -20,6 +20,9 @@ enum TrkCrossKind : int {
     TRK_CROSS_CAR = 1,      // a car of a longer train that is not its rear car
     TRK_CROSS_REAR = 2,     // the rear car of such a train
     TRK_CROSS_ONLY_CAR = 3, // the only car of a train
+    // A car between the lead and the rear car: junction actions see it, the
+    // train's script hears of the junction from the lead car only.
+    TRK_CROSS_MIDDLE = 4,
 };
 
 class TrkPos {

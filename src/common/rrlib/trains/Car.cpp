@@ -77,29 +77,12 @@ int Car::SetPosition(const TrkPos& pos, bool /*force*/)
 
 void Car::UpdateBounds()
 {
-    if (!m_pos.GetTrack())
+    const Track* track = m_pos.GetTrack();
+    if (!track)
         return;
-    const CPoint c = m_pos.GetPoint();
+    const CPoint c = track->GetPointAt(m_pos.GetDistFromStart());
     const int half = std::max(1, std::max(m_length, m_width) / 2);
     rect.SetRect(c.x - half, c.y - half, c.x + half, c.y + half);
-}
-
-bool Car::Move(int distance, int crossKind, uint32_t* outFlags)
-{
-    bool stopped = false;
-    bool triggered = false;
-    const TrkPos* trigger = m_trigger.GetTrackNumber() >= 1 ? &m_trigger : nullptr;
-    m_pos.Move(distance, crossKind, &stopped, this, trigger, &triggered);
-    if (triggered)
-        m_trigger.SetTrackNumber(0);
-    if (stopped) {
-        if (Track* t = m_pos.GetTrack(); t && t->HasLink())
-            flags |= CARF_CROSSING_LINK;
-    }
-    if (outFlags)
-        *outFlags = (stopped ? 1u : 0u) | (triggered ? 2u : 0u);
-    UpdateBounds();
-    return !stopped;
 }
 
 void Car::ExchangeXml(QXElement& elem, bool load)

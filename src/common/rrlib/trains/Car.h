@@ -154,8 +154,26 @@ public:
     int SetPosition(const TrkPos& pos, bool force);
     // Recomputes the outline rectangle around the position.
     void UpdateBounds();
-    // Moves the position; true when the car moved the whole distance.
-    bool Move(int distance, int crossKind, uint32_t* outFlags);
+
+    // --- running (CarMovement.cpp, Collision.cpp)
+    // Setting "Car Gap" while collections keep no gap of their own.
+    int GetGap() const;
+    // Moves along the track in a crossing mode (TrkCrossKind). True when the
+    // car made its whole move or waits on a layout link; false when it fell
+    // short or is not on track.
+    bool Move(int distance, int mode, bool* hiddenCrossed = nullptr, bool* linkReached = nullptr);
+    // A car crossing a layout link: whether it may move, the distance cut so
+    // that it keeps its spacing behind the car ahead.
+    bool CanMoveOnLink(int& distance);
+    // Turns and pushes the car aside by an amount that grows with the speed.
+    void CrashScatter(int amount);
+    int GetMoved() const { return m_moved; }
+    bool IsCrashed() const { return m_crashed; }
+    void SetCrashed(bool on) { m_crashed = on; }
+    const CPoint& GetCrashDir() const { return m_crashDir; }
+    const CPoint& GetCrashCentre() const { return m_crashCentre; }
+    const CRect& GetPreMoveRect() const { return m_preMoveRect; }
+    // --- end of running
 
 private:
     Train* m_train = nullptr;
@@ -184,6 +202,13 @@ private:
     CString m_pjobTop;
     TrkPos m_pos;
     TrkPos m_trigger;
+    // --- running
+    int32_t m_moved = 0;
+    bool m_crashed = false;
+    CPoint m_crashDir;
+    CPoint m_crashCentre;
+    CRect m_preMoveRect;
+    // --- end of running
 };
 
 // The undo record of a car's editable properties.

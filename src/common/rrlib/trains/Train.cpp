@@ -99,6 +99,7 @@ int Train::GetCarFlagState(uint32_t mask) const
 
 void Train::Reverse()
 {
+    NotifyRecorder(m_rev ? 1 : 2);
     for (Car& c : m_cars)
         c.GetPos().FlipHeading();
     m_rev = !m_rev;
@@ -187,35 +188,4 @@ void Train::ExchangeXmlCars(QXElement& trainElement, bool load)
         car.GetTrigger().SetTracks(tracks);
         AddCar(car);
     }
-}
-
-// Stands the cars one behind the other from the front car (or the rear
-// car), each spaced by the car gap and half of each length.
-bool Train::ArrangeCars(bool fromRear)
-{
-    const int count = GetCarCount();
-    if (count == 0)
-        return false;
-    const int ref = fromRear ? GetRearCarIndex() : GetFrontCarIndex();
-    Car& first = m_cars[ref];
-    TrkPos pos = first.GetPos();
-    if (!pos.GetTracks() && m_owner && m_owner->GetLayout())
-        pos.SetTracks(&m_owner->GetLayout()->GetTracks());
-    if (!pos.GetTrack())
-        return false;
-    first.SetPosition(pos, true);
-    const int gap = GetSettings().GetInt(SettingNo::CarGap);
-    // From the front the others stand behind it, against the heading; from
-    // the rear they stand ahead of it.
-    const int sense = fromRear ? 1 : -1;
-    const int step = ref == 0 ? 1 : -1;
-    const Car* previous = &first;
-    for (int i = ref + step; i >= 0 && i < count; i += step) {
-        Car& car = m_cars[i];
-        const int spacing = gap + (previous->GetLength() + car.GetLength()) / 2;
-        pos.Move(sense * spacing, TRK_CROSS_PLAIN);
-        car.SetPosition(pos, true);
-        previous = &car;
-    }
-    return true;
 }

@@ -7,13 +7,25 @@
 
 #include "track/RRObj.h"
 #include "trains/Car.h"
+#include "trains/SpeedController.h"
+#include "trains/TrainStep.h"
 
 class TScript;
 class Tracks;
 class Trains;
 
+// The sound settings of a train that was coupled, by its lead engine, so
+// that each part gets its own back when the train is cut again.
+struct EngineSoundRecord {
+    int32_t hornType = 0;
+    CString hornPath;
+    CString chuff;
+    int32_t engineId = -1; // the lead engine's car number; -1 when none
+};
+
 enum : uint32_t {
-    TRNF_EMPTIED = 0x10,       // left out of car collections and not written
+    TRNF_MOVED = 0x4,        // took part in the last tick
+    TRNF_EMPTIED = 0x10,     // left out of car collections and not written
     TRNF_LINK_TRAIN = 0x80000, // a copy on the other side of a layout link
 };
 
@@ -69,11 +81,66 @@ public:
     int GetCarFlagState(uint32_t mask) const;
     // Direction of every car's position and the reversed flag.
     void Reverse();
-    // --- linked layouts (TrainHandOff.cpp)
     // Re-spaces the cars one behind the other from the front car (or, with
     // fromRear, from the rear car) along the track; false when that car
     // stands on no track.
     bool ArrangeCars(bool fromRear);
+
+    // --- running (TrainStep.cpp, SpeedController.cpp, Collision.cpp, TrainPlacing.cpp)
+    // One tick's move: by the speed controller, or by exactly forcedDistance
+    // when that is not 0 (a drag). True when the train took part in the tick.
+    bool Step(TrainStepEvent& event, int forcedDistance, bool allowCrash);
+    // The controller's distance for this tick; tells the script and the car
+    // reports when the train has just come to rest.
+    int StepSpeed();
+    // Hands the set speed to the controller, cut to what the train may run.
+    void ApplySpeed();
+    // Keeps the set speed for Resume; immediate stops dead, else it brakes.
+    void Stop(bool immediate);
+    void Resume();
+    // Flagged a link train, or a car is crossing a layout link.
+    bool IsLinkTrain() const;
+    Mover& GetMover() { return m_mover; }
+    const Mover& GetMover() const { return m_mover; }
+    StationTracker& GetStationTracker() { return m_stationTracker; }
+    int GetDistanceRun() const { return m_distanceRun; }
+    // The cars' outlines before the last step that moved the train.
+    const CRect& GetPrevBounds() const { return m_prevBounds; }
+    // The union of the cars' outlines.
+    CRect GetCarsBounds() const;
+    double GetResumeSpeed() const { return m_resumeSpeed; }
+    // Calendar seconds of the last stop of a running train; 0 when none.
+    int64_t GetStopTime() const { return m_stopTime; }
+    // Hands a user action to the script recorder while it records.
+    void NotifyRecorder(int type, int value = 0);
+    // The neighbour toward the front; null for the front car.
+    Car* GetCarAhead(const Car& car);
+    // The front car against the end cars of the other trains: true when
+    // they are to couple; collided tells of any contact.
+    bool TestCollision(Train*& other, int& hitIndex, bool& collided, bool forced);
+    // Takes copies of the other train's cars in front of this one's front car.
+    void AppendCarsFrom(Train& other, int hitIndex);
+    void Crash(int severity);
+    // Reverses the car order when every engine faces backwards.
+    void NormalizeEngineFacing();
+    // The same physical car stays in front.
+    void ReverseCarOrder();
+    // Car lengths plus the gap after every car but the last.
+    int GetLength() const;
+    // Whether the train fits around the position, which moves to where the
+    // front car's centre goes.
+    bool FitsAt(TrkPos& pos) const;
+    bool CanAddCarAtFront(const Car& car);
+    // A copy at the end, or at the index; answers the copy's index.
+    int AppendCar(const Car& car);
+    int InsertCarAt(const Car& car, int index);
+    // Moves cars k and after into a new train of the same owner, appended
+    // to its list; null, with nothing changed, when either part would be
+    // left without cars.
+    Train* SplitOff(int k);
+    EngineSoundRecord CaptureEngineSounds() const;
+    const std::vector<EngineSoundRecord>& GetEngineSounds() const { return m_engineSounds; }
+    // --- end of running
 
     // --- consist data (TrainData.cpp)
     // Destroys the cars; the uncouple marker goes to 0.
@@ -134,8 +201,9 @@ public:
 
     bool IsReversed() const { return m_rev; }
     void SetReversed(bool on) { m_rev = on; }
-    double GetSpeed() const { return m_speed; }
-    void SetSpeed(double s) { m_speed = s; }
+    // The running speed, which the controller keeps.
+    double GetSpeed() const { return m_mover.GetCurrentSpeed(); }
+    void SetSpeed(double s) { m_mover.SetCurrentSpeed(s); }
     double GetDesiredSpeed() const { return m_dspeed; }
     void SetDesiredSpeed(double s) { m_dspeed = s; }
     int GetSelectedCarIndex() const { return m_selCarNo; }
@@ -155,7 +223,6 @@ private:
     Trains* m_owner = nullptr;
     std::vector<Car> m_cars;
     double m_dspeed = 0;
-    double m_speed = 0;
     bool m_rev = false;
     int32_t m_hornType = 0;
     CString m_hornPath;
@@ -166,6 +233,15 @@ private:
     // --- consist data
     int32_t m_uncoupleMarker = 0;       // gap 0..car count where uncoupling cuts
     mutable int32_t m_engineCache = -1; // -1 unknown, 0 no engine, 1 engine
+    // --- running
+    Mover m_mover;
+    StationTracker m_stationTracker;
+    CRect m_prevBounds;
+    int32_t m_distanceRun = 0;
+    double m_resumeSpeed = 0;
+    int64_t m_stopTime = 0;
+    std::vector<EngineSoundRecord> m_engineSounds;
+    // --- end of running
 };
 
 // The consist kind's name: "Freight", "Passenger", "Mixed", "Switcher" for

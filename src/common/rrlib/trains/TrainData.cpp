@@ -36,6 +36,13 @@ Train& Train::operator=(const Train& other)
     m_chuff = other.m_chuff;
     m_script = other.m_script;
     m_propStr = other.m_propStr;
+    m_mover = other.m_mover;
+    m_stationTracker = other.m_stationTracker;
+    m_prevBounds = other.m_prevBounds;
+    m_distanceRun = other.m_distanceRun;
+    m_resumeSpeed = other.m_resumeSpeed;
+    m_stopTime = other.m_stopTime;
+    m_engineSounds = other.m_engineSounds;
     RRObj::operator=(other);
     m_cars.reserve(other.m_cars.size());
     for (const Car& c : other.m_cars) {

@@ -8,6 +8,7 @@
 #include "foundation/IdSet.h"
 #include "track/RRObjList.h"
 #include "track/TrkPos.h"
+#include "trains/TrainStep.h"
 
 class Car;
 class CObjList;
@@ -99,6 +100,28 @@ public:
     // first. True when any changed.
     bool FixDuplicateNumbers();
 
+    // --- running (TrainStep.cpp, Collision.cpp, TrainPlacing.cpp)
+    // One tick for every train: each train's script takes its step, then the
+    // train moves. The event is the first of the tick (a coupling wins), a
+    // crash or a link event of any train ends the walk; trainNumber names
+    // the train of a link event. True when a train moved.
+    bool Step(TrainStepEvent& event, StatementExecutor* executor, int& trainNumber);
+    // Contact of the train's car with an end car of another train ahead of it.
+    bool FindCollision(Train& train, int carIndex, Train*& other, int& otherIndex);
+    // The other train's cars join the moving train; the other is emptied
+    // and stays listed until PurgeDeadTrains.
+    void Couple(Train& train, Train& other, int hitIndex);
+    // Removes and deletes the emptied trains, keeping the selection.
+    void PurgeDeadTrains();
+    bool IsAnyTrainRunning() const;
+    bool IsSelectedTrainRunning() const;
+    void ApplySpeeds();
+    void StopAll(bool immediate);
+    // After a pause, so that the pause does not become one long jump.
+    void RestartSpeedClocks();
+    void ArrangeAllCars();
+    // --- end of running
+
     // Fills the element (named by the caller) with "selno", the saved
     // position and one child per train that has cars and was not emptied.
     // The collection is not changed.
@@ -112,8 +135,21 @@ private:
     IdSet m_carIds;
     int32_t m_selNo = -1;
     TrkPos m_savedPos;
-    bool m_redrawRequest = false;
     bool m_marksOn = true;
+    // --- running
+    // The outlines of every train's end cars, kept while a tick runs so that
+    // the contact scan reads one compact list.
+    struct EndCar {
+        CRect rect;
+        Train* train = nullptr;
+        int32_t index = 0;
+    };
+    void BuildEndCars();
+    void RefreshEndCars(const Train& train);
+    bool m_redrawRequest = false;
+    bool m_endCarsValid = false;
+    std::vector<EndCar> m_endCars;
+    // --- end of running
 };
 
 // One of the words that filter cars ("loaded", "XO", ...).

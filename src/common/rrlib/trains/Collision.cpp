@@ -1,0 +1,397 @@
+// Trains meeting trains: the contact test of a train's front car against
+// the end cars of the others, coupling two trains into one, crashing, and
+// removing the trains that coupling emptied.
+#include <algorithm>
+#include <cmath>
+
+#include "Services.h"
+#include "foundation/ModelServices.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "ops/CarReportMgr.h"
+#include "scenery/GeomUtil.h"
+#include "script/ScrStatement.h"
+#include "script/TScript.h"
+#include "track/Jxn.h"
+#include "track/Layout.h"
+#include "track/LayoutUnits.h"
+#include "track/Track.h"
+#include "track/Tracks.h"
+#include "trains/Car.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
+
+namespace {
+
+bool TrackHasJxn(const Track& track, int jxn)
+{
+    return jxn > 0 && (track.GetStartJxn() == jxn || track.GetEndJxn() == jxn);
+}
+
+// The exit a train from the track would take at the junction, asked without
+// throwing the switch the way a real crossing may.
+int ExitTrackWithoutThrowing(Jxn& jxn, int fromTrack)
+{
+    const int route = jxn.GetCurrentRoute();
+    const bool runThrough = jxn.HasRunThroughMark();
+    int end = 0;
+    const int exit = jxn.GetExitTrack(fromTrack, end);
+    jxn.SetCurrentRoute(route);
+    jxn.SetRunThroughMark(runThrough);
+    return exit;
+}
+
+// Whether car D lies ahead of car C along C's heading.
+bool LiesAhead(const TrkPos& c, const Track& cTrack, const TrkPos& d, Tracks& tracks)
+{
+    if (d.GetTrackNumber() == c.GetTrackNumber())
+        return c.IsHeadingToStart() == (c.GetDistFromStart() >= d.GetDistFromStart());
+    const Track* dTrack = d.GetTrack();
+    if (!dTrack)
+        return false;
+    int shared = 0;
+    if (TrackHasJxn(*dTrack, cTrack.GetEndJxn()))
+        shared = cTrack.GetEndJxn();
+    else if (TrackHasJxn(*dTrack, cTrack.GetStartJxn()))
+        shared = cTrack.GetStartJxn();
+    if (shared == 0)
+        return false;
+    // The shared junction must be the one C is heading for.
+    if ((shared == cTrack.GetStartJxn()) != c.IsHeadingToStart())
+        return false;
+    Jxn* jxn = tracks.FindJxn(shared);
+    return jxn && ExitTrackWithoutThrowing(*jxn, c.GetTrackNumber()) == d.GetTrackNumber();
+}
+
+// A car heads toward the junction when it is its track's end it runs to.
+bool HeadsToward(const TrkPos& pos, const Track& track, int jxn)
+{
+    return (track.GetStartJxn() == jxn && pos.IsHeadingToStart()) ||
+           (track.GetEndJxn() == jxn && !pos.IsHeadingToStart());
+}
+
+// The two cars run the same way; cars on tracks that share no junction are
+// taken to, so that nothing turns.
+bool RunSameWay(const TrkPos& c, const TrkPos& d)
+{
+    if (c.GetTrackNumber() == d.GetTrackNumber())
+        return c.IsHeadingToStart() == d.IsHeadingToStart();
+    const Track* ct = c.GetTrack();
+    const Track* dt = d.GetTrack();
+    if (!ct || !dt)
+        return true;
+    for (int jxn : {ct->GetEndJxn(), ct->GetStartJxn()})
+        if (TrackHasJxn(*dt, jxn))
+            return HeadsToward(c, *ct, jxn) != HeadsToward(d, *dt, jxn);
+    return true;
+}
+
+// The train's name came from an engine: the first car that names the train
+// is an engine.
+bool NameFromEngine(const Train& train)
+{
+    for (const Car& c : train.GetCars())
+        if (!c.GetTrainName().IsEmpty())
+            return c.IsEngine();
+    return false;
+}
+
+void ReportChange(Train& train, int kind)
+{
+    Layout* layout = train.GetOwner() ? train.GetOwner()->GetLayout() : nullptr;
+    if (CarReportMgr* reports = layout ? layout->GetCarReportMgr() : nullptr)
+        reports->OnLayoutChanged(kind, &train);
+}
+
+} // namespace
+
+bool Train::TestCollision(Train*& other, int& hitIndex, bool& collided, bool forced)
+{
+    collided = false;
+    if (!m_owner || m_owner->GetCount() < 2)
+        return false;
+    if (!forced && m_dspeed == 0)
+        return false;
+    const double couplingSpeed = MphToRRUPerSec(GetSettings().GetInt(SettingNo::CouplingSpeed));
+    collided = m_owner->FindCollision(*this, GetFrontCarIndex(), other, hitIndex);
+    if (forced)
+        return collided;
+    return collided && couplingSpeed > m_dspeed && couplingSpeed > other->GetDesiredSpeed() &&
+           !GetModelServices().IsOpeningDocument();
+}
+
+namespace {
+
+bool Overlap(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+struct Tester {
+    const Car& car;
+    const TrkPos& pos;
+    const Track& track;
+    Tracks& tracks;
+    CPoint centre;
+    int minDist;
+
+    // D is the end car of another train, its outline already found to meet C's.
+    bool Touches(const Car& d) const
+    {
+        if ((d.flags & CARF_CROSSING_LINK) || !d.IsOnTrack())
+            return false;
+        if (!LiesAhead(pos, track, d.GetPos(), tracks))
+            return false;
+        const int reach = minDist + (car.GetLength() + d.GetLength()) / 2;
+        return PointDistanceRounded(centre, d.rect.CenterPoint()) <= reach;
+    }
+};
+
+bool IsLiveTrain(const Train* t)
+{
+    return t && !(t->flags & TRNF_EMPTIED) && t->GetCarCount() > 0;
+}
+
+} // namespace
+
+void Trains::BuildEndCars()
+{
+    m_endCars.clear();
+    for (int i = 0; i < GetCount(); ++i) {
+        Train* t = GetTrainAt(i);
+        if (!IsLiveTrain(t))
+            continue;
+        const int count = t->GetCarCount();
+        for (int j = 0; j < count; j += std::max(1, count - 1)) {
+            Car& d = t->GetCars()[j];
+            // Cars read from a file have no outline until they first move.
+            if (d.rect.IsRectNull())
+                d.UpdateBounds();
+            m_endCars.push_back({d.rect, t, j});
+        }
+    }
+    m_endCarsValid = true;
+}
+
+void Trains::RefreshEndCars(const Train& train)
+{
+    for (EndCar& e : m_endCars)
+        if (e.train == &train && e.index < train.GetCarCount())
+            e.rect = train.GetCars()[e.index].rect;
+}
+
+bool Trains::FindCollision(Train& train, int carIndex, Train*& other, int& otherIndex)
+{
+    Car* c = train.GetCar(carIndex);
+    if (!c || (c->flags & CARF_CROSSING_LINK) || (train.flags & TRNF_EMPTIED))
+        return false;
+    if (c->rect.IsRectNull())
+        c->UpdateBounds();
+    const TrkPos& cPos = c->GetPos();
+    const Track* cTrack = cPos.GetTrack();
+    if (!cTrack || !cPos.GetTracks() || c->rect.IsRectNull())
+        return false;
+    const Tester tester{*c,
+                        cPos,
+                        *cTrack,
+                        *cPos.GetTracks(),
+                        c->rect.CenterPoint(),
+                        GetSettings().GetInt(SettingNo::MinCouplingDist)};
+    if (m_endCarsValid) {
+        for (const EndCar& e : m_endCars) {
+            if (e.train == &train || !Overlap(c->rect, e.rect) || !IsLiveTrain(e.train) ||
+                e.index >= e.train->GetCarCount())
+                continue;
+            if (tester.Touches(e.train->GetCars()[e.index])) {
+                other = e.train;
+                otherIndex = e.index;
+                return true;
+            }
+        }
+        return false;
+    }
+    for (int i = 0; i < GetCount(); ++i) {
+        Train* u = GetTrainAt(i);
+        if (u == &train || !IsLiveTrain(u))
+            continue;
+        const int count = u->GetCarCount();
+        for (int j = 0; j < count; j += std::max(1, count - 1)) {
+            Car& d = u->GetCars()[j];
+            if (d.rect.IsRectNull())
+                d.UpdateBounds();
+            if (!d.rect.IsRectNull() && Overlap(c->rect, d.rect) && tester.Touches(d)) {
+                other = u;
+                otherIndex = j;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+EngineSoundRecord Train::CaptureEngineSounds() const
+{
+    EngineSoundRecord r;
+    r.hornType = m_hornType;
+    r.hornPath = m_hornPath;
+    r.chuff = m_chuff;
+    r.engineId = GetLeadEngineId();
+    return r;
+}
+
+void Train::AppendCarsFrom(Train& other, int hitIndex)
+{
+    const Car* c = GetCar(GetFrontCarIndex());
+    const Car* d = other.GetCar(hitIndex);
+    if (!c || !d)
+        return;
+    const bool turn = (m_rev == other.m_rev) != RunSameWay(c->GetPos(), d->GetPos());
+    if (turn)
+        for (Car& car : other.m_cars)
+            car.flags ^= CARF_BACKWARDS;
+
+    // The shorter train's name is kept out of sight until they part again.
+    const CString mine = GetName();
+    const CString theirs = other.GetName();
+    if (!mine.IsEmpty() && !theirs.IsEmpty() && NameFromEngine(*this) && NameFromEngine(other)) {
+        Train& hidden = other.GetCarCount() <= GetCarCount() ? other : *this;
+        const CString name = hidden.GetName();
+        if (!StrStartsWith(name, "__"))
+            hidden.SetName("__" + name);
+    }
+
+    m_engineSounds = {CaptureEngineSounds(), other.CaptureEngineSounds()};
+
+    // Car hitIndex ends up next to this train's front car.
+    const int count = other.GetCarCount();
+    std::vector<Car> incoming;
+    incoming.reserve(count);
+    if (hitIndex != 0)
+        for (int i = count - 1; i >= 0; --i)
+            incoming.push_back(other.m_cars[i]);
+    else
+        incoming = other.m_cars;
+    for (Car& car : incoming) {
+        if (m_rev)
+            m_cars.push_back(car);
+        else
+            m_cars.insert(m_cars.begin(), car);
+    }
+    for (Car& car : m_cars)
+        car.SetTrain(this);
+}
+
+void Trains::Couple(Train& train, Train& other, int hitIndex)
+{
+    const Train* selected = GetSelectedTrain();
+    const Car* selectedCar = selected ? selected->GetCar(selected->GetSelectedCarIndex()) : nullptr;
+    const int selectedCarNumber = selectedCar ? selectedCar->id : 0;
+    const bool trainWasSelected = selected == &train;
+    const bool otherWasSelected = selected == &other;
+
+    train.AppendCarsFrom(other, hitIndex);
+    if (train.IsLinkTrain())
+        train.flags |= TRNF_LINK_TRAIN;
+    train.NormalizeEngineFacing();
+    train.ArrangeCars(true);
+
+    if (m_owner)
+        m_owner->GetScripts().GetLinks().RelinkCoupled(train, other);
+    if (train.HasScript())
+        if (TScript* script = train.GetScript(); script && script->IsRunning())
+            script->OnEvent(SCR_WAIT_COUPLE, 0);
+
+    other.flags |= TRNF_EMPTIED;
+    if (trainWasSelected || !selected || (selected->flags & TRNF_EMPTIED) || otherWasSelected)
+        SelectTrain(&train);
+    train.SetSelectedCarIndex(-1);
+    if (selectedCarNumber > 0)
+        for (int i = 0; i < train.GetCarCount(); ++i)
+            if (train.GetCars()[i].id == selectedCarNumber)
+                train.SetSelectedCarIndex(i);
+
+    train.NotifyRecorder(12);
+    ReportChange(train, CRC_COUPLED);
+}
+
+void Trains::PurgeDeadTrains()
+{
+    Train* keep = GetSelectedTrain();
+    for (;;) {
+        Train* dead = nullptr;
+        for (int i = 0; i < GetCount() && !dead; ++i)
+            if (Train* t = GetTrainAt(i); t && (t->flags & TRNF_EMPTIED))
+                dead = t;
+        if (!dead)
+            break;
+        if (dead == keep)
+            keep = nullptr;
+        // Its cars live on in the train that took them: keep their numbers.
+        dead->GetCars().clear();
+        RemoveTrain(dead, true, false);
+    }
+    SelectTrain(keep);
+}
+
+void Train::Crash(int severity)
+{
+    const double max = GetMaxSpeedRRU();
+    const int amount = max > 0 ? static_cast<int>(severity * m_dspeed / max) : 0;
+    for (Car& car : m_cars)
+        car.CrashScatter(amount);
+    Stop(true);
+}
+
+void Car::CrashScatter(int amount)
+{
+    if (!IsOnTrack())
+        return;
+    const Track* track = m_pos.GetTrack();
+    CSize dir = track->GetDirectionVector(m_pos.GetDistFromStart());
+    if (dir.cx == 0 && dir.cy == 0)
+        dir = CSize(1, 1);
+    const CPoint p = m_pos.GetPoint();
+
+    const int r1 = Rand15();
+    int turn = r1 * amount * 150 / 3276700;
+    if (r1 & 1)
+        turn = -turn;
+    const int heading = RoundHalfAway(VectorAngle(dir) * 180 / kPi);
+    m_crashDir = PolarToPoint(1000, (heading + turn) * kPi / 180);
+
+    const int r2 = Rand15();
+    const CPoint side =
+        (r2 & 1) == 0 ? CPoint(p.x + dir.cy, p.y - dir.cx) : CPoint(p.x - dir.cy, p.y + dir.cx);
+    const int crashDistMax = GetSettings().GetInt(SettingNo::CrashDistMax);
+    const int offset = r2 * ((crashDistMax * m_length * amount) / 100) / RAND15_MAX;
+    m_crashCentre = PointAlongLine(p, side, offset);
+    m_crashed = true;
+}
+
+void Train::NormalizeEngineFacing()
+{
+    int backwards = 0, forwards = 0;
+    for (const Car& c : m_cars) {
+        if (!c.IsEngine())
+            continue;
+        if (c.flags & CARF_BACKWARDS)
+            ++backwards;
+        else
+            ++forwards;
+    }
+    if (backwards > 0 && forwards == 0)
+        ReverseCarOrder();
+}
+
+void Train::ReverseCarOrder()
+{
+    std::vector<Car> reversed(m_cars.rbegin(), m_cars.rend());
+    for (Car& c : reversed)
+        c.flags ^= CARF_BACKWARDS;
+    m_cars = std::move(reversed);
+    for (Car& c : m_cars)
+        c.SetTrain(this);
+    if (m_selCarNo >= 0 && m_selCarNo < GetCarCount())
+        m_selCarNo = GetCarCount() - 1 - m_selCarNo;
+    m_rev = !m_rev;
+}

@@ -1,0 +1,61 @@
+// What one tick of the trains hands back and hands through: the event code
+// the application acts on, the statement executor for the trains' scripts,
+// and the tracker of station arrivals and departures.
+#pragma once
+
+#include "CString.h"
+
+class Car;
+class TScript;
+class Train;
+
+// The one event a train step reports; the numbers are what the application
+// tick and the scripts know them by.
+enum class TrainStepEvent : int {
+    None = 0,
+    BlockedReversed = 1, // bounced back: the train was reversed
+    BlockedStopped = 2,  // "Op Mode" 2: stopped at once
+    Crashed = 3,
+    Coupled = 4,
+    StationEvent = 6, // the lead car arrived or the rear car departed
+    LinkEntered = 9,  // the lead car reached a layout link
+    LinkLeft = 10,    // the rear car passed a layout link
+};
+
+// The application's statement executor as the tick hands it to a train's
+// script; the script engine carries out one step of the script with it.
+class StatementExecutor {
+public:
+    virtual ~StatementExecutor() = default;
+    virtual void StepScript(TScript& script, Train& train) = 0;
+};
+
+// The labels of the tracks the lead and rear cars left and entered in one
+// step; reset at its start and read by the application right after it.
+class StationTracker {
+public:
+    void Reset();
+    // The car's track against the track it stood on before its move; true
+    // when it arrived at or departed from a labelled track. The lead car of
+    // a longer train notes arrivals only: departures are the rear car's.
+    bool OnTrackChanged(int previousTrack, const Car& car, bool noteArrival = true,
+                        bool noteDeparture = true);
+    // The same for the rear car: true only when it departed.
+    bool OnRearTrackChanged(int previousTrack, const Car& car);
+
+    bool HasArrived() const { return m_arrived; }
+    bool HasDeparted() const { return m_departed; }
+    void NoteDeparted() { m_departed = true; }
+    const CString& GetPreviousLabel() const { return m_previous; }
+    const CString& GetCurrentLabel() const { return m_current; }
+
+private:
+    CString m_previous;
+    CString m_current;
+    bool m_arrived = false;
+    bool m_departed = false;
+};
+
+// The sound the application gives an event: a crash, and a coupling when
+// setting "Other Sounds" is on.
+void PlayTrainStepSound(TrainStepEvent event);

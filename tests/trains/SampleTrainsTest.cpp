@@ -1,0 +1,124 @@
+// The trains of the shipped sample layout run on it: the freight round the
+// loop by the passing siding, the yard switcher into the standing cut.
+#include <gtest/gtest.h>
+
+#include "common/TestHome.h"
+#include "foundation/FileUtil.h"
+#include "track/LayoutUnits.h"
+#include "trains/RunningFixtures.h"
+
+namespace {
+
+const char* const kSample = VM_SOURCE_DIR "/data/Layouts/Sample.kzm";
+
+class SampleTrainsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const CString text = ReadTextFile(kSample, true, true);
+        ASSERT_FALSE(text.IsEmpty());
+        ReadLayoutText(layout, text, kSample);
+        ASSERT_EQ(layout.GetTrains().GetCount(), 3);
+        GetSettings().SetInt(SettingNo::AccelFactor, 10);
+        GetSettings().SetInt(SettingNo::OpMode, 0);
+        GetSettings().SetInt(SettingNo::CouplingSpeed, 15);
+    }
+
+    void SetRoute(int jxn, int trackA, int trackB)
+    {
+        Jxn* j = layout.GetTracks().FindJxn(jxn);
+        ASSERT_NE(j, nullptr);
+        for (int r = 0; r < j->GetRouteCount(); ++r) {
+            const JxnRoute& route = j->GetRoutes()[r];
+            const int a = j->GetLinks()[route.a].track, b = j->GetLinks()[route.b].track;
+            if ((a == trackA && b == trackB) || (a == trackB && b == trackA)) {
+                j->SetCurrentRoute(r);
+                return;
+            }
+        }
+        FAIL() << "no route at " << jxn;
+    }
+
+    // A simulated stretch of 5 ms heartbeat ticks; the first event seen.
+    TrainStepEvent Run(int seconds, TrainStepEvent until = TrainStepEvent::None)
+    {
+        TrainStepEvent seen = TrainStepEvent::None;
+        for (int i = 0; i < seconds * 200; ++i) {
+            clock.Advance(5);
+            TrainStepEvent e = TrainStepEvent::None;
+            int number = 0;
+            layout.GetTrains().Step(e, nullptr, number);
+            if (seen == TrainStepEvent::None)
+                seen = e;
+            if (until != TrainStepEvent::None && e == until)
+                return e;
+        }
+        return seen;
+    }
+
+    ScopedTestHome home;
+    FakeModelServices services;
+    ManualTrainClock clock;
+    ScopedTrainClock clockScope{clock};
+    TrainSettingGuard accel{SettingNo::AccelFactor};
+    TrainSettingGuard opMode{SettingNo::OpMode};
+    TrainSettingGuard coupling{SettingNo::CouplingSpeed};
+    Layout layout;
+};
+
+} // namespace
+
+TEST_F(SampleTrainsTest, FreightRunsRoundTheLoopThroughThePassingSiding)
+{
+    SetRoute(2, 1, 2);  // yard switch: main line
+    SetRoute(5, 4, 5);  // turntable lead: main line
+    SetRoute(8, 7, 13); // into the passing siding
+    SetRoute(9, 15, 9);
+    Train* freight = layout.GetTrains().GetTrainAt(0);
+    ASSERT_EQ(freight->GetCarCount(), 8);
+    const TrkPos start = freight->GetCars()[0].GetPos();
+    freight->SetDesiredSpeed(250);
+    freight->ApplySpeed();
+
+    Run(60);
+    // A minute at 250 units a second, less the start from rest.
+    const int run = freight->GetDistanceRun();
+    EXPECT_GT(run, 14700);
+    EXPECT_LE(run, 15000);
+    TrkPos expected = start;
+    expected.Move(run, TRK_CROSS_PLAIN);
+    const TrkPos& lead = freight->GetCars()[0].GetPos();
+    EXPECT_EQ(lead.GetTrackNumber(), 1); // round once, nearly back where it began
+    EXPECT_EQ(lead.GetTrackNumber(), expected.GetTrackNumber());
+    EXPECT_EQ(lead.GetDistFromStart(), expected.GetDistFromStart());
+    const Tracks& t = layout.GetTracks();
+    EXPECT_TRUE(t.FindTrack(14)->IsTraversed()); // the siding
+    EXPECT_FALSE(t.FindTrack(8)->IsTraversed()); // not the main beside it
+    // The consist still stands as it was spaced.
+    for (int i = 1; i < freight->GetCarCount(); ++i) {
+        TrkPos behind = freight->GetCars()[i].GetPos();
+        const Car& ahead = freight->GetCars()[i - 1];
+        EXPECT_EQ(behind.DistanceTo(ahead.GetPos()),
+                  20 + (ahead.GetLength() + freight->GetCars()[i].GetLength()) / 2);
+    }
+    EXPECT_EQ(layout.GetCrashCount(), 0);
+}
+
+TEST_F(SampleTrainsTest, SwitcherCouplesOntoTheStandingCut)
+{
+    Train* switcher = layout.GetTrains().GetTrainAt(1);
+    Train* cut = layout.GetTrains().GetTrainAt(2);
+    ASSERT_TRUE(switcher->HasEngine());
+    ASSERT_FALSE(cut->HasEngine());
+    const int cutCars = cut->GetCarCount();
+    switcher->SetDesiredSpeed(MphToRRUPerSec(5));
+    switcher->ApplySpeed();
+
+    EXPECT_EQ(Run(30, TrainStepEvent::Coupled), TrainStepEvent::Coupled);
+    ASSERT_EQ(layout.GetTrains().GetCount(), 2);
+    Train* merged = layout.GetTrains().GetTrainAt(1);
+    EXPECT_EQ(merged, switcher);
+    EXPECT_EQ(merged->GetCarCount(), cutCars + 1);
+    EXPECT_EQ(merged->GetLeadEngineId(), 9);
+    EXPECT_EQ(layout.GetCrashCount(), 0);
+}
