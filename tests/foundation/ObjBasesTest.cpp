@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -401,6 +402,70 @@ TEST_F(ObjListTest, RenumberKeepsTheMapAsARebuildWouldMakeIt)
     EXPECT_FALSE(list.Renumber(nullptr, 7));
     EXPECT_EQ(outside.id, 6);
     EXPECT_EQ(list.LookupIndex(7), -1);
+}
+
+// Lookups kept against the generation are only good while nothing changed
+// the answer: every change of the entries or the id map moves it on.
+TEST_F(ObjListTest, EveryChangeOfEntriesOrMapMovesTheGenerationOn)
+{
+    CountedObj* a = AddObj(1);
+    CountedObj* b = AddObj(2);
+    CObjList other;
+    EXPECT_NE(other.GetGeneration(), list.GetGeneration());
+    EXPECT_NE(other.GetGeneration(), 0u);
+
+    CountedObj loose(7);
+    struct Change {
+        const char* what;
+        std::function<void()> run;
+        bool moves;
+    };
+    const Change changes[] = {
+        {"append", [&] { list.Append(&loose); }, true},
+        {"remove at", [&] { list.RemoveAt(2); }, true},
+        {"remove at past the end", [&] { list.RemoveAt(5); }, false},
+        {"map id", [&] { list.MapId(7, 0); }, true},
+        {"rebuild", [&] { list.RebuildIndex(); }, true},
+        {"renumber", [&] { list.Renumber(a, 5); }, true},
+        {"renumber to the same", [&] { list.Renumber(a, 5); }, false},
+        {"shift", [&] { list.ShiftNumber(b, 1); }, true},
+        {"renumber each", [&] { list.RenumberEach([](CObj* o) { o->id += 10; }); }, true},
+        {"lookups",
+         [&] {
+             list.LookupIndex(15);
+             list.GetAt(0);
+         },
+         false},
+        {"remove", [&] { list.Remove(b); }, true},
+        {"clear map", [&] { list.ClearIdMap(); }, true},
+        {"add", [&] { list.Add(b); }, true},
+        {"remove and delete", [&] { list.RemoveAndDelete(AddObj(9)); }, true},
+    };
+    for (const Change& c : changes) {
+        const uint64_t before = list.GetGeneration();
+        c.run();
+        EXPECT_EQ(list.GetGeneration() != before, c.moves) << c.what;
+    }
+
+    // A kept lookup asks again only after a change.
+    KeptLookup<CObj> kept;
+    int asked = 0;
+    auto find = [&](int id) {
+        ++asked;
+        return list.GetAt(list.LookupIndex(id));
+    };
+    EXPECT_EQ(kept.Get(list, 15, find), a);
+    EXPECT_EQ(kept.Get(list, 15, find), a);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(kept.Get(list, 13, find), b);
+    EXPECT_EQ(asked, 2);
+    list.Renumber(a, 20);
+    EXPECT_EQ(kept.Get(list, 15, find), nullptr);
+    EXPECT_EQ(asked, 3);
+    // Another list's answer is not taken for this one's.
+    EXPECT_EQ(kept.Get(other, 15, [](int) { return nullptr; }), nullptr);
+    EXPECT_EQ(kept.Get(list, 15, find), nullptr);
+    EXPECT_EQ(asked, 4);
 }
 
 TEST_F(ObjListTest, FilterCountsAndIsResetAfterwards)

@@ -345,6 +345,52 @@ TEST_F(LoopWithSiding, XmlKeepsTrackDistanceAndHeading)
     EXPECT_FALSE(back.IsHeadingToStart());
 }
 
+// Positions and pieces keep the track and junctions they found; a change of
+// the lists must show at once, as a fresh lookup would.
+TEST_F(LoopWithSiding, KeptLookupsFollowRenumberingAndRemoval)
+{
+    TrkPos p = At(main, 500);
+    Track* mainTrack = t.FindTrack(main);
+    ASSERT_EQ(p.GetTrack(), mainTrack);
+    const CPoint before = p.GetPoint();
+
+    const int renumbered = t.GetHighestNumber(false) + 5;
+    ASSERT_TRUE(t.GetTrackList().Renumber(mainTrack, renumbered));
+    EXPECT_EQ(p.GetTrack(), t.FindTrack(main));
+    EXPECT_EQ(p.GetTrack(), nullptr);
+    const TrkPos copy = p;
+    p.SetTrackNumber(renumbered);
+    EXPECT_EQ(p.GetTrack(), mainTrack);
+    EXPECT_EQ(p.GetPoint(), before);
+    EXPECT_EQ(copy.GetTrack(), nullptr);
+
+    // The junction at the start of the piece.
+    Jxn* start = t.FindJxn(s1);
+    ASSERT_EQ(mainTrack->GetJxnAtEnd(0), start);
+    ASSERT_TRUE(t.GetJxnList().Renumber(start, renumbered + 1));
+    EXPECT_EQ(mainTrack->GetJxnAtEnd(0), t.FindJxn(mainTrack->GetStartJxn()));
+    ASSERT_TRUE(t.GetJxnList().Renumber(start, s1));
+    EXPECT_EQ(mainTrack->GetJxnAtEnd(0), start);
+
+    // Gone from the list: no position holds on to it.
+    TrkPos onSiding = At(sid2, 100);
+    ASSERT_NE(onSiding.GetTrack(), nullptr);
+    t.GetTrackList().RemoveAndDelete(t.FindTrack(sid2));
+    EXPECT_EQ(onSiding.GetTrack(), nullptr);
+    EXPECT_EQ(onSiding.GetPoint(), CPoint(0, 0));
+
+    // Another layout's network under the same numbers.
+    Layout second;
+    Tracks& t2 = second.GetTracks();
+    const int j1 = AddJxn(t2, 0, 0);
+    const int j2 = AddJxn(t2, 100, 0);
+    const int only = AddTrack(t2, j1, j2);
+    TrkPos moved = At(only, 10);
+    ASSERT_NE(moved.GetTrack(), nullptr);
+    moved.SetTracks(&t2);
+    EXPECT_EQ(moved.GetTrack(), t2.FindTrack(only));
+}
+
 TEST_F(LoopWithSiding, BoundaryJunctionIsRememberedForTheLatestMove)
 {
     t.FindJxn(s1)->flags |= RRF_DISPLAY_BOUNDARY;

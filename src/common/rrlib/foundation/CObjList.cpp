@@ -1,6 +1,7 @@
 #include "foundation/CObjList.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "scenery/GeomUtil.h"
 
@@ -95,16 +96,26 @@ const CRuntimeClass* CObjList::GetRuntimeClass() const
     return &CObjList::runtimeClass;
 }
 
+uint64_t CObjList::NextGeneration()
+{
+    // 0 is never handed out, so it can stand for "nothing kept".
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 int CObjList::Append(CObj* obj)
 {
     m_items.push_back(obj);
+    NoteChange();
     return GetCount() - 1;
 }
 
 void CObjList::RemoveAt(int index)
 {
-    if (index >= 0 && index < GetCount())
+    if (index >= 0 && index < GetCount()) {
         m_items.erase(m_items.begin() + index);
+        NoteChange();
+    }
 }
 
 int CObjList::Add(CObj* obj)
@@ -131,6 +142,7 @@ void CObjList::RebuildIndex()
     m_idMap.clear();
     for (int i = 0; i < GetCount() && m_items[i]; ++i)
         m_idMap.emplace(m_items[i]->id, i);
+    NoteChange();
 }
 
 template <class Change> bool CObjList::ChangeNumber(CObj* obj, Change change)
@@ -148,6 +160,7 @@ template <class Change> bool CObjList::ChangeNumber(CObj* obj, Change change)
     const int newId = obj->id;
     if (newId == oldId)
         return true;
+    NoteChange();
     if (mapped) {
         // This was the first holder of the old number; a later one takes over.
         m_idMap.erase(oldId);

@@ -73,7 +73,11 @@ public:
 
     // Pushes the pointer and answers its index; the id map is not touched.
     virtual int Append(CObj* obj);
-    virtual void ClearPointers() { m_items.clear(); }
+    virtual void ClearPointers()
+    {
+        m_items.clear();
+        NoteChange();
+    }
     // Later pointers move down; the id map is not touched.
     virtual void RemoveAt(int index);
     // Append, then maps id to index unless the id is mapped already.
@@ -97,7 +101,11 @@ public:
     // objects (and may recurse into their own lists), then the indexes are
     // rebuilt once.
     void RenumberEach(const std::function<void(CObj*)>& fn);
-    virtual void ClearIdMap() { m_idMap.clear(); }
+    virtual void ClearIdMap()
+    {
+        m_idMap.clear();
+        NoteChange();
+    }
     virtual int GetMaxId();
     virtual int GetMinId();
     virtual void DeleteAll();
@@ -138,7 +146,11 @@ public:
     int IndexOf(const CObj* obj) const;
     // 0 past the end, -1 for a negative index or a null entry.
     int GetIdAt(int index) const;
-    void MapId(int id, int index) { m_idMap.emplace(id, index); }
+    void MapId(int id, int index)
+    {
+        m_idMap.emplace(id, index);
+        NoteChange();
+    }
     int CountWithFlags(uint32_t mask);
     void SetFlagsAll(uint32_t bits, bool on);
     int ClearMarks();
@@ -151,7 +163,15 @@ public:
     QuadMapper& GetQuadMapper() { return m_quad; }
     const IdIndexMap& GetIdMap() const { return m_idMap; }
 
+    // Moves on whenever the entries or the id map change, so that a lookup
+    // result kept together with it stays good while the two are equal. The
+    // values are unique across all lists: a kept value never matches
+    // another list, nor a new list at the same address.
+    uint64_t GetGeneration() const { return m_generation; }
+
 protected:
+    // Every change of m_items or m_idMap, derived classes' included, ends here.
+    void NoteChange() { m_generation = NextGeneration(); }
     // After a number changed through the list; the number set follows here.
     virtual void OnNumberChanged(int /*oldId*/, int /*newId*/) {}
 
@@ -162,6 +182,31 @@ protected:
 
 private:
     template <class Change> bool ChangeNumber(CObj* obj, Change change);
+    static uint64_t NextGeneration();
+
+    uint64_t m_generation = NextGeneration();
+};
+
+// The answer of a lookup by number in a list, kept for as long as the number
+// asked for and the list's generation are those it was found with. Copies
+// keep it too: it names no list, and a generation matches only its own.
+template <class T> class KeptLookup {
+public:
+    template <class Find> T* Get(const CObjList& list, int32_t number, Find find)
+    {
+        const uint64_t generation = list.GetGeneration();
+        if (generation != m_generation || number != m_number) {
+            m_found = find(number);
+            m_number = number;
+            m_generation = generation;
+        }
+        return m_found;
+    }
+
+private:
+    T* m_found = nullptr;
+    uint64_t m_generation = 0; // never a list's
+    int32_t m_number = 0;
 };
 
 // Callbacks for the ForEach family.

@@ -40,6 +40,7 @@ void RRObjList::RebuildIndex()
         m_idMap.emplace(obj->id, i);
         m_numbers.Add(obj->id);
     }
+    NoteChange();
 }
 
 void RRObjList::OnNumberChanged(int oldId, int newId)

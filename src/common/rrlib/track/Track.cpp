@@ -10,8 +10,8 @@
 #include "foundation/ReadChecks.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
-#include "scenery/RoadStyle.h"
 #include "scenery/GeomUtil.h"
+#include "scenery/RoadStyle.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/TrackStrings.h"
@@ -59,7 +59,11 @@ Layout* Track::GetLayout() const
 
 Jxn* Track::GetJxnAtEnd(int end) const
 {
-    return m_tracks ? m_tracks->FindJxn(end ? m_endJxn : m_startJxn) : nullptr;
+    if (!m_tracks)
+        return nullptr;
+    const Tracks* tracks = m_tracks;
+    return m_jxnLookups[end ? 1 : 0].Get(tracks->GetJxnList(), end ? m_endJxn : m_startJxn,
+                                         [tracks](int n) { return tracks->FindJxn(n); });
 }
 
 CPoint Track::GetEndPoint(int end) const

@@ -1,10 +1,12 @@
 // A straight track piece: the edge of the track network between its start
 // junction (end 0) and its end junction (end 1). A piece refers to its
-// junctions by number and looks them up in its Tracks every time.
+// junctions by number and looks them up in its Tracks, keeping the answer
+// until the junction list changes.
 #pragma once
 
 #include <vector>
 
+#include "foundation/CObjList.h"
 #include "track/RRObj.h"
 
 class Jxn;
@@ -197,6 +199,9 @@ protected:
     CString m_linkLayout;
     uint8_t m_hasLink = 0;
     int32_t m_roadStyle = 0;
+    // The junctions at the start and the end; a moving car asks for them
+    // to place itself.
+    mutable KeptLookup<Jxn> m_jxnLookups[2];
 };
 
 // The layout-link text of a link to the piece's own layout.

@@ -37,7 +37,11 @@ void TrkPos::TrkPosOnTrack(Tracks* tracks, int trackNumber, int distFromStart, b
 
 Track* TrkPos::GetTrack() const
 {
-    return m_tracks ? m_tracks->FindTrack(m_track) : nullptr;
+    if (!m_tracks)
+        return nullptr;
+    const Tracks* tracks = m_tracks;
+    return m_trackLookup.Get(tracks->GetTrackList(), m_track,
+                             [tracks](int n) { return tracks->FindTrack(n); });
 }
 
 CPoint TrkPos::GetPoint() const

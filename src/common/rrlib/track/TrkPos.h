@@ -8,6 +8,7 @@
 
 #include "CString.h"
 #include "Geometry.h"
+#include "foundation/CObjList.h"
 
 class Car;
 class QXElement;
@@ -90,9 +91,11 @@ private:
     // Walks longer than this follow a closed circuit of current routes.
     int WalkLimit() const;
 
-    int32_t m_track = 0;
     Tracks* m_tracks = nullptr;
+    int32_t m_track = 0;
     int32_t m_distS = 0;
-    uint8_t m_goingS = 0;
     int32_t m_lastBoundaryJxn = 0;
+    uint8_t m_goingS = 0;
+    // Every car asks for its track several times a tick.
+    mutable KeptLookup<Track> m_trackLookup;
 };
