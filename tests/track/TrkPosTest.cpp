@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/QXElement.h"
-#include "track/TrackFixtures.h"
+#include "scenery/GeomUtil.h"
 #include "script/TScriptMgr.h"
+#include "track/TrackFixtures.h"
 #include "track/TrkPos.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
@@ -363,6 +364,15 @@ TEST_F(LoopWithSiding, KeptLookupsFollowRenumberingAndRemoval)
     EXPECT_EQ(p.GetTrack(), mainTrack);
     EXPECT_EQ(p.GetPoint(), before);
     EXPECT_EQ(copy.GetTrack(), nullptr);
+
+    // A junction that moves without any list change (a turning table's)
+    // takes the piece's points with it.
+    Jxn* end = t.FindJxn(s2);
+    end->MoveBy(0, 400);
+    EXPECT_EQ(p.GetPoint(), PointAlongLine(t.FindJxn(s1)->GetPoint(), end->GetPoint(), 500));
+    EXPECT_NE(p.GetPoint(), before);
+    end->MoveBy(0, -400);
+    EXPECT_EQ(p.GetPoint(), before);
 
     // The junction at the start of the piece.
     Jxn* start = t.FindJxn(s1);

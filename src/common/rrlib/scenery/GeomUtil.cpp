@@ -252,7 +252,11 @@ CPoint CentroidOfPoints(const std::vector<CPoint>& points)
 
 CPoint PointAlongLine(const CPoint& p, const CPoint& q, double length)
 {
-    const double d = PointDistance(p, q);
+    return PointAlongLineOfDistance(p, q, PointDistance(p, q), length);
+}
+
+CPoint PointAlongLineOfDistance(const CPoint& p, const CPoint& q, double d, double length)
+{
     if (length <= 0 || d < 1.0)
         return p;
     const double f = length / d;

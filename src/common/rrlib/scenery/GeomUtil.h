@@ -89,6 +89,8 @@ CPoint CentroidOfPoints(const std::vector<CPoint>& points);
 // The point at `length` from p toward q, rounded (it may lie beyond q); p
 // itself when the length is not above 0 or p and q are less than one unit apart.
 CPoint PointAlongLine(const CPoint& p, const CPoint& q, double length);
+// The same with PointDistance(p, q) known already, for callers that keep it.
+CPoint PointAlongLineOfDistance(const CPoint& p, const CPoint& q, double pqDistance, double length);
 inline CPoint PointAlongLineReversed(const CPoint& toward, const CPoint& from, double length)
 {
     return PointAlongLine(from, toward, length);

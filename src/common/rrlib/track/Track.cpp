@@ -126,7 +126,14 @@ CPoint Track::GetPointAt(double distance) const
     const Jxn* e = GetJxnAtEnd(1);
     const CPoint a = (s && e) ? s->GetPoint() : m_startPt;
     const CPoint b = (s && e) ? e->GetPoint() : m_endPt;
-    return PointAlongLine(a, b, distance);
+    // Every car on the piece asks each tick; the square root is kept for
+    // as long as the two points stay where they were.
+    if (a != m_spanStart || b != m_spanEnd || m_spanLength < 0) {
+        m_spanStart = a;
+        m_spanEnd = b;
+        m_spanLength = PointDistance(a, b);
+    }
+    return PointAlongLineOfDistance(a, b, m_spanLength, distance);
 }
 
 CSize Track::GetDirectionVector(double /*distance*/) const

@@ -202,6 +202,10 @@ protected:
     // The junctions at the start and the end; a moving car asks for them
     // to place itself.
     mutable KeptLookup<Jxn> m_jxnLookups[2];
+    // The end points GetPointAt last used and the distance between them.
+    mutable CPoint m_spanStart;
+    mutable CPoint m_spanEnd;
+    mutable double m_spanLength = -1;
 };
 
 // The layout-link text of a link to the piece's own layout.

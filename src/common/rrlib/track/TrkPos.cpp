@@ -171,6 +171,22 @@ int TrkPos::Move(int distance, int kind, bool* stopped, Car* car, const TrkPos* 
                  bool* triggered)
 {
     m_lastBoundaryJxn = 0;
+    const int halfCar = car ? car->GetLength() / 2 : 0;
+    // Most moves of a tick stay on the track, short of the junction and
+    // clear of the end check: the walk below would come to this at once.
+    if (distance > 0 && !(trigger && triggered)) {
+        if (Track* t = GetTrack()) {
+            const int toJxn = m_goingS ? m_distS : TrackLength(t) - m_distS;
+            if (toJxn > halfCar && distance <= toJxn) {
+                if (stopped)
+                    *stopped = false;
+                if (triggered)
+                    *triggered = false;
+                m_distS += m_goingS ? -distance : distance;
+                return distance;
+            }
+        }
+    }
     const bool backward = distance < 0;
     if (backward) {
         FlipHeading();
@@ -180,7 +196,6 @@ int TrkPos::Move(int distance, int kind, bool* stopped, Car* car, const TrkPos* 
         *stopped = false;
     if (triggered)
         *triggered = false;
-    const int halfCar = car ? car->GetLength() / 2 : 0;
 
     // Whether the junction ahead of the starting track is an open end; asked
     // only when the car comes that close, since a crossing never leaves one.

@@ -182,6 +182,18 @@ private:
     COLORREF m_fill = 0;
     int32_t m_length = 0;
     int32_t m_width = 0;
+    // What every tick touches comes first, next to the outline and flags:
+    // a train's cars are walked one after the other, and the texts below
+    // would otherwise sit between a car's hot fields.
+    TrkPos m_pos;
+    TrkPos m_trigger;
+    // --- running
+    int32_t m_moved = 0;
+    bool m_crashed = false;
+    CRect m_preMoveRect;
+    CPoint m_crashDir;
+    CPoint m_crashCentre;
+    // --- end of running
     CString m_label;
     bool m_loaded = false;
     CString m_loadName;
@@ -200,15 +212,6 @@ private:
     CString m_aar;
     CString m_pjob;
     CString m_pjobTop;
-    TrkPos m_pos;
-    TrkPos m_trigger;
-    // --- running
-    int32_t m_moved = 0;
-    bool m_crashed = false;
-    CPoint m_crashDir;
-    CPoint m_crashCentre;
-    CRect m_preMoveRect;
-    // --- end of running
 };
 
 // The undo record of a car's editable properties.

@@ -157,27 +157,51 @@ bool IsLiveTrain(const Train* t)
 void Trains::BuildEndCars()
 {
     m_endCars.clear();
+    m_endCarGrid.Clear();
+    m_endCarsOfTrain.assign(static_cast<size_t>(GetCount()), -1);
     for (int i = 0; i < GetCount(); ++i) {
         Train* t = GetTrainAt(i);
         if (!IsLiveTrain(t))
             continue;
+        m_endCarsOfTrain[static_cast<size_t>(i)] = static_cast<int32_t>(m_endCars.size());
         const int count = t->GetCarCount();
         for (int j = 0; j < count; j += std::max(1, count - 1)) {
             Car& d = t->GetCars()[j];
             // Cars read from a file have no outline until they first move.
             if (d.rect.IsRectNull())
                 d.UpdateBounds();
+            m_endCarGrid.Insert(static_cast<int>(m_endCars.size()), d.rect);
             m_endCars.push_back({d.rect, t, j});
         }
     }
     m_endCarsValid = true;
 }
 
-void Trains::RefreshEndCars(const Train& train)
+void Trains::RefreshEndCars(int trainIndex, const Train& train)
 {
-    for (EndCar& e : m_endCars)
-        if (e.train == &train && e.index < train.GetCarCount())
-            e.rect = train.GetCars()[e.index].rect;
+    auto refresh = [&](size_t slot) {
+        EndCar& e = m_endCars[slot];
+        if (e.index >= train.GetCarCount())
+            return;
+        const CRect& now = train.GetCars()[e.index].rect;
+        m_endCarGrid.Move(static_cast<int>(slot), e.rect, now);
+        e.rect = now;
+    };
+    // A train's entries follow one another from its first.
+    const int32_t first = trainIndex >= 0 && trainIndex < static_cast<int>(m_endCarsOfTrain.size())
+                              ? m_endCarsOfTrain[static_cast<size_t>(trainIndex)]
+                              : -1;
+    if (first >= 0 && static_cast<size_t>(first) < m_endCars.size() &&
+        m_endCars[static_cast<size_t>(first)].train == &train) {
+        for (size_t slot = static_cast<size_t>(first);
+             slot < m_endCars.size() && m_endCars[slot].train == &train; ++slot)
+            refresh(slot);
+        return;
+    }
+    // The list changed under the tick: find the train's entries the long way.
+    for (size_t slot = 0; slot < m_endCars.size(); ++slot)
+        if (m_endCars[slot].train == &train)
+            refresh(slot);
 }
 
 bool Trains::FindCollision(Train& train, int carIndex, Train*& other, int& otherIndex)
@@ -198,7 +222,11 @@ bool Trains::FindCollision(Train& train, int carIndex, Train*& other, int& other
                         c->rect.CenterPoint(),
                         GetSettings().GetInt(SettingNo::MinCouplingDist)};
     if (m_endCarsValid) {
-        for (const EndCar& e : m_endCars) {
+        // The grid leaves out only end cars whose outline cannot meet this
+        // one; the rest are tested in list order, so the first contact wins.
+        m_endCarGrid.Collect(c->rect, m_endCarCandidates);
+        for (int slot : m_endCarCandidates) {
+            const EndCar& e = m_endCars[static_cast<size_t>(slot)];
             if (e.train == &train || !Overlap(c->rect, e.rect) || !IsLiveTrain(e.train) ||
                 e.index >= e.train->GetCarCount())
                 continue;

@@ -297,7 +297,7 @@ bool Trains::Step(TrainStepEvent& event, StatementExecutor* executor, int& train
         TrainStepEvent code = TrainStepEvent::None;
         const bool moved = train->Step(code, 0, true);
         if (moved)
-            RefreshEndCars(*train);
+            RefreshEndCars(i, *train);
         if (!moved && !m_redrawRequest)
             continue;
         if (code == TrainStepEvent::Coupled || seen == TrainStepEvent::None)

@@ -8,6 +8,7 @@
 #include "foundation/IdSet.h"
 #include "track/RRObjList.h"
 #include "track/TrkPos.h"
+#include "trains/EndCarGrid.h"
 #include "trains/TrainStep.h"
 
 class Car;
@@ -145,10 +146,15 @@ private:
         int32_t index = 0;
     };
     void BuildEndCars();
-    void RefreshEndCars(const Train& train);
+    // After the train at the list index moved.
+    void RefreshEndCars(int trainIndex, const Train& train);
     bool m_redrawRequest = false;
     bool m_endCarsValid = false;
     std::vector<EndCar> m_endCars;
+    // Each listed train's first entry in m_endCars, -1 when it has none.
+    std::vector<int32_t> m_endCarsOfTrain;
+    EndCarGrid m_endCarGrid;
+    std::vector<int> m_endCarCandidates; // reused by every scan
     // --- end of running
 };
 
