@@ -195,7 +195,7 @@ public:
     template <class Find> T* Get(const CObjList& list, int32_t number, Find find)
     {
         const uint64_t generation = list.GetGeneration();
-        if (generation != m_generation || number != m_number) {
+        if (generation != m_generation || number != m_number) [[unlikely]] {
             m_found = find(number);
             m_number = number;
             m_generation = generation;

@@ -14,6 +14,19 @@
 #include "trains/Car.h"
 #include "trains/Train.h"
 
+namespace {
+
+// The junction the facing points at; through the piece's kept lookup when
+// the piece belongs to the same network, which is the same answer.
+Jxn* JxnAhead(const Tracks& tracks, const Track& t, bool goingS)
+{
+    if (t.GetTracks() == &tracks)
+        return t.GetJxnAtEnd(goingS ? 0 : 1);
+    return tracks.FindJxn(goingS ? t.GetStartJxn() : t.GetEndJxn());
+}
+
+} // namespace
+
 int TrkPos::TrackLength(Track* track)
 {
     if (!track)
@@ -104,7 +117,7 @@ bool TrkPos::CrossJxn(int kind, Car* car)
     Track* track = GetTrack();
     if (!track)
         return false;
-    Jxn* jxn = m_tracks->FindJxn(m_goingS ? track->GetStartJxn() : track->GetEndJxn());
+    Jxn* jxn = JxnAhead(*m_tracks, *track, m_goingS != 0);
     if (!jxn)
         return false;
     const int jxnNumber = jxn->id;
@@ -163,30 +176,39 @@ bool TrkPos::IsDeadEndAhead() const
 {
     const Track* t = GetTrack();
     const int ahead = t ? (m_goingS ? t->GetStartJxn() : t->GetEndJxn()) : 0;
-    const Jxn* j = ahead > 0 ? m_tracks->FindJxn(ahead) : nullptr;
+    const Jxn* j = ahead > 0 ? JxnAhead(*m_tracks, *t, m_goingS != 0) : nullptr;
     return j && j->GetLinkCount() == 1 && j->GetPairedJxn() <= 0 && !t->HasLink();
+}
+
+// Most moves of a tick stay on the track, short of the junction and clear
+// of the end check: the walk of Move would come to the same at once.
+bool TrkPos::MoveWithinTrack(int distance, int halfCar)
+{
+    if (distance <= 0)
+        return false;
+    Track* t = GetTrack();
+    if (!t)
+        return false;
+    const int toJxn = m_goingS ? m_distS : TrackLength(t) - m_distS;
+    if (toJxn <= halfCar || distance > toJxn)
+        return false;
+    m_lastBoundaryJxn = 0;
+    m_distS += m_goingS ? -distance : distance;
+    return true;
 }
 
 int TrkPos::Move(int distance, int kind, bool* stopped, Car* car, const TrkPos* trigger,
                  bool* triggered)
 {
-    m_lastBoundaryJxn = 0;
     const int halfCar = car ? car->GetLength() / 2 : 0;
-    // Most moves of a tick stay on the track, short of the junction and
-    // clear of the end check: the walk below would come to this at once.
-    if (distance > 0 && !(trigger && triggered)) {
-        if (Track* t = GetTrack()) {
-            const int toJxn = m_goingS ? m_distS : TrackLength(t) - m_distS;
-            if (toJxn > halfCar && distance <= toJxn) {
-                if (stopped)
-                    *stopped = false;
-                if (triggered)
-                    *triggered = false;
-                m_distS += m_goingS ? -distance : distance;
-                return distance;
-            }
-        }
+    if (!(trigger && triggered) && MoveWithinTrack(distance, halfCar)) {
+        if (stopped)
+            *stopped = false;
+        if (triggered)
+            *triggered = false;
+        return distance;
     }
+    m_lastBoundaryJxn = 0;
     const bool backward = distance < 0;
     if (backward) {
         FlipHeading();
@@ -274,7 +296,7 @@ int TrkPos::FindNextSwitch()
         Track* t = GetTrack();
         if (!t)
             return -1;
-        Jxn* j = m_tracks->FindJxn(m_goingS ? t->GetStartJxn() : t->GetEndJxn());
+        Jxn* j = JxnAhead(*m_tracks, *t, m_goingS != 0);
         if (!j)
             return -1;
         if (j->GetLinkCount() >= 3)

@@ -68,6 +68,10 @@ public:
     int Move(int distance, int kind, bool* stopped = nullptr, Car* car = nullptr,
              const TrkPos* trigger = nullptr, bool* triggered = nullptr);
     bool MoveBy(int distance, int kind);
+    // Moves forward as Move does when the move ends on this track, short of
+    // the junction ahead, and the position starts more than halfCar from
+    // it (no end check, no crossing); otherwise false, nothing changed.
+    bool MoveWithinTrack(int distance, int halfCar);
     // The next junction of three or more links ahead, or -1. Moves this position.
     int FindNextSwitch();
     // On the track at a percentage of its length from one of its junctions,

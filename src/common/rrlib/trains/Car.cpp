@@ -77,10 +77,13 @@ int Car::SetPosition(const TrkPos& pos, bool /*force*/)
 
 void Car::UpdateBounds()
 {
-    const Track* track = m_pos.GetTrack();
-    if (!track)
-        return;
-    const CPoint c = track->GetPointAt(m_pos.GetDistFromStart());
+    if (const Track* track = m_pos.GetTrack())
+        UpdateBoundsOn(*track);
+}
+
+void Car::UpdateBoundsOn(const Track& track)
+{
+    const CPoint c = track.GetPointAt(m_pos.GetDistFromStart());
     const int half = std::max(1, std::max(m_length, m_width) / 2);
     rect.SetRect(c.x - half, c.y - half, c.x + half, c.y + half);
 }

@@ -176,6 +176,9 @@ public:
     // --- end of running
 
 private:
+    // UpdateBounds with the position's track known.
+    void UpdateBoundsOn(const Track& track);
+
     Train* m_train = nullptr;
     int32_t m_kind = -1; // built-in car kind, -1 when not set
     COLORREF m_outline = 0;

@@ -72,7 +72,17 @@ bool Car::Move(int distance, int mode, bool* hiddenCrossed, bool* linkReached)
     m_crashed = false;
     m_preMoveRect = rect;
 
+    // Most cars of a tick: on a seen track, watching for nothing, not on a
+    // layout link, and the move stays on the track.
     const bool wasCrossing = (flags & CARF_CROSSING_LINK) != 0;
+    if (!wasCrossing && m_trigger.GetTrackNumber() <= 0 && !startTrack->IsHidden() &&
+        m_pos.MoveWithinTrack(distance, GetLength() / 2)) {
+        m_moved = distance;
+        startTrack->SetTraversed(true);
+        UpdateBoundsOn(*startTrack);
+        return true;
+    }
+
     if (wasCrossing && !CanMoveOnLink(distance))
         return true;
 
