@@ -553,34 +553,64 @@ void DrawSurface::DrawLine(const CPoint& a, const CPoint& b, COLORREF c, double 
     Stroke(o, AreaPaint::Solid(c), {width, true, false});
 }
 
-void DrawSurface::DrawPicture(const SurfacePicture& pic, double ulx, double uly, double urx,
-                              double ury, double llx, double lly, bool smooth)
+cairo_pattern_t* DrawSurface::QuadPattern(const SurfacePicture& pic, double ulx, double uly,
+                                          double urx, double ury, double llx, double lly,
+                                          bool smooth) const
 {
-    if (!m_cr || !pic.IsOk())
-        return;
     const double w = pic.Width(), h = pic.Height();
     // Picture space → logical: (0,0) → ul, (w,0) → ur, (0,h) → ll.
     cairo_matrix_t m;
     cairo_matrix_init(&m, (urx - ulx) / w, (ury - uly) / w, (llx - ulx) / h, (lly - uly) / h, ulx,
                       uly);
-    cairo_matrix_t inv = m;
-    if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS)
-        return; // a degenerate parallelogram covers nothing
-    cairo_save(m_cr);
+    if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS)
+        return nullptr; // a degenerate parallelogram covers nothing
     cairo_pattern_t* p = cairo_pattern_create_for_surface(pic.Get());
-    cairo_pattern_set_matrix(p, &inv);
-    cairo_pattern_set_filter(p, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_matrix(p, &m);
+    // Smoothing serves a picture drawn smaller than it is; an enlarged one
+    // keeps its pixels sharp, as a halftone stretch did.
+    double sx = 1, sy = 0, tx = 0, ty = 1;
+    cairo_user_to_device_distance(m_cr, &sx, &sy);
+    cairo_user_to_device_distance(m_cr, &tx, &ty);
+    const double across = std::hypot(urx - ulx, ury - uly) * std::hypot(sx, sy) / w;
+    const double down = std::hypot(llx - ulx, lly - uly) * std::hypot(tx, ty) / h;
+    const bool shrinking = across < 1.0 || down < 1.0;
+    cairo_pattern_set_filter(p, smooth && shrinking ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_NONE);
+    return p;
+}
+
+void DrawSurface::FillWithPattern(const ShapeOutline* outline, cairo_pattern_t* p,
+                                  const double* quad)
+{
+    cairo_save(m_cr);
     cairo_new_path(m_cr);
-    cairo_move_to(m_cr, ulx, uly);
-    cairo_line_to(m_cr, urx, ury);
-    cairo_line_to(m_cr, urx + llx - ulx, ury + lly - uly);
-    cairo_line_to(m_cr, llx, lly);
-    cairo_close_path(m_cr);
+    // Filling the shape with the pattern needs no clip mask, which would
+    // cost a pass over the whole clip area for every shape.
+    if (outline) {
+        AppendPath(*outline);
+    } else {
+        cairo_move_to(m_cr, quad[0], quad[1]);
+        cairo_line_to(m_cr, quad[2], quad[3]);
+        cairo_line_to(m_cr, quad[2] + quad[4] - quad[0], quad[3] + quad[5] - quad[1]);
+        cairo_line_to(m_cr, quad[4], quad[5]);
+        cairo_close_path(m_cr);
+    }
     cairo_set_source(m_cr, p);
     cairo_fill(m_cr);
     cairo_pattern_destroy(p);
     cairo_restore(m_cr);
+}
+
+void DrawSurface::DrawPicture(const SurfacePicture& pic, double ulx, double uly, double urx,
+                              double ury, double llx, double lly, bool smooth,
+                              const ShapeOutline* within)
+{
+    if (!m_cr || !pic.IsOk())
+        return;
+    if (cairo_pattern_t* p = QuadPattern(pic, ulx, uly, urx, ury, llx, lly, smooth)) {
+        const double quad[6] = {ulx, uly, urx, ury, llx, lly};
+        FillWithPattern(within, p, quad);
+    }
 }
 
 void DrawSurface::DrawPicture(const SurfacePicture& pic, double x, double y, double w, double h,
@@ -589,16 +619,14 @@ void DrawSurface::DrawPicture(const SurfacePicture& pic, double x, double y, dou
     DrawPicture(pic, x, y, x + w, y, x, y + h, smooth);
 }
 
-void DrawSurface::TilePicture(const SurfacePicture& pic, const CRect& area, double tw, double th,
-                              bool mirrorX, bool mirrorY)
+void DrawSurface::TilePicture(const SurfacePicture& pic, const ShapeOutline& within, double tw,
+                              double th, bool mirrorX, bool mirrorY)
 {
     if (!m_cr || !pic.IsOk() || tw <= 0 || th <= 0)
         return;
     const double w = pic.Width(), h = pic.Height();
     // One repeating pattern does what a loop of tiles on multiples of the
-    // tile size would; a mirrored tile is the same pattern reflected inside
-    // each tile, hence the reflect extent for mirrors.
-    cairo_save(m_cr);
+    // tile size would; a mirrored tile is the pattern reflected in the tile.
     cairo_pattern_t* p = cairo_pattern_create_for_surface(pic.Get());
     cairo_matrix_t m;
     cairo_matrix_init_scale(&m, w / tw, h / th);
@@ -611,14 +639,7 @@ void DrawSurface::TilePicture(const SurfacePicture& pic, const CRect& area, doub
     cairo_pattern_set_matrix(p, &m);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
     cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);
-    CRect n = area;
-    n.NormalizeRect();
-    cairo_new_path(m_cr);
-    cairo_rectangle(m_cr, n.left, n.top, n.Width(), n.Height());
-    cairo_set_source(m_cr, p);
-    cairo_fill(m_cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(m_cr);
+    FillWithPattern(&within, p, nullptr);
 }
 
 void DrawSurface::BeginLayer()

@@ -17,6 +17,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 class wxDC;
 class wxImage;
 
@@ -159,15 +160,17 @@ public:
     void DrawLine(const CPoint& a, const CPoint& b, COLORREF c, double width);
 
     // The whole picture with its upper-left, upper-right and lower-left
-    // corners on the three points (a parallelogram; negative extents mirror).
+    // corners on the three points (a parallelogram; negative extents
+    // mirror), only where it lies within the outline when one is given.
     void DrawPicture(const SurfacePicture& pic, double ulx, double uly, double urx, double ury,
-                     double llx, double lly, bool smooth);
+                     double llx, double lly, bool smooth, const ShapeOutline* within = nullptr);
     // The picture stretched into the rectangle (x, y, w, h).
     void DrawPicture(const SurfacePicture& pic, double x, double y, double w, double h,
                      bool smooth);
-    // Tiles of tw × th logical units on multiples of the tile size, each the
-    // whole picture, mirrored left-right and/or top-bottom; only inside the clip.
-    void TilePicture(const SurfacePicture& pic, const CRect& area, double tw, double th,
+    // The outline filled with tiles of tw × th logical units on multiples of
+    // the tile size, each the whole picture, mirrored left-right and/or
+    // top-bottom.
+    void TilePicture(const SurfacePicture& pic, const ShapeOutline& within, double tw, double th,
                      bool mirrorX, bool mirrorY);
 
     // What is drawn until the matching EndLayer shows with the opacity
@@ -177,6 +180,11 @@ public:
 
 private:
     void AppendPath(const ShapeOutline& outline);
+    cairo_pattern_t* QuadPattern(const SurfacePicture& pic, double ulx, double uly, double urx,
+                                 double ury, double llx, double lly, bool smooth) const;
+    // Fills the outline, or the parallelogram of quad (ul, ur, ll), with
+    // the pattern, which it releases.
+    void FillWithPattern(const ShapeOutline* outline, cairo_pattern_t* p, const double* quad);
     void SetSource(const AreaPaint& paint, bool background);
 
     cairo_t* m_cr = nullptr;

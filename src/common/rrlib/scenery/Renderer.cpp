@@ -202,14 +202,13 @@ void Renderer::DrawBitmapFill(DrawSurface& surface)
     const ShapeRegion region = MakeRotatedRegion(surface, false, &m_rotations, false);
     if (region.IsEmpty())
         return;
-    surface.Save();
-    surface.ClipTo(region.figures.front());
+    const ShapeOutline& within = region.figures.front();
     const int flip = m_style.fill.flip;
     if (m_style.fill.tiled) {
         const SurfacePicture* pic = m_image->GetPicture(false);
         if (pic && flip >= 0 && flip <= 3) {
             const CSize tile = TileSizeFor(surface, pic->Width(), pic->Height());
-            surface.TilePicture(*pic, GetImageRect(), tile.cx, tile.cy, flip & 1, flip & 2);
+            surface.TilePicture(*pic, within, tile.cx, tile.cy, flip & 1, flip & 2);
         }
     } else if (const SurfacePicture* pic = m_image->GetPicture(m_withMask)) {
         // Corners: q1 bottom-right, q2 bottom-left, q3 top-left, q4 top-right;
@@ -228,9 +227,8 @@ void Renderer::DrawBitmapFill(DrawSurface& surface)
         } else if (flip == 3) {
             ul = &q1, ur = &q2, ll = &q4;
         }
-        surface.DrawPicture(*pic, ul->x, ul->y, ur->x, ur->y, ll->x, ll->y, true);
+        surface.DrawPicture(*pic, ul->x, ul->y, ur->x, ur->y, ll->x, ll->y, true, &within);
     }
-    surface.Restore();
 }
 
 void Renderer::Render(DrawSurface& surface, const RotationList* rotations, const CRect* clip)
@@ -242,8 +240,13 @@ void Renderer::Render(DrawSurface& surface, const RotationList* rotations, const
     // A translucent shape is drawn off to the side and laid over what is
     // below at its opacity: the window itself is never read back.
     const bool translucent = m_style.fill.IsTranslucent();
-    if (translucent)
+    if (translucent) {
+        // Only the shape's own area goes off to the side, frame included.
+        CRect area = GetImageRect();
+        area.InflateRect(m_style.lineWidth + 2, m_style.lineWidth + 2);
+        surface.ClipTo(area);
         surface.BeginLayer();
+    }
     if (m_image && m_image->HasBitmap())
         DrawBitmapFill(surface);
     else
