@@ -409,12 +409,8 @@ wxImage ReplaceColour(const wxImage& src, int width, int height, COLORREF newCol
 
 bool WhitenNearWhite(const CString& path)
 {
-    const wxString file = wxString::FromUTF8(path.c_str());
-    if (!wxFileExists(file))
-        return false;
-    wxLogNull quiet;
     wxImage img;
-    if (!img.LoadFile(file, wxBITMAP_TYPE_ANY) || !img.IsOk())
+    if (!LoadPictureFile(path, img))
         return false;
     unsigned char* p = img.GetData();
     const long n = static_cast<long>(img.GetWidth()) * img.GetHeight();
@@ -432,6 +428,15 @@ bool WhitenNearWhite(const CString& path)
 }
 
 // --- screen and files
+
+bool LoadPictureFile(const CString& path, wxImage& out)
+{
+    const wxString file = wxString::FromUTF8(path.c_str());
+    if (path.IsEmpty() || !wxFileExists(file))
+        return false;
+    wxLogNull quiet; // a broken picture is the caller's to report, never a message box
+    return out.LoadFile(file, wxBITMAP_TYPE_ANY) && out.IsOk();
+}
 
 wxImage CaptureScreenRect(const CRect& r)
 {
@@ -458,12 +463,8 @@ wxImage CaptureScreen()
 
 bool SaveImageAsPng(const CString& source, const CString& target, bool keyTransparent)
 {
-    const wxString file = wxString::FromUTF8(source.c_str());
-    if (!wxFileExists(file))
-        return false;
-    wxLogNull quiet;
     wxImage img;
-    if (!img.LoadFile(file, wxBITMAP_TYPE_ANY) || !img.IsOk())
+    if (!LoadPictureFile(source, img))
         return false;
     if (img.HasMask() && !img.HasAlpha())
         img.SetMask(false); // the key colour decides, not a mask the decoder made

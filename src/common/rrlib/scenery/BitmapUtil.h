@@ -102,6 +102,8 @@ bool WhitenNearWhite(const CString& path);
 
 // --- screen, files and fonts
 
+// Decodes a picture file of any format; false when it is absent or broken.
+bool LoadPictureFile(const CString& path, wxImage& out);
 // A copy of the whole screen, or of one rectangle of it; empty when the
 // display cannot be read.
 wxImage CaptureScreen();

@@ -21,12 +21,6 @@ bool FileExists(const CString& file)
     return !file.IsEmpty() && fs::is_regular_file(fs::path(file.c_str()), ec);
 }
 
-bool DecodeFile(const CString& file, wxImage& out)
-{
-    wxLogNull quiet; // a broken picture is reported by the caller, not in a message box
-    return out.LoadFile(wxString::FromUTF8(file.c_str()), wxBITMAP_TYPE_ANY) && out.IsOk();
-}
-
 // A stable short name for a full path (FNV-1a, 64 bits).
 CString PathHash(const CString& text)
 {
@@ -61,7 +55,7 @@ void CarImage::CopyFrom(const CarImage& o)
 
 bool CarImage::Decode(wxImage& decoded)
 {
-    return DecodeFile(path, decoded);
+    return LoadPictureFile(path, decoded);
 }
 
 bool CarImage::Load(const CString& file, bool side, bool withMask)
@@ -210,7 +204,7 @@ bool ScnImage::Decode(wxImage& decoded)
         return false;
     path = png;
     decoded = wxImage();
-    return DecodeFile(path, decoded);
+    return LoadPictureFile(path, decoded);
 }
 
 bool ScnImage::Load(const CString& file, bool withMask)

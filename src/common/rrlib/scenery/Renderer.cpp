@@ -10,6 +10,7 @@
 #include <wx/log.h>
 
 #include "foundation/Settings.h"
+#include "scenery/BitmapUtil.h"
 #include "scenery/CarImage.h"
 #include "scenery/GeomUtil.h"
 
@@ -32,10 +33,9 @@ std::shared_ptr<const SurfacePicture> LinePicture(const CString& file)
     auto it = cache.find(file.c_str());
     if (it != cache.end() && it->second.first == stamp)
         return it->second.second;
-    wxLogNull quiet;
     wxImage img;
     std::shared_ptr<const SurfacePicture> pic;
-    if (img.LoadFile(wxString::FromUTF8(file.c_str()), wxBITMAP_TYPE_ANY) && img.IsOk()) {
+    if (LoadPictureFile(file, img)) {
         auto made = std::make_shared<SurfacePicture>(img, std::nullopt);
         if (made->IsOk())
             pic = made;
