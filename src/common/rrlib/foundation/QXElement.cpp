@@ -1,5 +1,6 @@
 #include "foundation/QXElement.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -45,28 +46,22 @@ char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The answer of CompareNoCase == 0 without folding the bytes that already
-// match: names of a file are nearly always equal byte for byte, or differ
-// at the first byte.
-bool SameNameNoCase(const char* a, const char* b)
+// Whether a stored name equals a looked-up name (which holds no zero byte),
+// ignoring case, as C strings: a stored name ends at its first zero byte.
+// Equal names end at the same place, so most names are told apart by their
+// length; the bytes that already match are not folded, as names of a file
+// are nearly always equal byte for byte, or differ at the first byte.
+bool SameNameNoCase(const std::string& stored, std::string_view name)
 {
-    for (;; ++a, ++b) {
-        if (*a == *b) {
-            if (*a == '\0')
-                return true;
-            continue;
-        }
+    const size_t n = name.size();
+    if (stored.size() != n && !(stored.size() > n && stored[n] == '\0'))
+        return false;
+    const char* a = stored.data();
+    for (size_t i = 0; i < n; ++i)
         // Names are ASCII: folding by hand spares a locale call per byte.
-        if (AsciiLower(*a) != AsciiLower(*b))
+        if (a[i] != name[i] && AsciiLower(a[i]) != AsciiLower(name[i]))
             return false;
-    }
-}
-
-// Whether a stored name can equal a looked-up name of length n: equal names
-// end at the same place, so most names are told apart by their length.
-bool LengthMayMatch(const std::string& stored, size_t n)
-{
-    return stored.size() == n || (stored.size() > n && stored[n] == '\0');
+    return true;
 }
 
 void AppendLower(std::string& out, const CString& name)
@@ -80,6 +75,24 @@ void AppendLower(std::string& out, const CString& name)
 } // namespace
 
 QXElement::QXElement(const CString& name, const CString& text) : m_name(name), m_text(text) {}
+
+QXElement::QXElement(XmlArena& arena) : m_attrs(&arena), m_children(&arena), m_inArena(true) {}
+
+QXElement* QXElement::NewInArena(XmlArena& arena)
+{
+    void* at = arena.allocate(sizeof(QXElement), alignof(QXElement));
+    return new (at) QXElement(arena);
+}
+
+void QXElement::Destroy(QXElement* element)
+{
+    if (!element)
+        return;
+    if (element->m_inArena)
+        element->~QXElement();
+    else
+        delete element;
+}
 
 QXElement::QXElement(const QXElement& other)
     : m_name(other.m_name), m_text(other.m_text), m_attrs(other.m_attrs)
@@ -127,15 +140,13 @@ void QXElement::AddAttr(const CString& name, const CString& value, bool skipEmpt
     m_attrs.emplace_back(name, value);
 }
 
-CString QXElement::GetAttr(const char* name) const
+const CString& QXElement::FindAttrValue(std::string_view name) const
 {
-    if (!name)
-        name = "";
-    const size_t n = std::strlen(name);
+    static const CString kNone;
     for (const Attr& a : m_attrs)
-        if (LengthMayMatch(a.first.str(), n) && SameNameNoCase(a.first.c_str(), name))
-            return Utf8ToAnsi(a.second);
-    return CString();
+        if (SameNameNoCase(a.first.str(), name))
+            return a.second;
+    return kNone;
 }
 
 CString QXElement::GetText() const
@@ -143,13 +154,10 @@ CString QXElement::GetText() const
     return Utf8ToAnsi(m_text);
 }
 
-QXElement* QXElement::FindChild(const char* name) const
+QXElement* QXElement::FindChildNamed(std::string_view name) const
 {
-    if (!name)
-        name = "";
-    const size_t n = std::strlen(name);
     for (QXElement* child : m_children)
-        if (LengthMayMatch(child->m_name.str(), n) && SameNameNoCase(child->m_name.c_str(), name))
+        if (SameNameNoCase(child->m_name.str(), name))
             return child;
     return nullptr;
 }
@@ -170,8 +178,11 @@ void QXElement::DeleteChildren()
 {
     // Each element's children are taken off before it is deleted, so no
     // destructor goes further down: the depth costs no stack.
-    std::vector<QXElement*> todo;
-    todo.swap(m_children);
+    std::vector<QXElement*> todo(m_children.begin(), m_children.end());
+    m_children.clear();
+    // An element below that holds an arena of its own keeps it until its
+    // children, which may live in it, are gone too.
+    std::vector<std::unique_ptr<XmlArena>> arenas;
     while (!todo.empty()) {
         QXElement* el = todo.back();
         todo.pop_back();
@@ -179,8 +190,12 @@ void QXElement::DeleteChildren()
             continue;
         todo.insert(todo.end(), el->m_children.begin(), el->m_children.end());
         el->m_children.clear();
-        delete el;
+        if (el->m_arena)
+            arenas.push_back(std::move(el->m_arena));
+        Destroy(el);
     }
+    arenas.clear();
+    m_arena.reset();
 }
 
 bool QXElement::ParseString(const CString& text)
@@ -199,19 +214,25 @@ bool QXElement::ParseString(const CString& text)
     m_text.Empty();
     DeleteChildren();
 
-    QXMLParser parser;
+    // The elements take several times the room of their text; the arena
+    // starts with about that much so that it seldom asks for more.
+    auto arena = std::make_unique<XmlArena>(std::clamp<size_t>(4 * len, 4096, size_t{1} << 26));
+    QXMLParser parser(arena.get());
     const int status = parser.ParseBuffer(s.data() + start, static_cast<int>(len), true);
     if (status != 1 || !parser.GetRoot())
         return false;
-    // The parser's tree is thrown away next, so its content is moved over
-    // rather than copied.
-    std::unique_ptr<QXElement> root(parser.ReleaseRoot());
+    // The parser's root is thrown away next, so its content is moved over
+    // rather than copied; its children stay where they are.
+    QXElement* root = parser.ReleaseRoot();
     DeleteChildren();
     m_name = std::move(root->m_name);
     m_text = std::move(root->m_text);
-    m_attrs = std::move(root->m_attrs);
-    m_children = std::move(root->m_children);
+    m_attrs.assign(std::make_move_iterator(root->m_attrs.begin()),
+                   std::make_move_iterator(root->m_attrs.end()));
+    m_children.assign(root->m_children.begin(), root->m_children.end());
     root->m_children.clear();
+    Destroy(root);
+    m_arena = std::move(arena);
     return true;
 }
 

@@ -201,14 +201,14 @@ void expatpp::InstallHandlers()
 
 // --- QXMLParser
 
-QXMLParser::QXMLParser() : expatpp(true)
+QXMLParser::QXMLParser(XmlArena* arena) : expatpp(true), m_arena(arena)
 {
     InstallCdataHandlers();
 }
 
 QXMLParser::~QXMLParser()
 {
-    delete m_root;
+    QXElement::Destroy(m_root);
     m_root = nullptr;
     FreeParser();
 }
@@ -282,7 +282,7 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
         XML_StopParser(m_parser, XML_FALSE);
         return;
     }
-    auto* el = new QXElement;
+    QXElement* el = m_arena ? QXElement::NewInArena(*m_arena) : new QXElement;
     el->m_name.str().assign(name);
     if (atts && atts[0]) {
         size_t count = 0;
@@ -299,7 +299,7 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
         m_root = el;
     } else {
         // Expat rejects a second root before it gets here; never leak one.
-        delete m_root;
+        QXElement::Destroy(m_root);
         m_root = el;
     }
     m_stack.push_back(Open{el, false, false});

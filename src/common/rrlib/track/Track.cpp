@@ -250,13 +250,13 @@ void Track::ExchangeXml(QXElement& elem, bool load)
     m_endJxn = StrToInt(elem.GetAttr("jn"));
     m_hidden = elem.GetAttr("hidden") == "1" ? 1 : 0;
     m_stationNumber = StrToInt(elem.GetAttr("stnno"));
-    const CString link = elem.GetAttr("link");
+    const CString& link = elem.GetAttr("link");
     if (link.IsEmpty())
         ClearLink();
     else
         SetLinkFromText(link);
     m_roadStyle = StrToInt(elem.GetAttr("rstyle"));
-    const CString color = elem.GetAttr("color");
+    const CString& color = elem.GetAttr("color");
     if (!color.IsEmpty())
         m_ownColor = ParseRgbText(color);
 }
