@@ -245,6 +245,9 @@ TEST(XmlElement, ParsedTreesMixWithBuiltElements)
               "\r\n<built>t</built>\r\n</a>\r\n<c2 y=\"2\">\r\n<d>\r\n<e></e>\r\n</d>\r\n</c2>"
               "\r\n</r>");
 
+    a->AddNewChild("made", "m")->AddAttr("z", "3");
+    EXPECT_EQ(a->FindChild("made")->GetAttr("z"), "3");
+
     // A copy outlives the tree it came from.
     QXElement copy(*a);
     root.CopyFrom(*root.FindChild("c2"));
@@ -258,7 +261,10 @@ TEST(XmlElement, ParsedTreesMixWithBuiltElements)
     ASSERT_TRUE(root.ParseString("<u><v/></u>"));
     root.DeleteChildren();
     root.AddChild(new QXElement("w", ""));
-    EXPECT_EQ(root.ToXmlString(), "<u>\r\n<w></w>\r\n</u>");
+    for (int i = 0; i < 3; ++i)
+        root.AddNewChild("n")->AddNewChild("m", CString(static_cast<char>('a' + i)));
+    EXPECT_EQ(root.ToXmlString(), "<u>\r\n<w></w>\r\n<n>\r\n<m>a</m>\r\n</n>\r\n<n>\r\n<m>b</m>"
+                                  "\r\n</n>\r\n<n>\r\n<m>c</m>\r\n</n>\r\n</u>");
 }
 
 // Nesting far beyond any real file is refused rather than followed down the

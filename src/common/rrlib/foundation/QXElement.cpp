@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
+
+#include <sys/mman.h>
 
 #include "foundation/FileUtil.h"
 #include "foundation/QXMLParser.h"
@@ -39,6 +42,62 @@ bool IsWholeCData(std::string_view s)
         ++pos;
     }
     return true;
+}
+
+// The blocks of a large tree come straight from the system, in huge pages
+// where it gives them: each fresh small page costs a fault, and the tree of
+// a large layout touches thousands of them. Smaller blocks come from the heap.
+class TreeBlocks final : public std::pmr::memory_resource {
+public:
+    static constexpr size_t kHugePage = size_t{2} << 20;
+    // Blocks from this size on are mapped; a huge page does not cost much
+    // more than the small pages of a block half its size.
+    static constexpr size_t kMapped = size_t{1} << 20;
+
+private:
+    static size_t MappedSize(size_t bytes)
+    {
+        return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    }
+
+    void* do_allocate(size_t bytes, size_t align) override
+    {
+        if (bytes < kMapped || align > kHugePage)
+            return ::operator new(bytes, std::align_val_t(align));
+        const size_t size = MappedSize(bytes);
+        // Mapped with a huge page to spare, then trimmed to whole huge pages.
+        void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto start = reinterpret_cast<uintptr_t>(raw);
+        const uintptr_t at = (start + kHugePage - 1) & ~(kHugePage - 1);
+        if (at > start)
+            munmap(raw, at - start);
+        if (const size_t tail = start + size + kHugePage - (at + size); tail > 0)
+            munmap(reinterpret_cast<void*>(at + size), tail);
+        madvise(reinterpret_cast<void*>(at), size, MADV_HUGEPAGE);
+        return reinterpret_cast<void*>(at);
+    }
+
+    void do_deallocate(void* p, size_t bytes, size_t align) override
+    {
+        if (bytes < kMapped || align > kHugePage)
+            ::operator delete(p, bytes, std::align_val_t(align));
+        else
+            munmap(p, MappedSize(bytes));
+    }
+
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override
+    {
+        return this == &other;
+    }
+};
+
+TreeBlocks& TheTreeBlocks()
+{
+    static TreeBlocks blocks;
+    return blocks;
 }
 
 char AsciiLower(char c)
@@ -76,9 +135,11 @@ void AppendLower(std::string& out, const CString& name)
 
 QXElement::QXElement(const CString& name, const CString& text) : m_name(name), m_text(text) {}
 
-QXElement::QXElement(XmlArena& arena) : m_attrs(&arena), m_children(&arena), m_inArena(true) {}
+QXElement::QXElement(std::pmr::memory_resource& arena)
+    : m_attrs(&arena), m_children(&arena), m_inArena(true)
+{}
 
-QXElement* QXElement::NewInArena(XmlArena& arena)
+QXElement* QXElement::NewInArena(std::pmr::memory_resource& arena)
 {
     void* at = arena.allocate(sizeof(QXElement), alignof(QXElement));
     return new (at) QXElement(arena);
@@ -137,6 +198,10 @@ void QXElement::AddAttr(const CString& name, const CString& value, bool skipEmpt
 {
     if (skipEmpty && value.IsEmpty())
         return;
+    // Written elements mostly have a handful: room for them at once spares
+    // the list growing one by one.
+    if (m_attrs.empty())
+        m_attrs.reserve(6);
     m_attrs.emplace_back(name, value);
 }
 
@@ -172,6 +237,22 @@ QXElement* QXElement::AddChild(QXElement* child)
 QXElement* QXElement::AddChildCopy(const QXElement& child)
 {
     return AddChild(new QXElement(child));
+}
+
+QXElement* QXElement::AddNewChild(const CString& name, const CString& text)
+{
+    std::pmr::memory_resource* arena = m_arena.get();
+    if (!arena && m_inArena)
+        arena = m_attrs.get_allocator().resource();
+    if (!arena) {
+        // Sized for a list of a few thousand objects in one block.
+        m_arena = std::make_unique<XmlArena>(TreeBlocks::kMapped, &TheTreeBlocks());
+        arena = m_arena.get();
+    }
+    QXElement* child = NewInArena(*arena);
+    child->m_name = name;
+    child->m_text = text;
+    return AddChild(child);
 }
 
 void QXElement::DeleteChildren()
@@ -216,7 +297,8 @@ bool QXElement::ParseString(const CString& text)
 
     // The elements take several times the room of their text; the arena
     // starts with about that much so that it seldom asks for more.
-    auto arena = std::make_unique<XmlArena>(std::clamp<size_t>(4 * len, 4096, size_t{1} << 26));
+    auto arena = std::make_unique<XmlArena>(std::clamp<size_t>(8 * len, 4096, size_t{1} << 28),
+                                            &TheTreeBlocks());
     QXMLParser parser(arena.get());
     const int status = parser.ParseBuffer(s.data() + start, static_cast<int>(len), true);
     if (status != 1 || !parser.GetRoot())

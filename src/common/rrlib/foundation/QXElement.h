@@ -59,6 +59,9 @@ public:
     // in the arena of this tree).
     QXElement* AddChild(QXElement* child);
     QXElement* AddChildCopy(const QXElement& child);
+    // A new last child made in the arena of this tree: writers that add many
+    // elements spare an allocation for each and their freeing.
+    QXElement* AddNewChild(const CString& name, const CString& text = CString());
     void DeleteChildren();
 
     // Replaces the content by the document in the text; false when the text
@@ -71,7 +74,7 @@ public:
 
     // An element whose lists come from the arena; Destroy ends it. Copies of
     // it are made with new.
-    static QXElement* NewInArena(XmlArena& arena);
+    static QXElement* NewInArena(std::pmr::memory_resource& arena);
     // Deletes an element made by new, or ends one made in an arena (whose
     // memory goes with the arena).
     static void Destroy(QXElement* element);
@@ -82,7 +85,7 @@ public:
     std::pmr::vector<QXElement*> m_children;
 
 private:
-    explicit QXElement(XmlArena& arena);
+    explicit QXElement(std::pmr::memory_resource& arena);
 
     const CString& FindAttrValue(std::string_view name) const;
     QXElement* FindChildNamed(std::string_view name) const;
