@@ -96,8 +96,9 @@ private:
 
 TreeBlocks& TheTreeBlocks()
 {
-    static TreeBlocks blocks;
-    return blocks;
+    // Never destroyed: trees held by static objects may go after it.
+    static auto* blocks = new TreeBlocks;
+    return *blocks;
 }
 
 char AsciiLower(char c)
