@@ -106,18 +106,22 @@ char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Whether a stored name can equal a looked-up name of length n: equal names
+// end at the same place (a stored name ends at its first zero byte), so most
+// names are told apart by their length. Inline, as it runs for every name.
+inline bool LengthMayMatch(const std::string& stored, size_t n)
+{
+    return stored.size() == n || (stored.size() > n && stored[n] == '\0');
+}
+
 // Whether a stored name equals a looked-up name (which holds no zero byte),
-// ignoring case, as C strings: a stored name ends at its first zero byte.
-// Equal names end at the same place, so most names are told apart by their
-// length; the bytes that already match are not folded, as names of a file
-// are nearly always equal byte for byte, or differ at the first byte.
+// ignoring case, once LengthMayMatch has said it may. The bytes that already
+// match are not folded: names of a file are nearly always equal byte for
+// byte, or differ at the first byte.
 bool SameNameNoCase(const std::string& stored, std::string_view name)
 {
-    const size_t n = name.size();
-    if (stored.size() != n && !(stored.size() > n && stored[n] == '\0'))
-        return false;
     const char* a = stored.data();
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < name.size(); ++i)
         // Names are ASCII: folding by hand spares a locale call per byte.
         if (a[i] != name[i] && AsciiLower(a[i]) != AsciiLower(name[i]))
             return false;
@@ -210,7 +214,7 @@ const CString& QXElement::FindAttrValue(std::string_view name) const
 {
     static const CString kNone;
     for (const Attr& a : m_attrs)
-        if (SameNameNoCase(a.first.str(), name))
+        if (LengthMayMatch(a.first.str(), name.size()) && SameNameNoCase(a.first.str(), name))
             return a.second;
     return kNone;
 }
@@ -223,7 +227,8 @@ CString QXElement::GetText() const
 QXElement* QXElement::FindChildNamed(std::string_view name) const
 {
     for (QXElement* child : m_children)
-        if (SameNameNoCase(child->m_name.str(), name))
+        if (LengthMayMatch(child->m_name.str(), name.size()) &&
+            SameNameNoCase(child->m_name.str(), name))
             return child;
     return nullptr;
 }
