@@ -201,14 +201,14 @@ void expatpp::InstallHandlers()
 
 // --- QXMLParser
 
-QXMLParser::QXMLParser() : expatpp(true)
+QXMLParser::QXMLParser(XmlArena* arena) : expatpp(true), m_arena(arena)
 {
     InstallCdataHandlers();
 }
 
 QXMLParser::~QXMLParser()
 {
-    delete m_root;
+    QXElement::Destroy(m_root);
     m_root = nullptr;
     FreeParser();
 }
@@ -261,13 +261,12 @@ namespace {
 
 // The text as the tree keeps it: unquoted when the writer quoted it. Only a
 // text that starts with a quote can be quoted, so most texts skip the copy.
-CString TreeText(const XML_Char* s)
+void SetTreeText(CString& to, const XML_Char* s)
 {
-    if (s[0] != '\'' && s[0] != '"')
-        return CString(s);
-    std::string text(s);
-    StdStrUnquote(text, true);
-    return CString(std::move(text));
+    std::string& text = to.str();
+    text.assign(s);
+    if (s[0] == '\'' || s[0] == '"')
+        StdStrUnquote(text, true);
 }
 
 } // namespace
@@ -282,15 +281,19 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
         XML_StopParser(m_parser, XML_FALSE);
         return;
     }
-    auto* el = new QXElement;
+    QXElement* el = m_arena ? QXElement::NewInArena(*m_arena) : new QXElement;
     el->m_name.str().assign(name);
     if (atts && atts[0]) {
         size_t count = 0;
         while (atts[2 * count])
             ++count;
-        el->m_attrs.reserve(count);
-        for (const XML_Char** a = atts; a[0]; a += 2)
-            el->m_attrs.emplace_back(TreeText(a[0]), TreeText(a[1] ? a[1] : ""));
+        // Made in place: the pairs are not moved once more.
+        el->m_attrs.resize(count);
+        QXElement::Attr* attr = el->m_attrs.data();
+        for (const XML_Char** a = atts; a[0]; a += 2, ++attr) {
+            SetTreeText(attr->first, a[0]);
+            SetTreeText(attr->second, a[1] ? a[1] : "");
+        }
     }
     if (!m_stack.empty()) {
         SettleOwnText(m_stack.back());
@@ -299,7 +302,7 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
         m_root = el;
     } else {
         // Expat rejects a second root before it gets here; never leak one.
-        delete m_root;
+        QXElement::Destroy(m_root);
         m_root = el;
     }
     m_stack.push_back(Open{el, false, false});

@@ -76,6 +76,9 @@ CString CopyCapitalization(const CString& text, const CString& model);
 
 CString IntToStr(int32_t value, const char* format = nullptr);
 std::string IntToStdString(int32_t value, const char* format = nullptr);
+// The decimal form of the number, as "%d" writes it, added to `out`: the
+// writers of files call it for every number, without printf's cost.
+void AppendDecimal(std::string& out, int64_t value);
 CString UIntToString(uint32_t value, const char* format = nullptr);
 CString ULongToStr(uint32_t value, const char* format = nullptr);
 CString DoubleToStr(double value, const char* format = nullptr);

@@ -129,7 +129,7 @@ void Jxn::ExchangeXml(QXElement& elem, bool load)
             elem.AddAttr("height", IntToStr(m_height));
         return;
     }
-    const CString ptText = elem.GetAttr("pt");
+    const CString& ptText = elem.GetAttr("pt");
     int v[2] = {0, 0};
     if (!ParsePlainIntList(ptText, v, 2))
         ParseIntPair(ptText, v[0], v[1]);
