@@ -96,13 +96,6 @@ bool NameFromEngine(const Train& train)
     return false;
 }
 
-void ReportChange(Train& train, int kind)
-{
-    Layout* layout = train.GetOwner() ? train.GetOwner()->GetLayout() : nullptr;
-    if (CarReportMgr* reports = layout ? layout->GetCarReportMgr() : nullptr)
-        reports->OnLayoutChanged(kind, &train);
-}
-
 } // namespace
 
 bool Train::TestCollision(Train*& other, int& hitIndex, bool& collided, bool forced)
@@ -311,7 +304,7 @@ void Trains::Couple(Train& train, Train& other, int hitIndex)
                 train.SetSelectedCarIndex(i);
 
     train.NotifyRecorder(12);
-    ReportChange(train, CRC_COUPLED);
+    ReportChange(CRC_COUPLED, &train);
 }
 
 void Trains::PurgeDeadTrains()
@@ -366,6 +359,7 @@ void Car::CrashScatter(int amount)
     const int offset = r2 * ((crashDistMax * m_length * amount) / 100) / RAND15_MAX;
     m_crashCentre = PointAlongLine(p, side, offset);
     m_crashed = true;
+    UpdateOutline();
 }
 
 void Train::NormalizeEngineFacing()
