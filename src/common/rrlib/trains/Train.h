@@ -149,6 +149,8 @@ public:
     // left without cars.
     Train* SplitOff(int k);
     EngineSoundRecord CaptureEngineSounds() const;
+    // The sound settings of this train and the other, as they couple.
+    void KeepEngineSounds(const Train& other);
     const std::vector<EngineSoundRecord>& GetEngineSounds() const { return m_engineSounds; }
     // --- end of running
 
