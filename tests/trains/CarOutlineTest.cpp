@@ -6,7 +6,7 @@ namespace {
 
 class CarOutlineTest : public TrainNetwork {
 protected:
-    TrainSettingGuard sample{SettingNo::CarDirectionSample};
+    SettingGuard sample{SettingNo::CarDirectionSample};
 };
 
 } // namespace

@@ -15,7 +15,7 @@ protected:
         EXPECT_EQ(train->GetLength(), 1000);
         return train;
     }
-    TrainSettingGuard gap{SettingNo::CarGap};
+    SettingGuard gap{SettingNo::CarGap};
 };
 
 } // namespace

@@ -283,7 +283,6 @@ Train* Train::SplitOff(int k)
     if (!m_owner || first < 0 || last >= count || first > last || last - first + 1 >= count)
         return nullptr;
     auto* part = new Train(m_owner);
-    part->id = m_owner->GetTrainIds().NextFreeId();
     part->m_hornType = m_hornType;
     part->m_hornPath = m_hornPath;
     part->m_rev = m_rev;
