@@ -55,7 +55,9 @@ TEST(Hiliter, BoundsByKindAndScale)
     h.GetBounds(r);
     EXPECT_EQ(r, CRect(-100, -100, 100, 100));
 
-    h.ShowCircle(dc, CPoint(10, 10), 4.6);
+    Circle c(CPoint(10, 10), 0);
+    c.radius = 4.6;
+    h.ShowCircle(dc, c);
     h.GetBounds(r);
     EXPECT_EQ(r, CRect(5, 5, 15, 15));
 

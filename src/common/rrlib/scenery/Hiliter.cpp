@@ -12,12 +12,6 @@ namespace {
 
 std::atomic<bool> g_threeFrames{false};
 
-CRect CircleSquare(const CPoint& c, double radius)
-{
-    const int r = static_cast<int>(radius + 0.5);
-    return CRect(c.x - r, c.y - r, c.x + r, c.y + r);
-}
-
 void DrawOutlineOf(wxDC& dc, const CRect& r)
 {
     const wxPoint pts[5] = {{r.left, r.top},
@@ -140,11 +134,10 @@ void Hiliter::ShowRect(wxDC& dc, const CRect& r)
     Draw(dc, kind);
 }
 
-void Hiliter::ShowCircle(wxDC& dc, const CPoint& centre, double radius)
+void Hiliter::ShowCircle(wxDC& dc, const Circle& c)
 {
     Clear();
-    circleCentre = centre;
-    circleRadius = radius;
+    circle = c;
     kind = HiliteKind::Circle;
     Draw(dc, kind);
 }
@@ -189,7 +182,7 @@ void Hiliter::Redraw(wxDC& dc)
     case HiliteKind::PointCross: ShowPointMark(dc, point1, k == HiliteKind::PointSquare); break;
     case HiliteKind::Line: ShowLine(dc, point1, point2); break;
     case HiliteKind::Rect: ShowRect(dc, rect); break;
-    case HiliteKind::Circle: ShowCircle(dc, circleCentre, circleRadius); break;
+    case HiliteKind::Circle: ShowCircle(dc, Circle(circle)); break;
     case HiliteKind::Arc: ShowArc(dc, arc); break;
     case HiliteKind::Outline: ShowPoints(dc, std::vector<CPoint>(points)); break;
     case HiliteKind::Set: ShowSet(dc, HiliteSet(set)); break;
@@ -206,8 +199,8 @@ bool Hiliter::GetBounds(CRect& r) const
         r.NormalizeRect();
         break;
     case HiliteKind::Rect: r = rect; break;
-    case HiliteKind::Circle: r = CircleSquare(circleCentre, circleRadius); break;
-    case HiliteKind::Arc: r = CircleSquare(arc.ctr, arc.radius); break;
+    case HiliteKind::Circle: r = circle.GetCircleBounds(); break;
+    case HiliteKind::Arc: r = arc.GetCircleBounds(); break;
     case HiliteKind::Outline: r = PointsBoundingRect(points); break;
     case HiliteKind::Set:
         r = set.GetBounds();
@@ -258,9 +251,8 @@ void Hiliter::Draw(wxDC& dc, HiliteKind k)
         break;
     }
     case HiliteKind::Arc: {
-        // The ends in the order a counter-clockwise arc runs through them.
-        const CPoint& from = arc.sense == 1 ? arc.ps : arc.pn;
-        const CPoint& to = arc.sense == 1 ? arc.pn : arc.ps;
+        CPoint from, to;
+        arc.GetDrawPoints(from, to);
         DrawPlainArc(dc, r, from, to);
         break;
     }
