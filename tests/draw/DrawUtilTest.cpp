@@ -16,18 +16,6 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-wxImage OnDc(int w, int h, const std::function<void(wxDC&)>& draw)
-{
-    wxBitmap bmp(w, h, 24);
-    {
-        wxMemoryDC dc(bmp);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        draw(dc);
-    }
-    return bmp.ConvertToImage();
-}
-
 // Pixels of the colour in row y, as runs of [first, last].
 std::vector<std::pair<int, int>> RunsInRow(const wxImage& img, int y, COLORREF c)
 {
@@ -49,7 +37,7 @@ TEST(DrawUtil, FillsCoverTheirShapeAndRestoreThePenAndBrush)
 {
     wxPen pen;
     wxBrush brush;
-    const wxImage img = OnDc(100, 60, [&](wxDC& dc) {
+    const wxImage img = DrawOnDc(100, 60, [&](wxDC& dc) {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(*wxGREEN_BRUSH);
         FillRectWithColour(dc, CRect(2, 2, 12, 12), kRed);
@@ -85,7 +73,7 @@ TEST(DrawUtil, FillsCoverTheirShapeAndRestoreThePenAndBrush)
 TEST(DrawUtil, TriangleApexMayRiseAboveTheRectangle)
 {
     // A wide, low rectangle: the apex is 0.866 × 40 ≈ 35 above the bottom.
-    const wxImage img = OnDc(60, 60, [](wxDC& dc) {
+    const wxImage img = DrawOnDc(60, 60, [](wxDC& dc) {
         dc.SetPen(*wxTRANSPARENT_PEN);
         FillTriangle(dc, CRect(10, 45, 50, 55), kRed);
     });
@@ -95,7 +83,7 @@ TEST(DrawUtil, TriangleApexMayRiseAboveTheRectangle)
 
 TEST(DrawUtil, DashedLineStepsOnFromEachPiece)
 {
-    const wxImage img = OnDc(60, 10, [](wxDC& dc) {
+    const wxImage img = DrawOnDc(60, 10, [](wxDC& dc) {
         DrawDashedLine(dc, CPoint(0, 5), CPoint(50, 5), 10, 5, kBlack, 1);
     });
     const auto runs = RunsInRow(img, 5, kBlack);
@@ -106,7 +94,7 @@ TEST(DrawUtil, DashedLineStepsOnFromEachPiece)
     EXPECT_NEAR(runs[3].first, 45, 1);
     EXPECT_LE(runs[3].second, 50); // the last piece is cut at the end
     // Without dashes the line is drawn whole, with the current pen.
-    const wxImage solid = OnDc(60, 10, [](wxDC& dc) {
+    const wxImage solid = DrawOnDc(60, 10, [](wxDC& dc) {
         dc.SetPen(wxPen(*wxRED, 1));
         DrawDashedLine(dc, CPoint(0, 5), CPoint(50, 5), 0, 0);
     });
@@ -117,7 +105,7 @@ TEST(DrawUtil, DashedArcRunsCounterClockwiseWithTheCurrentPen)
 {
     // From the ray at 0 degrees to the ray at 90 (straight down): drawn
     // counter-clockwise on the screen, the long way over the top.
-    const wxImage img = OnDc(100, 100, [](wxDC& dc) {
+    const wxImage img = DrawOnDc(100, 100, [](wxDC& dc) {
         dc.SetPen(wxPen(*wxRED, 3));
         DrawDashedArc(dc, CRect(10, 10, 90, 90), CPoint(90, 50), CPoint(50, 90), 1000, 0);
     });
@@ -128,7 +116,7 @@ TEST(DrawUtil, DashedArcRunsCounterClockwiseWithTheCurrentPen)
 
 TEST(DrawUtil, ArrowDrawsShaftAndHeadOrReportsItsBounds)
 {
-    const wxImage img = OnDc(100, 40, [](wxDC& dc) {
+    const wxImage img = DrawOnDc(100, 40, [](wxDC& dc) {
         dc.SetPen(*wxBLACK_PEN);
         DrawArrow(dc, CPoint(10, 20), CPoint(90, 20), 4, kRed);
     });
@@ -150,7 +138,7 @@ TEST(DrawUtil, ArrowDrawsShaftAndHeadOrReportsItsBounds)
 
 TEST(DrawUtil, PenRoutinesDrawInTheirColourAndWidth)
 {
-    const wxImage img = OnDc(100, 100, [](wxDC& dc) {
+    const wxImage img = DrawOnDc(100, 100, [](wxDC& dc) {
         DrawLineWithPen(dc, CPoint(0, 10), CPoint(100, 10), kRed, 5);
         DrawArcWithPen(dc, CRect(20, 20, 80, 80), CPoint(80, 50), CPoint(20, 50), kRed, 3);
     });

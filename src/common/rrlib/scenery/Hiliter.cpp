@@ -109,12 +109,17 @@ void HiliteSet::Draw(wxDC& dc, Hiliter& h) const
 
 // --- Hiliter
 
+void Hiliter::ShowKind(wxDC& dc, HiliteKind k)
+{
+    kind = k;
+    Draw(dc, k);
+}
+
 void Hiliter::ShowPointMark(wxDC& dc, const CPoint& pt, bool filled)
 {
     Clear();
     point1 = pt;
-    kind = filled ? HiliteKind::PointSquare : HiliteKind::PointCross;
-    Draw(dc, kind);
+    ShowKind(dc, filled ? HiliteKind::PointSquare : HiliteKind::PointCross);
 }
 
 void Hiliter::ShowLine(wxDC& dc, const CPoint& p, const CPoint& q)
@@ -122,40 +127,35 @@ void Hiliter::ShowLine(wxDC& dc, const CPoint& p, const CPoint& q)
     Clear();
     point1 = p;
     point2 = q;
-    kind = HiliteKind::Line;
-    Draw(dc, kind);
+    ShowKind(dc, HiliteKind::Line);
 }
 
 void Hiliter::ShowRect(wxDC& dc, const CRect& r)
 {
     Clear();
     rect = r;
-    kind = HiliteKind::Rect;
-    Draw(dc, kind);
+    ShowKind(dc, HiliteKind::Rect);
 }
 
 void Hiliter::ShowCircle(wxDC& dc, const Circle& c)
 {
     Clear();
     circle = c;
-    kind = HiliteKind::Circle;
-    Draw(dc, kind);
+    ShowKind(dc, HiliteKind::Circle);
 }
 
 void Hiliter::ShowArc(wxDC& dc, const CArc& a)
 {
     Clear();
     arc = a;
-    kind = HiliteKind::Arc;
-    Draw(dc, kind);
+    ShowKind(dc, HiliteKind::Arc);
 }
 
 void Hiliter::ShowPoints(wxDC& dc, const std::vector<CPoint>& pts)
 {
     Clear();
     points = pts;
-    kind = HiliteKind::Outline;
-    Draw(dc, kind);
+    ShowKind(dc, HiliteKind::Outline);
 }
 
 void Hiliter::ShowSet(wxDC& dc, const HiliteSet& s)

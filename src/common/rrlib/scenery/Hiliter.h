@@ -79,6 +79,10 @@ public:
     COLORREF colour = RGB(0, 0, 255);
     // Layout units per screen pixel, kept up to date by the view.
     double scale = 1.0;
+
+private:
+    // Sets the kind of the shape just stored and draws it.
+    void ShowKind(wxDC& dc, HiliteKind k);
 };
 
 // Setting "DoThickHilites" is "1".
