@@ -76,6 +76,11 @@ void CopyImageTo(const wxImage& src, wxImage& dst)
     dst = copy;
 }
 
+wxImage DuplicateBitmap(const wxImage& image)
+{
+    return image.IsOk() ? image.Copy() : wxImage();
+}
+
 void StretchImageInto(const wxImage& src, wxImage& dst, int width, int height, bool frame)
 {
     if (!src.IsOk() || width <= 0 || height <= 0) {

@@ -27,6 +27,9 @@ class wxFont;
 
 // dst := a 32-bit copy of src (opaque where src has no alpha).
 void CopyImageTo(const wxImage& src, wxImage& dst);
+// A copy of its own (in the same form), for a holder that takes ownership
+// such as the clipboard; empty for an empty picture.
+wxImage DuplicateBitmap(const wxImage& image);
 // dst := width × height, the whole of src stretched into it (nearest pixel,
 // as a colour-on-colour stretch keeps colours exact); with the frame flag a
 // one-pixel pure red frame around the edge.

@@ -12,6 +12,12 @@ namespace {
 
 std::atomic<bool> g_threeFrames{false};
 
+// The highlight pen: the mark size when thick, else one unit.
+wxPen HilitePen(const wxDC& dc, COLORREF colour, bool thick)
+{
+    return wxPen(ToWxColour(colour), thick ? std::max(1, MarkSizeInLayout(dc)) : 1);
+}
+
 void DrawOutlineOf(wxDC& dc, const CRect& r)
 {
     const wxPoint pts[5] = {{r.left, r.top},
@@ -38,8 +44,7 @@ int MarkSizeInLayout(const wxDC& dc)
 
 void DrawRectFrame(wxDC& dc, const CRect& r, COLORREF colour, bool thick)
 {
-    wxDCPenChanger pen(dc,
-                       wxPen(ToWxColour(colour), thick ? std::max(1, MarkSizeInLayout(dc)) : 1));
+    wxDCPenChanger pen(dc, HilitePen(dc, colour, thick));
     DrawOutlineOf(dc, r);
 }
 
@@ -58,8 +63,7 @@ void DrawEdgeTicks(wxDC& dc, const CRect& r, COLORREF colour, bool thick, int y)
 {
     if (y == -1)
         y = (r.top + r.bottom) / 2;
-    wxDCPenChanger pen(dc,
-                       wxPen(ToWxColour(colour), thick ? std::max(1, MarkSizeInLayout(dc)) : 1));
+    wxDCPenChanger pen(dc, HilitePen(dc, colour, thick));
     dc.DrawLine(r.left - 10, y, r.left + 10, y);
     dc.DrawLine(r.right - 10, y, r.right + 10, y);
 }
@@ -221,17 +225,12 @@ void Hiliter::GrowByPenMargin(CRect& r) const
 
 void Hiliter::Draw(wxDC& dc, HiliteKind k)
 {
-    const int penWidth = IsThickHilites() ? std::max(1, MarkSizeInLayout(dc)) : 1;
-    wxDCPenChanger pen(dc, wxPen(ToWxColour(colour), penWidth));
+    wxDCPenChanger pen(dc, HilitePen(dc, colour, IsThickHilites()));
     wxDCBrushChanger brush(dc, wxBrush(ToWxColour(colour)));
     CRect r;
     GetBounds(r);
     switch (k) {
-    case HiliteKind::PointSquare: {
-        wxDCPenChanger none(dc, *wxTRANSPARENT_PEN);
-        dc.DrawRectangle(r.left, r.top, r.Width(), r.Height());
-        break;
-    }
+    case HiliteKind::PointSquare: FillRectWithColour(dc, r, colour); break;
     case HiliteKind::Line: dc.DrawLine(point1.x, point1.y, point2.x, point2.y); break;
     case HiliteKind::Rect:
         if (IsThreeFrameHilites())
