@@ -169,6 +169,12 @@ TEST(BitmapUtil, MirrorFlipAndReplaceColour)
     EXPECT_EQ(PixelAt(given, 3, 3), kCar);
     EXPECT_TRUE(given.HasAlpha());
 
+    // A duplicate owns its pixels: changing it leaves the source alone.
+    wxImage dup = DuplicateBitmap(given);
+    PixelWriter(dup).SetPixel(3, 3, RGB(1, 2, 3));
+    EXPECT_EQ(PixelAt(given, 3, 3), kCar);
+    EXPECT_FALSE(DuplicateBitmap(wxImage()).IsOk());
+
     int low = 0, high = 100;
     ScaleSpanAboutCentre(low, high, 50);
     EXPECT_EQ(low, 25);

@@ -12,19 +12,6 @@ namespace {
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-// Runs the drawing on a plain DC over a white canvas.
-wxImage OnDc(int w, int h, const std::function<void(wxDC&)>& draw)
-{
-    wxBitmap bmp(w, h, 24);
-    {
-        wxMemoryDC dc(bmp);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        draw(dc);
-    }
-    return bmp.ConvertToImage();
-}
-
 } // namespace
 
 TEST(Hiliter, BoundsByKindAndScale)
@@ -55,7 +42,9 @@ TEST(Hiliter, BoundsByKindAndScale)
     h.GetBounds(r);
     EXPECT_EQ(r, CRect(-100, -100, 100, 100));
 
-    h.ShowCircle(dc, CPoint(10, 10), 4.6);
+    Circle c(CPoint(10, 10), 0);
+    c.radius = 4.6;
+    h.ShowCircle(dc, c);
     h.GetBounds(r);
     EXPECT_EQ(r, CRect(5, 5, 15, 15));
 
@@ -71,7 +60,7 @@ TEST(Hiliter, SetWithEmptyRectShowsOnlyLinesAndArcs)
     HiliteSet set;
     set.AddLine(CPoint(10, 10), CPoint(30, 10));
     set.showRect = true; // but the rectangle is empty
-    const wxImage img = OnDc(60, 60, [&](wxDC& dc) { h.ShowSet(dc, set); });
+    const wxImage img = DrawOnDc(60, 60, [&](wxDC& dc) { h.ShowSet(dc, set); });
     EXPECT_EQ(h.GetKind(), HiliteKind::Set);
     CRect r;
     h.GetBounds(r);
@@ -105,14 +94,14 @@ TEST(Hiliter, ThinHilitesAndRedraw)
     wxBitmap scratch(10, 10, 24);
     wxMemoryDC sdc(scratch);
     h.ShowRect(sdc, CRect(10, 10, 40, 40));
-    const wxImage img = OnDc(60, 60, [&](wxDC& dc) { h.Redraw(dc); });
+    const wxImage img = DrawOnDc(60, 60, [&](wxDC& dc) { h.Redraw(dc); });
     EXPECT_EQ(h.GetKind(), HiliteKind::Rect);
     EXPECT_TRUE(PixelIs(img, 25, 10, kBlue, 60));
     EXPECT_TRUE(PixelIs(img, 25, 25, kWhite));
 
     // After Clear, Redraw draws nothing.
     h.Clear();
-    const wxImage none = OnDc(60, 60, [&](wxDC& dc) { h.Redraw(dc); });
+    const wxImage none = DrawOnDc(60, 60, [&](wxDC& dc) { h.Redraw(dc); });
     EXPECT_TRUE(PixelIs(none, 25, 10, kWhite));
     GetSettings()[SettingNo::DoThickHilites].value = "1";
 }
@@ -121,7 +110,7 @@ TEST(Hiliter, FilledPointAndSelectionFrame)
 {
     ScopedTestHome home;
     Hiliter h;
-    const wxImage img = OnDc(40, 40, [&](wxDC& dc) {
+    const wxImage img = DrawOnDc(40, 40, [&](wxDC& dc) {
         h.ShowPointMark(dc, CPoint(20, 20), true);
         DrawSelectionFrame(dc, CRect(5, 5, 35, 35));
     });

@@ -32,6 +32,19 @@ inline wxImage DrawOnCanvas(int width, int height, const std::function<void(Draw
     return bmp.ConvertToImage();
 }
 
+// Draws straight on a plain DC over a white width × height canvas.
+inline wxImage DrawOnDc(int width, int height, const std::function<void(wxDC&)>& draw)
+{
+    wxBitmap bmp(width, height, 24);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        draw(dc);
+    }
+    return bmp.ConvertToImage();
+}
+
 inline COLORREF PixelAt(const wxImage& img, int x, int y)
 {
     return RGB(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));

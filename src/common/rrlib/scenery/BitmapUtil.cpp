@@ -8,9 +8,13 @@
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
+#include <wx/font.h>
 #include <wx/log.h>
 
+#include "foundation/FontText.h"
 #include "foundation/ImageHelpers.h"
+#include "foundation/Settings.h"
+#include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 
 namespace {
@@ -70,6 +74,11 @@ void CopyImageTo(const wxImage& src, wxImage& dst)
                     static_cast<size_t>(copy.GetWidth()) * static_cast<size_t>(copy.GetHeight()));
     }
     dst = copy;
+}
+
+wxImage DuplicateBitmap(const wxImage& image)
+{
+    return image.IsOk() ? image.Copy() : wxImage();
 }
 
 void StretchImageInto(const wxImage& src, wxImage& dst, int width, int height, bool frame)
@@ -494,4 +503,17 @@ void ScaleSpanAboutCentre(int& low, int& high, int percent)
     const int d = percent * (high - low);
     low = (high + low) / 2 - d / 200;
     high = low + d / 100;
+}
+
+void CreateCarLoadFont(const wxDC& dc, wxFont& font, bool bold, bool underline)
+{
+    if (font.IsOk())
+        return;
+    LOGFONT lf;
+    COLORREF colour = 0;
+    ParseFontSpec(GetSettings()[SettingNo::CarLoadFont].value, lf, colour);
+    if (bold)
+        lf.lfWeight = FW_BOLD;
+    lf.lfUnderline = underline ? 1 : 0;
+    font = PointFontFor(dc, lf);
 }

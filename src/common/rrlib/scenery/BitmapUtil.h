@@ -20,10 +20,16 @@
 #include "CString.h"
 #include "Geometry.h"
 
+class wxDC;
+class wxFont;
+
 // --- copies and transforms
 
 // dst := a 32-bit copy of src (opaque where src has no alpha).
 void CopyImageTo(const wxImage& src, wxImage& dst);
+// A copy of its own (in the same form), for a holder that takes ownership
+// such as the clipboard; empty for an empty picture.
+wxImage DuplicateBitmap(const wxImage& image);
 // dst := width × height, the whole of src stretched into it (nearest pixel,
 // as a colour-on-colour stretch keeps colours exact); with the frame flag a
 // one-pixel pure red frame around the edge.
@@ -113,6 +119,9 @@ wxImage CaptureScreenRect(const CRect& r);
 // when the source does not load or the target cannot be written (a target
 // is only replaced once written whole).
 bool SaveImageAsPng(const CString& source, const CString& target, bool keyTransparent);
+// The font of setting "CarLoadFont" (bold with weight 700, underlined when
+// asked) at its point size on the context, unless the font is already made.
+void CreateCarLoadFont(const wxDC& dc, wxFont& font, bool bold, bool underline);
 // Nothing for percent ≤ 0; else the span shrunk or grown about its centre
 // to that percentage of its length.
 void ScaleSpanAboutCentre(int& low, int& high, int percent);

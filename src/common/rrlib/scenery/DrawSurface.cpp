@@ -423,22 +423,28 @@ Affine DrawSurface::UserToDevice() const
     return a;
 }
 
+namespace {
+
+// A length along x taken through one of cairo's distance maps.
+double MapLength(cairo_t* cr, void (*map)(cairo_t*, double*, double*), double length)
+{
+    if (!cr)
+        return length;
+    double dx = length, dy = 0;
+    map(cr, &dx, &dy);
+    return std::hypot(dx, dy);
+}
+
+} // namespace
+
 double DrawSurface::DeviceToLogical(double pixels) const
 {
-    if (!m_cr)
-        return pixels;
-    double dx = pixels, dy = 0;
-    cairo_device_to_user_distance(m_cr, &dx, &dy);
-    return std::hypot(dx, dy);
+    return MapLength(m_cr, cairo_device_to_user_distance, pixels);
 }
 
 double DrawSurface::LogicalToDevice(double units) const
 {
-    if (!m_cr)
-        return units;
-    double dx = units, dy = 0;
-    cairo_user_to_device_distance(m_cr, &dx, &dy);
-    return std::hypot(dx, dy);
+    return MapLength(m_cr, cairo_user_to_device_distance, units);
 }
 
 void DrawSurface::AppendPath(const ShapeOutline& outline)

@@ -12,10 +12,10 @@ namespace {
 
 std::atomic<bool> g_threeFrames{false};
 
-CRect CircleSquare(const CPoint& c, double radius)
+// The highlight pen: the mark size when thick, else one unit.
+wxPen HilitePen(const wxDC& dc, COLORREF colour, bool thick)
 {
-    const int r = static_cast<int>(radius + 0.5);
-    return CRect(c.x - r, c.y - r, c.x + r, c.y + r);
+    return wxPen(ToWxColour(colour), thick ? std::max(1, MarkSizeInLayout(dc)) : 1);
 }
 
 void DrawOutlineOf(wxDC& dc, const CRect& r)
@@ -44,8 +44,7 @@ int MarkSizeInLayout(const wxDC& dc)
 
 void DrawRectFrame(wxDC& dc, const CRect& r, COLORREF colour, bool thick)
 {
-    wxDCPenChanger pen(dc,
-                       wxPen(ToWxColour(colour), thick ? std::max(1, MarkSizeInLayout(dc)) : 1));
+    wxDCPenChanger pen(dc, HilitePen(dc, colour, thick));
     DrawOutlineOf(dc, r);
 }
 
@@ -64,8 +63,7 @@ void DrawEdgeTicks(wxDC& dc, const CRect& r, COLORREF colour, bool thick, int y)
 {
     if (y == -1)
         y = (r.top + r.bottom) / 2;
-    wxDCPenChanger pen(dc,
-                       wxPen(ToWxColour(colour), thick ? std::max(1, MarkSizeInLayout(dc)) : 1));
+    wxDCPenChanger pen(dc, HilitePen(dc, colour, thick));
     dc.DrawLine(r.left - 10, y, r.left + 10, y);
     dc.DrawLine(r.right - 10, y, r.right + 10, y);
 }
@@ -115,12 +113,17 @@ void HiliteSet::Draw(wxDC& dc, Hiliter& h) const
 
 // --- Hiliter
 
+void Hiliter::ShowKind(wxDC& dc, HiliteKind k)
+{
+    kind = k;
+    Draw(dc, k);
+}
+
 void Hiliter::ShowPointMark(wxDC& dc, const CPoint& pt, bool filled)
 {
     Clear();
     point1 = pt;
-    kind = filled ? HiliteKind::PointSquare : HiliteKind::PointCross;
-    Draw(dc, kind);
+    ShowKind(dc, filled ? HiliteKind::PointSquare : HiliteKind::PointCross);
 }
 
 void Hiliter::ShowLine(wxDC& dc, const CPoint& p, const CPoint& q)
@@ -128,41 +131,35 @@ void Hiliter::ShowLine(wxDC& dc, const CPoint& p, const CPoint& q)
     Clear();
     point1 = p;
     point2 = q;
-    kind = HiliteKind::Line;
-    Draw(dc, kind);
+    ShowKind(dc, HiliteKind::Line);
 }
 
 void Hiliter::ShowRect(wxDC& dc, const CRect& r)
 {
     Clear();
     rect = r;
-    kind = HiliteKind::Rect;
-    Draw(dc, kind);
+    ShowKind(dc, HiliteKind::Rect);
 }
 
-void Hiliter::ShowCircle(wxDC& dc, const CPoint& centre, double radius)
+void Hiliter::ShowCircle(wxDC& dc, const Circle& c)
 {
     Clear();
-    circleCentre = centre;
-    circleRadius = radius;
-    kind = HiliteKind::Circle;
-    Draw(dc, kind);
+    circle = c;
+    ShowKind(dc, HiliteKind::Circle);
 }
 
 void Hiliter::ShowArc(wxDC& dc, const CArc& a)
 {
     Clear();
     arc = a;
-    kind = HiliteKind::Arc;
-    Draw(dc, kind);
+    ShowKind(dc, HiliteKind::Arc);
 }
 
 void Hiliter::ShowPoints(wxDC& dc, const std::vector<CPoint>& pts)
 {
     Clear();
     points = pts;
-    kind = HiliteKind::Outline;
-    Draw(dc, kind);
+    ShowKind(dc, HiliteKind::Outline);
 }
 
 void Hiliter::ShowSet(wxDC& dc, const HiliteSet& s)
@@ -189,7 +186,7 @@ void Hiliter::Redraw(wxDC& dc)
     case HiliteKind::PointCross: ShowPointMark(dc, point1, k == HiliteKind::PointSquare); break;
     case HiliteKind::Line: ShowLine(dc, point1, point2); break;
     case HiliteKind::Rect: ShowRect(dc, rect); break;
-    case HiliteKind::Circle: ShowCircle(dc, circleCentre, circleRadius); break;
+    case HiliteKind::Circle: ShowCircle(dc, Circle(circle)); break;
     case HiliteKind::Arc: ShowArc(dc, arc); break;
     case HiliteKind::Outline: ShowPoints(dc, std::vector<CPoint>(points)); break;
     case HiliteKind::Set: ShowSet(dc, HiliteSet(set)); break;
@@ -206,8 +203,8 @@ bool Hiliter::GetBounds(CRect& r) const
         r.NormalizeRect();
         break;
     case HiliteKind::Rect: r = rect; break;
-    case HiliteKind::Circle: r = CircleSquare(circleCentre, circleRadius); break;
-    case HiliteKind::Arc: r = CircleSquare(arc.ctr, arc.radius); break;
+    case HiliteKind::Circle: r = circle.GetCircleBounds(); break;
+    case HiliteKind::Arc: r = arc.GetCircleBounds(); break;
     case HiliteKind::Outline: r = PointsBoundingRect(points); break;
     case HiliteKind::Set:
         r = set.GetBounds();
@@ -228,17 +225,12 @@ void Hiliter::GrowByPenMargin(CRect& r) const
 
 void Hiliter::Draw(wxDC& dc, HiliteKind k)
 {
-    const int penWidth = IsThickHilites() ? std::max(1, MarkSizeInLayout(dc)) : 1;
-    wxDCPenChanger pen(dc, wxPen(ToWxColour(colour), penWidth));
+    wxDCPenChanger pen(dc, HilitePen(dc, colour, IsThickHilites()));
     wxDCBrushChanger brush(dc, wxBrush(ToWxColour(colour)));
     CRect r;
     GetBounds(r);
     switch (k) {
-    case HiliteKind::PointSquare: {
-        wxDCPenChanger none(dc, *wxTRANSPARENT_PEN);
-        dc.DrawRectangle(r.left, r.top, r.Width(), r.Height());
-        break;
-    }
+    case HiliteKind::PointSquare: FillRectWithColour(dc, r, colour); break;
     case HiliteKind::Line: dc.DrawLine(point1.x, point1.y, point2.x, point2.y); break;
     case HiliteKind::Rect:
         if (IsThreeFrameHilites())
@@ -258,9 +250,8 @@ void Hiliter::Draw(wxDC& dc, HiliteKind k)
         break;
     }
     case HiliteKind::Arc: {
-        // The ends in the order a counter-clockwise arc runs through them.
-        const CPoint& from = arc.sense == 1 ? arc.ps : arc.pn;
-        const CPoint& to = arc.sense == 1 ? arc.pn : arc.ps;
+        CPoint from, to;
+        arc.GetDrawPoints(from, to);
         DrawPlainArc(dc, r, from, to);
         break;
     }

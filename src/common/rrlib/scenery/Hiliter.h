@@ -50,7 +50,7 @@ public:
     void ShowPointMark(wxDC& dc, const CPoint& pt, bool filled);
     void ShowLine(wxDC& dc, const CPoint& p, const CPoint& q);
     void ShowRect(wxDC& dc, const CRect& r);
-    void ShowCircle(wxDC& dc, const CPoint& centre, double radius);
+    void ShowCircle(wxDC& dc, const Circle& c);
     void ShowArc(wxDC& dc, const CArc& arc);
     void ShowPoints(wxDC& dc, const std::vector<CPoint>& pts);
     void ShowSet(wxDC& dc, const HiliteSet& set);
@@ -72,14 +72,17 @@ public:
     CPoint point1;
     CPoint point2;
     CRect rect;
-    CPoint circleCentre;
-    double circleRadius = 0;
+    Circle circle;
     CArc arc;
     std::vector<CPoint> points;
     HiliteSet set;
     COLORREF colour = RGB(0, 0, 255);
     // Layout units per screen pixel, kept up to date by the view.
     double scale = 1.0;
+
+private:
+    // Sets the kind of the shape just stored and draws it.
+    void ShowKind(wxDC& dc, HiliteKind k);
 };
 
 // Setting "DoThickHilites" is "1".

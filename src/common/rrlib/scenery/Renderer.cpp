@@ -280,7 +280,7 @@ ShapeRegion EllipseRenderer::BuildRegion(const DrawSurface& surface, bool device
 
 // --- PolyRenderer
 
-ShapeRegion SegmentsRegion(const std::vector<CPoint>& pts, double width, bool closed)
+ShapeRegion SegmentsRegion(const std::vector<CPoint>& pts, int width, bool closed)
 {
     ShapeRegion region;
     const size_t n = pts.size();
@@ -292,10 +292,7 @@ ShapeRegion SegmentsRegion(const std::vector<CPoint>& pts, double width, bool cl
         const CPoint& b = pts[(i + 1) % n];
         if (a == b)
             continue;
-        CPoint p1, p2, p3, p4;
-        GetPerpendicularPoints(a, b, width / 2, p1, p2);
-        GetPerpendicularPoints(b, a, width / 2, p3, p4);
-        region.figures.emplace_back().AddPolygon({p1, p2, p3, p4});
+        region.figures.emplace_back().AddPolygon(ThickSegmentQuad(a, b, width));
     }
     return region;
 }
@@ -328,8 +325,8 @@ ShapeRegion PolyRenderer::BuildRegion(const DrawSurface& surface, bool device,
                                       bool includeOutline) const
 {
     ShapeRegion region;
-    const double w = m_style.lineWidth;
-    const double t = GetSettings().GetInt(SettingNo::MinLineClipWidth);
+    const int w = m_style.lineWidth;
+    const int t = GetSettings().GetInt(SettingNo::MinLineClipWidth);
     if (!m_closed) {
         // A thin polyline has no area to clip or hit.
         if (w > t)

@@ -127,4 +127,4 @@ private:
 
 // Each edge (and the closing one of a polygon) widened to the width, one
 // figure per edge.
-ShapeRegion SegmentsRegion(const std::vector<CPoint>& pts, double width, bool closed);
+ShapeRegion SegmentsRegion(const std::vector<CPoint>& pts, int width, bool closed);
