@@ -36,13 +36,40 @@ private:
     uint32_t m_n = 0;
 };
 
-inline bool operator==(const XmlStr& a, std::string_view b) { return a.view() == b; }
-inline bool operator==(const XmlStr& a, const char* b) { return a.view() == std::string_view(b ? b : ""); }
-inline bool operator==(const XmlStr& a, const CString& b) { return a.view() == std::string_view(b.str()); }
-inline bool operator==(const XmlStr& a, const XmlStr& b) { return a.view() == b.view(); }
-inline bool operator==(const char* a, const XmlStr& b) { return b == a; }
-inline bool operator==(const CString& a, const XmlStr& b) { return b == a; }
+inline bool operator==(const XmlStr& a, std::string_view b)
+{
+    return a.view() == b;
+}
+inline bool operator==(const XmlStr& a, const char* b)
+{
+    return a.view() == std::string_view(b ? b : "");
+}
+inline bool operator==(const XmlStr& a, const CString& b)
+{
+    return a.view() == std::string_view(b.str());
+}
+inline bool operator==(const XmlStr& a, const XmlStr& b)
+{
+    return a.view() == b.view();
+}
+inline bool operator==(const char* a, const XmlStr& b)
+{
+    return b == a;
+}
+inline bool operator==(const CString& a, const XmlStr& b)
+{
+    return b == a;
+}
 template <class T>
-bool operator!=(const XmlStr& a, const T& b) { return !(a == b); }
-inline bool operator!=(const char* a, const XmlStr& b) { return !(b == a); }
-inline bool operator!=(const CString& a, const XmlStr& b) { return !(b == a); }
+bool operator!=(const XmlStr& a, const T& b)
+{
+    return !(a == b);
+}
+inline bool operator!=(const char* a, const XmlStr& b)
+{
+    return !(b == a);
+}
+inline bool operator!=(const CString& a, const XmlStr& b)
+{
+    return !(b == a);
+}
