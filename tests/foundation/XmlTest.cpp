@@ -267,6 +267,33 @@ TEST(XmlElement, ParsedTreesMixWithBuiltElements)
                                   "\r\n</n>\r\n<n>\r\n<m>c</m>\r\n</n>\r\n</u>");
 }
 
+// Attribute texts are held by their element (in the arena of a parsed
+// tree): they last as long as the attributes, whatever happens to the
+// children, and copies hold their own.
+TEST(XmlElement, AttributeTextsLastAsLongAsTheirElement)
+{
+    QXElement root;
+    ASSERT_TRUE(
+        root.ParseString("<r id='7' name='a name past the short-string size'><a x='1'/></r>"));
+    QXElement kept(*root.FindChild("a"));
+    root.DeleteChildren();
+    EXPECT_EQ(root.GetAttr("id"), "7");
+    EXPECT_EQ(CString(root.GetAttr("NAME")), "a name past the short-string size");
+    EXPECT_EQ(kept.GetAttr("x"), "1");
+    EXPECT_STREQ(root.GetAttr("missing").c_str(), "");
+
+    QXElement other;
+    ASSERT_TRUE(other.ParseString("<p><q/></p>"));
+    {
+        QXElement built("b", "");
+        built.AddAttr("k", "v");
+        built.AddAttr("empty", "");
+        other.m_children[0]->CopyFrom(built);
+    }
+    EXPECT_EQ(other.m_children[0]->GetAttr("k"), "v");
+    EXPECT_EQ(other.ToXmlString(), "<p>\r\n<b k=\"v\" empty=\"\"></b>\r\n</p>");
+}
+
 // Nesting far beyond any real file is refused rather than followed down the
 // stack, and trees that deep built in memory are copied, written and freed
 // without recursion.

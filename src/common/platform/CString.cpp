@@ -165,8 +165,13 @@ int AsciiFold(unsigned char c)
 
 int CString::CompareNoCase(const char* s) const
 {
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(m_s.c_str());
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(s ? s : "");
+    return CompareNoCase(m_s.c_str(), s);
+}
+
+int CString::CompareNoCase(const char* textA, const char* textB)
+{
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(textA ? textA : "");
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(textB ? textB : "");
     for (;; ++a, ++b) {
         if (*a == *b) {
             if (*a == 0)

@@ -109,7 +109,7 @@ char AsciiLower(char c)
 // Whether a stored name can equal a looked-up name of length n: equal names
 // end at the same place (a stored name ends at its first zero byte), so most
 // names are told apart by their length. Inline, as it runs for every name.
-inline bool LengthMayMatch(const std::string& stored, size_t n)
+inline bool LengthMayMatch(std::string_view stored, size_t n)
 {
     return stored.size() == n || (stored.size() > n && stored[n] == '\0');
 }
@@ -118,7 +118,7 @@ inline bool LengthMayMatch(const std::string& stored, size_t n)
 // ignoring case, once LengthMayMatch has said it may. The bytes that already
 // match are not folded: names of a file are nearly always equal byte for
 // byte, or differ at the first byte.
-bool SameNameNoCase(const std::string& stored, std::string_view name)
+bool SameNameNoCase(std::string_view stored, std::string_view name)
 {
     const char* a = stored.data();
     for (size_t i = 0; i < name.size(); ++i)
@@ -128,10 +128,10 @@ bool SameNameNoCase(const std::string& stored, std::string_view name)
     return true;
 }
 
-void AppendLower(std::string& out, const CString& name)
+void AppendLower(std::string& out, std::string_view name)
 {
     const size_t at = out.size();
-    out += name.str();
+    out += name;
     for (size_t i = at; i < out.size(); ++i)
         out[i] = AsciiLower(out[i]);
 }
@@ -160,9 +160,9 @@ void QXElement::Destroy(QXElement* element)
         delete element;
 }
 
-QXElement::QXElement(const QXElement& other)
-    : m_name(other.m_name), m_text(other.m_text), m_attrs(other.m_attrs)
+QXElement::QXElement(const QXElement& other) : m_name(other.m_name), m_text(other.m_text)
 {
+    CopyAttrsFrom(other);
     // Level by level with a list of its own, not by recursion: a tree can be
     // nested deeper than the stack would allow.
     std::vector<std::pair<const QXElement*, QXElement*>> todo{{&other, this}};
@@ -172,7 +172,7 @@ QXElement::QXElement(const QXElement& other)
         to->m_children.reserve(from->m_children.size());
         for (const QXElement* child : from->m_children) {
             auto* copy = new QXElement(child->m_name, child->m_text);
-            copy->m_attrs = child->m_attrs;
+            copy->CopyAttrsFrom(*child);
             to->m_children.push_back(copy);
             if (!child->m_children.empty())
                 todo.emplace_back(child, copy);
@@ -194,7 +194,9 @@ void QXElement::CopyFrom(const QXElement& other)
     DeleteChildren();
     m_name = std::move(copy.m_name);
     m_text = std::move(copy.m_text);
+    // The texts go along with the pairs that point into them.
     m_attrs = std::move(copy.m_attrs);
+    m_attrText = std::move(copy.m_attrText);
     m_children = std::move(copy.m_children);
     copy.m_children.clear();
 }
@@ -205,18 +207,50 @@ void QXElement::AddAttr(const CString& name, const CString& value, bool skipEmpt
         return;
     // Written elements mostly have a handful: room for them at once spares
     // the list growing one by one.
-    if (m_attrs.empty())
-        m_attrs.reserve(6);
-    m_attrs.emplace_back(name, value);
+    AddAttrText(name.str(), value.str());
 }
 
-const CString& QXElement::FindAttrValue(std::string_view name) const
+void QXElement::AddAttrText(std::string_view name, std::string_view value)
 {
-    static const CString kNone;
+    if (m_attrs.capacity() == 0)
+        m_attrs.reserve(6);
+    const XmlStr n = Keep(name);
+    m_attrs.emplace_back(n, Keep(value));
+}
+
+XmlStr QXElement::Keep(std::string_view text)
+{
+    if (text.empty())
+        return XmlStr();
+    std::pmr::memory_resource* memory = nullptr;
+    if (m_inArena) {
+        memory = m_attrs.get_allocator().resource();
+    } else {
+        // Sized for the handful of short texts of a written element.
+        if (!m_attrText)
+            m_attrText = std::make_unique<XmlArena>(256);
+        memory = m_attrText.get();
+    }
+    auto* p = static_cast<char*>(memory->allocate(text.size() + 1, 1));
+    std::memcpy(p, text.data(), text.size());
+    p[text.size()] = '\0';
+    return XmlStr(p, static_cast<uint32_t>(text.size()));
+}
+
+void QXElement::CopyAttrsFrom(const QXElement& other)
+{
+    m_attrs.clear();
+    m_attrs.reserve(other.m_attrs.size());
+    for (const Attr& a : other.m_attrs)
+        AddAttrText(a.first.view(), a.second.view());
+}
+
+XmlStr QXElement::FindAttrValue(std::string_view name) const
+{
     for (const Attr& a : m_attrs)
-        if (LengthMayMatch(a.first.str(), name.size()) && SameNameNoCase(a.first.str(), name))
+        if (LengthMayMatch(a.first.view(), name.size()) && SameNameNoCase(a.first.view(), name))
             return a.second;
-    return kNone;
+    return XmlStr();
 }
 
 CString QXElement::GetText() const
@@ -298,6 +332,7 @@ bool QXElement::ParseString(const CString& text)
         return false;
 
     m_attrs.clear();
+    m_attrText.reset();
     m_text.Empty();
     DeleteChildren();
 
@@ -315,8 +350,9 @@ bool QXElement::ParseString(const CString& text)
     DeleteChildren();
     m_name = std::move(root->m_name);
     m_text = std::move(root->m_text);
-    m_attrs.assign(std::make_move_iterator(root->m_attrs.begin()),
-                   std::make_move_iterator(root->m_attrs.end()));
+    // The root's texts are in the arena, which holds the children: they are
+    // copied, so that deleting the children leaves the attributes.
+    CopyAttrsFrom(*root);
     m_children.assign(root->m_children.begin(), root->m_children.end());
     root->m_children.clear();
     Destroy(root);
@@ -341,7 +377,7 @@ size_t QXElement::EstimateXmlSize() const
         // The tags, the text and one line break after it and after the element.
         size += 2 * el->m_name.str().size() + 9 + el->m_text.str().size();
         for (const Attr& a : el->m_attrs)
-            size += a.first.str().size() + a.second.str().size() + 4;
+            size += a.first.view().size() + a.second.view().size() + 4;
         todo.insert(todo.end(), el->m_children.begin(), el->m_children.end());
     }
     // Room for some escaping, so that the text is not moved once more.
@@ -357,13 +393,13 @@ void QXElement::AppendXmlTo(std::string& out) const
 void QXElement::AppendOpen(std::string& out) const
 {
     out += '<';
-    AppendLower(out, m_name);
+    AppendLower(out, m_name.str());
     for (const Attr& a : m_attrs) {
         out += ' ';
-        AppendLower(out, a.first);
+        AppendLower(out, a.first.view());
         out += "=\"";
         // Every value is escaped: a CDATA section cannot stand in an attribute.
-        AppendXmlEscapedValue(out, a.second.str());
+        AppendXmlEscapedValue(out, a.second.view());
         out += '"';
     }
     out += '>';
@@ -395,7 +431,7 @@ void QXElement::AppendOpen(std::string& out) const
 void QXElement::AppendClose(std::string& out) const
 {
     out += "</";
-    AppendLower(out, m_name);
+    AppendLower(out, m_name.str());
     out += '>';
 }
 
@@ -445,18 +481,21 @@ CString StripXmlDeclaration(const CString& text, bool plain)
 
 // --- typed values
 
-bool ParsePlainIntList(const CString& text, int* values, int count)
+namespace {
+
+bool ParsePlainInts(std::string_view text, int* values, int count)
 {
-    const char* p = text.c_str();
+    const char* p = text.data();
+    const char* const end = p + text.size();
     for (int i = 0; i < count; ++i) {
-        if (i > 0 && *p++ != ',')
+        if (i > 0 && (p == end || *p++ != ','))
             return false;
-        const bool negative = *p == '-';
+        const bool negative = p < end && *p == '-';
         if (negative)
             ++p;
         int digits = 0;
         int v = 0;
-        for (; *p >= '0' && *p <= '9'; ++p) {
+        for (; p < end && *p >= '0' && *p <= '9'; ++p) {
             if (++digits > 9)
                 return false;
             v = v * 10 + (*p - '0');
@@ -465,7 +504,19 @@ bool ParsePlainIntList(const CString& text, int* values, int count)
             return false;
         values[i] = negative ? -v : v;
     }
-    return *p == '\0' && p == text.c_str() + text.GetLength();
+    return p == end;
+}
+
+} // namespace
+
+bool ParsePlainIntList(const CString& text, int* values, int count)
+{
+    return ParsePlainInts(text.str(), values, count);
+}
+
+bool ParsePlainIntList(const XmlStr& text, int* values, int count)
+{
+    return ParsePlainInts(text.view(), values, count);
 }
 
 CString FormatRgbText(COLORREF color)

@@ -12,6 +12,7 @@
 
 #include "CString.h"
 #include "Geometry.h"
+#include "foundation/XmlStr.h"
 
 // The memory of the elements of one parse: they are made in it one after
 // the other and go all at once with the element the text was parsed into.
@@ -24,7 +25,8 @@ constexpr int kMaxXmlDepth = 512;
 
 class QXElement {
 public:
-    using Attr = std::pair<CString, CString>;
+    // Name and value, kept in memory of the tree (see XmlStr).
+    using Attr = std::pair<XmlStr, XmlStr>;
 
     QXElement() = default;
     QXElement(const CString& name, const CString& text);
@@ -37,12 +39,14 @@ public:
 
     // Appends the pair without looking for one of the same name.
     void AddAttr(const CString& name, const CString& value, bool skipEmpty = false);
+    // Appends a pair of texts kept by this element.
+    void AddAttrText(std::string_view name, std::string_view value);
     // The value of the first attribute of that name (ignoring case), empty
     // when none. The program's code page is UTF-8, so the stored form is the
-    // value; the reference lasts until the attributes change. Inline, so
-    // that the length of a literal name is known where it is called.
-    const CString& GetAttr(const CString& name) const { return GetAttr(name.c_str()); }
-    const CString& GetAttr(const char* name) const
+    // value; it lasts until the attributes change. Inline, so that the
+    // length of a literal name is known where it is called.
+    XmlStr GetAttr(const CString& name) const { return GetAttr(name.c_str()); }
+    XmlStr GetAttr(const char* name) const
     {
         return FindAttrValue(name ? std::string_view(name) : std::string_view());
     }
@@ -87,7 +91,10 @@ public:
 private:
     explicit QXElement(std::pmr::memory_resource& arena);
 
-    const CString& FindAttrValue(std::string_view name) const;
+    XmlStr FindAttrValue(std::string_view name) const;
+    // A copy of the text in memory that lasts as long as the attributes.
+    XmlStr Keep(std::string_view text);
+    void CopyAttrsFrom(const QXElement& other);
     QXElement* FindChildNamed(std::string_view name) const;
     void AppendXml(std::string& out) const;
     // Close to the length of the written text, from one walk of the tree.
@@ -97,6 +104,8 @@ private:
     void AppendClose(std::string& out) const;
 
     bool m_inArena = false;
+    // The texts of the attributes of an element not made in an arena.
+    std::unique_ptr<XmlArena> m_attrText;
     // The arena of the elements parsed into this one, if any: it goes when
     // the children are deleted.
     std::unique_ptr<XmlArena> m_arena;
@@ -114,6 +123,7 @@ CString StripXmlDeclaration(const CString& text, bool plain = false);
 // only in front, and nothing else. False, with values partly set, for any
 // other text: that goes to the general, slower readers.
 bool ParsePlainIntList(const CString& text, int* values, int count);
+bool ParsePlainIntList(const XmlStr& text, int* values, int count);
 
 // Typed attribute values. The readers are lenient: fields not read stay 0.
 CString FormatRgbText(COLORREF color);       // "R:%d,G:%d,B:%d"

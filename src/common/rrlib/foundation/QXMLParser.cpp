@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
@@ -259,14 +260,16 @@ void QXMLParser::SettleOwnText(Open& open)
 
 namespace {
 
-// The text as the tree keeps it: unquoted when the writer quoted it. Only a
-// text that starts with a quote can be quoted, so most texts skip the copy.
-void SetTreeText(CString& to, const XML_Char* s)
+// The text as the tree keeps it: unquoted (into `room`) when the writer
+// quoted it. Only a text that starts with a quote can be quoted, so most
+// texts are taken as expat gives them.
+std::string_view TreeText(const XML_Char* s, std::string& room)
 {
-    std::string& text = to.str();
-    text.assign(s);
-    if (s[0] == '\'' || s[0] == '"')
-        StdStrUnquote(text, true);
+    if (s[0] != '\'' && s[0] != '"')
+        return s;
+    room.assign(s);
+    StdStrUnquote(room, true);
+    return room;
 }
 
 } // namespace
@@ -287,13 +290,10 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
         size_t count = 0;
         while (atts[2 * count])
             ++count;
-        // Made in place: the pairs are not moved once more.
-        el->m_attrs.resize(count);
-        QXElement::Attr* attr = el->m_attrs.data();
-        for (const XML_Char** a = atts; a[0]; a += 2, ++attr) {
-            SetTreeText(attr->first, a[0]);
-            SetTreeText(attr->second, a[1] ? a[1] : "");
-        }
+        el->m_attrs.reserve(count);
+        std::string unquoted[2];
+        for (const XML_Char** a = atts; a[0]; a += 2)
+            el->AddAttrText(TreeText(a[0], unquoted[0]), TreeText(a[1] ? a[1] : "", unquoted[1]));
     }
     if (!m_stack.empty()) {
         SettleOwnText(m_stack.back());

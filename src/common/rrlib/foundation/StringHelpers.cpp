@@ -413,9 +413,9 @@ CString DoubleToStr(double value, const char* format)
 // Reads as stream extraction does (blanks, a sign, digits; out of range
 // gives the nearest limit), without a stream per call: layout reading
 // calls this for nearly every attribute.
-int StrToInt(const CString& text)
+int StrToInt(const char* text)
 {
-    const char* p = text.c_str();
+    const char* p = text ? text : "";
     while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
         ++p;
     bool negative = false;

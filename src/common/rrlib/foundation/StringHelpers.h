@@ -12,6 +12,7 @@
 
 #include "CString.h"
 #include "Geometry.h"
+#include "foundation/XmlStr.h"
 
 // --- comparison
 
@@ -84,7 +85,15 @@ CString ULongToStr(uint32_t value, const char* format = nullptr);
 CString DoubleToStr(double value, const char* format = nullptr);
 // The integer at the start of the text (leading blanks and a sign allowed),
 // 0 when there is none.
-int StrToInt(const CString& text);
+int StrToInt(const char* text);
+inline int StrToInt(const CString& text)
+{
+    return StrToInt(text.c_str());
+}
+inline int StrToInt(const XmlStr& text)
+{
+    return StrToInt(text.c_str());
+}
 
 // --- the program's message box
 
