@@ -80,7 +80,7 @@ void BM_LayoutWrite(benchmark::State& state)
     });
 }
 
-// Freeing a layout must stay linear in its size.
+// Freeing a layout must stay linear in its size (the time per piece flat).
 void BM_LayoutFree(benchmark::State& state)
 {
     const int pieces = static_cast<int>(state.range(0));
@@ -92,6 +92,9 @@ void BM_LayoutFree(benchmark::State& state)
         delete layout;
     }
     state.SetComplexityN(pieces);
+    // Seconds per piece: flat as the layout grows when freeing is linear.
+    state.counters["per_piece"] = benchmark::Counter(
+        pieces, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

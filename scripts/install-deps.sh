@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential g++ cmake pkg-config ccache
   libwxgtk3.2-dev libwxgtk-media3.2-dev
-  libexpat1-dev libpng-dev zlib1g-dev
+  libexpat1-dev libpng-dev zlib1g-dev libcairo2-dev
   libcurl4-openssl-dev
   libsdl2-mixer-dev
   libx11-dev

@@ -228,6 +228,72 @@ TEST(XmlElement, CopiesAreDeep)
     EXPECT_EQ(copy.m_children.back(), added);
 }
 
+// Parsed elements live in their tree's arena; elements made with new, texts
+// parsed into a parsed element, and copies mix with them and all go once.
+TEST(XmlElement, ParsedTreesMixWithBuiltElements)
+{
+    QXElement root;
+    ASSERT_TRUE(root.ParseString("<r><a x='1'><b/></a><c/></r>"));
+    QXElement* a = root.FindChild("a");
+    ASSERT_NE(a, nullptr);
+    a->AddChild(new QXElement("built", "t"));
+    a->AddAttr("longer", "a value well past the short-string size");
+    ASSERT_TRUE(root.FindChild("c")->ParseString("<c2 y='2'><d><e/></d></c2>"));
+    EXPECT_EQ(root.FindChild("c2")->GetAttr("y"), "2");
+    EXPECT_EQ(root.ToXmlString(),
+              "<r>\r\n<a x=\"1\" longer=\"a value well past the short-string size\">\r\n<b></b>"
+              "\r\n<built>t</built>\r\n</a>\r\n<c2 y=\"2\">\r\n<d>\r\n<e></e>\r\n</d>\r\n</c2>"
+              "\r\n</r>");
+
+    a->AddNewChild("made", "m")->AddAttr("z", "3");
+    EXPECT_EQ(a->FindChild("made")->GetAttr("z"), "3");
+
+    // A copy outlives the tree it came from.
+    QXElement copy(*a);
+    root.CopyFrom(*root.FindChild("c2"));
+    EXPECT_EQ(root.ToXmlString(), "<c2 y=\"2\">\r\n<d>\r\n<e></e>\r\n</d>\r\n</c2>");
+    EXPECT_EQ(copy.FindChild("built")->GetText(), "t");
+
+    // Parsing again, or failing to, leaves nothing of the former tree.
+    ASSERT_TRUE(root.ParseString("<s><t/></s>"));
+    EXPECT_FALSE(root.ParseString("<s><t></s>"));
+    EXPECT_TRUE(root.m_children.empty());
+    ASSERT_TRUE(root.ParseString("<u><v/></u>"));
+    root.DeleteChildren();
+    root.AddChild(new QXElement("w", ""));
+    for (int i = 0; i < 3; ++i)
+        root.AddNewChild("n")->AddNewChild("m", CString(static_cast<char>('a' + i)));
+    EXPECT_EQ(root.ToXmlString(), "<u>\r\n<w></w>\r\n<n>\r\n<m>a</m>\r\n</n>\r\n<n>\r\n<m>b</m>"
+                                  "\r\n</n>\r\n<n>\r\n<m>c</m>\r\n</n>\r\n</u>");
+}
+
+// Attribute texts are held by their element (in the arena of a parsed
+// tree): they last as long as the attributes, whatever happens to the
+// children, and copies hold their own.
+TEST(XmlElement, AttributeTextsLastAsLongAsTheirElement)
+{
+    QXElement root;
+    ASSERT_TRUE(
+        root.ParseString("<r id='7' name='a name past the short-string size'><a x='1'/></r>"));
+    QXElement kept(*root.FindChild("a"));
+    root.DeleteChildren();
+    EXPECT_EQ(root.GetAttr("id"), "7");
+    EXPECT_EQ(CString(root.GetAttr("NAME")), "a name past the short-string size");
+    EXPECT_EQ(kept.GetAttr("x"), "1");
+    EXPECT_STREQ(root.GetAttr("missing").c_str(), "");
+
+    QXElement other;
+    ASSERT_TRUE(other.ParseString("<p><q/></p>"));
+    {
+        QXElement built("b", "");
+        built.AddAttr("k", "v");
+        built.AddAttr("empty", "");
+        other.m_children[0]->CopyFrom(built);
+    }
+    EXPECT_EQ(other.m_children[0]->GetAttr("k"), "v");
+    EXPECT_EQ(other.ToXmlString(), "<p>\r\n<b k=\"v\" empty=\"\"></b>\r\n</p>");
+}
+
 // Nesting far beyond any real file is refused rather than followed down the
 // stack, and trees that deep built in memory are copied, written and freed
 // without recursion.

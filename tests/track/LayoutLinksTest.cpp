@@ -184,13 +184,16 @@ TEST_F(LayoutLinksTest, RefusedHandOversLeaveEverythingAsItWas)
         std::function<void()> arrange;
     };
     const Case cases[] = {
-        {"partner file missing", [&] { a->GetTracks().FindTrack(lineA.tracks[1])->SetLink("X1", "Gone.kzm"); }},
-        {"partner not a layout", [&] {
+        {"partner file missing",
+         [&] { a->GetTracks().FindTrack(lineA.tracks[1])->SetLink("X1", "Gone.kzm"); }},
+        {"partner not a layout",
+         [&] {
              Touch(dir.Path() / "notes.txt");
              a->GetTracks().FindTrack(lineA.tracks[1])->SetLink("X1", "notes.txt");
          }},
         {"partner cannot be opened", [&] { open = [](LayoutLink&, int) { return false; }; }},
-        {"train not on a linked track", [&] {
+        {"train not on a linked track",
+         [&] {
              TrkPos back;
              back.TrkPosOnTrack(&a->GetTracks(), lineA.tracks[0], 1500, false);
              train->GetCar(0)->SetPosition(back, true);
@@ -297,4 +300,44 @@ TEST_F(LayoutLinksTest, RegisteredOpenerIsUsedWhenNoneIsGiven)
     EXPECT_EQ(GetLayoutLinks().AddLink(a.get(), 4, nullptr, false), 0);
     EXPECT_EQ(services.partnerFlags, std::vector<int>{0});
     EXPECT_EQ(GetLayoutLinks().GetPartnerLayout(0), b.get());
+}
+
+TEST_F(LayoutLinksTest, CouplingWithALinkTrainGivesItsTwinTheJoiningCars)
+{
+    ASSERT_EQ(HandOver(), 0);
+    Train* twin = b->GetTrains().FindTrain(GetLayoutLinks().GetAt(0)->trainB);
+    ASSERT_NE(twin, nullptr);
+    const int twinCars = twin->GetCarCount();
+    // The link train runs into cars 2 and 9 ahead of it.
+    Train* other = AddTrainOfCars(*a, 5, {2, 9}, lineA.tracks[1], 2500);
+    a->GetTrains().Couple(*train, *other, 0);
+    EXPECT_EQ(train->GetCarCount(), 5);
+    ASSERT_EQ(twin->GetCarCount(), twinCars + 2);
+    for (int i = 0; i < 2; ++i) {
+        const Car& copy = twin->GetCars()[i];
+        EXPECT_TRUE(copy.flags & CARF_CROSSING_LINK);
+        EXPECT_EQ(copy.GetPos().GetTrackNumber(), twin->GetCars()[2].GetPos().GetTrackNumber());
+    }
+    // Car 9 is free in the partner; car 2 is taken there and is renumbered.
+    const int copyOf9 = twin->FindCarIndexById(9);
+    ASSERT_TRUE(copyOf9 == 0 || copyOf9 == 1);
+    EXPECT_NE(twin->GetCars()[1 - copyOf9].id, 2);
+    EXPECT_TRUE(b->GetTrains().IsCarIdUsed(9));
+    EXPECT_EQ(GetLayoutLinks().GetAt(0)->trainA, train->id);
+}
+
+TEST_F(LayoutLinksTest, ATrainCouplingToALinkTrainTakesItsPlaceInTheRecord)
+{
+    ASSERT_EQ(HandOver(), 0);
+    Train* twin = b->GetTrains().FindTrain(GetLayoutLinks().GetAt(0)->trainB);
+    ASSERT_NE(twin, nullptr);
+    const int twinCars = twin->GetCarCount();
+    // A train behind the link train runs into its rear car.
+    Train* behind = AddTrainOfCars(*a, 6, {11}, lineA.tracks[1], 2500 - 130);
+    a->GetTrains().Couple(*behind, *train, train->GetCarCount() - 1);
+    EXPECT_TRUE(behind->flags & TRNF_LINK_TRAIN);
+    EXPECT_EQ(GetLayoutLinks().GetAt(0)->trainA, 6);
+    ASSERT_EQ(twin->GetCarCount(), twinCars + 1);
+    EXPECT_EQ(twin->GetCars().back().id, 11);
+    EXPECT_TRUE(twin->GetCars().back().flags & CARF_CROSSING_LINK);
 }

@@ -148,6 +148,9 @@ TEST_F(SceneryFileTest, ItemInfoMeasuresScenePicturesAndSizeLines)
     dir.Write("Scenery/Barns/smoke.anm", "red barn.png,puff2.png,puff3.png\r\n");
     EXPECT_EQ(ScnItemInfo((Barns() / "smoke.anm").string()).width, 500);
     dir.Write("Scenery/Barns/broken.png", "not a picture");
+    // A size line for a picture without width has no proportion to keep:
+    // it falls back to the fit instead of dividing by zero.
+    dir.Write("Scenery/Barns/sizes.txt", "broken.png,250\nmissing.png,250\n");
     for (const char* name : {"broken.png", "missing.png"}) {
         const ScnItemInfo bad((Barns() / name).string());
         EXPECT_EQ(bad.width, 0);

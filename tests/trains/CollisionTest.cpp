@@ -139,7 +139,7 @@ TEST_F(CollisionTest, OnlyEndCarsAheadOnTheRouteAreHit)
 TEST_F(CollisionTest, CrashScattersCarsWithinTheSeverityBounds)
 {
     GetSettings().SetInt(SettingNo::OpMode, 1);
-    TrainSettingGuard severity(SettingNo::CrashSeverity);
+    SettingGuard severity(SettingNo::CrashSeverity);
     GetSettings().SetInt(SettingNo::CrashSeverity, 35);
     SeedRand15(7);
     Train* train = MakeTrain({kDiesel, kBoxcar, kBoxcar, kBoxcar, kBoxcar}, At(main, 1500));

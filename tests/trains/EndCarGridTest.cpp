@@ -36,10 +36,12 @@ void ExpectCovers(const EndCarGrid& grid, const std::vector<CRect>& rects, const
     grid.Collect(query, got);
     EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
     EXPECT_EQ(std::adjacent_find(got.begin(), got.end()), got.end());
-    for (int slot = 0; slot < static_cast<int>(rects.size()); ++slot)
-        if (Overlap(query, rects[slot]))
+    for (int slot = 0; slot < static_cast<int>(rects.size()); ++slot) {
+        if (Overlap(query, rects[slot])) {
             EXPECT_TRUE(std::binary_search(got.begin(), got.end(), slot))
                 << "slot " << slot << " left out";
+        }
+    }
 }
 
 } // namespace

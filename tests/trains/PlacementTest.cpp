@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/CObjList.h"
 #include "trains/RunningFixtures.h"
 #include "trains/TrainPlacer.h"
 
@@ -14,7 +15,7 @@ protected:
         EXPECT_EQ(train->GetLength(), 1000);
         return train;
     }
-    TrainSettingGuard gap{SettingNo::CarGap};
+    SettingGuard gap{SettingNo::CarGap};
 };
 
 } // namespace
@@ -112,4 +113,82 @@ TEST_F(PlacementTest, SplitRefusesToLeaveAPartWithoutCars)
         }
         layout.GetTrains().Clear();
     }
+}
+
+TEST_F(PlacementTest, InsertedCarGoesInAtTheMarkerAndPushesTheFrontAhead)
+{
+    GetSettings().SetInt(SettingNo::CarGap, 20);
+    Train* train = MakeTrain({kBoxcar, kBoxcar, kBoxcar, kBoxcar}, At(spur, 2000));
+    ASSERT_FALSE(train->HasEngine());
+    train->SetName("Local");
+    train->SetUncoupleMarker(2);
+    Car engine;
+    engine.id = 77;
+    engine.SetKind(kDiesel);
+    engine.SetLength(100);
+    ASSERT_EQ(train->InsertCar(engine, true, true, false), 2);
+    ASSERT_EQ(train->GetCarCount(), 5);
+    EXPECT_EQ(train->GetCars()[2].id, 77);
+    EXPECT_EQ(train->GetSelectedCarIndex(), 2);
+    EXPECT_EQ(train->GetUncoupleMarker(), 3);
+    // The rear stays; the front part moved ahead by the new car and its gap.
+    EXPECT_EQ(train->GetCars()[4].GetPos().GetDistFromStart(), 2000 - 3 * 120);
+    EXPECT_EQ(train->GetCars()[0].GetPos().GetDistFromStart(), 2000 + 120);
+    EXPECT_EQ(Spacings(*train), (std::vector<int>{120, 120, 120, 120}));
+    // The engine test sees the new engine; the sound kind follows it.
+    EXPECT_TRUE(train->HasEngine());
+    EXPECT_EQ(train->GetChuff(), "Diesel");
+}
+
+TEST_F(PlacementTest, InsertingKeepsTheNameOfATrainWithoutEngine)
+{
+    Train* train = MakeTrain({kBoxcar, kBoxcar}, At(spur, 1500));
+    train->SetName("Local");
+    Car box;
+    box.SetKind(kBoxcar);
+    box.SetLength(100);
+    ASSERT_GE(train->InsertCar(box, false, true, false), 0);
+    EXPECT_EQ(train->GetName(), "Local");
+    EXPECT_EQ(train->GetCars()[0].GetTrainName(), "$3_Local");
+}
+
+TEST_F(PlacementTest, ABlockedFrontTurnsTheTrainAndBothBlockedRefuse)
+{
+    GetSettings().SetInt(SettingNo::CarGap, 20);
+    Car box;
+    box.SetKind(kBoxcar);
+    box.SetLength(100);
+    // Against the spur's far end: the car goes on at the other end.
+    Train* atEnd = MakeTrain({kDiesel, kBoxcar}, At(spur, 2950));
+    EXPECT_GE(atEnd->InsertCar(box, false, true, false), 0);
+    EXPECT_TRUE(atEnd->IsReversed());
+    EXPECT_EQ(atEnd->GetCarCount(), 3);
+    // A track that the train just fills.
+    const int tight = Trk(Jxn(0, 12000), Jxn(240, 12000));
+    Train* stuck = MakeTrain({kDiesel, kBoxcar}, At(tight, 170));
+    EXPECT_EQ(stuck->InsertCar(box, false, true, false), -1);
+    EXPECT_FALSE(stuck->IsReversed());
+    EXPECT_EQ(stuck->GetCarCount(), 2);
+    EXPECT_EQ(stuck->GetCars()[0].GetPos().GetDistFromStart(), 170);
+}
+
+TEST_F(PlacementTest, PasteAndDropChecks)
+{
+    Train* train = MakeTrain({kDiesel, kBoxcar}, At(spur, 2950));
+    CObjList none;
+    EXPECT_TRUE(CanPasteTrain(none, train));
+    EXPECT_TRUE(CanPlaceSelectedTrain(none, At(spur, 100)));
+    CObjList cars;
+    auto* box = new Car;
+    box->SetLength(100);
+    cars.Add(box);
+    EXPECT_FALSE(CanPasteTrain(cars, train));
+    EXPECT_TRUE(CanPasteTrain(cars, nullptr));
+    CObjList trains;
+    trains.Add(Train::TrainCopy(*train));
+    EXPECT_TRUE(CanPlaceSelectedTrain(trains, At(spur, 1500)));
+    const int tiny = Trk(Jxn(0, 14000), Jxn(100, 14000));
+    EXPECT_FALSE(CanPlaceSelectedTrain(trains, At(tiny, 50)));
+    cars.DeleteAll();
+    trains.DeleteAll();
 }

@@ -10,23 +10,31 @@
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Track.h"
+#include "track/TrackFixtures.h"
 #include "track/Tracks.h"
 #include "trains/SpeedController.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 
-// Puts a setting back to what it was when the test is over.
-class TrainSettingGuard {
-public:
-    explicit TrainSettingGuard(int n) : m_n(n), m_value(GetSettings()[n].value) {}
-    ~TrainSettingGuard() { GetSettings()[m_n].value = m_value; }
-    TrainSettingGuard(const TrainSettingGuard&) = delete;
-    TrainSettingGuard& operator=(const TrainSettingGuard&) = delete;
-
-private:
-    int m_n;
-    CString m_value;
-};
+// Ticks of the clock, each with a step of every train of the layout. The
+// answer is the last event reported, or with firstSeen the first; a tick
+// that reports until ends the run there.
+inline TrainStepEvent TickTrains(Layout& layout, ManualTrainClock& clock, int ticks, int ms,
+                                 bool firstSeen, TrainStepEvent until = TrainStepEvent::None)
+{
+    TrainStepEvent answer = TrainStepEvent::None;
+    for (int i = 0; i < ticks; ++i) {
+        clock.Advance(ms);
+        TrainStepEvent e = TrainStepEvent::None;
+        int number = 0;
+        layout.GetTrains().Step(e, nullptr, number);
+        if (e != TrainStepEvent::None && (!firstSeen || answer == TrainStepEvent::None))
+            answer = e;
+        if (until != TrainStepEvent::None && e == until)
+            return e;
+    }
+    return answer;
+}
 
 constexpr int kDiesel = 0;
 constexpr int kBoxcar = 8;
@@ -126,19 +134,10 @@ protected:
         train.SetDesiredSpeed(speed);
         train.ApplySpeed();
     }
-    // Ticks of the clock and a step of every train each.
+    // Ticks of the clock and a step of every train each; the last event.
     TrainStepEvent Tick(int ticks = 1, int ms = 5)
     {
-        TrainStepEvent last = TrainStepEvent::None;
-        for (int i = 0; i < ticks; ++i) {
-            clock.Advance(ms);
-            TrainStepEvent e = TrainStepEvent::None;
-            int number = 0;
-            layout.GetTrains().Step(e, nullptr, number);
-            if (e != TrainStepEvent::None)
-                last = e;
-        }
-        return last;
+        return TickTrains(layout, clock, ticks, ms, false);
     }
     // Centre-to-centre distance of neighbours along the track, front first.
     static std::vector<int> Spacings(const Train& train)
@@ -156,11 +155,11 @@ protected:
     FakeModelServices services;
     ManualTrainClock clock;
     ScopedTrainClock clockScope{clock};
-    TrainSettingGuard accel{SettingNo::AccelFactor};
-    TrainSettingGuard opMode{SettingNo::OpMode};
-    TrainSettingGuard autoOpen{SettingNo::AutoOpenMode};
-    TrainSettingGuard barrel{SettingNo::BarrelThruMode};
-    TrainSettingGuard couplingSpeed{SettingNo::CouplingSpeed};
+    SettingGuard accel{SettingNo::AccelFactor};
+    SettingGuard opMode{SettingNo::OpMode};
+    SettingGuard autoOpen{SettingNo::AutoOpenMode};
+    SettingGuard barrel{SettingNo::BarrelThruMode};
+    SettingGuard couplingSpeed{SettingNo::CouplingSpeed};
     Layout layout;
     Tracks& t = layout.GetTracks();
     int a = 0, s1 = 0, s2 = 0, b = 0, c = 0, d = 0, p1 = 0, p2 = 0;

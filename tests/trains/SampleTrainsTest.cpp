@@ -42,27 +42,16 @@ protected:
     // A simulated stretch of 5 ms heartbeat ticks; the first event seen.
     TrainStepEvent Run(int seconds, TrainStepEvent until = TrainStepEvent::None)
     {
-        TrainStepEvent seen = TrainStepEvent::None;
-        for (int i = 0; i < seconds * 200; ++i) {
-            clock.Advance(5);
-            TrainStepEvent e = TrainStepEvent::None;
-            int number = 0;
-            layout.GetTrains().Step(e, nullptr, number);
-            if (seen == TrainStepEvent::None)
-                seen = e;
-            if (until != TrainStepEvent::None && e == until)
-                return e;
-        }
-        return seen;
+        return TickTrains(layout, clock, seconds * 200, 5, true, until);
     }
 
     ScopedTestHome home;
     FakeModelServices services;
     ManualTrainClock clock;
     ScopedTrainClock clockScope{clock};
-    TrainSettingGuard accel{SettingNo::AccelFactor};
-    TrainSettingGuard opMode{SettingNo::OpMode};
-    TrainSettingGuard coupling{SettingNo::CouplingSpeed};
+    SettingGuard accel{SettingNo::AccelFactor};
+    SettingGuard opMode{SettingNo::OpMode};
+    SettingGuard coupling{SettingNo::CouplingSpeed};
     Layout layout;
 };
 

@@ -24,7 +24,7 @@ protected:
     FakeModelServices services;
     ManualTrainClock clock;
     ScopedTrainClock scope{clock};
-    TrainSettingGuard accel{SettingNo::AccelFactor};
+    SettingGuard accel{SettingNo::AccelFactor};
 };
 
 struct AccelCase {

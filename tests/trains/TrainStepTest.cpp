@@ -199,8 +199,9 @@ TEST_F(TrainStepTest, LongTrainArrivesWithItsLeadAndDepartsWithItsRear)
         arrivedAgain = arrivedAgain || train->GetStationTracker().HasArrived();
         // The lead leaves first: that is no departure yet.
         if (train->GetCars()[0].GetPos().GetTrackNumber() != main &&
-            train->GetCars()[2].GetPos().GetTrackNumber() == main)
+            train->GetCars()[2].GetPos().GetTrackNumber() == main) {
             EXPECT_FALSE(departed);
+        }
     }
     EXPECT_TRUE(departed);
     EXPECT_FALSE(arrivedAgain);

@@ -187,6 +187,12 @@ TEST_F(TrainTest, CopyFromRebuildsTheTrainsOfTheOther)
     EXPECT_NE(copy.GetTrainAt(0), trains.GetTrainAt(0));
     EXPECT_EQ(copy.GetTrainAt(0)->GetOwner(), &copy);
     EXPECT_EQ(copy.GetTrainAt(0)->GetCars()[1].GetTrain(), copy.GetTrainAt(0));
+    // Emptied, nothing stays selected: a train added later is not.
+    copy.Clear();
+    EXPECT_EQ(copy.GetSelectedIndex(), -1);
+    AddTrainOfKinds(copy, {8});
+    AddTrainOfKinds(copy, {8});
+    EXPECT_EQ(copy.GetSelectedTrain(), nullptr);
 }
 
 TEST_F(TrainTest, NamesLiveOnTheEngineOrOnEveryCar)

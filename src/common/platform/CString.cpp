@@ -154,16 +154,36 @@ int CString::Compare(const char* s) const
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+namespace {
+
+int AsciiFold(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+} // namespace
+
 int CString::CompareNoCase(const char* s) const
 {
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(m_s.c_str());
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(s ? s : "");
+    return CompareNoCase(m_s.c_str(), s);
+}
+
+int CString::CompareNoCase(const char* textA, const char* textB)
+{
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(textA ? textA : "");
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(textB ? textB : "");
     for (;; ++a, ++b) {
-        int ca = std::tolower(*a), cb = std::tolower(*b);
+        if (*a == *b) {
+            if (*a == 0)
+                return 0;
+            continue;
+        }
+        // ASCII letters fold by hand: a locale call per byte is most of the
+        // time of sorting labels. Other bytes keep the locale's answer.
+        const int ca = *a < 0x80 ? AsciiFold(*a) : std::tolower(*a);
+        const int cb = *b < 0x80 ? AsciiFold(*b) : std::tolower(*b);
         if (ca != cb)
             return ca < cb ? -1 : 1;
-        if (ca == 0)
-            return 0;
     }
 }
 

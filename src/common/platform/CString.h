@@ -73,6 +73,8 @@ public:
     // --- comparison
     int Compare(const char* s) const;
     int CompareNoCase(const char* s) const;
+    // The same for two zero-terminated texts.
+    static int CompareNoCase(const char* a, const char* b);
     int Collate(const char* s) const { return Compare(s); }
     int CollateNoCase(const char* s) const { return CompareNoCase(s); }
 

@@ -53,6 +53,31 @@ CString GetConfigFolder()
     return CString((std::filesystem::temp_directory_path() / "velmorantis").string());
 }
 
+CString GetCacheFolder()
+{
+    namespace fs = std::filesystem;
+    fs::path dir;
+    if (const char* home = std::getenv("VELMORANTIS_HOME"); home && *home)
+        dir = fs::path(home) / "cache";
+    else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        dir = fs::path(xdg) / "velmorantis";
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        dir = fs::path(h) / ".cache" / "velmorantis";
+    else
+        return CString();
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        fs::create_directories(dir, ec);
+        if (ec)
+            return CString();
+    }
+    // Files cached here are the user's own: nobody else may read or plant them.
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec)
+        return CString();
+    return CString(dir.string());
+}
+
 namespace ProfileStore {
 
 CString FilePath()

@@ -6,6 +6,10 @@
 
 // Folder that holds the configuration file and the user's own data.
 CString GetConfigFolder();
+// The user's private cache folder (made with mode 0700 when missing): a
+// "cache" folder under VELMORANTIS_HOME when that is set, else under
+// XDG_CACHE_HOME or ~/.cache. Empty when it cannot be made.
+CString GetCacheFolder();
 
 int GetProfileInt(const char* section, const char* key, int defaultValue);
 CString GetProfileString(const char* section, const char* key, const char* defaultValue = "");

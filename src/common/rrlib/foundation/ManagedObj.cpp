@@ -30,7 +30,7 @@ void ManagedObj::WriteXml(QXElement& element, const ColList* columns) const
 void ManagedObj::ReadXml(const QXElement& element)
 {
     for (const QXElement::Attr& attr : element.m_attrs) {
-        const CString value = Utf8ToAnsi(attr.second);
+        const CString value = Utf8ToAnsi(CString(attr.second));
         if (attr.first.CompareNoCase("name") == 0) {
             name = value;
         } else if (attr.first.CompareNoCase("id") == 0) {
@@ -38,7 +38,7 @@ void ManagedObj::ReadXml(const QXElement& element)
         } else if (attr.first.CompareNoCase("flags") == 0) {
             flags = StrToInt(value);
         } else {
-            CString column = attr.first;
+            CString column(attr.first);
             column.Replace("__", "/");
             SetField(column, value);
         }

@@ -59,6 +59,9 @@ public:
     // collection (kind -1: that collection's first type), loading the
     // collection on demand. False when there is no such type.
     virtual bool FindDefaultCarType(int /*kind*/, CarTypeFacts& /*out*/) { return false; }
+    // The gap the loaded collection of that name keeps after each of its
+    // cars; false when no such collection is loaded.
+    virtual bool FindCollectionGap(const CString& /*collName*/, int& /*gap*/) { return false; }
 
     // --- operations
     // A car's state that the car reports show changed (8: its load).

@@ -1,11 +1,15 @@
 #include "foundation/QXElement.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
+
+#include <sys/mman.h>
 
 #include "foundation/FileUtil.h"
 #include "foundation/QXMLParser.h"
@@ -40,39 +44,94 @@ bool IsWholeCData(std::string_view s)
     return true;
 }
 
+// The blocks of a large tree come straight from the system, in huge pages
+// where it gives them: each fresh small page costs a fault, and the tree of
+// a large layout touches thousands of them. Smaller blocks come from the heap.
+class TreeBlocks final : public std::pmr::memory_resource {
+public:
+    static constexpr size_t kHugePage = size_t{2} << 20;
+    // Blocks from this size on are mapped; a huge page does not cost much
+    // more than the small pages of a block half its size.
+    static constexpr size_t kMapped = size_t{1} << 20;
+
+private:
+    static size_t MappedSize(size_t bytes)
+    {
+        return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    }
+
+    void* do_allocate(size_t bytes, size_t align) override
+    {
+        if (bytes < kMapped || align > kHugePage)
+            return ::operator new(bytes, std::align_val_t(align));
+        const size_t size = MappedSize(bytes);
+        // Mapped with a huge page to spare, then trimmed to whole huge pages.
+        void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto start = reinterpret_cast<uintptr_t>(raw);
+        const uintptr_t at = (start + kHugePage - 1) & ~(kHugePage - 1);
+        if (at > start)
+            munmap(raw, at - start);
+        if (const size_t tail = start + size + kHugePage - (at + size); tail > 0)
+            munmap(reinterpret_cast<void*>(at + size), tail);
+        madvise(reinterpret_cast<void*>(at), size, MADV_HUGEPAGE);
+        return reinterpret_cast<void*>(at);
+    }
+
+    void do_deallocate(void* p, size_t bytes, size_t align) override
+    {
+        if (bytes < kMapped || align > kHugePage)
+            ::operator delete(p, bytes, std::align_val_t(align));
+        else
+            munmap(p, MappedSize(bytes));
+    }
+
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override
+    {
+        return this == &other;
+    }
+};
+
+TreeBlocks& TheTreeBlocks()
+{
+    // Never destroyed: trees held by static objects may go after it.
+    static auto* blocks = new TreeBlocks;
+    return *blocks;
+}
+
 char AsciiLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The answer of CompareNoCase == 0 without folding the bytes that already
-// match: names of a file are nearly always equal byte for byte, or differ
-// at the first byte.
-bool SameNameNoCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        if (*a == *b) {
-            if (*a == '\0')
-                return true;
-            continue;
-        }
-        // Names are ASCII: folding by hand spares a locale call per byte.
-        if (AsciiLower(*a) != AsciiLower(*b))
-            return false;
-    }
-}
-
 // Whether a stored name can equal a looked-up name of length n: equal names
-// end at the same place, so most names are told apart by their length.
-bool LengthMayMatch(const std::string& stored, size_t n)
+// end at the same place (a stored name ends at its first zero byte), so most
+// names are told apart by their length. Inline, as it runs for every name.
+inline bool LengthMayMatch(std::string_view stored, size_t n)
 {
     return stored.size() == n || (stored.size() > n && stored[n] == '\0');
 }
 
-void AppendLower(std::string& out, const CString& name)
+// Whether a stored name equals a looked-up name (which holds no zero byte),
+// ignoring case, once LengthMayMatch has said it may. The bytes that already
+// match are not folded: names of a file are nearly always equal byte for
+// byte, or differ at the first byte.
+bool SameNameNoCase(std::string_view stored, std::string_view name)
+{
+    const char* a = stored.data();
+    for (size_t i = 0; i < name.size(); ++i)
+        // Names are ASCII: folding by hand spares a locale call per byte.
+        if (a[i] != name[i] && AsciiLower(a[i]) != AsciiLower(name[i]))
+            return false;
+    return true;
+}
+
+void AppendLower(std::string& out, std::string_view name)
 {
     const size_t at = out.size();
-    out += name.str();
+    out += name;
     for (size_t i = at; i < out.size(); ++i)
         out[i] = AsciiLower(out[i]);
 }
@@ -81,9 +140,29 @@ void AppendLower(std::string& out, const CString& name)
 
 QXElement::QXElement(const CString& name, const CString& text) : m_name(name), m_text(text) {}
 
-QXElement::QXElement(const QXElement& other)
-    : m_name(other.m_name), m_text(other.m_text), m_attrs(other.m_attrs)
+QXElement::QXElement(std::pmr::memory_resource& arena)
+    : m_attrs(&arena), m_children(&arena), m_inArena(true)
+{}
+
+QXElement* QXElement::NewInArena(std::pmr::memory_resource& arena)
 {
+    void* at = arena.allocate(sizeof(QXElement), alignof(QXElement));
+    return new (at) QXElement(arena);
+}
+
+void QXElement::Destroy(QXElement* element)
+{
+    if (!element)
+        return;
+    if (element->m_inArena)
+        element->~QXElement();
+    else
+        delete element;
+}
+
+QXElement::QXElement(const QXElement& other) : m_name(other.m_name), m_text(other.m_text)
+{
+    CopyAttrsFrom(other);
     // Level by level with a list of its own, not by recursion: a tree can be
     // nested deeper than the stack would allow.
     std::vector<std::pair<const QXElement*, QXElement*>> todo{{&other, this}};
@@ -93,7 +172,7 @@ QXElement::QXElement(const QXElement& other)
         to->m_children.reserve(from->m_children.size());
         for (const QXElement* child : from->m_children) {
             auto* copy = new QXElement(child->m_name, child->m_text);
-            copy->m_attrs = child->m_attrs;
+            copy->CopyAttrsFrom(*child);
             to->m_children.push_back(copy);
             if (!child->m_children.empty())
                 todo.emplace_back(child, copy);
@@ -115,7 +194,9 @@ void QXElement::CopyFrom(const QXElement& other)
     DeleteChildren();
     m_name = std::move(copy.m_name);
     m_text = std::move(copy.m_text);
+    // The texts go along with the pairs that point into them.
     m_attrs = std::move(copy.m_attrs);
+    m_attrText = std::move(copy.m_attrText);
     m_children = std::move(copy.m_children);
     copy.m_children.clear();
 }
@@ -124,18 +205,52 @@ void QXElement::AddAttr(const CString& name, const CString& value, bool skipEmpt
 {
     if (skipEmpty && value.IsEmpty())
         return;
-    m_attrs.emplace_back(name, value);
+    // Written elements mostly have a handful: room for them at once spares
+    // the list growing one by one.
+    AddAttrText(name.str(), value.str());
 }
 
-CString QXElement::GetAttr(const char* name) const
+void QXElement::AddAttrText(std::string_view name, std::string_view value)
 {
-    if (!name)
-        name = "";
-    const size_t n = std::strlen(name);
+    if (m_attrs.capacity() == 0)
+        m_attrs.reserve(6);
+    const XmlStr n = Keep(name);
+    m_attrs.emplace_back(n, Keep(value));
+}
+
+XmlStr QXElement::Keep(std::string_view text)
+{
+    if (text.empty())
+        return XmlStr();
+    std::pmr::memory_resource* memory = nullptr;
+    if (m_inArena) {
+        memory = m_attrs.get_allocator().resource();
+    } else {
+        // Sized for the handful of short texts of a written element.
+        if (!m_attrText)
+            m_attrText = std::make_unique<XmlArena>(256);
+        memory = m_attrText.get();
+    }
+    auto* p = static_cast<char*>(memory->allocate(text.size() + 1, 1));
+    std::memcpy(p, text.data(), text.size());
+    p[text.size()] = '\0';
+    return XmlStr(p, static_cast<uint32_t>(text.size()));
+}
+
+void QXElement::CopyAttrsFrom(const QXElement& other)
+{
+    m_attrs.clear();
+    m_attrs.reserve(other.m_attrs.size());
+    for (const Attr& a : other.m_attrs)
+        AddAttrText(a.first.view(), a.second.view());
+}
+
+XmlStr QXElement::FindAttrValue(std::string_view name) const
+{
     for (const Attr& a : m_attrs)
-        if (LengthMayMatch(a.first.str(), n) && SameNameNoCase(a.first.c_str(), name))
-            return Utf8ToAnsi(a.second);
-    return CString();
+        if (LengthMayMatch(a.first.view(), name.size()) && SameNameNoCase(a.first.view(), name))
+            return a.second;
+    return XmlStr();
 }
 
 CString QXElement::GetText() const
@@ -143,13 +258,11 @@ CString QXElement::GetText() const
     return Utf8ToAnsi(m_text);
 }
 
-QXElement* QXElement::FindChild(const char* name) const
+QXElement* QXElement::FindChildNamed(std::string_view name) const
 {
-    if (!name)
-        name = "";
-    const size_t n = std::strlen(name);
     for (QXElement* child : m_children)
-        if (LengthMayMatch(child->m_name.str(), n) && SameNameNoCase(child->m_name.c_str(), name))
+        if (LengthMayMatch(child->m_name.str(), name.size()) &&
+            SameNameNoCase(child->m_name.str(), name))
             return child;
     return nullptr;
 }
@@ -166,12 +279,31 @@ QXElement* QXElement::AddChildCopy(const QXElement& child)
     return AddChild(new QXElement(child));
 }
 
+QXElement* QXElement::AddNewChild(const CString& name, const CString& text)
+{
+    std::pmr::memory_resource* arena = m_arena.get();
+    if (!arena && m_inArena)
+        arena = m_attrs.get_allocator().resource();
+    if (!arena) {
+        // Sized for a list of a few thousand objects in one block.
+        m_arena = std::make_unique<XmlArena>(TreeBlocks::kMapped, &TheTreeBlocks());
+        arena = m_arena.get();
+    }
+    QXElement* child = NewInArena(*arena);
+    child->m_name = name;
+    child->m_text = text;
+    return AddChild(child);
+}
+
 void QXElement::DeleteChildren()
 {
     // Each element's children are taken off before it is deleted, so no
     // destructor goes further down: the depth costs no stack.
-    std::vector<QXElement*> todo;
-    todo.swap(m_children);
+    std::vector<QXElement*> todo(m_children.begin(), m_children.end());
+    m_children.clear();
+    // An element below that holds an arena of its own keeps it until its
+    // children, which may live in it, are gone too.
+    std::vector<std::unique_ptr<XmlArena>> arenas;
     while (!todo.empty()) {
         QXElement* el = todo.back();
         todo.pop_back();
@@ -179,8 +311,12 @@ void QXElement::DeleteChildren()
             continue;
         todo.insert(todo.end(), el->m_children.begin(), el->m_children.end());
         el->m_children.clear();
-        delete el;
+        if (el->m_arena)
+            arenas.push_back(std::move(el->m_arena));
+        Destroy(el);
     }
+    arenas.clear();
+    m_arena.reset();
 }
 
 bool QXElement::ParseString(const CString& text)
@@ -196,22 +332,31 @@ bool QXElement::ParseString(const CString& text)
         return false;
 
     m_attrs.clear();
+    m_attrText.reset();
     m_text.Empty();
     DeleteChildren();
 
-    QXMLParser parser;
+    // The elements take several times the room of their text; the arena
+    // starts with about that much so that it seldom asks for more.
+    auto arena = std::make_unique<XmlArena>(std::clamp<size_t>(8 * len, 4096, size_t{1} << 28),
+                                            &TheTreeBlocks());
+    QXMLParser parser(arena.get());
     const int status = parser.ParseBuffer(s.data() + start, static_cast<int>(len), true);
     if (status != 1 || !parser.GetRoot())
         return false;
-    // The parser's tree is thrown away next, so its content is moved over
-    // rather than copied.
-    std::unique_ptr<QXElement> root(parser.ReleaseRoot());
+    // The parser's root is thrown away next, so its content is moved over
+    // rather than copied; its children stay where they are.
+    QXElement* root = parser.ReleaseRoot();
     DeleteChildren();
     m_name = std::move(root->m_name);
     m_text = std::move(root->m_text);
-    m_attrs = std::move(root->m_attrs);
-    m_children = std::move(root->m_children);
+    // The root's texts are in the arena, which holds the children: they are
+    // copied, so that deleting the children leaves the attributes.
+    CopyAttrsFrom(*root);
+    m_children.assign(root->m_children.begin(), root->m_children.end());
     root->m_children.clear();
+    Destroy(root);
+    m_arena = std::move(arena);
     return true;
 }
 
@@ -232,7 +377,7 @@ size_t QXElement::EstimateXmlSize() const
         // The tags, the text and one line break after it and after the element.
         size += 2 * el->m_name.str().size() + 9 + el->m_text.str().size();
         for (const Attr& a : el->m_attrs)
-            size += a.first.str().size() + a.second.str().size() + 4;
+            size += a.first.view().size() + a.second.view().size() + 4;
         todo.insert(todo.end(), el->m_children.begin(), el->m_children.end());
     }
     // Room for some escaping, so that the text is not moved once more.
@@ -248,13 +393,13 @@ void QXElement::AppendXmlTo(std::string& out) const
 void QXElement::AppendOpen(std::string& out) const
 {
     out += '<';
-    AppendLower(out, m_name);
+    AppendLower(out, m_name.str());
     for (const Attr& a : m_attrs) {
         out += ' ';
-        AppendLower(out, a.first);
+        AppendLower(out, a.first.view());
         out += "=\"";
         // Every value is escaped: a CDATA section cannot stand in an attribute.
-        AppendXmlEscapedValue(out, a.second.str());
+        AppendXmlEscapedValue(out, a.second.view());
         out += '"';
     }
     out += '>';
@@ -286,7 +431,7 @@ void QXElement::AppendOpen(std::string& out) const
 void QXElement::AppendClose(std::string& out) const
 {
     out += "</";
-    AppendLower(out, m_name);
+    AppendLower(out, m_name.str());
     out += '>';
 }
 
@@ -336,18 +481,21 @@ CString StripXmlDeclaration(const CString& text, bool plain)
 
 // --- typed values
 
-bool ParsePlainIntList(const CString& text, int* values, int count)
+namespace {
+
+bool ParsePlainInts(std::string_view text, int* values, int count)
 {
-    const char* p = text.c_str();
+    const char* p = text.data();
+    const char* const end = p + text.size();
     for (int i = 0; i < count; ++i) {
-        if (i > 0 && *p++ != ',')
+        if (i > 0 && (p == end || *p++ != ','))
             return false;
-        const bool negative = *p == '-';
+        const bool negative = p < end && *p == '-';
         if (negative)
             ++p;
         int digits = 0;
         int v = 0;
-        for (; *p >= '0' && *p <= '9'; ++p) {
+        for (; p < end && *p >= '0' && *p <= '9'; ++p) {
             if (++digits > 9)
                 return false;
             v = v * 10 + (*p - '0');
@@ -356,7 +504,19 @@ bool ParsePlainIntList(const CString& text, int* values, int count)
             return false;
         values[i] = negative ? -v : v;
     }
-    return *p == '\0' && p == text.c_str() + text.GetLength();
+    return p == end;
+}
+
+} // namespace
+
+bool ParsePlainIntList(const CString& text, int* values, int count)
+{
+    return ParsePlainInts(text.str(), values, count);
+}
+
+bool ParsePlainIntList(const XmlStr& text, int* values, int count)
+{
+    return ParsePlainInts(text.view(), values, count);
 }
 
 CString FormatRgbText(COLORREF color)

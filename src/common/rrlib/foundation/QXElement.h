@@ -3,12 +3,20 @@
 // getters; names are written in lower case and looked up ignoring case.
 #pragma once
 
+#include <memory>
+#include <memory_resource>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "CString.h"
 #include "Geometry.h"
+#include "foundation/XmlStr.h"
+
+// The memory of the elements of one parse: they are made in it one after
+// the other and go all at once with the element the text was parsed into.
+using XmlArena = std::pmr::monotonic_buffer_resource;
 
 // Documents nested deeper than this are refused on reading: a few hundred
 // levels is far beyond any real file, and the readers of the nested objects
@@ -17,7 +25,8 @@ constexpr int kMaxXmlDepth = 512;
 
 class QXElement {
 public:
-    using Attr = std::pair<CString, CString>;
+    // Name and value, kept in memory of the tree (see XmlStr).
+    using Attr = std::pair<XmlStr, XmlStr>;
 
     QXElement() = default;
     QXElement(const CString& name, const CString& text);
@@ -30,18 +39,33 @@ public:
 
     // Appends the pair without looking for one of the same name.
     void AddAttr(const CString& name, const CString& value, bool skipEmpty = false);
-    // The first attribute of that name (ignoring case), empty when none.
-    CString GetAttr(const CString& name) const { return GetAttr(name.c_str()); }
-    CString GetAttr(const char* name) const;
+    // Appends a pair of texts kept by this element.
+    void AddAttrText(std::string_view name, std::string_view value);
+    // The value of the first attribute of that name (ignoring case), empty
+    // when none. The program's code page is UTF-8, so the stored form is the
+    // value; it lasts until the attributes change. Inline, so that the
+    // length of a literal name is known where it is called.
+    XmlStr GetAttr(const CString& name) const { return GetAttr(name.c_str()); }
+    XmlStr GetAttr(const char* name) const
+    {
+        return FindAttrValue(name ? std::string_view(name) : std::string_view());
+    }
     CString GetText() const;
     const CString& GetName() const { return m_name; }
 
     // The first child of that name (ignoring case), or null.
     QXElement* FindChild(const CString& name) const { return FindChild(name.c_str()); }
-    QXElement* FindChild(const char* name) const;
-    // Takes ownership and returns the child.
+    QXElement* FindChild(const char* name) const
+    {
+        return FindChildNamed(name ? std::string_view(name) : std::string_view());
+    }
+    // Takes ownership and returns the child (made with new, or by NewInArena
+    // in the arena of this tree).
     QXElement* AddChild(QXElement* child);
     QXElement* AddChildCopy(const QXElement& child);
+    // A new last child made in the arena of this tree: writers that add many
+    // elements spare an allocation for each and their freeing.
+    QXElement* AddNewChild(const CString& name, const CString& text = CString());
     void DeleteChildren();
 
     // Replaces the content by the document in the text; false when the text
@@ -52,18 +76,39 @@ public:
     // it: callers that write a document build it in one buffer.
     void AppendXmlTo(std::string& out) const;
 
+    // An element whose lists come from the arena; Destroy ends it. Copies of
+    // it are made with new.
+    static QXElement* NewInArena(std::pmr::memory_resource& arena);
+    // Deletes an element made by new, or ends one made in an arena (whose
+    // memory goes with the arena).
+    static void Destroy(QXElement* element);
+
     CString m_name;
     CString m_text;
-    std::vector<Attr> m_attrs;
-    std::vector<QXElement*> m_children;
+    std::pmr::vector<Attr> m_attrs;
+    std::pmr::vector<QXElement*> m_children;
 
 private:
+    explicit QXElement(std::pmr::memory_resource& arena);
+
+    XmlStr FindAttrValue(std::string_view name) const;
+    // A copy of the text in memory that lasts as long as the attributes.
+    XmlStr Keep(std::string_view text);
+    void CopyAttrsFrom(const QXElement& other);
+    QXElement* FindChildNamed(std::string_view name) const;
     void AppendXml(std::string& out) const;
     // Close to the length of the written text, from one walk of the tree.
     size_t EstimateXmlSize() const;
     // The start tag and own text, and the end tag, of one element.
     void AppendOpen(std::string& out) const;
     void AppendClose(std::string& out) const;
+
+    bool m_inArena = false;
+    // The texts of the attributes of an element not made in an arena.
+    std::unique_ptr<XmlArena> m_attrText;
+    // The arena of the elements parsed into this one, if any: it goes when
+    // the children are deleted.
+    std::unique_ptr<XmlArena> m_arena;
 };
 
 // The declaration line, without a line break: the UTF-8 form, or with plain
@@ -78,6 +123,7 @@ CString StripXmlDeclaration(const CString& text, bool plain = false);
 // only in front, and nothing else. False, with values partly set, for any
 // other text: that goes to the general, slower readers.
 bool ParsePlainIntList(const CString& text, int* values, int count);
+bool ParsePlainIntList(const XmlStr& text, int* values, int count);
 
 // Typed attribute values. The readers are lenient: fields not read stay 0.
 CString FormatRgbText(COLORREF color);       // "R:%d,G:%d,B:%d"

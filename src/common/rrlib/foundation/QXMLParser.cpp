@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
@@ -201,14 +202,14 @@ void expatpp::InstallHandlers()
 
 // --- QXMLParser
 
-QXMLParser::QXMLParser() : expatpp(true)
+QXMLParser::QXMLParser(XmlArena* arena) : expatpp(true), m_arena(arena)
 {
     InstallCdataHandlers();
 }
 
 QXMLParser::~QXMLParser()
 {
-    delete m_root;
+    QXElement::Destroy(m_root);
     m_root = nullptr;
     FreeParser();
 }
@@ -259,15 +260,16 @@ void QXMLParser::SettleOwnText(Open& open)
 
 namespace {
 
-// The text as the tree keeps it: unquoted when the writer quoted it. Only a
-// text that starts with a quote can be quoted, so most texts skip the copy.
-CString TreeText(const XML_Char* s)
+// The text as the tree keeps it: unquoted (into `room`) when the writer
+// quoted it. Only a text that starts with a quote can be quoted, so most
+// texts are taken as expat gives them.
+std::string_view TreeText(const XML_Char* s, std::string& room)
 {
     if (s[0] != '\'' && s[0] != '"')
-        return CString(s);
-    std::string text(s);
-    StdStrUnquote(text, true);
-    return CString(std::move(text));
+        return s;
+    room.assign(s);
+    StdStrUnquote(room, true);
+    return room;
 }
 
 } // namespace
@@ -282,15 +284,16 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
         XML_StopParser(m_parser, XML_FALSE);
         return;
     }
-    auto* el = new QXElement;
+    QXElement* el = m_arena ? QXElement::NewInArena(*m_arena) : new QXElement;
     el->m_name.str().assign(name);
     if (atts && atts[0]) {
         size_t count = 0;
         while (atts[2 * count])
             ++count;
         el->m_attrs.reserve(count);
+        std::string unquoted[2];
         for (const XML_Char** a = atts; a[0]; a += 2)
-            el->m_attrs.emplace_back(TreeText(a[0]), TreeText(a[1] ? a[1] : ""));
+            el->AddAttrText(TreeText(a[0], unquoted[0]), TreeText(a[1] ? a[1] : "", unquoted[1]));
     }
     if (!m_stack.empty()) {
         SettleOwnText(m_stack.back());
@@ -299,7 +302,7 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
         m_root = el;
     } else {
         // Expat rejects a second root before it gets here; never leak one.
-        delete m_root;
+        QXElement::Destroy(m_root);
         m_root = el;
     }
     m_stack.push_back(Open{el, false, false});

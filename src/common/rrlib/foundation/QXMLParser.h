@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdio>
+#include <memory_resource>
 #include <vector>
 
 #include <expat.h>
 
 class QXElement;
+using XmlArena = std::pmr::monotonic_buffer_resource;
 
 class expatpp {
 public:
@@ -73,7 +75,8 @@ protected:
 
 class QXMLParser : public expatpp {
 public:
-    QXMLParser();
+    // With an arena, the elements are made in it, and it must outlive them.
+    explicit QXMLParser(XmlArena* arena = nullptr);
     ~QXMLParser() override;
 
     void OnStartElement(const XML_Char* name, const XML_Char** atts) override;
@@ -89,7 +92,8 @@ public:
 
     // The root of the parsed tree (owned by the parser), or null.
     QXElement* GetRoot() const { return m_root; }
-    // Hands the tree over to the caller, who then owns it.
+    // Hands the tree over to the caller, who then owns it (and ends it with
+    // QXElement::Destroy).
     QXElement* ReleaseRoot()
     {
         QXElement* root = m_root;
@@ -108,6 +112,7 @@ private:
 
     std::vector<Open> m_stack;
     QXElement* m_root = nullptr;
+    XmlArena* m_arena = nullptr;
     bool m_inCdata = false;
     bool m_tooDeep = false; // nested beyond kMaxXmlDepth: parsing was stopped
 };

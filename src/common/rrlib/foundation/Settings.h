@@ -11,12 +11,12 @@
 #include "Geometry.h"
 
 struct SettingEntry {
-    CString name;         // profile value name; "UNUSED" marks a free number
-    CString value;        // current value as text
-    CString defaultValue; // the value the entry was added with
-    bool numeric = false; // the default reads as one number: stored as an integer
+    CString name;           // profile value name; "UNUSED" marks a free number
+    CString value;          // current value as text
+    CString defaultValue;   // the value the entry was added with
+    bool numeric = false;   // the default reads as one number: stored as an integer
     bool temporary = false; // set for this run only (by a script); never saved
-    bool real = false;    // real-valued: stored as text so the fraction survives
+    bool real = false;      // real-valued: stored as text so the fraction survives
 
     bool IsUnused() const;
     // Reads the value from the profile store; a missing value gives the default.
@@ -185,6 +185,9 @@ inline constexpr int TopChooserTab = 90;
 inline constexpr int ClassicCarTops = 91;
 inline constexpr int XPStyleToolbars = 92;
 inline constexpr int ShowToolTips = 93;
+// Stored without a name: how far either side of a car its direction is
+// sampled, in sixteenths of the car's length (3..8).
+inline constexpr int CarDirectionSample = 94;
 inline constexpr int TrackThickness = 95;
 inline constexpr int MaxImageSize = 96;
 inline constexpr int SchWndShowStations = 113;

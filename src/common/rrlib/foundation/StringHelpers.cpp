@@ -1,10 +1,12 @@
 #include "foundation/StringHelpers.h"
 
 #include <cctype>
+#include <charconv>
 #include <clocale>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -370,14 +372,31 @@ CString IntToStr(int32_t value, const char* format)
     return CString(IntToStdString(value, format));
 }
 
+void AppendDecimal(std::string& out, int64_t value)
+{
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    out.append(buf, end);
+}
+
 std::string IntToStdString(int32_t value, const char* format)
 {
-    return FormatNumber(format ? format : "%d", value);
+    if (!format || std::strcmp(format, "%d") == 0) {
+        std::string s;
+        AppendDecimal(s, value);
+        return s;
+    }
+    return FormatNumber(format, value);
 }
 
 CString UIntToString(uint32_t value, const char* format)
 {
-    return CString(FormatNumber(format ? format : "%u", value));
+    if (!format || std::strcmp(format, "%u") == 0) {
+        std::string s;
+        AppendDecimal(s, value);
+        return CString(std::move(s));
+    }
+    return CString(FormatNumber(format, value));
 }
 
 CString ULongToStr(uint32_t value, const char* format)
@@ -394,9 +413,9 @@ CString DoubleToStr(double value, const char* format)
 // Reads as stream extraction does (blanks, a sign, digits; out of range
 // gives the nearest limit), without a stream per call: layout reading
 // calls this for nearly every attribute.
-int StrToInt(const CString& text)
+int StrToInt(const char* text)
 {
-    const char* p = text.c_str();
+    const char* p = text ? text : "";
     while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
         ++p;
     bool negative = false;

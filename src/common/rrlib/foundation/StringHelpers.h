@@ -12,6 +12,7 @@
 
 #include "CString.h"
 #include "Geometry.h"
+#include "foundation/XmlStr.h"
 
 // --- comparison
 
@@ -76,12 +77,23 @@ CString CopyCapitalization(const CString& text, const CString& model);
 
 CString IntToStr(int32_t value, const char* format = nullptr);
 std::string IntToStdString(int32_t value, const char* format = nullptr);
+// The decimal form of the number, as "%d" writes it, added to `out`: the
+// writers of files call it for every number, without printf's cost.
+void AppendDecimal(std::string& out, int64_t value);
 CString UIntToString(uint32_t value, const char* format = nullptr);
 CString ULongToStr(uint32_t value, const char* format = nullptr);
 CString DoubleToStr(double value, const char* format = nullptr);
 // The integer at the start of the text (leading blanks and a sign allowed),
 // 0 when there is none.
-int StrToInt(const CString& text);
+int StrToInt(const char* text);
+inline int StrToInt(const CString& text)
+{
+    return StrToInt(text.c_str());
+}
+inline int StrToInt(const XmlStr& text)
+{
+    return StrToInt(text.c_str());
+}
 
 // --- the program's message box
 

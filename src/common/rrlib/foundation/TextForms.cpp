@@ -208,12 +208,14 @@ COLORREF StringToColor(const CString& text, bool comma)
 
 CString FormatIntQuad(int a, int b, int c, int d, bool comma)
 {
-    CString s;
-    if (comma)
-        s.Format("%d,%d,%d,%d", a, b, c, d);
-    else
-        s.Format("%d.%d.%d.%d", a, b, c, d);
-    return s;
+    std::string s;
+    const char sep = comma ? ',' : '.';
+    AppendDecimal(s, a);
+    for (const int v : {b, c, d}) {
+        s += sep;
+        AppendDecimal(s, v);
+    }
+    return CString(std::move(s));
 }
 
 void ParseIntQuad(const CString& text, int& a, int& b, int& c, int& d, bool comma)
@@ -230,9 +232,11 @@ void ParseIntQuad(const CString& text, int& a, int& b, int& c, int& d, bool comm
 
 CString FormatPoint(int x, int y)
 {
-    CString s;
-    s.Format("%d,%d", x, y);
-    return s;
+    std::string s;
+    AppendDecimal(s, x);
+    s += ',';
+    AppendDecimal(s, y);
+    return CString(std::move(s));
 }
 
 CString FormatIntPair(int a, int b)

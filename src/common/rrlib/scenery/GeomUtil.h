@@ -7,6 +7,8 @@
 // taken in 64 bits so that the answers hold over the whole file range.
 #pragma once
 
+#include <utility>
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -261,6 +263,10 @@ void SnapRectToGrid(CRect& r, int grid);
 // A multiple stays; otherwise toward zero to the next multiple, one step
 // further out when `away` is set.
 int RoundToMultiple(int step, bool away, int value);
+inline void SwapInts(int& a, int& b)
+{
+    std::swap(a, b);
+}
 // Brings a rectangle that reaches off the screen back onto it.
 void KeepRectOnScreen(CRect& r, bool sidewaysOnly, int screenWidth, int screenHeight);
 void KeepRectOnScreenEdges(CRect& r, int screenWidth, int screenHeight);

@@ -75,7 +75,7 @@ CString RSPenMgr::FindPicture(const RoadbedPaint& paint)
         if (it != m_picturePaths.end())
             return it->second;
     }
-    const CString path = paint.GetBitmapPath();
+    const CString path = paint.GetFullBitmapPath();
     const bool exists = !path.IsEmpty() && wxFileExists(wxString::FromUTF8(static_cast<const char*>(path)));
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_picturePaths[stored] = exists ? path : CString();

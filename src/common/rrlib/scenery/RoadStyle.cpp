@@ -25,65 +25,20 @@ bool IsOne(const CString& text)
     return text == "1";
 }
 
-CString SceneryFolder()
-{
-    return AddTrailingBackslash(GetAppDataFolder()) + "Scenery";
-}
-
 RoadStyle g_clipboard(true);
 
 } // namespace
 
 // --- RoadbedPaint
 
-void RoadbedPaint::ReadWriteXml(QXElement& elem, bool reading)
-{
-    if (!reading) {
-        elem.AddAttr("bktype", IntToStr(kind));
-        elem.AddAttr("fill", FormatRgbText(color));
-        if (kind == 2) {
-            elem.AddAttr("hatch", FormatRgbText(hatch));
-            if (hatchType != 0)
-                elem.AddAttr("htype", IntToStr(hatchType));
-        }
-        if (kind == 3) {
-            if (tiled)
-                elem.AddAttr("tiled", "true");
-            if (noDistort)
-                elem.AddAttr("nodistort", "true");
-            if (noMask)
-                elem.AddAttr("nomask", "true");
-            if (!bitmap.IsEmpty())
-                elem.AddAttr("bmap", bitmap);
-            if (flip != 0)
-                elem.AddAttr("flip", IntToStr(flip));
-        }
-        if (transparency != 0 && kind != 0)
-            elem.AddAttr("transparency", IntToStr(transparency));
-        return;
-    }
-    kind = StrToInt(elem.GetAttr("bktype"));
-    if (CString v = elem.GetAttr("fill"); !v.IsEmpty())
-        color = ParseRgbText(v);
-    if (CString v = elem.GetAttr("hatch"); !v.IsEmpty())
-        hatch = ParseRgbText(v);
-    hatchType = StrToInt(elem.GetAttr("htype"));
-    tiled = elem.GetAttr("tiled").CompareNoCase("true") == 0;
-    noDistort = elem.GetAttr("nodistort").CompareNoCase("true") == 0;
-    noMask = elem.GetAttr("nomask").CompareNoCase("true") == 0;
-    transparency = StrToInt(elem.GetAttr("transparency"));
-    flip = StrToInt(elem.GetAttr("flip"));
-    bitmap = elem.GetAttr("bmap");
-}
-
-CString RoadbedPaint::GetBitmapPath() const
+CString RoadbedPaint::GetFullBitmapPath() const
 {
     if (bitmap.IsEmpty())
         return CString();
     const CString rel = FromStoredPath(bitmap);
     if (IsAbsolutePath(rel))
         return rel;
-    const CString full = AddTrailingBackslash(SceneryFolder()) + rel;
+    const CString full = AddTrailingBackslash(GetSceneryFolder()) + rel;
     const CString found = FindExistingPath(full);
     return found.IsEmpty() ? full : found;
 }

@@ -7,30 +7,21 @@
 
 #include "CString.h"
 #include "Geometry.h"
+#include "scenery/ObjStyle.h"
 
 class Layout;
 class QXElement;
 class Settings;
 class Tracks;
 
-// The roadbed's paint: the attributes a scenery paint stores, of which the
-// roadbed uses a solid colour (kind 1) or a bitmap (kind 3).
-struct RoadbedPaint {
-    int32_t kind = 0;         // "bktype"
-    COLORREF color = 0;       // "fill"
-    COLORREF hatch = 0;       // "hatch"
-    int32_t hatchType = 0;    // "htype"
-    bool tiled = false;       // "tiled"
-    bool noDistort = false;   // "nodistort"
-    bool noMask = false;      // "nomask"
-    CString bitmap;           // "bmap", as stored: relative to the Scenery folder, '\' separators
-    int32_t flip = 0;         // "flip"
-    int32_t transparency = 0; // "transparency"
-
-    void ReadWriteXml(QXElement& elem, bool reading);
+// The roadbed's paint: a scenery paint of which the roadbed uses a solid
+// colour (kind 1) or a bitmap (kind 3). Its picture name stays as stored:
+// relative to the Scenery folder, with '\' separators.
+struct RoadbedPaint : PaintSpec {
+    void ReadWriteXml(QXElement& elem, bool reading) { Exchange(elem, reading, "", false, true); }
     // The bitmap's full path under the data folder's Scenery folder; empty
     // when none is set.
-    CString GetBitmapPath() const;
+    CString GetFullBitmapPath() const;
 };
 
 struct RoadStyle {

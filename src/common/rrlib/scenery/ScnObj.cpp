@@ -304,7 +304,7 @@ void ScnObj::ExchangeXml(QXElement& elem, bool load)
     m_keptAttrs.clear();
     for (const auto& attr : elem.m_attrs)
         if (!IsOwnAttr(attr.first))
-            m_keptAttrs.push_back(attr);
+            m_keptAttrs.emplace_back(attr.first, attr.second);
     for (QXElement* child : m_keptChildren)
         delete child;
     m_keptChildren.clear();

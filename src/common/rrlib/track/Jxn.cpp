@@ -129,7 +129,7 @@ void Jxn::ExchangeXml(QXElement& elem, bool load)
             elem.AddAttr("height", IntToStr(m_height));
         return;
     }
-    const CString ptText = elem.GetAttr("pt");
+    const XmlStr ptText = elem.GetAttr("pt");
     int v[2] = {0, 0};
     if (!ParsePlainIntList(ptText, v, 2))
         ParseIntPair(ptText, v[0], v[1]);
@@ -175,8 +175,12 @@ void Jxn::SetLinkedTrackFlags(uint32_t bits)
 
 void Jxn::AddLink(int trackNumber, int end)
 {
-    if (FindLink(trackNumber, end) < 0)
-        m_links.push_back({trackNumber, end});
+    if (FindLink(trackNumber, end) >= 0)
+        return;
+    // Most junctions join two tracks: room for both at once.
+    if (m_links.capacity() == 0)
+        m_links.reserve(2);
+    m_links.push_back({trackNumber, end});
 }
 
 int Jxn::FindLink(int trackNumber, int end) const

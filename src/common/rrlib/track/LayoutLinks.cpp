@@ -151,8 +151,8 @@ void LayoutLinks::FinishHandOff(int index, bool& toA)
     toA = reversed && crossing;
     // Never remove the only copy: without a copy in the partner the train
     // goes on where it is.
-    const bool haveCopy = link.layoutB && link.trainB > 0 &&
-                          link.layoutB->GetTrains().FindTrain(link.trainB);
+    const bool haveCopy =
+        link.layoutB && link.trainB > 0 && link.layoutB->GetTrains().FindTrain(link.trainB);
     if (!toA && !haveCopy)
         toA = true;
     if (toA) {
@@ -212,6 +212,16 @@ Layout* LayoutLinks::GetPartnerLayout(int index) const
 bool LayoutLinks::IsSameLayout(int index) const
 {
     return index >= 0 && index < GetCount() && m_links[index].layoutA == m_links[index].layoutB;
+}
+
+void LayoutLinks::ReplaceTrainNumber(const Layout* layout, int oldNumber, int newNumber)
+{
+    for (LayoutLink& l : m_links) {
+        if (l.layoutA == layout && l.trainA == oldNumber)
+            l.trainA = newNumber;
+        else if (l.layoutB == layout && l.trainB == oldNumber)
+            l.trainB = newNumber;
+    }
 }
 
 void LayoutLinks::RemoveLink(int index)

@@ -24,20 +24,20 @@ struct LayoutLink {
     Layout* layoutA = nullptr; // where the train comes from
     Layout* layoutB = nullptr; // the partner; null until known
     int32_t trainA = 0;
-    int32_t trainB = 0;        // 0 until the copy is made
-    TrkPos positionA;          // the front car when the record was made
-    TrkPos positionB;          // where the copy was placed
+    int32_t trainB = 0; // 0 until the copy is made
+    TrkPos positionA;   // the front car when the record was made
+    TrkPos positionB;   // where the copy was placed
     CString trackRef;
-    CString partnerPath;       // an existing layout file, or empty
+    CString partnerPath; // an existing layout file, or empty
     CString ownPath;
     OpenPartnerFn openPartner;
     bool wasSelected = false;
-    bool forward = true;       // the train was not reversed
+    bool forward = true; // the train was not reversed
 
     // The train numbered trainA in layoutA, or null.
     Train* GetFirstTrain() const;
 
-    int32_t serial = 0;        // finds the record again after a call out
+    int32_t serial = 0; // finds the record again after a call out
 };
 
 class LayoutLinks {
@@ -61,6 +61,8 @@ public:
     Layout* GetPartnerLayout(int index) const;
     bool IsSameLayout(int index) const;
     void RemoveLink(int index);
+    // Records naming the layout's train oldNumber name newNumber instead.
+    void ReplaceTrainNumber(const Layout* layout, int oldNumber, int newNumber);
     // Drops every record that names the layout, which is going away.
     void ForgetLayout(const Layout* layout);
 
@@ -80,3 +82,9 @@ private:
 
 // The one registry of the program.
 LayoutLinks& GetLayoutLinks();
+
+// A coupling with a link train: the cars that join it are copied onto its
+// twin in the partner layout as well, standing on the link there, and the
+// record names the train that stays. Called once the other train's cars
+// (hitIndex the car that was hit) are in the coupling train.
+void ShareCoupledCarsWithTwin(Train& train, Train& other, int hitIndex);

@@ -71,7 +71,7 @@ void RRObj::ExchangeXml(QXElement& elem, bool load)
     }
     type = StrToInt(elem.GetAttr("t"));
     id = CheckedNumber(StrToInt(elem.GetAttr("id")), "id");
-    const CString rectText = elem.GetAttr("rect");
+    const XmlStr rectText = elem.GetAttr("rect");
     int v[4] = {0, 0, 0, 0};
     if (!ParsePlainIntList(rectText, v, 4))
         ParseIntQuad(rectText, v[0], v[1], v[2], v[3], true);

@@ -134,9 +134,7 @@ void RRObjList::ExchangeXml(Layout* layout, QXElement& elem, bool load, int* ren
                 continue;
             CString name = rr->GetTypeName();
             name.MakeLower();
-            auto* child = new QXElement(name, "");
-            rr->ExchangeXml(*child, false);
-            elem.AddChild(child);
+            rr->ExchangeXml(*elem.AddNewChild(name), false);
         }
         return;
     }

@@ -262,13 +262,13 @@ void Track::ExchangeXml(QXElement& elem, bool load)
     m_endJxn = CheckedNumber(StrToInt(elem.GetAttr("jn")), "jn");
     m_hidden = elem.GetAttr("hidden") == "1" ? 1 : 0;
     m_stationNumber = CheckedNumber(StrToInt(elem.GetAttr("stnno")), "stnno");
-    const CString link = elem.GetAttr("link");
+    const XmlStr link = elem.GetAttr("link");
     if (link.IsEmpty())
         ClearLink();
     else
         SetLinkFromText(link);
     m_roadStyle = CheckedNumber(StrToInt(elem.GetAttr("rstyle")), "rstyle");
-    const CString color = elem.GetAttr("color");
+    const XmlStr color = elem.GetAttr("color");
     if (!color.IsEmpty())
         m_ownColor = ParseRgbText(color);
 }

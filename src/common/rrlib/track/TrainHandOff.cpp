@@ -1,12 +1,14 @@
 // The layout's side of handing a train over a layout link: placing the
 // copy in the arriving layout, settling which copy stays, and the link of
 // the track a train stands on.
+#include <algorithm>
 #include <vector>
 
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextRoutines.h"
 #include "track/Layout.h"
+#include "track/LayoutLinks.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
 #include "trains/Car.h"
@@ -22,6 +24,93 @@ void RenumberCarForLayout(Car& car, int newNumber)
     const CString label = car.GetLabel(true);
     if (StrEndsWith(label, IntToStr(old), true))
         car.SetLabel(ReplaceTrailingNumber(label, newNumber));
+}
+
+namespace {
+
+// Cars arriving over a link stand on it at the position; in another layout
+// they keep their numbers where those are free there.
+void PutCarsOnLink(const std::vector<Car*>& cars, const TrkPos& place, Trains& target,
+                   bool sameLayout)
+{
+    std::vector<Car*> renumber;
+    for (Car* car : cars) {
+        car->SetPosition(place, true);
+        car->flags |= CARF_CROSSING_LINK;
+        // A trigger names a track of the layout the car came from.
+        car->GetTrigger() = TrkPos();
+        car->GetTrigger().SetTracks(place.GetTracks());
+        if (sameLayout)
+            continue;
+        if (!target.IsCarIdUsed(car->id))
+            target.MarkCarId(car->id, true);
+        else
+            renumber.push_back(car);
+    }
+    for (Car* car : renumber)
+        RenumberCarForLayout(*car, target.NewCarId());
+}
+
+} // namespace
+
+void ShareCoupledCarsWithTwin(Train& train, Train& other, int hitIndex)
+{
+    Trains* here = train.GetOwner();
+    Layout* layout = here ? here->GetLayout() : nullptr;
+    Train* link = (train.flags & TRNF_LINK_TRAIN)   ? &train
+                  : (other.flags & TRNF_LINK_TRAIN) ? &other
+                                                    : nullptr;
+    if (!layout || !link)
+        return;
+    LayoutLinks& links = GetLayoutLinks();
+    Train* twin = links.FindPartnerTrain(layout, link, nullptr);
+    Trains* there = twin ? twin->GetOwner() : nullptr;
+    if (!there || twin->IsEmpty())
+        return;
+    const int joined = other.GetCarCount();
+    const int own = train.GetCarCount() - joined;
+    std::vector<Car>& cars = train.GetCars();
+    // The block of cars the twin lacks, where it goes on the twin, and
+    // whether it goes in the order it has in the coupled train.
+    int first = 0, count = 0;
+    bool atStart = true, sameOrder = true;
+    if (link == &train) {
+        // The other train's cars went in at the front, as on the twin.
+        first = train.IsReversed() ? own : 0;
+        count = joined;
+        atStart = !train.IsReversed();
+    } else {
+        // The twin is the other train: this train's cars join it at the car
+        // that was hit, this train's front car next to it.
+        first = train.IsReversed() ? 0 : joined;
+        count = own;
+        atStart = hitIndex == 0;
+        sameOrder = (hitIndex == 0) == train.IsReversed();
+    }
+    if (count <= 0 || first + count > static_cast<int>(cars.size()))
+        return;
+    std::vector<Car> copies(cars.begin() + first, cars.begin() + first + count);
+    if (!sameOrder)
+        std::reverse(copies.begin(), copies.end());
+    // The twin did not turn with the train it copies.
+    const Car& end = twin->GetCars()[atStart ? 0 : twin->GetCarCount() - 1];
+    if (link == &other && ((end.flags ^ other.GetCars()[hitIndex].flags) & CARF_BACKWARDS))
+        for (Car& c : copies)
+            c.flags ^= CARF_BACKWARDS;
+    const TrkPos place = end.GetPos();
+    int at = atStart ? 0 : twin->GetCarCount();
+    for (const Car& c : copies)
+        twin->InsertCarAt(c, at++);
+    std::vector<Car*> placed;
+    const int base = atStart ? 0 : twin->GetCarCount() - count;
+    for (int i = 0; i < count; ++i)
+        placed.push_back(&twin->GetCars()[base + i]);
+    PutCarsOnLink(placed, place, *there, there == here);
+    if (link == &other) {
+        // The other train is emptied: this one takes its place in the record.
+        train.flags |= TRNF_LINK_TRAIN;
+        links.ReplaceTrainNumber(layout, other.id, train.id);
+    }
 }
 
 void Layout::FindPlacementForTrain(TrkPos& out, const CString& linkRef, bool& random,
@@ -71,22 +160,10 @@ int Layout::HandOffTrain(Train* train, Layout* target, const CString& linkRef, b
     train->flags |= TRNF_LINK_TRAIN;
     Train* copy = Train::TrainCopy(*train);
     Trains& targetTrains = target->GetTrains();
-    std::vector<Car*> renumber;
-    for (Car& car : copy->GetCars()) {
-        car.SetPosition(place, true);
-        car.flags |= CARF_CROSSING_LINK;
-        // A trigger names a track of the layout the car came from.
-        car.GetTrigger() = TrkPos();
-        car.GetTrigger().SetTracks(&arriving);
-        if (sameLayout)
-            continue;
-        if (!targetTrains.IsCarIdUsed(car.id))
-            targetTrains.MarkCarId(car.id, true);
-        else
-            renumber.push_back(&car);
-    }
-    for (Car* car : renumber)
-        RenumberCarForLayout(*car, targetTrains.NewCarId());
+    std::vector<Car*> arrived;
+    for (Car& car : copy->GetCars())
+        arrived.push_back(&car);
+    PutCarsOnLink(arrived, place, targetTrains, sameLayout);
     if (Car* front = copy->GetCar(copy->GetFrontCarIndex()))
         front->flags &= ~CARF_CROSSING_LINK;
 

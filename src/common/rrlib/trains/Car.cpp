@@ -1,11 +1,14 @@
 #include "trains/Car.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/QXElement.h"
 #include "foundation/ReadChecks.h"
+#include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
+#include "scenery/GeomUtil.h"
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
@@ -62,30 +65,220 @@ void Car::SetLabel(const CString& label)
         m_label = label;
 }
 
-int Car::SetPosition(const TrkPos& pos, bool /*force*/)
+// --- outline
+
+void CarOutline::SetShape(int dx, int dy, int length, int width, bool reversed)
 {
-    Tracks* tracks = pos.GetTracks();
-    if (!tracks && m_train && m_train->GetOwner() && m_train->GetOwner()->GetLayout())
-        tracks = &m_train->GetOwner()->GetLayout()->GetTracks();
-    if (!tracks || !tracks->FindTrack(pos.GetTrackNumber()))
-        return -1;
+    dir = CPoint(dx, dy);
+    len = length;
+    wid = width;
+    if (dx == 0 && dy == 0) {
+        corner.fill(CPoint(0, 0));
+        return;
+    }
+    double l = std::sqrt(double(dx) * dx + double(dy) * dy);
+    if (l < 0.001)
+        l = 0.1;
+    const double ux = dx / l, uy = dy / l;
+    const double m = length * ux / 2, g = length * uy / 2;
+    const double o = width * uy / 2, f = width * ux / 2;
+    auto pt = [](double x, double y) { return CPoint(static_cast<int>(x), static_cast<int>(y)); };
+    corner[0] = pt(m - o, g + f);
+    corner[1] = pt(m + o, g - f);
+    corner[2] = pt(o - m, -g - f);
+    corner[3] = pt(-m - o, f - g);
+    if (reversed) {
+        std::swap(corner[0], corner[2]);
+        std::swap(corner[1], corner[3]);
+    }
+}
+
+void CarOutline::SetCentre(const CPoint& point)
+{
+    centre = point;
+    auto box = [&](const CPoint& a, const CPoint& b) {
+        CRect r(a.x + centre.x, a.y + centre.y, b.x + centre.x, b.y + centre.y);
+        r.NormalizeRect();
+        return r;
+    };
+    const CRect front = box(corner[0], corner[1]);
+    const CRect back = box(corner[2], corner[3]);
+    bounds.SetRect(std::min(front.left, back.left), std::min(front.top, back.top),
+                   std::max(front.right, back.right), std::max(front.bottom, back.bottom));
+    bounds.InflateRect(kCarBoundsMargin, kCarBoundsMargin);
+}
+
+std::array<CPoint, 4> CarOutline::GetCorners() const
+{
+    auto at = [&](int i) { return CPoint(corner[i].x + centre.x, corner[i].y + centre.y); };
+    return {at(0), at(1), at(3), at(2)};
+}
+
+double CarOutline::GetHeading() const
+{
+    const double dx = corner[1].x - corner[2].x;
+    const double dy = corner[1].y - corner[2].y;
+    double angle = std::atan2(dy, dx) * 180.0 / 3.14159265358979323846;
+    if (angle < 0)
+        angle += 360;
+    double heading = 270 - angle;
+    if (heading < 0)
+        heading += 360;
+    else if (heading >= 360)
+        heading -= 360;
+    return heading;
+}
+
+// --- position and geometry
+
+bool Car::IsFlipped() const
+{
+    if (!m_train)
+        return false;
+    const bool backwards = (flags & CARF_BACKWARDS) != 0;
+    return m_train->IsReversed() != m_pos.IsHeadingToStart() ? !backwards : backwards;
+}
+
+CPoint Car::ComputeDirection(CPoint& centre) const
+{
+    Settings& settings = GetSettings();
+    int factor = settings.GetInt(SettingNo::CarDirectionSample);
+    if (factor > 8 || factor < 3) {
+        factor = factor > 8 ? 8 : 3;
+        settings.SetInt(SettingNo::CarDirectionSample, factor);
+    }
+    const int sample = m_length * factor / 16;
+    TrkPos toEnd = m_pos;
+    toEnd.SetHeadingToStart(false);
+    TrkPos toStart = m_pos;
+    toStart.SetHeadingToStart(true);
+    const int gotEnd = toEnd.Move(sample, TRK_CROSS_PLAIN);
+    const int gotStart = toStart.Move(sample, TRK_CROSS_PLAIN);
+    const CPoint a = toEnd.GetPoint();
+    const CPoint b = toStart.GetPoint();
+    if (gotEnd == sample && gotStart == sample)
+        centre = CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
+    return CPoint(a.x - b.x, a.y - b.y);
+}
+
+int Car::SetPosition(const TrkPos& pos, bool force)
+{
     m_pos = pos;
-    m_pos.SetTracks(tracks);
-    UpdateBounds();
+    if (!m_pos.GetTracks())
+        m_pos.SetTracks(GetTracks());
+    Tracks* tracks = m_pos.GetTracks();
+    // The position keeps its track between ticks; it asks the list again
+    // whenever the list has changed.
+    if (!tracks || !m_pos.GetTrack())
+        return -1;
+    const bool reversed = IsFlipped();
+    CPoint centre = m_pos.GetPoint();
+    const CPoint dir = ComputeDirection(centre);
+    if (force || dir != m_outlineShape.dir)
+        m_outlineShape.SetShape(dir.x, dir.y, m_length, m_width, reversed);
+    m_outlineShape.SetCentre(centre);
+    rect = m_outlineShape.bounds;
     return 0;
 }
 
 void Car::UpdateBounds()
 {
-    if (const Track* track = m_pos.GetTrack())
-        UpdateBoundsOn(*track);
+    if (m_pos.GetTrack())
+        SetPosition(m_pos, false);
 }
 
-void Car::UpdateBoundsOn(const Track& track)
+void Car::UpdateOutline()
 {
-    const CPoint c = track.GetPointAt(m_pos.GetDistFromStart());
-    const int half = std::max(1, std::max(m_length, m_width) / 2);
-    rect.SetRect(c.x - half, c.y - half, c.x + half, c.y + half);
+    m_outlineShape.SetShape(m_crashDir.x, m_crashDir.y, m_length, m_width, IsFlipped());
+    m_outlineShape.SetCentre(m_crashCentre);
+    rect = m_outlineShape.bounds;
+}
+
+std::array<CPoint, 4> Car::GetGrownCorners(int grow) const
+{
+    CarOutline grown = m_outlineShape;
+    grown.SetShape(grown.dir.x, grown.dir.y, grown.len + grow * 2, grown.wid + grow * 2,
+                   IsFlipped());
+    grown.SetCentre(m_outlineShape.centre);
+    return grown.GetCorners();
+}
+
+namespace {
+
+CPoint Midpoint(const CarOutline& o, int i, int j)
+{
+    return CPoint((o.corner[i].x + o.corner[j].x + 2 * o.centre.x) / 2,
+                  (o.corner[i].y + o.corner[j].y + 2 * o.centre.y) / 2);
+}
+
+// The box of two corners, at least 2 * minHalf wide and high.
+CRect EndBox(const CarOutline& o, int i, int j, int minHalf)
+{
+    CRect r(o.corner[i].x + o.centre.x, o.corner[i].y + o.centre.y, o.corner[j].x + o.centre.x,
+            o.corner[j].y + o.centre.y);
+    r.NormalizeRect();
+    const int need = 2 * minHalf;
+    if (r.Width() < need) {
+        r.left -= (need - r.Width()) / 2;
+        r.right = r.left + need;
+    }
+    if (r.Height() < need) {
+        r.top -= (need - r.Height()) / 2;
+        r.bottom = r.top + need;
+    }
+    return r;
+}
+
+} // namespace
+
+CPoint Car::GetEndMidpoint() const
+{
+    return (flags & CARF_BACKWARDS) ? Midpoint(m_outlineShape, 2, 3)
+                                    : Midpoint(m_outlineShape, 0, 1);
+}
+
+CPoint Car::GetEdgeMidpoint(int edge) const
+{
+    return edge == 2 ? Midpoint(m_outlineShape, 2, 3) : Midpoint(m_outlineShape, 0, 1);
+}
+
+void Car::GetEndRects(CRect& lead, CRect& other, int minHalf) const
+{
+    const bool backwards = (flags & CARF_BACKWARDS) != 0;
+    const bool frontLeads = backwards == (m_train && m_train->IsReversed());
+    const CRect front = EndBox(m_outlineShape, 0, 1, minHalf);
+    const CRect back = EndBox(m_outlineShape, 2, 3, minHalf);
+    lead = frontLeads ? front : back;
+    other = frontLeads ? back : front;
+}
+
+CRect Car::GetLeadEndRect() const
+{
+    CRect lead, other;
+    GetEndRects(lead, other, 10);
+    return lead;
+}
+
+bool Car::HitTestPoint(const CPoint& pt, bool exact, int minSize) const
+{
+    if (flags & CARF_CROSSING_LINK)
+        return false;
+    CRect r = rect;
+    if (r.Width() < minSize) {
+        r.InflateRect((minSize - r.Width()) / 2, 0);
+        exact = false;
+    }
+    if (r.Height() < minSize) {
+        r.InflateRect(0, (minSize - r.Height()) / 2);
+        exact = false;
+    }
+    if (!r.PtInRect(pt))
+        return false;
+    if (!exact)
+        return true;
+    const std::array<CPoint, 4> c = GetCorners();
+    // Row by row: corners 0 1 along the front, 3 2 along the back.
+    return PointInQuad(pt, c[0], c[1], c[2], c[3]);
 }
 
 void Car::ExchangeXml(QXElement& elem, bool load)

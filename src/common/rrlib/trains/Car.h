@@ -2,6 +2,8 @@
 // of cars. Its position on track is the car's centre.
 #pragma once
 
+#include <array>
+
 #include "track/RRObj.h"
 #include "track/TrkPos.h"
 #include "trains/CarTypeFacts.h"
@@ -20,6 +22,32 @@ enum : uint32_t {
     CARF_LABEL_ON_TOP = 0x400000,  // label printed on the top image
     CARF_FRONT_POINTED = 0x800000, // the pointer is over the front end
 };
+
+// The four-cornered outline a car is drawn and hit-tested by: corner
+// offsets about the centre, corners 0 and 1 the front end and 2 and 3 the
+// back end. Point tests and blits take them in the order 0, 1, 3, 2.
+struct CarOutline {
+    std::array<CPoint, 4> corner{};
+    CPoint dir; // the direction vector the shape was built with
+    int32_t len = 0;
+    int32_t wid = 0;
+    CRect bounds; // the corners' box grown by kCarBoundsMargin
+    CPoint centre;
+
+    // Built along (dx, dy); reversed puts the front end at the other side.
+    // A zero vector collapses every corner onto the centre.
+    void SetShape(int dx, int dy, int length, int width, bool reversed);
+    // Moves the outline to the point and recomputes its bounds.
+    void SetCentre(const CPoint& point);
+    // The corners in layout coordinates, in the order 0, 1, 3, 2.
+    std::array<CPoint, 4> GetCorners() const;
+    // The front's direction in degrees, 0..360.
+    double GetHeading() const;
+};
+
+// Room around a car's corners in its bounds, so that labels and selection
+// marks drawn beside it are repainted with it.
+inline constexpr int kCarBoundsMargin = 85;
 
 class Car : public RRObj {
     VM_DECLARE_RUNTIME_CLASS(Car)
@@ -149,14 +177,45 @@ public:
     TrkPos& GetPos() { return m_pos; }
     const TrkPos& GetPos() const { return m_pos; }
     TrkPos& GetTrigger() { return m_trigger; }
-    // Puts the car at the position when its track exists in the layout's
-    // track list; negative otherwise.
+    // Takes the position; when its track exists the outline is placed
+    // there (its shape rebuilt when the direction changed, or with force)
+    // and 0 answered, otherwise the outline stays and -1 is answered.
     int SetPosition(const TrkPos& pos, bool force);
-    // Recomputes the outline rectangle around the position.
+    // Places the outline at the car's own position; cars read from a file
+    // have none until then.
     void UpdateBounds();
+    // The direction along the track at the car, always toward the track's
+    // end, sampled a fraction (setting 94, in sixteenths of the length) of
+    // the car's length either side; centre becomes the midpoint of the two
+    // samples when both were reached.
+    CPoint ComputeDirection(CPoint& centre) const;
+    // The outline of a car scattered by a crash, from its crash direction
+    // and centre.
+    void UpdateOutline();
+    // The car's images and outline face the other way: its backwards flag,
+    // inverted when the train's reversed flag differs from the heading.
+    bool IsFlipped() const;
+    const CarOutline& GetCarOutline() const { return m_outlineShape; }
+    // The outline's corners in the order 0, 1, 3, 2, in layout coordinates.
+    std::array<CPoint, 4> GetCorners() const { return m_outlineShape.GetCorners(); }
+    // The same for an outline grown by grow on every side.
+    std::array<CPoint, 4> GetGrownCorners(int grow) const;
+    // The midpoint of the front end, or of the back end for a car facing
+    // backwards.
+    CPoint GetEndMidpoint() const;
+    // Edge 1 the front end's midpoint, edge 2 the back end's.
+    CPoint GetEdgeMidpoint(int edge) const;
+    // The boxes of the leading and the other end, each at least 2 * minHalf
+    // wide and high.
+    void GetEndRects(CRect& lead, CRect& other, int minHalf) const;
+    // The leading end's box, which a view following the train keeps in sight.
+    CRect GetLeadEndRect() const;
+    // A car crossing a layout link is never hit. Bounds narrower than
+    // minSize are widened first, which makes the test a box test.
+    bool HitTestPoint(const CPoint& pt, bool exact, int minSize) const;
 
     // --- running (CarMovement.cpp, Collision.cpp)
-    // Setting "Car Gap" while collections keep no gap of their own.
+    // The gap after the car: its collection's, else setting "Car Gap".
     int GetGap() const;
     // Moves along the track in a crossing mode (TrkCrossKind). True when the
     // car made its whole move or waits on a layout link; false when it fell
@@ -176,9 +235,6 @@ public:
     // --- end of running
 
 private:
-    // UpdateBounds with the position's track known.
-    void UpdateBoundsOn(const Track& track);
-
     Train* m_train = nullptr;
     int32_t m_kind = -1; // built-in car kind, -1 when not set
     COLORREF m_outline = 0;
@@ -190,6 +246,7 @@ private:
     // would otherwise sit between a car's hot fields.
     TrkPos m_pos;
     TrkPos m_trigger;
+    CarOutline m_outlineShape;
     // --- running
     int32_t m_moved = 0;
     bool m_crashed = false;

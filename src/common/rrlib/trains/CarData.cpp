@@ -65,6 +65,8 @@ Car Car::CarOfKind(Train* train, int kind)
 void Car::Reset()
 {
     type = RRT_CAR;
+    m_crashed = false;
+    m_moved = 0;
     m_loaded = false;
     Trains* owner = m_train ? m_train->GetOwner() : nullptr;
     id = owner ? owner->NewCarId() : 0;

@@ -30,6 +30,9 @@ void AdoptTrainTracks(Car& car)
 
 int Car::GetGap() const
 {
+    int gap = 0;
+    if (IsLinked() && GetModelServices().FindCollectionGap(m_collName, gap))
+        return gap;
     return GetSettings().GetInt(SettingNo::CarGap);
 }
 
@@ -79,7 +82,7 @@ bool Car::Move(int distance, int mode, bool* hiddenCrossed, bool* linkReached)
         m_pos.MoveWithinTrack(distance, GetLength() / 2)) {
         m_moved = distance;
         startTrack->SetTraversed(true);
-        UpdateBoundsOn(*startTrack);
+        SetPosition(m_pos, false);
         return true;
     }
 
@@ -129,7 +132,7 @@ bool Car::Move(int distance, int mode, bool* hiddenCrossed, bool* linkReached)
     if (!track->IsHidden()) {
         if (m_moved <= 0)
             return false;
-        UpdateBounds();
+        SetPosition(m_pos, false);
         return m_moved == std::abs(distance);
     }
     // Nothing of a hidden track is seen: the car is over it in one move.

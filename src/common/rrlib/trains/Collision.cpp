@@ -14,6 +14,7 @@
 #include "script/TScript.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
+#include "track/LayoutLinks.h"
 #include "track/LayoutUnits.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
@@ -84,23 +85,6 @@ bool RunSameWay(const TrkPos& c, const TrkPos& d)
         if (TrackHasJxn(*dt, jxn))
             return HeadsToward(c, *ct, jxn) != HeadsToward(d, *dt, jxn);
     return true;
-}
-
-// The train's name came from an engine: the first car that names the train
-// is an engine.
-bool NameFromEngine(const Train& train)
-{
-    for (const Car& c : train.GetCars())
-        if (!c.GetTrainName().IsEmpty())
-            return c.IsEngine();
-    return false;
-}
-
-void ReportChange(Train& train, int kind)
-{
-    Layout* layout = train.GetOwner() ? train.GetOwner()->GetLayout() : nullptr;
-    if (CarReportMgr* reports = layout ? layout->GetCarReportMgr() : nullptr)
-        reports->OnLayoutChanged(kind, &train);
 }
 
 } // namespace
@@ -279,16 +263,15 @@ void Train::AppendCarsFrom(Train& other, int hitIndex)
             car.flags ^= CARF_BACKWARDS;
 
     // The shorter train's name is kept out of sight until they part again.
-    const CString mine = GetName();
-    const CString theirs = other.GetName();
-    if (!mine.IsEmpty() && !theirs.IsEmpty() && NameFromEngine(*this) && NameFromEngine(other)) {
-        Train& hidden = other.GetCarCount() <= GetCarCount() ? other : *this;
-        const CString name = hidden.GetName();
-        if (!StrStartsWith(name, "__"))
-            hidden.SetName("__" + name);
+    bool mineFromEngine = false, theirsFromEngine = false;
+    const CString mine = GetName(&mineFromEngine);
+    const CString theirs = other.GetName(&theirsFromEngine);
+    if (!mine.IsEmpty() && !theirs.IsEmpty() && mineFromEngine && theirsFromEngine) {
+        const bool hideTheirs = other.GetCarCount() <= GetCarCount();
+        (hideTheirs ? other : *this).SetName("__" + (hideTheirs ? theirs : mine));
     }
 
-    m_engineSounds = {CaptureEngineSounds(), other.CaptureEngineSounds()};
+    KeepEngineSounds(other);
 
     // Car hitIndex ends up next to this train's front car.
     const int count = other.GetCarCount();
@@ -307,6 +290,13 @@ void Train::AppendCarsFrom(Train& other, int hitIndex)
     }
     for (Car& car : m_cars)
         car.SetTrain(this);
+    InvalidateEngineCache();
+    ShareCoupledCarsWithTwin(*this, other, hitIndex);
+}
+
+void Train::KeepEngineSounds(const Train& other)
+{
+    m_engineSounds = {CaptureEngineSounds(), other.CaptureEngineSounds()};
 }
 
 void Trains::Couple(Train& train, Train& other, int hitIndex)
@@ -334,12 +324,11 @@ void Trains::Couple(Train& train, Train& other, int hitIndex)
         SelectTrain(&train);
     train.SetSelectedCarIndex(-1);
     if (selectedCarNumber > 0)
-        for (int i = 0; i < train.GetCarCount(); ++i)
-            if (train.GetCars()[i].id == selectedCarNumber)
-                train.SetSelectedCarIndex(i);
+        if (const int index = train.FindCarIndexById(selectedCarNumber); index >= 0)
+            train.SetSelectedCar(index, true);
 
     train.NotifyRecorder(12);
-    ReportChange(train, CRC_COUPLED);
+    ReportChange(CRC_COUPLED, &train);
 }
 
 void Trains::PurgeDeadTrains()
@@ -394,6 +383,7 @@ void Car::CrashScatter(int amount)
     const int offset = r2 * ((crashDistMax * m_length * amount) / 100) / RAND15_MAX;
     m_crashCentre = PointAlongLine(p, side, offset);
     m_crashed = true;
+    UpdateOutline();
 }
 
 void Train::NormalizeEngineFacing()

@@ -113,16 +113,10 @@ int Mover::Step(bool* cameToRest)
 
 namespace {
 
-Layout* LayoutOfTrain(const Train& train)
-{
-    return train.GetOwner() ? train.GetOwner()->GetLayout() : nullptr;
-}
-
 void ReportTrainChange(Train& train, int kind)
 {
-    if (Layout* layout = LayoutOfTrain(train))
-        if (CarReportMgr* reports = layout->GetCarReportMgr())
-            reports->OnLayoutChanged(kind, &train);
+    if (Trains* owner = train.GetOwner())
+        owner->ReportChange(kind, &train);
 }
 
 } // namespace

@@ -51,12 +51,7 @@ const Car* Train::GetCar(int index) const
 
 Car& Train::AddCar(const Car& car)
 {
-    InvalidateEngineCache();
-    m_cars.push_back(car);
-    // The vector may have moved every car.
-    for (Car& c : m_cars)
-        c.SetTrain(this);
-    return m_cars.back();
+    return m_cars[AppendCar(car)];
 }
 
 TScript* Train::GetScript() const

@@ -24,8 +24,8 @@ struct EngineSoundRecord {
 };
 
 enum : uint32_t {
-    TRNF_MOVED = 0x4,        // took part in the last tick
-    TRNF_EMPTIED = 0x10,     // left out of car collections and not written
+    TRNF_MOVED = 0x4,          // took part in the last tick
+    TRNF_EMPTIED = 0x10,       // left out of car collections and not written
     TRNF_LINK_TRAIN = 0x80000, // a copy on the other side of a layout link
 };
 
@@ -134,21 +134,29 @@ public:
     // A copy at the end, or at the index; answers the copy's index.
     int AppendCar(const Car& car);
     int InsertCarAt(const Car& car, int index);
+    // Inserts a copy at the uncouple marker, pushing the front part ahead
+    // to make room, and re-spaces the cars. With fitTest a train that has
+    // no room at its front is reversed first, and refused (-1, nothing
+    // changed) when it has none at either end. An engine-less train keeps
+    // its name. Answers the new car's index.
+    int InsertCar(const Car& car, bool select, bool fitTest, bool notify);
+    // A car of the built-in kind from the default collection, inserted with
+    // the fit test and the car report; -1 when there is no such type or no
+    // room for it.
+    int AddDefaultCar(int kind, bool select);
     // Moves cars k and after into a new train of the same owner, appended
     // to its list; null, with nothing changed, when either part would be
     // left without cars.
     Train* SplitOff(int k);
     EngineSoundRecord CaptureEngineSounds() const;
+    // The sound settings of this train and the other, as they couple.
+    void KeepEngineSounds(const Train& other);
     const std::vector<EngineSoundRecord>& GetEngineSounds() const { return m_engineSounds; }
     // --- end of running
 
     // --- consist data (TrainData.cpp)
     // Destroys the cars; the uncouple marker goes to 0.
     void ClearCars();
-    // A car of the built-in kind from the default collection appended at
-    // the rear, unplaced; -1 (and nothing added) when that collection has
-    // no type for the kind.
-    int AppendDefaultCar(int kind);
     // Whether a car is an engine, cached until the consist changes; the
     // index of the first engine goes to *engineIndex when asked.
     bool HasEngine(int* engineIndex = nullptr) const;

@@ -119,21 +119,6 @@ void Train::ClearCars()
     InvalidateEngineCache();
 }
 
-int Train::AppendDefaultCar(int kind)
-{
-    CarTypeFacts facts;
-    if (!GetModelServices().FindDefaultCarType(kind, facts) || facts.typeIndex < 0)
-        return -1;
-    Car car = Car::CarOfKind(this, kind);
-    if (!car.IsLinked()) {
-        if (m_owner)
-            m_owner->MarkCarId(car.id, false);
-        return -1;
-    }
-    AddCar(car);
-    return GetCarCount() - 1;
-}
-
 bool Train::HasEngine(int* engineIndex) const
 {
     if (m_engineCache < 0 || engineIndex) {

@@ -2,6 +2,7 @@
 // cars one behind the other by their lengths and gaps.
 #pragma once
 
+class CObjList;
 class Train;
 class TrkPos;
 
@@ -30,3 +31,10 @@ private:
     Train& m_train;
     Result m_result = Placed;
 };
+
+// Dropping the first train of the list at the position: true when the list
+// holds no train or that train fits there.
+bool CanPlaceSelectedTrain(const CObjList& objects, const TrkPos& pos);
+// Pasting the list's first car onto the train: true without a train or a
+// car, else whether the train has room for it at its front.
+bool CanPasteTrain(const CObjList& objects, Train* train);

@@ -2,6 +2,8 @@
 // cars behind a reference car, adding cars, and cutting a train in two.
 #include <algorithm>
 
+#include "foundation/CObjList.h"
+#include "ops/CarReportMgr.h"
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
@@ -85,6 +87,7 @@ bool TrainPlacer::ArrangeCars(bool fromFront)
             cars[j].SetPosition(pos, true);
         }
     }
+    m_train.SyncCarMarker();
     return true;
 }
 
@@ -171,9 +174,103 @@ int Train::InsertCarAt(const Car& car, int index)
 {
     index = std::clamp(index, 0, GetCarCount());
     m_cars.insert(m_cars.begin() + index, car);
+    // The vector may have moved every car.
     for (Car& c : m_cars)
         c.SetTrain(this);
+    InvalidateEngineCache();
     return index;
+}
+
+int Train::InsertCar(const Car& car, bool select, bool fitTest, bool notify)
+{
+    if (fitTest && !CanAddCarAtFront(car)) {
+        Reverse();
+        if (!CanAddCarAtFront(car)) {
+            Reverse();
+            return -1;
+        }
+    }
+    // Adding a car lapses a name that every car carries with the count.
+    bool nameFromEngine = false;
+    const CString keptName = car.IsEngine() ? CString() : GetName(&nameFromEngine);
+
+    const int index = std::clamp(m_uncoupleMarker, 0, GetCarCount());
+    Car copy = car;
+    copy.SetTrain(this);
+    const Layout* layout = m_owner ? m_owner->GetLayout() : nullptr;
+    bool labelOnTop = layout && layout->CarIdsOnTopsShown();
+    if (const Car* neighbour = GetCar(index > 0 ? index - 1 : 0)) {
+        copy.SetPosition(neighbour->GetPos(), true);
+        labelOnTop = labelOnTop || (neighbour->flags & CARF_LABEL_ON_TOP);
+    }
+    if (labelOnTop)
+        copy.flags |= CARF_LABEL_ON_TOP;
+
+    if (fitTest && index > 0) {
+        // The front part moves ahead by the new car; failing that, the train
+        // backs away from the front instead.
+        const int push = copy.GetGap() + copy.GetLength();
+        auto pushFront = [&]() {
+            Car& front = m_cars[GetFrontCarIndex()];
+            TrkPos probe = WithTracks(front.GetPos(), *this);
+            if (probe.Move(push, TRK_CROSS_PLAIN) < push)
+                return false;
+            front.SetPosition(probe, true);
+            return true;
+        };
+        if (!pushFront()) {
+            Reverse();
+            if (!pushFront()) {
+                Reverse();
+                return -1;
+            }
+        }
+    }
+
+    InsertCarAt(copy, index);
+    ArrangeCars(true);
+    if (select)
+        SetSelectedCar(index, true);
+    m_uncoupleMarker = index + 1;
+    SyncCarMarker();
+    DeriveLocoKind();
+    if (!keptName.IsEmpty() && !nameFromEngine)
+        SetName(keptName);
+    if (notify && m_owner)
+        m_owner->ReportChange(CRC_CAR_ADDED, GetSelectedCar());
+    return index;
+}
+
+int Train::AddDefaultCar(int kind, bool select)
+{
+    const Car car = Car::CarOfKind(this, kind);
+    int index = -1;
+    if (car.IsLinked())
+        index = InsertCar(car, select, true, true);
+    // A car that was not taken gives its number back.
+    if (index < 0 && m_owner)
+        m_owner->MarkCarId(car.id, false);
+    return index;
+}
+
+bool CanPlaceSelectedTrain(const CObjList& objects, const TrkPos& pos)
+{
+    for (int i = 0; i < objects.GetCount(); ++i)
+        if (const auto* train = dynamic_cast<const Train*>(objects.GetAt(i))) {
+            TrkPos at = pos;
+            return train->FitsAt(at);
+        }
+    return true;
+}
+
+bool CanPasteTrain(const CObjList& objects, Train* train)
+{
+    if (!train)
+        return true;
+    for (int i = 0; i < objects.GetCount(); ++i)
+        if (const auto* car = dynamic_cast<const Car*>(objects.GetAt(i)))
+            return train->CanAddCarAtFront(*car);
+    return true;
 }
 
 Train* Train::SplitOff(int k)
@@ -186,7 +283,6 @@ Train* Train::SplitOff(int k)
     if (!m_owner || first < 0 || last >= count || first > last || last - first + 1 >= count)
         return nullptr;
     auto* part = new Train(m_owner);
-    part->id = m_owner->GetTrainIds().NextFreeId();
     part->m_hornType = m_hornType;
     part->m_hornPath = m_hornPath;
     part->m_rev = m_rev;

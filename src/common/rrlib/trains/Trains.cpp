@@ -37,15 +37,16 @@ Train* Trains::FindTrain(int number) const
     return nullptr;
 }
 
-void Trains::AddTrain(Train* train)
+int Trains::AddTrain(Train* train)
 {
     if (!train)
-        return;
+        return -1;
     train->SetOwner(this);
     m_trains.Add(train);
     m_trains.GetNumberSet().Add(train->id);
     for (const Car& c : train->GetCars())
         m_carIds.Add(c.id);
+    return GetCount() - 1;
 }
 
 void Trains::Clear()
@@ -53,15 +54,17 @@ void Trains::Clear()
     m_trains.DeleteAll();
     m_trains.GetNumberSet().Clear();
     m_carIds.Clear();
+    // An index into an empty list would select whatever train comes first.
+    m_selNo = -1;
 }
 
 void Trains::CopyFrom(const Trains& other)
 {
+    Clear();
     m_owner = other.m_owner;
     m_selNo = other.m_selNo;
     m_savedPos = other.m_savedPos;
     m_redrawRequest = other.m_redrawRequest;
-    Clear();
     for (int i = 0; i < other.GetCount(); ++i)
         if (const Train* t = other.GetTrainAt(i))
             AddTrain(Train::TrainCopy(*t));

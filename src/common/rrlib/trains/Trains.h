@@ -22,7 +22,7 @@ public:
     explicit Trains(Layout* owner) : m_owner(owner) {}
     Trains(const Trains&) = delete;
     Trains& operator=(const Trains&) = delete;
-    virtual ~Trains() { m_trains.DeleteAll(); }
+    virtual ~Trains() { Clear(); }
 
     Layout* GetLayout() const { return m_owner; }
     // --- copy features between layouts: CopyFrom takes the other's layout
@@ -36,13 +36,14 @@ public:
     IdSet& GetTrainIds() { return m_trains.GetNumberSet(); }
     TrkPos& GetSavedPos() { return m_savedPos; }
 
-    // Appends the train and makes this collection its owner.
-    void AddTrain(Train* train);
+    // Appends the train and makes this collection its owner; answers its
+    // index (-1 for null).
+    int AddTrain(Train* train);
     // Removes the train (and, with withLinkedTwin, a link train's twin in
     // its partner layout with the link record); the selection stays on the
     // same train number.
     void RemoveTrain(Train* train, bool destroy, bool withLinkedTwin);
-    // Empties the train list and both number sets.
+    // Empties the train list and both number sets; nothing stays selected.
     void Clear();
     // Empties this collection and copies the other's trains and state.
     void CopyFrom(const Trains& other);
@@ -74,6 +75,8 @@ public:
     void InvalidateEngineCaches();
     // The highest train or car number; 0 without trains.
     int GetMaxNumber() const;
+    // Tells the layout's car reports of a change (CarReportChange).
+    void ReportChange(int kind, CObj* object);
     bool IsRedrawRequested() const { return m_redrawRequest; }
     void SetRedrawRequest(bool on) { m_redrawRequest = on; }
     bool AreMarksOn() const { return m_marksOn; }

@@ -4,9 +4,11 @@
 
 #include "foundation/CObjList.h"
 #include "foundation/ModelServices.h"
+#include "ops/CarReportMgr.h"
 #include "track/Layout.h"
 #include "track/LayoutLinks.h"
 #include "trains/Car.h"
+#include "trains/CarKinds.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 
@@ -57,10 +59,10 @@ Car* Trains::GetSelectedCar() const
 int Trains::CreateTrain(bool withEngine, bool select)
 {
     auto* train = new Train(this);
-    if (withEngine && train->AppendDefaultCar(1) == -1 && train->AppendDefaultCar(0) == -1)
-        train->AppendDefaultCar(-1);
-    AddTrain(train);
-    const int index = m_trains.IndexOf(train);
+    if (withEngine && train->AddDefaultCar(CARKIND_STEAM, false) == -1 &&
+        train->AddDefaultCar(CARKIND_DIESEL, false) == -1)
+        train->AddDefaultCar(-1, false);
+    const int index = AddTrain(train);
     if (select)
         SelectTrainByIndex(index, true);
     return index;
@@ -68,8 +70,7 @@ int Trains::CreateTrain(bool withEngine, bool select)
 
 void Trains::RemoveTrain(Train* train, bool destroy, bool withLinkedTwin)
 {
-    const int index = m_trains.IndexOf(train);
-    if (index < 0)
+    if (m_trains.IndexOf(train) < 0)
         return;
     if (withLinkedTwin && (train->flags & TRNF_LINK_TRAIN) && m_owner) {
         LayoutLinks& links = GetLayoutLinks();
@@ -77,10 +78,12 @@ void Trains::RemoveTrain(Train* train, bool destroy, bool withLinkedTwin)
         if (Train* twin = links.FindPartnerTrain(m_owner, train, &linkIndex)) {
             if (const int own = links.FindLink(m_owner, train->id); own >= 0)
                 links.RemoveLink(own);
-            if (Trains* other = twin->GetOwner(); other && other != this)
+            // Over a link into the same layout the twin is in this list.
+            if (Trains* other = twin->GetOwner())
                 other->RemoveTrain(twin, destroy, false);
         }
     }
+    const int index = m_trains.IndexOf(train);
     const Train* selected = GetSelectedTrain();
     const int selectedNumber = selected && selected != train ? selected->id : 0;
     m_trains.RemoveAt(index);
@@ -200,4 +203,10 @@ bool Trains::FixDuplicateNumbers()
     m_trains.RebuildIndex();
     RebuildCarIdSet();
     return next > first;
+}
+
+void Trains::ReportChange(int kind, CObj* object)
+{
+    if (CarReportMgr* reports = m_owner ? m_owner->GetCarReportMgr() : nullptr)
+        reports->OnLayoutChanged(kind, object);
 }

@@ -1,0 +1,721 @@
+#include "scenery/DrawSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <cairo.h>
+#include <wx/dc.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+namespace {
+
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+
+void SetColour(cairo_t* cr, COLORREF c)
+{
+    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
+// The 8 × 8 cell of a hatch, lines opaque in the colour, the rest clear.
+cairo_surface_t* MakeHatchCell(COLORREF c, int type)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
+        return s;
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const uint32_t on = 0xFF000000u | (static_cast<uint32_t>(GetRValue(c)) << 16) |
+                        (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+    for (int y = 0; y < 8; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < 8; ++x) {
+            const bool h = y == 7, v = x == 7, f = x == y, b = x + y == 7;
+            bool set = false;
+            switch (type) {
+            case 0: set = h; break;
+            case 1: set = v; break;
+            case 2: set = f; break;
+            case 3: set = b; break;
+            case 4: set = h || v; break;
+            case 5: set = f || b; break;
+            default: break;
+            }
+            row[x] = set ? on : 0u;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+// A repeating pattern laid out in device pixels, whatever the transform.
+void SetDevicePattern(cairo_t* cr, cairo_surface_t* cell)
+{
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(cell);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_pattern_set_matrix(p, &m);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
+cairo_matrix_t ToCairo(const Affine& a)
+{
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, a.xx, a.yx, a.xy, a.yy, a.x0, a.y0);
+    return m;
+}
+
+void AppendOutline(cairo_t* cr, const ShapeOutline& outline)
+{
+    for (const ShapeOutline::Cmd& c : outline.Commands()) {
+        switch (c.op) {
+        case ShapeOutline::Op::Move: cairo_move_to(cr, c.x[0], c.y[0]); break;
+        case ShapeOutline::Op::Line: cairo_line_to(cr, c.x[0], c.y[0]); break;
+        case ShapeOutline::Op::Curve:
+            cairo_curve_to(cr, c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2]);
+            break;
+        case ShapeOutline::Op::Close: cairo_close_path(cr); break;
+        }
+    }
+    cairo_set_fill_rule(cr, outline.rule == ShapeOutline::Rule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                        : CAIRO_FILL_RULE_WINDING);
+}
+
+} // namespace
+
+// --- Affine
+
+Affine Affine::Rotation(double degrees, double cx, double cy)
+{
+    const double a = degrees * kDegToRad;
+    const double c = std::cos(a), s = std::sin(a);
+    Affine m;
+    m.xx = c;
+    m.xy = -s;
+    m.yx = s;
+    m.yy = c;
+    m.x0 = cx - c * cx + s * cy;
+    m.y0 = cy - s * cx - c * cy;
+    return m;
+}
+
+Affine Affine::After(const Affine& f) const
+{
+    Affine r;
+    r.xx = xx * f.xx + xy * f.yx;
+    r.xy = xx * f.xy + xy * f.yy;
+    r.yx = yx * f.xx + yy * f.yx;
+    r.yy = yx * f.xy + yy * f.yy;
+    r.x0 = xx * f.x0 + xy * f.y0 + x0;
+    r.y0 = yx * f.x0 + yy * f.y0 + y0;
+    return r;
+}
+
+void Affine::Apply(double& x, double& y) const
+{
+    const double nx = xx * x + xy * y + x0;
+    y = yx * x + yy * y + y0;
+    x = nx;
+}
+
+// --- ShapeOutline
+
+void ShapeOutline::MoveTo(double x, double y)
+{
+    m_ops.push_back({Op::Move, {x, 0, 0}, {y, 0, 0}});
+}
+
+void ShapeOutline::LineTo(double x, double y)
+{
+    m_ops.push_back({Op::Line, {x, 0, 0}, {y, 0, 0}});
+}
+
+void ShapeOutline::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    m_ops.push_back({Op::Curve, {x1, x2, x3}, {y1, y2, y3}});
+}
+
+void ShapeOutline::Close()
+{
+    m_ops.push_back({Op::Close, {0, 0, 0}, {0, 0, 0}});
+}
+
+void ShapeOutline::AddRect(const CRect& r)
+{
+    MoveTo(r.left, r.top);
+    LineTo(r.right, r.top);
+    LineTo(r.right, r.bottom);
+    LineTo(r.left, r.bottom);
+    Close();
+}
+
+void ShapeOutline::AddEllipse(const CRect& r)
+{
+    // Four quarter curves with the usual 0.5523 control distance.
+    constexpr double k = 0.5522847498;
+    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+    const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
+    MoveTo(cx + rx, cy);
+    CurveTo(cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry);
+    CurveTo(cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy);
+    CurveTo(cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry);
+    CurveTo(cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy);
+    Close();
+}
+
+void ShapeOutline::AddPolygon(const std::vector<CPoint>& pts)
+{
+    if (pts.size() < 3)
+        return;
+    MoveTo(pts[0].x, pts[0].y);
+    for (size_t i = 1; i < pts.size(); ++i)
+        LineTo(pts[i].x, pts[i].y);
+    Close();
+}
+
+void ShapeOutline::Transform(const Affine& m)
+{
+    for (Cmd& c : m_ops)
+        for (int i = 0; i < 3; ++i)
+            m.Apply(c.x[i], c.y[i]);
+}
+
+CRect ShapeOutline::GetBounds() const
+{
+    bool any = false;
+    double l = 0, t = 0, r = 0, b = 0;
+    for (const Cmd& c : m_ops) {
+        const int n = c.op == Op::Curve ? 3 : c.op == Op::Close ? 0 : 1;
+        for (int i = 0; i < n; ++i) {
+            if (!any) {
+                l = r = c.x[i];
+                t = b = c.y[i];
+                any = true;
+            }
+            l = std::min(l, c.x[i]);
+            r = std::max(r, c.x[i]);
+            t = std::min(t, c.y[i]);
+            b = std::max(b, c.y[i]);
+        }
+    }
+    if (!any)
+        return CRect();
+    return CRect(static_cast<int>(std::floor(l)), static_cast<int>(std::floor(t)),
+                 static_cast<int>(std::ceil(r)), static_cast<int>(std::ceil(b)));
+}
+
+// --- ShapeRegion
+
+bool ShapeRegion::IsEmpty() const
+{
+    return std::all_of(figures.begin(), figures.end(),
+                       [](const ShapeOutline& f) { return f.IsEmpty(); });
+}
+
+void ShapeRegion::Transform(const Affine& m)
+{
+    for (ShapeOutline& f : figures)
+        f.Transform(m);
+}
+
+bool ShapeRegion::Contains(double x, double y) const
+{
+    if (IsEmpty())
+        return false;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(s);
+    bool inside = false;
+    for (const ShapeOutline& f : figures) {
+        if (f.IsEmpty())
+            continue;
+        cairo_new_path(cr);
+        AppendOutline(cr, f);
+        if (cairo_in_fill(cr, x, y)) {
+            inside = true;
+            break;
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return inside;
+}
+
+CRect ShapeRegion::GetBounds() const
+{
+    CRect out;
+    bool any = false;
+    for (const ShapeOutline& f : figures) {
+        if (f.IsEmpty())
+            continue;
+        const CRect b = f.GetBounds();
+        if (!any)
+            out = b;
+        else
+            out.UnionRect(out, b);
+        any = true;
+    }
+    return out;
+}
+
+// --- SurfacePicture
+
+SurfacePicture::SurfacePicture(const wxImage& image, std::optional<COLORREF> key)
+{
+    if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+        return;
+    m_width = image.GetWidth();
+    m_height = image.GetHeight();
+    m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);
+    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(m_surface);
+        m_surface = nullptr;
+        return;
+    }
+    cairo_surface_flush(m_surface);
+    unsigned char* dst = cairo_image_surface_get_data(m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
+    const bool keyed = key.has_value();
+    const unsigned char kr = keyed ? GetRValue(*key) : 0, kg = keyed ? GetGValue(*key) : 0,
+                        kb = keyed ? GetBValue(*key) : 0;
+    for (int y = 0; y < m_height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(dst + y * stride);
+        for (int x = 0; x < m_width; ++x, rgb += 3) {
+            uint32_t a = alpha ? *alpha++ : 255u;
+            if (keyed && rgb[0] == kr && rgb[1] == kg && rgb[2] == kb)
+                a = 0;
+            const uint32_t r = rgb[0] * a / 255, g = rgb[1] * a / 255, b = rgb[2] * a / 255;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(m_surface);
+}
+
+SurfacePicture::SurfacePicture(SurfacePicture&& o) noexcept
+    : m_surface(o.m_surface), m_width(o.m_width), m_height(o.m_height)
+{
+    o.m_surface = nullptr;
+}
+
+SurfacePicture& SurfacePicture::operator=(SurfacePicture&& o) noexcept
+{
+    if (this != &o) {
+        if (m_surface)
+            cairo_surface_destroy(m_surface);
+        m_surface = o.m_surface;
+        m_width = o.m_width;
+        m_height = o.m_height;
+        o.m_surface = nullptr;
+    }
+    return *this;
+}
+
+SurfacePicture::~SurfacePicture()
+{
+    if (m_surface)
+        cairo_surface_destroy(m_surface);
+}
+
+// --- AreaPaint
+
+AreaPaint AreaPaint::Solid(COLORREF c)
+{
+    AreaPaint p;
+    p.kind = Kind::Solid;
+    p.colour = c;
+    return p;
+}
+
+AreaPaint AreaPaint::Hatch(COLORREF background, COLORREF lines, int type)
+{
+    AreaPaint p;
+    p.kind = Kind::Hatch;
+    p.colour = background;
+    p.hatchColour = lines;
+    p.hatchType = type;
+    return p;
+}
+
+// --- DrawSurface
+
+DrawSurface::DrawSurface(wxDC& dc)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc)
+        m_cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (m_cr)
+        cairo_save(m_cr);
+}
+
+DrawSurface::DrawSurface(cairo_surface_t* target)
+{
+    if (!target)
+        return;
+    m_cr = cairo_create(target);
+    m_ownsContext = true;
+}
+
+DrawSurface::~DrawSurface()
+{
+    if (!m_cr)
+        return;
+    if (m_ownsContext) {
+        cairo_surface_flush(cairo_get_target(m_cr));
+        cairo_destroy(m_cr);
+    } else {
+        cairo_restore(m_cr);
+    }
+}
+
+void DrawSurface::SetMapping(double scale, double originX, double originY)
+{
+    if (!m_cr || scale <= 0)
+        return;
+    cairo_identity_matrix(m_cr);
+    cairo_scale(m_cr, 1.0 / scale, 1.0 / scale);
+    cairo_translate(m_cr, -originX, -originY);
+}
+
+void DrawSurface::SetAntialias(bool on)
+{
+    if (m_cr)
+        cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+void DrawSurface::Save()
+{
+    if (m_cr)
+        cairo_save(m_cr);
+}
+
+void DrawSurface::Restore()
+{
+    if (m_cr)
+        cairo_restore(m_cr);
+}
+
+void DrawSurface::Transform(const Affine& m)
+{
+    if (!m_cr)
+        return;
+    const cairo_matrix_t cm = ToCairo(m);
+    cairo_transform(m_cr, &cm);
+}
+
+Affine DrawSurface::UserToDevice() const
+{
+    Affine a;
+    if (!m_cr)
+        return a;
+    cairo_matrix_t m;
+    cairo_get_matrix(m_cr, &m);
+    a.xx = m.xx;
+    a.yx = m.yx;
+    a.xy = m.xy;
+    a.yy = m.yy;
+    a.x0 = m.x0;
+    a.y0 = m.y0;
+    return a;
+}
+
+namespace {
+
+// A length along x taken through one of cairo's distance maps.
+double MapLength(cairo_t* cr, void (*map)(cairo_t*, double*, double*), double length)
+{
+    if (!cr)
+        return length;
+    double dx = length, dy = 0;
+    map(cr, &dx, &dy);
+    return std::hypot(dx, dy);
+}
+
+} // namespace
+
+double DrawSurface::DeviceToLogical(double pixels) const
+{
+    return MapLength(m_cr, cairo_device_to_user_distance, pixels);
+}
+
+double DrawSurface::LogicalToDevice(double units) const
+{
+    return MapLength(m_cr, cairo_user_to_device_distance, units);
+}
+
+void DrawSurface::AppendPath(const ShapeOutline& outline)
+{
+    AppendOutline(m_cr, outline);
+}
+
+void DrawSurface::ClipTo(const ShapeOutline& outline)
+{
+    if (!m_cr)
+        return;
+    cairo_new_path(m_cr);
+    AppendPath(outline);
+    cairo_clip(m_cr);
+}
+
+void DrawSurface::ClipTo(const CRect& r)
+{
+    if (!m_cr || (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0))
+        return;
+    CRect n = r;
+    n.NormalizeRect();
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, n.left, n.top, n.Width(), n.Height());
+    cairo_clip(m_cr);
+}
+
+void DrawSurface::SetSource(const AreaPaint& paint, bool background)
+{
+    switch (paint.kind) {
+    case AreaPaint::Kind::Solid: SetColour(m_cr, paint.colour); break;
+    case AreaPaint::Kind::Hatch:
+        if (background) {
+            SetColour(m_cr, paint.colour);
+        } else {
+            cairo_surface_t* cell = MakeHatchCell(paint.hatchColour, paint.hatchType);
+            SetDevicePattern(m_cr, cell);
+            cairo_surface_destroy(cell);
+        }
+        break;
+    case AreaPaint::Kind::Picture:
+        if (paint.picture && paint.picture->IsOk())
+            SetDevicePattern(m_cr, paint.picture->Get());
+        break;
+    case AreaPaint::Kind::None: break;
+    }
+}
+
+void DrawSurface::Fill(const ShapeRegion& region, const AreaPaint& paint)
+{
+    for (const ShapeOutline& f : region.figures)
+        Fill(f, paint);
+}
+
+void DrawSurface::Fill(const ShapeOutline& outline, const AreaPaint& paint)
+{
+    if (!m_cr || outline.IsEmpty() || paint.kind == AreaPaint::Kind::None)
+        return;
+    if (paint.kind == AreaPaint::Kind::Picture && !(paint.picture && paint.picture->IsOk()))
+        return;
+    cairo_save(m_cr);
+    cairo_new_path(m_cr);
+    AppendPath(outline);
+    // A hatch shows its lines over the background colour, as an opaque
+    // Windows hatch brush does.
+    if (paint.kind == AreaPaint::Kind::Hatch) {
+        SetSource(paint, true);
+        cairo_fill_preserve(m_cr);
+    }
+    SetSource(paint, false);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+}
+
+void DrawSurface::Stroke(const ShapeOutline& outline, const AreaPaint& paint,
+                         const StrokeStyle& style)
+{
+    if (!m_cr || outline.IsEmpty() || paint.kind == AreaPaint::Kind::None)
+        return;
+    if (paint.kind == AreaPaint::Kind::Picture && !(paint.picture && paint.picture->IsOk()))
+        return;
+    cairo_save(m_cr);
+    cairo_new_path(m_cr);
+    AppendPath(outline);
+    const double minWidth = DeviceToLogical(1.0);
+    cairo_set_line_width(m_cr, std::max(style.width, minWidth));
+    cairo_set_line_cap(m_cr, style.flatCaps ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(m_cr, style.miterJoins ? CAIRO_LINE_JOIN_MITER : CAIRO_LINE_JOIN_ROUND);
+    if (paint.kind == AreaPaint::Kind::Hatch) {
+        SetSource(paint, true);
+        cairo_stroke_preserve(m_cr);
+    }
+    SetSource(paint, false);
+    cairo_stroke(m_cr);
+    cairo_restore(m_cr);
+}
+
+void DrawSurface::FillRect(const CRect& r, COLORREF c)
+{
+    ShapeOutline o;
+    CRect n = r;
+    n.NormalizeRect();
+    o.AddRect(n);
+    Fill(o, AreaPaint::Solid(c));
+}
+
+void DrawSurface::DrawLine(const CPoint& a, const CPoint& b, COLORREF c, double width)
+{
+    ShapeOutline o;
+    o.MoveTo(a.x, a.y);
+    o.LineTo(b.x, b.y);
+    Stroke(o, AreaPaint::Solid(c), {width, true, false});
+}
+
+cairo_pattern_t* DrawSurface::QuadPattern(const SurfacePicture& pic, double ulx, double uly,
+                                          double urx, double ury, double llx, double lly,
+                                          bool smooth) const
+{
+    const double w = pic.Width(), h = pic.Height();
+    // Picture space → logical: (0,0) → ul, (w,0) → ur, (0,h) → ll.
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, (urx - ulx) / w, (ury - uly) / w, (llx - ulx) / h, (lly - uly) / h, ulx,
+                      uly);
+    if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS)
+        return nullptr; // a degenerate parallelogram covers nothing
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(pic.Get());
+    cairo_pattern_set_matrix(p, &m);
+    // Smoothing serves a picture drawn smaller than it is; an enlarged one
+    // keeps its pixels sharp, as a halftone stretch did.
+    double sx = 1, sy = 0, tx = 0, ty = 1;
+    cairo_user_to_device_distance(m_cr, &sx, &sy);
+    cairo_user_to_device_distance(m_cr, &tx, &ty);
+    const double across = std::hypot(urx - ulx, ury - uly) * std::hypot(sx, sy) / w;
+    const double down = std::hypot(llx - ulx, lly - uly) * std::hypot(tx, ty) / h;
+    const bool shrinking = across < 1.0 || down < 1.0;
+    cairo_pattern_set_filter(p, smooth && shrinking ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_NONE);
+    return p;
+}
+
+void DrawSurface::FillWithPattern(const ShapeOutline* outline, cairo_pattern_t* p,
+                                  const double* quad)
+{
+    cairo_save(m_cr);
+    cairo_new_path(m_cr);
+    // Filling the shape with the pattern needs no clip mask, which would
+    // cost a pass over the whole clip area for every shape.
+    if (outline) {
+        AppendPath(*outline);
+    } else {
+        cairo_move_to(m_cr, quad[0], quad[1]);
+        cairo_line_to(m_cr, quad[2], quad[3]);
+        cairo_line_to(m_cr, quad[2] + quad[4] - quad[0], quad[3] + quad[5] - quad[1]);
+        cairo_line_to(m_cr, quad[4], quad[5]);
+        cairo_close_path(m_cr);
+    }
+    cairo_set_source(m_cr, p);
+    cairo_fill(m_cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(m_cr);
+}
+
+void DrawSurface::DrawPicture(const SurfacePicture& pic, double ulx, double uly, double urx,
+                              double ury, double llx, double lly, bool smooth,
+                              const ShapeOutline* within)
+{
+    if (!m_cr || !pic.IsOk())
+        return;
+    if (cairo_pattern_t* p = QuadPattern(pic, ulx, uly, urx, ury, llx, lly, smooth)) {
+        const double quad[6] = {ulx, uly, urx, ury, llx, lly};
+        FillWithPattern(within, p, quad);
+    }
+}
+
+void DrawSurface::DrawPicture(const SurfacePicture& pic, double x, double y, double w, double h,
+                              bool smooth)
+{
+    DrawPicture(pic, x, y, x + w, y, x, y + h, smooth);
+}
+
+void DrawSurface::TilePicture(const SurfacePicture& pic, const ShapeOutline& within, double tw,
+                              double th, bool mirrorX, bool mirrorY)
+{
+    if (!m_cr || !pic.IsOk() || tw <= 0 || th <= 0)
+        return;
+    const double w = pic.Width(), h = pic.Height();
+    // One repeating pattern does what a loop of tiles on multiples of the
+    // tile size would; a mirrored tile is the pattern reflected in the tile.
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(pic.Get());
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, w / tw, h / th);
+    if (mirrorX || mirrorY) {
+        cairo_matrix_t flip;
+        cairo_matrix_init(&flip, mirrorX ? -1 : 1, 0, 0, mirrorY ? -1 : 1, mirrorX ? w : 0,
+                          mirrorY ? h : 0);
+        cairo_matrix_multiply(&m, &m, &flip);
+    }
+    cairo_pattern_set_matrix(p, &m);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);
+    FillWithPattern(&within, p, nullptr);
+}
+
+void DrawSurface::BeginLayer()
+{
+    if (m_cr)
+        cairo_push_group(m_cr);
+}
+
+void DrawSurface::EndLayer(double opacity)
+{
+    if (!m_cr)
+        return;
+    cairo_pop_group_to_source(m_cr);
+    cairo_paint_with_alpha(m_cr, std::clamp(opacity, 0.0, 1.0));
+    cairo_set_source_rgb(m_cr, 0, 0, 0);
+}
+
+// --- own image surfaces
+
+cairo_surface_t* CreateImageSurface(int width, int height, COLORREF fill)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(s);
+    SetColour(cr, fill);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+
+void DestroyImageSurface(cairo_surface_t* surface)
+{
+    if (surface)
+        cairo_surface_destroy(surface);
+}
+
+wxImage SurfaceToImage(cairo_surface_t* surface)
+{
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return wxImage();
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    wxImage img(w, h, false);
+    img.InitAlpha();
+    unsigned char* rgb = img.GetData();
+    unsigned char* alpha = img.GetAlpha();
+    bool opaque = true;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t px = row[x];
+            const uint32_t a = px >> 24;
+            auto un = [a](uint32_t c) { return a ? std::min<uint32_t>(255, c * 255 / a) : 0; };
+            *rgb++ = static_cast<unsigned char>(un((px >> 16) & 0xFF));
+            *rgb++ = static_cast<unsigned char>(un((px >> 8) & 0xFF));
+            *rgb++ = static_cast<unsigned char>(un(px & 0xFF));
+            *alpha++ = static_cast<unsigned char>(a);
+            opaque = opaque && a == 255;
+        }
+    }
+    if (opaque)
+        img.ClearAlpha();
+    return img;
+}

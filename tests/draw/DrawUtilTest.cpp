@@ -1,0 +1,203 @@
+// The small drawing routines on a device context: where their pixels land,
+// that they put back the pen and brush, and the text measures and fonts.
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+
+#include "RenderTestUtil.h"
+#include "common/TestHome.h"
+#include "foundation/Settings.h"
+#include "scenery/BitmapUtil.h"
+#include "scenery/DrawUtil.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+// Pixels of the colour in row y, as runs of [first, last].
+std::vector<std::pair<int, int>> RunsInRow(const wxImage& img, int y, COLORREF c)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < img.GetWidth(); ++x) {
+        if (!Near(PixelAt(img, x, y), c, 60))
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+} // namespace
+
+TEST(DrawUtil, FillsCoverTheirShapeAndRestoreThePenAndBrush)
+{
+    wxPen pen;
+    wxBrush brush;
+    const wxImage img = DrawOnDc(100, 60, [&](wxDC& dc) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(*wxGREEN_BRUSH);
+        FillRectWithColour(dc, CRect(2, 2, 12, 12), kRed);
+        FillDiamond(dc, CRect(20, 0, 40, 20), kRed);
+        FillTriangle(dc, CRect(50, 20, 70, 50), kRed);
+        FillEllipseWithColour(dc, CRect(75, 5, 95, 25), kRed);
+        pen = dc.GetPen();
+        brush = dc.GetBrush();
+    });
+    EXPECT_FALSE(pen.IsOk() && pen.GetStyle() != wxPENSTYLE_TRANSPARENT);
+    EXPECT_EQ(brush.GetColour(), *wxGREEN);
+
+    // The rectangle: right and bottom stay outside.
+    EXPECT_TRUE(PixelIs(img, 2, 2, kRed));
+    EXPECT_TRUE(PixelIs(img, 11, 11, kRed));
+    EXPECT_TRUE(PixelIs(img, 12, 6, kWhite));
+    EXPECT_TRUE(PixelIs(img, 6, 12, kWhite));
+    // The diamond: its middle filled, the rectangle's corners not.
+    EXPECT_TRUE(PixelIs(img, 30, 10, kRed));
+    EXPECT_TRUE(PixelIs(img, 21, 1, kWhite));
+    EXPECT_TRUE(PixelIs(img, 38, 18, kWhite));
+    // The triangle is equilateral on the 20-wide bottom side: its apex is
+    // 17 above the bottom (50), so row 40 is filled about the middle only.
+    EXPECT_TRUE(PixelIs(img, 60, 40, kRed));
+    EXPECT_TRUE(PixelIs(img, 52, 40, kWhite));
+    EXPECT_TRUE(PixelIs(img, 60, 35, kRed));
+    EXPECT_TRUE(PixelIs(img, 60, 31, kWhite));
+    // The ellipse: the middle but not the corners.
+    EXPECT_TRUE(PixelIs(img, 85, 15, kRed));
+    EXPECT_TRUE(PixelIs(img, 76, 6, kWhite));
+}
+
+TEST(DrawUtil, TriangleApexMayRiseAboveTheRectangle)
+{
+    // A wide, low rectangle: the apex is 0.866 × 40 ≈ 35 above the bottom.
+    const wxImage img = DrawOnDc(60, 60, [](wxDC& dc) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        FillTriangle(dc, CRect(10, 45, 50, 55), kRed);
+    });
+    EXPECT_TRUE(PixelIs(img, 30, 25, kRed));
+    EXPECT_TRUE(PixelIs(img, 30, 18, kWhite));
+}
+
+TEST(DrawUtil, DashedLineStepsOnFromEachPiece)
+{
+    const wxImage img = DrawOnDc(60, 10, [](wxDC& dc) {
+        DrawDashedLine(dc, CPoint(0, 5), CPoint(50, 5), 10, 5, kBlack, 1);
+    });
+    const auto runs = RunsInRow(img, 5, kBlack);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_NEAR(runs[0].first, 0, 1);
+    EXPECT_NEAR(runs[1].first, 15, 1);
+    EXPECT_NEAR(runs[2].first, 30, 1);
+    EXPECT_NEAR(runs[3].first, 45, 1);
+    EXPECT_LE(runs[3].second, 50); // the last piece is cut at the end
+    // Without dashes the line is drawn whole, with the current pen.
+    const wxImage solid = DrawOnDc(60, 10, [](wxDC& dc) {
+        dc.SetPen(wxPen(*wxRED, 1));
+        DrawDashedLine(dc, CPoint(0, 5), CPoint(50, 5), 0, 0);
+    });
+    EXPECT_EQ(RunsInRow(solid, 5, kRed).size(), 1u);
+}
+
+TEST(DrawUtil, DashedArcRunsCounterClockwiseWithTheCurrentPen)
+{
+    // From the ray at 0 degrees to the ray at 90 (straight down): drawn
+    // counter-clockwise on the screen, the long way over the top.
+    const wxImage img = DrawOnDc(100, 100, [](wxDC& dc) {
+        dc.SetPen(wxPen(*wxRED, 3));
+        DrawDashedArc(dc, CRect(10, 10, 90, 90), CPoint(90, 50), CPoint(50, 90), 1000, 0);
+    });
+    EXPECT_TRUE(PixelIs(img, 50, 10, kRed, 60)); // top
+    EXPECT_TRUE(PixelIs(img, 10, 50, kRed, 60)); // left
+    EXPECT_TRUE(PixelIs(img, 78, 78, kWhite));   // the short way is left out
+}
+
+TEST(DrawUtil, ArrowDrawsShaftAndHeadOrReportsItsBounds)
+{
+    const wxImage img = DrawOnDc(100, 40, [](wxDC& dc) {
+        dc.SetPen(*wxBLACK_PEN);
+        DrawArrow(dc, CPoint(10, 20), CPoint(90, 20), 4, kRed);
+    });
+    EXPECT_TRUE(PixelIs(img, 30, 20, kRed, 60)); // shaft
+    EXPECT_TRUE(PixelIs(img, 30, 25, kWhite));   // thin away from the head
+    EXPECT_TRUE(PixelIs(img, 77, 25, kRed, 60)); // head: 16 long, 12 wide
+    EXPECT_TRUE(PixelIs(img, 70, 29, kWhite));
+
+    wxBitmap bmp(10, 10, 24);
+    wxMemoryDC dc(bmp);
+    CRect bounds(1, 1, 1, 1);
+    DrawArrow(dc, CPoint(10, 20), CPoint(90, 20), 4, kRed, 0, 0, &bounds);
+    // The head corners lie 6 above and below the base at x 74; squares of
+    // half-size 2 around start, tip and corners.
+    EXPECT_EQ(bounds, CRect(8, 12, 92, 28));
+    DrawArrow(dc, CPoint(10, 20), CPoint(90, 20), 0, kRed, 10, 8, &bounds);
+    EXPECT_EQ(bounds, CRect(4, 10, 96, 30)); // width 0: squares of half-size 6
+}
+
+TEST(DrawUtil, PenRoutinesDrawInTheirColourAndWidth)
+{
+    const wxImage img = DrawOnDc(100, 100, [](wxDC& dc) {
+        DrawLineWithPen(dc, CPoint(0, 10), CPoint(100, 10), kRed, 5);
+        DrawArcWithPen(dc, CRect(20, 20, 80, 80), CPoint(80, 50), CPoint(20, 50), kRed, 3);
+    });
+    EXPECT_TRUE(PixelIs(img, 50, 8, kRed, 60));
+    EXPECT_TRUE(PixelIs(img, 50, 12, kRed, 60));
+    EXPECT_TRUE(PixelIs(img, 50, 15, kWhite));
+    // Counter-clockwise from the right to the left: the upper half.
+    EXPECT_TRUE(PixelIs(img, 50, 20, kRed, 60));
+    EXPECT_TRUE(PixelIs(img, 50, 80, kWhite));
+    EXPECT_TRUE(PixelIs(img, 50, 50, kWhite)); // not filled
+}
+
+TEST(DrawUtil, TextMeasuresUseTheAverageCharacterWidth)
+{
+    wxBitmap bmp(10, 10, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS));
+    const int avg = TextWidthForChars(dc, 1);
+    ASSERT_GT(avg, 0);
+    EXPECT_EQ(TextWidthForChars(dc, 7), 7 * avg);
+    EXPECT_EQ(CharsForWidth(dc, 7 * avg), 7);
+    EXPECT_EQ(CharsForWidth(dc, 7 * avg + (avg + 1) / 2), 8); // rounds to the nearest
+    EXPECT_EQ(CharsForWidth(dc, 7 * avg + avg / 2 - 1), 7);
+    EXPECT_EQ(CharsForWidth(dc, 0), 0);
+}
+
+TEST(DrawUtil, DeviceLengthFollowsTheScale)
+{
+    wxBitmap bmp(10, 10, 24);
+    wxMemoryDC dc(bmp);
+    EXPECT_EQ(DeviceLength(40, dc), 40);
+    dc.SetUserScale(0.25, 0.25);
+    EXPECT_EQ(DeviceLength(40, dc), 10);
+}
+
+TEST(DrawUtil, CarLoadFontComesFromTheSettingOnce)
+{
+    ScopedTestHome home;
+    wxBitmap bmp(10, 10, 24);
+    wxMemoryDC dc(bmp);
+    wxFont font;
+    CreateCarLoadFont(dc, font, true, true);
+    ASSERT_TRUE(font.IsOk());
+    EXPECT_NEAR(font.GetFractionalPointSize(), 7.0, 0.01); // "-70,..." in tenths of a point
+    EXPECT_EQ(font.GetNumericWeight(), 700);
+    EXPECT_TRUE(font.GetUnderlined());
+
+    // A font already made stays.
+    CreateCarLoadFont(dc, font, false, false);
+    EXPECT_TRUE(font.GetUnderlined());
+
+    // The point size holds on the device: a view zoomed out four times
+    // gets a font four times as large in its units.
+    GetSettings()[SettingNo::CarLoadFont].value = "120,0,1,0,Arial";
+    dc.SetUserScale(0.25, 0.25);
+    wxFont zoomed;
+    CreateCarLoadFont(dc, zoomed, false, false);
+    EXPECT_NEAR(zoomed.GetFractionalPointSize(), 48.0, 0.01);
+    EXPECT_EQ(zoomed.GetNumericWeight(), 400);
+    EXPECT_NE(zoomed.GetStyle(), wxFONTSTYLE_NORMAL);
+    EXPECT_FALSE(zoomed.GetUnderlined());
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "trains/RunningFixtures.h"
+
+namespace {
+
+class CarOutlineTest : public TrainNetwork {
+protected:
+    SettingGuard sample{SettingNo::CarDirectionSample};
+};
+
+} // namespace
+
+TEST(CarOutline, ShapeAlongTheDirection)
+{
+    const struct {
+        int dx, dy;
+        bool reversed;
+        CPoint c0, c1, c2, c3;
+    } cases[] = {
+        // Along +x, 100 long, 40 wide: the front end at x = 50.
+        {1000, 0, false, {50, 20}, {50, -20}, {-50, -20}, {-50, 20}},
+        {1000, 0, true, {-50, -20}, {-50, 20}, {50, 20}, {50, -20}},
+        // Along +y the front end lies at y = 50.
+        {0, 7, false, {-20, 50}, {20, 50}, {20, -50}, {-20, -50}},
+        // No direction: every corner on the centre.
+        {0, 0, false, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        CarOutline o;
+        o.SetShape(c.dx, c.dy, 100, 40, c.reversed);
+        EXPECT_EQ(o.corner[0], c.c0) << c.dx << "," << c.dy << " " << c.reversed;
+        EXPECT_EQ(o.corner[1], c.c1);
+        EXPECT_EQ(o.corner[2], c.c2);
+        EXPECT_EQ(o.corner[3], c.c3);
+    }
+}
+
+TEST(CarOutline, BoundsCarryTheMarginAndHeadingFollowsTheFront)
+{
+    CarOutline o;
+    o.SetShape(0, 0, 100, 40, false);
+    o.SetCentre({500, 600});
+    EXPECT_EQ(o.bounds, CRect(500 - 85, 600 - 85, 500 + 85, 600 + 85));
+
+    o.SetShape(1000, 0, 100, 40, false);
+    o.SetCentre({500, 600});
+    EXPECT_EQ(o.bounds, CRect(450 - 85, 580 - 85, 550 + 85, 620 + 85));
+    const std::array<CPoint, 4> corners = o.GetCorners();
+    EXPECT_EQ(corners[2], CPoint(450, 620)); // corner 3, on corner 0's side
+    EXPECT_EQ(corners[3], CPoint(450, 580));
+
+    const struct {
+        int dx, dy;
+        double heading;
+    } headings[] = {{1000, 0, 270}, {0, 1000, 180}, {-1000, 0, 90}, {0, -1000, 0}};
+    for (const auto& h : headings) {
+        o.SetShape(h.dx, h.dy, 100, 40, false);
+        EXPECT_NEAR(o.GetHeading(), h.heading, 0.5) << h.dx << "," << h.dy;
+    }
+}
+
+TEST_F(CarOutlineTest, PlacedAlongTheTrackWithTheSampleSettingKeptInRange)
+{
+    // The spur runs along +x from (0,4000) to (3000,4000).
+    const struct {
+        int stored;
+        int kept;
+    } settings[] = {{20, 8}, {1, 3}, {7, 7}};
+    for (const auto& s : settings) {
+        GetSettings().SetInt(SettingNo::CarDirectionSample, s.stored);
+        Train* train = MakeTrain({kBoxcar}, At(spur, 1500));
+        EXPECT_EQ(GetSettings().GetInt(SettingNo::CarDirectionSample), s.kept) << s.stored;
+        const Car& car = train->GetCars()[0];
+        EXPECT_GT(car.GetCarOutline().dir.x, 0);
+        EXPECT_EQ(car.GetCarOutline().dir.y, 0);
+        EXPECT_EQ(car.GetCarOutline().centre, CPoint(1500, 4000));
+        EXPECT_EQ(car.rect, CRect(1450 - 85, 3980 - 85, 1550 + 85, 4020 + 85));
+        layout.GetTrains().Clear();
+    }
+    // Heading toward the start the direction still points to the track's
+    // end; the outline is turned instead.
+    Train* train = MakeTrain({kBoxcar}, At(spur, 1500, true));
+    const Car& car = train->GetCars()[0];
+    EXPECT_GT(car.GetCarOutline().dir.x, 0);
+    EXPECT_TRUE(car.IsFlipped());
+    EXPECT_EQ(car.GetEndMidpoint(), CPoint(1450, 4000));
+}
+
+TEST_F(CarOutlineTest, NearADeadEndTheCentreStaysOnThePosition)
+{
+    GetSettings().SetInt(SettingNo::CarDirectionSample, 8);
+    Car car;
+    car.SetLength(100);
+    car.SetWidth(40);
+    // 20 from the start: the sample 50 behind falls short.
+    ASSERT_EQ(car.SetPosition(At(spur, 20), true), 0);
+    EXPECT_EQ(car.GetCarOutline().centre, CPoint(20, 4000));
+    EXPECT_EQ(car.SetPosition(At(9999, 20), true), -1);
+    EXPECT_EQ(car.GetCarOutline().centre, CPoint(20, 4000));
+}
+
+TEST_F(CarOutlineTest, HitTestAndEndBoxes)
+{
+    Train* train = MakeTrain({kBoxcar}, At(spur, 1500));
+    Car& car = train->GetCars()[0];
+    const struct {
+        CPoint pt;
+        bool exact;
+        int minSize;
+        bool hit;
+    } cases[] = {
+        {{1500, 4000}, true, 0, true},
+        {{1540, 4015}, true, 0, true},
+        {{1500, 4050}, true, 0, false}, // in the margin, off the car
+        {{1500, 4050}, false, 0, true},
+        {{1500, 4200}, true, 600, true}, // widened bounds test the box only
+        {{1500, 4200}, true, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(car.HitTestPoint(c.pt, c.exact, c.minSize), c.hit)
+            << c.pt.x << "," << c.pt.y << " " << c.minSize;
+    car.flags |= CARF_CROSSING_LINK;
+    EXPECT_FALSE(car.HitTestPoint({1500, 4000}, true, 0));
+    car.flags &= ~CARF_CROSSING_LINK;
+
+    CRect lead, other;
+    car.GetEndRects(lead, other, 10);
+    EXPECT_EQ(lead, CRect(1540, 3980, 1560, 4020));
+    EXPECT_EQ(other, CRect(1440, 3980, 1460, 4020));
+    EXPECT_EQ(car.GetLeadEndRect(), lead);
+    EXPECT_EQ(car.GetEdgeMidpoint(1), CPoint(1550, 4000));
+    EXPECT_EQ(car.GetEdgeMidpoint(2), CPoint(1450, 4000));
+    const std::array<CPoint, 4> grown = car.GetGrownCorners(5);
+    EXPECT_EQ(grown[0], CPoint(1555, 4025));
+}
+
+TEST_F(CarOutlineTest, ACrashedCarIsOutlinedWhereItLies)
+{
+    Train* train = MakeTrain({kDiesel}, At(spur, 1500));
+    Car& car = train->GetCars()[0];
+    car.CrashScatter(0);
+    ASSERT_TRUE(car.IsCrashed());
+    // No speed: on its track point, along the track.
+    EXPECT_EQ(car.GetCarOutline().centre, CPoint(1500, 4000));
+    EXPECT_EQ(car.GetCarOutline().dir, CPoint(1000, 0));
+    EXPECT_EQ(car.rect, CRect(1450 - 85, 3980 - 85, 1550 + 85, 4020 + 85));
+}
