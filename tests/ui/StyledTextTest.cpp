@@ -132,12 +132,12 @@ TEST(StyledText, CenterTextRectCentresTheWrappedTextVertically)
     EXPECT_EQ(many.right, 192);
 }
 
-TEST(StyledText, DrawStyledTextBreaksLinesAndTakesTheSpecColour)
+TEST(StyledText, DrawStyledTextBreaksLinesAndTakesTheFontTextColour)
 {
-    const CString spec = "120,700,0,255,Sans"; // red in the text
-    // The special colour means the spec's own.
-    const Ink one = FindInk(Draw("\"AB\"", spec, kSpecColor, false), *wxRED);
-    const Ink two = FindInk(Draw("\"A\\nB\"", spec, kSpecColor, false), *wxRED);
+    const CString fontText = "120,700,0,255,Sans"; // red in the text
+    // The special colour means the colour the font text carries.
+    const Ink one = FindInk(Draw("\"AB\"", fontText, kSpecColor, false), *wxRED);
+    const Ink two = FindInk(Draw("\"A\\nB\"", fontText, kSpecColor, false), *wxRED);
     ASSERT_GT(one.rows, 0);
     ASSERT_GT(two.rows, 0);
     EXPECT_GT(two.bottom - two.top, (one.bottom - one.top) * 3 / 2)
@@ -145,10 +145,10 @@ TEST(StyledText, DrawStyledTextBreaksLinesAndTakesTheSpecColour)
     // Centred across: ink as far from the left as from the right.
     EXPECT_NEAR(one.left, 200 - 1 - one.right, 3);
     // A colour given is used as it is.
-    EXPECT_EQ(FindInk(Draw("AB", spec, RGB(0, 0, 255), false), *wxRED).rows, 0);
-    EXPECT_GT(FindInk(Draw("AB", spec, RGB(0, 0, 255), false), *wxBLUE).rows, 0);
+    EXPECT_EQ(FindInk(Draw("AB", fontText, RGB(0, 0, 255), false), *wxRED).rows, 0);
+    EXPECT_GT(FindInk(Draw("AB", fontText, RGB(0, 0, 255), false), *wxBLUE).rows, 0);
     // Running upwards: taller than wide, centred on the middle.
-    const Ink up = FindInk(Draw("WWWWWW", spec, kSpecColor, true), *wxRED);
+    const Ink up = FindInk(Draw("WWWWWW", fontText, kSpecColor, true), *wxRED);
     ASSERT_GT(up.rows, 0);
     EXPECT_GT(up.bottom - up.top, up.right - up.left);
     EXPECT_NEAR((up.top + up.bottom) / 2, 60, 6);

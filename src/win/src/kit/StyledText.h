@@ -60,8 +60,8 @@ CString TextForDisplay(const CString& text);
 // drawing with word breaks and expanded tabs lays them out.
 std::vector<wxString> WrapTextLines(wxDC& dc, const wxString& text, int width);
 
-// Draws the text in the font of the spec and the colour (kSpecColor: the
-// spec's own), transparent background. With centredRotated the text runs
+// Draws the text in the font that the font text describes and in the colour
+// (kSpecColor: the font text's own colour), transparent background. With centredRotated the text runs
 // upwards centred on the rectangle's middle; otherwise it is word-wrapped
 // and each line centred, from the top.
 void DrawStyledText(wxDC& dc, const CRect& rect, const CString& text, const CString& spec,
