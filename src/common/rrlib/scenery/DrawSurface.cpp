@@ -499,47 +499,48 @@ void DrawSurface::Fill(const ShapeRegion& region, const AreaPaint& paint)
         Fill(f, paint);
 }
 
-void DrawSurface::Fill(const ShapeOutline& outline, const AreaPaint& paint)
+bool DrawSurface::BeginPaintedPath(const ShapeOutline& outline, const AreaPaint& paint)
 {
     if (!m_cr || outline.IsEmpty() || paint.kind == AreaPaint::Kind::None)
-        return;
+        return false;
     if (paint.kind == AreaPaint::Kind::Picture && !(paint.picture && paint.picture->IsOk()))
-        return;
+        return false;
     cairo_save(m_cr);
     cairo_new_path(m_cr);
     AppendPath(outline);
+    return true;
+}
+
+void DrawSurface::FinishPaintedPath(const AreaPaint& paint, void (*op)(cairo_t*),
+                                    void (*preserveOp)(cairo_t*))
+{
     // A hatch shows its lines over the background colour, as an opaque
     // Windows hatch brush does.
     if (paint.kind == AreaPaint::Kind::Hatch) {
         SetSource(paint, true);
-        cairo_fill_preserve(m_cr);
+        preserveOp(m_cr);
     }
     SetSource(paint, false);
-    cairo_fill(m_cr);
+    op(m_cr);
     cairo_restore(m_cr);
+}
+
+void DrawSurface::Fill(const ShapeOutline& outline, const AreaPaint& paint)
+{
+    if (BeginPaintedPath(outline, paint))
+        FinishPaintedPath(paint, cairo_fill, cairo_fill_preserve);
 }
 
 void DrawSurface::Stroke(const ShapeOutline& outline, const AreaPaint& paint,
                          const StrokeStyle& style)
 {
-    if (!m_cr || outline.IsEmpty() || paint.kind == AreaPaint::Kind::None)
+    if (!BeginPaintedPath(outline, paint))
         return;
-    if (paint.kind == AreaPaint::Kind::Picture && !(paint.picture && paint.picture->IsOk()))
-        return;
-    cairo_save(m_cr);
-    cairo_new_path(m_cr);
-    AppendPath(outline);
     const double minWidth = DeviceToLogical(1.0);
     cairo_set_line_width(m_cr, std::max(style.width, minWidth));
     cairo_set_line_cap(m_cr, style.flatCaps ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(m_cr, style.miterJoins ? CAIRO_LINE_JOIN_MITER : CAIRO_LINE_JOIN_ROUND);
-    if (paint.kind == AreaPaint::Kind::Hatch) {
-        SetSource(paint, true);
-        cairo_stroke_preserve(m_cr);
-    }
-    SetSource(paint, false);
-    cairo_stroke(m_cr);
-    cairo_restore(m_cr);
+    FinishPaintedPath(paint, cairo_stroke, cairo_stroke_preserve);
 }
 
 void DrawSurface::FillRect(const CRect& r, COLORREF c)

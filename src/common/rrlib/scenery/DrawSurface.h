@@ -180,6 +180,13 @@ public:
 
 private:
     void AppendPath(const ShapeOutline& outline);
+    // Saves the context and sets the outline as the path; false, with
+    // nothing changed, when there is nothing to paint.
+    bool BeginPaintedPath(const ShapeOutline& outline, const AreaPaint& paint);
+    // Paints the path with op (a hatch first in its background colour),
+    // then restores the context that BeginPaintedPath saved.
+    void FinishPaintedPath(const AreaPaint& paint, void (*op)(cairo_t*),
+                           void (*preserveOp)(cairo_t*));
     cairo_pattern_t* QuadPattern(const SurfacePicture& pic, double ulx, double uly, double urx,
                                  double ury, double llx, double lly, bool smooth) const;
     // Fills the outline, or the parallelogram of quad (ul, ur, ll), with
