@@ -95,26 +95,3 @@ void GroupObj::RecomputeRect()
             total.UnionRect(total, rr->rect);
     rect = total;
 }
-
-bool GroupObj::IsOwnChild(const QXElement& child) const
-{
-    return child.GetName().CompareNoCase("group") == 0;
-}
-
-void GroupObj::ExchangeXml(QXElement& elem, bool load)
-{
-    ScnObj::ExchangeXml(elem, load);
-    Layout* layout = m_tracks ? m_tracks->GetLayout() : nullptr;
-    if (!load) {
-        auto* list = new QXElement("group", "");
-        m_members.ExchangeXml(layout, *list, false, nullptr);
-        elem.AddChild(list);
-        return;
-    }
-    m_members.DeleteAll();
-    m_members.GetNumberSet().Clear();
-    if (QXElement* list = elem.FindChild("group")) {
-        m_members.ExchangeXml(layout, *list, true, nullptr);
-        m_members.RebuildIndex();
-    }
-}

@@ -19,34 +19,6 @@
 
 VM_IMPLEMENT_RUNTIME_CLASS(ScnObj, RRObj)
 
-namespace {
-
-// Attributes that RRObj and ScnObj read themselves.
-const char* const kOwnAttrs[] = {"t",      "id",   "rect",  "flags", "tag",  "otype", "text",
-                                 "ang",    "layer", "xftid", "bktype", "fill", "tiled", "bmap",
-                                 "lwid",   "points", "closed", "pts"};
-
-bool IsOwnAttr(const CString& name)
-{
-    for (const char* own : kOwnAttrs)
-        if (name.CompareNoCase(own) == 0)
-            return true;
-    return false;
-}
-
-// A real number in the C locale; 0 when the text does not start with one.
-double ReadReal(const CString& text)
-{
-    CString t = text;
-    t.Trim();
-    double v = 0;
-    const char* s = t.c_str();
-    std::from_chars(s, s + t.GetLength(), v);
-    return v;
-}
-
-} // namespace
-
 ScnObj::ScnObj(Tracks* tracks) : m_tracks(tracks)
 {
     type = RRT_SCN;
@@ -249,66 +221,4 @@ void ScnObj::SetFillSpec(const CString& spec)
         m_tiled = 1;
     }
     m_lineWidth = 0;
-}
-
-bool ScnObj::IsOwnChild(const QXElement& /*child*/) const
-{
-    return false;
-}
-
-void ScnObj::ExchangeXml(QXElement& elem, bool load)
-{
-    RRObj::ExchangeXml(elem, load);
-    if (!load) {
-        if (m_kind != 0)
-            elem.AddAttr("otype", IntToStr(m_kind));
-        if (!m_text.IsEmpty())
-            elem.AddAttr("text", m_text);
-        if (m_angle != 0)
-            elem.AddAttr("ang", DoubleToStr(m_angle));
-        if (m_layer != 0)
-            elem.AddAttr("layer", IntToStr(m_layer));
-        if (m_tableNumber >= 1)
-            elem.AddAttr("xftid", IntToStr(m_tableNumber));
-        elem.AddAttr("bktype", IntToStr(m_fillKind));
-        elem.AddAttr("fill", FormatRgbText(m_fillColor));
-        if (m_fillKind == PAINT_BITMAP) {
-            if (m_tiled)
-                elem.AddAttr("tiled", "true");
-            elem.AddAttr("bmap", m_fillBitmap);
-        }
-        elem.AddAttr("lwid", IntToStr(m_lineWidth));
-        for (const auto& [name, value] : m_keptAttrs)
-            elem.AddAttr(name, value);
-        for (const QXElement* child : m_keptChildren)
-            elem.AddChildCopy(*child);
-        return;
-    }
-    m_kind = StrToInt(elem.GetAttr("otype"));
-    m_text = elem.GetAttr("text");
-    double a = CheckedAngle(ReadReal(elem.GetAttr("ang")), "ang");
-    if (a < 0)
-        a += 360;
-    else if (a > 360)
-        a -= 360;
-    m_angle = a;
-    m_layer = StrToInt(elem.GetAttr("layer"));
-    m_tableNumber = CheckedNumber(StrToInt(elem.GetAttr("xftid")), "xftid");
-    m_fillKind = StrToInt(elem.GetAttr("bktype"));
-    if (const CString fill = elem.GetAttr("fill"); !fill.IsEmpty())
-        m_fillColor = ParseRgbText(fill);
-    m_tiled = elem.GetAttr("tiled").CompareNoCase("true") == 0 ? 1 : 0;
-    SetFillBitmap(elem.GetAttr("bmap"));
-    if (const CString lwid = elem.GetAttr("lwid"); !lwid.IsEmpty())
-        m_lineWidth = CheckedSize(StrToInt(lwid), "lwid");
-    m_keptAttrs.clear();
-    for (const auto& attr : elem.m_attrs)
-        if (!IsOwnAttr(attr.first))
-            m_keptAttrs.emplace_back(attr.first, attr.second);
-    for (QXElement* child : m_keptChildren)
-        delete child;
-    m_keptChildren.clear();
-    for (const QXElement* child : elem.m_children)
-        if (child && !IsOwnChild(*child))
-            m_keptChildren.push_back(new QXElement(*child));
 }

@@ -1,0 +1,172 @@
+// The XML form of the scenery objects: the "scn", "poly" and "group"
+// elements of a layout and of scenery files.
+#include <charconv>
+
+#include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
+#include "foundation/StringHelpers.h"
+#include "scenery/GroupObj.h"
+#include "scenery/PolyObj.h"
+#include "scenery/ScnObj.h"
+#include "track/Tracks.h"
+
+namespace {
+
+// Attributes that RRObj and ScnObj read themselves.
+const char* const kOwnAttrs[] = {"t",     "id",   "rect",  "flags",  "tag",    "otype",
+                                 "text",  "ang",  "layer", "xftid",  "bktype", "fill",
+                                 "tiled", "bmap", "lwid",  "points", "closed", "pts"};
+
+bool IsOwnAttr(const CString& name)
+{
+    for (const char* own : kOwnAttrs)
+        if (name.CompareNoCase(own) == 0)
+            return true;
+    return false;
+}
+
+// A real number in the C locale; 0 when the text does not start with one.
+double ReadReal(const CString& text)
+{
+    CString t = text;
+    t.Trim();
+    double v = 0;
+    const char* s = t.c_str();
+    std::from_chars(s, s + t.GetLength(), v);
+    return v;
+}
+
+} // namespace
+
+bool ScnObj::IsOwnChild(const QXElement& /*child*/) const
+{
+    return false;
+}
+
+void ScnObj::ExchangeXml(QXElement& elem, bool load)
+{
+    RRObj::ExchangeXml(elem, load);
+    if (!load) {
+        if (m_kind != 0)
+            elem.AddAttr("otype", IntToStr(m_kind));
+        if (!m_text.IsEmpty())
+            elem.AddAttr("text", m_text);
+        if (m_angle != 0)
+            elem.AddAttr("ang", DoubleToStr(m_angle));
+        if (m_layer != 0)
+            elem.AddAttr("layer", IntToStr(m_layer));
+        if (m_tableNumber >= 1)
+            elem.AddAttr("xftid", IntToStr(m_tableNumber));
+        elem.AddAttr("bktype", IntToStr(m_fillKind));
+        elem.AddAttr("fill", FormatRgbText(m_fillColor));
+        if (m_fillKind == PAINT_BITMAP) {
+            if (m_tiled)
+                elem.AddAttr("tiled", "true");
+            elem.AddAttr("bmap", m_fillBitmap);
+        }
+        elem.AddAttr("lwid", IntToStr(m_lineWidth));
+        for (const auto& [name, value] : m_keptAttrs)
+            elem.AddAttr(name, value);
+        for (const QXElement* child : m_keptChildren)
+            elem.AddChildCopy(*child);
+        return;
+    }
+    m_kind = StrToInt(elem.GetAttr("otype"));
+    m_text = elem.GetAttr("text");
+    double a = CheckedAngle(ReadReal(elem.GetAttr("ang")), "ang");
+    if (a < 0)
+        a += 360;
+    else if (a > 360)
+        a -= 360;
+    m_angle = a;
+    m_layer = StrToInt(elem.GetAttr("layer"));
+    m_tableNumber = CheckedNumber(StrToInt(elem.GetAttr("xftid")), "xftid");
+    m_fillKind = StrToInt(elem.GetAttr("bktype"));
+    if (const CString fill = elem.GetAttr("fill"); !fill.IsEmpty())
+        m_fillColor = ParseRgbText(fill);
+    m_tiled = elem.GetAttr("tiled").CompareNoCase("true") == 0 ? 1 : 0;
+    SetFillBitmap(elem.GetAttr("bmap"));
+    if (const CString lwid = elem.GetAttr("lwid"); !lwid.IsEmpty())
+        m_lineWidth = CheckedSize(StrToInt(lwid), "lwid");
+    m_keptAttrs.clear();
+    for (const auto& attr : elem.m_attrs)
+        if (!IsOwnAttr(attr.first))
+            m_keptAttrs.emplace_back(attr.first, attr.second);
+    for (QXElement* child : m_keptChildren)
+        delete child;
+    m_keptChildren.clear();
+    for (const QXElement* child : elem.m_children)
+        if (child && !IsOwnChild(*child))
+            m_keptChildren.push_back(new QXElement(*child));
+}
+
+bool GroupObj::IsOwnChild(const QXElement& child) const
+{
+    return child.GetName().CompareNoCase("group") == 0;
+}
+
+void GroupObj::ExchangeXml(QXElement& elem, bool load)
+{
+    ScnObj::ExchangeXml(elem, load);
+    Layout* layout = m_tracks ? m_tracks->GetLayout() : nullptr;
+    if (!load) {
+        auto* list = new QXElement("group", "");
+        m_members.ExchangeXml(layout, *list, false, nullptr);
+        elem.AddChild(list);
+        return;
+    }
+    m_members.DeleteAll();
+    m_members.GetNumberSet().Clear();
+    if (QXElement* list = elem.FindChild("group")) {
+        m_members.ExchangeXml(layout, *list, true, nullptr);
+        m_members.RebuildIndex();
+    }
+}
+
+void PolyObj::ExchangeXml(QXElement& elem, bool load)
+{
+    ScnObj::ExchangeXml(elem, load);
+    if (!load) {
+        CString pts;
+        for (size_t i = 0; i < m_vertices.size(); ++i) {
+            if (i)
+                pts += ",";
+            pts += IntToStr(m_vertices[i].x) + "," + IntToStr(m_vertices[i].y);
+            if (m_smooth.count(static_cast<int>(i)))
+                pts += "*";
+        }
+        elem.AddAttr("points", pts);
+        if (m_closed)
+            elem.AddAttr("closed", "true");
+        return;
+    }
+    m_closed = elem.GetAttr("closed") == "true" ? 1 : 0;
+    m_vertices.clear();
+    m_smooth.clear();
+    const CString points = elem.GetAttr("points");
+    if (!points.IsEmpty()) {
+        std::vector<CString> parts;
+        int pos = 0;
+        for (CString tok = points.Tokenize(",", pos); pos >= 0; tok = points.Tokenize(",", pos))
+            parts.push_back(tok);
+        for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+            CString y = parts[i + 1];
+            if (y.Find('*') >= 0) {
+                m_smooth.insert(static_cast<int>(m_vertices.size()));
+                y.Remove('*');
+            }
+            m_vertices.push_back(CheckedPoint(CPoint(StrToInt(parts[i]), StrToInt(y)), "points"));
+        }
+    } else {
+        // The older form: x,y values two points at a time, each pair a segment.
+        const CString old = elem.GetAttr("pts");
+        std::vector<int> v;
+        int pos = 0;
+        for (CString tok = old.Tokenize(",", pos); pos >= 0; tok = old.Tokenize(",", pos))
+            v.push_back(CheckedCoord(StrToInt(tok), "pts"));
+        for (size_t i = 0; i + 3 < v.size(); i += 4)
+            AppendSegment({v[i], v[i + 1]}, {v[i + 2], v[i + 3]});
+    }
+    if (!m_vertices.empty())
+        RecomputeRect();
+}
