@@ -116,8 +116,12 @@ void ExpectSameScnPart(const ScnObj& a, const ScnObj& b, Depth depth)
 void ExpectSamePoly(const PolyObj& a, const PolyObj& b, Depth depth)
 {
     ExpectSameScnPart(a, b, depth);
-    EXPECT_EQ(a.GetVertices(), b.GetVertices());
+    EXPECT_EQ(a.GetSegments(), b.GetSegments());
     EXPECT_EQ(a.IsClosed(), b.IsClosed());
+    EXPECT_EQ(a.GetSmooth(), b.GetSmooth());
+    if (depth == Depth::Copied) {
+        EXPECT_EQ(a.IsEditPoints(), b.IsEditPoints());
+    }
 }
 
 void ExpectSameGroup(const GroupObj& a, const GroupObj& b, Depth depth)
@@ -335,6 +339,8 @@ struct SampleOf<PolyObj> {
     static std::unique_ptr<PolyObj> Make(SampleNet& net)
     {
         auto p = std::make_unique<PolyObj>(&net.tracks, CRect(-50, 10, 250, 90));
+        p->SetVertexSmooth(2, true);
+        p->SetEditPoints(true);
         FillScnPart(*p);
         return Labelled(std::move(p), RRF_HIDE_LABEL);
     }

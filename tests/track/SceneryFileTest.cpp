@@ -183,7 +183,7 @@ TEST_F(SceneryFileTest, PlacedFileIsNumberedAboveTheLayoutCentredAndUndoable)
     // The file's extent (100,100)-(500,300) is centred on the point.
     EXPECT_EQ(ScnAt(1)->rect, CRect(800, 900, 1000, 1000));
     EXPECT_EQ(ScnAt(2)->rect, CRect(1000, 900, 1200, 1100));
-    EXPECT_EQ(dynamic_cast<PolyObj*>(ScnAt(2))->GetVertices().front(), CPoint(1000, 900));
+    EXPECT_EQ(dynamic_cast<PolyObj*>(ScnAt(2))->GetVertexPoints().front(), CPoint(1000, 900));
     EXPECT_EQ(ScnAt(3)->rect, CRect(800, 1000, 1000, 1100));
     EXPECT_EQ(dynamic_cast<GroupObj*>(ScnAt(3))->GetMembers().GetObjAt(0)->rect,
               CRect(800, 1000, 1000, 1100));

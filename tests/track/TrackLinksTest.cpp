@@ -250,7 +250,7 @@ TEST_F(TrackLinksTest, PolygonsMadeFromPieces)
     CRect area;
     PolyObj* line = ab->MakeSceneryPolygon(area);
     EXPECT_EQ(t.GetScenery().IndexOf(line), 0);
-    EXPECT_EQ(line->GetVertices(), (std::vector<CPoint>{{0, 0}, {1000, 0}}));
+    EXPECT_EQ(line->GetVertexPoints(), (std::vector<CPoint>{{0, 0}, {1000, 0}}));
     EXPECT_FALSE(line->IsClosed());
     CRect bounds;
     ab->GetBounds(bounds);
@@ -270,10 +270,11 @@ TEST_F(TrackLinksTest, PolygonsMadeFromPieces)
     auto* curve = dynamic_cast<Curve*>(t.GetTrackList().GetAt(
         t.NewCurve(b, c, CPoint(1000, 1000), 1000, false, false)));
     PolyObj* arc = curve->MakeSceneryPolygon(area);
-    ASSERT_GE(arc->GetVertices().size(), 3u);
-    EXPECT_EQ(arc->GetVertices().front(), CPoint(1000, 0));
-    EXPECT_EQ(arc->GetVertices().back(), CPoint(2000, 1000));
-    for (const CPoint& p : arc->GetVertices())
+    ASSERT_GE(arc->GetVertexPoints().size(), 3u);
+    // Its outline runs counter-clockwise: from the end of this clockwise curve.
+    EXPECT_EQ(arc->GetVertexPoints().front(), CPoint(2000, 1000));
+    EXPECT_EQ(arc->GetVertexPoints().back(), CPoint(1000, 0));
+    for (const CPoint& p : arc->GetVertexPoints())
         EXPECT_NEAR(std::hypot(p.x - 1000, p.y - 1000), 1000, 1.5);
 }
 
@@ -297,5 +298,5 @@ TEST_F(TrackLinksTest, ScaleAllScalesEveryKind)
     EXPECT_EQ(t.FindCtr(1)->GetRadius(), 300);
     EXPECT_EQ(t.FindStation(1)->rect, CRect(0, 0, 200, 300));
     auto* poly = dynamic_cast<PolyObj*>(t.GetScenery().GetAt(0));
-    EXPECT_EQ(poly->GetVertices().back(), CPoint(200, 150));
+    EXPECT_EQ(poly->GetVertexPoints().back(), CPoint(200, 150));
 }

@@ -163,7 +163,7 @@ TEST_F(TracksXmlTest, SceneryKeepsWhatItDoesNotInterpret)
     EXPECT_EQ(text->GetLayer(), 2);
     auto* poly = dynamic_cast<PolyObj*>(t.FindScnObj(6));
     ASSERT_NE(poly, nullptr);
-    EXPECT_EQ(poly->GetVertices().size(), 3u);
+    EXPECT_EQ(poly->GetVertexPoints().size(), 3u);
     EXPECT_EQ(poly->rect, CRect(0, 0, 100, 100));
     auto* group = dynamic_cast<GroupObj*>(t.FindScnObj(7));
     ASSERT_NE(group, nullptr);

@@ -2,55 +2,88 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
-#include "foundation/QXElement.h"
-#include "foundation/ReadChecks.h"
-#include "foundation/StringHelpers.h"
+#include "foundation/RectMapping.h"
 #include "scenery/Arc.h"
 #include "scenery/GeomUtil.h"
+#include "scenery/Renderer.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(PolyObj, ScnObj)
 
 namespace {
 
-constexpr double kArcStep = kPi / 36; // 5 degrees
+// Chords that stray at most this far from the circle make a flattened arc.
+constexpr double kFlatness = 0.5;
+// A thinned arc keeps no chord of this length or shorter.
+constexpr int kMinChord = 15;
 
-// The points of an arc from start to end at the radius, in its turning sense.
-std::vector<CPoint> ArcPoints(const CArc& arc, double radius)
+// The points of a circle from the angle, turning against the angle's sense
+// (counter-clockwise on the screen) by the sweep, or with it when
+// clockwise. Both ends are included.
+void AddArcPath(std::vector<CPoint>& path, const CPoint& centre, int radius, double from,
+                double sweep, bool clockwise)
 {
-    const int steps = std::max(1, static_cast<int>(std::ceil(arc.alen / kArcStep)));
-    std::vector<CPoint> out;
-    out.reserve(steps + 1);
-    for (int i = 0; i <= steps; ++i) {
-        const double turn = arc.alen * i / steps;
-        const double a = arc.sense ? arc.rads - turn : arc.rads + turn;
-        const CPoint off = PolarToPoint(radius, a);
-        out.emplace_back(arc.ctr.x + off.x, arc.ctr.y + off.y);
+    double step = sweep;
+    if (radius > kFlatness)
+        step = 2 * std::acos(1 - kFlatness / radius);
+    const int n = std::max(1, static_cast<int>(std::ceil(sweep / std::max(step, 1e-6))));
+    for (int i = 0; i <= n; ++i) {
+        const double turn = sweep * i / n;
+        path.push_back(centre + PolarToPoint(radius, clockwise ? from + turn : from - turn));
     }
-    return out;
 }
+
+// The angle the path of an arc starts at: its start for direction 1, else
+// its end, so that it always runs counter-clockwise.
+double FirstAngle(const CArc& arc)
+{
+    return arc.sense == 1 ? arc.rads : arc.radn;
+}
+
+bool Meets(const CPoint& a, const CPoint& b, int tolerance)
+{
+    return tolerance == 0 ? a == b : PointsWithinBox(a, b, tolerance);
+}
+
+// TODO(scenery style): a polyline closed while it still has the style it was
+// drawn with takes the default scenery style; needs the style class.
+void TakeDefaultStyleIfNew(PolyObj& /*poly*/) {}
 
 } // namespace
 
 PolyObj::PolyObj(Tracks* tracks) : ScnObj(tracks)
 {
     type = RRT_PLY;
+    m_kind = SCN_POLYGON;
+}
+
+PolyObj::PolyObj(Tracks* tracks, const CPoint& a, const CPoint& b) : PolyObj(tracks)
+{
+    AppendSegment(a, b);
 }
 
 PolyObj::PolyObj(Tracks* tracks, const CRect& r) : PolyObj(tracks)
 {
-    CRect n = r;
-    n.NormalizeRect();
-    m_vertices = {{n.left, n.top}, {n.right, n.top}, {n.right, n.bottom}, {n.left, n.bottom}};
-    m_closed = 1;
-    RecomputeRect();
+    const CPoint lt(r.left, r.top), rt(r.right, r.top), rb(r.right, r.bottom), lb(r.left, r.bottom);
+    m_segments = {{lt, rt}, {rt, rb}, {rb, lb}, {lb, lt}};
+    m_closed = true;
+    m_fillKind = PAINT_SOLID;
+    m_lineWidth = 2;
+    SegmentsChanged();
 }
 
-PolyObj* PolyObj::PolyObjFromSegment(Tracks* tracks, const CPoint& p, const CPoint& q)
+PolyObj::PolyObj(const PolyObj& other) : ScnObj(other)
 {
-    auto* poly = new PolyObj(tracks);
-    poly->AppendSegment(p, q);
-    return poly;
+    CopyPolyPart(other);
+}
+
+void PolyObj::CopyPolyPart(const PolyObj& o)
+{
+    m_segments = o.m_segments;
+    m_closed = o.m_closed;
+    m_editPoints = o.m_editPoints;
+    m_smooth = o.m_smooth;
 }
 
 CObj* PolyObj::Clone()
@@ -63,101 +96,368 @@ CObj* PolyObj::Clone()
 void PolyObj::CopyFrom(const CObj* other)
 {
     ScnObj::CopyFrom(other);
-    if (auto* o = dynamic_cast<const PolyObj*>(other)) {
-        m_vertices = o->m_vertices;
-        m_smooth = o->m_smooth;
-        m_closed = o->m_closed;
-    }
+    if (auto* o = dynamic_cast<const PolyObj*>(other); o && o != this)
+        CopyPolyPart(*o);
 }
 
-void PolyObj::RecomputeRect()
+void PolyObj::SegmentsChanged()
 {
-    rect = PointsBoundingRect(m_vertices);
+    RecalcBounds();
+    ResolveLinks();
+}
+
+void PolyObj::RecalcBounds()
+{
+    rect = PointsBoundingRect(GetVertexPoints());
 }
 
 void PolyObj::GetBounds(CRect& bounds) const
 {
     ScnObj::GetBounds(bounds);
+    if (bounds.IsRectEmpty())
+        EnsureRectMinSize(bounds, 1);
+    // TODO(scenery style): half the line width once more on every side, when
+    // the scenery object's bounds carry the line width themselves.
 }
 
 void PolyObj::MoveBy(int dx, int dy)
 {
+    for (LineObj& s : m_segments)
+        s.MoveBy(dx, dy);
     ScnObj::MoveBy(dx, dy);
-    for (CPoint& p : m_vertices)
-        p.Offset(dx, dy);
 }
 
 void PolyObj::SetRect(const CRect& r)
 {
-    CRect to = r;
-    to.NormalizeRect();
-    if (to.IsRectEmpty() || m_vertices.empty())
+    if (r.IsRectEmpty())
         return;
-    const CRect from = PointsBoundingRect(m_vertices);
-    const double sx = from.Width() ? static_cast<double>(to.Width()) / from.Width() : 1.0;
-    const double sy = from.Height() ? static_cast<double>(to.Height()) / from.Height() : 1.0;
-    for (CPoint& p : m_vertices) {
-        p.x = to.left + RoundHalfAway((p.x - from.left) * sx);
-        p.y = to.top + RoundHalfAway((p.y - from.top) * sy);
+    const CRect old = rect;
+    rect = r;
+    if (old.IsRectEmpty())
+        return;
+    for (LineObj& s : m_segments) {
+        s.p1 = MapPointBetween(s.p1, old, r);
+        s.p2 = MapPointBetween(s.p2, old, r);
     }
-    RecomputeRect();
 }
 
-void PolyObj::AppendSegment(const CPoint& p, const CPoint& q)
+void PolyObj::Flip(bool horizontal)
 {
-    if (m_vertices.empty() || m_vertices.back() != p)
-        m_vertices.push_back(p);
-    m_vertices.push_back(q);
-    RecomputeRect();
+    const CPoint c = rect.CenterPoint();
+    for (LineObj& s : m_segments) {
+        s.p1 = MirrorPoint(s.p1, !horizontal, c);
+        s.p2 = MirrorPoint(s.p2, !horizontal, c);
+    }
+    // TODO(scenery style): the scenery object's own flip (picture state, angle).
+}
+
+// --- vertices
+
+std::vector<CPoint> PolyObj::GetVertexPoints() const
+{
+    std::vector<CPoint> out;
+    out.reserve(m_segments.size() + 1);
+    for (const LineObj& s : m_segments)
+        out.push_back(s.p1);
+    if (!m_closed && !m_segments.empty())
+        out.push_back(m_segments.back().p2);
+    return out;
+}
+
+std::vector<CPoint> PolyObj::GetWorldVertexPoints() const
+{
+    std::vector<CPoint> pts = GetVertexPoints();
+    // TODO(scenery style): the angles of enclosing groups follow once objects
+    // know their group.
+    if (m_angle != 0) {
+        const CPoint c = rect.CenterPoint();
+        for (CPoint& p : pts)
+            p = RotatePoint(p, m_angle, c);
+    }
+    return pts;
+}
+
+bool PolyObj::GetEndPoints(CPoint& first, CPoint& last) const
+{
+    if (m_segments.empty() || m_closed)
+        return false;
+    const std::vector<CPoint> pts = GetWorldVertexPoints();
+    first = pts.front();
+    last = pts.back();
+    return true;
+}
+
+int PolyObj::FindVertexAt(const CPoint& pt, int slop) const
+{
+    const std::vector<CPoint> pts = GetWorldVertexPoints();
+    for (size_t i = 0; i < pts.size(); ++i)
+        if (PointsNear(pts[i], pt, slop))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int PolyObj::FindEdgeAt(const CPoint& pt, int slop) const
+{
+    const std::vector<CPoint> pts = GetWorldVertexPoints();
+    const size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i)
+        if (HitTestSegment(pts[i], pts[(i + 1) % n], pt, true, slop))
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool PolyObj::IsEndVertexCode(int code) const
+{
+    return code == -2 || (code < -2 && -2 - code >= GetSegmentCount());
+}
+
+void PolyObj::MoveVertex(int n, const CPoint& pt)
+{
+    if (n < 0 || n > GetSegmentCount())
+        return;
+    if (n < GetSegmentCount())
+        m_segments[n].p1 = pt;
+    if (n >= 1)
+        m_segments[n - 1].p2 = pt;
+}
+
+void PolyObj::SetFromPoints(const std::vector<CPoint>& vertices)
+{
+    for (size_t i = 0; i + 1 < vertices.size(); ++i)
+        m_segments.emplace_back(vertices[i], vertices[i + 1]);
+    if (m_closed && vertices.size() >= 2)
+        m_segments.emplace_back(vertices.back(), vertices.front());
+}
+
+void PolyObj::AddSegmentPairs(const std::vector<CPoint>& points)
+{
+    for (size_t i = 0; i + 1 < points.size(); i += 2)
+        m_segments.emplace_back(points[i], points[i + 1]);
+}
+
+void PolyObj::SetVertexSmooth(int index, bool on)
+{
+    if (on)
+        m_smooth.insert(index);
+    else
+        m_smooth.erase(index);
+}
+
+void PolyObj::SetAllVerticesSmooth(bool on)
+{
+    m_smooth.clear();
+    if (!on)
+        return;
+    for (int i = m_closed ? 0 : 1; i < GetSegmentCount(); ++i)
+        m_smooth.insert(i);
+}
+
+// --- building
+
+bool PolyObj::AttachSegment(const CPoint& p, const CPoint& q, int tolerance, bool& atFront)
+{
+    CPoint first, last;
+    if (!GetEndPoints(first, last))
+        return false;
+    bool front = false;
+    if ((Meets(p, first, tolerance) && Meets(q, last, tolerance)) ||
+        (Meets(q, first, tolerance) && Meets(p, last, tolerance))) {
+        m_segments.emplace_back(last, first);
+        m_closed = true;
+    } else if (Meets(p, first, tolerance)) {
+        m_segments.insert(m_segments.begin(), LineObj(q, first));
+        front = true;
+    } else if (Meets(p, last, tolerance)) {
+        m_segments.emplace_back(last, q);
+    } else if (Meets(q, first, tolerance)) {
+        m_segments.insert(m_segments.begin(), LineObj(p, first));
+        front = true;
+    } else if (Meets(q, last, tolerance)) {
+        m_segments.emplace_back(last, p);
+    } else {
+        return false;
+    }
+    atFront = front;
+    SegmentsChanged();
+    if (m_closed)
+        TakeDefaultStyleIfNew(*this);
+    return true;
+}
+
+bool PolyObj::JoinSegments(const PolyObj& other, int tolerance)
+{
+    const std::vector<LineObj>& segs = other.m_segments;
+    if (segs.empty())
+        return false;
+    bool atFront = false;
+    if (AttachSegment(segs.front().p1, segs.front().p2, tolerance, atFront)) {
+        for (size_t i = 1; i < segs.size(); ++i)
+            AttachSegment(segs[i].p1, segs[i].p2, tolerance, atFront);
+        return true;
+    }
+    if (!AttachSegment(segs.back().p1, segs.back().p2, tolerance, atFront))
+        return false;
+    for (size_t i = segs.size() - 1; i-- > 0;)
+        AttachSegment(segs[i].p1, segs[i].p2, tolerance, atFront);
+    return true;
+}
+
+void PolyObj::Close()
+{
+    if (GetSegmentCount() < 2 || m_closed)
+        return;
+    CPoint first, last;
+    GetEndPoints(first, last);
+    if (std::abs(last.x - first.x) > kDefaultTolerance ||
+        std::abs(last.y - first.y) > kDefaultTolerance) {
+        bool atFront = false;
+        AttachSegment(last, first, 0, atFront);
+    }
+    m_closed = true;
+}
+
+void PolyObj::AppendSegment(const CPoint& a, const CPoint& b)
+{
+    m_segments.emplace_back(a, b);
+    m_lineWidth = 2;
+    SegmentsChanged();
+}
+
+bool PolyObj::AppendThinned(const std::vector<CPoint>& path)
+{
+    if (path.size() < 2)
+        return false;
+    const CPoint p0 = path.front();
+    size_t second = 1;
+    while (second < path.size() && PointDistanceRounded(path[second], p0) < kMinChord + 1)
+        ++second;
+    if (second == path.size())
+        return false;
+    AppendSegment(p0, path[second]);
+    CPoint prev = path[second];
+    bool atFront = false;
+    for (size_t i = second + 1; i < path.size(); ++i) {
+        if (i % 2 == 0 && i + 1 != path.size())
+            continue;
+        if (PointDistanceRounded(path[i], prev) <= kMinChord)
+            continue;
+        AttachSegment(prev, path[i], 0, atFront);
+        prev = path[i];
+    }
+    return true;
 }
 
 void PolyObj::AppendArc(const CArc& arc)
 {
-    const std::vector<CPoint> pts = ArcPoints(arc, arc.radius);
-    for (size_t i = 1; i < pts.size(); ++i)
-        AppendSegment(pts[i - 1], pts[i]);
+    std::vector<CPoint> path;
+    AddArcPath(path, arc.ctr, arc.RoundedRadius(), FirstAngle(arc), arc.alen, false);
+    AppendThinned(path);
+    m_lineWidth = 2;
 }
 
-void PolyObj::MakeBand(const CPoint& p, const CPoint& q, int width, const CString& fill)
+void PolyObj::AppendArcBand(const CArc& arc, int width, const CString& fill)
 {
-    const double half = width / 2.0;
-    // The segment lengthened by 25 units at either end.
-    const double dx = q.x - p.x, dy = q.y - p.y;
-    const double len = std::sqrt(dx * dx + dy * dy);
-    CPoint a = p, b = q;
-    if (len >= 1) {
-        a = {RoundHalfAway(p.x - dx / len * 25), RoundHalfAway(p.y - dy / len * 25)};
-        b = {RoundHalfAway(q.x + dx / len * 25), RoundHalfAway(q.y + dy / len * 25)};
+    const int r = static_cast<int>(arc.radius + 0.5);
+    const int h = width / 2;
+    const double from = FirstAngle(arc);
+    std::vector<CPoint> path;
+    AddArcPath(path, arc.ctr, r + h, from, arc.alen, false);
+    AddArcPath(path, arc.ctr, std::max(0, r - h), from - arc.alen, arc.alen, true);
+    if (AppendThinned(path)) {
+        const std::vector<CPoint> pts = GetVertexPoints();
+        bool atFront = false;
+        AttachSegment(pts.back(), pts.front(), 0, atFront);
     }
-    CPoint bl, br, al, ar;
-    GetPerpendicularPoints(a, b, half, bl, br);
-    GetPerpendicularPoints(b, a, half, ar, al);
-    m_vertices = {bl, br, ar, al};
-    m_smooth.clear();
-    m_closed = 1;
-    RecomputeRect();
     SetFillSpec(fill);
 }
 
-void PolyObj::MakeBand(const CArc& arc, int width, const CString& fill)
+void PolyObj::AppendStraightBand(const CPoint& a, const CPoint& b, int width, const CString& fill)
 {
+    const double len = PointDistanceRounded(a, b) + 25;
+    const CPoint a2 = PointAlongLine(b, a, len);
+    const CPoint b2 = PointAlongLine(a, b, len);
     const double half = width / 2.0;
-    std::vector<CPoint> outer = ArcPoints(arc, arc.radius + half);
-    std::vector<CPoint> inner = ArcPoints(arc, std::max(0.0, arc.radius - half));
-    std::reverse(inner.begin(), inner.end());
-    m_vertices = outer;
-    m_vertices.insert(m_vertices.end(), inner.begin(), inner.end());
-    m_smooth.clear();
-    m_closed = 1;
-    RecomputeRect();
+    CPoint s, r, t, u;
+    GetPerpendicularPoints(a2, b2, half, s, r);
+    GetPerpendicularPoints(b2, a2, half, t, u);
+    AppendSegment(s, r);
+    bool atFront = false;
+    AttachSegment(r, t, 0, atFront);
+    AttachSegment(t, u, 0, atFront);
+    AttachSegment(u, s, 0, atFront);
     SetFillSpec(fill);
 }
 
-bool PolyObj::GetEndPoints(CPoint& p, CPoint& q) const
+void PolyObj::SetFillSpec(const CString& spec)
 {
-    if (m_vertices.empty())
+    ScnObj::SetFillSpec(spec);
+}
+
+// --- hit testing and drawing
+
+void PolyObj::GetHandlePoints(std::vector<CPoint>& out) const
+{
+    if (m_editPoints) {
+        out = GetWorldVertexPoints();
+        return;
+    }
+    // TODO(scenery style): the scenery object's eight turned handle points.
+    const CPoint c0(rect.right, rect.bottom), c1(rect.left, rect.bottom), c2(rect.left, rect.top),
+        c3(rect.right, rect.top);
+    for (const CPoint& p :
+         {c0, MidPoint(c0, c1), c1, MidPoint(c1, c2), c2, MidPoint(c2, c3), c3, MidPoint(c3, c0)})
+        out.push_back(p);
+}
+
+bool PolyObj::HitTestScenery(const CPoint& pt, int tolerance, int& part,
+                             const ScnObj* /*toolObj*/) const
+{
+    return HitTestPoly(pt, tolerance, part, -1);
+}
+
+bool PolyObj::HitTestPoly(const CPoint& pt, int slop, int& code, int layerFilter) const
+{
+    if (layerFilter != -1 && layerFilter != m_layer)
         return false;
-    p = m_vertices.front();
-    q = m_vertices.back();
-    return true;
+    // The scenery object's own test: bounds and handles.
+    // TODO(scenery style): the scenery object's test with its handle codes.
+    auto objectHit = [&](int& c) { return ScnObj::HitTestScenery(pt, slop, c, nullptr); };
+    const bool selected = IsSelected();
+    int c = 0;
+    if (m_editPoints && selected) {
+        if (const int v = FindVertexAt(pt, slop); v >= 0) {
+            code = -2 - v;
+            return true;
+        }
+        if (objectHit(c)) {
+            code = HANDLE_INSIDE;
+            return true;
+        }
+        return false;
+    }
+    if (selected && objectHit(c)) {
+        if (c != HANDLE_INSIDE || !m_closed) {
+            code = c;
+            return true;
+        }
+    } else if (!selected && !m_closed) {
+        if (const int v = FindVertexAt(pt, slop); v >= 0) {
+            code = -2 - v;
+            return true;
+        }
+    }
+    if (!objectHit(c))
+        return false;
+    const std::vector<CPoint> pts = GetWorldVertexPoints();
+    if (pts.size() < 3 || FindEdgeAt(pt, slop) >= 0 || (m_closed && PointInPolygon(pt, pts))) {
+        code = c;
+        return true;
+    }
+    return false;
+}
+
+void PolyObj::LoadRenderer(PolyRenderer& renderer) const
+{
+    renderer.SetPoints(GetVertexPoints(), m_closed, m_smooth.empty() ? nullptr : &m_smooth,
+                       IsSelected(), nullptr);
 }

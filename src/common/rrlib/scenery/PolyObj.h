@@ -1,53 +1,130 @@
-// A polyline or polygon scenery object: a chain of vertices, closed or open.
+// A polyline or polygon scenery object: a chain of straight segments, open
+// or closed, whose rectangle is the box of its vertices. The segment points
+// are stored unturned; the object's angle and those of its groups apply to
+// them as to the corners of every scenery object.
 #pragma once
 
 #include <set>
 #include <vector>
 
+#include "scenery/LineObj.h"
 #include "scenery/ScnObj.h"
 
 class CArc;
+class PolyRenderer;
 
 class PolyObj : public ScnObj {
     VM_DECLARE_RUNTIME_CLASS(PolyObj)
 public:
+    // No segments, open.
     explicit PolyObj(Tracks* tracks);
-    // A closed polygon along the rectangle's four corners.
+    // The one segment a → b.
+    PolyObj(Tracks* tracks, const CPoint& a, const CPoint& b);
+    // The closed, filled outline of the rectangle, clockwise from its
+    // top-left corner.
     PolyObj(Tracks* tracks, const CRect& r);
-    PolyObj(const PolyObj& other) = default;
+    PolyObj(const PolyObj& other);
+    PolyObj& operator=(const PolyObj&) = delete;
     ~PolyObj() override = default;
 
-    // An open polyline of the one segment p–q.
-    static PolyObj* PolyObjFromSegment(Tracks* tracks, const CPoint& p, const CPoint& q);
+    static PolyObj* PolyObjFromSegment(Tracks* tracks, const CPoint& p, const CPoint& q)
+    {
+        return new PolyObj(tracks, p, q);
+    }
 
     CObj* Clone() override;
     void CopyFrom(const CObj* other) override;
     void ExchangeXml(QXElement& elem, bool load) override;
-    void MoveBy(int dx, int dy) override;
-    // The vertices are scaled into the new rectangle.
-    void SetRect(const CRect& r) override;
+    CString GetTypeName() const override { return "poly"; }
     void GetBounds(CRect& bounds) const override;
+    void MoveBy(int dx, int dy) override;
+    // The segment points are mapped from the old rectangle onto the new one.
+    void SetRect(const CRect& r) override;
+    bool HitTestScenery(const CPoint& pt, int tolerance, int& part,
+                        const ScnObj* toolObj) const override;
 
-    // A segment continues the chain when it starts at its last vertex.
-    void AppendSegment(const CPoint& p, const CPoint& q);
-    // The arc from its start to its end in straight pieces of at most 5 degrees.
+    // The hit test of a polyline: vertex codes −2 − n, 15 inside, edge codes
+    // from the handles; layerFilter −1 takes any layer.
+    bool HitTestPoly(const CPoint& pt, int slop, int& code, int layerFilter) const;
+    bool IsPoly() const { return true; }
+    // Mirrors every segment point about the centre of the rectangle.
+    void Flip(bool horizontal);
+    // In point-edit mode the world vertices replace the contents, else the
+    // eight handle points of the rectangle are appended.
+    void GetHandlePoints(std::vector<CPoint>& out) const;
+    // The rectangle becomes the box of the vertices, at least 2 each way.
+    void RecalcBounds();
+    // Hands the vertices, closed flag, smooth set and guide flag to the
+    // polygon renderer.
+    void LoadRenderer(PolyRenderer& renderer) const;
+
+    // --- building
+    // Attaches p–q at an end it meets (both coordinates within the
+    // tolerance; 0 means exactly). False for an empty or closed polyline or
+    // when neither point meets an end. atFront tells that it went first.
+    bool AttachSegment(const CPoint& p, const CPoint& q, int tolerance, bool& atFront);
+    // Attaches the other polyline's segments at whichever end they meet.
+    bool JoinSegments(const PolyObj& other, int tolerance);
+    // Closes the chain, adding the closing segment unless the ends lie
+    // within 6 of each other.
+    void Close();
+    void AppendSegment(const CPoint& a, const CPoint& b);
+    // The arc as a chain of chords at least 16 units long.
     void AppendArc(const CArc& arc);
-    // Replaces the shape by the closed outline of a band of the width around
-    // the segment, reaching 25 units beyond either end, filled by the text.
-    void MakeBand(const CPoint& p, const CPoint& q, int width, const CString& fill);
-    // Replaces the shape by the closed band between the arc's radius ± width/2.
-    void MakeBand(const CArc& arc, int width, const CString& fill);
+    // The closed, filled outline of a band of the width along the arc.
+    void AppendArcBand(const CArc& arc, int width, const CString& fill);
+    // The closed, filled outline of a band of the width along a–b, reaching
+    // 25 beyond either end.
+    void AppendStraightBand(const CPoint& a, const CPoint& b, int width, const CString& fill);
+    // "C$" and a colour number: a solid fill; any other text: a tiled
+    // picture. Either way without an outline.
+    void SetFillSpec(const CString& spec);
 
-    // The first and last vertex; false without vertices.
-    bool GetEndPoints(CPoint& p, CPoint& q) const;
-    const std::vector<CPoint>& GetVertices() const { return m_vertices; }
-    bool IsClosed() const { return m_closed != 0; }
-    void SetClosed(bool on) { m_closed = on ? 1 : 0; }
-    // The rectangle spanned by the vertices.
-    void RecomputeRect();
+    // --- vertices
+    // p1 of every segment, and p2 of the last when open.
+    std::vector<CPoint> GetVertexPoints() const;
+    // The vertices turned as the object and its groups are turned.
+    std::vector<CPoint> GetWorldVertexPoints() const;
+    // The first and last world vertex; false when empty or closed.
+    bool GetEndPoints(CPoint& first, CPoint& last) const;
+    // Index of the first world vertex within the slop (0 means 6); −1 when none.
+    int FindVertexAt(const CPoint& pt, int slop) const;
+    // Index i of the first edge from world vertex i to i + 1 (the last edge
+    // back to vertex 0, open or not) that the point hits; −1 when none.
+    int FindEdgeAt(const CPoint& pt, int slop) const;
+    // −2, or the code of the last vertex of an open polyline or beyond.
+    bool IsEndVertexCode(int code) const;
+    // The vertex ends of the segments on either side move; the rectangle
+    // is not recomputed. Out-of-range numbers are ignored.
+    void MoveVertex(int n, const CPoint& pt);
+    // Segments from each vertex to the next, and back to the first when closed.
+    void SetFromPoints(const std::vector<CPoint>& vertices);
+    // One segment per pair of points; an unpaired last point is ignored.
+    void AddSegmentPairs(const std::vector<CPoint>& points);
+    void SetVertexSmooth(int index, bool on);
+    // Every vertex of a polygon, or every inner vertex of an open polyline.
+    void SetAllVerticesSmooth(bool on);
+
+    const std::vector<LineObj>& GetSegments() const { return m_segments; }
+    std::vector<LineObj>& GetSegments() { return m_segments; }
+    int GetSegmentCount() const { return static_cast<int>(m_segments.size()); }
+    const std::set<int>& GetSmooth() const { return m_smooth; }
+    void SetSmooth(const std::set<int>& s) { m_smooth = s; }
+    bool IsClosed() const { return m_closed; }
+    void SetClosed(bool on) { m_closed = on; }
+    bool IsEditPoints() const { return m_editPoints; }
+    void SetEditPoints(bool on) { m_editPoints = on; }
 
 private:
-    std::vector<CPoint> m_vertices;
-    std::set<int> m_smooth; // indexes of smoothed vertices
-    uint8_t m_closed = 0;
+    void CopyPolyPart(const PolyObj& o);
+    // Rectangle and shape after the segments changed.
+    void SegmentsChanged();
+    // Appends the flattened path points as chords, as the arc outline does;
+    // false when the path is too short to give a first chord.
+    bool AppendThinned(const std::vector<CPoint>& path);
+
+    std::vector<LineObj> m_segments;
+    bool m_closed = false;
+    bool m_editPoints = false;
+    std::set<int> m_smooth; // indexes of vertices drawn as curves
 };

@@ -1,6 +1,7 @@
 // The XML form of the scenery objects: the "scn", "poly" and "group"
 // elements of a layout and of scenery files.
 #include <charconv>
+#include <set>
 
 #include "foundation/QXElement.h"
 #include "foundation/ReadChecks.h"
@@ -127,46 +128,53 @@ void PolyObj::ExchangeXml(QXElement& elem, bool load)
 {
     ScnObj::ExchangeXml(elem, load);
     if (!load) {
+        const std::vector<CPoint> vertices = GetVertexPoints();
         CString pts;
-        for (size_t i = 0; i < m_vertices.size(); ++i) {
+        for (size_t i = 0; i < vertices.size(); ++i) {
             if (i)
                 pts += ",";
-            pts += IntToStr(m_vertices[i].x) + "," + IntToStr(m_vertices[i].y);
-            if (m_smooth.count(static_cast<int>(i)))
+            pts += IntToStr(vertices[i].x) + "," + IntToStr(vertices[i].y);
+            if (GetSmooth().count(static_cast<int>(i)))
                 pts += "*";
         }
         elem.AddAttr("points", pts);
-        if (m_closed)
+        if (IsClosed())
             elem.AddAttr("closed", "true");
         return;
     }
-    m_closed = elem.GetAttr("closed") == "true" ? 1 : 0;
-    m_vertices.clear();
-    m_smooth.clear();
+    SetClosed(elem.GetAttr("closed") == "true");
+    GetSegments().clear();
+    std::set<int> smooth;
     const CString points = elem.GetAttr("points");
     if (!points.IsEmpty()) {
         std::vector<CString> parts;
         int pos = 0;
         for (CString tok = points.Tokenize(",", pos); pos >= 0; tok = points.Tokenize(",", pos))
             parts.push_back(tok);
+        std::vector<CPoint> vertices;
         for (size_t i = 0; i + 1 < parts.size(); i += 2) {
             CString y = parts[i + 1];
             if (y.Find('*') >= 0) {
-                m_smooth.insert(static_cast<int>(m_vertices.size()));
+                smooth.insert(static_cast<int>(vertices.size()));
                 y.Remove('*');
             }
-            m_vertices.push_back(CheckedPoint(CPoint(StrToInt(parts[i]), StrToInt(y)), "points"));
+            vertices.push_back(CheckedPoint(CPoint(StrToInt(parts[i]), StrToInt(y)), "points"));
         }
+        SetFromPoints(vertices);
     } else {
         // The older form: x,y values two points at a time, each pair a segment.
         const CString old = elem.GetAttr("pts");
-        std::vector<int> v;
+        std::vector<CPoint> v;
+        std::vector<int> xy;
         int pos = 0;
         for (CString tok = old.Tokenize(",", pos); pos >= 0; tok = old.Tokenize(",", pos))
-            v.push_back(CheckedCoord(StrToInt(tok), "pts"));
-        for (size_t i = 0; i + 3 < v.size(); i += 4)
-            AppendSegment({v[i], v[i + 1]}, {v[i + 2], v[i + 3]});
+            xy.push_back(CheckedCoord(StrToInt(tok), "pts"));
+        for (size_t i = 0; i + 1 < xy.size(); i += 2)
+            v.emplace_back(xy[i], xy[i + 1]);
+        AddSegmentPairs(v);
     }
-    if (!m_vertices.empty())
-        RecomputeRect();
+    SetSmooth(smooth);
+    if (!GetSegments().empty())
+        RecalcBounds();
+    ResolveLinks();
 }

@@ -407,7 +407,7 @@ PolyObj* Track::MakeSceneryPolygon(CRect& r)
 PolyObj* Track::MakeRoadbedPolygon(CRect& r, const CString& fill)
 {
     auto* poly = new PolyObj(m_tracks);
-    poly->MakeBand(GetEndPoint(0), GetEndPoint(1), static_cast<int>(GetRoadStyle().rwid), fill);
+    poly->AppendStraightBand(GetEndPoint(0), GetEndPoint(1), static_cast<int>(GetRoadStyle().rwid), fill);
     return AddPieceScenery(m_tracks, poly, *this, r);
 }
 
@@ -421,7 +421,7 @@ PolyObj* Curve::MakeSceneryPolygon(CRect& r)
 PolyObj* Curve::MakeRoadbedPolygon(CRect& r, const CString& fill)
 {
     auto* poly = new PolyObj(m_tracks);
-    poly->MakeBand(GetArc(), static_cast<int>(GetRoadStyle().rwid), fill);
+    poly->AppendArcBand(GetArc(), static_cast<int>(GetRoadStyle().rwid), fill);
     return AddPieceScenery(m_tracks, poly, *this, r);
 }
 
