@@ -8,6 +8,7 @@
 #include "scenery/Arc.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/PolyObj.h"
+#include "scenery/ScnObjStyle.h"
 
 namespace {
 
@@ -86,6 +87,29 @@ TEST(PolyObj, AttachSegmentAtEitherEnd)
     EXPECT_EQ(square->GetSegmentCount(), 4);
 }
 
+TEST(PolyObj, ClosingAFreshlyDrawnLineGivesItTheDefaultStyle)
+{
+    const ScnObjStyle deflt = ScnObjStyle::ScnObjStyleFromDefault(false);
+    bool atFront = false;
+    auto drawn = Open({{0, 0}, {100, 0}, {100, 100}});
+    drawn->GetStyle().SetNewPolylineStyle();
+    ASSERT_TRUE(drawn->AttachSegment({100, 100}, {0, 0}, 0, atFront));
+    EXPECT_TRUE(drawn->IsClosed());
+    EXPECT_TRUE(drawn->GetStyle() == deflt);
+
+    // A style of its own is kept, and so is any style while the chain is open.
+    auto styled = Open({{0, 0}, {100, 0}, {100, 100}});
+    styled->GetStyle().SetNewPolylineStyle();
+    styled->GetStyle().lineWidth = 3;
+    const ScnObjStyle own = styled->GetStyle();
+    ASSERT_TRUE(styled->AttachSegment({100, 100}, {0, 0}, 0, atFront));
+    EXPECT_TRUE(styled->GetStyle() == own);
+    auto open = Open({{0, 0}, {100, 0}});
+    open->GetStyle().SetNewPolylineStyle();
+    ASSERT_TRUE(open->AttachSegment({100, 0}, {100, 100}, 0, atFront));
+    EXPECT_TRUE(open->GetStyle().IsNewPolylineStyle());
+}
+
 TEST(PolyObj, JoinTakesTheOtherChainInEitherDirection)
 {
     // The other chain goes on from this one's last vertex.
@@ -141,13 +165,13 @@ TEST(PolyObj, ConstructionAndVertices)
     EXPECT_TRUE(fromRect.IsClosed());
     EXPECT_EQ(fromRect.GetVertexPoints(), (Points{{10, 20}, {110, 20}, {110, 70}, {10, 70}}));
     EXPECT_EQ(fromRect.rect, CRect(10, 20, 110, 70));
-    EXPECT_EQ(fromRect.GetFillKind(), PAINT_SOLID);
-    EXPECT_EQ(fromRect.GetLineWidth(), 2);
+    EXPECT_EQ(fromRect.GetStyle().fill.kind, PAINT_SOLID);
+    EXPECT_EQ(fromRect.GetStyle().lineWidth, 2);
     ExpectChained(fromRect);
 
     PolyObj seg(nullptr, CPoint(5, 5), CPoint(5, 40));
     EXPECT_EQ(seg.GetKind(), SCN_POLYGON);
-    EXPECT_EQ(seg.GetLineWidth(), 2);
+    EXPECT_EQ(seg.GetStyle().lineWidth, 2);
     EXPECT_EQ(seg.rect, CRect(4, 5, 6, 40)); // at least 2 wide
     EXPECT_EQ(seg.GetTypeName(), "poly");
 
@@ -223,13 +247,13 @@ TEST(PolyObj, FillSpec)
         SCOPED_TRACE(c.spec);
         PolyObj p(nullptr, CPoint(0, 0), CPoint(50, 50));
         p.SetFillSpec(c.spec);
-        EXPECT_EQ(p.GetFillKind(), c.kind);
+        EXPECT_EQ(p.GetStyle().fill.kind, c.kind);
         if (c.kind == PAINT_SOLID) {
-            EXPECT_EQ(p.GetFillColor(), c.color);
+            EXPECT_EQ(p.GetStyle().fill.color, c.color);
         }
         EXPECT_EQ(p.GetFillBitmap(), c.bitmap);
-        EXPECT_EQ(p.IsFillTiled(), c.tiled);
-        EXPECT_EQ(p.GetLineWidth(), 0);
+        EXPECT_EQ(p.GetStyle().fill.tiled, c.tiled);
+        EXPECT_EQ(p.GetStyle().lineWidth, 0);
     }
 }
 
@@ -258,7 +282,7 @@ TEST(PolyObj, ArcOutlines)
             }
         }
         EXPECT_FALSE(p.IsClosed());
-        EXPECT_EQ(p.GetLineWidth(), 2);
+        EXPECT_EQ(p.GetStyle().lineWidth, 2);
         ExpectChained(p);
     }
 
@@ -267,8 +291,8 @@ TEST(PolyObj, ArcOutlines)
     PolyObj band(nullptr);
     band.AppendArcBand(arc, 60, "C$128");
     EXPECT_TRUE(band.IsClosed());
-    EXPECT_EQ(band.GetFillKind(), PAINT_SOLID);
-    EXPECT_EQ(band.GetLineWidth(), 0);
+    EXPECT_EQ(band.GetStyle().fill.kind, PAINT_SOLID);
+    EXPECT_EQ(band.GetStyle().lineWidth, 0);
     ExpectChained(band);
     int outer = 0, inner = 0;
     for (const CPoint& v : band.GetVertexPoints()) {
@@ -288,8 +312,8 @@ TEST(PolyObj, StraightBandReachesBeyondTheEnds)
     EXPECT_TRUE(band.IsClosed());
     EXPECT_EQ(band.GetSegmentCount(), 4);
     EXPECT_EQ(band.rect, CRect(-20, -25, 20, 225));
-    EXPECT_EQ(band.GetFillKind(), PAINT_BITMAP);
-    EXPECT_TRUE(band.IsFillTiled());
+    EXPECT_EQ(band.GetStyle().fill.kind, PAINT_BITMAP);
+    EXPECT_TRUE(band.GetStyle().fill.tiled);
     ExpectChained(band);
 }
 

@@ -8,6 +8,7 @@
 #include "scenery/Arc.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/Renderer.h"
+#include "scenery/ScnObjStyle.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(PolyObj, ScnObj)
 
@@ -46,9 +47,13 @@ bool Meets(const CPoint& a, const CPoint& b, int tolerance)
     return tolerance == 0 ? a == b : PointsWithinBox(a, b, tolerance);
 }
 
-// TODO(scenery style): a polyline closed while it still has the style it was
-// drawn with takes the default scenery style; needs the style class.
-void TakeDefaultStyleIfNew(PolyObj& /*poly*/) {}
+// A polyline closed while it still has the style it was drawn with
+// becomes a scenery area of the default style.
+void TakeDefaultStyleIfNew(PolyObj& poly)
+{
+    if (poly.GetStyle().IsNewPolylineStyle())
+        ApplyDefaultScnStyle(poly, false);
+}
 
 } // namespace
 
@@ -68,8 +73,8 @@ PolyObj::PolyObj(Tracks* tracks, const CRect& r) : PolyObj(tracks)
     const CPoint lt(r.left, r.top), rt(r.right, r.top), rb(r.right, r.bottom), lb(r.left, r.bottom);
     m_segments = {{lt, rt}, {rt, rb}, {rb, lb}, {lb, lt}};
     m_closed = true;
-    m_fillKind = PAINT_SOLID;
-    m_lineWidth = 2;
+    m_style.fill.kind = PAINT_SOLID;
+    m_style.lineWidth = 2;
     SegmentsChanged();
 }
 
@@ -319,7 +324,7 @@ void PolyObj::Close()
 void PolyObj::AppendSegment(const CPoint& a, const CPoint& b)
 {
     m_segments.emplace_back(a, b);
-    m_lineWidth = 2;
+    m_style.lineWidth = 2;
     SegmentsChanged();
 }
 
@@ -352,7 +357,7 @@ void PolyObj::AppendArc(const CArc& arc)
     std::vector<CPoint> path;
     AddArcPath(path, arc.ctr, arc.RoundedRadius(), FirstAngle(arc), arc.alen, false);
     AppendThinned(path);
-    m_lineWidth = 2;
+    m_style.lineWidth = 2;
 }
 
 void PolyObj::AppendArcBand(const CArc& arc, int width, const CString& fill)
@@ -386,11 +391,6 @@ void PolyObj::AppendStraightBand(const CPoint& a, const CPoint& b, int width, co
     AttachSegment(t, u, 0, atFront);
     AttachSegment(u, s, 0, atFront);
     SetFillSpec(fill);
-}
-
-void PolyObj::SetFillSpec(const CString& spec)
-{
-    ScnObj::SetFillSpec(spec);
 }
 
 // --- hit testing and drawing

@@ -76,9 +76,6 @@ public:
     // The closed, filled outline of a band of the width along a–b, reaching
     // 25 beyond either end.
     void AppendStraightBand(const CPoint& a, const CPoint& b, int width, const CString& fill);
-    // "C$" and a colour number: a solid fill; any other text: a tiled
-    // picture. Either way without an outline.
-    void SetFillSpec(const CString& spec);
 
     // --- vertices
     // p1 of every segment, and p2 of the last when open.

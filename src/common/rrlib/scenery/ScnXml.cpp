@@ -1,7 +1,6 @@
 // The XML form of the scenery objects: the "scn", "poly" and "group"
 // elements of a layout and of scenery files.
 #include <charconv>
-#include <set>
 
 #include "foundation/QXElement.h"
 #include "foundation/ReadChecks.h"
