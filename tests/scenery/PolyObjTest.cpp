@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "foundation/QXElement.h"
 #include "scenery/Arc.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/PolyObj.h"
@@ -397,4 +398,36 @@ TEST(PolyObj, RotatedVerticesAreFoundWhereTheyAreDrawn)
     EXPECT_EQ(p->FindVertexAt({200, 0}, 6), -1);
     EXPECT_EQ(p->FindEdgeAt({103, 0}, 6), 0);
     EXPECT_EQ(p->FindEdgeAt({150, 0}, 6), -1);
+}
+
+TEST(PolyObj, XmlVerticesSmoothingAndTheOlderSegmentForm)
+{
+    QXElement in("poly", "");
+    in.AddAttr("t", "18");
+    in.AddAttr("points", "0,0,100,0*,100,100");
+    in.AddAttr("closed", "true");
+    PolyObj p(nullptr);
+    p.ExchangeXml(in, true);
+    EXPECT_TRUE(p.IsClosed());
+    EXPECT_EQ(p.GetSegmentCount(), 3);
+    EXPECT_EQ(p.GetVertexPoints(), (Points{{0, 0}, {100, 0}, {100, 100}}));
+    EXPECT_EQ(p.GetSmooth(), (std::set<int>{1}));
+    EXPECT_EQ(p.rect, CRect(0, 0, 100, 100));
+    ExpectChained(p);
+
+    QXElement out("poly", "");
+    p.ExchangeXml(out, false);
+    EXPECT_EQ(out.GetAttr("points"), "0,0,100,0*,100,100");
+    EXPECT_EQ(out.GetAttr("closed"), "true");
+
+    // Without "points", "pts" gives one separate segment per pair of points.
+    QXElement old("poly", "");
+    old.AddAttr("t", "18");
+    old.AddAttr("pts", "0,0,10,0,20,20,30,20");
+    PolyObj q(nullptr);
+    q.ExchangeXml(old, true);
+    ASSERT_EQ(q.GetSegmentCount(), 2);
+    EXPECT_EQ(q.GetSegments()[0], LineObj({0, 0}, {10, 0}));
+    EXPECT_EQ(q.GetSegments()[1], LineObj({20, 20}, {30, 20}));
+    EXPECT_FALSE(q.IsClosed());
 }
