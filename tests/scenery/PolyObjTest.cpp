@@ -364,7 +364,7 @@ TEST(PolyObj, HitTest)
         SCOPED_TRACE(testing::Message()
                      << (c.poly == l.get() ? "L " : "triangle ") << c.pt.x << "," << c.pt.y);
         int code = 0;
-        EXPECT_EQ(c.poly->HitTestPoly(c.pt, 6, code, -1), c.hit);
+        EXPECT_EQ(c.poly->HitTestScenery(c.pt, 6, code, -1), c.hit);
         if (c.hit) {
             EXPECT_EQ(code, c.code);
         }
@@ -372,19 +372,40 @@ TEST(PolyObj, HitTest)
 
     int code = 0;
     l->SetLayer(2);
-    EXPECT_FALSE(l->HitTestPoly({2, 3}, 6, code, 1));
-    EXPECT_TRUE(l->HitTestPoly({2, 3}, 6, code, 2));
+    EXPECT_FALSE(l->HitTestScenery({2, 3}, 6, code, 1));
+    EXPECT_TRUE(l->HitTestScenery({2, 3}, 6, code, 2));
 
     // Point-edit mode of a selected polygon: vertex codes, else the whole object.
     tri->Select();
     tri->SetEditPoints(true);
-    EXPECT_TRUE(tri->HitTestPoly({199, 199}, 6, code, -1));
+    EXPECT_TRUE(tri->HitTestScenery({199, 199}, 6, code, -1));
     EXPECT_EQ(code, -4);
-    EXPECT_TRUE(tri->HitTestPoly({30, 160}, 6, code, -1));
+    EXPECT_TRUE(tri->HitTestScenery({30, 160}, 6, code, -1));
     EXPECT_EQ(code, 15);
     std::vector<CPoint> handles{{1, 1}};
     tri->GetHandlePoints(handles);
     EXPECT_EQ(handles, tri->GetWorldVertexPoints());
+    tri->SetEditPoints(false);
+    tri->GetHandlePoints(handles);
+    ASSERT_EQ(handles.size(), 11u); // the eight object handles appended
+    EXPECT_EQ(handles[3], CPoint(200, 200));
+}
+
+TEST(PolyObj, BoundsLieALineWidthOutsideTheVertices)
+{
+    auto p = Open({{0, 0}, {200, 0}, {200, 100}});
+    p->GetStyle().lineWidth = 10;
+    CRect b;
+    p->GetBounds(b);
+    EXPECT_EQ(b, CRect(-10, -10, 210, 110));
+    p->Select();
+    p->GetBounds(b);
+    EXPECT_EQ(b, CRect(-60, -60, 260, 160));
+    // A straight line has some height to hit.
+    auto flat = Open({{0, 0}, {200, 0}});
+    flat->GetStyle().lineWidth = 0;
+    flat->GetBounds(b);
+    EXPECT_EQ(b, CRect(0, -1, 200, 1));
 }
 
 TEST(PolyObj, RotatedVerticesAreFoundWhereTheyAreDrawn)

@@ -121,8 +121,9 @@ void PolyObj::GetBounds(CRect& bounds) const
     ScnObj::GetBounds(bounds);
     if (bounds.IsRectEmpty())
         EnsureRectMinSize(bounds, 1);
-    // TODO(scenery style): half the line width once more on every side, when
-    // the scenery object's bounds carry the line width themselves.
+    // A thick outline is stroked about the vertices: half of it lies outside.
+    const int half = m_style.lineWidth / 2;
+    bounds.InflateRect(half, half);
 }
 
 void PolyObj::MoveBy(int dx, int dy)
@@ -153,7 +154,7 @@ void PolyObj::Flip(bool horizontal)
         s.p1 = MirrorPoint(s.p1, !horizontal, c);
         s.p2 = MirrorPoint(s.p2, !horizontal, c);
     }
-    // TODO(scenery style): the scenery object's own flip (picture state, angle).
+    ScnObj::Flip(horizontal);
 }
 
 // --- vertices
@@ -172,13 +173,13 @@ std::vector<CPoint> PolyObj::GetVertexPoints() const
 std::vector<CPoint> PolyObj::GetWorldVertexPoints() const
 {
     std::vector<CPoint> pts = GetVertexPoints();
-    // TODO(scenery style): the angles of enclosing groups follow once objects
-    // know their group.
-    if (m_angle != 0) {
-        const CPoint c = rect.CenterPoint();
-        for (CPoint& p : pts)
-            p = RotatePoint(p, m_angle, c);
-    }
+    if (!IsObjectRotated())
+        return pts;
+    RotationList chain;
+    GetRotationChain(chain);
+    for (CPoint& p : pts)
+        for (const RotationEntry& turn : chain)
+            p = RotatePoint(p, turn.angle, turn.centre);
     return pts;
 }
 
@@ -401,27 +402,17 @@ void PolyObj::GetHandlePoints(std::vector<CPoint>& out) const
         out = GetWorldVertexPoints();
         return;
     }
-    // TODO(scenery style): the scenery object's eight turned handle points.
-    const CPoint c0(rect.right, rect.bottom), c1(rect.left, rect.bottom), c2(rect.left, rect.top),
-        c3(rect.right, rect.top);
-    for (const CPoint& p :
-         {c0, MidPoint(c0, c1), c1, MidPoint(c1, c2), c2, MidPoint(c2, c3), c3, MidPoint(c3, c0)})
-        out.push_back(p);
+    std::vector<CPoint> handles;
+    ScnObj::GetHandlePoints(handles);
+    out.insert(out.end(), handles.begin(), handles.end());
 }
 
-bool PolyObj::HitTestScenery(const CPoint& pt, int tolerance, int& part,
-                             const ScnObj* /*toolObj*/) const
-{
-    return HitTestPoly(pt, tolerance, part, -1);
-}
-
-bool PolyObj::HitTestPoly(const CPoint& pt, int slop, int& code, int layerFilter) const
+bool PolyObj::HitTestScenery(const CPoint& pt, int slop, int& code, int layerFilter) const
 {
     if (layerFilter != -1 && layerFilter != m_layer)
         return false;
     // The scenery object's own test: bounds and handles.
-    // TODO(scenery style): the scenery object's test with its handle codes.
-    auto objectHit = [&](int& c) { return ScnObj::HitTestScenery(pt, slop, c, nullptr); };
+    auto objectHit = [&](int& c) { return ScnObj::HitTestScenery(pt, slop, c, layerFilter); };
     const bool selected = IsSelected();
     int c = 0;
     if (m_editPoints && selected) {

@@ -40,20 +40,18 @@ public:
     void MoveBy(int dx, int dy) override;
     // The segment points are mapped from the old rectangle onto the new one.
     void SetRect(const CRect& r) override;
-    bool HitTestScenery(const CPoint& pt, int tolerance, int& part,
-                        const ScnObj* toolObj) const override;
-
-    // The hit test of a polyline: vertex codes −2 − n, 15 inside, edge codes
-    // from the handles; layerFilter −1 takes any layer.
-    bool HitTestPoly(const CPoint& pt, int slop, int& code, int layerFilter) const;
-    bool IsPoly() const { return true; }
-    // Mirrors every segment point about the centre of the rectangle.
-    void Flip(bool horizontal);
+    // Vertex codes −2 − n, handle codes, or 15 on an edge or inside;
+    // layerFilter −1 takes any layer.
+    bool HitTestScenery(const CPoint& pt, int slop, int& code, int layerFilter) const override;
+    bool IsPoly() const override { return true; }
+    // Mirrors every segment point about the centre of the rectangle, then
+    // flips as every scenery object does.
+    void Flip(bool horizontal) override;
     // In point-edit mode the world vertices replace the contents, else the
-    // eight handle points of the rectangle are appended.
-    void GetHandlePoints(std::vector<CPoint>& out) const;
+    // eight handle points of the object are appended.
+    void GetHandlePoints(std::vector<CPoint>& out) const override;
     // The rectangle becomes the box of the vertices, at least 2 each way.
-    void RecalcBounds();
+    void RecalcBounds() override;
     // Hands the vertices, closed flag, smooth set and guide flag to the
     // polygon renderer.
     void LoadRenderer(PolyRenderer& renderer) const;
