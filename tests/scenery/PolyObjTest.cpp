@@ -8,6 +8,7 @@
 #include "foundation/QXElement.h"
 #include "scenery/Arc.h"
 #include "scenery/GeomUtil.h"
+#include "scenery/GroupObj.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObjStyle.h"
 
@@ -451,4 +452,23 @@ TEST(PolyObj, XmlVerticesSmoothingAndTheOlderSegmentForm)
     EXPECT_EQ(q.GetSegments()[0], LineObj({0, 0}, {10, 0}));
     EXPECT_EQ(q.GetSegments()[1], LineObj({20, 20}, {30, 20}));
     EXPECT_FALSE(q.IsClosed());
+}
+
+TEST(PolyObj, VerticesTurnWithTheGroupsThatHoldThem)
+{
+    GroupObj group(nullptr);
+    group.rect = CRect(0, 0, 200, 200);
+    auto owned = Open({{0, 0}, {200, 0}});
+    PolyObj* p = owned.get();
+    group.GetMembers().Add(owned.release());
+    p->SetParent(&group);
+    group.SetRotation(90);
+    // A quarter turn about the group's centre (100, 100).
+    EXPECT_EQ(p->GetWorldVertexPoints(), (Points{{200, 0}, {200, 200}}));
+    CPoint first, last;
+    ASSERT_TRUE(p->GetEndPoints(first, last));
+    EXPECT_EQ(last, CPoint(200, 200));
+    // Its own turn comes first, then the group's.
+    p->SetRotation(90);
+    EXPECT_EQ(p->GetWorldVertexPoints(), (Points{{300, 100}, {100, 100}}));
 }
