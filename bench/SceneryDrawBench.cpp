@@ -64,8 +64,6 @@ ScnObj* MakeScenery(Tracks& t, int i, const CRect& r)
     }
     if (i % 4 == 1)
         s->SetRotation((i * 37) % 360);
-    if (i % 50 == 0)
-        s->SetOnTop(true);
     s->ResolveLinks();
     return s;
 }
@@ -131,7 +129,8 @@ void RunDraw(benchmark::State& state, Layout& layout, int width, int height, dou
 void BM_SampleDraw(benchmark::State& state)
 {
     Layout& l = SampleLayout();
-    const double zoom = std::min(1600.0 / std::max(l.GetWidth(), 1), 1000.0 / std::max(l.GetHeight(), 1));
+    const double zoom =
+        std::min(1600.0 / std::max(l.GetWidth(), 1), 1000.0 / std::max(l.GetHeight(), 1));
     RunDraw(state, l, 1600, 1000, zoom, nullptr, CPoint());
 }
 BENCHMARK(BM_SampleDraw)->Unit(benchmark::kMillisecond);

@@ -26,6 +26,8 @@ public:
     bool CanShiftId(int delta) const override;
     void ResolveLinks() override;
     bool IsGroup() const override { return true; }
+    // The members first, then its own text and marks; nothing when hidden (ScnDraw.cpp).
+    void Draw(wxDC& dc) override;
     void CollectInto(std::vector<RRObj*>& out) override;
 
     ScnObjList& GetMembers() { return m_members; }

@@ -52,6 +52,20 @@ double CellHeightPerPoint(const wxFont& font)
     return ratio;
 }
 
+// Tenths of a degree counter-clockwise.
+int EscapementOf(const ScnFontOptions& o)
+{
+    return o.turn && o.degrees != 0 ? RoundHalfAway(-10.0 * o.degrees) : 0;
+}
+
+double PixelsPerUnitOf(const wxDC& dc)
+{
+    double ux = 1, uy = 1, lx = 1, ly = 1;
+    dc.GetUserScale(&ux, &uy);
+    dc.GetLogicalScale(&lx, &ly);
+    return ux * lx;
+}
+
 // Where a text starts so that its top-centre is at the point.
 void TopLeftOfCentred(double width, double ccwDegrees, double& x, double& y)
 {
@@ -94,8 +108,7 @@ std::unique_ptr<ScnTextFont> MakeScnTextFont(const wxDC& dc, CString& fontText,
     COLORREF colour = 0;
     ParseFontSpec(fontText, made->logFont, colour);
     LOGFONT& lf = made->logFont;
-    if (options.turn && options.degrees != 0)
-        made->escapement = RoundHalfAway(-10.0 * options.degrees);
+    made->escapement = EscapementOf(options);
     lf.lfEscapement = lf.lfOrientation = made->escapement;
 
     if (options.preview) {
@@ -113,7 +126,16 @@ std::unique_ptr<ScnTextFont> MakeScnTextFont(const wxDC& dc, CString& fontText,
     }
     if (!made->font.IsOk())
         return nullptr;
+    made->fontText = fontText;
+    made->preview = options.preview;
+    made->pixelsPerUnit = PixelsPerUnitOf(dc);
     return made;
+}
+
+bool ScnTextFont::Fits(const wxDC& dc, const CString& text, const ScnFontOptions& options) const
+{
+    return text == fontText && options.preview == preview && EscapementOf(options) == escapement &&
+           (!preview || std::abs(PixelsPerUnitOf(dc) - pixelsPerUnit) < 1e-9);
 }
 
 // --- the object's text

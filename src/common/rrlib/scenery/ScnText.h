@@ -41,6 +41,15 @@ struct ScnTextFont {
     wxFont font;
     LOGFONT logFont;
     int escapement = 0;
+    // What it was made from: the font text (as rewritten), whether it is a
+    // preview font, and for a preview font the context's scale.
+    CString fontText;
+    bool preview = false;
+    double pixelsPerUnit = 1;
+
+    // Made from this font text with these options for a context of this
+    // scale; a layout-unit font fits every scale.
+    bool Fits(const wxDC& dc, const CString& text, const ScnFontOptions& options) const;
 
     // Degrees counter-clockwise, as wxDC::DrawRotatedText takes them.
     double CounterClockwiseDegrees() const { return escapement / 10.0; }
