@@ -368,4 +368,51 @@ TEST_F(ScnDrawTest, SceneryGridDots)
     EXPECT_TRUE(PixelIs(far, 51, 51, kWhite, 60));
 }
 
+// In the network drawing foreground scenery lies under the track, scenery
+// marked on top over it; a group on top draws its members once.
+TEST_F(ScnDrawTest, NetworkDrawsOnTopSceneryLast)
+{
+    layout.SetWidth(3000);
+    layout.SetHeight(3000);
+    Tracks& t = tracks();
+    const int a = t.GetJxnList().GetAt(t.NewJxn(100, 1000, 0))->id;
+    const int b = t.GetJxnList().GetAt(t.NewJxn(2900, 1000, 0))->id;
+    t.NewTrack(a, b, false);
+    t.ResolveAllLinks();
+    t.RebuildAllJxnLinks();
+    ScnObj* under = Add(CRect(400, 800, 1000, 1200));
+    under->GetStyle().lineWidth = 0;
+    ScnObj* over = Add(CRect(1400, 800, 2000, 1200));
+    over->GetStyle().lineWidth = 0;
+    over->SetOnTop(true);
+    auto draw = [&] {
+        return DrawOnDc(300, 300, [&](wxDC& dc) {
+            dc.SetUserScale(0.1, 0.1);
+            layout.Draw(dc, nullptr, {.tracks = TrackDrawOptions::ViewDefaults()});
+        });
+    };
+    wxImage img = draw();
+    // A rail runs along y = 96, over the roadbed and ties.
+    ASSERT_FALSE(PixelIs(img, 20, 96, kWhite, 30));
+    EXPECT_FALSE(PixelIs(img, 70, 96, kFill, 30)); // the rail over the scenery
+    EXPECT_TRUE(PixelIs(img, 70, 92, kFill));
+    EXPECT_TRUE(PixelIs(img, 170, 96, kFill)); // the scenery over the rail
+
+    // Half see-through: drawn twice it would come out darker.
+    over->SetOnTop(false);
+    over->GetStyle().fill.transparency = 128;
+    tracks().GetScenery().Remove(over);
+    auto* group = new GroupObj(&t);
+    group->GetStyle().ClearPaints();
+    group->GetMembers().Add(over);
+    group->AdoptMembers();
+    group->RecomputeRect();
+    group->SetOnTop(true);
+    tracks().GetScenery().Add(group);
+    group->ResolveLinks();
+    img = draw();
+    const COLORREF once = RGB(127, 207, 127);
+    EXPECT_TRUE(PixelIs(img, 170, 85, once, 12));
+}
+
 } // namespace

@@ -106,6 +106,8 @@ void ExpectSameScnPart(const ScnObj& a, const ScnObj& b, Depth depth)
     EXPECT_TRUE(a.GetStyle() == b.GetStyle());
     if (depth == Depth::Copied) {
         EXPECT_EQ(a.GetTracks(), b.GetTracks());
+        EXPECT_EQ(a.GetOwnOnTop(), b.GetOwnOnTop());
+        EXPECT_EQ(a.IsBridge(), b.IsBridge());
     }
 }
 
@@ -309,6 +311,8 @@ void FillScnPart(ScnObj& s)
     s.SetTableNumber(5);
     s.SetFillSpec("C$4210752");
     s.SetFillSpec("Scenery\\brick.png"); // tiled; the colour stays
+    s.SetOnTop(true);
+    s.SetBridge(true);
 }
 
 template <>

@@ -10,7 +10,6 @@
 #include <wx/font.h>
 #include <wx/pen.h>
 
-#include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/TextRoutines.h"
@@ -46,33 +45,6 @@ PolyRenderer& SharedPoly()
 {
     static PolyRenderer r;
     return r;
-}
-
-// The object's own turn about the centre of its rectangle.
-RotationList RotationChainOf(const ScnObj& o)
-{
-    RotationList chain;
-    if (o.GetRotation() != 0)
-        chain.push_back({o.GetRotation(), o.GetRect().CenterPoint()});
-    return chain;
-}
-
-std::array<CPoint, 4> CornersOf(const ScnObj& o)
-{
-    const RotationList chain = RotationChainOf(o);
-    return RotatedCorners(o.GetRect(), &chain);
-}
-
-// The corners and the middles of the sides between them, in ring order.
-std::vector<CPoint> HandlePointsOf(const ScnObj& o)
-{
-    const std::array<CPoint, 4> c = CornersOf(o);
-    std::vector<CPoint> pts;
-    for (int i = 0; i < 4; ++i) {
-        pts.push_back(c[i]);
-        pts.push_back(MidPoint(c[i], c[(i + 1) % 4]));
-    }
-    return pts;
 }
 
 CPoint AverageOf(const std::array<CPoint, 4>& c)
@@ -132,7 +104,7 @@ Renderer* ScnObj::Render(const RotationList* chain, Renderer* renderer)
 {
     if (!renderer)
         renderer = &GetDefaultRenderer();
-    renderer->Setup(rect, CornersOf(*this), m_style, chain);
+    renderer->Setup(rect, GetCorners(), m_style, chain);
     ScnImage* holder = HasBitmapFill() ? LoadFillHolder() : nullptr;
     if (holder && holder->HasBitmap())
         renderer->SetImage(holder, !m_style.fill.noMask);
@@ -146,7 +118,9 @@ void ScnObj::Draw(wxDC& dc)
     if (IsHidden())
         return;
     if (!m_style.HasNoPaint()) {
-        const RotationList chain = RotationChainOf(*this);
+        RotationList chain;
+        if (IsObjectRotated())
+            GetRotationChain(chain);
         const RotationList* turns = chain.empty() ? nullptr : &chain;
         Renderer* r = Render(turns, nullptr);
         {
@@ -154,7 +128,7 @@ void ScnObj::Draw(wxDC& dc)
             if (surface.IsOk())
                 r->Render(surface, turns, nullptr);
         }
-        if (Xfertable* table = GetAttachedTable()) {
+        if (auto* table = dynamic_cast<Xfertable*>(GetAttachedTable())) {
             // The guide rails in the frame's colour, one pixel wide.
             wxDCPenChanger pen(dc, wxPen(ToWxColour(m_style.line.color), PixelsToLogical(dc, 1)));
             table->DrawTable(dc);
@@ -181,7 +155,9 @@ void ScnObj::DrawVertexMarks(wxDC& dc)
     wxDCPenChanger pen(dc, wxPen(ToWxColour(kMarkPen), PixelsToLogical(dc, 1)));
     wxDCBrushChanger brush(dc, wxBrush(ToWxColour(kMarkFill)));
     const int h = PixelsToLogical(dc, kMarkPixels);
-    for (const CPoint& p : HandlePointsOf(*this))
+    std::vector<CPoint> points;
+    GetHandlePoints(points);
+    for (const CPoint& p : points)
         dc.DrawEllipse(p.x - h, p.y - h, 2 * h, 2 * h);
 }
 
@@ -204,11 +180,6 @@ void ScnObj::SetFontSpec(const CString& fontText)
     m_style.font = fontText;
 }
 
-void ScnObj::ReleaseFont()
-{
-    m_cachedFont.reset();
-}
-
 namespace {
 
 // The object's font for the context, made again when the font text, the
@@ -216,7 +187,7 @@ namespace {
 const ScnTextFont* TextFontFor(wxDC& dc, ScnObj& o, std::shared_ptr<ScnTextFont>& cache)
 {
     ScnFontOptions options;
-    options.degrees = o.GetRotation();
+    options.degrees = o.GetTotalRotation();
     options.turn = o.GetStyle().turnText;
     options.preview = o.IsPreview();
     if (!cache || !cache->Fits(dc, o.GetStyle().font, options))
@@ -250,7 +221,7 @@ void ScnObj::DrawObjectText(wxDC& dc)
     dc.SetTextForeground(ToWxColour(m_style.txtcolor));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
-    const CPoint c = AverageOf(CornersOf(*this));
+    const CPoint c = AverageOf(GetCorners());
     const TextMeasure measure = DcTextMeasure(dc);
     const int lineHeight = dc.GetCharHeight();
     CRect r = rect;
@@ -324,7 +295,7 @@ ScnImage* ScnObj::LoadFillHolder()
     if (!HasBitmapFill() || m_style.fill.bitmap.IsEmpty())
         return nullptr;
     // A video plays in a rectangle; it is no picture.
-    if (m_kind == SCN_RECT && IsMediaFileName(m_style.fill.bitmap.c_str()))
+    if (HasVideoFill())
         return nullptr;
     if (!m_image || m_imageFile != m_style.fill.bitmap) {
         m_image = std::make_shared<ScnImage>();

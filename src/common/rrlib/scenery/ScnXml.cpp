@@ -120,6 +120,7 @@ void GroupObj::ExchangeXml(QXElement& elem, bool load)
     if (QXElement* list = elem.FindChild("group")) {
         m_members.ExchangeXml(layout, *list, true, nullptr);
         m_members.RebuildIndex();
+        AdoptMembers();
     }
 }
 

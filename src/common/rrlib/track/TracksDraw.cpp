@@ -13,6 +13,7 @@
 #include "foundation/StringHelpers.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
+#include "scenery/GroupObj.h"
 #include "scenery/ScnObj.h"
 #include "scenery/TieMaker.h"
 #include "track/Ctr.h"
@@ -235,10 +236,11 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
             tieMaker.DrawTrackTies(*t, dc);
     clipStack.Restore();
 
-    // Foreground scenery.
+    // Foreground scenery; what is drawn on top comes later.
     if (o.scenery & 1)
         for (CObj* obj : m_scenery.Items())
-            if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->GetLayer() == 0 && Meets(clip, *s))
+            if (auto* s = dynamic_cast<ScnObj*>(obj);
+                s && s->GetLayer() == 0 && !s->IsOnTop() && Meets(clip, *s))
                 s->Draw(dc);
 
     // Rails, outside the track groups.
@@ -336,6 +338,16 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
         if (o.numbers && numbersFont)
             j->DrawNumber(dc, numbersFont.get());
     }
+
+    // Scenery drawn on top of the network. An object inside a group that is
+    // on top is drawn by that group, once.
+    if (o.scenery & 1)
+        for (ScnObj* s : m_scenery.GetFlatList()) {
+            const GroupObj* parent = s->GetParent();
+            if (s->GetLayer() == 0 && s->IsOnTop() && !(parent && parent->IsOnTop()) &&
+                Meets(clip, *s))
+                s->Draw(dc);
+        }
 
     if (o.stations)
         for (CObj* obj : m_stations.Items())
