@@ -17,9 +17,12 @@
 class CRRTaskUndoer;
 class GroupObj;
 class QXElement;
+class ScnImage;
+struct ScnTextFont;
 class Tracks;
 class Turntable;
 class Xfertable;
+class wxDC;
 class wxFont;
 class wxImage;
 
@@ -194,6 +197,38 @@ public:
     // Drops the font made for the text.
     void ReleaseFont();
 
+    // --- drawing and text (ScnDraw.cpp)
+    // Nothing when hidden; the shape in its style (unless both paints are
+    // none) with an attached transfer table over it, the text, and the
+    // vertex marks when selected.
+    void Draw(wxDC& dc) override;
+    // Loads the renderer, or the shared one of the object's kind when null,
+    // with the shape, style and fill picture; returns the renderer loaded.
+    virtual Renderer* Render(const RotationList* chain, Renderer* renderer);
+    // The shared ellipse, polygon or rectangle renderer of the kind.
+    Renderer& GetDefaultRenderer() const;
+    // The text at the centre of the corners, on one line or as a block.
+    void DrawObjectText(wxDC& dc);
+    // A small circle at every handle point.
+    void DrawVertexMarks(wxDC& dc);
+    // The number centred on the rectangle in setting SceneryNumsColor.
+    void DrawNumber(wxDC& dc, const wxFont& font);
+    // The box the text needs, centred on the rectangle (the rectangle when
+    // there is no text); lineHeight receives the unwrapped text's height.
+    CRect CalcTextRect(wxDC& dc, int& lineHeight);
+    // Drops the cached font and stores the font text.
+    void SetFontSpec(const CString& fontText);
+    // The fill picture's holder, loaded on first use; null unless the fill
+    // is a picture (not a video). A failed load leaves a message and an
+    // unloaded holder.
+    ScnImage* LoadFillHolder();
+    void UnloadImage();
+    // For a missing picture: a plain white fill with a thin grey frame.
+    void ReplaceMissingPicture();
+    // Drawn as a list preview: one-line text in point sizes.
+    bool IsPreview() const { return (flags & SCNF_PREVIEW) != 0; }
+    // --- end of drawing and text
+
 protected:
     // Children of the element that this class reads itself (a group's
     // member list); every other child is kept as read.
@@ -221,8 +256,12 @@ protected:
     mutable std::array<CPoint, 4> m_corners{};
     mutable bool m_hasCorners = false;
     mutable CRect m_extent;
-    // The font of the text, made when it is first drawn.
-    std::unique_ptr<wxFont> m_cachedFont;
+    // The font of the text, made when it is first drawn, and made again
+    // when what it was made from changed (ScnDraw.cpp).
+    std::shared_ptr<ScnTextFont> m_cachedFont;
+    // The fill picture for drawing and the file it was loaded from.
+    std::shared_ptr<ScnImage> m_image;
+    CString m_imageFile;
     // Each object loads its own picture: copies start without one.
     std::unique_ptr<wxImage> m_fillImage;
     bool m_fillImageTried = false;

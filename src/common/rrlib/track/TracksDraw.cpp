@@ -13,6 +13,7 @@
 #include "foundation/StringHelpers.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
+#include "scenery/GroupObj.h"
 #include "scenery/ScnObj.h"
 #include "scenery/TieMaker.h"
 #include "track/Ctr.h"
@@ -170,20 +171,6 @@ bool IsPlainPiece(const Track& t)
     return !t.IsTunnel() && !t.IsHidden() && !(t.flags & RRF_BRIDGE_HIDDEN);
 }
 
-void DrawSceneryNumber(wxDC& dc, ScnObj& obj, const wxFont& font)
-{
-    const wxFont oldFont = dc.GetFont();
-    const wxColour oldColour = dc.GetTextForeground();
-    dc.SetFont(font);
-    dc.SetTextForeground(ToWxColour(GetSettings().GetColor(SettingNo::SceneryNumsColor)));
-    const wxString s = wxString::Format("%d", obj.id);
-    const wxSize ext = dc.GetTextExtent(s);
-    const CPoint c = obj.GetRect().CenterPoint();
-    dc.DrawText(s, c.x - ext.x / 2, c.y - ext.y / 2);
-    dc.SetFont(oldFont.IsOk() ? oldFont : wxNullFont);
-    dc.SetTextForeground(oldColour);
-}
-
 } // namespace
 
 void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
@@ -249,10 +236,11 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
             tieMaker.DrawTrackTies(*t, dc);
     clipStack.Restore();
 
-    // Foreground scenery.
+    // Foreground scenery; what is drawn on top comes later.
     if (o.scenery & 1)
         for (CObj* obj : m_scenery.Items())
-            if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->GetLayer() == 0 && Meets(clip, *s))
+            if (auto* s = dynamic_cast<ScnObj*>(obj);
+                s && s->GetLayer() == 0 && !s->IsOnTop() && Meets(clip, *s))
                 s->Draw(dc);
 
     // Rails, outside the track groups.
@@ -324,8 +312,14 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
         const int layer = (o.scenery & 1) ? 0 : 1;
         for (CObj* obj : m_scenery.Items())
             if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->GetLayer() == layer)
-                DrawSceneryNumber(dc, *s, *numbersFont);
+                s->DrawNumber(dc, *numbersFont);
     }
+
+    // The selected scenery's marks over the network.
+    if (o.scenery)
+        for (CObj* obj : m_scenery.Items())
+            if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->IsSelected())
+                s->DrawVertexMarks(dc);
 
     bool nextSwitchShown = o.nextSwitch;
     if (GetSettings()[SettingNo::AutoFollowJxns].value != "1") {
@@ -344,6 +338,16 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
         if (o.numbers && numbersFont)
             j->DrawNumber(dc, numbersFont.get());
     }
+
+    // Scenery drawn on top of the network. An object inside a group that is
+    // on top is drawn by that group, once.
+    if (o.scenery & 1)
+        for (ScnObj* s : m_scenery.GetFlatList()) {
+            const GroupObj* parent = s->GetParent();
+            if (s->GetLayer() == 0 && s->IsOnTop() && !(parent && parent->IsOnTop()) &&
+                Meets(clip, *s))
+                s->Draw(dc);
+        }
 
     if (o.stations)
         for (CObj* obj : m_stations.Items())
