@@ -447,8 +447,12 @@ bool PolyObj::HitTestScenery(const CPoint& pt, int slop, int& code, int layerFil
     return false;
 }
 
-void PolyObj::LoadRenderer(PolyRenderer& renderer) const
+Renderer* PolyObj::Render(const RotationList* chain, Renderer* renderer)
 {
-    renderer.SetPoints(GetVertexPoints(), m_closed, m_smooth.empty() ? nullptr : &m_smooth,
-                       IsSelected(), nullptr);
+    Renderer* r = ScnObj::Render(chain, renderer);
+    if (r && r->IsPoly())
+        static_cast<PolyRenderer*>(r)->SetPoints(GetVertexPoints(), m_closed,
+                                                 m_smooth.empty() ? nullptr : &m_smooth,
+                                                 IsSelected(), nullptr);
+    return r;
 }

@@ -11,7 +11,6 @@
 #include "scenery/ScnObj.h"
 
 class CArc;
-class PolyRenderer;
 
 class PolyObj : public ScnObj {
     VM_DECLARE_RUNTIME_CLASS(PolyObj)
@@ -52,9 +51,10 @@ public:
     void GetHandlePoints(std::vector<CPoint>& out) const override;
     // The rectangle becomes the box of the vertices, at least 2 each way.
     void RecalcBounds() override;
-    // Hands the vertices, closed flag, smooth set and guide flag to the
-    // polygon renderer.
-    void LoadRenderer(PolyRenderer& renderer) const;
+    // The scenery object's renderer; the polygon renderer also receives
+    // the unturned vertices, the closed flag, the smooth set and, as its
+    // guide flag, the selection.
+    Renderer* Render(const RotationList* chain, Renderer* renderer) override;
 
     // --- building
     // Attaches p–q at an end it meets (both coordinates within the
