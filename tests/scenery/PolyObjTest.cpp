@@ -326,8 +326,14 @@ TEST(PolyObj, MoveResizeAndFlipCarryTheSegments)
     EXPECT_EQ(p->GetVertexPoints(), (Points{{10, 20}, {110, 20}, {110, 70}}));
     EXPECT_EQ(p->rect, CRect(10, 20, 110, 70));
 
+    CRect before;
+    p->GetBounds(before);
     p->SetRect(CRect(10, 20, 210, 120));
     EXPECT_EQ(p->GetVertexPoints(), (Points{{10, 20}, {210, 20}, {210, 120}}));
+    CRect after;
+    p->GetBounds(after);
+    EXPECT_EQ(after.right - before.right, 100);
+    EXPECT_EQ(after.bottom - before.bottom, 50);
     ExpectChained(*p);
     p->SetRect(CRect(0, 0, 0, 0)); // an empty rectangle is refused
     EXPECT_EQ(p->rect, CRect(10, 20, 210, 120));

@@ -114,6 +114,7 @@ void PolyObj::SegmentsChanged()
 void PolyObj::RecalcBounds()
 {
     rect = PointsBoundingRect(GetVertexPoints());
+    DropShape();
 }
 
 void PolyObj::GetBounds(CRect& bounds) const
@@ -138,7 +139,7 @@ void PolyObj::SetRect(const CRect& r)
     if (r.IsRectEmpty())
         return;
     const CRect old = rect;
-    rect = r;
+    ScnObj::SetRect(r);
     if (old.IsRectEmpty())
         return;
     for (LineObj& s : m_segments) {
