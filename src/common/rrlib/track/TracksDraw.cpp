@@ -55,6 +55,8 @@ public:
     ClipStack& operator=(const ClipStack&) = delete;
 
     void Save() { m_saved.push_back(m_current); }
+    // The region the context is clipped to now, in device units.
+    const wxRegion& Current() const { return m_current; }
     void Restore()
     {
         if (m_saved.empty())
@@ -246,7 +248,7 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
             t->DrawRoadbed(dc);
     for (Track* t : pieces)
         if (drawable(*t) && IsPlainPiece(*t) && Shown(o.ties, *t, SettingNo::ShowTies))
-            tieMaker.DrawTrackTies(*t, dc);
+            tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
     clipStack.Restore();
 
     // Foreground scenery.
@@ -279,7 +281,7 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
                     t->DrawRoadbed(dc);
             for (Track* t : inner)
                 if (Shown(o.ties, *t, SettingNo::ShowTies))
-                    tieMaker.DrawTrackTies(*t, dc);
+                    tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
             for (Track* t : inner)
                 if (Shown(o.rails, *t, SettingNo::ShowRails))
                     t->DrawRails(dc);
@@ -360,7 +362,7 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
             if (Shown(o.roadbed, *t, SettingNo::ShowRoadbed))
                 t->DrawRoadbed(dc);
             if (Shown(o.ties, *t, SettingNo::ShowTies))
-                tieMaker.DrawTrackTies(*t, dc);
+                tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
             if (Shown(o.rails, *t, SettingNo::ShowRails))
                 t->DrawRails(dc);
             if (Shown(o.trackLines, *t, SettingNo::ShowTrackLine) || t->IsSelected())
