@@ -103,11 +103,7 @@ void ExpectSameScnPart(const ScnObj& a, const ScnObj& b, Depth depth)
     ExpectNearly(a.GetRotation(), b.GetRotation(), "rotation");
     EXPECT_EQ(a.GetLayer(), b.GetLayer());
     EXPECT_EQ(a.GetTableNumber(), b.GetTableNumber());
-    EXPECT_EQ(a.GetFillKind(), b.GetFillKind());
-    EXPECT_EQ(a.GetFillColor(), b.GetFillColor());
-    EXPECT_EQ(a.GetFillBitmap(), b.GetFillBitmap());
-    EXPECT_EQ(a.IsFillTiled(), b.IsFillTiled());
-    EXPECT_EQ(a.GetLineWidth(), b.GetLineWidth());
+    EXPECT_TRUE(a.GetStyle() == b.GetStyle());
     if (depth == Depth::Copied) {
         EXPECT_EQ(a.GetTracks(), b.GetTracks());
     }

@@ -57,14 +57,14 @@ void ScnObj::ExchangeXml(QXElement& elem, bool load)
             elem.AddAttr("layer", IntToStr(m_layer));
         if (m_tableNumber >= 1)
             elem.AddAttr("xftid", IntToStr(m_tableNumber));
-        elem.AddAttr("bktype", IntToStr(m_fillKind));
-        elem.AddAttr("fill", FormatRgbText(m_fillColor));
-        if (m_fillKind == PAINT_BITMAP) {
-            if (m_tiled)
+        elem.AddAttr("bktype", IntToStr(m_style.fill.kind));
+        elem.AddAttr("fill", FormatRgbText(m_style.fill.color));
+        if (HasBitmapFill()) {
+            if (m_style.fill.tiled)
                 elem.AddAttr("tiled", "true");
-            elem.AddAttr("bmap", m_fillBitmap);
+            elem.AddAttr("bmap", GetFillBitmap());
         }
-        elem.AddAttr("lwid", IntToStr(m_lineWidth));
+        elem.AddAttr("lwid", IntToStr(m_style.lineWidth));
         for (const auto& [name, value] : m_keptAttrs)
             elem.AddAttr(name, value);
         for (const QXElement* child : m_keptChildren)
@@ -81,13 +81,13 @@ void ScnObj::ExchangeXml(QXElement& elem, bool load)
     m_angle = a;
     m_layer = StrToInt(elem.GetAttr("layer"));
     m_tableNumber = CheckedNumber(StrToInt(elem.GetAttr("xftid")), "xftid");
-    m_fillKind = StrToInt(elem.GetAttr("bktype"));
+    m_style.fill.kind = StrToInt(elem.GetAttr("bktype"));
     if (const CString fill = elem.GetAttr("fill"); !fill.IsEmpty())
-        m_fillColor = ParseRgbText(fill);
-    m_tiled = elem.GetAttr("tiled").CompareNoCase("true") == 0 ? 1 : 0;
+        m_style.fill.color = ParseRgbText(fill);
+    m_style.fill.tiled = elem.GetAttr("tiled").CompareNoCase("true") == 0;
     SetFillBitmap(elem.GetAttr("bmap"));
     if (const CString lwid = elem.GetAttr("lwid"); !lwid.IsEmpty())
-        m_lineWidth = CheckedSize(StrToInt(lwid), "lwid");
+        m_style.lineWidth = CheckedSize(StrToInt(lwid), "lwid");
     m_keptAttrs.clear();
     for (const auto& attr : elem.m_attrs)
         if (!IsOwnAttr(attr.first))
