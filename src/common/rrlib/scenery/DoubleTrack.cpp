@@ -47,17 +47,14 @@ DoubleTrackMaker::DoubleTrackMaker(Layout* layout) : m_layout(layout)
 
 DoubleTrackMaker::JxnRecord* DoubleTrackMaker::FindRecord(int jxnNumber)
 {
-    for (JxnRecord& r : m_records)
-        if (r.oldJxn == jxnNumber)
-            return &r;
-    return nullptr;
+    auto it = m_recordIndex.find(jxnNumber);
+    return it == m_recordIndex.end() ? nullptr : &m_records[it->second];
 }
 
-bool DoubleTrackMaker::MakeParallelJunctions(const Jxn& jxn, JxnRecord& rec) const
+bool DoubleTrackMaker::GetParallelPoints(const Jxn& jxn, CPoint& pa, CPoint& pb) const
 {
     const int a = m_spacing / 2;
     const CPoint o = jxn.GetPoint();
-    CPoint pa, pb;
     if (jxn.GetLinkCount() == 0)
         return false;
     const Curve* curve = nullptr;
@@ -87,6 +84,14 @@ bool DoubleTrackMaker::MakeParallelJunctions(const Jxn& jxn, JxnRecord& rec) con
         pa = PointAlongLine(o, bis, a);
         pb = PointAlongLine(o, CPoint(2 * o.x - bis.x, 2 * o.y - bis.y), a);
     }
+    return true;
+}
+
+bool DoubleTrackMaker::MakeParallelJunctions(const Jxn& jxn, JxnRecord& rec) const
+{
+    CPoint pa, pb;
+    if (!GetParallelPoints(jxn, pa, pb))
+        return false;
     Tracks& tracks = m_layout->GetTracks();
     Jxn* ja = AsJxn(tracks.GetJxnList().GetAt(tracks.NewJxn(pa.x, pa.y, 0)));
     Jxn* jb = AsJxn(tracks.GetJxnList().GetAt(tracks.NewJxn(pb.x, pb.y, 0)));
@@ -185,21 +190,23 @@ void DoubleTrackMaker::JoinAtBoundary(const JxnRecord& rec, CRRTaskUndoer& undo)
 int DoubleTrackMaker::Build(CRRTaskUndoer& undo)
 {
     m_records.clear();
+    m_recordIndex.clear();
     m_pairs.clear();
     if (!m_layout || m_spacing < 2)
         return 0;
     Tracks& tracks = m_layout->GetTracks();
 
-    // The tracks to double: selected, and both their end junctions too.
+    // The tracks to double: selected, both their end junctions too, and a
+    // place beside each of those junctions for the new ones.
     std::vector<Track*> doubled;
     std::set<int> doubledNumbers;
+    auto placeable = [&](const Jxn* j) {
+        CPoint pa, pb;
+        return j && j->IsSelected() && GetParallelPoints(*j, pa, pb);
+    };
     for (CObj* obj : tracks.GetTrackList().Items()) {
         Track* t = AsTrack(obj);
-        if (!t || !IsDoublable(*t))
-            continue;
-        const Jxn* s = t->GetJxnAtEnd(0);
-        const Jxn* e = t->GetJxnAtEnd(1);
-        if (s && e && s->IsSelected() && e->IsSelected()) {
+        if (t && IsDoublable(*t) && placeable(t->GetJxnAtEnd(0)) && placeable(t->GetJxnAtEnd(1))) {
             doubled.push_back(t);
             doubledNumbers.insert(t->id);
         }
@@ -219,25 +226,21 @@ int DoubleTrackMaker::Build(CRRTaskUndoer& undo)
         for (const JxnLink& link : j->GetLinks())
             if (!doubledNumbers.count(link.track))
                 rec.boundary = true;
-        if (!MakeParallelJunctions(*j, rec))
-            continue;
-        undo.AddOp(tracks.FindJxn(rec.sideA), UNDO_ADDED);
-        undo.AddOp(tracks.FindJxn(rec.sideB), UNDO_ADDED);
         if (rec.boundary)
             undo.AddOp(j, UNDO_MODIFIED);
+        MakeParallelJunctions(*j, rec);
+        undo.AddOp(tracks.FindJxn(rec.sideA), UNDO_ADDED);
+        undo.AddOp(tracks.FindJxn(rec.sideB), UNDO_ADDED);
+        m_recordIndex[n] = m_records.size();
         m_records.push_back(rec);
     }
 
     // Two parallel tracks for each.
-    std::vector<Track*> removed;
     for (Track* t : doubled) {
         JxnRecord* s = FindRecord(t->GetStartJxn());
         JxnRecord* e = FindRecord(t->GetEndJxn());
-        if (!s || !e)
-            continue;
         OrientParallelPair(*t, *s, *e);
         DoubleOne(*t, *s, *e, undo);
-        removed.push_back(t);
     }
 
     for (const JxnRecord& rec : m_records)
@@ -246,7 +249,7 @@ int DoubleTrackMaker::Build(CRRTaskUndoer& undo)
 
     // Only what the new tracks replace goes: the doubled tracks, and the
     // junctions no other track uses.
-    for (Track* t : removed) {
+    for (Track* t : doubled) {
         undo.AddOp(t, UNDO_REMOVED);
         tracks.GetTrackList().Remove(t);
     }

@@ -4,6 +4,7 @@
 // the track that took it over, and back again on undo.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,8 @@ private:
         bool boundary = false; // it also links a track that is not doubled
     };
 
+    // Where the two new junctions beside one go; false when there is no place.
+    bool GetParallelPoints(const Jxn& jxn, CPoint& pa, CPoint& pb) const;
     bool MakeParallelJunctions(const Jxn& jxn, JxnRecord& rec) const;
     void OrientParallelPair(const Track& track, const JxnRecord& start, JxnRecord& end) const;
     void DoubleOne(const Track& track, const JxnRecord& start, const JxnRecord& end,
@@ -57,6 +60,7 @@ private:
     Layout* m_layout = nullptr;
     int m_spacing = 0;
     std::vector<JxnRecord> m_records;
+    std::map<int, size_t> m_recordIndex; // by old junction number
     std::vector<DoubledTrackPair> m_pairs;
 };
 
