@@ -431,6 +431,33 @@ TEST_F(TrackDrawTest, TurnoutWedgesCutTheTiesBetweenTheLegs)
     EXPECT_EQ(PixelAt(straight, 203, 175), kTieCol);
 }
 
+// A curve leaving a straight piece tangentially: the cut ends where the
+// straight's shifted edge meets the curve's circle widened by the half band.
+TEST_F(TrackDrawTest, TurnoutWedgesWithACurvedLeg)
+{
+    const int o = AddJxn(t, 100, 150), main = AddJxn(t, 450, 150);
+    const CPoint centre(100, 750);
+    const CPoint curveEnd = PointAtAngle(300, centre, 600);
+    const int end = AddJxn(t, curveEnd.x, curveEnd.y);
+    Track* leg = t.FindTrack(AddTrack(t, o, main));
+    Track* arc = AsTrack(t.GetTrackList().GetAt(t.NewCurve(o, end, centre, 600, false, false)));
+    arc->ResolveLinks();
+    t.RebuildAllJxnLinks();
+    TieMaker ties(&layout);
+    const int hw = 60 * 105 / 200;
+
+    const auto straightCut = ties.GetJunctionWedges(*leg, o);
+    ASSERT_EQ(straightCut.size(), 1u);
+    EXPECT_EQ(straightCut[0][1], CPoint(100, 150 + hw));
+    EXPECT_NEAR(PointDistance(centre, straightCut[0][2]), 600 + hw, 2);
+    EXPECT_NEAR(straightCut[0][2].y, 150 + hw, 1);
+
+    const auto curveCut = ties.GetJunctionWedges(*arc, o);
+    ASSERT_EQ(curveCut.size(), 1u);
+    EXPECT_EQ(curveCut[0][1], CPoint(100, 750 - 600 - 3 * hw));
+    EXPECT_NEAR(PointDistance(centre, curveCut[0][2]), 600 + hw, 2);
+}
+
 TEST_F(TrackDrawTest, RailsBesideTheTrackLine)
 {
     wxImage img = Paint([&](wxDC& dc) { piece->DrawRails(dc); });
