@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "scenery/DoubleTrack.h"
@@ -242,4 +243,58 @@ TEST_F(DoubleTrackTest, NothingSelectedOrNoSpacingChangesNothing)
     EXPECT_TRUE(task.IsEmpty());
     EXPECT_NE(T(ab), nullptr);
     EXPECT_EQ(t.GetJxnList().GetCount(), 2);
+}
+
+// Over several selections: no track is left without its junctions, and undo
+// gives back the network as it was, links included.
+TEST_F(DoubleTrackTest, NetworkStaysWholeAndUndoRestoresIt)
+{
+    //        e
+    //       /
+    // a --- b --- c --- d      (b a turnout; c–d a curve)
+    const int a = AddJxn(t, 0, 0), b = AddJxn(t, 1000, 0), c = AddJxn(t, 2000, 0),
+              d = AddJxn(t, 2600, 600);
+    const int e = AddJxn(t, 1900, -500);
+    const int ab = AddTrack(t, a, b), bc = AddTrack(t, b, c), be = AddTrack(t, b, e);
+    Track* cd =
+        AsTrack(t.GetTrackList().GetAt(t.NewCurve(c, d, CPoint(2000, 600), 600, false, false)));
+    cd->ResolveLinks();
+    t.RebuildAllJxnLinks();
+
+    struct Case {
+        const char* what;
+        std::vector<int> jxns;
+        std::vector<int> tracks;
+    };
+    const Case cases[] = {
+        {"whole turnout", {a, b, c, e}, {ab, bc, be}},
+        {"main line, branch left out", {a, b, c, d}, {ab, bc, cd->id}},
+        {"through the curve", {b, c, d}, {bc, cd->id}},
+        {"track with an unselected end", {a, b}, {ab, bc}},
+    };
+    for (const Case& k : cases) {
+        t.DeselectAll();
+        for (int n : k.jxns)
+            J(n)->flags |= RRF_SELECTED;
+        for (int n : k.tracks)
+            T(n)->flags |= RRF_SELECTED;
+        std::map<int, int> linksBefore;
+        for (CObj* o : t.GetJxnList().Items())
+            linksBefore[o->id] = AsJxn(o)->GetLinkCount();
+        const std::set<int> tracksBefore = Numbers(t.GetTrackList());
+
+        CDoubleTrackTask task(&layout);
+        EXPECT_FALSE(task.IsEmpty()) << k.what;
+        for (CObj* o : t.GetTrackList().Items()) {
+            Track* tr = AsTrack(o);
+            EXPECT_NE(J(tr->GetStartJxn()), nullptr) << k.what << " track " << tr->id;
+            EXPECT_NE(J(tr->GetEndJxn()), nullptr) << k.what << " track " << tr->id;
+        }
+        task.Undo();
+        EXPECT_EQ(Numbers(t.GetTrackList()), tracksBefore) << k.what;
+        std::map<int, int> linksAfter;
+        for (CObj* o : t.GetJxnList().Items())
+            linksAfter[o->id] = AsJxn(o)->GetLinkCount();
+        EXPECT_EQ(linksAfter, linksBefore) << k.what;
+    }
 }
