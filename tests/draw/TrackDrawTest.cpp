@@ -35,14 +35,12 @@ COLORREF PixelAt(const wxImage& img, int x, int y)
 // Within a channel tolerance: arcs are antialiased at their edges.
 bool Near(COLORREF a, COLORREF b, int tol = 70)
 {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= tol &&
-           std::abs(GetGValue(a) - GetGValue(b)) <= tol &&
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tol && std::abs(GetGValue(a) - GetGValue(b)) <= tol &&
            std::abs(GetBValue(a) - GetBValue(b)) <= tol;
 }
 
 // Paints on white; one logical unit is `1 / scale` ... `scale` pixels.
-template <class Fn>
-wxImage Paint(Fn fn, double scale = 1.0, int w = 400, int h = 300)
+template <class Fn> wxImage Paint(Fn fn, double scale = 1.0, int w = 400, int h = 300)
 {
     wxBitmap bmp(w, h, 24);
     {
@@ -166,8 +164,7 @@ TEST_F(TrackDrawTest, TraversedCallerColourAndHiddenBridge)
 TEST_F(TrackDrawTest, PieceWithAMissingJxnDrawsNothing)
 {
     Track* orphan = t.FindTrack(AddTrack(t, a, 99));
-    auto* arc = static_cast<Curve*>(
-        t.GetTrackList().GetAt(t.NewCurve(a, 98, CPoint(150, 100), 100, true, false)));
+    auto* arc = static_cast<Curve*>(t.GetTrackList().GetAt(t.NewCurve(a, 98, CPoint(150, 100), 100, true, false)));
     TieMaker ties(&layout);
     const wxImage img = Paint([&](wxDC& dc) {
         for (Track* p : {orphan, static_cast<Track*>(arc)}) {
@@ -482,13 +479,11 @@ TEST_F(TrackDrawTest, RailsBesideTheTrackLine)
 TEST_F(TrackDrawTest, CurveArcRailsAndRoadbed)
 {
     const int e = AddJxn(t, 300, 200), n = AddJxn(t, 200, 100);
-    auto* ccw = static_cast<Curve*>(
-        t.GetTrackList().GetAt(t.NewCurve(e, n, CPoint(200, 200), 100, true, false)));
-    auto* cw = static_cast<Curve*>(
-        t.GetTrackList().GetAt(t.NewCurve(e, n, CPoint(200, 200), 100, false, false)));
+    auto* ccw = static_cast<Curve*>(t.GetTrackList().GetAt(t.NewCurve(e, n, CPoint(200, 200), 100, true, false)));
+    auto* cw = static_cast<Curve*>(t.GetTrackList().GetAt(t.NewCurve(e, n, CPoint(200, 200), 100, false, false)));
     t.RebuildAllJxnLinks();
-    const CPoint ne(271, 129); // on the quarter
-    const CPoint sw(129, 271); // on the other three quarters
+    const CPoint ne(271, 129);   // on the quarter
+    const CPoint sw(129, 271);   // on the other three quarters
     wxImage img = Paint([&](wxDC& dc) { ccw->Draw(dc); });
     EXPECT_EQ(PixelAt(img, ne.x, ne.y), kTrackCol);
     EXPECT_EQ(PixelAt(img, sw.x, sw.y), kWhite);
@@ -516,8 +511,7 @@ TEST_F(TrackDrawTest, CurveArcRailsAndRoadbed)
     int on = 0, off = 0;
     for (int deg = 5; deg < 85; ++deg) {
         const double r = deg * kPi / 180;
-        const int x = RoundHalfAway(200 + 100 * std::cos(r)),
-                  y = RoundHalfAway(200 - 100 * std::sin(r));
+        const int x = RoundHalfAway(200 + 100 * std::cos(r)), y = RoundHalfAway(200 - 100 * std::sin(r));
         (PixelAt(img, x, y) == kWhite ? off : on) += 1;
     }
     EXPECT_GT(on, 30);
@@ -529,10 +523,8 @@ TEST_F(TrackDrawTest, CurveArcRailsAndRoadbed)
 TEST_F(TrackDrawTest, CurveWithEqualEndAngles)
 {
     const int e = AddJxn(t, 300, 150), f = AddJxn(t, 300, 150);
-    auto* none = static_cast<Curve*>(
-        t.GetTrackList().GetAt(t.NewCurve(e, f, CPoint(200, 150), 100, true, false)));
-    auto* full = static_cast<Curve*>(
-        t.GetTrackList().GetAt(t.NewCurve(e, f, CPoint(200, 150), 100, false, false)));
+    auto* none = static_cast<Curve*>(t.GetTrackList().GetAt(t.NewCurve(e, f, CPoint(200, 150), 100, true, false)));
+    auto* full = static_cast<Curve*>(t.GetTrackList().GetAt(t.NewCurve(e, f, CPoint(200, 150), 100, false, false)));
     wxImage img = Paint([&](wxDC& dc) { none->Draw(dc); });
     EXPECT_EQ(PixelAt(img, 100, 150), kWhite);
     EXPECT_EQ(PixelAt(img, 200, 50), kWhite);
@@ -555,8 +547,7 @@ TEST_F(TrackDrawTest, CentreAndTurntablePit)
     // A turntable: the pit's circle, then the bridge across it.
     const int j0 = AddJxn(t, 200, 150), j1 = AddJxn(t, 300, 150);
     const int bridge = AddTrack(t, j0, j1);
-    auto* table =
-        static_cast<Turntable*>(t.GetCtrList().GetAt(t.NewTurntable(250, 150, 50, bridge)));
+    auto* table = static_cast<Turntable*>(t.GetCtrList().GetAt(t.NewTurntable(250, 150, 50, bridge)));
     t.RebuildAllJxnLinks();
     img = Paint([&](wxDC& dc) { table->Draw(dc); });
     EXPECT_EQ(PixelAt(img, 250, 100), 0xC0C0C0u);
@@ -606,8 +597,7 @@ TEST_F(TrackDrawTest, SwitchRouteMarks)
     ASSERT_EQ(j->GetLinkCount(), 3);
     ASSERT_GE(j->GetRouteCount(), 2);
     const JxnRoute& r = j->GetRoutes()[j->GetCurrentRoute()];
-    const CPoint at[3] = {CPoint(140, 150), CPoint(260, 150),
-                          PointAlongLine(CPoint(200, 150), CPoint(350, 300), 60)};
+    const CPoint at[3] = {CPoint(140, 150), CPoint(260, 150), PointAlongLine(CPoint(200, 150), CPoint(350, 300), 60)};
     const COLORREF open = GetSettings().GetColor(SettingNo::OpenJxnColor);
     const COLORREF closed = GetSettings().GetColor(SettingNo::ClosedJxnColor);
     const wxImage img = Paint([&](wxDC& dc) { j->DrawMarks(dc, true, false); });
@@ -644,8 +634,7 @@ TEST_F(TrackDrawTest, LinkLabelSitsAtTheOpenStart)
     EXPECT_EQ(far, 0);
     // Without a font or a reference, nothing.
     piece->SetLinkTrackRef("");
-    EXPECT_EQ(PixelAt(Paint([&](wxDC& dc) { piece->DrawLinkLabel(dc, &font, 0); }), 70, 100),
-              kWhite);
+    EXPECT_EQ(PixelAt(Paint([&](wxDC& dc) { piece->DrawLinkLabel(dc, &font, 0); }), 70, 100), kWhite);
 }
 
 TEST(RSPenMgr, PensAreMadeOncePerCombination)
@@ -670,8 +659,7 @@ TEST(DrawUtil, DashesWithoutLengthDrawTheWholeLine)
 {
     const wxImage img = Paint([&](wxDC& dc) {
         DrawDashedLine(dc, CPoint(10, 10), CPoint(200, 10), 0, 5, 0, 2);
-        DrawArcPiece(dc, CRect(100, 100, 200, 200), CPoint(200, 150), CPoint(150, 100), -3, 4, 1, 0,
-                     2);
+        DrawArcPiece(dc, CRect(100, 100, 200, 200), CPoint(200, 150), CPoint(150, 100), -3, 4, 1, 0, 2);
         DrawRectOutline(dc, CRect(300, 200, 250, 250), 0xFF, 2);
         FillSquareAt(dc, CPoint(350, 50), 5, 0xFF00);
     });
