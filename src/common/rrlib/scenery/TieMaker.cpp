@@ -20,8 +20,9 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 
 int Truncated(double v)
 {
-    // Far beyond any layout: keeps the cast defined for absurd stored values.
-    return static_cast<int>(std::clamp(v, -1e9, 1e9));
+    // Far beyond any tie: keeps the cast and the cut band's arithmetic
+    // defined for absurd stored values.
+    return static_cast<int>(std::clamp(v, -1e6, 1e6));
 }
 
 // The point that shows where a piece leads away from one of its junctions:
