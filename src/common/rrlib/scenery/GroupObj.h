@@ -12,7 +12,7 @@ public:
     GroupObj(const GroupObj&) = delete;
     GroupObj& operator=(const GroupObj&) = delete;
     // The group owns its members.
-    ~GroupObj() override { m_members.DeleteAll(); }
+    ~GroupObj() override;
 
     CObj* Clone() override;
     // The scenery part, and the members: each takes its counterpart's state
@@ -26,6 +26,7 @@ public:
     bool CanShiftId(int delta) const override;
     void ResolveLinks() override;
     bool IsGroup() const override { return true; }
+    void SetOnTop(bool on) override;
     void CollectInto(std::vector<RRObj*>& out) override;
 
     ScnObjList& GetMembers() { return m_members; }
@@ -36,5 +37,10 @@ protected:
     bool IsOwnChild(const QXElement& child) const override;
 
 private:
+    // Every group among the members, at any depth, depth first.
+    std::vector<GroupObj*> NestedGroups();
+    // Writes the group's element and its members' elements below it.
+    void WriteTree(QXElement& elem) const;
+
     ScnObjList m_members;
 };

@@ -12,6 +12,7 @@
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/GeomUtil.h"
+#include "scenery/GroupObj.h"
 #include "scenery/ScnObjList.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
@@ -55,6 +56,9 @@ CObj* ScnObj::Clone()
 void ScnObj::CopyScnPart(const ScnObj& o)
 {
     m_tracks = o.m_tracks;
+    m_parent = o.m_parent;
+    m_onTop = o.m_onTop;
+    m_isBridge = o.m_isBridge;
     m_tableNumber = o.m_tableNumber;
     m_kind = o.m_kind;
     m_text = o.m_text;
@@ -92,6 +96,14 @@ void ScnObj::SetRect(const CRect& r)
     if (r.IsRectEmpty())
         return;
     rect = r;
+}
+
+bool ScnObj::IsOnTop() const
+{
+    for (const ScnObj* s = this; s; s = s->m_parent)
+        if (s->m_onTop)
+            return true;
+    return false;
 }
 
 Xfertable* ScnObj::GetAttachedTable() const

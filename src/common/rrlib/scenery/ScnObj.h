@@ -9,6 +9,7 @@
 #include "track/RRObj.h"
 
 class CRRTaskUndoer;
+class GroupObj;
 class QXElement;
 class Tracks;
 class Xfertable;
@@ -80,6 +81,17 @@ public:
     CString GetDisplayText() const;
     int GetLayer() const { return m_layer; }
     void SetLayer(int l) { m_layer = l; }
+    // The group that holds the object; null at top level.
+    GroupObj* GetParent() const { return m_parent; }
+    void SetParent(GroupObj* group) { m_parent = group; }
+    // Drawn above the trains, by its own mark or a group's around it.
+    bool IsOnTop() const;
+    bool GetOwnOnTop() const { return m_onTop; }
+    // A group marks its members too.
+    virtual void SetOnTop(bool on) { m_onTop = on; }
+    // The bridge picture of a transfer table.
+    bool IsBridge() const { return m_isBridge; }
+    void SetBridge(bool on) { m_isBridge = on; }
     double GetRotation() const { return m_angle; }
     // 360 or more is reduced by 360.
     void SetRotation(double degrees);
@@ -114,6 +126,9 @@ protected:
     void CopyScnPart(const ScnObj& other);
 
     Tracks* m_tracks = nullptr;
+    GroupObj* m_parent = nullptr;
+    bool m_onTop = false;
+    bool m_isBridge = false;
     int32_t m_tableNumber = 0;
     int32_t m_kind = 0;
     CString m_text;

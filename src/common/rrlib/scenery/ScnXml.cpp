@@ -2,10 +2,13 @@
 // elements of a layout and of scenery files.
 #include <charconv>
 
+#include "foundation/FileRefs.h"
+#include "foundation/Filename.h"
 #include "foundation/QXElement.h"
 #include "foundation/ReadChecks.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/GroupObj.h"
+#include "scenery/ObjStyle.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObj.h"
 #include "track/Tracks.h"
@@ -13,9 +16,9 @@
 namespace {
 
 // Attributes that RRObj and ScnObj read themselves.
-const char* const kOwnAttrs[] = {"t",     "id",   "rect",  "flags",  "tag",    "otype",
-                                 "text",  "ang",  "layer", "xftid",  "bktype", "fill",
-                                 "tiled", "bmap", "lwid",  "points", "closed", "pts"};
+const char* const kOwnAttrs[] = {"t",     "id",    "rect",  "flags",  "tag",      "otype",  "text",
+                                 "ang",   "layer", "ontop", "xftid",  "isbridge", "bktype", "fill",
+                                 "tiled", "bmap",  "lwid",  "points", "closed",   "pts"};
 
 bool IsOwnAttr(const CString& name)
 {
@@ -34,6 +37,17 @@ double ReadReal(const CString& text)
     const char* s = t.c_str();
     std::from_chars(s, s + t.GetLength(), v);
     return v;
+}
+
+// A picture under the Scenery folder is named relative to it, in the stored
+// form, so that the file still finds it with the data folder elsewhere.
+CString StoredPictureName(const CString& name)
+{
+    const CString folder = AddTrailingBackslash(GetSceneryFolder());
+    const CString local = ToInternalSeparators(name);
+    if (IsAbsolutePath(local) && local.Left(folder.GetLength()) == folder)
+        return ToStoredPath(local.Mid(folder.GetLength()));
+    return name;
 }
 
 } // namespace
@@ -55,14 +69,18 @@ void ScnObj::ExchangeXml(QXElement& elem, bool load)
             elem.AddAttr("ang", DoubleToStr(m_angle));
         if (m_layer != 0)
             elem.AddAttr("layer", IntToStr(m_layer));
+        if (m_onTop)
+            elem.AddAttr("ontop", "1");
         if (m_tableNumber >= 1)
             elem.AddAttr("xftid", IntToStr(m_tableNumber));
+        if (m_isBridge)
+            elem.AddAttr("isbridge", "1");
         elem.AddAttr("bktype", IntToStr(m_fillKind));
         elem.AddAttr("fill", FormatRgbText(m_fillColor));
         if (m_fillKind == PAINT_BITMAP) {
             if (m_tiled)
                 elem.AddAttr("tiled", "true");
-            elem.AddAttr("bmap", m_fillBitmap);
+            elem.AddAttr("bmap", StoredPictureName(m_fillBitmap));
         }
         elem.AddAttr("lwid", IntToStr(m_lineWidth));
         for (const auto& [name, value] : m_keptAttrs)
@@ -80,7 +98,9 @@ void ScnObj::ExchangeXml(QXElement& elem, bool load)
         a -= 360;
     m_angle = a;
     m_layer = StrToInt(elem.GetAttr("layer"));
+    m_onTop = elem.GetAttr("ontop") == "1";
     m_tableNumber = CheckedNumber(StrToInt(elem.GetAttr("xftid")), "xftid");
+    m_isBridge = elem.GetAttr("isbridge") == "1";
     m_fillKind = StrToInt(elem.GetAttr("bktype"));
     if (const CString fill = elem.GetAttr("fill"); !fill.IsEmpty())
         m_fillColor = ParseRgbText(fill);
@@ -107,19 +127,51 @@ bool GroupObj::IsOwnChild(const QXElement& child) const
 
 void GroupObj::ExchangeXml(QXElement& elem, bool load)
 {
-    ScnObj::ExchangeXml(elem, load);
-    Layout* layout = m_tracks ? m_tracks->GetLayout() : nullptr;
     if (!load) {
-        auto* list = new QXElement("group", "");
-        m_members.ExchangeXml(layout, *list, false, nullptr);
-        elem.AddChild(list);
+        WriteTree(elem);
         return;
     }
+    ScnObj::ExchangeXml(elem, load);
+    Layout* layout = m_tracks ? m_tracks->GetLayout() : nullptr;
     m_members.DeleteAll();
     m_members.GetNumberSet().Clear();
     if (QXElement* list = elem.FindChild("group")) {
         m_members.ExchangeXml(layout, *list, true, nullptr);
         m_members.RebuildIndex();
+    }
+}
+
+void GroupObj::WriteTree(QXElement& elem) const
+{
+    // Nested groups are written with a list of the member lists still open,
+    // not by recursion: grouping again and again nests without limit.
+    struct Open {
+        const GroupObj* group;
+        QXElement* list; // the "group" child the members go into
+        size_t next;
+    };
+    auto open = [](const GroupObj* g, QXElement& e) {
+        const_cast<GroupObj*>(g)->ScnObj::ExchangeXml(e, false);
+        return Open{g, e.AddNewChild("group"), 0};
+    };
+    std::vector<Open> todo{open(this, elem)};
+    while (!todo.empty()) {
+        Open& top = todo.back();
+        const std::vector<CObj*>& members = top.group->m_members.Items();
+        if (top.next == members.size()) {
+            todo.pop_back();
+            continue;
+        }
+        auto* rr = dynamic_cast<RRObj*>(members[top.next++]);
+        if (!rr || (rr->flags & RRF_DEFUNCT))
+            continue;
+        CString name = rr->GetTypeName();
+        name.MakeLower();
+        QXElement& child = *top.list->AddNewChild(name);
+        if (auto* g = dynamic_cast<const GroupObj*>(rr))
+            todo.push_back(open(g, child)); // top is not used after this
+        else
+            rr->ExchangeXml(child, false);
     }
 }
 
