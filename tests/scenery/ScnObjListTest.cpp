@@ -2,9 +2,15 @@
 // ungrouping, layers, numbering across groups and the look-ups.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 #include "scenery/GroupObj.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObj.h"
@@ -260,6 +266,79 @@ TEST_F(ScnObjListTest, AllOpenPolylinesCountsGroupsByTheirMembers)
     EXPECT_TRUE(list.AllOpenPolylines(false, g));
     closed->Select();
     EXPECT_FALSE(list.AllOpenPolylines(true, nullptr));
+}
+
+} // namespace
+
+namespace {
+
+// Runs fn on a thread with a small stack, where a walk that recurses once
+// per level of a few thousand nested groups runs out of room.
+void OnSmallStack(const std::function<void()>& fn)
+{
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t thread;
+    auto run = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&fn)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+// Grouping a group again and again nests without limit: the walks over
+// groups must not follow the nesting down the stack.
+TEST(GroupWalks, DeepNestingIsCopiedMovedWrittenAndDeletedWithoutRecursion)
+{
+    constexpr int kDepth = 5000;
+    auto top = std::make_unique<GroupObj>(nullptr);
+    GroupObj* inner = top.get();
+    for (int i = 1; i < kDepth; ++i) {
+        auto* g = new GroupObj(nullptr);
+        g->id = i + 1;
+        inner->GetMembers().Add(g);
+        inner = g;
+    }
+    auto* leaf = new ScnObj(nullptr);
+    leaf->id = kDepth + 1;
+    leaf->SetRect(CRect(0, 0, 10, 10));
+    inner->GetMembers().Add(leaf);
+    Layout layout;
+
+    OnSmallStack([&] {
+        top->SetTracks(&layout.GetTracks());
+        top->MoveBy(5, 7);
+        top->ShiftId(10);
+        EXPECT_EQ(leaf->rect, CRect(5, 7, 15, 17));
+        EXPECT_EQ(leaf->GetTracks(), &layout.GetTracks());
+        EXPECT_EQ(leaf->id, kDepth + 11);
+        EXPECT_EQ(inner->GetMembers().LookupIndex(leaf->id), 0);
+
+        std::unique_ptr<CObj> copy(top->Clone());
+        std::vector<ScnObj*> flat;
+        dynamic_cast<GroupObj*>(copy.get())->GetMembers().CollectFlat(flat);
+        ASSERT_EQ(flat.size(), static_cast<size_t>(kDepth));
+        EXPECT_NE(flat.back(), leaf);
+        EXPECT_EQ(flat.back()->rect, leaf->rect);
+        EXPECT_EQ(flat.back()->GetParent(), flat[kDepth - 2]);
+
+        QXElement elem("group", "");
+        top->ExchangeXml(elem, false);
+        const QXElement* e = &elem;
+        int depth = 0;
+        while (const QXElement* list = e->FindChild("group")) {
+            ASSERT_EQ(list->m_children.size(), 1u);
+            e = list->m_children[0];
+            ++depth;
+        }
+        EXPECT_EQ(depth, kDepth);
+        EXPECT_EQ(e->GetName(), "scn");
+        EXPECT_EQ(e->GetAttr("id"), IntToStr(kDepth + 11));
+        top.reset();
+    });
 }
 
 } // namespace
