@@ -315,9 +315,9 @@ TEST_F(SceneryFileTest, PictureIsFittedAtThePointAndAMissingOneAddsNothing)
     ASSERT_EQ(index, 0);
     ScnObj* pic = ScnAt(0);
     EXPECT_EQ(pic->GetKind(), SCN_RECT);
-    EXPECT_EQ(pic->GetFillKind(), PAINT_BITMAP);
+    EXPECT_TRUE(pic->HasBitmapFill());
     EXPECT_EQ(pic->GetFillBitmap(), Barn());
-    EXPECT_FALSE(pic->IsFillTiled());
+    EXPECT_FALSE(pic->GetStyle().fill.tiled);
     EXPECT_EQ(pic->rect, CRect(1530, 1830, 2530, 2230));
     ASSERT_NE(pic->LoadFillImage(), nullptr);
     EXPECT_EQ(pic->LoadFillImage()->GetWidth(), 500);

@@ -261,8 +261,8 @@ TEST_F(TrackLinksTest, PolygonsMadeFromPieces)
     const int half = static_cast<int>(ab->GetRoadStyle().rwid) / 2;
     EXPECT_TRUE(band->IsClosed());
     EXPECT_EQ(band->rect, CRect(-25, -half, 1025, half));
-    EXPECT_EQ(band->GetFillKind(), PAINT_SOLID);
-    EXPECT_EQ(band->GetFillColor(), 255u);
+    EXPECT_EQ(band->GetStyle().fill.kind, PAINT_SOLID);
+    EXPECT_EQ(band->GetStyle().fill.color, 255u);
     EXPECT_EQ(t.GetScenery().GetCount(), 2);
 
     // A curve is flattened into pieces that stay on its circle.

@@ -8,7 +8,12 @@
 class GroupObj : public ScnObj {
     VM_DECLARE_RUNTIME_CLASS(GroupObj)
 public:
-    explicit GroupObj(Tracks* tracks) : ScnObj(tracks) { type = RRT_GRP; }
+    // A group paints nothing itself.
+    explicit GroupObj(Tracks* tracks) : ScnObj(tracks)
+    {
+        type = RRT_GRP;
+        m_style.ClearPaints();
+    }
     GroupObj(const GroupObj&) = delete;
     GroupObj& operator=(const GroupObj&) = delete;
     // The group owns its members.
@@ -20,6 +25,8 @@ public:
     // members keep their addresses), else the members become copies.
     void CopyFrom(const CObj* other) override;
     void ExchangeXml(QXElement& elem, bool load) override;
+    // The element name.
+    CString GetTypeName() const override { return "group"; }
     void SetTracks(Tracks* tracks) override;
     void MoveBy(int dx, int dy) override;
     void ShiftId(int delta) override;

@@ -64,11 +64,7 @@ void ScnObj::CopyScnPart(const ScnObj& o)
     m_text = o.m_text;
     m_angle = o.m_angle;
     m_layer = o.m_layer;
-    m_fillKind = o.m_fillKind;
-    m_fillColor = o.m_fillColor;
-    m_fillBitmap = o.m_fillBitmap;
-    m_tiled = o.m_tiled;
-    m_lineWidth = o.m_lineWidth;
+    m_style = o.m_style;
     m_pivot = o.m_pivot;
     m_fillImage.reset();
     m_fillImageTried = false;
@@ -123,8 +119,8 @@ CString ScnObj::GetDisplayText() const
 CString ScnObj::GetDisplayName(bool withNumber) const
 {
     CString name;
-    if (m_fillKind == PAINT_BITMAP && !m_fillBitmap.IsEmpty()) {
-        CString file = m_fillBitmap;
+    if (HasBitmapFill() && !GetFillBitmap().IsEmpty()) {
+        CString file = GetFillBitmap();
         file.Replace('\\', '/');
         name = FileNameOf(file);
         if (const int dot = name.ReverseFind('.'); dot > 0)
@@ -186,29 +182,29 @@ Xfertable* ScnObj::ConvertToXfertable(CRRTaskUndoer* undo)
 
 void ScnObj::SetFillBitmap(const CString& path)
 {
-    if (path != m_fillBitmap) {
+    if (path != m_style.fill.bitmap) {
         m_fillImage.reset();
         m_fillImageTried = false;
     }
-    m_fillBitmap = path;
+    m_style.fill.bitmap = path;
 }
 
 void ScnObj::SetFillPicture(const CString& path)
 {
     SetFillBitmap(path);
-    m_fillKind = PAINT_BITMAP;
-    m_tiled = 0;
+    m_style.fill.kind = PAINT_BITMAP;
+    m_style.fill.tiled = false;
 }
 
 const wxImage* ScnObj::LoadFillImage()
 {
-    if (m_fillKind != PAINT_BITMAP || m_fillBitmap.IsEmpty())
+    if (!HasBitmapFill() || GetFillBitmap().IsEmpty())
         return nullptr;
     if (m_fillImageTried)
         return m_fillImage.get();
     m_fillImageTried = true;
     // A name that is not absolute is one of the shipped scenery pictures.
-    CString path = ToInternalSeparators(m_fillBitmap);
+    CString path = ToInternalSeparators(GetFillBitmap());
     if (!IsAbsolutePath(path))
         path = GetAppDataFolder() + "/Scenery/" + path;
     path = FindExistingPath(path);
@@ -224,13 +220,13 @@ const wxImage* ScnObj::LoadFillImage()
 void ScnObj::SetFillSpec(const CString& spec)
 {
     if (spec.Left(2).CompareNoCase("C$") == 0) {
-        m_fillKind = PAINT_SOLID;
+        m_style.fill.kind = PAINT_SOLID;
         SetFillBitmap(CString());
-        m_fillColor = static_cast<COLORREF>(std::strtoul(spec.Mid(2).c_str(), nullptr, 10));
+        m_style.fill.color = static_cast<COLORREF>(std::strtoul(spec.Mid(2).c_str(), nullptr, 10));
     } else {
-        m_fillKind = PAINT_BITMAP;
+        m_style.fill.kind = PAINT_BITMAP;
         SetFillBitmap(spec);
-        m_tiled = 1;
+        m_style.fill.tiled = true;
     }
-    m_lineWidth = 0;
+    m_style.lineWidth = 0;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "scenery/ScnObjStyle.h"
 #include "track/RRObj.h"
 
 class CRRTaskUndoer;
@@ -104,13 +105,15 @@ public:
     // the object draws the table. Null when no table could be made.
     Xfertable* ConvertToXfertable(CRRTaskUndoer* undo);
 
-    // "C$" and a colour number: a solid fill; any other text: a tiled picture.
+    // Fill and line paints, line width and the text attributes.
+    ScnObjStyle& GetStyle() { return m_style; }
+    const ScnObjStyle& GetStyle() const { return m_style; }
+    void SetStyle(const ScnObjStyle& style) { m_style = style; }
+    bool HasBitmapFill() const { return m_style.fill.Is(PaintKind::Bitmap); }
+    const CString& GetFillBitmap() const { return m_style.fill.bitmap; }
+    // "C$" and a colour number: a solid fill; any other text: a tiled
+    // picture. Either way with line width 0.
     void SetFillSpec(const CString& spec);
-    int GetFillKind() const { return m_fillKind; }
-    COLORREF GetFillColor() const { return m_fillColor; }
-    const CString& GetFillBitmap() const { return m_fillBitmap; }
-    bool IsFillTiled() const { return m_tiled != 0; }
-    int GetLineWidth() const { return m_lineWidth; }
     // Renames the fill picture; a picture loaded before is dropped.
     void SetFillBitmap(const CString& path);
     // The file becomes the fill, drawn once over the rectangle (not tiled).
@@ -123,6 +126,9 @@ protected:
     // Children of the element that this class reads itself (a group's
     // member list); every other child is kept as read.
     virtual bool IsOwnChild(const QXElement& child) const;
+    // The element's attributes and kept children of the scenery part,
+    // without the shape recomputation that ExchangeXml ends a read with.
+    void ExchangeScnXml(QXElement& elem, bool load);
     void CopyScnPart(const ScnObj& other);
 
     Tracks* m_tracks = nullptr;
@@ -134,16 +140,12 @@ protected:
     CString m_text;
     double m_angle = 0;
     int32_t m_layer = 0;
-    int32_t m_fillKind = PAINT_NONE;
-    COLORREF m_fillColor = 0;
-    CString m_fillBitmap;
-    uint8_t m_tiled = 0;
-    int32_t m_lineWidth = 1;
+    ScnObjStyle m_style = ScnObjStyle::NewObjectStyle();
     CPoint m_pivot;
     // Each object loads its own picture: copies start without one.
     std::unique_ptr<wxImage> m_fillImage;
     bool m_fillImageTried = false;
-    // Style, text and other attributes this model does not interpret yet,
+    // Attributes this model does not interpret yet,
     // written back unchanged so that a save loses nothing of the file.
     std::vector<std::pair<CString, CString>> m_keptAttrs;
     std::vector<QXElement*> m_keptChildren;

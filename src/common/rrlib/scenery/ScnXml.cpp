@@ -2,23 +2,33 @@
 // elements of a layout and of scenery files.
 #include <charconv>
 
-#include "foundation/FileRefs.h"
-#include "foundation/Filename.h"
 #include "foundation/QXElement.h"
 #include "foundation/ReadChecks.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/GroupObj.h"
-#include "scenery/ObjStyle.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObj.h"
 #include "track/Tracks.h"
 
 namespace {
 
-// Attributes that RRObj and ScnObj read themselves.
-const char* const kOwnAttrs[] = {"t",     "id",    "rect",  "flags",  "tag",      "otype",  "text",
-                                 "ang",   "layer", "ontop", "xftid",  "isbridge", "bktype", "fill",
-                                 "tiled", "bmap",  "lwid",  "points", "closed",   "pts"};
+// Attributes that the objects and their style read themselves; every other
+// attribute is kept as read and written back.
+const char* const kOwnAttrs[] = {"t",         "id",           "rect",
+                                 "flags",     "tag",          "otype",
+                                 "text",      "ang",          "layer",
+                                 "ontop",     "xftid",        "isbridge",
+                                 "textonly",  "bktype",       "fill",
+                                 "hatch",     "htype",        "tiled",
+                                 "nodistort", "nomask",       "bmap",
+                                 "flip",      "transparency", "bktype_l",
+                                 "fill_l",    "hatch_l",      "htype_l",
+                                 "tiled_l",   "nodistort_l",  "nomask_l",
+                                 "bmap_l",    "flip_l",       "transparency_l",
+                                 "lwid",      "line",         "font",
+                                 "txtcolor",  "txthoriz",     "txtlp",
+                                 "wrap",      "align",        "hidetext",
+                                 "points",    "closed",       "pts"};
 
 bool IsOwnAttr(const CString& name)
 {
@@ -39,17 +49,6 @@ double ReadReal(const CString& text)
     return v;
 }
 
-// A picture under the Scenery folder is named relative to it, in the stored
-// form, so that the file still finds it with the data folder elsewhere.
-CString StoredPictureName(const CString& name)
-{
-    const CString folder = AddTrailingBackslash(GetSceneryFolder());
-    const CString local = ToInternalSeparators(name);
-    if (IsAbsolutePath(local) && local.Left(folder.GetLength()) == folder)
-        return ToStoredPath(local.Mid(folder.GetLength()));
-    return name;
-}
-
 } // namespace
 
 bool ScnObj::IsOwnChild(const QXElement& /*child*/) const
@@ -58,6 +57,13 @@ bool ScnObj::IsOwnChild(const QXElement& /*child*/) const
 }
 
 void ScnObj::ExchangeXml(QXElement& elem, bool load)
+{
+    ExchangeScnXml(elem, load);
+    if (load)
+        ResolveLinks();
+}
+
+void ScnObj::ExchangeScnXml(QXElement& elem, bool load)
 {
     RRObj::ExchangeXml(elem, load);
     if (!load) {
@@ -75,14 +81,8 @@ void ScnObj::ExchangeXml(QXElement& elem, bool load)
             elem.AddAttr("xftid", IntToStr(m_tableNumber));
         if (m_isBridge)
             elem.AddAttr("isbridge", "1");
-        elem.AddAttr("bktype", IntToStr(m_fillKind));
-        elem.AddAttr("fill", FormatRgbText(m_fillColor));
-        if (m_fillKind == PAINT_BITMAP) {
-            if (m_tiled)
-                elem.AddAttr("tiled", "true");
-            elem.AddAttr("bmap", StoredPictureName(m_fillBitmap));
-        }
-        elem.AddAttr("lwid", IntToStr(m_lineWidth));
+        // Picture names go relative to the Scenery folder, in the stored form.
+        m_style.ExchangeTextXml(elem, false, !m_text.IsEmpty(), false);
         for (const auto& [name, value] : m_keptAttrs)
             elem.AddAttr(name, value);
         for (const QXElement* child : m_keptChildren)
@@ -101,13 +101,13 @@ void ScnObj::ExchangeXml(QXElement& elem, bool load)
     m_onTop = elem.GetAttr("ontop") == "1";
     m_tableNumber = CheckedNumber(StrToInt(elem.GetAttr("xftid")), "xftid");
     m_isBridge = elem.GetAttr("isbridge") == "1";
-    m_fillKind = StrToInt(elem.GetAttr("bktype"));
-    if (const CString fill = elem.GetAttr("fill"); !fill.IsEmpty())
-        m_fillColor = ParseRgbText(fill);
-    m_tiled = elem.GetAttr("tiled").CompareNoCase("true") == 0 ? 1 : 0;
-    SetFillBitmap(elem.GetAttr("bmap"));
-    if (const CString lwid = elem.GetAttr("lwid"); !lwid.IsEmpty())
-        m_lineWidth = CheckedSize(StrToInt(lwid), "lwid");
+    m_style.ExchangeTextXml(elem, true, true, false);
+    m_style.lineWidth = CheckedSize(m_style.lineWidth, "lwid");
+    if (elem.GetAttr("textonly").CompareNoCase("true") == 0)
+        m_style.ClearPaints();
+    // The picture named now is loaded on its next use.
+    m_fillImage.reset();
+    m_fillImageTried = false;
     m_keptAttrs.clear();
     for (const auto& attr : elem.m_attrs)
         if (!IsOwnAttr(attr.first))
@@ -131,7 +131,7 @@ void GroupObj::ExchangeXml(QXElement& elem, bool load)
         WriteTree(elem);
         return;
     }
-    ScnObj::ExchangeXml(elem, load);
+    ExchangeScnXml(elem, load);
     Layout* layout = m_tracks ? m_tracks->GetLayout() : nullptr;
     m_members.DeleteAll();
     m_members.GetNumberSet().Clear();
@@ -139,6 +139,12 @@ void GroupObj::ExchangeXml(QXElement& elem, bool load)
         m_members.ExchangeXml(layout, *list, true, nullptr);
         m_members.RebuildIndex();
     }
+    m_members.SetParentOfAll(this);
+    // A group never paints itself.
+    if (!m_style.HasNoPaint())
+        m_style.ClearPaints();
+    RecomputeRect();
+    ResolveLinks();
 }
 
 void GroupObj::WriteTree(QXElement& elem) const
@@ -151,7 +157,7 @@ void GroupObj::WriteTree(QXElement& elem) const
         size_t next;
     };
     auto open = [](const GroupObj* g, QXElement& e) {
-        const_cast<GroupObj*>(g)->ScnObj::ExchangeXml(e, false);
+        const_cast<GroupObj*>(g)->ExchangeScnXml(e, false);
         return Open{g, e.AddNewChild("group"), 0};
     };
     std::vector<Open> todo{open(this, elem)};
@@ -177,7 +183,7 @@ void GroupObj::WriteTree(QXElement& elem) const
 
 void PolyObj::ExchangeXml(QXElement& elem, bool load)
 {
-    ScnObj::ExchangeXml(elem, load);
+    ExchangeScnXml(elem, load);
     if (!load) {
         CString pts;
         for (size_t i = 0; i < m_vertices.size(); ++i) {
@@ -221,4 +227,5 @@ void PolyObj::ExchangeXml(QXElement& elem, bool load)
     }
     if (!m_vertices.empty())
         RecomputeRect();
+    ResolveLinks();
 }
