@@ -136,6 +136,7 @@ void ScnObj::LinkTable(Turntable* table)
         return;
     m_tableNumber = table->id;
     if (auto* x = dynamic_cast<Xfertable*>(table)) {
+        x->SetSceneryNumber(id);
         x->SetRectAndAngle(rect, GetTotalRotation());
     } else {
         table->SetRect(rect);

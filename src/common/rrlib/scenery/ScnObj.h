@@ -76,7 +76,8 @@ public:
     // The extent grown by half the line width, and by 50 more when selected
     // with a line below 100.
     void GetBounds(CRect& bounds) const override;
-    // The shape recomputation: corners, extent, the attached table.
+    // The shape recomputation: corners, extent, and the attached transfer
+    // table when that table names this object as its own.
     void ResolveLinks() override;
     void MoveBy(int dx, int dy) override;
     void DumpDebug() override {}
@@ -125,7 +126,8 @@ public:
     // The transfer table this object carries, 0 for none.
     int GetTableNumber() const { return m_tableNumber; }
     void SetTableNumber(int n) { m_tableNumber = n; }
-    // The table takes the object's rectangle and angle.
+    // The table takes the object's rectangle and angle; a transfer table
+    // also takes the object as its own.
     void LinkTable(Turntable* table);
     // A transfer table over the rectangle at the object's angle, made by
     // the container and recorded on the undo record; the two are linked and
