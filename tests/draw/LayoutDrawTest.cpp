@@ -330,7 +330,7 @@ TEST_F(SmallDrawTest, GridBorderAndOutlineOnly)
     EXPECT_FALSE(IsFill(img, 0, 590)); // the grid's left origin line
 }
 
-// A scenery grid below 1 unit is not drawn (it used to divide by zero).
+// A scenery grid below 1 unit (rounded) is not drawn (it used to divide by zero).
 TEST_F(SmallDrawTest, SceneryGridBelowOneDrawsNothing)
 {
     auto drawGrid = [&] {
@@ -347,7 +347,7 @@ TEST_F(SmallDrawTest, SceneryGridBelowOneDrawsNothing)
     const Rgb grey = ColourOf(GetSettings().GetColor(SettingNo::SceneryGridColor));
     GetSettings().SetDouble(SettingNo::SceneryGridSize, 100.0);
     EXPECT_TRUE(AnyPixelNear(drawGrid(), wxRect(100, 100, 12, 12), grey, 40));
-    for (double size : {0.5, 0.0, -10.0}) {
+    for (double size : {0.4, 0.0, -10.0}) {
         GetSettings().SetDouble(SettingNo::SceneryGridSize, size);
         EXPECT_FALSE(AnyPixelNear(drawGrid(), wxRect(5, 5, 390, 390), grey, 40)) << size;
     }

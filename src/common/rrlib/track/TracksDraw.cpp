@@ -172,20 +172,6 @@ bool IsPlainPiece(const Track& t)
     return !t.IsTunnel() && !t.IsHidden() && !(t.flags & RRF_BRIDGE_HIDDEN);
 }
 
-void DrawSceneryNumber(wxDC& dc, ScnObj& obj, const wxFont& font)
-{
-    const wxFont oldFont = dc.GetFont();
-    const wxColour oldColour = dc.GetTextForeground();
-    dc.SetFont(font);
-    dc.SetTextForeground(ToWxColour(GetSettings().GetColor(SettingNo::SceneryNumsColor)));
-    const wxString s = wxString::Format("%d", obj.id);
-    const wxSize ext = dc.GetTextExtent(s);
-    const CPoint c = obj.GetRect().CenterPoint();
-    dc.DrawText(s, c.x - ext.x / 2, c.y - ext.y / 2);
-    dc.SetFont(oldFont.IsOk() ? oldFont : wxNullFont);
-    dc.SetTextForeground(oldColour);
-}
-
 } // namespace
 
 void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
@@ -326,8 +312,14 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
         const int layer = (o.scenery & 1) ? 0 : 1;
         for (CObj* obj : m_scenery.Items())
             if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->GetLayer() == layer)
-                DrawSceneryNumber(dc, *s, *numbersFont);
+                s->DrawNumber(dc, *numbersFont);
     }
+
+    // The selected scenery's marks over the network.
+    if (o.scenery)
+        for (CObj* obj : m_scenery.Items())
+            if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->IsSelected())
+                s->DrawVertexMarks(dc);
 
     bool nextSwitchShown = o.nextSwitch;
     if (GetSettings()[SettingNo::AutoFollowJxns].value != "1") {
