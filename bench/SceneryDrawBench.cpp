@@ -64,8 +64,6 @@ ScnObj* MakeScenery(Tracks& t, int i, const CRect& r)
     }
     if (i % 4 == 1)
         s->SetRotation((i * 37) % 360);
-    if (i % 50 == 0)
-        s->SetOnTop(true);
     s->ResolveLinks();
     return s;
 }

@@ -126,12 +126,13 @@ TEST_F(SampleDrawTest, RailsBackgroundAndLabelsAtKnownPlaces)
     // "Yard 1" on track 17 (y 1000, x 2400 to 4800) is centred at (3600, 1000).
     const Rgb labelColor =
         ColourOf(GetFontSpecColor(GetSettings()[SettingNo::TrackLabelFont].value));
-    EXPECT_TRUE(AnyPixelNear(img, wxRect(345, 95, 30, 10), labelColor, 60));
+    // Close enough to tell the label's red from the brown of a whole tie pixel.
+    EXPECT_TRUE(AnyPixelNear(img, wxRect(345, 95, 30, 10), labelColor, 40));
     // Without labels that box shows no label colour.
     LayoutDrawOptions noLabels = ViewDefaults();
     noLabels.tracks.labels = false;
     const wxImage bare = Render(layout, kSampleWidth, kSampleHeight, kSampleZoom, noLabels);
-    EXPECT_FALSE(AnyPixelNear(bare, wxRect(345, 95, 30, 10), labelColor, 60));
+    EXPECT_FALSE(AnyPixelNear(bare, wxRect(345, 95, 30, 10), labelColor, 40));
 }
 
 // The renderer thread's way: a worker draws into a plain image buffer while

@@ -10,6 +10,7 @@
 #include <wx/font.h>
 #include <wx/pen.h>
 
+#include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/TextRoutines.h"
@@ -45,6 +46,33 @@ PolyRenderer& SharedPoly()
 {
     static PolyRenderer r;
     return r;
+}
+
+// The object's own turn about the centre of its rectangle.
+RotationList RotationChainOf(const ScnObj& o)
+{
+    RotationList chain;
+    if (o.GetRotation() != 0)
+        chain.push_back({o.GetRotation(), o.GetRect().CenterPoint()});
+    return chain;
+}
+
+std::array<CPoint, 4> CornersOf(const ScnObj& o)
+{
+    const RotationList chain = RotationChainOf(o);
+    return RotatedCorners(o.GetRect(), &chain);
+}
+
+// The corners and the middles of the sides between them, in ring order.
+std::vector<CPoint> HandlePointsOf(const ScnObj& o)
+{
+    const std::array<CPoint, 4> c = CornersOf(o);
+    std::vector<CPoint> pts;
+    for (int i = 0; i < 4; ++i) {
+        pts.push_back(c[i]);
+        pts.push_back(MidPoint(c[i], c[(i + 1) % 4]));
+    }
+    return pts;
 }
 
 CPoint AverageOf(const std::array<CPoint, 4>& c)
@@ -104,7 +132,7 @@ Renderer* ScnObj::Render(const RotationList* chain, Renderer* renderer)
 {
     if (!renderer)
         renderer = &GetDefaultRenderer();
-    renderer->Setup(rect, GetCorners(), m_style, chain);
+    renderer->Setup(rect, CornersOf(*this), m_style, chain);
     ScnImage* holder = HasBitmapFill() ? LoadFillHolder() : nullptr;
     if (holder && holder->HasBitmap())
         renderer->SetImage(holder, !m_style.fill.noMask);
@@ -118,9 +146,7 @@ void ScnObj::Draw(wxDC& dc)
     if (IsHidden())
         return;
     if (!m_style.HasNoPaint()) {
-        RotationList chain;
-        if (IsObjectRotated())
-            GetRotationChain(chain);
+        const RotationList chain = RotationChainOf(*this);
         const RotationList* turns = chain.empty() ? nullptr : &chain;
         Renderer* r = Render(turns, nullptr);
         {
@@ -155,9 +181,7 @@ void ScnObj::DrawVertexMarks(wxDC& dc)
     wxDCPenChanger pen(dc, wxPen(ToWxColour(kMarkPen), PixelsToLogical(dc, 1)));
     wxDCBrushChanger brush(dc, wxBrush(ToWxColour(kMarkFill)));
     const int h = PixelsToLogical(dc, kMarkPixels);
-    std::vector<CPoint> points;
-    GetHandlePoints(points);
-    for (const CPoint& p : points)
+    for (const CPoint& p : HandlePointsOf(*this))
         dc.DrawEllipse(p.x - h, p.y - h, 2 * h, 2 * h);
 }
 
@@ -180,6 +204,11 @@ void ScnObj::SetFontSpec(const CString& fontText)
     m_style.font = fontText;
 }
 
+void ScnObj::ReleaseFont()
+{
+    m_cachedFont.reset();
+}
+
 namespace {
 
 // The object's font for the context, made again when the font text, the
@@ -187,7 +216,7 @@ namespace {
 const ScnTextFont* TextFontFor(wxDC& dc, ScnObj& o, std::shared_ptr<ScnTextFont>& cache)
 {
     ScnFontOptions options;
-    options.degrees = o.GetTotalRotation();
+    options.degrees = o.GetRotation();
     options.turn = o.GetStyle().turnText;
     options.preview = o.IsPreview();
     if (!cache || !cache->Fits(dc, o.GetStyle().font, options))
@@ -221,7 +250,7 @@ void ScnObj::DrawObjectText(wxDC& dc)
     dc.SetTextForeground(ToWxColour(m_style.txtcolor));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
-    const CPoint c = AverageOf(GetCorners());
+    const CPoint c = AverageOf(CornersOf(*this));
     const TextMeasure measure = DcTextMeasure(dc);
     const int lineHeight = dc.GetCharHeight();
     CRect r = rect;
@@ -295,7 +324,7 @@ ScnImage* ScnObj::LoadFillHolder()
     if (!HasBitmapFill() || m_style.fill.bitmap.IsEmpty())
         return nullptr;
     // A video plays in a rectangle; it is no picture.
-    if (HasVideoFill())
+    if (m_kind == SCN_RECT && IsMediaFileName(m_style.fill.bitmap.c_str()))
         return nullptr;
     if (!m_image || m_imageFile != m_style.fill.bitmap) {
         m_image = std::make_shared<ScnImage>();

@@ -13,7 +13,6 @@
 #include "foundation/StringHelpers.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
-#include "scenery/GroupObj.h"
 #include "scenery/ScnObj.h"
 #include "scenery/TieMaker.h"
 #include "track/Ctr.h"
@@ -56,6 +55,8 @@ public:
     ClipStack& operator=(const ClipStack&) = delete;
 
     void Save() { m_saved.push_back(m_current); }
+    // The region the context is clipped to now, in device units.
+    const wxRegion& Current() const { return m_current; }
     void Restore()
     {
         if (m_saved.empty())
@@ -233,14 +234,13 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
             t->DrawRoadbed(dc);
     for (Track* t : pieces)
         if (drawable(*t) && IsPlainPiece(*t) && Shown(o.ties, *t, SettingNo::ShowTies))
-            tieMaker.DrawTrackTies(*t, dc);
+            tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
     clipStack.Restore();
 
-    // Foreground scenery; what is drawn on top comes later.
+    // Foreground scenery.
     if (o.scenery & 1)
         for (CObj* obj : m_scenery.Items())
-            if (auto* s = dynamic_cast<ScnObj*>(obj);
-                s && s->GetLayer() == 0 && !s->IsOnTop() && Meets(clip, *s))
+            if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->GetLayer() == 0 && Meets(clip, *s))
                 s->Draw(dc);
 
     // Rails, outside the track groups.
@@ -267,7 +267,7 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
                     t->DrawRoadbed(dc);
             for (Track* t : inner)
                 if (Shown(o.ties, *t, SettingNo::ShowTies))
-                    tieMaker.DrawTrackTies(*t, dc);
+                    tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
             for (Track* t : inner)
                 if (Shown(o.rails, *t, SettingNo::ShowRails))
                     t->DrawRails(dc);
@@ -339,16 +339,6 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
             j->DrawNumber(dc, numbersFont.get());
     }
 
-    // Scenery drawn on top of the network. An object inside a group that is
-    // on top is drawn by that group, once.
-    if (o.scenery & 1)
-        for (ScnObj* s : m_scenery.GetFlatList()) {
-            const GroupObj* parent = s->GetParent();
-            if (s->GetLayer() == 0 && s->IsOnTop() && !(parent && parent->IsOnTop()) &&
-                Meets(clip, *s))
-                s->Draw(dc);
-        }
-
     if (o.stations)
         for (CObj* obj : m_stations.Items())
             if (auto* s = dynamic_cast<RRObj*>(obj); s && drawable(*s))
@@ -364,7 +354,7 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
             if (Shown(o.roadbed, *t, SettingNo::ShowRoadbed))
                 t->DrawRoadbed(dc);
             if (Shown(o.ties, *t, SettingNo::ShowTies))
-                tieMaker.DrawTrackTies(*t, dc);
+                tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
             if (Shown(o.rails, *t, SettingNo::ShowRails))
                 t->DrawRails(dc);
             if (Shown(o.trackLines, *t, SettingNo::ShowTrackLine) || t->IsSelected())
