@@ -82,7 +82,7 @@ bool Car::Move(int distance, int mode, bool* hiddenCrossed, bool* linkReached)
         m_pos.MoveWithinTrack(distance, GetLength() / 2)) {
         m_moved = distance;
         startTrack->SetTraversed(true);
-        SetPosition(m_pos, false);
+        PlaceOutline(*startTrack, false);
         return true;
     }
 
@@ -132,7 +132,7 @@ bool Car::Move(int distance, int mode, bool* hiddenCrossed, bool* linkReached)
     if (!track->IsHidden()) {
         if (m_moved <= 0)
             return false;
-        SetPosition(m_pos, false);
+        PlaceOutline(*track, false);
         return m_moved == std::abs(distance);
     }
     // Nothing of a hidden track is seen: the car is over it in one move.

@@ -52,7 +52,49 @@ void CountIncident(Layout* layout)
         layout->AddCrash();
 }
 
+const TrainTickSettings* g_runningTick = nullptr;
+
 } // namespace
+
+// --- settings of a tick
+
+int ReadCarDirectionSample()
+{
+    Settings& settings = GetSettings();
+    const int factor = settings.GetInt(SettingNo::CarDirectionSample);
+    if (factor >= 3 && factor <= 8)
+        return factor;
+    const int fixed = factor > 8 ? 8 : 3;
+    settings.SetInt(SettingNo::CarDirectionSample, fixed);
+    return fixed;
+}
+
+TrainTickSettings TrainTickSettings::Read()
+{
+    const Settings& s = GetSettings();
+    TrainTickSettings t;
+    t.opMode = s.GetInt(SettingNo::OpMode);
+    t.couplingSpeed = s.GetInt(SettingNo::CouplingSpeed);
+    t.minCouplingDist = s.GetInt(SettingNo::MinCouplingDist);
+    t.accelFactor = s.GetInt(SettingNo::AccelFactor);
+    t.carDirectionSample = s.GetInt(SettingNo::CarDirectionSample);
+    return t;
+}
+
+const TrainTickSettings* GetRunningTickSettings()
+{
+    return g_runningTick;
+}
+
+ScopedTrainTick::ScopedTrainTick() : m_values(TrainTickSettings::Read()), m_previous(g_runningTick)
+{
+    g_runningTick = &m_values;
+}
+
+ScopedTrainTick::~ScopedTrainTick()
+{
+    g_runningTick = m_previous;
+}
 
 // --- station tracker
 
@@ -159,8 +201,9 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
     // Gathered while the cars move, which touches each car only once.
     m_prevBounds = CRect();
     Layout* layout = LayoutOf(*this);
+    const TrainTickSettings* tick = GetRunningTickSettings();
     const Settings& settings = GetSettings();
-    const int opMode = settings.GetInt(SettingNo::OpMode);
+    const int opMode = tick ? tick->opMode : settings.GetInt(SettingNo::OpMode);
     const bool mayCrash = allowCrash && opMode == 1 && !GetModelServices().IsOpeningDocument();
 
     Train* other = nullptr;
@@ -273,6 +316,7 @@ bool Trains::Step(TrainStepEvent& event, StatementExecutor* executor, int& train
     event = TrainStepEvent::None;
     TrainStepEvent seen = TrainStepEvent::None;
     bool movedAny = false;
+    ScopedTrainTick tick;
     BuildEndCars();
     for (int i = 0; i < GetCount(); ++i) {
         Train* train = GetTrainAt(i);
@@ -284,7 +328,9 @@ bool Trains::Step(TrainStepEvent& event, StatementExecutor* executor, int& train
             TScript* script = train->GetScript();
             if (script && script->IsRunning() && script->GetKind() != 4) {
                 executor->StepScript(*script, *train);
-                // The statement may have changed the list and the cars.
+                // The statement may have changed the list, the cars and the
+                // settings.
+                tick.Refresh();
                 BuildEndCars();
                 train = GetTrainAt(i);
                 if (!train)
