@@ -189,19 +189,22 @@ protected:
         return o;
     }
 
+    static void ExpectWalked(const Car& car, const char* when)
+    {
+        const CarOutline want = Walked(car);
+        const CarOutline& got = car.GetCarOutline();
+        SCOPED_TRACE(testing::Message()
+                     << when << ": car " << car.id << " at " << car.GetPositionText().c_str());
+        ASSERT_EQ(got.dir, want.dir);
+        ASSERT_EQ(got.centre, want.centre);
+        ASSERT_EQ(got.corner, want.corner);
+        ASSERT_EQ(got.bounds, want.bounds);
+        ASSERT_EQ(car.rect, want.bounds);
+    }
     static void ExpectWalked(const Train& train, const char* when)
     {
-        for (const Car& car : train.GetCars()) {
-            const CarOutline want = Walked(car);
-            const CarOutline& got = car.GetCarOutline();
-            SCOPED_TRACE(testing::Message()
-                         << when << ": car " << car.id << " at " << car.GetPositionText().c_str());
-            ASSERT_EQ(got.dir, want.dir);
-            ASSERT_EQ(got.centre, want.centre);
-            ASSERT_EQ(got.corner, want.corner);
-            ASSERT_EQ(got.bounds, want.bounds);
-            ASSERT_EQ(car.rect, want.bounds);
-        }
+        for (const Car& car : train.GetCars())
+            ExpectWalked(car, when);
     }
 
     int first = 0, bend = 0, slanted = 0, lineEnd = 0;
@@ -231,15 +234,21 @@ TEST_F(BentLineTest, EveryStepPlacesTheOutlineAsTheWalkedSamplesDo)
     EXPECT_EQ(train->GetCars()[0].GetTrackNumber(), first);
 }
 
-TEST_F(BentLineTest, AMovedJunctionMovesTheOutlineOfACarPlacedAgain)
+TEST_F(BentLineTest, AMovedJunctionMovesTheOutlinesOfCarsPlacedAfterIt)
 {
     GetSettings().SetInt(SettingNo::CarDirectionSample, 6);
-    Train* train = MakeTrain({kBoxcar}, At(slanted, 400));
-    Car& car = train->GetCars()[0];
-    ExpectWalked(*train, "placed");
-    // The end point swings as a turning table would swing it.
+    Train* train = MakeTrain({kDiesel, kBoxcar, kBoxcar}, At(slanted, 600));
+    Run(*train, 1000);
+    Tick();
+    ExpectWalked(*train, "running");
+    // The end point swings as a turning table would swing it: the next
+    // tick places every car on the piece where it now lies.
     t.FindJxn(lineEnd)->SetPoint({1500, 11500});
+    Tick();
+    ExpectWalked(*train, "the tick after the junction moved");
+    EXPECT_EQ(train->GetCars()[2].GetCarOutline().dir.x, 0);
+    t.FindJxn(lineEnd)->SetPoint({2300, 11100});
+    Car& car = train->GetCars()[1];
     car.SetPosition(car.GetPos(), false);
-    ExpectWalked(*train, "after the junction moved");
-    EXPECT_EQ(car.GetCarOutline().dir.x, 0);
+    ExpectWalked(car, "placed again after it moved back");
 }

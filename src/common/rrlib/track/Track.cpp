@@ -143,6 +143,12 @@ CPoint Track::GetPointAt(double distance) const
     return PointAlongLineOfDistance(a, b, length, distance);
 }
 
+bool Track::GetStraightSpan(CPoint& start, CPoint& end, double& length) const
+{
+    length = GetSpan(start, end);
+    return true;
+}
+
 void Track::GetPointsAt(double first, double second, CPoint& atFirst, CPoint& atSecond) const
 {
     CPoint a, b;

@@ -51,6 +51,10 @@ public:
     virtual CPoint GetPointAt(double distance) const;
     // The points at two distances, as GetPointAt gives them one by one.
     virtual void GetPointsAt(double first, double second, CPoint& atFirst, CPoint& atSecond) const;
+    // A piece whose points lie on the line between its end points answers
+    // those and their distance, from which GetPointAt takes its points
+    // (PointAlongLineOfDistance); false for a piece of another shape.
+    virtual bool GetStraightSpan(CPoint& start, CPoint& end, double& length) const;
     // End point minus start point; the distance is not used.
     virtual CSize GetDirectionVector(double distance) const;
     // The hit test with the point as an in/out parameter: a straight piece

@@ -68,6 +68,58 @@ void Car::SetLabel(const CString& label)
 
 // --- outline
 
+namespace {
+
+// The corners of an outline built along (dx, dy), front end first.
+std::array<CPoint, 4> ShapeCorners(int dx, int dy, int length, int width)
+{
+    double l = std::sqrt(double(dx) * dx + double(dy) * dy);
+    if (l < 0.001)
+        l = 0.1;
+    const double ux = dx / l, uy = dy / l;
+    const double m = length * ux / 2, g = length * uy / 2;
+    const double o = width * uy / 2, f = width * ux / 2;
+    auto pt = [](double x, double y) { return CPoint(static_cast<int>(x), static_cast<int>(y)); };
+    return {pt(m - o, g + f), pt(m + o, g - f), pt(o - m, -g - f), pt(-m - o, f - g)};
+}
+
+// Moving cars rebuild their outlines from a handful of directions: the
+// rounded samples along a piece of track take only a few values. The shapes
+// built last are kept by everything they are built from.
+class ShapeMemo {
+public:
+    const std::array<CPoint, 4>& Get(int dx, int dy, int length, int width)
+    {
+        const uint32_t h = (static_cast<uint32_t>(dx) * 0x9E3779B1u) ^
+                           (static_cast<uint32_t>(dy) * 0x85EBCA77u) ^
+                           (static_cast<uint32_t>(length) * 0xC2B2AE3Du) ^
+                           (static_cast<uint32_t>(width) * 0x27D4EB2Fu);
+        Entry& e = m_entries[(h ^ (h >> 15)) % kEntries];
+        if (!e.used || e.dx != dx || e.dy != dy || e.length != length || e.width != width) {
+            e.corner = ShapeCorners(dx, dy, length, width);
+            e.dx = dx;
+            e.dy = dy;
+            e.length = length;
+            e.width = width;
+            e.used = true;
+        }
+        return e.corner;
+    }
+
+private:
+    struct Entry {
+        std::array<CPoint, 4> corner;
+        int32_t dx = 0, dy = 0, length = 0, width = 0;
+        bool used = false;
+    };
+    static constexpr uint32_t kEntries = 512;
+    std::array<Entry, kEntries> m_entries{};
+};
+
+thread_local ShapeMemo g_shapeMemo;
+
+} // namespace
+
 void CarOutline::SetShape(int dx, int dy, int length, int width, bool reversed)
 {
     dir = CPoint(dx, dy);
@@ -77,17 +129,7 @@ void CarOutline::SetShape(int dx, int dy, int length, int width, bool reversed)
         corner.fill(CPoint(0, 0));
         return;
     }
-    double l = std::sqrt(double(dx) * dx + double(dy) * dy);
-    if (l < 0.001)
-        l = 0.1;
-    const double ux = dx / l, uy = dy / l;
-    const double m = length * ux / 2, g = length * uy / 2;
-    const double o = width * uy / 2, f = width * ux / 2;
-    auto pt = [](double x, double y) { return CPoint(static_cast<int>(x), static_cast<int>(y)); };
-    corner[0] = pt(m - o, g + f);
-    corner[1] = pt(m + o, g - f);
-    corner[2] = pt(o - m, -g - f);
-    corner[3] = pt(-m - o, f - g);
+    corner = g_shapeMemo.Get(dx, dy, length, width);
     if (reversed) {
         std::swap(corner[0], corner[2]);
         std::swap(corner[1], corner[3]);
@@ -155,9 +197,21 @@ CPoint Car::SampleDirection(Track* track, CPoint& centre, bool& bothReached) con
     // Most cars stand clear of their track's ends: both samples are points
     // of the car's own track, and walking there would come to the same.
     const int at = m_pos.GetDistFromStart();
-    if (track && sample >= 0 && at - sample >= 0 && at + sample <= TrkPos::TrackLength(track)) {
+    const int length = !track                   ? 0
+                       : track->GetLength() > 0 ? track->GetLength()
+                                                : TrkPos::TrackLength(track);
+    if (track && sample >= 0 && at - sample >= 0 && at + sample <= length) {
         CPoint a, b;
-        track->GetPointsAt(at + sample, at - sample, a, b);
+        Train::StepSpan* span = m_train ? m_train->GetStepSpan() : nullptr;
+        if (span && span->track != track)
+            span->track =
+                track->GetStraightSpan(span->start, span->end, span->length) ? track : nullptr;
+        if (span && span->track) {
+            a = PointAlongLineOfDistance(span->start, span->end, span->length, at + sample);
+            b = PointAlongLineOfDistance(span->start, span->end, span->length, at - sample);
+        } else {
+            track->GetPointsAt(at + sample, at - sample, a, b);
+        }
         centre = CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
         bothReached = true;
         return CPoint(a.x - b.x, a.y - b.y);

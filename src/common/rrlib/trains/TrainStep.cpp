@@ -263,6 +263,19 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
     m_distanceRun += lead.GetMoved();
 
     bool rearLink = false;
+    struct OpenStepSpan {
+        explicit OpenStepSpan(Train& t) : train(t)
+        {
+            train.m_stepSpan = StepSpan{};
+            train.m_stepSpanOpen = true;
+        }
+        ~OpenStepSpan()
+        {
+            train.m_stepSpanOpen = false;
+            train.m_stepSpan = StepSpan{};
+        }
+        Train& train;
+    } stepSpan(*this);
     for (int i = 0; i < count; ++i) {
         if (i == front)
             continue;
