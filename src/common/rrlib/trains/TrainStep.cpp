@@ -46,6 +46,16 @@ void Grow(CRect& bounds, const CRect& r)
     bounds.bottom = std::max(bounds.bottom, r.bottom);
 }
 
+// Each car's move reads and writes several cache lines of it; asking for
+// those of a car two ahead early hides the wait for memory.
+void PrefetchCar(const Car& car)
+{
+    const char* p = reinterpret_cast<const char*>(&car);
+    const char* end = reinterpret_cast<const char*>(&car.GetPreMoveRect() + 1);
+    for (; p < end; p += 64)
+        __builtin_prefetch(p, 1);
+}
+
 void CountIncident(Layout* layout)
 {
     if (layout)
@@ -277,6 +287,8 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
         Train& train;
     } stepSpan(*this);
     for (int i = 0; i < count; ++i) {
+        if (i + 2 < count)
+            PrefetchCar(m_cars[i + 2]);
         if (i == front)
             continue;
         Car& car = m_cars[i];
