@@ -167,6 +167,30 @@ TEST_F(ScnDrawTest, TextPlacement)
     EXPECT_NEAR(block.CenterPoint().x, 150, 8);
 }
 
+// Text turns with the object when its style says so, about the centre.
+TEST_F(ScnDrawTest, TextTurnsWithTheObject)
+{
+    ScnObj* s = Add(CRect(50, 120, 250, 180));
+    s->GetStyle().ClearPaints();
+    s->SetFontSpec("100,400,0,0,Arial,RRU=24");
+    s->SetText("MMMMMMMM");
+    s->SetRotation(90);
+    s->ResolveLinks();
+    const COLORREF black = RGB(0, 0, 0);
+    struct Case {
+        bool turn;
+        bool tall;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        s->GetStyle().turnText = c.turn;
+        const CRect box = BoxOf(Draw(*s), black, 100);
+        ASSERT_FALSE(box.IsRectEmpty()) << c.turn;
+        EXPECT_EQ(box.Height() > box.Width(), c.tall) << c.turn;
+        EXPECT_NEAR(box.CenterPoint().x, 150, 6) << c.turn;
+        EXPECT_NEAR(box.CenterPoint().y, 150, 6) << c.turn;
+    }
+}
+
 // Backslash-n: visible on one line, a break in a block, gone in a preview.
 TEST_F(ScnDrawTest, BackslashNInTheThreeForms)
 {

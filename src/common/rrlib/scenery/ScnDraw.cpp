@@ -184,7 +184,7 @@ namespace {
 
 // The object's font for the context, made again when the font text, the
 // turn or the preview state changed since it was made.
-const ScnTextFont* TextFontFor(wxDC& dc, ScnObj& o, std::shared_ptr<ScnTextFont>& cache)
+ScnTextFont* TextFontFor(wxDC& dc, ScnObj& o, std::shared_ptr<ScnTextFont>& cache)
 {
     ScnFontOptions options;
     options.degrees = o.GetTotalRotation();
@@ -213,7 +213,7 @@ void ScnObj::DrawObjectText(wxDC& dc)
         t.Replace('\r', ' ');
     }
 
-    const ScnTextFont* font = TextFontFor(dc, *this, m_cachedFont);
+    ScnTextFont* font = TextFontFor(dc, *this, m_cachedFont);
     if (!font)
         return;
     TextStateSaver saved(dc);
@@ -224,6 +224,9 @@ void ScnObj::DrawObjectText(wxDC& dc)
     const CPoint c = AverageOf(GetCorners());
     const TextMeasure measure = DcTextMeasure(dc);
     const int lineHeight = dc.GetCharHeight();
+    // Text less than a pixel high shows nothing.
+    if (dc.LogicalToDeviceYRel(lineHeight) < 1)
+        return;
     CRect r = rect;
     r.NormalizeRect();
 
@@ -241,12 +244,17 @@ void ScnObj::DrawObjectText(wxDC& dc)
         const double a = font->CounterClockwiseDegrees() * M_PI / 180.0;
         x -= lineHeight / 2.0 * std::sin(a);
         y -= lineHeight / 2.0 * std::cos(a);
-        DrawTextTopCentre(dc, t, CPoint(RoundHalfAway(x), RoundHalfAway(y)), *font);
+        DrawTextTopCentre(dc, t, CPoint(RoundHalfAway(x), RoundHalfAway(y)), *font, tw);
         return;
     }
 
     r.OffsetRect(c.x - r.CenterPoint().x, c.y - r.CenterPoint().y);
-    const std::vector<CString> lines = WrapTextLines(t, r.Width(), measure);
+    if (font->blockLines.empty() || font->blockText != t || font->blockWidth != r.Width()) {
+        font->blockLines = WrapTextLines(t, r.Width(), measure);
+        font->blockText = t;
+        font->blockWidth = r.Width();
+    }
+    const std::vector<CString>& lines = font->blockLines;
     const int h = lineHeight * static_cast<int>(lines.size());
     r.top = r.CenterPoint().y - h / 2;
     r.bottom = r.top + h;
