@@ -28,24 +28,9 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kFill = RGB(0, 160, 0);
 constexpr COLORREF kFrame = RGB(0, 0, 200);
 
-// Pixels that are neither white nor within 60 of the colour give the box
-// of whatever else was drawn; with the colour, the box of that colour.
 CRect BoxOf(const wxImage& img, COLORREF c, int tol = 60)
 {
-    CRect box;
-    bool any = false;
-    for (int y = 0; y < img.GetHeight(); ++y)
-        for (int x = 0; x < img.GetWidth(); ++x)
-            if (Near(PixelAt(img, x, y), c, tol)) {
-                if (!any)
-                    box = CRect(x, y, x + 1, y + 1);
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x + 1);
-                box.bottom = std::max(box.bottom, y + 1);
-                any = true;
-            }
-    return box;
+    return BoxOfColour(img, c, tol);
 }
 
 bool AllWhite(const wxImage& img)
@@ -148,10 +133,12 @@ TEST_F(ScnDrawTest, TextPlacement)
         s->GetStyle().align = c.align;
         const CRect box = BoxOf(Draw(*s), black, 100);
         ASSERT_FALSE(box.IsRectEmpty()) << c.align;
-        if (c.left >= 0)
+        if (c.left >= 0) {
             EXPECT_NEAR(box.left, c.left, 4) << c.align;
-        if (c.right >= 0)
+        }
+        if (c.right >= 0) {
             EXPECT_NEAR(box.right, c.right, 4) << c.align;
+        }
         EXPECT_NEAR(box.CenterPoint().y, 150, 8) << c.align;
     }
 

@@ -14,6 +14,7 @@
 #include "foundation/Settings.h"
 #include "foundation/TextRoutines.h"
 #include "scenery/CarImage.h"
+#include "scenery/DCState.h"
 #include "scenery/DrawSurface.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
@@ -63,29 +64,6 @@ CString SceneryPicturePath(const CString& stored)
     const CString found = FindExistingPath(path);
     return found.IsEmpty() ? path : found;
 }
-
-// Font, colours and background mode as the caller left them.
-class TextStateSaver {
-public:
-    explicit TextStateSaver(wxDC& dc)
-        : m_dc(dc), m_font(dc.GetFont()), m_text(dc.GetTextForeground()),
-          m_mode(dc.GetBackgroundMode())
-    {}
-    ~TextStateSaver()
-    {
-        m_dc.SetFont(m_font.IsOk() ? m_font : wxNullFont);
-        m_dc.SetTextForeground(m_text);
-        m_dc.SetBackgroundMode(m_mode);
-    }
-    TextStateSaver(const TextStateSaver&) = delete;
-    TextStateSaver& operator=(const TextStateSaver&) = delete;
-
-private:
-    wxDC& m_dc;
-    wxFont m_font;
-    wxColour m_text;
-    int m_mode;
-};
 
 } // namespace
 
@@ -163,7 +141,7 @@ void ScnObj::DrawVertexMarks(wxDC& dc)
 
 void ScnObj::DrawNumber(wxDC& dc, const wxFont& font)
 {
-    TextStateSaver saved(dc);
+    DCStateSaver saved(dc);
     dc.SetFont(font);
     dc.SetTextForeground(ToWxColour(GetSettings().GetColor(SettingNo::SceneryNumsColor)));
     const wxString s = wxString::Format("%d", id);
@@ -216,7 +194,7 @@ void ScnObj::DrawObjectText(wxDC& dc)
     ScnTextFont* font = TextFontFor(dc, *this, m_cachedFont);
     if (!font)
         return;
-    TextStateSaver saved(dc);
+    DCStateSaver saved(dc);
     dc.SetFont(font->font);
     dc.SetTextForeground(ToWxColour(m_style.txtcolor));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -268,7 +246,7 @@ CRect ScnObj::CalcTextRect(wxDC& dc, int& lineHeight)
     if (m_text.IsEmpty())
         return r;
     const ScnTextFont* font = TextFontFor(dc, *this, m_cachedFont);
-    TextStateSaver saved(dc);
+    DCStateSaver saved(dc);
     if (font)
         dc.SetFont(font->font);
     const CString t = PrepareScnText(m_text, ScnTextForm::Block);
