@@ -350,7 +350,7 @@ TEST(LayoutXml, DeeplyNestedGroupsAreRefusedOnReadingAndWrittenOnSaving)
     const CString text = WriteLayoutText(layout, "/x/deep.kzm");
     const std::string& s = text.str();
     size_t groups = 0;
-    for (size_t at = s.find("<grp "); at != std::string::npos; at = s.find("<grp ", at + 1))
+    for (size_t at = s.find("<group t="); at != std::string::npos; at = s.find("<group t=", at + 1))
         ++groups;
     EXPECT_EQ(groups, static_cast<size_t>(kDeep));
 

@@ -12,6 +12,7 @@
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/GroupObj.h"
+#include "scenery/ObjStyle.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObj.h"
 #include "track/Ctr.h"
@@ -103,11 +104,16 @@ void ExpectSameScnPart(const ScnObj& a, const ScnObj& b, Depth depth)
     ExpectNearly(a.GetRotation(), b.GetRotation(), "rotation");
     EXPECT_EQ(a.GetLayer(), b.GetLayer());
     EXPECT_EQ(a.GetTableNumber(), b.GetTableNumber());
-    EXPECT_TRUE(a.GetStyle() == b.GetStyle());
+    // An object without text stores no text attributes.
+    if (depth == Depth::Copied || !a.GetText().IsEmpty())
+        EXPECT_TRUE(a.GetStyle() == b.GetStyle());
+    else
+        EXPECT_TRUE(static_cast<const ObjStyle&>(a.GetStyle()) == b.GetStyle());
+    EXPECT_EQ(a.IsOnTop(), b.IsOnTop());
+    EXPECT_EQ(a.IsBridge(), b.IsBridge());
     if (depth == Depth::Copied) {
         EXPECT_EQ(a.GetTracks(), b.GetTracks());
         EXPECT_EQ(a.GetOwnOnTop(), b.GetOwnOnTop());
-        EXPECT_EQ(a.IsBridge(), b.IsBridge());
     }
 }
 
@@ -309,10 +315,12 @@ void FillScnPart(ScnObj& s)
     s.SetRotation(30.5);
     s.SetLayer(1);
     s.SetTableNumber(5);
-    s.SetFillSpec("C$4210752");
-    s.SetFillSpec("Scenery\\brick.png"); // tiled; the colour stays
     s.SetOnTop(true);
     s.SetBridge(true);
+    s.SetFillSpec("C$4210752");
+    // Tiled; the colour stays. Pictures are held by their full path and
+    // stored relative to the Scenery folder.
+    s.SetFillSpec(GetSceneryFolder() + "/Walls/brick.png");
 }
 
 template <>

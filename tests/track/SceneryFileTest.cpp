@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "scenery/ScnObj.h"
 #include "scenery/ScnObjList.h"
 #include "track/Xfertable.h"
+#include "foundation/QXElement.h"
 #include "undo/RRTaskUndoer.h"
 
 namespace fs = std::filesystem;
@@ -107,13 +109,109 @@ TEST_F(SceneryFileTest, BadFilesGiveFalseAndLeaveTheListAsItWas)
     }
 }
 
+TEST_F(SceneryFileTest, SaveWritesTheObjectsNumberedForTheFileAndDropsTheThumbnail)
+{
+    t.NewScnObj(CRect(0, 0, 10, 10), SCN_RECT); // not exported
+    ASSERT_EQ(t.AddSceneryItemAt(kYard, CPoint(1000, 1000), false), 3);
+    for (int i = 1; i <= 3; ++i)
+        ScnAt(i)->Select();
+    ScnObjList picked;
+    ASSERT_TRUE(t.GetScenery().CollectSelected(picked));
+    std::vector<int> before;
+    for (ScnObj* s : picked.GetFlatList())
+        before.push_back(s->id);
+    ASSERT_EQ(before, (std::vector<int>{2, 3, 4, 5}));
+
+    const CString out = (dir.Path() / "yard.scn").string();
+    // Saving twice over the same file removes the old thumbnail both times.
+    for (int round = 0; round < 2; ++round) {
+        dir.Write("_yard_tn.png", "old thumbnail");
+        CString error;
+        ASSERT_TRUE(picked.SaveScnFile(&layout, out, &error)) << error.c_str();
+        EXPECT_FALSE(fs::exists(dir.Path() / "_yard_tn.png"));
+    }
+    std::vector<int> after;
+    for (ScnObj* s : picked.GetFlatList())
+        after.push_back(s->id);
+    EXPECT_EQ(after, before);
+
+    std::ifstream in((dir.Path() / "yard.scn").string(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<scenery>\r\n<scn ", 0), 0u)
+        << text;
+    // The fill picture is named relative to the Scenery folder, as the
+    // original file names it, not by the full path it was found at.
+    EXPECT_NE(text.find("bmap=\"Barns\\red barn.png\""), std::string::npos) << text;
+    EXPECT_EQ(text.find(dir.Path().string()), std::string::npos) << text;
+
+    ScnObjList back;
+    ASSERT_TRUE(back.LoadScnFile(&layout, out));
+    const std::vector<ScnObj*> flat = back.GetFlatList();
+    ASSERT_EQ(flat.size(), 4u);
+    for (size_t i = 0; i < flat.size(); ++i)
+        EXPECT_EQ(flat[i]->id, static_cast<int>(i) + 1);
+    EXPECT_EQ(flat[0]->rect, ScnAt(1)->rect);
+    EXPECT_EQ(flat[0]->GetFillBitmap(), Barn());
+    back.DeleteAll();
+    picked.ClearPointers();
+}
+
+TEST_F(SceneryFileTest, AFailedSaveIsReportedAndKeepsTheOldFileAndThumbnail)
+{
+    t.NewScnObj(CRect(0, 0, 10, 10), SCN_RECT);
+    dir.Write("folder.scn/inside", "a folder, not a file");
+    dir.Write("_folder_tn.png", "thumbnail");
+    dir.Write("plain", "a file, not a folder");
+    for (const char* name : {"folder.scn", "plain/under.scn"}) {
+        SCOPED_TRACE(name);
+        CString error;
+        EXPECT_FALSE(t.GetScenery().SaveScnFile(&layout, (dir.Path() / name).string(), &error));
+        EXPECT_FALSE(error.IsEmpty());
+    }
+    EXPECT_TRUE(fs::exists(dir.Path() / "_folder_tn.png"));
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "folder.scn"));
+    EXPECT_EQ(t.GetScenery().GetFlatList()[0]->id, 1);
+}
+
+TEST_F(SceneryFileTest, PlacedPicturesAreStoredInTheLayoutByTheirRelativeName)
+{
+    ASSERT_EQ(t.AddSceneryItemAt(Barn(), CPoint(0, 0), false), 0);
+    ASSERT_EQ(t.AddSceneryItemAt(kYard, CPoint(1000, 1000), false), 3);
+    QXElement elem("scenery", "");
+    t.GetScenery().ExchangeXml(&layout, elem, false, nullptr);
+    ASSERT_GE(elem.m_children.size(), 2u);
+    for (int i : {0, 1})
+        EXPECT_EQ(elem.m_children[i]->GetAttr("bmap"), "Barns\\red barn.png") << i;
+}
+
+TEST(SceneryThumbnail, NamesFollowTheSceneryFileName)
+{
+    struct Case {
+        const char* path;
+        const char* thumbnail;
+    } const files[] = {
+        {"/data/Scenery/Barns/red barn.scn", "/data/Scenery/Barns/_red barn_tn.png"},
+        {"C:\\Scenery\\Barns\\red barn.scn", "C:/Scenery/Barns/_red barn_tn.png"},
+        {"shed.SCN", "_shed_tn.png"},
+    };
+    for (const Case& c : files)
+        EXPECT_EQ(ScnThumbnailPath(c.path), c.thumbnail) << c.path;
+    const Case urls[] = {
+        {"http://host/scn/barn.scn", "http://host/scn/_barn_tn.png"},
+        // Every occurrence of the file name is replaced.
+        {"http://host/barn.scn/barn.scn", "http://host/_barn_tn.png/_barn_tn.png"},
+    };
+    for (const Case& c : urls)
+        EXPECT_EQ(ScnThumbnailUrl(c.path), c.thumbnail) << c.path;
+}
+
 TEST_F(SceneryFileTest, ItemInfoMeasuresScenePicturesAndSizeLines)
 {
     const ScnItemInfo scene(kYard);
     EXPECT_TRUE(scene.sizeKnown);
     // The objects' bounds: their rectangles (100,100)-(500,300) grown by
     // half their line widths.
-    EXPECT_EQ(scene.GetLayoutSize(), CSize(407, 210));
+    EXPECT_EQ(scene.GetLayoutSize(), CSize(407, 207));
 
     struct Case {
         const char* lines;
@@ -182,14 +280,14 @@ TEST_F(SceneryFileTest, PlacedFileIsNumberedAboveTheLayoutCentredAndUndoable)
     EXPECT_EQ(dynamic_cast<GroupObj*>(ScnAt(3))->GetMembers().GetObjAt(0)->id, 14);
     EXPECT_EQ(t.GetHighestNumber(true), 14);
 
-    // The file's extent, the objects' bounds (95,95)-(502,305), is centred
-    // on the point: every object moves by (702, 800).
-    EXPECT_EQ(ScnAt(1)->rect, CRect(802, 900, 1002, 1000));
-    EXPECT_EQ(ScnAt(2)->rect, CRect(1002, 900, 1202, 1100));
-    EXPECT_EQ(dynamic_cast<PolyObj*>(ScnAt(2))->GetVertices().front(), CPoint(1002, 900));
-    EXPECT_EQ(ScnAt(3)->rect, CRect(802, 1000, 1002, 1100));
+    // The file's extent, the objects' bounds (95,95)-(502,302), is centred
+    // on the point: every object moves by (702, 802).
+    EXPECT_EQ(ScnAt(1)->rect, CRect(802, 902, 1002, 1002));
+    EXPECT_EQ(ScnAt(2)->rect, CRect(1002, 902, 1202, 1102));
+    EXPECT_EQ(dynamic_cast<PolyObj*>(ScnAt(2))->GetVertices().front(), CPoint(1002, 902));
+    EXPECT_EQ(ScnAt(3)->rect, CRect(802, 1002, 1002, 1102));
     EXPECT_EQ(dynamic_cast<GroupObj*>(ScnAt(3))->GetMembers().GetObjAt(0)->rect,
-              CRect(802, 1000, 1002, 1100));
+              CRect(802, 1002, 1002, 1102));
     EXPECT_EQ(ScnAt(1)->GetTracks(), &t);
     EXPECT_EQ(ScnAt(1)->GetTableNumber(), 0);
     EXPECT_EQ(ScnAt(1)->GetAttachedTable(), nullptr);
@@ -206,12 +304,12 @@ TEST_F(SceneryFileTest, SnapPutsEachTopLeftOnTheGrid)
 {
     GetSettings()[SettingNo::SceneryGridSize].value = "100";
     ASSERT_EQ(t.AddSceneryItemAt(kYard, CPoint(1030, 1020), true), 2);
-    // Unsnapped the objects' bounds would start at (827, 915), (1030, 918),
-    // (827, 1015); snapped they start at (800, 900), (1000, 900), (800, 1000)
+    // Unsnapped the objects' bounds would start at (827, 917), (1030, 920),
+    // (832, 1022); snapped they start at (800, 900), (1000, 900), (800, 1000)
     // and the rectangles lie half a line width inside them.
     EXPECT_EQ(ScnAt(0)->rect, CRect(805, 905, 1005, 1005));
     EXPECT_EQ(ScnAt(1)->rect, CRect(1002, 902, 1202, 1102));
-    EXPECT_EQ(ScnAt(2)->rect, CRect(805, 1005, 1005, 1105));
+    EXPECT_EQ(ScnAt(2)->rect, CRect(800, 1000, 1000, 1100));
 }
 
 TEST_F(SceneryFileTest, PictureIsFittedAtThePointAndAMissingOneAddsNothing)

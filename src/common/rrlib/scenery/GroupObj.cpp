@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "foundation/QXElement.h"
 #include "foundation/RectMapping.h"
@@ -30,15 +32,6 @@ GroupObj::GroupObj(Tracks* tracks) : ScnObj(tracks)
     m_style.ClearPaints();
 }
 
-GroupObj::GroupObj(const GroupObj& other) : ScnObj(other)
-{
-    for (CObj* obj : other.m_members.Items())
-        if (CObj* copy = obj ? obj->Clone() : nullptr)
-            m_members.Append(copy);
-    m_members.RebuildIndex();
-    AdoptMembers();
-}
-
 void GroupObj::CollectInto(std::vector<RRObj*>& out)
 {
     for (CObj* obj : m_members.Items())
@@ -46,9 +39,36 @@ void GroupObj::CollectInto(std::vector<RRObj*>& out)
             rr->CollectInto(out);
 }
 
+GroupObj::~GroupObj()
+{
+    // Nested groups are emptied before they are deleted, so that no
+    // destructor reaches further down: any depth costs no stack.
+    std::vector<CObj*> todo(m_members.Items().begin(), m_members.Items().end());
+    m_members.ClearPointers();
+    while (!todo.empty()) {
+        CObj* obj = todo.back();
+        todo.pop_back();
+        if (auto* g = dynamic_cast<GroupObj*>(obj)) {
+            todo.insert(todo.end(), g->m_members.Items().begin(), g->m_members.Items().end());
+            g->m_members.ClearPointers();
+        }
+        delete obj;
+    }
+}
+
+std::vector<GroupObj*> GroupObj::NestedGroups()
+{
+    std::vector<GroupObj*> out;
+    for (ScnObj* s : m_members.GetFlatList())
+        if (auto* g = dynamic_cast<GroupObj*>(s))
+            out.push_back(g);
+    return out;
+}
+
 CObj* GroupObj::Clone()
 {
-    auto* copy = new GroupObj(*this);
+    auto* copy = new GroupObj(nullptr);
+    copy->CopyFrom(this);
     copy->source = this;
     return copy;
 }
@@ -58,62 +78,107 @@ void GroupObj::CopyFrom(const CObj* other)
     auto* o = dynamic_cast<const GroupObj*>(other);
     if (!o || o == this)
         return;
-    ScnObj::CopyFrom(o);
-    const std::vector<CObj*>& mine = m_members.Items();
-    const std::vector<CObj*>& theirs = o->m_members.Items();
-    bool alike = mine.size() == theirs.size();
-    for (size_t i = 0; alike && i < mine.size(); ++i)
-        alike = mine[i] && theirs[i] && typeid(*mine[i]) == typeid(*theirs[i]);
-    if (alike) {
-        for (size_t i = 0; i < mine.size(); ++i)
-            mine[i]->CopyFrom(theirs[i]);
-    } else {
-        m_members.DeleteAll();
-        for (CObj* obj : theirs)
-            if (CObj* copy = obj ? obj->Clone() : nullptr)
-                m_members.Append(copy);
+    // The groups below are matched pair by pair from a list, not by
+    // recursion, and copied in the same way: nesting has no limit. A pair
+    // is listed once its own part is copied, so that its number is the
+    // new one when the list around it maps numbers.
+    std::vector<std::pair<GroupObj*, const GroupObj*>> todo;
+    auto copyOwnPart = [&todo](GroupObj* to, const GroupObj* from) {
+        to->ScnObj::CopyFrom(from);
+        todo.emplace_back(to, from);
+    };
+    copyOwnPart(this, o);
+    while (!todo.empty()) {
+        auto [to, from] = todo.back();
+        todo.pop_back();
+        const std::vector<CObj*>& mine = to->m_members.Items();
+        const std::vector<CObj*>& theirs = from->m_members.Items();
+        bool alike = mine.size() == theirs.size();
+        for (size_t i = 0; alike && i < mine.size(); ++i)
+            alike = mine[i] && theirs[i] && typeid(*mine[i]) == typeid(*theirs[i]);
+        if (alike) {
+            // The members take their counterparts' state and keep their addresses.
+            for (size_t i = 0; i < mine.size(); ++i) {
+                if (auto* g = dynamic_cast<GroupObj*>(mine[i]))
+                    copyOwnPart(g, static_cast<const GroupObj*>(theirs[i]));
+                else
+                    mine[i]->CopyFrom(theirs[i]);
+            }
+        } else {
+            to->m_members.DeleteAll();
+            for (CObj* obj : theirs) {
+                if (!obj)
+                    continue;
+                if (auto* g = dynamic_cast<const GroupObj*>(obj)) {
+                    auto* copy = new GroupObj(nullptr);
+                    copy->source = const_cast<GroupObj*>(g);
+                    to->m_members.Append(copy);
+                    copyOwnPart(copy, g);
+                } else if (CObj* copy = obj->Clone()) {
+                    to->m_members.Append(copy);
+                }
+            }
+        }
+        to->m_members.RebuildIndex();
+        to->m_members.SetParentOfAll(to);
     }
-    m_members.RebuildIndex();
-    AdoptMembers();
-}
-
-void GroupObj::AdoptMembers()
-{
-    for (CObj* obj : m_members.Items())
-        if (auto* s = dynamic_cast<ScnObj*>(obj))
-            s->SetParent(this);
 }
 
 void GroupObj::SetTracks(Tracks* tracks)
 {
     ScnObj::SetTracks(tracks);
-    for (CObj* obj : m_members.Items())
-        if (auto* rr = dynamic_cast<RRObj*>(obj))
-            rr->SetTracks(tracks);
+    for (ScnObj* s : m_members.GetFlatList()) {
+        if (s->IsGroup())
+            s->ScnObj::SetTracks(tracks);
+        else
+            s->SetTracks(tracks);
+    }
+}
+
+void GroupObj::SetOnTop(bool on)
+{
+    ScnObj::SetOnTop(on);
+    for (ScnObj* s : m_members.GetFlatList())
+        s->ScnObj::SetOnTop(on);
 }
 
 void GroupObj::ResolveLinks()
 {
+    // Groups come before their members in the flat list, and a member's
+    // shape needs only its groups' rectangles and angles.
     ScnObj::ResolveLinks();
-    for (CObj* obj : m_members.Items())
-        if (obj)
-            obj->ResolveLinks();
+    for (ScnObj* s : m_members.GetFlatList()) {
+        if (s->IsGroup())
+            s->ScnObj::ResolveLinks();
+        else
+            s->ResolveLinks();
+    }
 }
 
 void GroupObj::MoveBy(int dx, int dy)
 {
-    for (CObj* obj : m_members.Items())
-        if (obj)
-            obj->MoveBy(dx, dy);
+    // Members first, the groups among them by their own part only: the
+    // flat list reaches their members.
+    for (ScnObj* s : m_members.GetFlatList()) {
+        if (s->IsGroup())
+            s->ScnObj::MoveBy(dx, dy);
+        else
+            s->MoveBy(dx, dy);
+    }
     ScnObj::MoveBy(dx, dy);
 }
 
 void GroupObj::ShiftId(int delta)
 {
     ScnObj::ShiftId(delta);
-    for (CObj* obj : m_members.Items())
-        if (obj)
-            obj->ShiftId(delta);
+    for (ScnObj* s : m_members.GetFlatList()) {
+        if (s->IsGroup())
+            s->ScnObj::ShiftId(delta);
+        else
+            s->ShiftId(delta);
+    }
+    for (GroupObj* g : NestedGroups())
+        g->m_members.RebuildIndex();
     m_members.RebuildIndex();
 }
 
@@ -121,8 +186,8 @@ bool GroupObj::CanShiftId(int delta) const
 {
     if (!ScnObj::CanShiftId(delta))
         return false;
-    for (CObj* obj : m_members.Items())
-        if (obj && !obj->CanShiftId(delta))
+    for (ScnObj* s : m_members.GetFlatList())
+        if (!(s->IsGroup() ? s->ScnObj::CanShiftId(delta) : s->CanShiftId(delta)))
             return false;
     return true;
 }
@@ -220,18 +285,10 @@ void GroupObj::RecalcBounds()
     DropShape();
 }
 
-void GroupObj::SetOnTop(bool on)
-{
-    ScnObj::SetOnTop(on);
-    for (CObj* obj : m_members.Items())
-        if (auto* s = dynamic_cast<ScnObj*>(obj))
-            s->SetOnTop(on);
-}
-
 Turntable* GroupObj::GetAttachedTable() const
 {
-    for (CObj* obj : m_members.Items())
-        if (auto* s = dynamic_cast<const ScnObj*>(obj))
+    for (const ScnObj* s : m_members.GetFlatList())
+        if (!s->IsGroup())
             if (Turntable* t = s->GetAttachedTable())
                 return t;
     return nullptr;
@@ -248,13 +305,8 @@ ScnObj* GroupObj::HitTestMembers(const CPoint& pt, int slop, int& code) const
 
 void GroupObj::UnmarkMembers()
 {
-    for (CObj* obj : m_members.Items()) {
-        if (!obj)
-            continue;
-        obj->ClearFlags(RRF_MARK);
-        if (auto* g = dynamic_cast<GroupObj*>(obj))
-            g->UnmarkMembers();
-    }
+    for (ScnObj* s : m_members.GetFlatList())
+        s->ClearFlags(RRF_MARK);
 }
 
 void GroupObj::RecomputeRect()

@@ -12,11 +12,10 @@ class GroupObj : public ScnObj {
 public:
     // Kind 1 and no paints: a group paints nothing itself.
     explicit GroupObj(Tracks* tracks);
-    // The members are deep copies held by the new group.
-    GroupObj(const GroupObj& other);
+    GroupObj(const GroupObj&) = delete;
     GroupObj& operator=(const GroupObj&) = delete;
     // The group owns its members.
-    ~GroupObj() override { m_members.DeleteAll(); }
+    ~GroupObj() override;
 
     CObj* Clone() override;
     // The scenery part, and the members: each takes its counterpart's state
@@ -24,6 +23,8 @@ public:
     // members keep their addresses), else the members become copies.
     void CopyFrom(const CObj* other) override;
     void ExchangeXml(QXElement& elem, bool load) override;
+    // The element name.
+    CString GetTypeName() const override { return "group"; }
     void SetTracks(Tracks* tracks) override;
     // Its own shape, then every member's.
     void ResolveLinks() override;
@@ -55,8 +56,6 @@ public:
     ScnObj* HitTestMembers(const CPoint& pt, int slop, int& code) const;
     // Clears the mark bit on every member, nested ones too.
     void UnmarkMembers();
-    // Makes this group the parent of every member.
-    void AdoptMembers();
     // The resize of a drag: like SetRect, with every source value taken
     // from the snapshot (an untouched copy of the group made when the drag
     // began), so that rounding does not pile up.
@@ -71,6 +70,10 @@ private:
     // Each member of this group given the rectangle its counterpart in
     // `from` had in `oldRect`, mapped into `newRect`.
     void MapMembers(const GroupObj& from, const CRect& oldRect, const CRect& newRect, bool recurse);
+    // Every group among the members, at any depth, depth first.
+    std::vector<GroupObj*> NestedGroups();
+    // Writes the group's element and its members' elements below it.
+    void WriteTree(QXElement& elem) const;
 
     ScnObjList m_members;
 };

@@ -25,7 +25,13 @@ CString PaintSpec::GetBitmapPath(bool raw) const
 {
     if (raw || bitmap.IsEmpty())
         return bitmap;
-    return ToStoredPath(MakeRelativePath(AddTrailingBackslash(GetSceneryFolder()), bitmap));
+    // A name that is no full path is relative to the Scenery folder already;
+    // a full path that has no way there (another drive) stays as it is.
+    const CString local = FromStoredPath(bitmap);
+    if (!IsAbsolutePath(local))
+        return ToStoredPath(local);
+    const CString relative = MakeRelativePath(AddTrailingBackslash(GetSceneryFolder()), local);
+    return ToStoredPath(relative.IsEmpty() ? local : relative);
 }
 
 void PaintSpec::SetBitmapPath(const CString& name, bool raw)

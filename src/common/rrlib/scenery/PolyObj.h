@@ -23,6 +23,8 @@ public:
     CObj* Clone() override;
     void CopyFrom(const CObj* other) override;
     void ExchangeXml(QXElement& elem, bool load) override;
+    // The element name.
+    CString GetTypeName() const override { return "poly"; }
     void MoveBy(int dx, int dy) override;
     // The vertices are scaled into the new rectangle.
     void SetRect(const CRect& r) override;

@@ -233,6 +233,9 @@ protected:
     // Children of the element that this class reads itself (a group's
     // member list); every other child is kept as read.
     virtual bool IsOwnChild(const QXElement& child) const;
+    // The element's attributes and kept children of the scenery part,
+    // without the shape recomputation that ExchangeXml ends a read with.
+    void ExchangeScnXml(QXElement& elem, bool load);
     void CopyScnPart(const ScnObj& other);
     // Corners and extent from the rectangle and the angles.
     void RebuildShape() const;

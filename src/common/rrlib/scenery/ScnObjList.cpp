@@ -1,13 +1,18 @@
 #include "scenery/ScnObjList.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/QXElement.h"
 #include "foundation/ReadChecks.h"
 #include "foundation/Settings.h"
+#include "scenery/GeomUtil.h"
 #include "scenery/GroupObj.h"
+#include "scenery/PolyObj.h"
 #include "scenery/ScnObj.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
@@ -18,7 +23,7 @@ namespace {
 
 // Depth first, with a list of the groups being walked rather than by
 // recursion: groups can be nested deeper than the stack would allow.
-void Flatten(const ScnObjList& list, std::vector<ScnObj*>& out)
+void Flatten(const CObjList& list, std::vector<ScnObj*>& out)
 {
     struct Walk {
         const std::vector<CObj*>* items;
@@ -108,6 +113,45 @@ bool ScnObjList::LoadScnFile(Layout* layout, const CString& path)
     return true;
 }
 
+bool ScnObjList::SaveScnFile(Layout* layout, const CString& path, CString* error)
+{
+    std::vector<int> ids;
+    RenumberIds(ids, true);
+    QXElement root("scenery", "");
+    ExchangeXml(layout, root, false, nullptr);
+    RenumberIds(ids, false);
+
+    const CString text = XmlDeclaration() + "\r\n" + root.ToXmlString();
+    const CString target = ToInternalSeparators(path);
+    std::error_code why;
+    if (!WriteFileSafely(target.c_str(), AnsiToUtf8(text).str(), &why)) {
+        if (error)
+            *error =
+                why ? CString(why.message().c_str()) : CString("the file could not be written");
+        return false;
+    }
+    // The chooser draws a new thumbnail for the new content.
+    std::error_code ignored;
+    std::filesystem::remove(ScnThumbnailPath(target).str(), ignored);
+    return true;
+}
+
+void ScnObjList::RenumberIds(std::vector<int>& ids, bool save)
+{
+    const std::vector<ScnObj*> flat = GetFlatList();
+    if (save) {
+        ids.clear();
+        int next = 1;
+        for (ScnObj* s : flat) {
+            ids.push_back(s->id);
+            s->id = next++;
+        }
+        return;
+    }
+    for (size_t i = 0; i < flat.size() && i < ids.size(); ++i)
+        flat[i]->id = ids[i];
+}
+
 void ScnObjList::ResolveBitmapPaths()
 {
     const CString scenery = GetAppDataFolder() + "/Scenery/";
@@ -128,6 +172,11 @@ std::vector<ScnObj*> ScnObjList::GetFlatList() const
     return out;
 }
 
+void ScnObjList::CollectFlat(std::vector<ScnObj*>& out) const
+{
+    Flatten(*this, out);
+}
+
 ScnObj* ScnObjList::FindByDisplayName(const CString& name) const
 {
     for (ScnObj* s : GetFlatList())
@@ -143,4 +192,265 @@ int ScnObjList::NextFreeId()
         for (ScnObj* s : GetFlatList())
             m_numbers.Add(s->id);
     return m_numbers.NextFreeId();
+}
+
+// --- grouping
+
+GroupObj* ScnObjList::GroupSelected()
+{
+    GroupObj* group = nullptr;
+    for (int i = 0; i < GetCount();) {
+        auto* s = dynamic_cast<ScnObj*>(GetAt(i));
+        if (!s || !s->IsSelected()) {
+            ++i;
+            continue;
+        }
+        if (!group) {
+            group = new GroupObj(s->GetTracks());
+            group->SetLayer(s->GetLayer());
+        }
+        s->Deselect();
+        group->GetMembers().Add(s);
+        RemoveAt(i); // the next object has taken its place
+    }
+    if (!group)
+        return nullptr;
+    group->GetMembers().RebuildIndex();
+    group->GetMembers().SetParentOfAll(group);
+    group->RecomputeRect();
+    group->ResolveLinks();
+    Add(group);
+    RebuildIndex();
+    group->Select();
+    return group;
+}
+
+void ScnObjList::Ungroup()
+{
+    std::vector<GroupObj*> groups;
+    for (CObj* obj : m_items)
+        if (auto* g = dynamic_cast<GroupObj*>(obj); g && g->IsSelected())
+            groups.push_back(g);
+    if (groups.empty())
+        return;
+    for (GroupObj* g : groups) {
+        const CPoint c = g->rect.CenterPoint();
+        const double turn = g->GetRotation();
+        ScnObjList& members = g->GetMembers();
+        for (CObj* obj : members.Items()) {
+            auto* m = dynamic_cast<ScnObj*>(obj);
+            if (!m)
+                continue;
+            if (turn != 0) {
+                // The member keeps its place on the screen: its centre turns
+                // about the group's and it takes the group's angle on top of
+                // its own.
+                const CPoint to = RotatePoint(m->rect.CenterPoint(), turn, c);
+                CRect r = m->rect;
+                r.OffsetRect(to.x - r.CenterPoint().x, to.y - r.CenterPoint().y);
+                m->SetRect(r);
+                m->SetRotation(AddDegrees(turn, m->GetRotation()));
+            }
+            m->Select();
+            Add(m);
+        }
+        members.SetParentOfAll(nullptr);
+        members.ClearPointers();
+        members.RebuildIndex();
+        Remove(g);
+        delete g;
+    }
+    RebuildIndex();
+    for (CObj* obj : m_items)
+        if (obj)
+            obj->ResolveLinks();
+}
+
+// --- drawing order
+
+void ScnObjList::MoveSelectedToEnd(bool toFront)
+{
+    std::stable_partition(m_items.begin(), m_items.end(), [toFront](const CObj* obj) {
+        return (obj && obj->IsSelected()) != toFront;
+    });
+    RebuildIndex();
+}
+
+namespace {
+
+CRect BoundsOf(const CObj* obj)
+{
+    CRect r;
+    obj->GetBounds(r);
+    return r;
+}
+
+int LayerOf(const CObj* obj)
+{
+    auto* s = dynamic_cast<const ScnObj*>(obj);
+    return s ? s->GetLayer() : 0;
+}
+
+bool Overlap(const CObj* a, const CObj* b)
+{
+    CRect common;
+    return common.IntersectRect(BoundsOf(a), BoundsOf(b));
+}
+
+} // namespace
+
+void ScnObjList::MoveSelectedOneStep(bool forward)
+{
+    const int n = GetCount();
+    if (n < 2)
+        return;
+    auto stepOne = [&](int i) {
+        CObj* obj = m_items[i];
+        const int layer = LayerOf(obj);
+        const int dir = forward ? 1 : -1;
+        for (int j = i + dir; j >= 0 && j < n && m_items[j]; j += dir) {
+            if (LayerOf(m_items[j]) != layer || !Overlap(obj, m_items[j]))
+                continue;
+            // Out at i, in again next to the neighbour, on its far side.
+            if (forward)
+                std::rotate(m_items.begin() + i, m_items.begin() + i + 1, m_items.begin() + j + 1);
+            else
+                std::rotate(m_items.begin() + j, m_items.begin() + i, m_items.begin() + i + 1);
+            return true;
+        }
+        return false;
+    };
+    bool moved = false;
+    if (forward) {
+        for (int i = n - 1; i >= 0; --i)
+            if (m_items[i] && m_items[i]->IsSelected())
+                moved |= stepOne(i);
+    } else {
+        for (int i = 0; i < n && m_items[i]; ++i)
+            if (m_items[i]->IsSelected())
+                moved |= stepOne(i);
+    }
+    if (moved)
+        RebuildIndex();
+}
+
+// --- layers and selection
+
+void ScnObjList::SelectLayer(int layer, bool select)
+{
+    for (CObj* obj : m_items) {
+        auto* s = dynamic_cast<ScnObj*>(obj);
+        if (!s || (layer != -1 && s->GetLayer() != layer))
+            continue;
+        if (select)
+            s->Select();
+        else
+            s->Deselect();
+    }
+}
+
+void ScnObjList::SetLayerOfAll(CObjList& list, int layer)
+{
+    for (CObj* obj : list.Items())
+        if (auto* s = dynamic_cast<ScnObj*>(obj))
+            s->SetLayer(layer);
+}
+
+bool ScnObjList::AnyLayered() const
+{
+    return std::any_of(m_items.begin(), m_items.end(), [](const CObj* obj) {
+        auto* s = dynamic_cast<const ScnObj*>(obj);
+        return s && s->GetLayer() != 0;
+    });
+}
+
+void ScnObjList::SetParentOfAll(GroupObj* group)
+{
+    for (CObj* obj : m_items)
+        if (auto* s = dynamic_cast<ScnObj*>(obj))
+            s->SetParent(group);
+}
+
+bool ScnObjList::CollectSelected(CObjList& target) const
+{
+    target.ClearPointers();
+    target.ClearIdMap();
+    bool any = false;
+    for (CObj* obj : m_items)
+        if (obj && obj->IsSelected()) {
+            target.Add(obj);
+            any = true;
+        }
+    return any;
+}
+
+std::vector<ScnObj*> ScnObjList::CollectOnTopInRect(const CRect& r) const
+{
+    std::vector<ScnObj*> out;
+    for (ScnObj* s : GetFlatList()) {
+        if (s->IsGroup() || (s->flags & RRF_CONCEALED) || !s->IsOnTop())
+            continue;
+        CRect common;
+        if (common.IntersectRect(BoundsOf(s), r))
+            out.push_back(s);
+    }
+    return out;
+}
+
+bool ScnObjList::AllOpenPolylines(bool selectedOnly, const ScnObj* obj) const
+{
+    // Groups are opened with a list of objects still to look at, not by
+    // recursion: they can be nested deeper than the stack would allow.
+    std::vector<const CObj*> todo;
+    if (obj) {
+        todo.push_back(obj);
+    } else {
+        for (CObj* o : m_items)
+            if (o && (!selectedOnly || o->IsSelected()))
+                todo.push_back(o);
+    }
+    if (todo.empty())
+        return false;
+    while (!todo.empty()) {
+        const CObj* o = todo.back();
+        todo.pop_back();
+        if (auto* g = dynamic_cast<const GroupObj*>(o)) {
+            for (CObj* m : const_cast<GroupObj*>(g)->GetMembers().Items())
+                if (m)
+                    todo.push_back(m);
+            continue;
+        }
+        auto* p = dynamic_cast<const PolyObj*>(o);
+        if (!p || p->IsClosed())
+            return false;
+    }
+    return true;
+}
+
+void ScnObjList::DrawAll(wxDC& dc)
+{
+    for (CObj* obj : m_items)
+        if (obj)
+            obj->Draw(dc);
+}
+
+CString ScnThumbnailPath(const CString& scnPath)
+{
+    const CString path = ToInternalSeparators(scnPath);
+    const int cut = path.ReverseFind('/') + 1;
+    CString base = path.Mid(cut);
+    if (const int dot = base.ReverseFind('.'); dot > 0)
+        base = base.Left(dot);
+    return path.Left(cut) + "_" + base + "_tn.png";
+}
+
+CString ScnThumbnailUrl(const CString& path)
+{
+    const CString name = path.Mid(path.ReverseFind('/') + 1);
+    if (name.IsEmpty())
+        return path;
+    const CString thumb = "_" + name.Left(std::max(0, name.GetLength() - 4)) + "_tn.png";
+    CString out = path;
+    out.Replace(name.c_str(), thumb.c_str());
+    return out;
 }

@@ -12,10 +12,23 @@
 
 namespace {
 
-// Attributes that RRObj and ScnObj read themselves.
-const char* const kOwnAttrs[] = {"t",     "id",   "rect",  "flags",  "tag",    "otype",
-                                 "text",  "ang",  "layer", "xftid",  "bktype", "fill",
-                                 "tiled", "bmap", "lwid",  "points", "closed", "pts"};
+// Attributes that the objects and their style read themselves; every other
+// attribute is kept as read and written back.
+const char* const kOwnAttrs[] = {"t",         "id",           "rect",
+                                 "flags",     "tag",          "otype",
+                                 "text",      "ang",          "layer",
+                                 "ontop",     "xftid",        "isbridge",
+                                 "textonly",  "bktype",       "fill",
+                                 "hatch",     "htype",        "tiled",
+                                 "nodistort", "nomask",       "bmap",
+                                 "flip",      "transparency", "bktype_l",
+                                 "fill_l",    "hatch_l",      "htype_l",
+                                 "tiled_l",   "nodistort_l",  "nomask_l",
+                                 "bmap_l",    "flip_l",       "transparency_l",
+                                 "lwid",      "line",         "font",
+                                 "txtcolor",  "txthoriz",     "txtlp",
+                                 "wrap",      "align",        "hidetext",
+                                 "points",    "closed",       "pts"};
 
 bool IsOwnAttr(const CString& name)
 {
@@ -45,6 +58,13 @@ bool ScnObj::IsOwnChild(const QXElement& /*child*/) const
 
 void ScnObj::ExchangeXml(QXElement& elem, bool load)
 {
+    ExchangeScnXml(elem, load);
+    if (load)
+        ResolveLinks();
+}
+
+void ScnObj::ExchangeScnXml(QXElement& elem, bool load)
+{
     RRObj::ExchangeXml(elem, load);
     if (!load) {
         if (m_kind != 0)
@@ -55,16 +75,14 @@ void ScnObj::ExchangeXml(QXElement& elem, bool load)
             elem.AddAttr("ang", DoubleToStr(m_angle));
         if (m_layer != 0)
             elem.AddAttr("layer", IntToStr(m_layer));
+        if (m_onTop)
+            elem.AddAttr("ontop", "1");
         if (m_tableNumber >= 1)
             elem.AddAttr("xftid", IntToStr(m_tableNumber));
-        elem.AddAttr("bktype", IntToStr(m_style.fill.kind));
-        elem.AddAttr("fill", FormatRgbText(m_style.fill.color));
-        if (HasBitmapFill()) {
-            if (m_style.fill.tiled)
-                elem.AddAttr("tiled", "true");
-            elem.AddAttr("bmap", GetFillBitmap());
-        }
-        elem.AddAttr("lwid", IntToStr(m_style.lineWidth));
+        if (m_isBridge)
+            elem.AddAttr("isbridge", "1");
+        // Picture names go relative to the Scenery folder, in the stored form.
+        m_style.ExchangeTextXml(elem, false, !m_text.IsEmpty(), false);
         for (const auto& [name, value] : m_keptAttrs)
             elem.AddAttr(name, value);
         for (const QXElement* child : m_keptChildren)
@@ -80,14 +98,16 @@ void ScnObj::ExchangeXml(QXElement& elem, bool load)
         a -= 360;
     m_angle = a;
     m_layer = StrToInt(elem.GetAttr("layer"));
+    m_onTop = elem.GetAttr("ontop") == "1";
     m_tableNumber = CheckedNumber(StrToInt(elem.GetAttr("xftid")), "xftid");
-    m_style.fill.kind = StrToInt(elem.GetAttr("bktype"));
-    if (const CString fill = elem.GetAttr("fill"); !fill.IsEmpty())
-        m_style.fill.color = ParseRgbText(fill);
-    m_style.fill.tiled = elem.GetAttr("tiled").CompareNoCase("true") == 0;
-    SetFillBitmap(elem.GetAttr("bmap"));
-    if (const CString lwid = elem.GetAttr("lwid"); !lwid.IsEmpty())
-        m_style.lineWidth = CheckedSize(StrToInt(lwid), "lwid");
+    m_isBridge = elem.GetAttr("isbridge") == "1";
+    m_style.ExchangeTextXml(elem, true, true, false);
+    m_style.lineWidth = CheckedSize(m_style.lineWidth, "lwid");
+    if (elem.GetAttr("textonly").CompareNoCase("true") == 0)
+        m_style.ClearPaints();
+    // The picture named now is loaded on its next use.
+    m_fillImage.reset();
+    m_fillImageTried = false;
     m_keptAttrs.clear();
     for (const auto& attr : elem.m_attrs)
         if (!IsOwnAttr(attr.first))
@@ -107,26 +127,63 @@ bool GroupObj::IsOwnChild(const QXElement& child) const
 
 void GroupObj::ExchangeXml(QXElement& elem, bool load)
 {
-    ScnObj::ExchangeXml(elem, load);
-    Layout* layout = m_tracks ? m_tracks->GetLayout() : nullptr;
     if (!load) {
-        auto* list = new QXElement("group", "");
-        m_members.ExchangeXml(layout, *list, false, nullptr);
-        elem.AddChild(list);
+        WriteTree(elem);
         return;
     }
+    ExchangeScnXml(elem, load);
+    Layout* layout = m_tracks ? m_tracks->GetLayout() : nullptr;
     m_members.DeleteAll();
     m_members.GetNumberSet().Clear();
     if (QXElement* list = elem.FindChild("group")) {
         m_members.ExchangeXml(layout, *list, true, nullptr);
         m_members.RebuildIndex();
-        AdoptMembers();
+    }
+    m_members.SetParentOfAll(this);
+    // A group never paints itself.
+    if (!m_style.HasNoPaint())
+        m_style.ClearPaints();
+    RecomputeRect();
+    ResolveLinks();
+}
+
+void GroupObj::WriteTree(QXElement& elem) const
+{
+    // Nested groups are written with a list of the member lists still open,
+    // not by recursion: grouping again and again nests without limit.
+    struct Open {
+        const GroupObj* group;
+        QXElement* list; // the "group" child the members go into
+        size_t next;
+    };
+    auto open = [](const GroupObj* g, QXElement& e) {
+        const_cast<GroupObj*>(g)->ExchangeScnXml(e, false);
+        return Open{g, e.AddNewChild("group"), 0};
+    };
+    std::vector<Open> todo{open(this, elem)};
+    while (!todo.empty()) {
+        Open& top = todo.back();
+        const std::vector<CObj*>& members = top.group->m_members.Items();
+        if (top.next == members.size()) {
+            todo.pop_back();
+            continue;
+        }
+        auto* rr = dynamic_cast<RRObj*>(members[top.next++]);
+        if (!rr || (rr->flags & RRF_DEFUNCT))
+            continue;
+        CString name = rr->GetTypeName();
+        name.MakeLower();
+        QXElement& child = *top.list->AddNewChild(name);
+        if (auto* g = dynamic_cast<const GroupObj*>(rr))
+            todo.push_back(open(g, child)); // top is not used after this
+        else
+            rr->ExchangeXml(child, false);
     }
 }
 
 void PolyObj::ExchangeXml(QXElement& elem, bool load)
 {
-    ScnObj::ExchangeXml(elem, load);
+    ExchangeScnXml(elem, load);
     if (!load) {
         CString pts;
         for (size_t i = 0; i < m_vertices.size(); ++i) {
@@ -170,4 +227,5 @@ void PolyObj::ExchangeXml(QXElement& elem, bool load)
     }
     if (!m_vertices.empty())
         RecomputeRect();
+    ResolveLinks();
 }
