@@ -416,7 +416,7 @@ TEST_F(ScnDrawTest, NetworkDrawsOnTopSceneryLast)
     auto* group = new GroupObj(&t);
     group->GetStyle().ClearPaints();
     group->GetMembers().Add(over);
-    group->AdoptMembers();
+    group->GetMembers().SetParentOfAll(group);
     group->RecomputeRect();
     group->SetOnTop(true);
     tracks().GetScenery().Add(group);
