@@ -257,7 +257,12 @@ CRect ScnObj::CalcTextRect(wxDC& dc, int& lineHeight)
     int w = plain.cx;
     int h = plain.cy;
     lineHeight = h;
-    const int chars = std::max(t.GetLength(), 1);
+    // Characters, not bytes: a UTF-8 continuation byte starts none.
+    int chars = 0;
+    for (char ch : t.str())
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80)
+            ++chars;
+    chars = std::max(chars, 1);
     int margin = w / chars;
     if (m_style.wrap) {
         const CSize wrapped = MeasureTextLines(WrapTextLines(t, r.Width(), measure), lh, measure);
