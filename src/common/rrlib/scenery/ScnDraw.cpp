@@ -71,7 +71,7 @@ CString SceneryPicturePath(const CString& stored)
 
 Renderer& ScnObj::GetDefaultRenderer() const
 {
-    if (type == RRT_PLY)
+    if (IsPoly())
         return SharedPoly();
     if (m_kind == SCN_ELLIPSE)
         return SharedEllipse();
