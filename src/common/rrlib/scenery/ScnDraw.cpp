@@ -158,6 +158,11 @@ void ScnObj::SetFontSpec(const CString& fontText)
     m_style.font = fontText;
 }
 
+void ScnObj::ReleaseFont()
+{
+    m_cachedFont.reset();
+}
+
 namespace {
 
 // The object's font for the context, made again when the font text, the
