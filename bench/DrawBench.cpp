@@ -4,50 +4,21 @@
 // the label font was made again (both 0 once the first drawing filled them).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
-#include <wx/init.h>
 
+#include "BenchNetwork.h"
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
 
 namespace {
 
-constexpr int kRows = 50;
-constexpr int kPiecesPerRow = 100;
-constexpr int kPieceLength = 400;
-constexpr int kRowSpacing = 300;
-
-// Rows of straight pieces joined end to end, every tenth one labelled.
 Layout& BenchLayout()
 {
     static Layout* layout = [] {
         auto* l = new Layout;
-        Tracks& t = l->GetTracks();
-        l->SetWidth(kPiecesPerRow * kPieceLength + 1000);
-        l->SetHeight(kRows * kRowSpacing + 1000);
-        for (int row = 0; row < kRows; ++row) {
-            const int y = 500 + row * kRowSpacing;
-            int prev = t.GetJxnList().GetAt(t.NewJxn(500, y, 0))->id;
-            for (int i = 0; i < kPiecesPerRow; ++i) {
-                const int next =
-                    t.GetJxnList().GetAt(t.NewJxn(500 + (i + 1) * kPieceLength, y, 0))->id;
-                auto* piece =
-                    dynamic_cast<Track*>(t.GetTrackList().GetAt(t.NewTrack(prev, next, false)));
-                if (i % 10 == 0) {
-                    CString tag;
-                    tag.Format("Row %d", row);
-                    piece->SetTag(tag);
-                }
-                prev = next;
-            }
-        }
-        t.ResolveAllLinks();
-        t.RebuildAllJxnLinks();
+        BuildRowNetwork(*l, RowNetwork());
         return l;
     }();
     return *layout;
@@ -104,19 +75,7 @@ BENCHMARK(BM_TileDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-// The drawing needs the toolkit started on a display.
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
+    return RunBenchmarksWithToolkit(argc, argv);
 }

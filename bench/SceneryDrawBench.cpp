@@ -5,12 +5,13 @@
 // render cache.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
-#include <wx/init.h>
+
+#include "BenchNetwork.h"
 
 #include "foundation/FileUtil.h"
 #include "scenery/ScnObj.h"
@@ -24,10 +25,6 @@ namespace {
 
 const char* const kSample = VM_SOURCE_DIR "/data/Layouts/Sample.kzm";
 
-constexpr int kRows = 50;
-constexpr int kPiecesPerRow = 100;
-constexpr int kPieceLength = 400;
-constexpr int kRowSpacing = 300;
 constexpr int kScenery = 2000;
 
 Layout& SampleLayout()
@@ -64,42 +61,24 @@ ScnObj* MakeScenery(Tracks& t, int i, const CRect& r)
     }
     if (i % 4 == 1)
         s->SetRotation((i * 37) % 360);
+    if (i % 50 == 0)
+        s->SetOnTop(true);
     s->ResolveLinks();
     return s;
 }
 
-// Rows of straight pieces joined end to end, every tenth one labelled, and
-// scenery scattered over and between the rows.
+// The rows of pieces with scenery scattered over and between them.
 Layout& GeneratedLayout()
 {
     static Layout* layout = [] {
         auto* l = new Layout;
+        BuildRowNetwork(*l, RowNetwork());
         Tracks& t = l->GetTracks();
-        l->SetWidth(kPiecesPerRow * kPieceLength + 1000);
-        l->SetHeight(kRows * kRowSpacing + 1000);
-        for (int row = 0; row < kRows; ++row) {
-            const int y = 500 + row * kRowSpacing;
-            int prev = t.GetJxnList().GetAt(t.NewJxn(500, y, 0))->id;
-            for (int i = 0; i < kPiecesPerRow; ++i) {
-                const int next =
-                    t.GetJxnList().GetAt(t.NewJxn(500 + (i + 1) * kPieceLength, y, 0))->id;
-                auto* piece =
-                    dynamic_cast<Track*>(t.GetTrackList().GetAt(t.NewTrack(prev, next, false)));
-                if (i % 10 == 0) {
-                    CString tag;
-                    tag.Format("Row %d", row);
-                    piece->SetTag(tag);
-                }
-                prev = next;
-            }
-        }
-        t.ResolveAllLinks();
-        t.RebuildAllJxnLinks();
         // 40 columns of 50 objects, 1000 units apart across, one per row.
         for (int i = 0; i < kScenery; ++i) {
             const int col = i % 40, row = i / 40;
             const int x = 600 + col * 1000 + (row % 3) * 120;
-            const int y = 560 + row * kRowSpacing;
+            const int y = 560 + row * RowNetwork().rowSpacing;
             const CRect r(x, y, x + 300 + (i % 4) * 80, y + 160 + (i % 3) * 40);
             t.GetScenery().Append(MakeScenery(t, i, r));
         }
@@ -155,19 +134,7 @@ BENCHMARK(BM_GeneratedTileDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-// The drawing needs the toolkit started on a display.
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
+    return RunBenchmarksWithToolkit(argc, argv);
 }

@@ -1,7 +1,7 @@
 // Polyline scenery objects drawn into off-screen pictures: a polygon fills
 // its outline only, an open polyline strokes its segments and fills
-// nothing, and a turned polygon is drawn turned. One layout unit is one
-// pixel.
+// nothing, a turned polygon is drawn turned, and a selected polygon in
+// point-edit mode marks its vertices. One layout unit is one pixel.
 #include <gtest/gtest.h>
 
 #include "common/TestHome.h"
@@ -64,4 +64,18 @@ TEST(PolyDraw, ClosedFillsItsOutlineOpenOnlyStrokes)
     EXPECT_TRUE(PixelIs(img, 100, 100, kWhite));
     EXPECT_TRUE(PixelIs(img, 240, 100, kFill));
     EXPECT_TRUE(PixelIs(img, 100, 240, kFill));
+}
+
+TEST(PolyDraw, PointEditModeMarksTheVertices)
+{
+    ScopedTestHome home;
+    auto p = Styled({{50, 50}, {250, 50}, {150, 250}}, true);
+    p->GetStyle().fill.kind = PAINT_NONE;
+    p->Select();
+    // Without point-edit mode the marks sit on the rectangle's handles.
+    EXPECT_FALSE(PixelIs(Draw(*p), 50, 250, kWhite, 60));
+    p->SetEditPoints(true);
+    const wxImage marked = Draw(*p);
+    EXPECT_TRUE(PixelIs(marked, 50, 250, kWhite));
+    EXPECT_FALSE(PixelIs(marked, 150, 250, kWhite, 60));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -81,4 +82,24 @@ inline wxImage MakePicture(int w, int h, COLORREF background, const CRect& block
         img.SetRGB(wxRect(block.left, block.top, block.Width(), block.Height()), GetRValue(c),
                    GetGValue(c), GetBValue(c));
     return img;
+}
+
+// The box of the pixels within the tolerance of the colour; empty when
+// there are none.
+inline CRect BoxOfColour(const wxImage& img, COLORREF c, int tol)
+{
+    CRect box;
+    bool any = false;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+            if (Near(PixelAt(img, x, y), c, tol)) {
+                if (!any)
+                    box = CRect(x, y, x + 1, y + 1);
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+                any = true;
+            }
+    return box;
 }

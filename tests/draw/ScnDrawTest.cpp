@@ -28,24 +28,9 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kFill = RGB(0, 160, 0);
 constexpr COLORREF kFrame = RGB(0, 0, 200);
 
-// Pixels that are neither white nor within 60 of the colour give the box
-// of whatever else was drawn; with the colour, the box of that colour.
 CRect BoxOf(const wxImage& img, COLORREF c, int tol = 60)
 {
-    CRect box;
-    bool any = false;
-    for (int y = 0; y < img.GetHeight(); ++y)
-        for (int x = 0; x < img.GetWidth(); ++x)
-            if (Near(PixelAt(img, x, y), c, tol)) {
-                if (!any)
-                    box = CRect(x, y, x + 1, y + 1);
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x + 1);
-                box.bottom = std::max(box.bottom, y + 1);
-                any = true;
-            }
-    return box;
+    return BoxOfColour(img, c, tol);
 }
 
 bool AllWhite(const wxImage& img)
@@ -148,10 +133,12 @@ TEST_F(ScnDrawTest, TextPlacement)
         s->GetStyle().align = c.align;
         const CRect box = BoxOf(Draw(*s), black, 100);
         ASSERT_FALSE(box.IsRectEmpty()) << c.align;
-        if (c.left >= 0)
+        if (c.left >= 0) {
             EXPECT_NEAR(box.left, c.left, 4) << c.align;
-        if (c.right >= 0)
+        }
+        if (c.right >= 0) {
             EXPECT_NEAR(box.right, c.right, 4) << c.align;
+        }
         EXPECT_NEAR(box.CenterPoint().y, 150, 8) << c.align;
     }
 
@@ -165,6 +152,30 @@ TEST_F(ScnDrawTest, TextPlacement)
     EXPECT_GT(block.Height(), 2 * one.Height());
     EXPECT_NEAR(block.CenterPoint().y, 150, 8);
     EXPECT_NEAR(block.CenterPoint().x, 150, 8);
+}
+
+// Text turns with the object when its style says so, about the centre.
+TEST_F(ScnDrawTest, TextTurnsWithTheObject)
+{
+    ScnObj* s = Add(CRect(50, 120, 250, 180));
+    s->GetStyle().ClearPaints();
+    s->SetFontSpec("100,400,0,0,Arial,RRU=24");
+    s->SetText("MMMMMMMM");
+    s->SetRotation(90);
+    s->ResolveLinks();
+    const COLORREF black = RGB(0, 0, 0);
+    struct Case {
+        bool turn;
+        bool tall;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        s->GetStyle().turnText = c.turn;
+        const CRect box = BoxOf(Draw(*s), black, 100);
+        ASSERT_FALSE(box.IsRectEmpty()) << c.turn;
+        EXPECT_EQ(box.Height() > box.Width(), c.tall) << c.turn;
+        EXPECT_NEAR(box.CenterPoint().x, 150, 6) << c.turn;
+        EXPECT_NEAR(box.CenterPoint().y, 150, 6) << c.turn;
+    }
 }
 
 // Backslash-n: visible on one line, a break in a block, gone in a preview.
@@ -366,6 +377,53 @@ TEST_F(ScnDrawTest, SceneryGridDots)
     const wxImage far = draw(0.015); // 1.5 pixels apart: doubled to 6
     EXPECT_TRUE(PixelIs(far, 48, 48, grid, 80));
     EXPECT_TRUE(PixelIs(far, 51, 51, kWhite, 60));
+}
+
+// In the network drawing foreground scenery lies under the track, scenery
+// marked on top over it; a group on top draws its members once.
+TEST_F(ScnDrawTest, NetworkDrawsOnTopSceneryLast)
+{
+    layout.SetWidth(3000);
+    layout.SetHeight(3000);
+    Tracks& t = tracks();
+    const int a = t.GetJxnList().GetAt(t.NewJxn(100, 1000, 0))->id;
+    const int b = t.GetJxnList().GetAt(t.NewJxn(2900, 1000, 0))->id;
+    t.NewTrack(a, b, false);
+    t.ResolveAllLinks();
+    t.RebuildAllJxnLinks();
+    ScnObj* under = Add(CRect(400, 800, 1000, 1200));
+    under->GetStyle().lineWidth = 0;
+    ScnObj* over = Add(CRect(1400, 800, 2000, 1200));
+    over->GetStyle().lineWidth = 0;
+    over->SetOnTop(true);
+    auto draw = [&] {
+        return DrawOnDc(300, 300, [&](wxDC& dc) {
+            dc.SetUserScale(0.1, 0.1);
+            layout.Draw(dc, nullptr, {.tracks = TrackDrawOptions::ViewDefaults()});
+        });
+    };
+    wxImage img = draw();
+    // A rail runs along y = 96, over the roadbed and ties.
+    ASSERT_FALSE(PixelIs(img, 20, 96, kWhite, 30));
+    EXPECT_FALSE(PixelIs(img, 70, 96, kFill, 30)); // the rail over the scenery
+    EXPECT_TRUE(PixelIs(img, 70, 92, kFill));
+    EXPECT_TRUE(PixelIs(img, 170, 96, kFill)); // the scenery over the rail
+
+    // Half see-through: drawn twice it would come out darker.
+    over->SetOnTop(false);
+    over->GetStyle().fill.transparency = 128;
+    tracks().GetScenery().Remove(over);
+    auto* group = new GroupObj(&t);
+    group->GetStyle().ClearPaints();
+    group->GetMembers().Add(over);
+    group->GetMembers().SetParentOfAll(group);
+    group->RecomputeRect();
+    group->SetOnTop(true);
+    tracks().GetScenery().Add(group);
+    group->ResolveLinks();
+    img = draw();
+    const COLORREF once = RGB(127, 207, 127);
+    EXPECT_TRUE(PixelIs(img, 170, 85, once, 12));
 }
 
 } // namespace

@@ -11,23 +11,10 @@
 
 namespace {
 
-// The box of the pixels darker than mid grey; empty when there are none.
+// The box of the dark pixels.
 CRect DarkBox(const wxImage& img)
 {
-    CRect box;
-    bool any = false;
-    for (int y = 0; y < img.GetHeight(); ++y)
-        for (int x = 0; x < img.GetWidth(); ++x)
-            if (img.GetRed(x, y) < 128) {
-                if (!any)
-                    box = CRect(x, y, x + 1, y + 1);
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x + 1);
-                box.bottom = std::max(box.bottom, y + 1);
-                any = true;
-            }
-    return box;
+    return BoxOfColour(img, RGB(0, 0, 0), 127);
 }
 
 // Ten units per byte: a fixed-width stand-in for a font.

@@ -146,3 +146,109 @@ TEST_F(CarOutlineTest, ACrashedCarIsOutlinedWhereItLies)
     EXPECT_EQ(car.GetCarOutline().dir, CPoint(1000, 0));
     EXPECT_EQ(car.rect, CRect(1450 - 85, 3980 - 85, 1550 + 85, 4020 + 85));
 }
+
+namespace {
+
+// A line with a bend, open at both ends:
+//
+//   N(0,10000) --- 1000 ---> O(1000,10000)
+//                              \  quarter circle about (1000,10500)
+//                               P(1500,10500) --- slanted ---> Q(2300,11100)
+class BentLineTest : public CarOutlineTest {
+protected:
+    BentLineTest()
+    {
+        const int n = Jxn(0, 10000), o = Jxn(1000, 10000), p = Jxn(1500, 10500);
+        const int q = Jxn(2300, 11100);
+        first = Trk(n, o);
+        bend = t.GetTrackList().GetAt(t.NewCurve(o, p, {1000, 10500}, 500, false, false))->id;
+        t.FindTrack(bend)->ResolveLinks();
+        slanted = Trk(p, q);
+        t.RebuildAllJxnLinks();
+        lineEnd = q;
+    }
+
+    // The outline from its definition: samples walked along the track a
+    // fraction of the car's length either way, the centre their midpoint
+    // when both were reached, else the car's own track point.
+    static CarOutline Walked(const Car& car)
+    {
+        const int sample =
+            car.GetLength() * GetSettings().GetInt(SettingNo::CarDirectionSample) / 16;
+        TrkPos ahead = car.GetPos();
+        ahead.SetHeadingToStart(false);
+        TrkPos behind = car.GetPos();
+        behind.SetHeadingToStart(true);
+        const bool aheadReached = ahead.Move(sample, TRK_CROSS_PLAIN) == sample;
+        const bool behindReached = behind.Move(sample, TRK_CROSS_PLAIN) == sample;
+        const CPoint a = ahead.GetPoint(), b = behind.GetPoint();
+        CarOutline o;
+        o.SetShape(a.x - b.x, a.y - b.y, car.GetLength(), car.GetWidth(), car.IsFlipped());
+        o.SetCentre(aheadReached && behindReached ? CPoint((a.x + b.x) / 2, (a.y + b.y) / 2)
+                                                  : car.GetPos().GetPoint());
+        return o;
+    }
+
+    static void ExpectWalked(const Car& car, const char* when)
+    {
+        const CarOutline want = Walked(car);
+        const CarOutline& got = car.GetCarOutline();
+        SCOPED_TRACE(testing::Message()
+                     << when << ": car " << car.id << " at " << car.GetPositionText().c_str());
+        ASSERT_EQ(got.dir, want.dir);
+        ASSERT_EQ(got.centre, want.centre);
+        ASSERT_EQ(got.corner, want.corner);
+        ASSERT_EQ(got.bounds, want.bounds);
+        ASSERT_EQ(car.rect, want.bounds);
+    }
+    static void ExpectWalked(const Train& train, const char* when)
+    {
+        for (const Car& car : train.GetCars())
+            ExpectWalked(car, when);
+    }
+
+    int first = 0, bend = 0, slanted = 0, lineEnd = 0;
+};
+
+} // namespace
+
+TEST_F(BentLineTest, EveryStepPlacesTheOutlineAsTheWalkedSamplesDo)
+{
+    GetSettings().SetInt(SettingNo::CarDirectionSample, 4);
+    // Over both ends of the bend and back from the dead end at Q, with the
+    // sample changed on the way: the next tick takes the new value.
+    Train* train = MakeTrain({kDiesel, kBoxcar, kBoxcar}, At(first, 500));
+    Run(*train, 1400); // 7 units a tick
+    ExpectWalked(*train, "placed");
+    bool bounced = false;
+    for (int tick = 0; tick < 700; ++tick) {
+        if (tick == 150)
+            GetSettings().SetInt(SettingNo::CarDirectionSample, 8);
+        Tick();
+        bounced = bounced || train->IsReversed();
+        ExpectWalked(*train, bounced ? "after the bounce" : "on the way out");
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_TRUE(bounced);
+    EXPECT_EQ(train->GetCars()[0].GetTrackNumber(), first);
+}
+
+TEST_F(BentLineTest, AMovedJunctionMovesTheOutlinesOfCarsPlacedAfterIt)
+{
+    GetSettings().SetInt(SettingNo::CarDirectionSample, 6);
+    Train* train = MakeTrain({kDiesel, kBoxcar, kBoxcar}, At(slanted, 600));
+    Run(*train, 1000);
+    Tick();
+    ExpectWalked(*train, "running");
+    // The end point swings as a turning table would swing it: the next
+    // tick places every car on the piece where it now lies.
+    t.FindJxn(lineEnd)->SetPoint({1500, 11500});
+    Tick();
+    ExpectWalked(*train, "the tick after the junction moved");
+    EXPECT_EQ(train->GetCars()[2].GetCarOutline().dir.x, 0);
+    t.FindJxn(lineEnd)->SetPoint({2300, 11100});
+    Car& car = train->GetCars()[1];
+    car.SetPosition(car.GetPos(), false);
+    ExpectWalked(car, "placed again after it moved back");
+}

@@ -35,17 +35,6 @@ int64_t SideProduct(const CPoint& p, const CPoint& a, const CPoint& b)
 
 } // namespace
 
-int RoundHalfAway(double v)
-{
-    const double r = v > 0 ? v + 0.5 : v - 0.5;
-    // Out-of-range values clamp rather than invoking undefined conversion.
-    if (!(r < 2147483648.0))
-        return r != r ? 0 : std::numeric_limits<int>::max();
-    if (!(r > -2147483649.0))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(r);
-}
-
 // --- angles in degrees
 
 double AddDegrees(double a, double b)
@@ -253,15 +242,6 @@ CPoint CentroidOfPoints(const std::vector<CPoint>& points)
 CPoint PointAlongLine(const CPoint& p, const CPoint& q, double length)
 {
     return PointAlongLineOfDistance(p, q, PointDistance(p, q), length);
-}
-
-CPoint PointAlongLineOfDistance(const CPoint& p, const CPoint& q, double d, double length)
-{
-    if (length <= 0 || d < 1.0)
-        return p;
-    const double f = length / d;
-    return {RoundHalfAway(p.x + (static_cast<double>(q.x) - p.x) * f),
-            RoundHalfAway(p.y + (static_cast<double>(q.y) - p.y) * f)};
 }
 
 CPoint PointAlongLineByRef(const CPoint& start, const CPoint& target, const CPoint& reference)

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "CString.h"
@@ -26,8 +27,17 @@ constexpr int kDragSlop = 8;
 // The answer of the line routines when there is no intersection.
 inline const CPoint kNoPoint{-99, -99};
 
-// Half away from zero.
-int RoundHalfAway(double v);
+// Half away from zero. Inline: every moving car rounds points with it.
+inline int RoundHalfAway(double v)
+{
+    const double r = v > 0 ? v + 0.5 : v - 0.5;
+    // Out-of-range values clamp rather than invoking undefined conversion.
+    if (!(r < 2147483648.0)) [[unlikely]]
+        return r != r ? 0 : std::numeric_limits<int>::max();
+    if (!(r > -2147483649.0)) [[unlikely]]
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
 
 // --- angles in degrees
 
@@ -92,7 +102,15 @@ CPoint CentroidOfPoints(const std::vector<CPoint>& points);
 // itself when the length is not above 0 or p and q are less than one unit apart.
 CPoint PointAlongLine(const CPoint& p, const CPoint& q, double length);
 // The same with PointDistance(p, q) known already, for callers that keep it.
-CPoint PointAlongLineOfDistance(const CPoint& p, const CPoint& q, double pqDistance, double length);
+inline CPoint PointAlongLineOfDistance(const CPoint& p, const CPoint& q, double pqDistance,
+                                       double length)
+{
+    if (length <= 0 || pqDistance < 1.0)
+        return p;
+    const double f = length / pqDistance;
+    return {RoundHalfAway(p.x + (static_cast<double>(q.x) - p.x) * f),
+            RoundHalfAway(p.y + (static_cast<double>(q.y) - p.y) * f)};
+}
 inline CPoint PointAlongLineReversed(const CPoint& toward, const CPoint& from, double length)
 {
     return PointAlongLine(from, toward, length);

@@ -10,11 +10,11 @@
 #include <wx/font.h>
 #include <wx/pen.h>
 
-#include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/TextRoutines.h"
 #include "scenery/CarImage.h"
+#include "scenery/DCState.h"
 #include "scenery/DrawSurface.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
@@ -48,33 +48,6 @@ PolyRenderer& SharedPoly()
     return r;
 }
 
-// The object's own turn about the centre of its rectangle.
-RotationList RotationChainOf(const ScnObj& o)
-{
-    RotationList chain;
-    if (o.GetRotation() != 0)
-        chain.push_back({o.GetRotation(), o.GetRect().CenterPoint()});
-    return chain;
-}
-
-std::array<CPoint, 4> CornersOf(const ScnObj& o)
-{
-    const RotationList chain = RotationChainOf(o);
-    return RotatedCorners(o.GetRect(), &chain);
-}
-
-// The corners and the middles of the sides between them, in ring order.
-std::vector<CPoint> HandlePointsOf(const ScnObj& o)
-{
-    const std::array<CPoint, 4> c = CornersOf(o);
-    std::vector<CPoint> pts;
-    for (int i = 0; i < 4; ++i) {
-        pts.push_back(c[i]);
-        pts.push_back(MidPoint(c[i], c[(i + 1) % 4]));
-    }
-    return pts;
-}
-
 CPoint AverageOf(const std::array<CPoint, 4>& c)
 {
     const double x = (double(c[0].x) + c[1].x + c[2].x + c[3].x) / 4;
@@ -92,36 +65,13 @@ CString SceneryPicturePath(const CString& stored)
     return found.IsEmpty() ? path : found;
 }
 
-// Font, colours and background mode as the caller left them.
-class TextStateSaver {
-public:
-    explicit TextStateSaver(wxDC& dc)
-        : m_dc(dc), m_font(dc.GetFont()), m_text(dc.GetTextForeground()),
-          m_mode(dc.GetBackgroundMode())
-    {}
-    ~TextStateSaver()
-    {
-        m_dc.SetFont(m_font.IsOk() ? m_font : wxNullFont);
-        m_dc.SetTextForeground(m_text);
-        m_dc.SetBackgroundMode(m_mode);
-    }
-    TextStateSaver(const TextStateSaver&) = delete;
-    TextStateSaver& operator=(const TextStateSaver&) = delete;
-
-private:
-    wxDC& m_dc;
-    wxFont m_font;
-    wxColour m_text;
-    int m_mode;
-};
-
 } // namespace
 
 // --- renderers
 
 Renderer& ScnObj::GetDefaultRenderer() const
 {
-    if (type == RRT_PLY)
+    if (IsPoly())
         return SharedPoly();
     if (m_kind == SCN_ELLIPSE)
         return SharedEllipse();
@@ -132,7 +82,7 @@ Renderer* ScnObj::Render(const RotationList* chain, Renderer* renderer)
 {
     if (!renderer)
         renderer = &GetDefaultRenderer();
-    renderer->Setup(rect, CornersOf(*this), m_style, chain);
+    renderer->Setup(rect, GetCorners(), m_style, chain);
     ScnImage* holder = HasBitmapFill() ? LoadFillHolder() : nullptr;
     if (holder && holder->HasBitmap())
         renderer->SetImage(holder, !m_style.fill.noMask);
@@ -146,7 +96,9 @@ void ScnObj::Draw(wxDC& dc)
     if (IsHidden())
         return;
     if (!m_style.HasNoPaint()) {
-        const RotationList chain = RotationChainOf(*this);
+        RotationList chain;
+        if (IsObjectRotated())
+            GetRotationChain(chain);
         const RotationList* turns = chain.empty() ? nullptr : &chain;
         Renderer* r = Render(turns, nullptr);
         {
@@ -181,13 +133,15 @@ void ScnObj::DrawVertexMarks(wxDC& dc)
     wxDCPenChanger pen(dc, wxPen(ToWxColour(kMarkPen), PixelsToLogical(dc, 1)));
     wxDCBrushChanger brush(dc, wxBrush(ToWxColour(kMarkFill)));
     const int h = PixelsToLogical(dc, kMarkPixels);
-    for (const CPoint& p : HandlePointsOf(*this))
+    std::vector<CPoint> points;
+    GetHandlePoints(points);
+    for (const CPoint& p : points)
         dc.DrawEllipse(p.x - h, p.y - h, 2 * h, 2 * h);
 }
 
 void ScnObj::DrawNumber(wxDC& dc, const wxFont& font)
 {
-    TextStateSaver saved(dc);
+    DCStateSaver saved(dc);
     dc.SetFont(font);
     dc.SetTextForeground(ToWxColour(GetSettings().GetColor(SettingNo::SceneryNumsColor)));
     const wxString s = wxString::Format("%d", id);
@@ -213,10 +167,10 @@ namespace {
 
 // The object's font for the context, made again when the font text, the
 // turn or the preview state changed since it was made.
-const ScnTextFont* TextFontFor(wxDC& dc, ScnObj& o, std::shared_ptr<ScnTextFont>& cache)
+ScnTextFont* TextFontFor(wxDC& dc, ScnObj& o, std::shared_ptr<ScnTextFont>& cache)
 {
     ScnFontOptions options;
-    options.degrees = o.GetRotation();
+    options.degrees = o.GetTotalRotation();
     options.turn = o.GetStyle().turnText;
     options.preview = o.IsPreview();
     if (!cache || !cache->Fits(dc, o.GetStyle().font, options))
@@ -242,17 +196,20 @@ void ScnObj::DrawObjectText(wxDC& dc)
         t.Replace('\r', ' ');
     }
 
-    const ScnTextFont* font = TextFontFor(dc, *this, m_cachedFont);
+    ScnTextFont* font = TextFontFor(dc, *this, m_cachedFont);
     if (!font)
         return;
-    TextStateSaver saved(dc);
+    DCStateSaver saved(dc);
     dc.SetFont(font->font);
     dc.SetTextForeground(ToWxColour(m_style.txtcolor));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
-    const CPoint c = AverageOf(CornersOf(*this));
+    const CPoint c = AverageOf(GetCorners());
     const TextMeasure measure = DcTextMeasure(dc);
     const int lineHeight = dc.GetCharHeight();
+    // Text less than a pixel high shows nothing.
+    if (dc.LogicalToDeviceYRel(lineHeight) < 1)
+        return;
     CRect r = rect;
     r.NormalizeRect();
 
@@ -270,12 +227,17 @@ void ScnObj::DrawObjectText(wxDC& dc)
         const double a = font->CounterClockwiseDegrees() * M_PI / 180.0;
         x -= lineHeight / 2.0 * std::sin(a);
         y -= lineHeight / 2.0 * std::cos(a);
-        DrawTextTopCentre(dc, t, CPoint(RoundHalfAway(x), RoundHalfAway(y)), *font);
+        DrawTextTopCentre(dc, t, CPoint(RoundHalfAway(x), RoundHalfAway(y)), *font, tw);
         return;
     }
 
     r.OffsetRect(c.x - r.CenterPoint().x, c.y - r.CenterPoint().y);
-    const std::vector<CString> lines = WrapTextLines(t, r.Width(), measure);
+    if (font->blockLines.empty() || font->blockText != t || font->blockWidth != r.Width()) {
+        font->blockLines = WrapTextLines(t, r.Width(), measure);
+        font->blockText = t;
+        font->blockWidth = r.Width();
+    }
+    const std::vector<CString>& lines = font->blockLines;
     const int h = lineHeight * static_cast<int>(lines.size());
     r.top = r.CenterPoint().y - h / 2;
     r.bottom = r.top + h;
@@ -289,7 +251,7 @@ CRect ScnObj::CalcTextRect(wxDC& dc, int& lineHeight)
     if (m_text.IsEmpty())
         return r;
     const ScnTextFont* font = TextFontFor(dc, *this, m_cachedFont);
-    TextStateSaver saved(dc);
+    DCStateSaver saved(dc);
     if (font)
         dc.SetFont(font->font);
     const CString t = PrepareScnText(m_text, ScnTextForm::Block);
@@ -300,7 +262,12 @@ CRect ScnObj::CalcTextRect(wxDC& dc, int& lineHeight)
     int w = plain.cx;
     int h = plain.cy;
     lineHeight = h;
-    const int chars = std::max(t.GetLength(), 1);
+    // Characters, not bytes: a UTF-8 continuation byte starts none.
+    int chars = 0;
+    for (char ch : t.str())
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80)
+            ++chars;
+    chars = std::max(chars, 1);
     int margin = w / chars;
     if (m_style.wrap) {
         const CSize wrapped = MeasureTextLines(WrapTextLines(t, r.Width(), measure), lh, measure);
@@ -324,7 +291,7 @@ ScnImage* ScnObj::LoadFillHolder()
     if (!HasBitmapFill() || m_style.fill.bitmap.IsEmpty())
         return nullptr;
     // A video plays in a rectangle; it is no picture.
-    if (m_kind == SCN_RECT && IsMediaFileName(m_style.fill.bitmap.c_str()))
+    if (HasVideoFill())
         return nullptr;
     if (!m_image || m_imageFile != m_style.fill.bitmap) {
         m_image = std::make_shared<ScnImage>();

@@ -17,7 +17,6 @@
 class CRRTaskUndoer;
 class GroupObj;
 class QXElement;
-class Renderer;
 class ScnImage;
 struct ScnTextFont;
 class Tracks;
@@ -26,7 +25,6 @@ class Xfertable;
 class wxDC;
 class wxFont;
 class wxImage;
-struct RotationEntry;
 
 // Kinds of scenery object ("otype").
 enum : int {
@@ -205,7 +203,7 @@ public:
     void Draw(wxDC& dc) override;
     // Loads the renderer, or the shared one of the object's kind when null,
     // with the shape, style and fill picture; returns the renderer loaded.
-    virtual Renderer* Render(const std::vector<RotationEntry>* chain, Renderer* renderer);
+    virtual Renderer* Render(const RotationList* chain, Renderer* renderer);
     // The shared ellipse, polygon or rectangle renderer of the kind.
     Renderer& GetDefaultRenderer() const;
     // The text at the centre of the corners, on one line or as a block.
@@ -219,6 +217,7 @@ public:
     CRect CalcTextRect(wxDC& dc, int& lineHeight);
     // Drops the cached font and stores the font text.
     void SetFontSpec(const CString& fontText);
+    // Drops the font made for the text.
     void ReleaseFont();
     // The fill picture's holder, loaded on first use; null unless the fill
     // is a picture (not a video). A failed load leaves a message and an

@@ -238,11 +238,12 @@ int AlignedLineLeft(const CRect& box, int lineWidth, ScnTextAlign align)
 }
 
 void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
-                       const ScnTextFont& font)
+                       const ScnTextFont& font, int width)
 {
     const wxString s = ToWx(text);
-    wxCoord w = 0, h = 0;
-    dc.GetTextExtent(s, &w, &h);
+    wxCoord w = width, h = 0;
+    if (w < 0)
+        dc.GetTextExtent(s, &w, &h);
     double x = topCentre.x, y = topCentre.y;
     TopLeftOfCentred(w, font.CounterClockwiseDegrees(), x, y);
     if (font.IsTurned())

@@ -47,6 +47,12 @@ struct ScnTextFont {
     bool preview = false;
     double pixelsPerUnit = 1;
 
+    // The last block laid out in this font, kept while its text and width
+    // stay the same: measuring every word again on every draw is slow.
+    CString blockText;
+    int blockWidth = 0;
+    std::vector<CString> blockLines;
+
     // Made from this font text with these options for a context of this
     // scale; a layout-unit font fits every scale.
     bool Fits(const wxDC& dc, const CString& text, const ScnFontOptions& options) const;
@@ -100,9 +106,10 @@ ScnTextAlign ScnTextAlignOf(int align);
 int AlignedLineLeft(const CRect& box, int lineWidth, ScnTextAlign align);
 
 // A line of text whose top-centre is the point, turned by the font's
-// escapement about that point. Font and colour are the caller's.
+// escapement about that point. Font and colour are the caller's; a width
+// below 0 is measured.
 void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
-                       const ScnTextFont& font);
+                       const ScnTextFont& font, int width = -1);
 // The lines in the box, one line height apart from its top, each aligned
 // in it; with a turned font the whole block turns about the pivot.
 void DrawTextBlock(wxDC& dc, const std::vector<CString>& lines, const CRect& box, int lineHeight,

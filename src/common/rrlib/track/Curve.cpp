@@ -57,6 +57,12 @@ CPoint Curve::GetPointAt(double distance) const
     return m_arc.PointAtArcLength(distance);
 }
 
+void Curve::GetPointsAt(double first, double second, CPoint& atFirst, CPoint& atSecond) const
+{
+    atFirst = m_arc.PointAtArcLength(first);
+    atSecond = m_arc.PointAtArcLength(second);
+}
+
 CSize Curve::GetDirectionVector(double distance) const
 {
     return m_arc.TangentVectorAt(distance);

@@ -26,6 +26,8 @@ public:
     bool IsCurve() const override { return true; }
     std::vector<CPoint> GetOutlinePolygon() const override;
     CPoint GetPointAt(double distance) const override;
+    void GetPointsAt(double first, double second, CPoint& atFirst, CPoint& atSecond) const override;
+    bool GetStraightSpan(CPoint&, CPoint&, double&) const override { return false; }
     // The tangent in the direction of travel; its length is the radius.
     CSize GetDirectionVector(double distance) const override;
     // On the arc within the tolerance; the point is not moved.

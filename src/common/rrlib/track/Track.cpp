@@ -118,22 +118,43 @@ void Track::ResolveLinks()
     EnsureRectMinSize(rect, 1);
 }
 
-CPoint Track::GetPointAt(double distance) const
+double Track::GetSpan(CPoint& start, CPoint& end) const
 {
     // The live junction points, so that a piece follows junctions that move
     // (a turning table) before its next ResolveLinks.
     const Jxn* s = GetJxnAtEnd(0);
     const Jxn* e = GetJxnAtEnd(1);
-    const CPoint a = (s && e) ? s->GetPoint() : m_startPt;
-    const CPoint b = (s && e) ? e->GetPoint() : m_endPt;
+    start = (s && e) ? s->GetPoint() : m_startPt;
+    end = (s && e) ? e->GetPoint() : m_endPt;
     // Every car on the piece asks each tick; the square root is kept for
     // as long as the two points stay where they were.
-    if (a != m_spanStart || b != m_spanEnd || m_spanLength < 0) {
-        m_spanStart = a;
-        m_spanEnd = b;
-        m_spanLength = PointDistance(a, b);
+    if (start != m_spanStart || end != m_spanEnd || m_spanLength < 0) {
+        m_spanStart = start;
+        m_spanEnd = end;
+        m_spanLength = PointDistance(start, end);
     }
-    return PointAlongLineOfDistance(a, b, m_spanLength, distance);
+    return m_spanLength;
+}
+
+CPoint Track::GetPointAt(double distance) const
+{
+    CPoint a, b;
+    const double length = GetSpan(a, b);
+    return PointAlongLineOfDistance(a, b, length, distance);
+}
+
+bool Track::GetStraightSpan(CPoint& start, CPoint& end, double& length) const
+{
+    length = GetSpan(start, end);
+    return true;
+}
+
+void Track::GetPointsAt(double first, double second, CPoint& atFirst, CPoint& atSecond) const
+{
+    CPoint a, b;
+    const double length = GetSpan(a, b);
+    atFirst = PointAlongLineOfDistance(a, b, length, first);
+    atSecond = PointAlongLineOfDistance(a, b, length, second);
 }
 
 CSize Track::GetDirectionVector(double /*distance*/) const

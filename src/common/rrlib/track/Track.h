@@ -49,6 +49,12 @@ public:
     virtual std::vector<CPoint> GetOutlinePolygon() const;
     // The point at a distance from the start (not clamped to the length).
     virtual CPoint GetPointAt(double distance) const;
+    // The points at two distances, as GetPointAt gives them one by one.
+    virtual void GetPointsAt(double first, double second, CPoint& atFirst, CPoint& atSecond) const;
+    // A piece whose points lie on the line between its end points answers
+    // those and their distance, from which GetPointAt takes its points
+    // (PointAlongLineOfDistance); false for a piece of another shape.
+    virtual bool GetStraightSpan(CPoint& start, CPoint& end, double& length) const;
     // End point minus start point; the distance is not used.
     virtual CSize GetDirectionVector(double distance) const;
     // The hit test with the point as an in/out parameter: a straight piece
@@ -202,6 +208,9 @@ protected:
     // The junctions at the start and the end; a moving car asks for them
     // to place itself.
     mutable KeptLookup<Jxn> m_jxnLookups[2];
+    // The live end points and the distance between them, kept in the three
+    // members below.
+    double GetSpan(CPoint& start, CPoint& end) const;
     // The end points GetPointAt last used and the distance between them.
     mutable CPoint m_spanStart;
     mutable CPoint m_spanEnd;

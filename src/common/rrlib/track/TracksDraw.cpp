@@ -11,8 +11,10 @@
 #include "foundation/FontText.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "scenery/DCState.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
+#include "scenery/GroupObj.h"
 #include "scenery/ScnObj.h"
 #include "scenery/TieMaker.h"
 #include "track/Ctr.h"
@@ -116,37 +118,6 @@ private:
     std::vector<wxRegion> m_saved;
 };
 
-// Pen, brush, font, text colours and background mode as the caller left them.
-class DCStateSaver {
-public:
-    explicit DCStateSaver(wxDC& dc)
-        : m_dc(dc), m_pen(dc.GetPen()), m_brush(dc.GetBrush()), m_font(dc.GetFont()),
-          m_text(dc.GetTextForeground()), m_back(dc.GetTextBackground()),
-          m_mode(dc.GetBackgroundMode())
-    {
-    }
-    ~DCStateSaver()
-    {
-        m_dc.SetPen(m_pen.IsOk() ? m_pen : wxNullPen);
-        m_dc.SetBrush(m_brush.IsOk() ? m_brush : wxNullBrush);
-        m_dc.SetFont(m_font.IsOk() ? m_font : wxNullFont);
-        m_dc.SetTextForeground(m_text);
-        m_dc.SetTextBackground(m_back);
-        m_dc.SetBackgroundMode(m_mode);
-    }
-    DCStateSaver(const DCStateSaver&) = delete;
-    DCStateSaver& operator=(const DCStateSaver&) = delete;
-
-private:
-    wxDC& m_dc;
-    wxPen m_pen;
-    wxBrush m_brush;
-    wxFont m_font;
-    wxColour m_text;
-    wxColour m_back;
-    int m_mode;
-};
-
 // Bounds that touch the clip rectangle count as meeting it, so that a
 // straight piece of no width on an edge is still drawn.
 bool Meets(const CRect* clip, const CObj& obj, int inflate = 0)
@@ -237,10 +208,11 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
             tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
     clipStack.Restore();
 
-    // Foreground scenery.
+    // Foreground scenery; what is drawn on top comes later.
     if (o.scenery & 1)
         for (CObj* obj : m_scenery.Items())
-            if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->GetLayer() == 0 && Meets(clip, *s))
+            if (auto* s = dynamic_cast<ScnObj*>(obj);
+                s && s->GetLayer() == 0 && !s->IsOnTop() && Meets(clip, *s))
                 s->Draw(dc);
 
     // Rails, outside the track groups.
@@ -338,6 +310,16 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
         if (o.numbers && numbersFont)
             j->DrawNumber(dc, numbersFont.get());
     }
+
+    // Scenery drawn on top of the network. An object inside a group that is
+    // on top is drawn by that group, once.
+    if (o.scenery & 1)
+        for (ScnObj* s : m_scenery.GetFlatList()) {
+            const GroupObj* parent = s->GetParent();
+            if (s->GetLayer() == 0 && s->IsOnTop() && !(parent && parent->IsOnTop()) &&
+                Meets(clip, *s))
+                s->Draw(dc);
+        }
 
     if (o.stations)
         for (CObj* obj : m_stations.Items())

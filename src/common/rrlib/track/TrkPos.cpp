@@ -184,12 +184,15 @@ bool TrkPos::IsDeadEndAhead() const
 // of the end check: the walk of Move would come to the same at once.
 bool TrkPos::MoveWithinTrack(int distance, int halfCar)
 {
+    Track* t = distance > 0 ? GetTrack() : nullptr;
+    return t && MoveWithinTrack(*t, distance, halfCar);
+}
+
+bool TrkPos::MoveWithinTrack(Track& track, int distance, int halfCar)
+{
     if (distance <= 0)
         return false;
-    Track* t = GetTrack();
-    if (!t)
-        return false;
-    const int toJxn = m_goingS ? m_distS : TrackLength(t) - m_distS;
+    const int toJxn = m_goingS ? m_distS : TrackLength(&track) - m_distS;
     if (toJxn <= halfCar || distance > toJxn)
         return false;
     m_lastBoundaryJxn = 0;

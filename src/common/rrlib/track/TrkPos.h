@@ -72,6 +72,8 @@ public:
     // the junction ahead, and the position starts more than halfCar from
     // it (no end check, no crossing); otherwise false, nothing changed.
     bool MoveWithinTrack(int distance, int halfCar);
+    // The same with the position's own track at hand.
+    bool MoveWithinTrack(Track& track, int distance, int halfCar);
     // The next junction of three or more links ahead, or -1. Moves this position.
     int FindNextSwitch();
     // On the track at a percentage of its length from one of its junctions,

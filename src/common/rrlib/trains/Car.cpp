@@ -14,6 +14,7 @@
 #include "track/Tracks.h"
 #include "trains/CarKinds.h"
 #include "trains/Train.h"
+#include "trains/TrainStep.h"
 #include "trains/Trains.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(Car, RRObj)
@@ -67,6 +68,58 @@ void Car::SetLabel(const CString& label)
 
 // --- outline
 
+namespace {
+
+// The corners of an outline built along (dx, dy), front end first.
+std::array<CPoint, 4> ShapeCorners(int dx, int dy, int length, int width)
+{
+    double l = std::sqrt(double(dx) * dx + double(dy) * dy);
+    if (l < 0.001)
+        l = 0.1;
+    const double ux = dx / l, uy = dy / l;
+    const double m = length * ux / 2, g = length * uy / 2;
+    const double o = width * uy / 2, f = width * ux / 2;
+    auto pt = [](double x, double y) { return CPoint(static_cast<int>(x), static_cast<int>(y)); };
+    return {pt(m - o, g + f), pt(m + o, g - f), pt(o - m, -g - f), pt(-m - o, f - g)};
+}
+
+// Moving cars rebuild their outlines from a handful of directions: the
+// rounded samples along a piece of track take only a few values. The shapes
+// built last are kept by everything they are built from.
+class ShapeMemo {
+public:
+    const std::array<CPoint, 4>& Get(int dx, int dy, int length, int width)
+    {
+        const uint32_t h = (static_cast<uint32_t>(dx) * 0x9E3779B1u) ^
+                           (static_cast<uint32_t>(dy) * 0x85EBCA77u) ^
+                           (static_cast<uint32_t>(length) * 0xC2B2AE3Du) ^
+                           (static_cast<uint32_t>(width) * 0x27D4EB2Fu);
+        Entry& e = m_entries[(h ^ (h >> 15)) % kEntries];
+        if (!e.used || e.dx != dx || e.dy != dy || e.length != length || e.width != width) {
+            e.corner = ShapeCorners(dx, dy, length, width);
+            e.dx = dx;
+            e.dy = dy;
+            e.length = length;
+            e.width = width;
+            e.used = true;
+        }
+        return e.corner;
+    }
+
+private:
+    struct Entry {
+        std::array<CPoint, 4> corner;
+        int32_t dx = 0, dy = 0, length = 0, width = 0;
+        bool used = false;
+    };
+    static constexpr uint32_t kEntries = 512;
+    std::array<Entry, kEntries> m_entries{};
+};
+
+thread_local ShapeMemo g_shapeMemo;
+
+} // namespace
+
 void CarOutline::SetShape(int dx, int dy, int length, int width, bool reversed)
 {
     dir = CPoint(dx, dy);
@@ -76,17 +129,7 @@ void CarOutline::SetShape(int dx, int dy, int length, int width, bool reversed)
         corner.fill(CPoint(0, 0));
         return;
     }
-    double l = std::sqrt(double(dx) * dx + double(dy) * dy);
-    if (l < 0.001)
-        l = 0.1;
-    const double ux = dx / l, uy = dy / l;
-    const double m = length * ux / 2, g = length * uy / 2;
-    const double o = width * uy / 2, f = width * ux / 2;
-    auto pt = [](double x, double y) { return CPoint(static_cast<int>(x), static_cast<int>(y)); };
-    corner[0] = pt(m - o, g + f);
-    corner[1] = pt(m + o, g - f);
-    corner[2] = pt(o - m, -g - f);
-    corner[3] = pt(-m - o, f - g);
+    corner = g_shapeMemo.Get(dx, dy, length, width);
     if (reversed) {
         std::swap(corner[0], corner[2]);
         std::swap(corner[1], corner[3]);
@@ -96,16 +139,11 @@ void CarOutline::SetShape(int dx, int dy, int length, int width, bool reversed)
 void CarOutline::SetCentre(const CPoint& point)
 {
     centre = point;
-    auto box = [&](const CPoint& a, const CPoint& b) {
-        CRect r(a.x + centre.x, a.y + centre.y, b.x + centre.x, b.y + centre.y);
-        r.NormalizeRect();
-        return r;
-    };
-    const CRect front = box(corner[0], corner[1]);
-    const CRect back = box(corner[2], corner[3]);
-    bounds.SetRect(std::min(front.left, back.left), std::min(front.top, back.top),
-                   std::max(front.right, back.right), std::max(front.bottom, back.bottom));
-    bounds.InflateRect(kCarBoundsMargin, kCarBoundsMargin);
+    // The box of the four corners: the front end's box joined with the back's.
+    const auto [minX, maxX] = std::minmax({corner[0].x, corner[1].x, corner[2].x, corner[3].x});
+    const auto [minY, maxY] = std::minmax({corner[0].y, corner[1].y, corner[2].y, corner[3].y});
+    bounds.SetRect(minX + centre.x - kCarBoundsMargin, minY + centre.y - kCarBoundsMargin,
+                   maxX + centre.x + kCarBoundsMargin, maxY + centre.y + kCarBoundsMargin);
 }
 
 std::array<CPoint, 4> CarOutline::GetCorners() const
@@ -139,15 +177,45 @@ bool Car::IsFlipped() const
     return m_train->IsReversed() != m_pos.IsHeadingToStart() ? !backwards : backwards;
 }
 
-CPoint Car::ComputeDirection(CPoint& centre) const
+namespace {
+
+// The tick's value when one is running and in range; else read (and put
+// right) afresh.
+int DirectionSample()
 {
-    Settings& settings = GetSettings();
-    int factor = settings.GetInt(SettingNo::CarDirectionSample);
-    if (factor > 8 || factor < 3) {
-        factor = factor > 8 ? 8 : 3;
-        settings.SetInt(SettingNo::CarDirectionSample, factor);
+    const TrainTickSettings* tick = GetRunningTickSettings();
+    if (tick && tick->carDirectionSample >= 3 && tick->carDirectionSample <= 8)
+        return tick->carDirectionSample;
+    return ReadCarDirectionSample();
+}
+
+} // namespace
+
+CPoint Car::SampleDirection(Track* track, CPoint& centre, bool& bothReached) const
+{
+    const int sample = m_length * DirectionSample() / 16;
+    // Most cars stand clear of their track's ends: both samples are points
+    // of the car's own track, and walking there would come to the same.
+    const int at = m_pos.GetDistFromStart();
+    const int length = !track                   ? 0
+                       : track->GetLength() > 0 ? track->GetLength()
+                                                : TrkPos::TrackLength(track);
+    if (track && sample >= 0 && at - sample >= 0 && at + sample <= length) {
+        CPoint a, b;
+        Train::StepSpan* span = m_train ? m_train->GetStepSpan() : nullptr;
+        if (span && span->track != track)
+            span->track =
+                track->GetStraightSpan(span->start, span->end, span->length) ? track : nullptr;
+        if (span && span->track) {
+            a = PointAlongLineOfDistance(span->start, span->end, span->length, at + sample);
+            b = PointAlongLineOfDistance(span->start, span->end, span->length, at - sample);
+        } else {
+            track->GetPointsAt(at + sample, at - sample, a, b);
+        }
+        centre = CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
+        bothReached = true;
+        return CPoint(a.x - b.x, a.y - b.y);
     }
-    const int sample = m_length * factor / 16;
     TrkPos toEnd = m_pos;
     toEnd.SetHeadingToStart(false);
     TrkPos toStart = m_pos;
@@ -156,28 +224,44 @@ CPoint Car::ComputeDirection(CPoint& centre) const
     const int gotStart = toStart.Move(sample, TRK_CROSS_PLAIN);
     const CPoint a = toEnd.GetPoint();
     const CPoint b = toStart.GetPoint();
-    if (gotEnd == sample && gotStart == sample)
+    bothReached = gotEnd == sample && gotStart == sample;
+    if (bothReached)
         centre = CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
     return CPoint(a.x - b.x, a.y - b.y);
 }
 
-int Car::SetPosition(const TrkPos& pos, bool force)
+CPoint Car::ComputeDirection(CPoint& centre) const
 {
-    m_pos = pos;
-    if (!m_pos.GetTracks())
-        m_pos.SetTracks(GetTracks());
-    Tracks* tracks = m_pos.GetTracks();
-    // The position keeps its track between ticks; it asks the list again
-    // whenever the list has changed.
-    if (!tracks || !m_pos.GetTrack())
-        return -1;
+    bool bothReached = false;
+    return SampleDirection(m_pos.GetTrack(), centre, bothReached);
+}
+
+void Car::PlaceOutline(Track& track, bool force)
+{
     const bool reversed = IsFlipped();
-    CPoint centre = m_pos.GetPoint();
-    const CPoint dir = ComputeDirection(centre);
+    CPoint centre;
+    bool bothReached = false;
+    const CPoint dir = SampleDirection(&track, centre, bothReached);
+    if (!bothReached)
+        centre = track.GetPointAt(m_pos.GetDistFromStart());
     if (force || dir != m_outlineShape.dir)
         m_outlineShape.SetShape(dir.x, dir.y, m_length, m_width, reversed);
     m_outlineShape.SetCentre(centre);
     rect = m_outlineShape.bounds;
+}
+
+int Car::SetPosition(const TrkPos& pos, bool force)
+{
+    if (&pos != &m_pos)
+        m_pos = pos;
+    if (!m_pos.GetTracks())
+        m_pos.SetTracks(GetTracks());
+    // The position keeps its track between ticks; it asks the list again
+    // whenever the list has changed.
+    Track* track = m_pos.GetTracks() ? m_pos.GetTrack() : nullptr;
+    if (!track)
+        return -1;
+    PlaceOutline(*track, force);
     return 0;
 }
 

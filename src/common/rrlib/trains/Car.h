@@ -235,6 +235,12 @@ public:
     // --- end of running
 
 private:
+    // ComputeDirection's work, the position's track given (null when none);
+    // bothReached tells whether centre was set.
+    CPoint SampleDirection(Track* track, CPoint& centre, bool& bothReached) const;
+    // SetPosition's work once the position's track is known.
+    void PlaceOutline(Track& track, bool force);
+
     Train* m_train = nullptr;
     int32_t m_kind = -1; // built-in car kind, -1 when not set
     COLORREF m_outline = 0;

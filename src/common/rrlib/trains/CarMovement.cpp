@@ -79,13 +79,16 @@ bool Car::Move(int distance, int mode, bool* hiddenCrossed, bool* linkReached)
     // layout link, and the move stays on the track.
     const bool wasCrossing = (flags & CARF_CROSSING_LINK) != 0;
     if (!wasCrossing && m_trigger.GetTrackNumber() <= 0 && !startTrack->IsHidden() &&
-        m_pos.MoveWithinTrack(distance, GetLength() / 2)) {
+        m_pos.MoveWithinTrack(*startTrack, distance, GetLength() / 2)) {
         m_moved = distance;
         startTrack->SetTraversed(true);
-        SetPosition(m_pos, false);
+        PlaceOutline(*startTrack, false);
         return true;
     }
 
+    // Crossing a junction may set off actions that move junctions.
+    if (m_train)
+        m_train->ForgetStepSpan();
     if (wasCrossing && !CanMoveOnLink(distance))
         return true;
 
@@ -132,7 +135,7 @@ bool Car::Move(int distance, int mode, bool* hiddenCrossed, bool* linkReached)
     if (!track->IsHidden()) {
         if (m_moved <= 0)
             return false;
-        SetPosition(m_pos, false);
+        PlaceOutline(*track, false);
         return m_moved == std::abs(distance);
     }
     // Nothing of a hidden track is seen: the car is over it in one move.

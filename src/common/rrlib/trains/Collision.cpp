@@ -20,6 +20,7 @@
 #include "track/Tracks.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
+#include "trains/TrainStep.h"
 #include "trains/Trains.h"
 
 namespace {
@@ -96,7 +97,9 @@ bool Train::TestCollision(Train*& other, int& hitIndex, bool& collided, bool for
         return false;
     if (!forced && m_dspeed == 0)
         return false;
-    const double couplingSpeed = MphToRRUPerSec(GetSettings().GetInt(SettingNo::CouplingSpeed));
+    const TrainTickSettings* tick = GetRunningTickSettings();
+    const double couplingSpeed =
+        MphToRRUPerSec(tick ? tick->couplingSpeed : GetSettings().GetInt(SettingNo::CouplingSpeed));
     collided = m_owner->FindCollision(*this, GetFrontCarIndex(), other, hitIndex);
     if (forced)
         return collided;
@@ -199,12 +202,14 @@ bool Trains::FindCollision(Train& train, int carIndex, Train*& other, int& other
     const Track* cTrack = cPos.GetTrack();
     if (!cTrack || !cPos.GetTracks() || c->rect.IsRectNull())
         return false;
+    const TrainTickSettings* tick = GetRunningTickSettings();
     const Tester tester{*c,
                         cPos,
                         *cTrack,
                         *cPos.GetTracks(),
                         c->rect.CenterPoint(),
-                        GetSettings().GetInt(SettingNo::MinCouplingDist)};
+                        tick ? tick->minCouplingDist
+                             : GetSettings().GetInt(SettingNo::MinCouplingDist)};
     if (m_endCarsValid) {
         // The grid leaves out only end cars whose outline cannot meet this
         // one; the rest are tested in list order, so the first contact wins.

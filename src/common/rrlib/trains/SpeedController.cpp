@@ -13,6 +13,7 @@
 #include "track/Layout.h"
 #include "track/LayoutUnits.h"
 #include "trains/Train.h"
+#include "trains/TrainStep.h"
 #include "trains/Trains.h"
 
 namespace {
@@ -61,7 +62,8 @@ void Mover::SetTargetSpeed(double speed)
 
 int Mover::Step(bool* cameToRest)
 {
-    int factor = GetSettings().GetInt(SettingNo::AccelFactor);
+    const TrainTickSettings* tick = GetRunningTickSettings();
+    int factor = tick ? tick->accelFactor : GetSettings().GetInt(SettingNo::AccelFactor);
     bool timeScaled = true;
     if (factor > 100) {
         factor -= 100;

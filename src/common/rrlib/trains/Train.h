@@ -12,6 +12,7 @@
 
 class TScript;
 class Tracks;
+class Track;
 class Trains;
 
 // The sound settings of a train that was coupled, by its lead engine, so
@@ -208,6 +209,19 @@ public:
     bool HasScript() const;
 
     bool IsReversed() const { return m_rev; }
+
+    // While Train::Step walks the cars after the lead car, each moved on the
+    // quick path within its piece, nothing can move a junction: the end
+    // points of the straight piece the last of them was placed on serve
+    // the next car on that piece. Null outside that walk.
+    struct StepSpan {
+        const Track* track = nullptr; // null: nothing kept
+        CPoint start, end;
+        double length = 0;
+    };
+    StepSpan* GetStepSpan() { return m_stepSpanOpen ? &m_stepSpan : nullptr; }
+    // A car left the quick path: what it crossed may have moved a junction.
+    void ForgetStepSpan() { m_stepSpan.track = nullptr; }
     void SetReversed(bool on) { m_rev = on; }
     // The running speed, which the controller keeps.
     double GetSpeed() const { return m_mover.GetCurrentSpeed(); }
@@ -249,6 +263,9 @@ private:
     double m_resumeSpeed = 0;
     int64_t m_stopTime = 0;
     std::vector<EngineSoundRecord> m_engineSounds;
+    // Not copied with the train.
+    StepSpan m_stepSpan;
+    bool m_stepSpanOpen = false;
     // --- end of running
 };
 

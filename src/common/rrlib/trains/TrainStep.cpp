@@ -46,13 +46,65 @@ void Grow(CRect& bounds, const CRect& r)
     bounds.bottom = std::max(bounds.bottom, r.bottom);
 }
 
+// Each car's move reads and writes several cache lines of it; asking for
+// those of a car two ahead early hides the wait for memory.
+void PrefetchCar(const Car& car)
+{
+    const char* p = reinterpret_cast<const char*>(&car);
+    const char* end = reinterpret_cast<const char*>(&car.GetPreMoveRect() + 1);
+    for (; p < end; p += 64)
+        __builtin_prefetch(p, 1);
+}
+
 void CountIncident(Layout* layout)
 {
     if (layout)
         layout->AddCrash();
 }
 
+const TrainTickSettings* g_runningTick = nullptr;
+
 } // namespace
+
+// --- settings of a tick
+
+int ReadCarDirectionSample()
+{
+    Settings& settings = GetSettings();
+    const int factor = settings.GetInt(SettingNo::CarDirectionSample);
+    if (factor >= 3 && factor <= 8)
+        return factor;
+    const int fixed = factor > 8 ? 8 : 3;
+    settings.SetInt(SettingNo::CarDirectionSample, fixed);
+    return fixed;
+}
+
+TrainTickSettings TrainTickSettings::Read()
+{
+    const Settings& s = GetSettings();
+    TrainTickSettings t;
+    t.opMode = s.GetInt(SettingNo::OpMode);
+    t.couplingSpeed = s.GetInt(SettingNo::CouplingSpeed);
+    t.minCouplingDist = s.GetInt(SettingNo::MinCouplingDist);
+    t.accelFactor = s.GetInt(SettingNo::AccelFactor);
+    t.carDirectionSample = s.GetInt(SettingNo::CarDirectionSample);
+    return t;
+}
+
+const TrainTickSettings* GetRunningTickSettings()
+{
+    return g_runningTick;
+}
+
+ScopedTrainTick::ScopedTrainTick() : m_values(TrainTickSettings::Read()), m_previous(g_runningTick)
+{
+    g_runningTick = &m_values;
+}
+
+ScopedTrainTick::~ScopedTrainTick()
+{
+    g_runningTick = m_previous;
+}
 
 // --- station tracker
 
@@ -159,8 +211,9 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
     // Gathered while the cars move, which touches each car only once.
     m_prevBounds = CRect();
     Layout* layout = LayoutOf(*this);
+    const TrainTickSettings* tick = GetRunningTickSettings();
     const Settings& settings = GetSettings();
-    const int opMode = settings.GetInt(SettingNo::OpMode);
+    const int opMode = tick ? tick->opMode : settings.GetInt(SettingNo::OpMode);
     const bool mayCrash = allowCrash && opMode == 1 && !GetModelServices().IsOpeningDocument();
 
     Train* other = nullptr;
@@ -220,7 +273,22 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
     m_distanceRun += lead.GetMoved();
 
     bool rearLink = false;
+    struct OpenStepSpan {
+        explicit OpenStepSpan(Train& t) : train(t)
+        {
+            train.m_stepSpan = StepSpan{};
+            train.m_stepSpanOpen = true;
+        }
+        ~OpenStepSpan()
+        {
+            train.m_stepSpanOpen = false;
+            train.m_stepSpan = StepSpan{};
+        }
+        Train& train;
+    } stepSpan(*this);
     for (int i = 0; i < count; ++i) {
+        if (i + 2 < count)
+            PrefetchCar(m_cars[i + 2]);
         if (i == front)
             continue;
         Car& car = m_cars[i];
@@ -273,6 +341,7 @@ bool Trains::Step(TrainStepEvent& event, StatementExecutor* executor, int& train
     event = TrainStepEvent::None;
     TrainStepEvent seen = TrainStepEvent::None;
     bool movedAny = false;
+    ScopedTrainTick tick;
     BuildEndCars();
     for (int i = 0; i < GetCount(); ++i) {
         Train* train = GetTrainAt(i);
@@ -284,7 +353,9 @@ bool Trains::Step(TrainStepEvent& event, StatementExecutor* executor, int& train
             TScript* script = train->GetScript();
             if (script && script->IsRunning() && script->GetKind() != 4) {
                 executor->StepScript(*script, *train);
-                // The statement may have changed the list and the cars.
+                // The statement may have changed the list, the cars and the
+                // settings.
+                tick.Refresh();
                 BuildEndCars();
                 train = GetTrainAt(i);
                 if (!train)

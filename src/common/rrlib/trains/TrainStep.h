@@ -3,6 +3,8 @@
 // and the tracker of station arrivals and departures.
 #pragma once
 
+#include <cstdint>
+
 #include "CString.h"
 
 class Car;
@@ -55,6 +57,42 @@ private:
     bool m_arrived = false;
     bool m_departed = false;
 };
+
+// The settings a tick of the trains reads for every train and car, taken
+// from their stored text once per tick: a change takes effect on the next
+// tick (or after the script step that made it).
+struct TrainTickSettings {
+    int32_t opMode = 0;
+    int32_t couplingSpeed = 0;
+    int32_t minCouplingDist = 0;
+    int32_t accelFactor = 0;
+    int32_t carDirectionSample = 0; // as stored: the reader puts it in range
+
+    static TrainTickSettings Read();
+};
+
+// The snapshot of the tick now running; null outside Trains::Step, where
+// every reader takes its setting afresh.
+const TrainTickSettings* GetRunningTickSettings();
+
+// Publishes a snapshot for the length of a scope; nests.
+class ScopedTrainTick {
+public:
+    ScopedTrainTick();
+    ~ScopedTrainTick();
+    ScopedTrainTick(const ScopedTrainTick&) = delete;
+    ScopedTrainTick& operator=(const ScopedTrainTick&) = delete;
+    // Takes the settings again (a script statement may have changed one).
+    void Refresh() { m_values = TrainTickSettings::Read(); }
+
+private:
+    TrainTickSettings m_values;
+    const TrainTickSettings* m_previous;
+};
+
+// The direction sample setting, an out-of-range value put right in the
+// catalogue.
+int ReadCarDirectionSample();
 
 // The sound the application gives an event: a crash, and a coupling when
 // setting "Other Sounds" is on.
