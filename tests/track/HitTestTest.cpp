@@ -248,7 +248,7 @@ TEST_F(HitTestTest, FindSceneryAtPrefersASmallObjectWellInsideTheTopOne)
     // The scenery tool's own object offers its handles.
     auto* obj = t.FindScnObj(big);
     int handle = 0;
-    EXPECT_TRUE(obj->HitTestScenery({-500, 9500}, 4, handle, obj));
+    EXPECT_TRUE(obj->HitTestForTool({-500, 9500}, 4, handle, obj));
     EXPECT_EQ(handle, HANDLE_TOPLEFT);
 }
 

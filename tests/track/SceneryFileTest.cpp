@@ -209,7 +209,9 @@ TEST_F(SceneryFileTest, ItemInfoMeasuresScenePicturesAndSizeLines)
 {
     const ScnItemInfo scene(kYard);
     EXPECT_TRUE(scene.sizeKnown);
-    EXPECT_EQ(scene.GetLayoutSize(), CSize(400, 200));
+    // The objects' bounds: their rectangles (100,100)-(500,300) grown by
+    // half their line widths (the group and its member have none).
+    EXPECT_EQ(scene.GetLayoutSize(), CSize(407, 207));
 
     struct Case {
         const char* lines;
@@ -278,13 +280,14 @@ TEST_F(SceneryFileTest, PlacedFileIsNumberedAboveTheLayoutCentredAndUndoable)
     EXPECT_EQ(dynamic_cast<GroupObj*>(ScnAt(3))->GetMembers().GetObjAt(0)->id, 14);
     EXPECT_EQ(t.GetHighestNumber(true), 14);
 
-    // The file's extent (100,100)-(500,300) is centred on the point.
-    EXPECT_EQ(ScnAt(1)->rect, CRect(800, 900, 1000, 1000));
-    EXPECT_EQ(ScnAt(2)->rect, CRect(1000, 900, 1200, 1100));
-    EXPECT_EQ(dynamic_cast<PolyObj*>(ScnAt(2))->GetVertices().front(), CPoint(1000, 900));
-    EXPECT_EQ(ScnAt(3)->rect, CRect(800, 1000, 1000, 1100));
+    // The file's extent, the objects' bounds (95,95)-(502,302), is centred
+    // on the point: every object moves by (702, 802).
+    EXPECT_EQ(ScnAt(1)->rect, CRect(802, 902, 1002, 1002));
+    EXPECT_EQ(ScnAt(2)->rect, CRect(1002, 902, 1202, 1102));
+    EXPECT_EQ(dynamic_cast<PolyObj*>(ScnAt(2))->GetVertices().front(), CPoint(1002, 902));
+    EXPECT_EQ(ScnAt(3)->rect, CRect(802, 1002, 1002, 1102));
     EXPECT_EQ(dynamic_cast<GroupObj*>(ScnAt(3))->GetMembers().GetObjAt(0)->rect,
-              CRect(800, 1000, 1000, 1100));
+              CRect(802, 1002, 1002, 1102));
     EXPECT_EQ(ScnAt(1)->GetTracks(), &t);
     EXPECT_EQ(ScnAt(1)->GetTableNumber(), 0);
     EXPECT_EQ(ScnAt(1)->GetAttachedTable(), nullptr);
@@ -301,9 +304,11 @@ TEST_F(SceneryFileTest, SnapPutsEachTopLeftOnTheGrid)
 {
     GetSettings()[SettingNo::SceneryGridSize].value = "100";
     ASSERT_EQ(t.AddSceneryItemAt(kYard, CPoint(1030, 1020), true), 2);
-    // Unsnapped the objects would start at (830, 920), (1030, 920), (830, 1020).
-    EXPECT_EQ(ScnAt(0)->rect, CRect(800, 900, 1000, 1000));
-    EXPECT_EQ(ScnAt(1)->rect, CRect(1000, 900, 1200, 1100));
+    // Snapped, the objects' bounds start at (800, 900), (1000, 900) and
+    // (800, 1000); the rectangles lie half a line width inside them (the
+    // group has no line).
+    EXPECT_EQ(ScnAt(0)->rect, CRect(805, 905, 1005, 1005));
+    EXPECT_EQ(ScnAt(1)->rect, CRect(1002, 902, 1202, 1102));
     EXPECT_EQ(ScnAt(2)->rect, CRect(800, 1000, 1000, 1100));
 }
 

@@ -1,19 +1,40 @@
 #include "scenery/GroupObj.h"
 
+#include <cmath>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "foundation/QXElement.h"
+#include "foundation/RectMapping.h"
+#include "scenery/GeomUtil.h"
 #include "track/Tracks.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(GroupObj, ScnObj)
 
-void GroupObj::CollectInto(std::vector<RRObj*>& out)
+namespace {
+
+// Members turned less than this are mapped edge by edge.
+constexpr double kUnturned = 0.1;
+
+ScnObj* MemberAt(const ScnObjList& list, size_t i)
 {
-    for (CObj* obj : m_members.Items())
-        if (auto* rr = dynamic_cast<RRObj*>(obj))
-            rr->CollectInto(out);
+    const std::vector<CObj*>& items = list.Items();
+    return i < items.size() ? dynamic_cast<ScnObj*>(items[i]) : nullptr;
+}
+
+} // namespace
+
+GroupObj::GroupObj(Tracks* tracks) : ScnObj(tracks)
+{
+    type = RRT_GRP;
+    m_kind = SCN_RECT;
+    m_style.ClearPaints();
+}
+
+GroupObj::GroupObj(const GroupObj& other) : ScnObj(other)
+{
+    CopyMembersFrom(other);
 }
 
 GroupObj::~GroupObj()
@@ -42,10 +63,16 @@ std::vector<GroupObj*> GroupObj::NestedGroups()
     return out;
 }
 
+void GroupObj::CollectInto(std::vector<RRObj*>& out)
+{
+    for (CObj* obj : m_members.Items())
+        if (auto* rr = dynamic_cast<RRObj*>(obj))
+            rr->CollectInto(out);
+}
+
 CObj* GroupObj::Clone()
 {
-    auto* copy = new GroupObj(nullptr);
-    copy->CopyFrom(this);
+    auto* copy = new GroupObj(*this);
     copy->source = this;
     return copy;
 }
@@ -55,6 +82,12 @@ void GroupObj::CopyFrom(const CObj* other)
     auto* o = dynamic_cast<const GroupObj*>(other);
     if (!o || o == this)
         return;
+    ScnObj::CopyFrom(o);
+    CopyMembersFrom(*o);
+}
+
+void GroupObj::CopyMembersFrom(const GroupObj& other)
+{
     // The groups below are matched pair by pair from a list, not by
     // recursion, and copied in the same way: nesting has no limit. A pair
     // is listed once its own part is copied, so that its number is the
@@ -64,7 +97,7 @@ void GroupObj::CopyFrom(const CObj* other)
         to->ScnObj::CopyFrom(from);
         todo.emplace_back(to, from);
     };
-    copyOwnPart(this, o);
+    todo.emplace_back(this, &other);
     while (!todo.empty()) {
         auto [to, from] = todo.back();
         todo.pop_back();
@@ -97,8 +130,15 @@ void GroupObj::CopyFrom(const CObj* other)
             }
         }
         to->m_members.RebuildIndex();
-        to->m_members.SetParentOfAll(to);
+        to->AdoptMembers();
     }
+}
+
+void GroupObj::AdoptMembers()
+{
+    for (CObj* obj : m_members.Items())
+        if (auto* s = dynamic_cast<ScnObj*>(obj))
+            s->SetParent(this);
 }
 
 void GroupObj::SetTracks(Tracks* tracks)
@@ -112,11 +152,12 @@ void GroupObj::SetTracks(Tracks* tracks)
     }
 }
 
-void GroupObj::SetOnTop(bool on)
+void GroupObj::ResolveLinks()
 {
-    ScnObj::SetOnTop(on);
-    for (ScnObj* s : m_members.GetFlatList())
-        s->ScnObj::SetOnTop(on);
+    ScnObj::ResolveLinks();
+    for (CObj* obj : m_members.Items())
+        if (obj)
+            obj->ResolveLinks();
 }
 
 void GroupObj::MoveBy(int dx, int dy)
@@ -156,11 +197,133 @@ bool GroupObj::CanShiftId(int delta) const
     return true;
 }
 
-void GroupObj::ResolveLinks()
+void GroupObj::MapMembers(const GroupObj& from, const CRect& oldRect, const CRect& newRect,
+                          bool recurse)
+{
+    for (size_t i = 0;; ++i) {
+        ScnObj* m = MemberAt(m_members, i);
+        const ScnObj* src = MemberAt(from.m_members, i);
+        if (!m || !src)
+            break;
+        const CPoint centre = MapPointBetween(src->rect.CenterPoint(), oldRect, newRect);
+        if (std::fabs(src->GetRotation()) > kUnturned) {
+            // A turned member keeps its proportions: its size comes from
+            // its mapped corners, its place from its mapped centre.
+            std::array<CPoint, 4> c = src->GetCorners();
+            for (CPoint& p : c)
+                p = MapPointBetween(p, oldRect, newRect);
+            const int w = PointDistanceRounded(c[0], c[1]);
+            const int h = PointDistanceRounded(c[1], c[2]);
+            m->SetRect(RectCenteredAt(centre, w, h));
+            continue;
+        }
+        const CRect mapped = MapRectBetween(src->rect, oldRect, newRect);
+        auto* sub = dynamic_cast<GroupObj*>(m);
+        auto* subFrom = dynamic_cast<const GroupObj*>(src);
+        if (recurse && sub && subFrom)
+            sub->ScaleFromSnapshot(*subFrom, mapped);
+        else
+            m->SetRect(mapped);
+    }
+}
+
+void GroupObj::SetRect(const CRect& r)
+{
+    if (r.IsRectEmpty())
+        return;
+    const CRect old = rect;
+    ScnObj::SetRect(r);
+    if (old.IsRectEmpty())
+        return;
+    MapMembers(*this, old, r, false);
+}
+
+void GroupObj::ScaleFromSnapshot(const GroupObj& snapshot, const CRect& r)
+{
+    if (r.IsRectEmpty())
+        return;
+    ScnObj::SetRect(r);
+    if (snapshot.rect.IsRectEmpty())
+        return;
+    MapMembers(snapshot, snapshot.rect, r, true);
+}
+
+void GroupObj::Flip(bool horizontal)
+{
+    const CPoint c = rect.CenterPoint();
+    for (CObj* obj : m_members.Items()) {
+        auto* m = dynamic_cast<ScnObj*>(obj);
+        if (!m)
+            continue;
+        m->Flip(horizontal);
+        const CPoint mc = m->rect.CenterPoint();
+        const CPoint to = horizontal ? CPoint(2 * c.x - mc.x, mc.y) : CPoint(mc.x, 2 * c.y - mc.y);
+        CRect moved = m->rect;
+        moved.OffsetRect(to.x - mc.x, to.y - mc.y);
+        m->SetRect(moved);
+    }
+    ScnObj::Flip(horizontal);
+}
+
+CRect GroupObj::GetMembersExtent() const
+{
+    CRect total;
+    bool any = false;
+    for (CObj* obj : m_members.Items()) {
+        auto* s = dynamic_cast<const ScnObj*>(obj);
+        if (!s)
+            continue;
+        CRect b;
+        s->GetBounds(b);
+        if (any)
+            UnionRects(total, total, b);
+        else
+            total = b;
+        any = true;
+    }
+    return total;
+}
+
+void GroupObj::RecalcBounds()
+{
+    rect = GetMembersExtent();
+    DropShape();
+}
+
+void GroupObj::SetOnTop(bool on)
+{
+    ScnObj::SetOnTop(on);
+    for (ScnObj* s : m_members.GetFlatList())
+        s->ScnObj::SetOnTop(on);
+}
+
+Turntable* GroupObj::GetAttachedTable() const
 {
     for (CObj* obj : m_members.Items())
-        if (obj)
-            obj->ResolveLinks();
+        if (auto* s = dynamic_cast<const ScnObj*>(obj))
+            if (Turntable* t = s->GetAttachedTable())
+                return t;
+    return nullptr;
+}
+
+ScnObj* GroupObj::HitTestMembers(const CPoint& pt, int slop, int& code) const
+{
+    const std::vector<CObj*>& items = m_members.Items();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (auto* s = dynamic_cast<ScnObj*>(*it); s && s->HitTestScenery(pt, slop, code, m_layer))
+            return s;
+    return nullptr;
+}
+
+void GroupObj::UnmarkMembers()
+{
+    for (CObj* obj : m_members.Items()) {
+        if (!obj)
+            continue;
+        obj->ClearFlags(RRF_MARK);
+        if (auto* g = dynamic_cast<GroupObj*>(obj))
+            g->UnmarkMembers();
+    }
 }
 
 void GroupObj::RecomputeRect()
@@ -170,4 +333,5 @@ void GroupObj::RecomputeRect()
         if (auto* rr = dynamic_cast<RRObj*>(obj))
             total.UnionRect(total, rr->rect);
     rect = total;
+    DropShape();
 }

@@ -1,5 +1,7 @@
-// A group of scenery objects moved and drawn as one; its members keep their
-// own numbers, which count in the scenery list's number queries.
+// A group of scenery objects moved, turned and drawn as one; its members keep
+// their own numbers, which count in the scenery list's number queries. A
+// member's own rectangle and angle never change when the group turns: its
+// corners are turned by the angle of every group that holds it.
 #pragma once
 
 #include "scenery/ScnObj.h"
@@ -8,13 +10,10 @@
 class GroupObj : public ScnObj {
     VM_DECLARE_RUNTIME_CLASS(GroupObj)
 public:
-    // A group paints nothing itself.
-    explicit GroupObj(Tracks* tracks) : ScnObj(tracks)
-    {
-        type = RRT_GRP;
-        m_style.ClearPaints();
-    }
-    GroupObj(const GroupObj&) = delete;
+    // Kind 1 and no paints: a group paints nothing itself.
+    explicit GroupObj(Tracks* tracks);
+    // The members are deep copies held by the new group.
+    GroupObj(const GroupObj& other);
     GroupObj& operator=(const GroupObj&) = delete;
     // The group owns its members.
     ~GroupObj() override;
@@ -28,15 +27,40 @@ public:
     // The element name.
     CString GetTypeName() const override { return "group"; }
     void SetTracks(Tracks* tracks) override;
+    // Its own shape, then every member's.
+    void ResolveLinks() override;
+    // The members, then the group itself.
     void MoveBy(int dx, int dy) override;
     void ShiftId(int delta) override;
     bool CanShiftId(int delta) const override;
-    void ResolveLinks() override;
-    bool IsGroup() const override { return true; }
-    void SetOnTop(bool on) override;
+    // Maps every member from the old rectangle into the new one.
+    void SetRect(const CRect& r) override;
     void CollectInto(std::vector<RRObj*>& out) override;
 
+    CString GetShapeName() const override { return "Group"; }
+    bool IsGroup() const override { return true; }
+    // The members flip and mirror about the group's centre, then the group.
+    void Flip(bool horizontal) override;
+    // The union of the members' bounds.
+    void RecalcBounds() override;
+    void SetOnTop(bool on) override;
+    // The first member's table.
+    Turntable* GetAttachedTable() const override;
+
     ScnObjList& GetMembers() { return m_members; }
+    const ScnObjList& GetMembers() const { return m_members; }
+    // The union of the members' bounds; empty without members.
+    CRect GetMembersExtent() const;
+    // The topmost member hit on the group's layer, null when none.
+    ScnObj* HitTestMembers(const CPoint& pt, int slop, int& code) const;
+    // Clears the mark bit on every member, nested ones too.
+    void UnmarkMembers();
+    // Makes this group the parent of every member.
+    void AdoptMembers();
+    // The resize of a drag: like SetRect, with every source value taken
+    // from the snapshot (an untouched copy of the group made when the drag
+    // began), so that rounding does not pile up.
+    void ScaleFromSnapshot(const GroupObj& snapshot, const CRect& r);
     // The union of the members' rectangles.
     void RecomputeRect();
 
@@ -48,6 +72,12 @@ private:
     std::vector<GroupObj*> NestedGroups();
     // Writes the group's element and its members' elements below it.
     void WriteTree(QXElement& elem) const;
+    // The members become copies of the other group's (at every depth),
+    // keeping those that already match their counterparts' classes.
+    void CopyMembersFrom(const GroupObj& other);
+    // Each member of this group given the rectangle its counterpart in
+    // `from` had in `oldRect`, mapped into `newRect`.
+    void MapMembers(const GroupObj& from, const CRect& oldRect, const CRect& newRect, bool recurse);
 
     ScnObjList m_members;
 };

@@ -35,6 +35,7 @@ std::vector<CPoint> ArcPoints(const CArc& arc, double radius)
 PolyObj::PolyObj(Tracks* tracks) : ScnObj(tracks)
 {
     type = RRT_PLY;
+    m_kind = SCN_POLYGON;
 }
 
 PolyObj::PolyObj(Tracks* tracks, const CRect& r) : PolyObj(tracks)

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cstdlib>
 
+#include <wx/font.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
 #include "foundation/QXElement.h"
 #include "foundation/ReadChecks.h"
@@ -16,6 +18,7 @@
 #include "scenery/ScnObjList.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
+#include "track/Turntable.h"
 #include "track/Xfertable.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(ScnObj, RRObj)
@@ -25,6 +28,12 @@ ScnObj::ScnObj(Tracks* tracks) : m_tracks(tracks)
     type = RRT_SCN;
     if (tracks)
         id = tracks->GetScenery().NextFreeId();
+}
+
+ScnObj::ScnObj(Tracks* tracks, const CRect& r, int kind) : ScnObj(tracks)
+{
+    rect = r;
+    m_kind = kind;
 }
 
 ScnObj::ScnObj(const ScnObj& other) : RRObj(other)
@@ -40,8 +49,7 @@ ScnObj::~ScnObj()
 
 ScnObj* ScnObj::ScnObjInRect(Tracks* tracks, const CRect& r, int kind)
 {
-    auto* obj = new ScnObj(tracks);
-    obj->m_kind = kind;
+    auto* obj = new ScnObj(tracks, CRect(), kind);
     obj->SetRect(r);
     return obj;
 }
@@ -56,16 +64,20 @@ CObj* ScnObj::Clone()
 void ScnObj::CopyScnPart(const ScnObj& o)
 {
     m_tracks = o.m_tracks;
-    m_parent = o.m_parent;
-    m_onTop = o.m_onTop;
-    m_isBridge = o.m_isBridge;
     m_tableNumber = o.m_tableNumber;
     m_kind = o.m_kind;
     m_text = o.m_text;
     m_angle = o.m_angle;
     m_layer = o.m_layer;
+    m_onTop = o.m_onTop;
+    m_isBridge = o.m_isBridge;
     m_style = o.m_style;
+    m_parent = o.m_parent;
     m_pivot = o.m_pivot;
+    m_corners = o.m_corners;
+    m_hasCorners = o.m_hasCorners;
+    m_extent = o.m_extent;
+    m_cachedFont.reset();
     m_fillImage.reset();
     m_fillImageTried = false;
     m_keptAttrs = o.m_keptAttrs;
@@ -92,6 +104,42 @@ void ScnObj::SetRect(const CRect& r)
     if (r.IsRectEmpty())
         return;
     rect = r;
+    DropShape();
+}
+
+CString ScnObj::GetShapeName() const
+{
+    switch (m_kind) {
+    case SCN_RECT: return "Rectangle";
+    case SCN_ELLIPSE: return "Ellipse";
+    case SCN_TEXT: return "Text";
+    case SCN_POLYGON: return "Polygon";
+    case SCN_LINE: return "Line";
+    case SCN_BITMAP: return "Bitmap";
+    case SCN_SELECTION: return "Selection";
+    case SCN_NOTE: return "Note";
+    default: return "?";
+    }
+}
+
+Turntable* ScnObj::GetAttachedTable() const
+{
+    if (!m_tracks || m_tableNumber <= 0)
+        return nullptr;
+    return dynamic_cast<Turntable*>(m_tracks->FindCtr(m_tableNumber));
+}
+
+void ScnObj::LinkTable(Turntable* table)
+{
+    if (!table)
+        return;
+    m_tableNumber = table->id;
+    if (auto* x = dynamic_cast<Xfertable*>(table)) {
+        x->SetRectAndAngle(rect, GetTotalRotation());
+    } else {
+        table->SetRect(rect);
+        table->ResolveLinks();
+    }
 }
 
 bool ScnObj::IsOnTop() const
@@ -100,13 +148,6 @@ bool ScnObj::IsOnTop() const
         if (s->m_onTop)
             return true;
     return false;
-}
-
-Xfertable* ScnObj::GetAttachedTable() const
-{
-    if (!m_tracks || m_tableNumber <= 0)
-        return nullptr;
-    return dynamic_cast<Xfertable*>(m_tracks->FindCtr(m_tableNumber));
 }
 
 CString ScnObj::GetDisplayText() const
@@ -125,43 +166,22 @@ CString ScnObj::GetDisplayName(bool withNumber) const
         name = FileNameOf(file);
         if (const int dot = name.ReverseFind('.'); dot > 0)
             name = name.Left(dot);
-    } else {
-        switch (type == RRT_PLY ? SCN_POLYGON : m_kind) {
-        case SCN_RECT: name = "Rectangle"; break;
-        case SCN_ELLIPSE: name = "Ellipse"; break;
-        case SCN_TEXT: name = "Text"; break;
-        case SCN_POLYGON: name = "Polygon"; break;
-        case SCN_LINE: name = "Line"; break;
-        case SCN_BITMAP: name = "Bitmap"; break;
-        case SCN_NOTE: name = "Note"; break;
-        default: name = type == RRT_GRP ? "Group" : "Scenery"; break;
-        }
     }
+    if (name.IsEmpty())
+        name = GetShapeName();
     if (withNumber)
         name += CString(" ID:") + IntToStr(id);
     return name;
 }
 
-void ScnObj::MoveCentreTo(const CPoint& pt)
+bool ScnObj::HasVideoFill() const
 {
-    const CPoint c = rect.CenterPoint();
-    MoveBy(pt.x - c.x, pt.y - c.y);
+    return m_kind == SCN_RECT && HasBitmapFill() && IsMediaFileName(GetFillBitmap().c_str());
 }
 
-void ScnObj::SetRotation(double degrees)
+void ScnObj::ReleaseFont()
 {
-    m_angle = degrees >= 360 ? degrees - 360 : degrees;
-}
-
-void ScnObj::RotateRightAngle(const CPoint& centre, bool ccw)
-{
-    CPoint c = rect.CenterPoint();
-    RotatePointRightAngle(c, centre, ccw);
-    MoveCentreTo(c);
-    double angle = m_angle + (ccw ? -90.0 : 90.0);
-    if (angle < 0)
-        angle += 360.0;
-    SetRotation(angle);
+    m_cachedFont.reset();
 }
 
 Xfertable* ScnObj::ConvertToXfertable(CRRTaskUndoer* undo)

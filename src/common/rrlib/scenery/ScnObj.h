@@ -1,11 +1,16 @@
 // A scenery object on the layout: shapes, texts and pictures drawn with the
 // track network and kept in the scenery list of the layout's Tracks.
+// The object is its axis-aligned rectangle plus a rotation angle; corners,
+// extent and everything drawn or hit are derived from the rectangle and the
+// angles of the object and of the groups that hold it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "scenery/Renderer.h"
 #include "scenery/ScnObjStyle.h"
 #include "track/RRObj.h"
 
@@ -13,7 +18,9 @@ class CRRTaskUndoer;
 class GroupObj;
 class QXElement;
 class Tracks;
+class Turntable;
 class Xfertable;
+class wxFont;
 class wxImage;
 
 // Kinds of scenery object ("otype").
@@ -24,6 +31,7 @@ enum : int {
     SCN_POLYGON = 4,
     SCN_LINE = 5,
     SCN_BITMAP = 6,
+    SCN_SELECTION = 7,
     SCN_NOTE = 9,
 };
 
@@ -35,28 +43,75 @@ enum : int {
     PAINT_BITMAP = 3,
 };
 
+// Flag bits of scenery objects.
+enum : uint32_t {
+    SCNF_HIDDEN = 0x4000,     // hidden by a script
+    SCNF_PREVIEW = 0x8000000, // drawn as part of a preview list
+};
+
+// The handle code of the handle point at an index of GetHandlePoints (0 … 7),
+// and the ring position of a code; -1 outside the ring.
+int HandleCodeForIndex(int index);
+int HandleRingIndex(int code);
+// The handle that points the same way after the object turned by the angle;
+// 15 for 15 and for codes outside the ring.
+int HandleForAngle(int code, double degrees);
+
 class ScnObj : public RRObj {
     VM_DECLARE_RUNTIME_CLASS(ScnObj)
 public:
-    // Takes the next free number of the container's scenery list.
+    // Takes the next free number of the container's scenery list (0 without one).
     explicit ScnObj(Tracks* tracks);
+    ScnObj(Tracks* tracks, const CRect& r, int kind);
     ScnObj(const ScnObj& other);
     ScnObj& operator=(const ScnObj&) = delete;
     ~ScnObj() override;
 
+    // --- the layout object's operations
+    // The extent grown by half the line width, and by 50 more when selected
+    // with a line below 100.
+    void GetBounds(CRect& bounds) const override;
+    // The shape recomputation: corners, extent, the attached table.
+    void ResolveLinks() override;
+    void MoveBy(int dx, int dy) override;
+    void DumpDebug() override {}
     CObj* Clone() override;
     void CopyFrom(const CObj* other) override;
-    void SetTracks(Tracks* tracks) override { m_tracks = tracks; }
-    void ExchangeXml(QXElement& elem, bool load) override;
+    // An empty rectangle is ignored; corners and extent follow on next use.
     void SetRect(const CRect& r) override;
+    void ExchangeXml(QXElement& elem, bool load) override;
+    void SetTracks(Tracks* tracks) override { m_tracks = tracks; }
 
+    // --- the scenery object's own operations
+    // "Rectangle", "Ellipse" … by kind, "?" for kinds without a name.
+    virtual CString GetShapeName() const;
+    virtual bool IsPoly() const { return false; }
     virtual bool IsGroup() const { return false; }
+    virtual bool IsNote() const { return m_kind == SCN_NOTE; }
+    // Mirrors the fill picture and negates the angle.
+    virtual void Flip(bool horizontal);
+    // A hit within the slop of the bounds, on the layer of the filter (-1
+    // any). The code is the handle under the point or 15 (inside).
+    virtual bool HitTestScenery(const CPoint& pt, int slop, int& code, int layerFilter) const;
+    // The eight handle points: the corners from right-bottom round, each
+    // followed by the middle of the edge after it.
+    virtual void GetHandlePoints(std::vector<CPoint>& out) const;
+    // Sets the angle and turns the stored corners by it about the centre.
+    virtual void Rotate(double degrees);
+    // Turns the stored corners; nothing when none is stored.
+    virtual void RotateAbout(double degrees, const CPoint& centre);
+    virtual void RecalcBounds() {}
+    virtual void SetOnTop(bool on) { m_onTop = on; }
+    // The turntable or transfer table with the number `xftid`, null when none.
+    virtual Turntable* GetAttachedTable() const;
+    // The quarter turn of the whole layout: the centre turns about the pivot
+    // (ccw as RotatePointRightAngle) and the angle by 90 degrees with it, so
+    // that the object keeps its look on the turned layout.
+    virtual void TurnQuarter(const CPoint& pivot, bool ccw);
 
-    // --- hit testing (TracksHitTest.cpp)
-    // Within the tolerance of the bounds. The part is the handle code under
-    // the point when this is the scenery tool's object, else 15 (inside).
-    virtual bool HitTestScenery(const CPoint& pt, int tolerance, int& part,
-                                const ScnObj* toolObj) const;
+    // The hit test of the track container's search: handles only for the
+    // scenery tool's object, every other hit is 15 (inside).
+    bool HitTestForTool(const CPoint& pt, int tolerance, int& part, const ScnObj* toolObj) const;
 
     // An object of a kind in a rectangle, numbered from the container's list.
     static ScnObj* ScnObjInRect(Tracks* tracks, const CRect& r, int kind);
@@ -65,15 +120,21 @@ public:
     // The transfer table this object carries, 0 for none.
     int GetTableNumber() const { return m_tableNumber; }
     void SetTableNumber(int n) { m_tableNumber = n; }
-    Xfertable* GetAttachedTable() const;
+    // The table takes the object's rectangle and angle.
+    void LinkTable(Turntable* table);
+    // A transfer table over the rectangle at the object's angle, made by
+    // the container and recorded on the undo record; the two are linked and
+    // the object draws the table. Null when no table could be made.
+    Xfertable* ConvertToXfertable(CRRTaskUndoer* undo);
     int GetKind() const { return m_kind; }
     void SetKind(int k) { m_kind = k; }
     const CString& GetText() const { return m_text; }
     void SetText(const CString& t) { m_text = t; }
-    // The fill picture's file title, else the kind's name; with the number
+    // The fill picture's file title, else the shape name; with the number
     // " ID:%d" follows.
     CString GetDisplayName(bool withNumber) const;
-    // Moves the object so that its rectangle's centre is at the point.
+    // Moves the object so that its rectangle's centre is at the point, the
+    // point taken in the turned frame of the groups that hold it.
     void MoveCentreTo(const CPoint& pt);
     // The point a following rotation turns the object about.
     void SetPivot(const CPoint& pt) { m_pivot = pt; }
@@ -82,34 +143,43 @@ public:
     CString GetDisplayText() const;
     int GetLayer() const { return m_layer; }
     void SetLayer(int l) { m_layer = l; }
-    // The group that holds the object; null at top level.
-    GroupObj* GetParent() const { return m_parent; }
-    void SetParent(GroupObj* group) { m_parent = group; }
-    // Drawn above the trains, by its own mark or a group's around it.
-    bool IsOnTop() const;
     bool GetOwnOnTop() const { return m_onTop; }
-    // A group marks its members too.
-    virtual void SetOnTop(bool on) { m_onTop = on; }
-    // The bridge picture of a transfer table.
+    // Drawn above the trains: this object or a group that holds it.
+    bool IsOnTop() const;
     bool IsBridge() const { return m_isBridge; }
     void SetBridge(bool on) { m_isBridge = on; }
-    double GetRotation() const { return m_angle; }
-    // 360 or more is reduced by 360.
-    void SetRotation(double degrees);
-    // The quarter turn of the whole layout: the centre turns about the point
-    // (ccw as RotatePointRightAngle) and the angle by 90 degrees against it,
-    // so that the object keeps its look on the turned layout.
-    void RotateRightAngle(const CPoint& centre, bool ccw);
-    // A transfer table over the rectangle at the object's angle, made by
-    // the container and recorded on the undo record; the two are linked and
-    // the object draws the table. Null when no table could be made.
-    Xfertable* ConvertToXfertable(CRRTaskUndoer* undo);
+    bool IsHidden() const { return (flags & SCNF_HIDDEN) != 0; }
 
+    // --- rotation
+    double GetRotation() const { return m_angle; }
+    // 360 or more is reduced by 360 once.
+    void SetRotation(double degrees);
+    // The object or a group that holds it is turned.
+    bool IsObjectRotated() const;
+    // The object's angle plus those of the turned groups that hold it.
+    double GetTotalRotation() const;
+    // The object's own turn, then each turned group's, innermost first.
+    void GetRotationChain(RotationList& out) const;
+    // Right-bottom, left-bottom, left-top, right-top, after rotation; made
+    // when none is stored.
+    const std::array<CPoint, 4>& GetCorners() const;
+    bool HasCorners() const { return m_hasCorners; }
+    // The corners of the rectangle, unturned.
+    void ResetCorners();
+    // The bounding box of the corners, at least 2 × 2.
+    const CRect& GetExtent() const;
+
+    GroupObj* GetParent() const { return m_parent; }
+    void SetParent(GroupObj* g) { m_parent = g; }
+
+    // --- style and fill picture
     // Fill and line paints, line width and the text attributes.
     ScnObjStyle& GetStyle() { return m_style; }
     const ScnObjStyle& GetStyle() const { return m_style; }
     void SetStyle(const ScnObjStyle& style) { m_style = style; }
     bool HasBitmapFill() const { return m_style.fill.Is(PaintKind::Bitmap); }
+    // A rectangle whose fill picture is a film.
+    bool HasVideoFill() const;
     const CString& GetFillBitmap() const { return m_style.fill.bitmap; }
     // "C$" and a colour number: a solid fill; any other text: a tiled
     // picture. Either way with line width 0.
@@ -121,6 +191,8 @@ public:
     // The fill picture, loaded on the first call; null when the fill is no
     // picture or the file does not load.
     const wxImage* LoadFillImage();
+    // Drops the font made for the text.
+    void ReleaseFont();
 
 protected:
     // Children of the element that this class reads itself (a group's
@@ -130,23 +202,35 @@ protected:
     // without the shape recomputation that ExchangeXml ends a read with.
     void ExchangeScnXml(QXElement& elem, bool load);
     void CopyScnPart(const ScnObj& other);
+    // Corners and extent from the rectangle and the angles.
+    void RebuildShape() const;
+    // Corners and extent are made again on their next use.
+    void DropShape() const;
+    // The bounds before the line width and selection margins.
+    void ShapeBounds(CRect& b) const;
 
     Tracks* m_tracks = nullptr;
-    GroupObj* m_parent = nullptr;
-    bool m_onTop = false;
-    bool m_isBridge = false;
     int32_t m_tableNumber = 0;
     int32_t m_kind = 0;
     CString m_text;
     double m_angle = 0;
     int32_t m_layer = 0;
+    bool m_onTop = false;
+    bool m_isBridge = false;
     ScnObjStyle m_style = ScnObjStyle::NewObjectStyle();
+    GroupObj* m_parent = nullptr;
     CPoint m_pivot;
+    // Caches of the shape: rebuilt from the rectangle and the angles.
+    mutable std::array<CPoint, 4> m_corners{};
+    mutable bool m_hasCorners = false;
+    mutable CRect m_extent;
+    // The font of the text, made when it is first drawn.
+    std::unique_ptr<wxFont> m_cachedFont;
     // Each object loads its own picture: copies start without one.
     std::unique_ptr<wxImage> m_fillImage;
     bool m_fillImageTried = false;
-    // Attributes this model does not interpret yet,
-    // written back unchanged so that a save loses nothing of the file.
+    // Attributes this model does not interpret yet, written back unchanged
+    // so that a save loses nothing of the file.
     std::vector<std::pair<CString, CString>> m_keptAttrs;
     std::vector<QXElement*> m_keptChildren;
 };

@@ -216,8 +216,8 @@ GroupObj* ScnObjList::GroupSelected()
     if (!group)
         return nullptr;
     group->GetMembers().RebuildIndex();
-    group->GetMembers().SetParentOfAll(group);
-    group->RecomputeRect();
+    group->AdoptMembers();
+    group->SetRect(group->GetMembersExtent());
     group->ResolveLinks();
     Add(group);
     RebuildIndex();
@@ -234,14 +234,18 @@ void ScnObjList::Ungroup()
     if (groups.empty())
         return;
     for (GroupObj* g : groups) {
-        const CPoint c = g->rect.CenterPoint();
+        CRect bounds;
+        g->GetBounds(bounds);
+        const CPoint c = bounds.CenterPoint();
         const double turn = g->GetRotation();
+        const bool rotated = g->IsObjectRotated();
         ScnObjList& members = g->GetMembers();
         for (CObj* obj : members.Items()) {
             auto* m = dynamic_cast<ScnObj*>(obj);
             if (!m)
                 continue;
-            if (turn != 0) {
+            m->SetParent(nullptr);
+            if (rotated) {
                 // The member keeps its place on the screen: its centre turns
                 // about the group's and it takes the group's angle on top of
                 // its own.
@@ -249,12 +253,12 @@ void ScnObjList::Ungroup()
                 CRect r = m->rect;
                 r.OffsetRect(to.x - r.CenterPoint().x, to.y - r.CenterPoint().y);
                 m->SetRect(r);
-                m->SetRotation(AddDegrees(turn, m->GetRotation()));
+                m->ResetCorners();
+                m->Rotate(AddDegrees(turn, m->GetRotation()));
             }
             m->Select();
             Add(m);
         }
-        members.SetParentOfAll(nullptr);
         members.ClearPointers();
         members.RebuildIndex();
         Remove(g);
@@ -388,7 +392,7 @@ std::vector<ScnObj*> ScnObjList::CollectOnTopInRect(const CRect& r) const
 {
     std::vector<ScnObj*> out;
     for (ScnObj* s : GetFlatList()) {
-        if (s->IsGroup() || (s->flags & RRF_CONCEALED) || !s->IsOnTop())
+        if (s->IsGroup() || s->IsHidden() || !s->IsOnTop())
             continue;
         CRect common;
         if (common.IntersectRect(BoundsOf(s), r))

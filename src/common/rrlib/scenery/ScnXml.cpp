@@ -138,12 +138,13 @@ void GroupObj::ExchangeXml(QXElement& elem, bool load)
     if (QXElement* list = elem.FindChild("group")) {
         m_members.ExchangeXml(layout, *list, true, nullptr);
         m_members.RebuildIndex();
+        AdoptMembers();
     }
-    m_members.SetParentOfAll(this);
+    AdoptMembers();
     // A group never paints itself.
     if (!m_style.HasNoPaint())
         m_style.ClearPaints();
-    RecomputeRect();
+    RecalcBounds();
     ResolveLinks();
 }
 

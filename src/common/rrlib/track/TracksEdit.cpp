@@ -537,7 +537,7 @@ void Tracks::RotateAll(bool ccw, bool keep, const CPoint& centre)
         }
     for (CObj* obj : m_scenery.Items())
         if (auto* s = dynamic_cast<ScnObj*>(obj))
-            s->RotateRightAngle(centre, ccw);
+            s->TurnQuarter(centre, ccw);
     if (keep) {
         if (ccw)
             OffsetAll(0, w);

@@ -47,24 +47,6 @@ bool IsTypeInKindMask(int type, uint32_t mask)
     return (TypeToKindBit(type) & mask) != 0;
 }
 
-bool ScnObj::HitTestScenery(const CPoint& pt, int tolerance, int& part,
-                            const ScnObj* toolObj) const
-{
-    CRect b;
-    GetBounds(b);
-    NormalizeRect(b);
-    b.InflateRect(tolerance, tolerance);
-    if (pt.x < b.left || pt.x > b.right || pt.y < b.top || pt.y > b.bottom)
-        return false;
-    // Only the object the scenery tool works on offers its handles.
-    int code = HANDLE_INSIDE;
-    if (toolObj == this)
-        if (const int h = HitTest(pt, nullptr, tolerance); h != HANDLE_NONE)
-            code = h;
-    part = code;
-    return true;
-}
-
 namespace {
 
 // The per-kind tests. Each works on the point it is given and may move it
@@ -117,7 +99,7 @@ bool StationTest(RRObj* obj, const CPoint& pt, int tolerance)
 bool SceneryTest(RRObj* obj, const CPoint& pt, int tolerance, int& part, const ScnObj* toolObj)
 {
     auto* s = dynamic_cast<ScnObj*>(obj);
-    return s && s->HitTestScenery(pt, tolerance, part, toolObj);
+    return s && s->HitTestForTool(pt, tolerance, part, toolObj);
 }
 
 Xfertable* AsXfertable(RRObj* obj)
