@@ -233,6 +233,7 @@ void ScnObjList::Ungroup()
             groups.push_back(g);
     if (groups.empty())
         return;
+    std::vector<ScnObj*> freed;
     for (GroupObj* g : groups) {
         CRect bounds;
         g->GetBounds(bounds);
@@ -258,6 +259,7 @@ void ScnObjList::Ungroup()
             }
             m->Select();
             Add(m);
+            freed.push_back(m);
         }
         members.ClearPointers();
         members.RebuildIndex();
@@ -265,9 +267,9 @@ void ScnObjList::Ungroup()
         delete g;
     }
     RebuildIndex();
-    for (CObj* obj : m_items)
-        if (obj)
-            obj->ResolveLinks();
+    // The freed members' shapes no longer follow a group's turn.
+    for (ScnObj* m : freed)
+        m->ResolveLinks();
 }
 
 // --- drawing order
