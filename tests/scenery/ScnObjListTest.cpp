@@ -220,6 +220,8 @@ TEST_F(ScnObjListTest, LayersSelectionAndCollecting)
     Select("AC");
     EXPECT_TRUE(list.CollectSelected(picked));
     EXPECT_EQ(Order(picked), "AC");
+    EXPECT_EQ(picked.FindById(At(2)->id), At(2));
+    EXPECT_EQ(picked.FindById(held.id), nullptr);
     EXPECT_EQ(list.GetCount(), 3);
     ScnObjList::SetLayerOfAll(picked, 5);
     EXPECT_EQ(At(2)->GetLayer(), 5);

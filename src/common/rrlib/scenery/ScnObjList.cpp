@@ -380,13 +380,13 @@ void ScnObjList::SetParentOfAll(GroupObj* group)
 bool ScnObjList::CollectSelected(CObjList& target) const
 {
     target.ClearPointers();
-    target.ClearIdMap();
     bool any = false;
     for (CObj* obj : m_items)
         if (obj && obj->IsSelected()) {
-            target.Add(obj);
+            target.Append(obj);
             any = true;
         }
+    target.RebuildIndex();
     return any;
 }
 
