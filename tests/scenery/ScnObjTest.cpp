@@ -29,7 +29,7 @@ std::unique_ptr<GroupObj> Group(std::vector<std::unique_ptr<ScnObj>> members)
     auto g = std::make_unique<GroupObj>(nullptr);
     for (auto& m : members)
         g->GetMembers().Append(m.release());
-    g->AdoptMembers();
+    g->GetMembers().SetParentOfAll(g.get());
     g->RecalcBounds();
     g->ResolveLinks();
     return g;

@@ -32,9 +32,11 @@ GroupObj::GroupObj(Tracks* tracks) : ScnObj(tracks)
     m_style.ClearPaints();
 }
 
-GroupObj::GroupObj(const GroupObj& other) : ScnObj(other)
+void GroupObj::CollectInto(std::vector<RRObj*>& out)
 {
-    CopyMembersFrom(other);
+    for (CObj* obj : m_members.Items())
+        if (auto* rr = dynamic_cast<RRObj*>(obj))
+            rr->CollectInto(out);
 }
 
 GroupObj::~GroupObj()
@@ -63,16 +65,10 @@ std::vector<GroupObj*> GroupObj::NestedGroups()
     return out;
 }
 
-void GroupObj::CollectInto(std::vector<RRObj*>& out)
-{
-    for (CObj* obj : m_members.Items())
-        if (auto* rr = dynamic_cast<RRObj*>(obj))
-            rr->CollectInto(out);
-}
-
 CObj* GroupObj::Clone()
 {
-    auto* copy = new GroupObj(*this);
+    auto* copy = new GroupObj(nullptr);
+    copy->CopyFrom(this);
     copy->source = this;
     return copy;
 }
@@ -82,12 +78,6 @@ void GroupObj::CopyFrom(const CObj* other)
     auto* o = dynamic_cast<const GroupObj*>(other);
     if (!o || o == this)
         return;
-    ScnObj::CopyFrom(o);
-    CopyMembersFrom(*o);
-}
-
-void GroupObj::CopyMembersFrom(const GroupObj& other)
-{
     // The groups below are matched pair by pair from a list, not by
     // recursion, and copied in the same way: nesting has no limit. A pair
     // is listed once its own part is copied, so that its number is the
@@ -97,7 +87,7 @@ void GroupObj::CopyMembersFrom(const GroupObj& other)
         to->ScnObj::CopyFrom(from);
         todo.emplace_back(to, from);
     };
-    todo.emplace_back(this, &other);
+    copyOwnPart(this, o);
     while (!todo.empty()) {
         auto [to, from] = todo.back();
         todo.pop_back();
@@ -130,15 +120,8 @@ void GroupObj::CopyMembersFrom(const GroupObj& other)
             }
         }
         to->m_members.RebuildIndex();
-        to->AdoptMembers();
+        to->m_members.SetParentOfAll(to);
     }
-}
-
-void GroupObj::AdoptMembers()
-{
-    for (CObj* obj : m_members.Items())
-        if (auto* s = dynamic_cast<ScnObj*>(obj))
-            s->SetParent(this);
 }
 
 void GroupObj::SetTracks(Tracks* tracks)
@@ -152,20 +135,31 @@ void GroupObj::SetTracks(Tracks* tracks)
     }
 }
 
+void GroupObj::SetOnTop(bool on)
+{
+    ScnObj::SetOnTop(on);
+    for (ScnObj* s : m_members.GetFlatList())
+        s->ScnObj::SetOnTop(on);
+}
+
 void GroupObj::ResolveLinks()
 {
+    // Groups come before their members in the flat list, and a member's
+    // shape needs only its groups' rectangles and angles.
     ScnObj::ResolveLinks();
-    for (CObj* obj : m_members.Items())
-        if (obj)
-            obj->ResolveLinks();
+    for (ScnObj* s : m_members.GetFlatList()) {
+        if (s->IsGroup())
+            s->ScnObj::ResolveLinks();
+        else
+            s->ResolveLinks();
+    }
 }
 
 void GroupObj::MoveBy(int dx, int dy)
 {
     // Each group moves before its members (the flat list is in that order)
     // and remakes only its own shape: every shape is then made once, from
-    // the final places of the groups around it, and no walk goes down the
-    // nesting by recursion.
+    // the final places of the groups around it.
     rect.OffsetRect(dx, dy);
     ScnObj::ResolveLinks();
     for (ScnObj* s : m_members.GetFlatList()) {
@@ -295,17 +289,10 @@ void GroupObj::RecalcBounds()
     DropShape();
 }
 
-void GroupObj::SetOnTop(bool on)
-{
-    ScnObj::SetOnTop(on);
-    for (ScnObj* s : m_members.GetFlatList())
-        s->ScnObj::SetOnTop(on);
-}
-
 Turntable* GroupObj::GetAttachedTable() const
 {
-    for (CObj* obj : m_members.Items())
-        if (auto* s = dynamic_cast<const ScnObj*>(obj))
+    for (const ScnObj* s : m_members.GetFlatList())
+        if (!s->IsGroup())
             if (Turntable* t = s->GetAttachedTable())
                 return t;
     return nullptr;
@@ -322,13 +309,8 @@ ScnObj* GroupObj::HitTestMembers(const CPoint& pt, int slop, int& code) const
 
 void GroupObj::UnmarkMembers()
 {
-    for (CObj* obj : m_members.Items()) {
-        if (!obj)
-            continue;
-        obj->ClearFlags(RRF_MARK);
-        if (auto* g = dynamic_cast<GroupObj*>(obj))
-            g->UnmarkMembers();
-    }
+    for (ScnObj* s : m_members.GetFlatList())
+        s->ClearFlags(RRF_MARK);
 }
 
 void GroupObj::RecomputeRect()

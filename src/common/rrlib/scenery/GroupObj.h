@@ -12,8 +12,7 @@ class GroupObj : public ScnObj {
 public:
     // Kind 1 and no paints: a group paints nothing itself.
     explicit GroupObj(Tracks* tracks);
-    // The members are deep copies held by the new group.
-    GroupObj(const GroupObj& other);
+    GroupObj(const GroupObj&) = delete;
     GroupObj& operator=(const GroupObj&) = delete;
     // The group owns its members.
     ~GroupObj() override;
@@ -55,8 +54,6 @@ public:
     ScnObj* HitTestMembers(const CPoint& pt, int slop, int& code) const;
     // Clears the mark bit on every member, nested ones too.
     void UnmarkMembers();
-    // Makes this group the parent of every member.
-    void AdoptMembers();
     // The resize of a drag: like SetRect, with every source value taken
     // from the snapshot (an untouched copy of the group made when the drag
     // began), so that rounding does not pile up.
@@ -68,16 +65,13 @@ protected:
     bool IsOwnChild(const QXElement& child) const override;
 
 private:
+    // Each member of this group given the rectangle its counterpart in
+    // `from` had in `oldRect`, mapped into `newRect`.
+    void MapMembers(const GroupObj& from, const CRect& oldRect, const CRect& newRect, bool recurse);
     // Every group among the members, at any depth, depth first.
     std::vector<GroupObj*> NestedGroups();
     // Writes the group's element and its members' elements below it.
     void WriteTree(QXElement& elem) const;
-    // The members become copies of the other group's (at every depth),
-    // keeping those that already match their counterparts' classes.
-    void CopyMembersFrom(const GroupObj& other);
-    // Each member of this group given the rectangle its counterpart in
-    // `from` had in `oldRect`, mapped into `newRect`.
-    void MapMembers(const GroupObj& from, const CRect& oldRect, const CRect& newRect, bool recurse);
 
     ScnObjList m_members;
 };

@@ -216,7 +216,7 @@ GroupObj* ScnObjList::GroupSelected()
     if (!group)
         return nullptr;
     group->GetMembers().RebuildIndex();
-    group->AdoptMembers();
+    group->GetMembers().SetParentOfAll(group);
     group->SetRect(group->GetMembersExtent());
     group->ResolveLinks();
     Add(group);

@@ -138,9 +138,8 @@ void GroupObj::ExchangeXml(QXElement& elem, bool load)
     if (QXElement* list = elem.FindChild("group")) {
         m_members.ExchangeXml(layout, *list, true, nullptr);
         m_members.RebuildIndex();
-        AdoptMembers();
     }
-    AdoptMembers();
+    m_members.SetParentOfAll(this);
     // A group never paints itself.
     if (!m_style.HasNoPaint())
         m_style.ClearPaints();
