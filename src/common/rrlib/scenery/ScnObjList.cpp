@@ -115,11 +115,18 @@ bool ScnObjList::LoadScnFile(Layout* layout, const CString& path)
 
 bool ScnObjList::SaveScnFile(Layout* layout, const CString& path, CString* error)
 {
-    std::vector<int> ids;
-    RenumberIds(ids, true);
     QXElement root("scenery", "");
-    ExchangeXml(layout, root, false, nullptr);
-    RenumberIds(ids, false);
+    {
+        // The file's numbers hold only while it is written; the objects
+        // take theirs back however the writing ends.
+        struct Restore {
+            ScnObjList& list;
+            std::vector<int> ids;
+            ~Restore() { list.RenumberIds(ids, false); }
+        } restore{*this, {}};
+        RenumberIds(restore.ids, true);
+        ExchangeXml(layout, root, false, nullptr);
+    }
 
     const CString text = XmlDeclaration() + "\r\n" + root.ToXmlString();
     const CString target = ToInternalSeparators(path);
