@@ -126,12 +126,13 @@ TEST_F(SampleDrawTest, RailsBackgroundAndLabelsAtKnownPlaces)
     // "Yard 1" on track 17 (y 1000, x 2400 to 4800) is centred at (3600, 1000).
     const Rgb labelColor =
         ColourOf(GetFontSpecColor(GetSettings()[SettingNo::TrackLabelFont].value));
-    EXPECT_TRUE(AnyPixelNear(img, wxRect(345, 95, 30, 10), labelColor, 60));
+    // Close enough to tell the label's red from the brown of a whole tie pixel.
+    EXPECT_TRUE(AnyPixelNear(img, wxRect(345, 95, 30, 10), labelColor, 40));
     // Without labels that box shows no label colour.
     LayoutDrawOptions noLabels = ViewDefaults();
     noLabels.tracks.labels = false;
     const wxImage bare = Render(layout, kSampleWidth, kSampleHeight, kSampleZoom, noLabels);
-    EXPECT_FALSE(AnyPixelNear(bare, wxRect(345, 95, 30, 10), labelColor, 60));
+    EXPECT_FALSE(AnyPixelNear(bare, wxRect(345, 95, 30, 10), labelColor, 40));
 }
 
 // The renderer thread's way: a worker draws into a plain image buffer while
@@ -329,7 +330,7 @@ TEST_F(SmallDrawTest, GridBorderAndOutlineOnly)
     EXPECT_FALSE(IsFill(img, 0, 590)); // the grid's left origin line
 }
 
-// A scenery grid below 1 unit is not drawn (it used to divide by zero).
+// A scenery grid below 1 unit (rounded) is not drawn (it used to divide by zero).
 TEST_F(SmallDrawTest, SceneryGridBelowOneDrawsNothing)
 {
     auto drawGrid = [&] {
@@ -346,7 +347,7 @@ TEST_F(SmallDrawTest, SceneryGridBelowOneDrawsNothing)
     const Rgb grey = ColourOf(GetSettings().GetColor(SettingNo::SceneryGridColor));
     GetSettings().SetDouble(SettingNo::SceneryGridSize, 100.0);
     EXPECT_TRUE(AnyPixelNear(drawGrid(), wxRect(100, 100, 12, 12), grey, 40));
-    for (double size : {0.5, 0.0, -10.0}) {
+    for (double size : {0.4, 0.0, -10.0}) {
         GetSettings().SetDouble(SettingNo::SceneryGridSize, size);
         EXPECT_FALSE(AnyPixelNear(drawGrid(), wxRect(5, 5, 390, 390), grey, 40)) << size;
     }

@@ -315,25 +315,148 @@ TEST_F(TrackDrawTest, RoadbedPictureFillsTheBand)
     EXPECT_EQ(PixelAt(img, 200, 100), kRoadbedCol);
 }
 
-// Ties 60 long and 10 wide every 24 units from 12: centres at x 62, 86, ...
+// Ties 60 long and 10 wide every 24 units from (24 - 10) / 2: centres at x 57, 81, ...
 TEST_F(TrackDrawTest, TiesFollowTheStyle)
 {
     TieMaker ties(&layout);
     wxImage img = Paint([&](wxDC& dc) { ties.DrawTrackTies(*piece, dc); });
-    EXPECT_EQ(PixelAt(img, 62, 100), kTieCol);
-    EXPECT_EQ(PixelAt(img, 62, 75), kTieCol);
-    EXPECT_EQ(PixelAt(img, 86, 125), kTieCol);
-    EXPECT_EQ(PixelAt(img, 74, 100), kWhite); // between two ties
-    EXPECT_EQ(PixelAt(img, 62, 136), kWhite); // past the tie's end
+    EXPECT_EQ(PixelAt(img, 57, 100), kTieCol);
+    EXPECT_EQ(PixelAt(img, 57, 75), kTieCol);
+    EXPECT_EQ(PixelAt(img, 81, 125), kTieCol);
+    EXPECT_EQ(PixelAt(img, 69, 100), kWhite); // between two ties
+    EXPECT_EQ(PixelAt(img, 57, 136), kWhite); // past the tie's end
+    EXPECT_EQ(PixelAt(img, 50, 100), kWhite); // before the first
 
     // The default style leaves it to the caller's option; a style of its own decides.
     t.GetRoadStyles().GetStyle(0).showt = 0;
     img = Paint([&](wxDC& dc) { ties.DrawTrackTies(*piece, dc); });
-    EXPECT_EQ(PixelAt(img, 62, 100), kTieCol);
+    EXPECT_EQ(PixelAt(img, 57, 100), kTieCol);
     piece->SetRoadStyle(AddStyle(0));
     img = Paint([&](wxDC& dc) { ties.DrawTrackTies(*piece, dc); });
-    EXPECT_EQ(PixelAt(img, 62, 100), kWhite);
-    EXPECT_EQ(PixelAt(img, 86, 100), kWhite);
+    EXPECT_EQ(PixelAt(img, 57, 100), kWhite);
+    EXPECT_EQ(PixelAt(img, 81, 100), kWhite);
+
+    // Without a positive length, width and spacing a style has no ties.
+    for (double RoadStyle::*field : {&RoadStyle::tlen, &RoadStyle::twid, &RoadStyle::tspc}) {
+        RoadStyle& s = t.GetRoadStyles().GetStyle(0);
+        piece->SetRoadStyle(0);
+        Configure(s);
+        s.*field = 0.5;
+        EXPECT_FALSE(HasTieGeometry(s));
+        img = Paint([&](wxDC& dc) { ties.DrawTrackTies(*piece, dc); });
+        EXPECT_EQ(PixelAt(img, 57, 100), kWhite);
+    }
+}
+
+TEST(TieMaker, TiesStartHalfAGapInAndRepeatAtTheSpacing)
+{
+    RoadStyle factory(true);
+    factory.SetFactoryDefaults();
+    TieMaker ties(nullptr);
+    ties.InitFromStyle(factory);
+    EXPECT_EQ(ties.GetTieDistances(31), (std::vector<int>{7}));
+    EXPECT_EQ(ties.GetTieDistances(32), (std::vector<int>{7, 31}));
+    EXPECT_EQ(ties.GetTieDistances(7), (std::vector<int>{}));
+    // Truncated toward zero, as the ties are drawn.
+    factory.tspc = 24.9;
+    factory.twid = 10.7;
+    ties.InitFromStyle(factory);
+    EXPECT_EQ(ties.GetTieSpacing(), 24);
+    EXPECT_EQ(ties.GetTieWidth(), 10);
+}
+
+// Ties on a curve lie along the radius at each tie centre.
+TEST_F(TrackDrawTest, CurveTiesLieAcrossTheArc)
+{
+    const int s = AddJxn(t, 50, 250), e = AddJxn(t, 200, 100);
+    auto* arc = static_cast<Curve*>(
+        t.GetTrackList().GetAt(t.NewCurve(s, e, CPoint(200, 250), 150, false, false)));
+    arc->ResolveLinks();
+    TieMaker ties(&layout);
+    const wxImage img = Paint([&](wxDC& dc) { ties.DrawTrackTies(*arc, dc); });
+    const std::vector<int> at = ties.GetTieDistances(arc->GetLength());
+    ASSERT_GT(at.size(), 5u);
+    for (int d : {at[2], at[5]}) {
+        const CPoint c = arc->GetPointAt(d);
+        for (int r : {125, 150, 175}) {
+            const CPoint p = PointAlongLine(CPoint(200, 250), c, r);
+            EXPECT_EQ(PixelAt(img, p.x, p.y), kTieCol) << d << " " << r;
+        }
+        // Half a spacing along the arc lies between two ties.
+        const CPoint gap = arc->GetPointAt(d + 12);
+        EXPECT_EQ(PixelAt(img, gap.x, gap.y), kWhite) << d;
+    }
+}
+
+// A leg diverging at 10 degrees: the ties of the main leg stop short of the
+// line between the legs; nearly straight through nothing is cut.
+TEST_F(TrackDrawTest, TurnoutWedgesCutTheTiesBetweenTheLegs)
+{
+    const int o = AddJxn(t, 100, 150), main = AddJxn(t, 350, 150);
+    const CPoint branchEnd = PointAtAngle(10, CPoint(100, 150), 250);
+    const int branch = AddJxn(t, branchEnd.x, branchEnd.y);
+    Track* leg = t.FindTrack(AddTrack(t, o, main));
+    const int diverging = AddTrack(t, o, branch);
+    t.RebuildAllJxnLinks();
+    TieMaker ties(&layout);
+
+    const auto wedges = ties.GetJunctionWedges(*leg, o);
+    ASSERT_EQ(wedges.size(), 1u);
+    EXPECT_EQ(wedges[0][0], CPoint(100, 150));
+    EXPECT_TRUE(ties.GetJunctionWedges(*leg, main).empty()); // a dead end
+
+    // The tie 103 units in reaches 30 either side; the branch side is cut.
+    const wxImage img = Paint([&](wxDC& dc) { ties.DrawTrackTies(*leg, dc); });
+    EXPECT_EQ(PixelAt(img, 203, 130), kTieCol);
+    EXPECT_EQ(PixelAt(img, 203, 150), kTieCol);
+    EXPECT_EQ(PixelAt(img, 203, 175), kWhite);
+    EXPECT_EQ(PixelAt(img, 107, 140), kTieCol); // the side away from the branch
+
+    // The clip of the caller comes back afterwards.
+    const wxImage after = Paint([&](wxDC& dc) {
+        dc.SetClippingRegion(0, 0, 300, 300);
+        ties.DrawTrackTies(*leg, dc);
+        dc.SetPen(wxPen(*wxBLACK, 1));
+        dc.DrawLine(203, 170, 203, 180);
+        dc.DrawLine(320, 170, 320, 180);
+    });
+    EXPECT_EQ(PixelAt(after, 203, 175), 0u);
+    EXPECT_EQ(PixelAt(after, 320, 175), kWhite);
+
+    // Nearly straight through: no cut.
+    const CPoint wide = PointAtAngle(160, CPoint(100, 150), 250);
+    t.FindJxn(branch)->SetPoint(wide);
+    t.FindTrack(diverging)->ResolveLinks();
+    EXPECT_TRUE(ties.GetJunctionWedges(*leg, o).empty());
+    const wxImage straight = Paint([&](wxDC& dc) { ties.DrawTrackTies(*leg, dc); });
+    EXPECT_EQ(PixelAt(straight, 203, 175), kTieCol);
+}
+
+// A curve leaving a straight piece tangentially: the cut ends where the
+// straight's shifted edge meets the curve's circle widened by the half band.
+TEST_F(TrackDrawTest, TurnoutWedgesWithACurvedLeg)
+{
+    const int o = AddJxn(t, 100, 150), main = AddJxn(t, 450, 150);
+    const CPoint centre(100, 750);
+    const CPoint curveEnd = PointAtAngle(300, centre, 600);
+    const int end = AddJxn(t, curveEnd.x, curveEnd.y);
+    Track* leg = t.FindTrack(AddTrack(t, o, main));
+    Track* arc = AsTrack(t.GetTrackList().GetAt(t.NewCurve(o, end, centre, 600, false, false)));
+    arc->ResolveLinks();
+    t.RebuildAllJxnLinks();
+    TieMaker ties(&layout);
+    const int hw = 60 * 105 / 200;
+
+    const auto straightCut = ties.GetJunctionWedges(*leg, o);
+    ASSERT_EQ(straightCut.size(), 1u);
+    EXPECT_EQ(straightCut[0][1], CPoint(100, 150 + hw));
+    EXPECT_NEAR(PointDistance(centre, straightCut[0][2]), 600 + hw, 2);
+    EXPECT_NEAR(straightCut[0][2].y, 150 + hw, 1);
+
+    const auto curveCut = ties.GetJunctionWedges(*arc, o);
+    ASSERT_EQ(curveCut.size(), 1u);
+    EXPECT_EQ(curveCut[0][1], CPoint(100, 750 - 600 - 3 * hw));
+    EXPECT_NEAR(PointDistance(centre, curveCut[0][2]), 600 + hw, 2);
 }
 
 TEST_F(TrackDrawTest, RailsBesideTheTrackLine)

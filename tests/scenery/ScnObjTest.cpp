@@ -346,4 +346,17 @@ TEST(ScnObj, AttachedTransferTableFollowsItsObject)
     GroupObj g(&t);
     g.GetMembers().Append(scn->Clone());
     EXPECT_EQ(g.GetAttachedTable(), table);
+
+    // An object that names the table without the table naming it back (as
+    // one read from a scenery file may) leaves the table where it is.
+    auto* stranger =
+        dynamic_cast<ScnObj*>(t.GetScenery().GetAt(t.NewScnObj(CRect(0, 0, 50, 50), SCN_RECT)));
+    stranger->SetTableNumber(table->id);
+    stranger->ResolveLinks();
+    EXPECT_EQ(table->rect, CRect(1500, 1000, 1700, 1600));
+
+    // Linking makes the pair mutual.
+    stranger->LinkTable(table);
+    EXPECT_EQ(table->GetSceneryNumber(), stranger->id);
+    EXPECT_EQ(table->rect, CRect(0, 0, 50, 50));
 }

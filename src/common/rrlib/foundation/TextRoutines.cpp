@@ -110,14 +110,34 @@ CString FixedWidth(const CString& text, int width)
     return out;
 }
 
+namespace {
+
+std::mutex& LastTextLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+CString& LastText()
+{
+    static CString last;
+    return last;
+}
+
+} // namespace
+
 void NoteLastText(const CString& text)
 {
     // The image loader may note from its worker thread.
-    static std::mutex lock;
-    static CString last;
-    std::lock_guard<std::mutex> guard(lock);
-    if (last.Compare(text) != 0)
-        last = text;
+    std::lock_guard<std::mutex> guard(LastTextLock());
+    if (LastText().Compare(text) != 0)
+        LastText() = text;
+}
+
+CString GetLastNotedText()
+{
+    std::lock_guard<std::mutex> guard(LastTextLock());
+    return LastText();
 }
 
 void Noop(const void*) {}

@@ -27,5 +27,6 @@ CString PathAfterRoot(const CString& path, const CString& root, bool toBackslash
 CString FixedWidth(const CString& text, int width);
 // Diagnostic sink for notes of the engines; keeps only the latest text.
 void NoteLastText(const CString& text);
+CString GetLastNotedText();
 // Does nothing; a placeholder action.
 void Noop(const void* anything);

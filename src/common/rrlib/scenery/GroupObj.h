@@ -34,6 +34,8 @@ public:
     bool CanShiftId(int delta) const override;
     // Maps every member from the old rectangle into the new one.
     void SetRect(const CRect& r) override;
+    // The members first, then its own text and marks; nothing when hidden (ScnDraw.cpp).
+    void Draw(wxDC& dc) override;
     void CollectInto(std::vector<RRObj*>& out) override;
 
     CString GetShapeName() const override { return "Group"; }

@@ -9,9 +9,8 @@
 #include "foundation/QXElement.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
-#include "track/Track.h"
-#include "track/Tracks.h"
 #include "foundation/TextForms.h"
+#include "track/Tracks.h"
 
 namespace {
 
@@ -140,9 +139,9 @@ bool RoadStyle::Equals(const RoadStyle& o, bool ignoreName) const
         return false;
     if (roadbed.kind == 3 && roadbed.bitmap.CompareNoCase(o.roadbed.bitmap) != 0)
         return false;
-    if (rwid != o.rwid || tlen != o.tlen || twid != o.twid || tspc != o.tspc || tcolor != o.tcolor ||
-        trkcol != o.trkcol || trkwid != o.trkwid || railcol != o.railcol || railsep != o.railsep ||
-        railwid != o.railwid)
+    if (rwid != o.rwid || tlen != o.tlen || twid != o.twid || tspc != o.tspc ||
+        tcolor != o.tcolor || trkcol != o.trkcol || trkwid != o.trkwid || railcol != o.railcol ||
+        railsep != o.railsep || railwid != o.railwid)
         return false;
     return ignoreName || name == o.name;
 }
@@ -298,40 +297,20 @@ int RoadStyleMgr::FindOrAddStyle(const RoadStyle& style, bool ignoreName)
     return n >= 0 ? n : AddStyle(style);
 }
 
-namespace {
-
-// Sends the tracks of one style back to the default style.
-int ClearStyleUse(Tracks* tracks, int number)
-{
-    if (!tracks)
-        return 0;
-    int count = 0;
-    RRObjList& list = tracks->GetTrackList();
-    for (int i = 0; i < list.GetCount(); ++i) {
-        auto* t = dynamic_cast<Track*>(list.GetAt(i));
-        if (t && t->GetRoadStyleNumber() == number) {
-            t->SetRoadStyle(0);
-            ++count;
-        }
-    }
-    return count;
-}
-
-} // namespace
-
 int RoadStyleMgr::DeleteStyle(int index, Tracks* tracks)
 {
     if (index < 0 || index >= GetCount())
         return 0;
-    const int count = ClearStyleUse(tracks, m_styles[index].id);
+    const int count = tracks ? tracks->ClearRoadStyleUse(m_styles[index].id) : 0;
     m_styles.erase(m_styles.begin() + index);
     return count;
 }
 
 void RoadStyleMgr::ResetStyles(Tracks* tracks)
 {
-    for (const RoadStyle& s : m_styles)
-        ClearStyleUse(tracks, s.id);
+    if (tracks)
+        for (const RoadStyle& s : m_styles)
+            tracks->ClearRoadStyleUse(s.id);
     m_styles.clear();
     AddDefaultStyle();
 }

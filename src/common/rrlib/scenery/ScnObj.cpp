@@ -78,6 +78,7 @@ void ScnObj::CopyScnPart(const ScnObj& o)
     m_hasCorners = o.m_hasCorners;
     m_extent = o.m_extent;
     m_cachedFont.reset();
+    m_image.reset();
     m_fillImage.reset();
     m_fillImageTried = false;
     m_keptAttrs = o.m_keptAttrs;
@@ -135,6 +136,7 @@ void ScnObj::LinkTable(Turntable* table)
         return;
     m_tableNumber = table->id;
     if (auto* x = dynamic_cast<Xfertable*>(table)) {
+        x->SetSceneryNumber(id);
         x->SetRectAndAngle(rect, GetTotalRotation());
     } else {
         table->SetRect(rect);
@@ -177,11 +179,6 @@ CString ScnObj::GetDisplayName(bool withNumber) const
 bool ScnObj::HasVideoFill() const
 {
     return m_kind == SCN_RECT && HasBitmapFill() && IsMediaFileName(GetFillBitmap().c_str());
-}
-
-void ScnObj::ReleaseFont()
-{
-    m_cachedFont.reset();
 }
 
 Xfertable* ScnObj::ConvertToXfertable(CRRTaskUndoer* undo)

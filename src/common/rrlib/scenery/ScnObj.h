@@ -17,11 +17,16 @@
 class CRRTaskUndoer;
 class GroupObj;
 class QXElement;
+class Renderer;
+class ScnImage;
+struct ScnTextFont;
 class Tracks;
 class Turntable;
 class Xfertable;
+class wxDC;
 class wxFont;
 class wxImage;
+struct RotationEntry;
 
 // Kinds of scenery object ("otype").
 enum : int {
@@ -71,7 +76,8 @@ public:
     // The extent grown by half the line width, and by 50 more when selected
     // with a line below 100.
     void GetBounds(CRect& bounds) const override;
-    // The shape recomputation: corners, extent, the attached table.
+    // The shape recomputation: corners, extent, and the attached transfer
+    // table when that table names this object as its own.
     void ResolveLinks() override;
     void MoveBy(int dx, int dy) override;
     void DumpDebug() override {}
@@ -120,7 +126,8 @@ public:
     // The transfer table this object carries, 0 for none.
     int GetTableNumber() const { return m_tableNumber; }
     void SetTableNumber(int n) { m_tableNumber = n; }
-    // The table takes the object's rectangle and angle.
+    // The table takes the object's rectangle and angle; a transfer table
+    // also takes the object as its own.
     void LinkTable(Turntable* table);
     // A transfer table over the rectangle at the object's angle, made by
     // the container and recorded on the undo record; the two are linked and
@@ -148,7 +155,6 @@ public:
     bool IsOnTop() const;
     bool IsBridge() const { return m_isBridge; }
     void SetBridge(bool on) { m_isBridge = on; }
-    bool IsHidden() const { return (flags & SCNF_HIDDEN) != 0; }
 
     // --- rotation
     double GetRotation() const { return m_angle; }
@@ -191,8 +197,41 @@ public:
     // The fill picture, loaded on the first call; null when the fill is no
     // picture or the file does not load.
     const wxImage* LoadFillImage();
-    // Drops the font made for the text.
+
+    // --- drawing and text (ScnDraw.cpp)
+    // Nothing when hidden; the shape in its style (unless both paints are
+    // none) with an attached transfer table over it, the text, and the
+    // vertex marks when selected.
+    void Draw(wxDC& dc) override;
+    // Loads the renderer, or the shared one of the object's kind when null,
+    // with the shape, style and fill picture; returns the renderer loaded.
+    virtual Renderer* Render(const std::vector<RotationEntry>* chain, Renderer* renderer);
+    // The shared ellipse, polygon or rectangle renderer of the kind.
+    Renderer& GetDefaultRenderer() const;
+    // The text at the centre of the corners, on one line or as a block.
+    void DrawObjectText(wxDC& dc);
+    // A small circle at every handle point.
+    void DrawVertexMarks(wxDC& dc);
+    // The number centred on the rectangle in setting SceneryNumsColor.
+    void DrawNumber(wxDC& dc, const wxFont& font);
+    // The box the text needs, centred on the rectangle (the rectangle when
+    // there is no text); lineHeight receives the unwrapped text's height.
+    CRect CalcTextRect(wxDC& dc, int& lineHeight);
+    // Drops the cached font and stores the font text.
+    void SetFontSpec(const CString& fontText);
     void ReleaseFont();
+    // The fill picture's holder, loaded on first use; null unless the fill
+    // is a picture (not a video). A failed load leaves a message and an
+    // unloaded holder.
+    ScnImage* LoadFillHolder();
+    void UnloadImage();
+    // For a missing picture: a plain white fill with a thin grey frame.
+    void ReplaceMissingPicture();
+    // Flag 0x4000: drawn not at all.
+    bool IsHidden() const { return (flags & SCNF_HIDDEN) != 0; }
+    // Flag 0x8000000: drawn as a list preview (one-line text, point sizes).
+    bool IsPreview() const { return (flags & SCNF_PREVIEW) != 0; }
+    // --- end of drawing and text
 
 protected:
     // Children of the element that this class reads itself (a group's
@@ -224,13 +263,16 @@ protected:
     mutable std::array<CPoint, 4> m_corners{};
     mutable bool m_hasCorners = false;
     mutable CRect m_extent;
-    // The font of the text, made when it is first drawn.
-    std::unique_ptr<wxFont> m_cachedFont;
     // Each object loads its own picture: copies start without one.
     std::unique_ptr<wxImage> m_fillImage;
     bool m_fillImageTried = false;
-    // Attributes this model does not interpret yet, written back unchanged
-    // so that a save loses nothing of the file.
+    // The text's font and the fill picture for drawing, each remade when
+    // what it was made from changes (ScnDraw.cpp).
+    std::shared_ptr<ScnTextFont> m_cachedFont;
+    std::shared_ptr<ScnImage> m_image;
+    CString m_imageFile;
+    // Attributes this model does not interpret yet,
+    // written back unchanged so that a save loses nothing of the file.
     std::vector<std::pair<CString, CString>> m_keptAttrs;
     std::vector<QXElement*> m_keptChildren;
 };

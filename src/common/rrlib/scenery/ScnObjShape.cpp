@@ -131,15 +131,12 @@ void ScnObj::ResolveLinks()
 {
     RebuildShape();
     ReleaseFont();
+    // Only a table that names this object as its own follows it: a number
+    // read from a scenery file may name an unrelated table of the layout.
     if (!IsGroup())
-        if (Turntable* table = GetAttachedTable()) {
-            if (auto* x = dynamic_cast<Xfertable*>(table)) {
-                x->SetRectAndAngle(rect, GetTotalRotation());
-            } else {
-                table->SetRect(rect);
-                table->ResolveLinks();
-            }
-        }
+        if (auto* table = dynamic_cast<Xfertable*>(GetAttachedTable());
+            table && table->GetSceneryNumber() == id)
+            table->SetRectAndAngle(rect, GetTotalRotation());
 }
 
 const std::array<CPoint, 4>& ScnObj::GetCorners() const

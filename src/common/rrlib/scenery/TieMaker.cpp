@@ -1,57 +1,237 @@
 #include "scenery/TieMaker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/dc.h>
+#include <wx/region.h>
 
 #include "foundation/Settings.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/RoadStyle.h"
+#include "track/Curve.h"
+#include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Track.h"
 
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+int Truncated(double v)
+{
+    // Far beyond any tie: keeps the cast and the cut band's arithmetic
+    // defined for absurd stored values.
+    return static_cast<int>(std::clamp(v, -1e6, 1e6));
+}
+
+// The point that shows where a piece leads away from one of its junctions:
+// 100 units along a curve, the far junction of a straight piece.
+CPoint ReferencePoint(const Track& piece, int jxnNumber)
+{
+    const bool atEnd = piece.GetEndJxn() == jxnNumber && piece.GetStartJxn() != jxnNumber;
+    if (piece.IsCurve())
+        return piece.GetPointAt(atEnd ? piece.GetLength() - 100 : 100);
+    return piece.GetEndPoint(atEnd ? 0 : 1);
+}
+
+// Of the two points beside `at` square to the line from `from`, the one on
+// the side of `toward`.
+CPoint PointBesideToward(const CPoint& from, const CPoint& at, double distance,
+                         const CPoint& toward, const CPoint& lineA, const CPoint& lineB)
+{
+    CPoint left, right;
+    GetPerpendicularPoints(from, at, distance, left, right);
+    return PointsOnSameSide(left, toward, lineA, lineB) ? left : right;
+}
+
+// Where the segment meets the circle: the single crossing, else the
+// segment's middle.
+CPoint SegmentMeetsCircle(const CPoint& p, const CPoint& q, const CPoint& centre, double radius)
+{
+    CPoint a, b;
+    return SegmentCircleIntersections(p, q, centre, radius, a, b) == 1 ? a : MidPoint(p, q);
+}
+
+const Curve* AsCurve(const Track& piece)
+{
+    return piece.IsCurve() ? dynamic_cast<const Curve*>(&piece) : nullptr;
+}
+
+} // namespace
+
+bool HasTieGeometry(const RoadStyle& style)
+{
+    return Truncated(style.tlen) > 0 && Truncated(style.twid) > 0 && Truncated(style.tspc) > 0;
+}
+
 TieMaker::TieMaker(Layout* layout) : m_layout(layout)
 {
-    if (layout) {
-        const RoadStyle& s = layout->GetTracks().GetRoadStyles().GetStyle(0);
-        m_defaultSpacing = s.tspc;
-        m_defaultLength = s.tlen;
+    if (layout)
+        InitFromStyle(layout->GetTracks().GetRoadStyles().GetStyle(0));
+}
+
+void TieMaker::InitFromStyle(const RoadStyle& style)
+{
+    m_tieLength = Truncated(style.tlen);
+    m_tieWidth = Truncated(style.twid);
+    m_tieSpacing = Truncated(style.tspc);
+    m_tieColor = style.tcolor;
+}
+
+std::vector<int> TieMaker::GetTieDistances(int length) const
+{
+    std::vector<int> out;
+    if (m_tieSpacing < 1)
+        return out;
+    for (int d = (m_tieSpacing - m_tieWidth) / 2; d < length; d += m_tieSpacing)
+        out.push_back(d);
+    return out;
+}
+
+void TieMaker::DrawTie(const CPoint& centre, double angle, wxDC& dc, const Track& piece) const
+{
+    if (const wxPen* pen = piece.GetTiePen()) {
+        wxDCPenChanger changer(dc, *pen);
+        DrawTieLine(centre, angle, dc);
     }
 }
 
-void TieMaker::DrawTrackTies(const Track& piece, wxDC& dc) const
+void TieMaker::DrawTieLine(const CPoint& centre, double angle, wxDC& dc) const
+{
+    const double half = m_tieLength / 2.0;
+    const CPoint a = PointAtAngle(angle, centre, half);
+    const CPoint b = PointAtAngle(angle + 180, centre, half);
+    dc.DrawLine(a.x, a.y, b.x, b.y);
+}
+
+std::vector<std::array<CPoint, 3>> TieMaker::GetJunctionWedges(const Track& piece,
+                                                               int jxnNumber) const
+{
+    std::vector<std::array<CPoint, 3>> out;
+    const Tracks* tracks = piece.GetTracks();
+    const Jxn* jxn = tracks ? tracks->FindJxn(jxnNumber) : nullptr;
+    if (!jxn || jxn->GetLinkCount() < 2)
+        return out;
+    const int hw = m_tieLength * 105 / 200;
+    const CPoint o = jxn->GetPoint();
+    const CPoint m = ReferencePoint(piece, jxnNumber);
+    const Curve* mine = AsCurve(piece);
+    for (const JxnLink& link : jxn->GetLinks()) {
+        const Track* other = tracks->FindTrack(link.track);
+        if (!other || other == &piece)
+            continue;
+        const CPoint u = ReferencePoint(*other, jxnNumber);
+        const double mx = m.x - o.x, my = m.y - o.y, ux = u.x - o.x, uy = u.y - o.y;
+        const double lengths = std::hypot(mx, my) * std::hypot(ux, uy);
+        const double cosine =
+            lengths < 1e-6 ? 1.0 : std::clamp((mx * ux + my * uy) / lengths, -1.0, 1.0);
+        const double angle = std::acos(cosine) * kDegreesPerRadian;
+        if (angle <= 1 || angle >= 150)
+            continue;
+        // Each leg's line moved half a cut band toward the other leg.
+        CPoint a0 = PointBesideToward(m, o, hw, u, o, m);
+        const CPoint a1 = PointBesideToward(o, m, hw, u, o, m);
+        const CPoint b0 = PointBesideToward(u, o, hw, m, o, u);
+        const CPoint b1 = PointBesideToward(o, u, hw, m, o, u);
+        const Curve* theirs = AsCurve(*other);
+        CPoint p;
+        if ((mine != nullptr) == (theirs != nullptr)) {
+            p = LineIntersection(a0, a1, b0, b1);
+            if (p == kNoPoint)
+                continue;
+        } else if (mine) {
+            const int r = mine->GetArc().RoundedRadius();
+            p = SegmentMeetsCircle(b0, b1, mine->GetArc().ctr, r + hw);
+            a0 = PointAlongLine(mine->GetArc().ctr, o, r + 3 * hw);
+        } else {
+            p = SegmentMeetsCircle(a0, a1, theirs->GetArc().ctr,
+                                   theirs->GetArc().RoundedRadius() + hw);
+        }
+        out.push_back({o, a0, p});
+    }
+    return out;
+}
+
+void TieMaker::DrawTrackTies(Track& piece, wxDC& dc, const wxRegion* clip)
 {
     // A style of its own (number above 1) shows or hides the ties; the
     // default styles leave it to the caller's ties option.
     const RoadStyle& style = piece.GetRoadStyle();
-    if (piece.StyleForcesOff(SettingNo::ShowTies))
+    if (piece.StyleForcesOff(SettingNo::ShowTies) || !HasTieGeometry(style))
         return;
+    InitFromStyle(style);
+    const Jxn* start = piece.GetJxnAtEnd(0);
+    const Jxn* end = piece.GetJxnAtEnd(1);
+    // A piece without both junctions would reach out to the origin.
+    if (!start || !end)
+        return;
+    if (piece.GetLength() < 1)
+        piece.ResolveLinks();
+    const int length = piece.GetLength();
     const wxPen* pen = piece.GetTiePen();
-    if (!pen)
-        return;
-    const double length = piece.GetLength();
-    if (length < 1 || !piece.GetJxnAtEnd(0) || !piece.GetJxnAtEnd(1))
-        return;
-    // A style without spacing or length takes the layout's default style's;
-    // a spacing below one unit would never finish a long piece.
-    double spacing = style.tspc > 0 ? style.tspc : m_defaultSpacing;
-    const double half = (style.tlen > 0 ? style.tlen : m_defaultLength) / 2.0;
-    if (spacing < 1)
-        spacing = 1;
-    if (half <= 0)
+    if (length < 1 || !pen)
         return;
 
-    wxDCPenChanger changer(dc, *pen);
-    for (double d = spacing / 2.0; d < length; d += spacing) {
-        const CPoint at = piece.GetPointAt(d);
-        const CSize dir = piece.GetDirectionVector(d);
-        const double n = std::sqrt(static_cast<double>(dir.cx) * dir.cx + static_cast<double>(dir.cy) * dir.cy);
-        if (n < 1e-9)
-            continue;
-        // Across the piece: the direction turned a quarter.
-        const double ux = -dir.cy / n * half;
-        const double uy = dir.cx / n * half;
-        dc.DrawLine(RoundHalfAway(at.x + ux), RoundHalfAway(at.y + uy), RoundHalfAway(at.x - ux),
-                    RoundHalfAway(at.y - uy));
+    // Nothing of the context is visible.
+    if (clip && clip->IsEmpty())
+        return;
+
+    // Cut the turnout wedges out of the clip for this piece only.
+    std::vector<std::array<CPoint, 3>> wedges = GetJunctionWedges(piece, piece.GetStartJxn());
+    for (const auto& w : GetJunctionWedges(piece, piece.GetEndJxn()))
+        wedges.push_back(w);
+    wxRegion base;
+    if (!wedges.empty()) {
+        if (clip) {
+            base = *clip;
+        } else {
+            wxCoord x = 0, y = 0, w = 0, h = 0;
+            dc.GetClippingBox(&x, &y, &w, &h);
+            base = wxRegion(wxRect(dc.LogicalToDeviceX(x), dc.LogicalToDeviceY(y),
+                                   dc.LogicalToDeviceXRel(w), dc.LogicalToDeviceYRel(h)));
+        }
+        wxRegion region = base;
+        if (region.IsEmpty())
+            region = wxRegion(wxRect(wxPoint(0, 0), dc.GetSize()));
+        for (const auto& w : wedges) {
+            wxPoint pts[3];
+            for (int i = 0; i < 3; ++i)
+                pts[i] = wxPoint(dc.LogicalToDeviceX(w[i].x), dc.LogicalToDeviceY(w[i].y));
+            region.Subtract(wxRegion(3, pts, wxODDEVEN_RULE));
+        }
+        dc.DestroyClippingRegion();
+        // An empty region would mean no clip at all to the context.
+        dc.SetDeviceClippingRegion(region.IsEmpty() ? wxRegion(wxRect(-4, -4, 1, 1)) : region);
+    }
+
+    // One pen for all the ties of the piece: the cache is asked once.
+    {
+        wxDCPenChanger changer(dc, *pen);
+        DrawTies(piece, *start, *end, length, dc);
+    }
+    if (!wedges.empty()) {
+        dc.DestroyClippingRegion();
+        if (!base.IsEmpty())
+            dc.SetDeviceClippingRegion(base);
+    }
+}
+
+void TieMaker::DrawTies(const Track& piece, const Jxn& start, const Jxn& end, int length,
+                        wxDC& dc) const
+{
+    if (const Curve* curve = AsCurve(piece)) {
+        for (int d : GetTieDistances(length)) {
+            const CSize dir = curve->GetDirectionVector(d);
+            if (dir.cx == 0 && dir.cy == 0)
+                continue;
+            const double angle = std::atan2(dir.cy, dir.cx) * kDegreesPerRadian + 90;
+            DrawTieLine(curve->GetPointAt(d), angle, dc);
+        }
+    } else {
+        const CPoint p = start.GetPoint(), q = end.GetPoint();
+        const double angle = std::atan2(q.y - p.y, q.x - p.x) * kDegreesPerRadian + 90;
+        for (int d : GetTieDistances(length))
+            DrawTieLine(PointAlongLine(p, q, d), angle, dc);
     }
 }

@@ -1,22 +1,59 @@
 // Draws the ties of track pieces: short bars across the piece, spaced and
-// sized by the piece's road style.
+// sized by the piece's road style, cut back at turnouts so that the ties of
+// diverging pieces do not cross each other.
 #pragma once
 
+#include <array>
+#include <vector>
+
+#include "Geometry.h"
+
+class Jxn;
 class Layout;
 class Track;
 class wxDC;
+class wxRegion;
 struct RoadStyle;
+
+// Positive tie length, width and spacing (as the whole numbers the ties are
+// drawn with): without them a style draws no ties.
+bool HasTieGeometry(const RoadStyle& style);
 
 class TieMaker {
 public:
-    // Set up from the layout's default road style.
+    // Set up from the layout's first road style.
     explicit TieMaker(Layout* layout);
+    virtual ~TieMaker() = default;
 
-    // The ties of one piece in its road style, unless its style hides them.
-    void DrawTrackTies(const Track& piece, wxDC& dc) const;
+    // Tie values from the style, truncated toward zero.
+    void InitFromStyle(const RoadStyle& style);
+
+    // The ties of one piece in its road style. clip is the device clip the
+    // context holds now (wxDC cannot give it back); null when the context is
+    // clipped to a rectangle at most. The clip is put back afterwards.
+    void DrawTrackTies(Track& piece, wxDC& dc, const wxRegion* clip = nullptr);
+    // One tie across the centre at the angle (degrees), in the piece's tie pen.
+    void DrawTie(const CPoint& centre, double angle, wxDC& dc, const Track& piece) const;
+
+    // The distances from the start at which tie centres lie on a piece of
+    // that length.
+    std::vector<int> GetTieDistances(int length) const;
+    // The triangles (layout units) cut from this piece's ties at one of its
+    // end junctions, one per other piece diverging there at 1 to 150 degrees.
+    std::vector<std::array<CPoint, 3>> GetJunctionWedges(const Track& piece, int jxnNumber) const;
+
+    int GetTieLength() const { return m_tieLength; }
+    int GetTieWidth() const { return m_tieWidth; }
+    int GetTieSpacing() const { return m_tieSpacing; }
 
 private:
+    void DrawTies(const Track& piece, const Jxn& start, const Jxn& end, int length, wxDC& dc) const;
+    // In the pen the context holds.
+    void DrawTieLine(const CPoint& centre, double angle, wxDC& dc) const;
+
     Layout* m_layout = nullptr;
-    double m_defaultSpacing = 24;
-    double m_defaultLength = 112;
+    int m_tieLength = 112;
+    int m_tieWidth = 10;
+    int m_tieSpacing = 24;
+    COLORREF m_tieColor = 0;
 };

@@ -263,7 +263,8 @@ public:
     void Draw(wxDC& dc, const CRect* clip, const LayoutDrawOptions& options);
     void DrawGrid(wxDC& dc, const CRect* clip);
     void DrawSceneryGridOver(wxDC& dc, const CRect* clip);
-    // Lines every SceneryGridSize units over the part of the layout in rect.
+    // Dots every SceneryGridSize units (rounded; doubled until they lie 4
+    // pixels apart) over the part of the layout in rect; none below 1 unit.
     void DrawSceneryGrid(wxDC& dc, const CRect& rect);
     // --- end of layout drawing
 

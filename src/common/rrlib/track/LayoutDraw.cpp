@@ -2,12 +2,15 @@
 // the scenery grid, the border, a frame around the network and a caption.
 // Every routine makes its own pen and puts the previous one back.
 #include <cmath>
+#include <cstdlib>
 
 #include <wx/dc.h>
 #include <wx/settings.h>
 
 #include "foundation/Settings.h"
+#include "scenery/DrawSurface.h"
 #include "scenery/DrawUtil.h"
+#include "scenery/GeomUtil.h"
 #include "track/Layout.h"
 
 namespace {
@@ -71,20 +74,26 @@ void Layout::DrawGrid(wxDC& dc, const CRect* /*clip*/)
 
 void Layout::DrawSceneryGrid(wxDC& dc, const CRect& rect)
 {
-    // Read as a real and truncated; below 1 there is no grid to draw.
-    const int g = static_cast<int>(GetSettings().GetDouble(SettingNo::SceneryGridSize));
-    if (g < 1)
+    // A size below 1 has no grid, and doubling it would never end.
+    int s = RoundHalfAway(GetSettings().GetDouble(SettingNo::SceneryGridSize));
+    const double pixelsPerUnit = std::abs(dc.LogicalToDeviceXRel(1 << 20)) / double(1 << 20);
+    if (s < 1 || pixelsPerUnit <= 0)
         return;
     CRect area = rect;
     area.NormalizeRect();
     if (!area.IntersectRect(area, CRect(0, 0, m_width, m_height)))
         return;
-    wxDCPenChanger pen(dc, wxPen(ToWxColour(GetSettings().GetColor(SettingNo::SceneryGridColor)),
-                                 HairlineWidth(dc), wxPENSTYLE_SOLID));
-    for (int x = (area.left + g - 1) / g * g; x <= area.right; x += g)
-        dc.DrawLine(x, area.top, x, area.bottom);
-    for (int y = (area.top + g - 1) / g * g; y <= area.bottom; y += g)
-        dc.DrawLine(area.left, y, area.right, y);
+    while (s * pixelsPerUnit < 4 && s < (1 << 28))
+        s *= 2;
+    // Every dot goes into one outline, filled once.
+    const int half = PixelsToLogical(dc, 1);
+    ShapeOutline dots;
+    for (int y = area.top / s * s; y <= area.bottom / s * s; y += s)
+        for (int x = area.left / s * s; x <= area.right / s * s; x += s)
+            dots.AddRect(CRect(x - half, y - half, x + half, y + half));
+    DrawSurface surface(dc);
+    if (surface.IsOk())
+        surface.Fill(dots, AreaPaint::Solid(GetSettings().GetColor(SettingNo::SceneryGridColor)));
 }
 
 void Layout::DrawSceneryGridOver(wxDC& dc, const CRect* clip)

@@ -55,6 +55,8 @@ public:
     ClipStack& operator=(const ClipStack&) = delete;
 
     void Save() { m_saved.push_back(m_current); }
+    // The region the context is clipped to now, in device units.
+    const wxRegion& Current() const { return m_current; }
     void Restore()
     {
         if (m_saved.empty())
@@ -170,20 +172,6 @@ bool IsPlainPiece(const Track& t)
     return !t.IsTunnel() && !t.IsHidden() && !(t.flags & RRF_BRIDGE_HIDDEN);
 }
 
-void DrawSceneryNumber(wxDC& dc, ScnObj& obj, const wxFont& font)
-{
-    const wxFont oldFont = dc.GetFont();
-    const wxColour oldColour = dc.GetTextForeground();
-    dc.SetFont(font);
-    dc.SetTextForeground(ToWxColour(GetSettings().GetColor(SettingNo::SceneryNumsColor)));
-    const wxString s = wxString::Format("%d", obj.id);
-    const wxSize ext = dc.GetTextExtent(s);
-    const CPoint c = obj.GetRect().CenterPoint();
-    dc.DrawText(s, c.x - ext.x / 2, c.y - ext.y / 2);
-    dc.SetFont(oldFont.IsOk() ? oldFont : wxNullFont);
-    dc.SetTextForeground(oldColour);
-}
-
 } // namespace
 
 void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
@@ -246,7 +234,7 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
             t->DrawRoadbed(dc);
     for (Track* t : pieces)
         if (drawable(*t) && IsPlainPiece(*t) && Shown(o.ties, *t, SettingNo::ShowTies))
-            tieMaker.DrawTrackTies(*t, dc);
+            tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
     clipStack.Restore();
 
     // Foreground scenery.
@@ -279,7 +267,7 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
                     t->DrawRoadbed(dc);
             for (Track* t : inner)
                 if (Shown(o.ties, *t, SettingNo::ShowTies))
-                    tieMaker.DrawTrackTies(*t, dc);
+                    tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
             for (Track* t : inner)
                 if (Shown(o.rails, *t, SettingNo::ShowRails))
                     t->DrawRails(dc);
@@ -324,8 +312,14 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
         const int layer = (o.scenery & 1) ? 0 : 1;
         for (CObj* obj : m_scenery.Items())
             if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->GetLayer() == layer)
-                DrawSceneryNumber(dc, *s, *numbersFont);
+                s->DrawNumber(dc, *numbersFont);
     }
+
+    // The selected scenery's marks over the network.
+    if (o.scenery)
+        for (CObj* obj : m_scenery.Items())
+            if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->IsSelected())
+                s->DrawVertexMarks(dc);
 
     bool nextSwitchShown = o.nextSwitch;
     if (GetSettings()[SettingNo::AutoFollowJxns].value != "1") {
@@ -360,7 +354,7 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
             if (Shown(o.roadbed, *t, SettingNo::ShowRoadbed))
                 t->DrawRoadbed(dc);
             if (Shown(o.ties, *t, SettingNo::ShowTies))
-                tieMaker.DrawTrackTies(*t, dc);
+                tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
             if (Shown(o.rails, *t, SettingNo::ShowRails))
                 t->DrawRails(dc);
             if (Shown(o.trackLines, *t, SettingNo::ShowTrackLine) || t->IsSelected())

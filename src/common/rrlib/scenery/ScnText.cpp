@@ -1,0 +1,276 @@
+#include "scenery/ScnText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+
+#include "foundation/FontConvert.h"
+#include "foundation/StringHelpers.h"
+#include "scenery/DrawUtil.h"
+#include "scenery/GeomUtil.h"
+
+namespace {
+
+constexpr const char* kRruKey = "RRU=";
+// Tenths of a point of an older font text per layout unit: 720 : 1200.
+constexpr double kUnitsPerTenth = 1200.0 / 720.0;
+// The size at which a face's cell height is measured once.
+constexpr double kProbePoints = 100.0;
+
+wxString ToWx(const CString& s)
+{
+    return wxString::FromUTF8(s.c_str(), s.GetLength());
+}
+
+// Cell height (ascent + descent) in pixels of an unscaled context per point
+// of the font, measured once per face, weight and slant. Text on a scaled
+// context scales with it, so a font of h / ratio points is h logical units
+// high at every zoom; measuring at the zoom itself would round to pixels.
+double CellHeightPerPoint(const wxFont& font)
+{
+    static std::map<std::string, double> measured;
+    const std::string key = std::string(font.GetFaceName().utf8_str()) + "|" +
+                            std::to_string(font.GetNumericWeight()) + "|" +
+                            std::to_string(static_cast<int>(font.GetStyle()));
+    if (auto it = measured.find(key); it != measured.end())
+        return it->second;
+    wxFont probe(font);
+    probe.SetFractionalPointSize(kProbePoints);
+    wxBitmap bmp(4, 4, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetFont(probe);
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent("Xg", &w, &h);
+    // 96 pixels per inch when nothing could be measured.
+    const double ratio = h > 0 ? h / kProbePoints : 96.0 / 72.0 * 1.15;
+    measured[key] = ratio;
+    return ratio;
+}
+
+// Tenths of a degree counter-clockwise.
+int EscapementOf(const ScnFontOptions& o)
+{
+    return o.turn && o.degrees != 0 ? RoundHalfAway(-10.0 * o.degrees) : 0;
+}
+
+double PixelsPerUnitOf(const wxDC& dc)
+{
+    double ux = 1, uy = 1, lx = 1, ly = 1;
+    dc.GetUserScale(&ux, &uy);
+    dc.GetLogicalScale(&lx, &ly);
+    return ux * lx;
+}
+
+// Where a text starts so that its top-centre is at the point.
+void TopLeftOfCentred(double width, double ccwDegrees, double& x, double& y)
+{
+    const double a = ccwDegrees * M_PI / 180.0;
+    // Counter-clockwise on a screen whose y grows downwards.
+    x -= width / 2 * std::cos(a);
+    y += width / 2 * std::sin(a);
+}
+
+} // namespace
+
+// --- the font text
+
+bool HasLayoutUnitHeight(const CString& fontText)
+{
+    return StrContains(fontText, kRruKey, true);
+}
+
+int TakeLayoutUnitHeight(CString& fontText)
+{
+    CString upper = fontText;
+    upper.MakeUpper();
+    const int at = upper.Find(kRruKey);
+    if (at >= 0)
+        return StrToInt(fontText.Mid(at + 4));
+    LOGFONT lf;
+    COLORREF colour = 0;
+    ParseFontSpec(fontText, lf, colour);
+    const int height = RoundHalfAway(std::abs(static_cast<double>(lf.lfHeight)) * kUnitsPerTenth);
+    CString converted;
+    converted.Format("%s,RRU=%d", fontText.c_str(), height);
+    fontText = converted;
+    return height;
+}
+
+std::unique_ptr<ScnTextFont> MakeScnTextFont(const wxDC& dc, CString& fontText,
+                                             const ScnFontOptions& options)
+{
+    auto made = std::make_unique<ScnTextFont>();
+    COLORREF colour = 0;
+    ParseFontSpec(fontText, made->logFont, colour);
+    LOGFONT& lf = made->logFont;
+    made->escapement = EscapementOf(options);
+    lf.lfEscapement = lf.lfOrientation = made->escapement;
+
+    if (options.preview) {
+        made->font = PointFontFor(dc, lf);
+    } else {
+        lf.lfHeight = TakeLayoutUnitHeight(fontText);
+        // MakeWxFont reads the height as tenths of a point: the size is set below.
+        LOGFONT shape = lf;
+        shape.lfHeight = 0;
+        made->font = MakeWxFont(shape);
+        if (made->font.IsOk() && lf.lfHeight != 0) {
+            const double points = std::abs(lf.lfHeight) / CellHeightPerPoint(made->font);
+            made->font.SetFractionalPointSize(std::max(points, 0.1));
+        }
+    }
+    if (!made->font.IsOk())
+        return nullptr;
+    made->fontText = fontText;
+    made->preview = options.preview;
+    made->pixelsPerUnit = PixelsPerUnitOf(dc);
+    return made;
+}
+
+bool ScnTextFont::Fits(const wxDC& dc, const CString& text, const ScnFontOptions& options) const
+{
+    return text == fontText && options.preview == preview && EscapementOf(options) == escapement &&
+           (!preview || std::abs(PixelsPerUnitOf(dc) - pixelsPerUnit) < 1e-9);
+}
+
+// --- the object's text
+
+CString PrepareScnText(const CString& text, ScnTextForm form)
+{
+    CString t = text;
+    switch (form) {
+    case ScnTextForm::Preview:
+        t.Remove('\n');
+        t.Remove('\r');
+        t.Replace("\\n", "");
+        break;
+    case ScnTextForm::Block: t.Replace("\\n", "\n"); break;
+    case ScnTextForm::OneLine: break;
+    }
+    return t;
+}
+
+// --- layout
+
+TextMeasure DcTextMeasure(const wxDC& dc)
+{
+    return [&dc](const CString& s) {
+        if (s.IsEmpty())
+            return 0;
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(ToWx(s), &w, &h);
+        return static_cast<int>(w);
+    };
+}
+
+std::vector<CString> WrapTextLines(const CString& text, int width, const TextMeasure& measure)
+{
+    std::vector<CString> lines;
+    const std::string& all = text.str();
+    size_t start = 0;
+    while (true) {
+        const size_t end = all.find('\n', start);
+        const bool last = end == std::string::npos;
+        std::string para = all.substr(start, last ? std::string::npos : end - start);
+        if (!para.empty() && para.back() == '\r')
+            para.pop_back();
+        if (width <= 0) {
+            lines.emplace_back(para);
+        } else {
+            std::vector<std::string> words;
+            for (size_t i = 0; i < para.size();) {
+                const size_t sp = std::min(para.find(' ', i), para.size());
+                if (sp > i)
+                    words.push_back(para.substr(i, sp - i));
+                i = sp + 1;
+            }
+            // Greedy: each word joins the line while the line still fits.
+            std::string line = words.empty() ? std::string() : words.front();
+            for (size_t k = 1; k < words.size(); ++k) {
+                std::string joined = line + " " + words[k];
+                if (measure(CString(joined)) <= width) {
+                    line = std::move(joined);
+                } else {
+                    lines.emplace_back(line);
+                    line = words[k];
+                }
+            }
+            lines.emplace_back(line);
+        }
+        if (last)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+CSize MeasureTextLines(const std::vector<CString>& lines, int lineHeight,
+                       const TextMeasure& measure)
+{
+    int w = 0;
+    for (const CString& l : lines)
+        w = std::max(w, measure(l));
+    return CSize(w, lineHeight * static_cast<int>(lines.size()));
+}
+
+ScnTextAlign ScnTextAlignOf(int align)
+{
+    switch (align) {
+    case 1: return ScnTextAlign::Centre;
+    case 2: return ScnTextAlign::Right;
+    default: return ScnTextAlign::Left;
+    }
+}
+
+int AlignedLineLeft(const CRect& box, int lineWidth, ScnTextAlign align)
+{
+    switch (align) {
+    case ScnTextAlign::Centre: return box.left + (box.Width() - lineWidth) / 2;
+    case ScnTextAlign::Right: return box.right - lineWidth;
+    case ScnTextAlign::Left: break;
+    }
+    return box.left;
+}
+
+void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
+                       const ScnTextFont& font)
+{
+    const wxString s = ToWx(text);
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(s, &w, &h);
+    double x = topCentre.x, y = topCentre.y;
+    TopLeftOfCentred(w, font.CounterClockwiseDegrees(), x, y);
+    if (font.IsTurned())
+        dc.DrawRotatedText(s, RoundHalfAway(x), RoundHalfAway(y), font.CounterClockwiseDegrees());
+    else
+        dc.DrawText(s, RoundHalfAway(x), RoundHalfAway(y));
+}
+
+void DrawTextBlock(wxDC& dc, const std::vector<CString>& lines, const CRect& box, int lineHeight,
+                   ScnTextAlign align, const ScnTextFont& font, const CPoint& pivot)
+{
+    const TextMeasure measure = DcTextMeasure(dc);
+    // Turning clockwise on the screen by minus the counter-clockwise angle.
+    const double turn = -font.CounterClockwiseDegrees();
+    int top = box.top;
+    for (const CString& line : lines) {
+        const wxString s = ToWx(line);
+        double x = AlignedLineLeft(box, measure(line), align);
+        double y = top;
+        top += lineHeight;
+        if (s.empty())
+            continue;
+        if (font.IsTurned()) {
+            RotatePointXY(x, y, turn, pivot.x, pivot.y);
+            dc.DrawRotatedText(s, RoundHalfAway(x), RoundHalfAway(y),
+                               font.CounterClockwiseDegrees());
+        } else {
+            dc.DrawText(s, RoundHalfAway(x), RoundHalfAway(y));
+        }
+    }
+}
