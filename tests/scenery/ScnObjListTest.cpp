@@ -119,7 +119,8 @@ TEST_F(ScnObjListTest, GroupingAndUngroupingMoveObjectsBetweenTheLists)
     EXPECT_EQ(Order(list), "AC[BD]");
     EXPECT_TRUE(g->IsSelected());
     EXPECT_EQ(g->GetLayer(), 3);
-    EXPECT_EQ(g->rect, CRect(200, 0, 700, 100));
+    // The members' bounds: rectangles grown by half their line width.
+    EXPECT_EQ(g->rect, CRect(195, -5, 705, 105));
     for (CObj* m : g->GetMembers().Items()) {
         EXPECT_FALSE(m->IsSelected());
         EXPECT_EQ(dynamic_cast<ScnObj*>(m)->GetParent(), g);
@@ -145,12 +146,13 @@ TEST_F(ScnObjListTest, GroupingAndUngroupingMoveObjectsBetweenTheLists)
 
 TEST_F(ScnObjListTest, UngroupingATurnedGroupLeavesMembersWhereTheyWereDrawn)
 {
-    Add("A", 0);   // centre (50, 50)
-    Add("B", 200); // centre (250, 50)
-    Add("C", 400);
+    // Without lines, bounds and rectangles are alike.
+    for (ScnObj* s : {Add("A", 0), Add("B", 200), Add("C", 400)})
+        s->GetStyle().lineWidth = 0;
     Select("BC");
     GroupObj* inner = list.GroupSelected(); // (200,0)-(500,100)
     ASSERT_NE(inner, nullptr);
+    inner->GetStyle().lineWidth = 0;
     Select("A");
     inner->Select();
     GroupObj* outer = list.GroupSelected(); // (0,0)-(500,100), centre (250, 50)
@@ -218,6 +220,8 @@ TEST_F(ScnObjListTest, LayersSelectionAndCollecting)
     Select("AC");
     EXPECT_TRUE(list.CollectSelected(picked));
     EXPECT_EQ(Order(picked), "AC");
+    EXPECT_EQ(picked.FindById(At(2)->id), At(2));
+    EXPECT_EQ(picked.FindById(held.id), nullptr);
     EXPECT_EQ(list.GetCount(), 3);
     ScnObjList::SetLayerOfAll(picked, 5);
     EXPECT_EQ(At(2)->GetLayer(), 5);
@@ -237,7 +241,7 @@ TEST_F(ScnObjListTest, OnTopObjectsInARectangleLeaveOutGroupsAndHidden)
     ScnObj* d = Add("D", 600);
     a->SetOnTop(true);
     b->SetOnTop(true);
-    b->flags |= RRF_CONCEALED;
+    b->flags |= SCNF_HIDDEN;
     d->SetOnTop(true);
     Select("C");
     GroupObj* g = list.GroupSelected();

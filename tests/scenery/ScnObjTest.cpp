@@ -281,6 +281,20 @@ TEST(GroupObj, ResizingMapsTheMembers)
         EXPECT_EQ(Member(*moving, i)->rect, Member(*once, i)->rect) << i;
 }
 
+TEST(ScnObj, NewAngleRemakesBoundsKeptFromTheOldOne)
+{
+    auto s = Obj(CRect(300, 0, 400, 60));
+    CRect before;
+    s->GetBounds(before);
+    s->SetRotation(20);
+    CRect after;
+    s->GetBounds(after);
+    // 50·cos 20° + 30·sin 20° = 57.2 either side of the centre.
+    EXPECT_EQ(after.left, 293);
+    EXPECT_EQ(after.right, 407);
+    EXPECT_NE(after, before);
+}
+
 TEST(GroupObj, FlipMirrorsMembersAboutTheCentre)
 {
     std::vector<std::unique_ptr<ScnObj>> members;
@@ -288,13 +302,15 @@ TEST(GroupObj, FlipMirrorsMembersAboutTheCentre)
     members.push_back(Obj(CRect(300, 0, 400, 60)));
     members.back()->SetRotation(20);
     auto g = Group(std::move(members));
+    // With the turned member the members' bounds reach from 0 to 407 across
+    // and from -15 to 100 down: the group's centre is (203, 42).
     g->Flip(true);
-    EXPECT_EQ(Member(*g, 0)->rect, CRect(300, 0, 400, 100));
-    EXPECT_EQ(Member(*g, 1)->rect, CRect(0, 0, 100, 60));
+    EXPECT_EQ(Member(*g, 0)->rect, CRect(306, 0, 406, 100));
+    EXPECT_EQ(Member(*g, 1)->rect, CRect(6, 0, 106, 60));
     EXPECT_EQ(Member(*g, 1)->GetRotation(), -20);
     EXPECT_EQ(Member(*g, 1)->GetStyle().fill.flip, 1);
     g->Flip(false);
-    EXPECT_EQ(Member(*g, 1)->rect, CRect(0, 40, 100, 100));
+    EXPECT_EQ(Member(*g, 1)->rect, CRect(6, 24, 106, 84));
 }
 
 TEST(GroupObj, CopiesOwnTheirMembers)

@@ -109,11 +109,10 @@ void ExpectSameScnPart(const ScnObj& a, const ScnObj& b, Depth depth)
         EXPECT_TRUE(a.GetStyle() == b.GetStyle());
     else
         EXPECT_TRUE(static_cast<const ObjStyle&>(a.GetStyle()) == b.GetStyle());
-    EXPECT_EQ(a.IsOnTop(), b.IsOnTop());
+    EXPECT_EQ(a.GetOwnOnTop(), b.GetOwnOnTop());
     EXPECT_EQ(a.IsBridge(), b.IsBridge());
     if (depth == Depth::Copied) {
         EXPECT_EQ(a.GetTracks(), b.GetTracks());
-        EXPECT_EQ(a.GetOwnOnTop(), b.GetOwnOnTop());
     }
 }
 
@@ -367,9 +366,9 @@ struct SampleOf<GroupObj> {
         g->GetMembers().Add(open.release());
         auto inner = std::make_unique<GroupObj>(&net.tracks);
         inner->GetMembers().Add(SampleOf<PolyObj>::Make(net).release());
-        inner->RecomputeRect();
+        inner->RecalcBounds();
         g->GetMembers().Add(inner.release());
-        g->RecomputeRect();
+        g->RecalcBounds();
         g->SetText("Engine terminal");
         return Labelled(std::move(g), 0);
     }

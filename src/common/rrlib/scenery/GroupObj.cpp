@@ -157,15 +157,19 @@ void GroupObj::ResolveLinks()
 
 void GroupObj::MoveBy(int dx, int dy)
 {
-    // Members first, the groups among them by their own part only: the
-    // flat list reaches their members.
+    // Each group moves before its members (the flat list is in that order)
+    // and remakes only its own shape: every shape is then made once, from
+    // the final places of the groups around it.
+    rect.OffsetRect(dx, dy);
+    ScnObj::ResolveLinks();
     for (ScnObj* s : m_members.GetFlatList()) {
-        if (s->IsGroup())
-            s->ScnObj::MoveBy(dx, dy);
-        else
+        if (s->IsGroup()) {
+            s->rect.OffsetRect(dx, dy);
+            s->ScnObj::ResolveLinks();
+        } else {
             s->MoveBy(dx, dy);
+        }
     }
-    ScnObj::MoveBy(dx, dy);
 }
 
 void GroupObj::ShiftId(int delta)

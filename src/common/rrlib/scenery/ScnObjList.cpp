@@ -115,11 +115,18 @@ bool ScnObjList::LoadScnFile(Layout* layout, const CString& path)
 
 bool ScnObjList::SaveScnFile(Layout* layout, const CString& path, CString* error)
 {
-    std::vector<int> ids;
-    RenumberIds(ids, true);
     QXElement root("scenery", "");
-    ExchangeXml(layout, root, false, nullptr);
-    RenumberIds(ids, false);
+    {
+        // The file's numbers hold only while it is written; the objects
+        // take theirs back however the writing ends.
+        struct Restore {
+            ScnObjList& list;
+            std::vector<int> ids;
+            ~Restore() { list.RenumberIds(ids, false); }
+        } restore{*this, {}};
+        RenumberIds(restore.ids, true);
+        ExchangeXml(layout, root, false, nullptr);
+    }
 
     const CString text = XmlDeclaration() + "\r\n" + root.ToXmlString();
     const CString target = ToInternalSeparators(path);
@@ -217,7 +224,7 @@ GroupObj* ScnObjList::GroupSelected()
         return nullptr;
     group->GetMembers().RebuildIndex();
     group->GetMembers().SetParentOfAll(group);
-    group->RecomputeRect();
+    group->SetRect(group->GetMembersExtent());
     group->ResolveLinks();
     Add(group);
     RebuildIndex();
@@ -233,15 +240,20 @@ void ScnObjList::Ungroup()
             groups.push_back(g);
     if (groups.empty())
         return;
+    std::vector<ScnObj*> freed;
     for (GroupObj* g : groups) {
-        const CPoint c = g->rect.CenterPoint();
+        CRect bounds;
+        g->GetBounds(bounds);
+        const CPoint c = bounds.CenterPoint();
         const double turn = g->GetRotation();
+        const bool rotated = g->IsObjectRotated();
         ScnObjList& members = g->GetMembers();
         for (CObj* obj : members.Items()) {
             auto* m = dynamic_cast<ScnObj*>(obj);
             if (!m)
                 continue;
-            if (turn != 0) {
+            m->SetParent(nullptr);
+            if (rotated) {
                 // The member keeps its place on the screen: its centre turns
                 // about the group's and it takes the group's angle on top of
                 // its own.
@@ -249,21 +261,22 @@ void ScnObjList::Ungroup()
                 CRect r = m->rect;
                 r.OffsetRect(to.x - r.CenterPoint().x, to.y - r.CenterPoint().y);
                 m->SetRect(r);
-                m->SetRotation(AddDegrees(turn, m->GetRotation()));
+                m->ResetCorners();
+                m->Rotate(AddDegrees(turn, m->GetRotation()));
             }
             m->Select();
             Add(m);
+            freed.push_back(m);
         }
-        members.SetParentOfAll(nullptr);
         members.ClearPointers();
         members.RebuildIndex();
         Remove(g);
         delete g;
     }
     RebuildIndex();
-    for (CObj* obj : m_items)
-        if (obj)
-            obj->ResolveLinks();
+    // The freed members' shapes no longer follow a group's turn.
+    for (ScnObj* m : freed)
+        m->ResolveLinks();
 }
 
 // --- drawing order
@@ -374,13 +387,13 @@ void ScnObjList::SetParentOfAll(GroupObj* group)
 bool ScnObjList::CollectSelected(CObjList& target) const
 {
     target.ClearPointers();
-    target.ClearIdMap();
     bool any = false;
     for (CObj* obj : m_items)
         if (obj && obj->IsSelected()) {
-            target.Add(obj);
+            target.Append(obj);
             any = true;
         }
+    target.RebuildIndex();
     return any;
 }
 
@@ -388,7 +401,7 @@ std::vector<ScnObj*> ScnObjList::CollectOnTopInRect(const CRect& r) const
 {
     std::vector<ScnObj*> out;
     for (ScnObj* s : GetFlatList()) {
-        if (s->IsGroup() || (s->flags & RRF_CONCEALED) || !s->IsOnTop())
+        if (s->IsGroup() || s->IsHidden() || !s->IsOnTop())
             continue;
         CRect common;
         if (common.IntersectRect(BoundsOf(s), r))

@@ -60,7 +60,11 @@ int HandleForAngle(int code, double degrees)
 
 void ScnObj::SetRotation(double degrees)
 {
-    m_angle = degrees >= 360 ? degrees - 360 : degrees;
+    const double a = degrees >= 360 ? degrees - 360 : degrees;
+    // Corners kept from the old angle would give stale bounds and hits.
+    if (a != m_angle)
+        DropShape();
+    m_angle = a;
 }
 
 bool ScnObj::IsObjectRotated() const

@@ -143,7 +143,7 @@ void GroupObj::ExchangeXml(QXElement& elem, bool load)
     // A group never paints itself.
     if (!m_style.HasNoPaint())
         m_style.ClearPaints();
-    RecomputeRect();
+    RecalcBounds();
     ResolveLinks();
 }
 
