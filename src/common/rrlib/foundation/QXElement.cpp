@@ -281,7 +281,12 @@ void QXElement::PushAttr(XmlStr name, XmlStr value)
     m_attrs.emplace_back(name, value);
     if (noted) {
         // A stored name ends at its first zero byte (see LengthMayMatch).
-        m_nameLengths |= LengthBit(std::strlen(name.c_str()));
+        // Names are short: a loop here is cheaper than a call.
+        const char* p = name.c_str();
+        size_t n = 0;
+        while (n < static_cast<size_t>(name.GetLength()) && p[n] != '\0')
+            ++n;
+        m_nameLengths |= LengthBit(n);
         ++m_lengthsOf;
     }
 }
