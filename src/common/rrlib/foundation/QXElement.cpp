@@ -81,8 +81,9 @@ TreeBlocks& TheTreeBlocks()
     return *blocks;
 }
 
-// The first block of the children an element is given one by one.
-constexpr size_t kFirstChildBlock = 4096;
+// The children an element is given one by one before they come from an
+// arena of its own.
+constexpr size_t kChildrenBeforeArena = 16;
 
 char AsciiLower(char c)
 {
@@ -341,10 +342,13 @@ QXElement* QXElement::AddNewChild(const CString& name, const CString& text)
     if (!arena && m_inArena)
         arena = m_attrs.get_allocator().resource();
     if (!arena) {
-        // Small at first, as most elements written get a few children (a
-        // scenery group gets its members); each next block is larger, and a
-        // list of thousands of objects soon gets mapped ones.
-        m_arena = std::make_unique<XmlArena>(kFirstChildBlock, &TheTreeBlocks());
+        // Most elements written get a few children (a scenery group gets
+        // its members): those come from the heap, and only an element that
+        // gets many, a list of objects, gets an arena.
+        if (m_children.size() < kChildrenBeforeArena)
+            return AddChild(new QXElement(name, text));
+        // Sized for a list of a few thousand objects in one block.
+        m_arena = std::make_unique<XmlArena>(TreeBlocks::kMapped, &TheTreeBlocks());
         arena = m_arena.get();
     }
     QXElement* child = NewInArena(*arena);
