@@ -16,6 +16,7 @@
 #include <expat.h>
 
 #include "CString.h"
+#include "foundation/HugeBlocks.h"
 #include "foundation/ObjPool.h"
 
 using BenchClock = std::chrono::steady_clock;
@@ -50,11 +51,13 @@ inline double MedianOf(std::vector<double> v)
 // to the system first, as for the first file read after starting.
 enum BenchHeap : int64_t { kWarmHeap = 0, kColdHeap = 1 };
 
-// Freed memory back to the system: the heap's and the object pool's.
+// Freed memory back to the system: the heap's, the object pool's and the
+// kept huge-page blocks.
 inline void ReturnFreedMemory()
 {
     malloc_trim(0);
     ObjPool::ReleaseUnused();
+    ReleaseKeptHugeBlocks();
 }
 
 inline void ArgsWarmAndCold(benchmark::internal::Benchmark* b)

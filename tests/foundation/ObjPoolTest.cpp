@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "foundation/HugeBlocks.h"
 #include "foundation/ObjPool.h"
 #include "track/Jxn.h"
 #include "track/Track.h"
@@ -75,4 +76,18 @@ TEST(ObjPool, LayoutObjectsDeletedThroughTheirBaseGoBack)
     objs.clear();
     ObjPool::ReleaseUnused();
     EXPECT_EQ(ObjPool::BlockCount(), before);
+}
+
+TEST(HugeBlocks, BlocksAreAlignedAndOneGivenBackIsKeptForTheSameSize)
+{
+    ReleaseKeptHugeBlocks();
+    const size_t bytes = 3 * kHugePageSize + 1;
+    void* a = MapHugeBlock(bytes);
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(a) % kHugePageSize, 0u);
+    // The whole rounded size is usable.
+    std::memset(a, 7, HugeBlockSize(bytes));
+    UnmapHugeBlock(a, bytes);
+    EXPECT_EQ(MapHugeBlock(bytes), a);
+    UnmapHugeBlock(a, bytes);
+    ReleaseKeptHugeBlocks();
 }
