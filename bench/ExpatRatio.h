@@ -16,6 +16,8 @@
 #include <expat.h>
 
 #include "CString.h"
+#include "foundation/HugeBlocks.h"
+#include "foundation/ObjPool.h"
 
 using BenchClock = std::chrono::steady_clock;
 
@@ -49,6 +51,15 @@ inline double MedianOf(std::vector<double> v)
 // to the system first, as for the first file read after starting.
 enum BenchHeap : int64_t { kWarmHeap = 0, kColdHeap = 1 };
 
+// Freed memory back to the system: the heap's, the object pool's and the
+// kept huge-page blocks.
+inline void ReturnFreedMemory()
+{
+    malloc_trim(0);
+    ObjPool::ReleaseUnused();
+    ReleaseKeptHugeBlocks();
+}
+
 inline void ArgsWarmAndCold(benchmark::internal::Benchmark* b)
 {
     b->ArgName("cold")->Arg(kWarmHeap)->Arg(kColdHeap)->UseManualTime();
@@ -64,10 +75,10 @@ void RunAgainstExpat(benchmark::State& state, const CString& doc, Op op)
     std::vector<double> expatSecs;
     for (auto _ : state) {
         if (cold)
-            malloc_trim(0);
+            ReturnFreedMemory();
         expatSecs.push_back(ExpatParseSeconds(doc));
         if (cold)
-            malloc_trim(0);
+            ReturnFreedMemory();
         const double secs = op();
         opSecs.push_back(secs);
         state.SetIterationTime(secs);

@@ -158,6 +158,12 @@ TEST(XmlElement, ReaderRulesForQuotesEntitiesAndComments)
     EXPECT_EQ(e.GetAttr("v"), "he said \"hi\"");
     EXPECT_EQ(e.GetAttr("w"), "&lt;");
     EXPECT_EQ(e.GetText(), "x<yA");
+    // Several quoted values in one element each keep their own text.
+    ASSERT_TRUE(e.ParseString("<b p='\"one\"' q='\"two\"' r=\"plain\" s='\"three\"'/>"));
+    EXPECT_EQ(e.GetAttr("p"), "one");
+    EXPECT_EQ(e.GetAttr("q"), "two");
+    EXPECT_EQ(e.GetAttr("r"), "plain");
+    EXPECT_EQ(e.GetAttr("s"), "three");
 
     // Entities of the document's own type contribute nothing.
     ASSERT_TRUE(e.ParseString("<!DOCTYPE a [<!ENTITY e \"zzz\"><!ELEMENT a ANY>]><a>x&e;y</a>"));

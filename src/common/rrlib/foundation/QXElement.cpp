@@ -9,9 +9,8 @@
 #include <new>
 #include <string_view>
 
-#include <sys/mman.h>
-
 #include "foundation/FileUtil.h"
+#include "foundation/HugeBlocks.h"
 #include "foundation/QXMLParser.h"
 #include "foundation/TextEncoding.h"
 
@@ -49,43 +48,24 @@ bool IsWholeCData(std::string_view s)
 // a large layout touches thousands of them. Smaller blocks come from the heap.
 class TreeBlocks final : public std::pmr::memory_resource {
 public:
-    static constexpr size_t kHugePage = size_t{2} << 20;
     // Blocks from this size on are mapped; a huge page does not cost much
     // more than the small pages of a block half its size.
     static constexpr size_t kMapped = size_t{1} << 20;
 
 private:
-    static size_t MappedSize(size_t bytes)
-    {
-        return (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    }
-
     void* do_allocate(size_t bytes, size_t align) override
     {
-        if (bytes < kMapped || align > kHugePage)
+        if (bytes < kMapped || align > kHugePageSize)
             return ::operator new(bytes, std::align_val_t(align));
-        const size_t size = MappedSize(bytes);
-        // Mapped with a huge page to spare, then trimmed to whole huge pages.
-        void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw == MAP_FAILED)
-            throw std::bad_alloc();
-        const auto start = reinterpret_cast<uintptr_t>(raw);
-        const uintptr_t at = (start + kHugePage - 1) & ~(kHugePage - 1);
-        if (at > start)
-            munmap(raw, at - start);
-        if (const size_t tail = start + size + kHugePage - (at + size); tail > 0)
-            munmap(reinterpret_cast<void*>(at + size), tail);
-        madvise(reinterpret_cast<void*>(at), size, MADV_HUGEPAGE);
-        return reinterpret_cast<void*>(at);
+        return MapHugeBlock(bytes);
     }
 
     void do_deallocate(void* p, size_t bytes, size_t align) override
     {
-        if (bytes < kMapped || align > kHugePage)
+        if (bytes < kMapped || align > kHugePageSize)
             ::operator delete(p, bytes, std::align_val_t(align));
         else
-            munmap(p, MappedSize(bytes));
+            UnmapHugeBlock(p, bytes);
     }
 
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override
@@ -100,6 +80,10 @@ TreeBlocks& TheTreeBlocks()
     static auto* blocks = new TreeBlocks;
     return *blocks;
 }
+
+// The children an element is given one by one before they come from an
+// arena of its own.
+constexpr size_t kChildrenBeforeArena = 16;
 
 char AsciiLower(char c)
 {
@@ -196,6 +180,8 @@ void QXElement::CopyFrom(const QXElement& other)
     m_text = std::move(copy.m_text);
     // The texts go along with the pairs that point into them.
     m_attrs = std::move(copy.m_attrs);
+    m_lengthsOf = copy.m_lengthsOf;
+    m_nameLengths = copy.m_nameLengths;
     m_attrText = std::move(copy.m_attrText);
     m_children = std::move(copy.m_children);
     copy.m_children.clear();
@@ -215,13 +201,11 @@ void QXElement::AddAttrText(std::string_view name, std::string_view value)
     if (m_attrs.capacity() == 0)
         m_attrs.reserve(6);
     const XmlStr n = Keep(name);
-    m_attrs.emplace_back(n, Keep(value));
+    PushAttr(n, Keep(value));
 }
 
-XmlStr QXElement::Keep(std::string_view text)
+char* QXElement::TextRoom(size_t bytes)
 {
-    if (text.empty())
-        return XmlStr();
     std::pmr::memory_resource* memory = nullptr;
     if (m_inArena) {
         memory = m_attrs.get_allocator().resource();
@@ -231,22 +215,95 @@ XmlStr QXElement::Keep(std::string_view text)
             m_attrText = std::make_unique<XmlArena>(256);
         memory = m_attrText.get();
     }
-    auto* p = static_cast<char*>(memory->allocate(text.size() + 1, 1));
-    std::memcpy(p, text.data(), text.size());
-    p[text.size()] = '\0';
-    return XmlStr(p, static_cast<uint32_t>(text.size()));
+    return static_cast<char*>(memory->allocate(bytes, 1));
+}
+
+namespace {
+
+// Copies the text, with its zero byte, to `at`, and answers the copy.
+XmlStr CopyText(char* at, std::string_view text)
+{
+    std::memcpy(at, text.data(), text.size());
+    at[text.size()] = '\0';
+    return XmlStr(at, static_cast<uint32_t>(text.size()));
+}
+
+} // namespace
+
+XmlStr QXElement::Keep(std::string_view text)
+{
+    if (text.empty())
+        return XmlStr();
+    return CopyText(TextRoom(text.size() + 1), text);
+}
+
+void QXElement::AddAttrTexts(const std::string_view* texts, size_t pairs)
+{
+    size_t bytes = 0;
+    for (size_t i = 0; i < 2 * pairs; ++i)
+        if (!texts[i].empty())
+            bytes += texts[i].size() + 1;
+    m_attrs.reserve(m_attrs.size() + pairs);
+    char* room = bytes > 0 ? TextRoom(bytes) : nullptr;
+    auto keep = [&room](std::string_view text) {
+        if (text.empty())
+            return XmlStr();
+        const XmlStr kept = CopyText(room, text);
+        room += text.size() + 1;
+        return kept;
+    };
+    for (size_t i = 0; i < pairs; ++i) {
+        const XmlStr name = keep(texts[2 * i]);
+        PushAttr(name, keep(texts[2 * i + 1]));
+    }
 }
 
 void QXElement::CopyAttrsFrom(const QXElement& other)
 {
-    m_attrs.clear();
+    ClearAttrs();
     m_attrs.reserve(other.m_attrs.size());
     for (const Attr& a : other.m_attrs)
         AddAttrText(a.first.view(), a.second.view());
 }
 
+namespace {
+
+uint32_t LengthBit(size_t length)
+{
+    return uint32_t{1} << std::min<size_t>(length, 31);
+}
+
+} // namespace
+
+void QXElement::PushAttr(XmlStr name, XmlStr value)
+{
+    // Noted only while the pairs are the ones the lengths were taken from.
+    const bool noted = m_lengthsOf == m_attrs.size() && m_lengthsOf < UINT16_MAX;
+    m_attrs.emplace_back(name, value);
+    if (noted) {
+        // A stored name ends at its first zero byte (see LengthMayMatch).
+        // Names are short: a loop here is cheaper than a call.
+        const char* p = name.c_str();
+        size_t n = 0;
+        while (n < static_cast<size_t>(name.GetLength()) && p[n] != '\0')
+            ++n;
+        m_nameLengths |= LengthBit(n);
+        ++m_lengthsOf;
+    }
+}
+
+void QXElement::ClearAttrs()
+{
+    m_attrs.clear();
+    m_lengthsOf = 0;
+    m_nameLengths = 0;
+}
+
 XmlStr QXElement::FindAttrValue(std::string_view name) const
 {
+    if (name.size() < 31 && m_lengthsOf == m_attrs.size() &&
+        !(m_nameLengths & LengthBit(name.size())))
+        return XmlStr();
     for (const Attr& a : m_attrs)
         if (LengthMayMatch(a.first.view(), name.size()) && SameNameNoCase(a.first.view(), name))
             return a.second;
@@ -285,6 +342,11 @@ QXElement* QXElement::AddNewChild(const CString& name, const CString& text)
     if (!arena && m_inArena)
         arena = m_attrs.get_allocator().resource();
     if (!arena) {
+        // Most elements written get a few children (a scenery group gets
+        // its members): those come from the heap, and only an element that
+        // gets many, a list of objects, gets an arena.
+        if (m_children.size() < kChildrenBeforeArena)
+            return AddChild(new QXElement(name, text));
         // Sized for a list of a few thousand objects in one block.
         m_arena = std::make_unique<XmlArena>(TreeBlocks::kMapped, &TheTreeBlocks());
         arena = m_arena.get();
@@ -331,7 +393,7 @@ bool QXElement::ParseString(const CString& text)
     if (len > static_cast<size_t>(INT_MAX))
         return false;
 
-    m_attrs.clear();
+    ClearAttrs();
     m_attrText.reset();
     m_text.Empty();
     DeleteChildren();

@@ -3,6 +3,7 @@
 // getters; names are written in lower case and looked up ignoring case.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <memory_resource>
 #include <string>
@@ -41,6 +42,9 @@ public:
     void AddAttr(const CString& name, const CString& value, bool skipEmpty = false);
     // Appends a pair of texts kept by this element.
     void AddAttrText(std::string_view name, std::string_view value);
+    // Appends `pairs` pairs given as name, value, name, value, ...: the texts
+    // are kept in one block, as a parsed element has them all at once.
+    void AddAttrTexts(const std::string_view* texts, size_t pairs);
     // The value of the first attribute of that name (ignoring case), empty
     // when none. The program's code page is UTF-8, so the stored form is the
     // value; it lasts until the attributes change. Inline, so that the
@@ -85,6 +89,8 @@ public:
 
     CString m_name;
     CString m_text;
+    // Read freely; changed only through the members above, which keep the
+    // lengths of the names that lookups go by.
     std::pmr::vector<Attr> m_attrs;
     std::pmr::vector<QXElement*> m_children;
 
@@ -94,7 +100,12 @@ private:
     XmlStr FindAttrValue(std::string_view name) const;
     // A copy of the text in memory that lasts as long as the attributes.
     XmlStr Keep(std::string_view text);
+    // Memory for texts that lasts as long as the attributes.
+    char* TextRoom(size_t bytes);
     void CopyAttrsFrom(const QXElement& other);
+    // Appends the pair and notes the length of its name.
+    void PushAttr(XmlStr name, XmlStr value);
+    void ClearAttrs();
     QXElement* FindChildNamed(std::string_view name) const;
     void AppendXml(std::string& out) const;
     // Close to the length of the written text, from one walk of the tree.
@@ -104,6 +115,11 @@ private:
     void AppendClose(std::string& out) const;
 
     bool m_inArena = false;
+    // The lengths of the attribute names (bit n for n, bit 31 for 31 and
+    // more) while m_attrs holds the m_lengthsOf pairs they were taken from:
+    // most names looked up are absent, and this tells at once.
+    uint16_t m_lengthsOf = 0;
+    uint32_t m_nameLengths = 0;
     // The texts of the attributes of an element not made in an arena.
     std::unique_ptr<XmlArena> m_attrText;
     // The arena of the elements parsed into this one, if any: it goes when

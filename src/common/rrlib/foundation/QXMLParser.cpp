@@ -287,13 +287,21 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
     QXElement* el = m_arena ? QXElement::NewInArena(*m_arena) : new QXElement;
     el->m_name.str().assign(name);
     if (atts && atts[0]) {
-        size_t count = 0;
-        while (atts[2 * count])
-            ++count;
-        el->m_attrs.reserve(count);
-        std::string unquoted[2];
+        auto isQuoted = [](const XML_Char* s) { return s[0] == '\'' || s[0] == '"'; };
+        size_t quoted = 0;
         for (const XML_Char** a = atts; a[0]; a += 2)
-            el->AddAttrText(TreeText(a[0], unquoted[0]), TreeText(a[1] ? a[1] : "", unquoted[1]));
+            quoted += (isQuoted(a[0]) ? 1 : 0) + (a[1] && isQuoted(a[1]) ? 1 : 0);
+        // The rare quoted texts are unquoted into room that stays put until
+        // the element has taken its copies.
+        if (m_unquoted.size() < quoted)
+            m_unquoted.resize(quoted);
+        m_attrTexts.clear();
+        quoted = 0;
+        for (const XML_Char** a = atts; a[0]; a += 2)
+            for (const XML_Char* s : {a[0], a[1] ? a[1] : ""})
+                m_attrTexts.push_back(isQuoted(s) ? TreeText(s, m_unquoted[quoted++])
+                                                  : std::string_view(s));
+        el->AddAttrTexts(m_attrTexts.data(), m_attrTexts.size() / 2);
     }
     if (!m_stack.empty()) {
         SettleOwnText(m_stack.back());

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <memory_resource>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <expat.h>
@@ -111,6 +113,10 @@ private:
     void InstallCdataHandlers();
 
     std::vector<Open> m_stack;
+    // The attribute texts of the element being started, kept between
+    // elements so that they cost no allocation each.
+    std::vector<std::string_view> m_attrTexts;
+    std::vector<std::string> m_unquoted;
     QXElement* m_root = nullptr;
     XmlArena* m_arena = nullptr;
     bool m_inCdata = false;

@@ -7,6 +7,7 @@
 
 #include "foundation/CObj.h"
 #include "CString.h"
+#include "foundation/ObjPool.h"
 
 class QXElement;
 class Tracks;
@@ -75,6 +76,10 @@ public:
     RRObj(const RRObj&) = default;
     RRObj& operator=(const RRObj& other);
     ~RRObj() override = default;
+
+    // Layouts hold thousands of these: they come from the object pool.
+    static void* operator new(size_t bytes) { return ObjPool::Allocate(bytes); }
+    static void operator delete(void* p, size_t bytes) noexcept { ObjPool::Free(p, bytes); }
 
     CObj* Clone() override { return nullptr; }
 
