@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
-#include "foundation/FileUtil.h"
 #include "common/TestHome.h"
+#include "foundation/FileUtil.h"
 #include "ops/TrackLocn.h"
+#include "scenery/ScnObj.h"
+#include "scenery/ScnObjList.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "track/TrkPos.h"
 #include "track/Turntable.h"
+#include "track/Xfertable.h"
 #include "trains/Train.h"
 
 namespace {
@@ -90,12 +94,24 @@ TEST_F(SampleLayoutTest, HoldsTheDescribedNetwork)
     EXPECT_EQ(layout.GetTrains().GetTrainAt(0)->GetName(), "Local Freight");
     // Every labelled track became a location of its own.
     EXPECT_EQ(layout.GetTrackLocnMgr()->GetCount(), 6);
+    // Scenery: road, crossing, lake, platform, station, a group of five
+    // trees, the title and the transfer table's pit, which the table names.
+    EXPECT_EQ(t.GetScenery().GetCount(), 8);
+    EXPECT_EQ(t.GetScenery().GetFlatList().size(), 13u);
+    auto* xft = dynamic_cast<Xfertable*>(t.FindCtr(2));
+    ASSERT_NE(xft, nullptr);
+    ASSERT_NE(xft->GetScnObj(), nullptr);
+    EXPECT_EQ(xft->GetScnObj()->id, 13);
 }
 
 TEST_F(SampleLayoutTest, SavesBackUnchanged)
 {
-    // The shipped file is in the writer's normal form.
-    EXPECT_EQ(WriteLayoutText(layout, kSample), text);
+    // The shipped file is in the writer's normal form; after a change of the
+    // writer, VM_WRITE_SAMPLE_LAYOUT names where the new form is written.
+    const CString written = WriteLayoutText(layout, kSample);
+    if (const char* out = std::getenv("VM_WRITE_SAMPLE_LAYOUT"))
+        WriteFileSafely(out, std::string_view(written.c_str(), written.GetLength()));
+    EXPECT_EQ(written, text);
 }
 
 TEST_F(SampleLayoutTest, HandWrittenFormIsNormalisedOnSave)
@@ -120,10 +136,10 @@ TEST_F(SampleLayoutTest, HandWrittenFormIsNormalisedOnSave)
 TEST_F(SampleLayoutTest, PositionRunsRoundTheLoopAndIntoTheYard)
 {
     Tracks& t = layout.GetTracks();
-    SetRoute(t, 2, 1, 2);   // yard switch: main line
-    SetRoute(t, 5, 4, 5);   // turntable lead: main line
-    SetRoute(t, 8, 7, 8);   // siding east: main
-    SetRoute(t, 9, 8, 9);   // siding west: main
+    SetRoute(t, 2, 1, 2); // yard switch: main line
+    SetRoute(t, 5, 4, 5); // turntable lead: main line
+    SetRoute(t, 8, 7, 8); // siding east: main
+    SetRoute(t, 9, 8, 9); // siding west: main
 
     TrkPos pos;
     pos.TrkPosOnTrack(&t, 1, 0, false);
