@@ -5,7 +5,10 @@
 
 #include "foundation/QXElement.h"
 #include "foundation/TextEncoding.h"
+#include "foundation/Settings.h"
 #include "trains/TrainFixtures.h"
+
+#include "common/TempDir.h"
 
 namespace {
 
@@ -288,6 +291,27 @@ TEST_F(TrainXmlTest, CDataClosersInTextsKeepTheFileWellFormed)
         ASSERT_NE(parsed.FindChild("notes"), nullptr);
         EXPECT_EQ(parsed.FindChild("notes")->GetText(), body);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Sound files are told apart by case here: a horn read ignoring case is
+// written back as the file is spelled, never lower-cased.
+TEST_F(TrainXmlTest, AHornPathIsFoundIgnoringCaseAndWrittenWithItsCase)
+{
+    ScopedTempDir data("horn");
+    data.Write("Sounds/Horns/Big Horn.WAV");
+    CString& dataDir = GetSettings()[SettingNo::DataDirectory6].value;
+    const CString saved = dataDir;
+    dataDir = data.Path().string();
+    Train* t = ReadTrain("hornpath=\"horns\\big horn.wav\"", "<car t=\"5\" id=\"3\" type=\"8\"/>");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetHornPath(), CString((data.Path() / "Sounds/Horns/Big Horn.WAV").string()));
+    const CString text = Write(readBack.GetTrains());
+    EXPECT_NE(text.Find("hornpath=\"Horns\\Big Horn.WAV\""), -1) << text.c_str();
+    dataDir = saved;
 }
 
 } // namespace

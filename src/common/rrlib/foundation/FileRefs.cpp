@@ -7,11 +7,10 @@
 
 #include <unistd.h>
 
-#include "foundation/DirWalker.h"
+#include "foundation/PathLookup.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
-#include "foundation/StringMatrix.h"
 
 namespace {
 
@@ -188,21 +187,8 @@ CString LocateFile(const char* storedPath, const char* referenceFile, const char
     found = MakeAbsolutePath(root, stored, true);
     if (!found.IsEmpty() || !recursive)
         return found;
-    CStringMatrix table(2);
-    {
-        DirWalker walker(root, fileName, true, &table, false, false, true, true);
-        while (walker.Step()) {
-        }
-    }
-    for (int row = 0; row < table.GetRowCount(); ++row) {
-        const CString name = table.GetAt(row, 0);
-        if (name == "PUSH" || name == "POP" || name.CompareNoCase(fileName) != 0)
-            continue;
-        const CString path = table.GetAt(row, 1);
-        if (CFilename(path).Exists())
-            return path;
-    }
-    return CString();
+    const CString path = FindFileBelowNoCase(root, fileName);
+    return !path.IsEmpty() && CFilename(path).Exists() ? path : CString();
 }
 
 CString MakeStoredPath(const char* path, const char* baseFile, const char* contentFolder)

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "Services.h"
+#include "foundation/PathLookup.h"
 #include "foundation/TextRoutines.h"
 
 namespace {
@@ -471,19 +472,10 @@ CString FindExistingPath(const CString& path)
             cur = exact;
             continue;
         }
-        DIR* dir = ::opendir(cur.empty() ? "/" : cur.c_str());
-        if (!dir)
+        const std::string hit = FindEntryNoCase(cur.empty() ? "/" : cur, part);
+        if (hit.empty())
             return CString();
-        std::vector<std::string> hits;
-        while (dirent* e = ::readdir(dir)) {
-            if (CString(e->d_name).CompareNoCase(part.c_str()) == 0)
-                hits.push_back(e->d_name);
-        }
-        ::closedir(dir);
-        if (hits.empty())
-            return CString();
-        std::sort(hits.begin(), hits.end());
-        cur += "/" + hits.front();
+        cur += "/" + hit;
     }
     if (cur.empty())
         cur = "/";

@@ -12,6 +12,7 @@
 
 #include "CString.h"
 #include "Geometry.h"
+#include "foundation/QXElement.h"
 #include "scenery/DrawSurface.h"
 
 // The colour value that means "no colour given".
@@ -61,6 +62,16 @@ public:
     // proportions); a side view bottom-aligned and centred, cropped. The
     // holder's own pixels are dropped afterwards.
     wxImage RenderScaled(int width, int height, bool smooth, bool centreIfFits);
+
+    // Reads or writes the image's attribute of a car-type element ("fside"
+    // for a side view, "ftop" for a top view) and settles `path` under the
+    // images folder. A stored name is found ignoring case; a top view not
+    // found there is searched for by name in the car-type content tree. With
+    // pngVariant a name gets "_f.png" in place of ".png". Reading answers
+    // false when the picture's file is not there; writing stores the path
+    // relative to the images folder in the stored form, with its case.
+    bool ExchangeXml(QXElement& elem, bool reading, const CString& imagesFolder, bool side,
+                     bool pngVariant);
 
     const wxImage& GetBitmap() const { return m_bitmap; }
     const ImageMask& GetMask() const { return m_mask; }

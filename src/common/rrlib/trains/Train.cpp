@@ -113,8 +113,8 @@ void Train::ExchangeXml(QXElement& elem, bool load)
             CString rel = MakeRelativePath(GetSoundsFolder() + "/", m_hornPath);
             if (rel.IsEmpty())
                 rel = m_hornPath;
+            // Kept as spelled: this system's file names are told apart by case.
             rel.Replace("/", "\\");
-            rel.MakeLower();
             elem.AddAttr("hornpath", rel);
         }
         if (!m_chuff.IsEmpty() && !IsEngineSoundWord(m_chuff))
