@@ -272,6 +272,15 @@ TEST_F(CarCollectionTest, TheShippedStandardCollectionHoldsEveryKind)
     }
     EXPECT_EQ(coll.GetCartype(0)->name, "Steam"); // car order
     EXPECT_EQ(coll.GetCartype(1)->name, "Tender");
+
+    // Read and written again in a copy, it comes out as shipped.
+    fs::copy(fs::path(VM_SOURCE_DIR) / "data/Cartypes/Standard", Cartypes() / "Standard");
+    fs::copy_file(file.c_str(), Cartypes() / "Standard.xml");
+    const std::string shipped = Read("Standard.xml");
+    CarCollectionEx copy;
+    ASSERT_TRUE(copy.ReadFile(In("Standard.xml"), nullptr));
+    ASSERT_TRUE(copy.WriteFile(In("Standard.xml")));
+    EXPECT_EQ(Read("Standard.xml"), shipped);
 }
 
 } // namespace

@@ -19,6 +19,10 @@ protected:
     {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxInitAllImageHandlers();
+        // The BMP handler comes with the toolkit's start-up, which these
+        // tests go without.
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP))
+            wxImage::AddHandler(new wxBMPHandler);
     }
     void SetUp() override
     {

@@ -165,7 +165,8 @@ bool CarCollectionEx::WriteFile(const CString& path)
 {
     QXElement root;
     WriteXmlFor(root, path);
-    const CString text = XmlDeclaration() + "\r\n" + root.ToXmlString();
+    // The element tree puts CR LF between elements; the file ends with one too.
+    const CString text = XmlDeclaration() + "\r\n" + root.ToXmlString() + "\r\n";
     return WriteTextFile(ToInternalSeparators(path), text, true);
 }
 
