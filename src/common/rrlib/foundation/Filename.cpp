@@ -463,16 +463,23 @@ CString FindExistingPath(const CString& path)
     const CString full = FullPath(path);
     if (full.IsEmpty() || HasDriveLetter(full))
         return CString();
-    if (::access(full, F_OK) == 0)
+    // Under a lookup scope the kept listings answer without asking the disk.
+    const bool cached = IsPathLookupCached();
+    if (!cached && ::access(full, F_OK) == 0)
         return full;
     std::string cur;
     for (const std::string& part : SplitComponents(full.str())) {
         std::string exact = cur + "/" + part;
-        if (::access(exact.c_str(), F_OK) == 0) {
-            cur = exact;
-            continue;
+        std::string hit = cached ? FindEntryNoCase(cur.empty() ? "/" : cur, part) : std::string();
+        if (hit.empty()) {
+            // A folder that may be entered but not listed still has its entries.
+            if (::access(exact.c_str(), F_OK) == 0) {
+                cur = exact;
+                continue;
+            }
+            if (!cached)
+                hit = FindEntryNoCase(cur.empty() ? "/" : cur, part);
         }
-        const std::string hit = FindEntryNoCase(cur.empty() ? "/" : cur, part);
         if (hit.empty())
             return CString();
         cur += "/" + hit;

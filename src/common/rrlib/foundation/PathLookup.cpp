@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <dirent.h>
@@ -31,6 +32,7 @@ struct Listing {
     std::vector<Entry> entries; // in name order ignoring case
     // Folded name to the first entry of that name in byte order.
     std::unordered_map<std::string, std::string> byFolded;
+    std::unordered_set<std::string> exact;
 };
 
 Listing ReadListing(const std::string& folder)
@@ -57,6 +59,7 @@ Listing ReadListing(const std::string& folder)
         return c != 0 ? c < 0 : a.name < b.name;
     });
     for (const Entry& e : list.entries) {
+        list.exact.insert(e.name);
         auto [it, added] = list.byFolded.emplace(Folded(e.name), e.name);
         if (!added && e.name < it->second)
             it->second = e.name;
@@ -141,6 +144,9 @@ std::string FindEntryNoCase(const std::string& folder, const std::string& name)
 {
     Listing scratch;
     const Listing& list = GetListing(folder, scratch);
+    // The name as spelled wins over its other spellings.
+    if (list.exact.count(name))
+        return name;
     const auto it = list.byFolded.find(Folded(name));
     return it == list.byFolded.end() ? std::string() : it->second;
 }

@@ -25,9 +25,9 @@ public:
 // True while a scope is open on this thread.
 bool IsPathLookupCached();
 
-// The entry of the folder whose name equals `name` ignoring case; of
-// several, the first in byte order. Empty when there is none or the folder
-// cannot be read.
+// The entry of the folder named `name`, else the one whose name equals it
+// ignoring case (of several, the first in byte order). Empty when there is
+// none or the folder cannot be read.
 std::string FindEntryNoCase(const std::string& folder, const std::string& name);
 
 // The first file below the root (its own files before its subfolders,
