@@ -29,6 +29,7 @@
 #include "foundation/StringHelpers.h"
 #include "kit/ModalRun.h"
 #include "track/Jxn.h"
+#include "ui/UiTestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -36,14 +37,7 @@ namespace {
 
 void Pump()
 {
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-            while (loop->Pending())
-                loop->Dispatch();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(2);
-    }
+    uitest::Pump(10);
 }
 
 std::string ReadAll(const fs::path& p)

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "track/Layout.h"
 
 class CKZMView;
+class QXElement;
 class CTaskMgr;
 
 // Command ids the document answers.

@@ -43,7 +43,10 @@ wxDocTemplate* CKZMDocManager::SelectDocumentPath(wxDocTemplate** templates, int
 
 void CKZMDocManager::AddFileToHistory(const wxString& file)
 {
-    if (GetDocOpenFlags().openingByProgram)
+    // A picture opened as a new layout is no layout file to reopen.
+    const CString path(file.utf8_string());
+    const bool layoutFile = path.GetLength() >= 4 && path.Right(4).CompareNoCase(".kzm") == 0;
+    if (GetDocOpenFlags().openingByProgram || !layoutFile)
         return;
     wxDocManager::AddFileToHistory(file);
 }
