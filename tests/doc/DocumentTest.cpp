@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +32,7 @@
 #include "foundation/StringHelpers.h"
 #include "kit/ModalRun.h"
 #include "track/Jxn.h"
+#include "track/Track.h"
 #include "ui/UiTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +55,23 @@ std::string ReadAll(const fs::path& p)
 void WriteAll(const fs::path& p, const std::string& text)
 {
     std::ofstream(p, std::ios::binary) << text;
+}
+
+// Runs f while writes past a few bytes fail, as on a full disk (this also
+// holds for root, whom folder permissions do not stop).
+template <class F>
+bool WithFullDisk(F f)
+{
+    void (*const oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool result = f();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    return result;
 }
 
 // Records the status texts and answers file dialogs from a queue.
@@ -114,8 +135,10 @@ protected:
         Pump();
         return doc;
     }
-    // A small layout with two tracks, saved at p.
-    static void MakeLayoutFile(const fs::path& p, const char* name, const char* lid = "")
+    // A small layout with two tracks, saved at p; with `linked` the second
+    // track continues on the layout "first.kzm" beside it.
+    static void MakeLayoutFile(const fs::path& p, const char* name, const char* lid = "",
+                               bool linked = false)
     {
         Layout layout;
         layout.SetName(name);
@@ -127,7 +150,11 @@ protected:
         const int b = t.GetJxnList().GetAt(t.NewJxn(900, 100, 0))->id;
         const int c = t.GetJxnList().GetAt(t.NewJxn(1700, 500, 0))->id;
         t.NewTrack(a, b, false);
-        t.NewTrack(b, c, false);
+        const int second = t.NewTrack(b, c, false);
+        if (linked) {
+            ASSERT_TRUE(dynamic_cast<Track*>(t.GetTrackList().GetAt(second))->SetLink(
+                "T1", (p.parent_path() / "first.kzm").string().c_str()));
+        }
         t.ResolveAllLinks();
         ASSERT_TRUE(SaveLayoutFile(layout, p.string().c_str()));
     }
@@ -286,6 +313,48 @@ TEST_F(DocTest, IdInUseSkipsTheAskingLayoutAndIgnoresCase)
     EXPECT_FALSE(CKZMDoc::IsLayoutIdInUse("li1", &first->GetLayout()));
 }
 
+TEST_F(DocTest, DuplicateIdOfALinkedLayoutIsFixedOnlyWhenTheUserSaysYes)
+{
+    const struct {
+        const char* name;
+        bool linked;
+        int answer;
+        bool asked;
+        const char* id;
+    } cases[] = {
+        {"yes", true, IDYES, true, "DU2"},
+        {"no", true, IDNO, true, "du1"},
+        {"cancel", true, IDCANCEL, true, "du1"},
+        {"no linked tracks: no question", false, IDYES, false, "du1"},
+    };
+    const fs::path first = dir.Path() / "first.kzm";
+    MakeLayoutFile(first, "Dup", "DU1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path second = dir.Path() / "second.kzm";
+        MakeLayoutFile(second, "Dup", "du1", c.linked);
+        ASSERT_NE(Open(first), nullptr);
+        boxes.Clear();
+        ClearRememberedMessageAnswers();
+        boxes.Answer(c.answer);
+        CKZMDoc* doc = Open(second);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetLayout().GetIdentifier(), CString(c.id));
+        EXPECT_EQ(doc->IsModified(), c.asked && c.answer == IDYES);
+        ASSERT_EQ(boxes.Shown().size(), c.asked ? (c.answer == IDYES ? 2u : 1u) : 0u);
+        if (c.asked) {
+            EXPECT_NE(boxes.Shown()[0].text.Find("same ID = DU1."), -1);
+        }
+        if (c.asked && c.answer == IDYES) {
+            EXPECT_NE(boxes.Shown()[1].text.Find("ID = DU2 is now assigned to layout Dup ["), -1);
+        }
+        for (CKZMDoc* d : CKZMDoc::GetOpenDocuments())
+            d->Modify(false);
+        Manager().CloseDocuments(true);
+        Pump();
+    }
+}
+
 TEST_F(DocTest, NewLayoutTakesSizeAndScaleSettings)
 {
     Settings& s = GetSettings();
@@ -333,22 +402,16 @@ TEST_F(DocTest, FileSavedIsShownOnlyAfterASaveThatSucceeded)
     EXPECT_TRUE(rec.proposed.back().Right(10) == "Fresh.kzm" ||
                 rec.proposed.back().Find("Fresh.kzm") >= 0);
 
-    // A Save As into a folder that cannot be written fails and says so.
-    const fs::path locked = dir.Path() / "locked";
-    fs::create_directories(locked);
-    const fs::path target = locked / "Fresh.kzm";
+    // A Save As that cannot be written fails, says so and keeps the old file.
+    const fs::path target = dir.Path() / "Old.kzm";
     WriteAll(target, "old content");
-    chmod(locked.c_str(), 0500);
-    if (::access(locked.c_str(), W_OK) != 0) { // not when running as root
-        rec.answers.push_back(target.string().c_str());
-        EXPECT_FALSE(doc->SaveAs());
-        EXPECT_EQ(ReadAll(target), "old content");
-        EXPECT_NE(boxes.LastText().Find("Failed to save"), -1);
-        EXPECT_NE(boxes.LastText().Find("left as it was"), -1);
-        EXPECT_EQ(doc->GetFilename(), before);
-        EXPECT_FALSE(rec.StatusContains("File saved at"));
-    }
-    chmod(locked.c_str(), 0700);
+    rec.answers.push_back(target.string().c_str());
+    EXPECT_FALSE(WithFullDisk([&] { return doc->SaveAs(); }));
+    EXPECT_EQ(ReadAll(target), "old content");
+    EXPECT_NE(boxes.LastText().Find("Failed to save"), -1);
+    EXPECT_NE(boxes.LastText().Find("left as it was"), -1);
+    EXPECT_EQ(doc->GetFilename(), before);
+    EXPECT_FALSE(rec.StatusContains("File saved at"));
 
     // A Save As that works says so and takes the new path.
     const fs::path good = dir.Path() / "Fresh.kzm";
@@ -368,10 +431,18 @@ TEST_F(DocTest, FailedSaveLeavesTheOldFileWhole)
     ASSERT_NE(doc, nullptr);
     doc->GetLayout().SetName("Changed");
     doc->Modify(true);
-    chmod(dir.Path().c_str(), 0500);
-    const bool locked = ::access(dir.Path().c_str(), W_OK) != 0;
     Recorder rec;
-    if (locked) {
+    {
+        const bool saved = WithFullDisk([&] { return doc->Save(); });
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_NE(boxes.LastText().Find("left as it was"), -1);
+        EXPECT_FALSE(rec.StatusContains("File saved at"));
+        EXPECT_EQ(ReadAll(p), original);
+    }
+    // A folder that cannot be written (not when running as root).
+    chmod(dir.Path().c_str(), 0500);
+    if (::access(dir.Path().c_str(), W_OK) != 0) {
         EXPECT_FALSE(doc->Save());
         EXPECT_TRUE(doc->IsModified());
         EXPECT_FALSE(rec.StatusContains("File saved at"));

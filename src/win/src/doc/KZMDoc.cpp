@@ -189,6 +189,8 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
     if (layoutFile) {
         if (!DoOpenDocument(wxPath))
             return false;
+        // Before the checks: a fresh id they give must be kept by a save.
+        Modify(false);
         CheckDuplicateLayoutId();
         m_openedAsLayout = true;
         candidate = m_layout.GetBackgroundPath();
@@ -226,7 +228,6 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
     // layout file (or the new name beside the picture).
     SetFilename(wxString::FromUTF8(documentPath.c_str()), true);
     SetDocumentSaved(layoutFile);
-    Modify(false);
 
     if (!skipPreparation) {
         services.ShowStatusInformation("Preparing layout");

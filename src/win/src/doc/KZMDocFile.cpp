@@ -1,7 +1,8 @@
 // The layout document's file: the layout element with the document's own
 // sections after the model's children, and the layout ids of open documents.
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 
 #include "MessageBox.h"
 #include "doc/KZMDoc.h"
@@ -19,19 +20,22 @@ CString ScriptsSectionName()
     return LoadResString(40508, "scripts");
 }
 
-// The whole file up to its first NUL byte; raises the format error when the
-// file cannot be read.
+// The whole file up to its first NUL byte; an empty file gives an empty
+// text (which does not parse). A file that cannot be read is said so.
 CString ReadDocumentText(const CString& path)
 {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    if (!in)
-        throw std::runtime_error(kLayoutFormatError);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw std::runtime_error(kLayoutFormatError);
-    if (const size_t nul = bytes.find('\0'); nul != std::string::npos)
-        bytes.resize(nul);
-    return CString(bytes);
+    std::unique_ptr<char[]> bytes;
+    uint32_t length = 0;
+    if (!ReadFileBytes(path.c_str(), bytes, length)) {
+        std::error_code ec;
+        const std::filesystem::path p(path.c_str());
+        if (std::filesystem::is_regular_file(p, ec) && std::filesystem::file_size(p, ec) == 0 &&
+            !ec)
+            return CString();
+        throw std::runtime_error(std::string("Unable to read file ") + path.c_str());
+    }
+    const char* nul = static_cast<const char*>(std::memchr(bytes.get(), '\0', length));
+    return CString(std::string(bytes.get(), nul ? static_cast<size_t>(nul - bytes.get()) : length));
 }
 
 // What the placement writer needs when the document has no view.
@@ -86,6 +90,8 @@ void CKZMDoc::ReadSections(QXElement& root, const CString& path)
     bits |= VF_TRAINS;
     m_placement.m_displayBits = static_cast<int32_t>(bits);
     SetViewFlags(bits);
+    if (CKZMView* view = GetFirstView())
+        view->fit = m_placement.m_fit;
 
     if (const QXElement* modules = root.FindChild("modules"))
         m_modules.ReadXml(*modules, path);

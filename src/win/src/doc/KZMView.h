@@ -40,7 +40,7 @@ public:
 
     CKZMDoc* GetKZMDoc() const;
     uint32_t displayFlags = 0x53;
-    uint8_t mode = 0;
+    // The view's mode: fitted to the window or not; winview keeps it as "fit".
     bool fit = false;
     // Set once the deferred start has run; the view stops asking for it.
     bool noDeferredStart = false;
