@@ -3,7 +3,10 @@
 // placements come with the train placement records.
 #pragma once
 
+#include <memory>
+
 class Layout;
+class QXElement;
 
 class RewindPoint {
 public:
@@ -14,7 +17,16 @@ public:
     void SetTrainsInPlace(bool on) { m_trainsInPlace = on; }
     Layout* GetLayout() const { return m_layout; }
 
+    // The saved placement ("rewind_point" of the scripts section) is kept as
+    // it was read until the train placements can be captured and restored,
+    // so that a save gives it back unchanged.
+    bool HasOpsPlacement() const { return m_kept != nullptr; }
+    void ReadXml(const QXElement& scripts);
+    void WriteXml(QXElement& scripts) const;
+    void ClearPlacement() { m_kept.reset(); }
+
 private:
+    std::shared_ptr<const QXElement> m_kept;
     bool m_trainsInPlace = true;
     Layout* m_layout = nullptr;
 };

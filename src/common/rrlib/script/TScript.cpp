@@ -1,6 +1,10 @@
 #include "script/TScript.h"
 
+#include <cstdio>
+
+#include "foundation/QXElement.h"
 #include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
 
@@ -23,4 +27,34 @@ int TScript::GetRunMode() const
 Train* TScript::GetTrain() const
 {
     return m_owner ? m_owner->GetTrainOfScript(this) : nullptr;
+}
+
+void TScript::ExchangeXml(QXElement& element, bool load, const CString& layoutPath)
+{
+    if (load) {
+        ExchangeScriptXml(element, true, layoutPath);
+        current = StrToInt(element.GetAttr("cmdix"));
+        m_engine = StrToInt(element.GetAttr("engine"));
+        int l = 0, t = 0, r = 0, b = 0;
+        const CString rect = element.GetAttr("wndrect");
+        if (std::sscanf(rect.c_str(), "%d,%d,%d,%d", &l, &t, &r, &b) != 4)
+            l = t = r = b = 0;
+        editorRect = CRect(l, t, r, b);
+        statements.clear(); // compiled again when it starts
+        return;
+    }
+    if (IsEmpty())
+        return;
+    QXElement* child = element.AddNewChild("script");
+    ExchangeScriptXml(*child, false, layoutPath);
+    if (current > 0)
+        child->AddAttr("cmdix", IntToStr(current));
+    if (m_engine > 0)
+        child->AddAttr("engine", IntToStr(m_engine));
+    if (!editorRect.IsRectEmpty()) {
+        CString rect;
+        rect.Format("%d,%d,%d,%d", editorRect.left, editorRect.top, editorRect.right,
+                    editorRect.bottom);
+        child->AddAttr("wndrect", rect);
+    }
 }

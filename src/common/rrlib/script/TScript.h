@@ -5,6 +5,7 @@
 #include "script/CScript.h"
 
 class Layout;
+class QXElement;
 class TScriptMgr;
 class Train;
 
@@ -35,6 +36,10 @@ public:
     int GetEngine() const { return m_engine; }
     void SetEngine(int carNumber) { m_engine = carNumber; }
     bool IsOneShot() const { return oneShot != 0; }
+
+    // A "script" child appended to `parent` (nothing for an empty script),
+    // or the script read from `element`.
+    void ExchangeXml(QXElement& element, bool load, const CString& layoutPath);
     void SetOneShot(bool on) { oneShot = on ? 1 : 0; }
 
 private:

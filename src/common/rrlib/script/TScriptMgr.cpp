@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/QXElement.h"
 #include "script/JxnActionList.h"
 #include "track/Layout.h"
 
@@ -135,4 +136,37 @@ void TScriptMgr::BroadcastEvent(int kind, int value)
     for (const auto& s : m_scripts)
         if (s->IsRunning())
             s->OnEvent(kind, value);
+}
+
+int TScriptMgr::SerializeXml(QXElement& element, bool load)
+{
+    const CString layoutPath = m_layout ? m_layout->GetFilePath() : CString();
+    if (load) {
+        for (QXElement* child : element.m_children) {
+            if (!child || child->GetName().CompareNoCase("script") != 0)
+                continue;
+            TScript script(this);
+            script.ExchangeXml(*child, true, layoutPath);
+            AddScript(script);
+        }
+        m_rewind.ReadXml(element);
+        return GetCount();
+    }
+    for (const auto& s : m_scripts)
+        if (!s->IsOneShot() && !(s->flags & TSCRF_ONE_OFF))
+            s->ExchangeXml(element, false, layoutPath);
+    m_rewind.WriteXml(element);
+    return GetCount();
+}
+
+void RewindPoint::ReadXml(const QXElement& scripts)
+{
+    if (const QXElement* kept = scripts.FindChild("rewind_point"))
+        m_kept = std::make_shared<QXElement>(*kept);
+}
+
+void RewindPoint::WriteXml(QXElement& scripts) const
+{
+    if (m_kept)
+        scripts.AddChildCopy(*m_kept);
 }

@@ -10,6 +10,7 @@
 #include "script/TrainScriptLinks.h"
 
 class Layout;
+class QXElement;
 class Train;
 
 class TScriptMgr {
@@ -46,6 +47,12 @@ public:
     TScript* FindScriptOfTrain(const Train* train) const;
     Train* GetTrainOfScript(const TScript* script) const;
     void BroadcastEvent(int kind, int value);
+
+    // The layout file's "scripts" element: every saved script, then the
+    // rewind point. Answers the number of scripts.
+    int SerializeXml(QXElement& element, bool load);
+    // Whether the document writes a "scripts" section at all.
+    bool HasSomethingToSave() const { return !m_scripts.empty() || m_rewind.HasOpsPlacement(); }
 
 private:
     int NextId() const;

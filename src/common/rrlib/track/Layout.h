@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -424,6 +425,15 @@ void ModuleKindFromDescription(const CString& description, int& kind);
 // range raises the same once reading has begun; the layout's objects are
 // then deleted and the caller drops it, keeping the one it had open.
 void ReadLayoutText(Layout& layout, const CString& text, const CString& documentPath);
+// The message of every layout text that cannot be read.
+extern const char* const kLayoutFormatError;
+// The two halves of ReadLayoutText, for readers that also want the other
+// children of the root: parsing (false for a text that does not parse or is
+// no layout) and reading the parsed root into the layout.
+bool ParseLayoutText(QXElement& root, const CString& text);
+void ReadLayoutElement(Layout& layout, QXElement& root, const CString& documentPath);
+// The file text of a root element: the declaration, CR LF, the element.
+std::string ComposeLayoutFileText(const QXElement& root);
 // The declaration and the layout element, with CR LF line ends.
 CString WriteLayoutText(Layout& layout, const CString& documentPath);
 // The same text written to the file through the safe writer: the file is

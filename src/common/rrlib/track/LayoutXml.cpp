@@ -41,6 +41,8 @@ bool FileExists(const CString& path)
 
 } // namespace
 
+const char* const kLayoutFormatError = "Format error reading xml file";
+
 int ModuleKindFromText(const CString& text)
 {
     for (int k = 1; k <= 4; ++k)
@@ -248,20 +250,38 @@ void Layout::MigrateRoadStyles()
     }
 }
 
-void ReadLayoutText(Layout& layout, const CString& text, const CString& documentPath)
+bool ParseLayoutText(QXElement& root, const CString& text)
 {
-    static const char* const kFormatError = "Format error reading xml file";
-    QXElement root;
     // Another kind of XML (a web page, a scenery file) is no layout, however
     // well it parses.
-    if (!root.ParseString(text) || root.GetName().CompareNoCase("layout") != 0)
-        throw std::runtime_error(kFormatError);
+    return root.ParseString(text) && root.GetName().CompareNoCase("layout") == 0;
+}
+
+void ReadLayoutElement(Layout& layout, QXElement& root, const CString& documentPath)
+{
     try {
         layout.ReadXml(root, documentPath);
     } catch (const ReadRangeError&) {
         layout.Clear(false);
-        throw std::runtime_error(kFormatError);
+        throw std::runtime_error(kLayoutFormatError);
     }
+}
+
+void ReadLayoutText(Layout& layout, const CString& text, const CString& documentPath)
+{
+    QXElement root;
+    if (!ParseLayoutText(root, text))
+        throw std::runtime_error(kLayoutFormatError);
+    ReadLayoutElement(layout, root, documentPath);
+}
+
+std::string ComposeLayoutFileText(const QXElement& root)
+{
+    std::string out = XmlDeclaration().str();
+    out += "\r\n";
+    root.AppendXmlTo(out);
+    out += "\r\n";
+    return out;
 }
 
 namespace {
@@ -271,11 +291,7 @@ std::string LayoutFileText(Layout& layout, const CString& documentPath)
 {
     QXElement root;
     layout.WriteXml(root, documentPath);
-    std::string out = XmlDeclaration().str();
-    out += "\r\n";
-    root.AppendXmlTo(out);
-    out += "\r\n";
-    return out;
+    return ComposeLayoutFileText(root);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <wx/cmdline.h>
 #include <wx/image.h>
+#include <wx/statusbr.h>
 
 #include "foundation/AppServices.h"
 #include "foundation/Clipboard.h"
@@ -12,6 +13,9 @@
 #include "Profile.h"
 #include "app/AppModelServices.h"
 #include "app/MainFrame.h"
+#include "doc/DocServices.h"
+#include "doc/KZMDoc.h"
+#include "doc/KZMDocManager.h"
 #include "kit/WxClipboard.h"
 #include "kit/WxFolderBrowser.h"
 #include "kit/WxMessageBox.h"
@@ -22,6 +26,28 @@ CKZMApp* GetKZMApp()
 {
     return dynamic_cast<CKZMApp*>(wxTheApp);
 }
+
+// The document's requests that the shell can answer so far.
+class CAppDocServices : public DocServices {
+public:
+    explicit CAppDocServices(CKZMApp& app) : m_app(app) {}
+    void ShowStatusInformation(const CString& text) override
+    {
+        if (CMainFrame* frame = m_app.MainFrame()) {
+            frame->SetStatusText(wxString::FromUTF8(text.c_str()));
+            if (wxStatusBar* bar = frame->GetStatusBar())
+                bar->Update();
+        }
+    }
+    void PostMainCommand(int commandId) override
+    {
+        if (CMainFrame* frame = m_app.MainFrame())
+            wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, commandId));
+    }
+
+private:
+    CKZMApp& m_app;
+};
 
 CKZMApp::CKZMApp() = default;
 CKZMApp::~CKZMApp() = default;
@@ -65,14 +91,30 @@ bool CKZMApp::OnInit()
     m_previousModelServices = SetModelServices(m_modelServices.get());
     LoadCarKindDefaults();
 
-    m_frame = new CMainFrame;
+    m_docManager = new CKZMDocManager;
+    RegisterLayoutTemplates(*m_docManager);
+    m_docServices = std::make_unique<CAppDocServices>(*this);
+    SetDocServices(m_docServices.get());
+
+    m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);
     m_frame->Show();
+    if (!m_startDocument.IsEmpty())
+        m_docManager->CreateDocument(wxString::FromUTF8(m_startDocument.c_str()), wxDOC_SILENT);
     return true;
+}
+
+CKZMDoc* CKZMApp::GetActiveDoc() const
+{
+    return m_docManager ? dynamic_cast<CKZMDoc*>(m_docManager->GetCurrentDocument()) : nullptr;
 }
 
 int CKZMApp::OnExit()
 {
+    if (m_docServices && &GetDocServices() == m_docServices.get())
+        SetDocServices(nullptr);
+    delete m_docManager;
+    m_docManager = nullptr;
     if (GetMessageBoxService() == m_messageBoxes.get())
         SetMessageBoxService(nullptr);
     SetClipboardService(nullptr);

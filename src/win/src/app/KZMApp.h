@@ -15,6 +15,9 @@ class CWxFolderBrowser;
 class CWxTracePump;
 class CAppModelServices;
 class ModelServices;
+class CKZMDocManager;
+class CAppDocServices;
+class CKZMDoc;
 
 class CKZMApp : public wxApp {
 public:
@@ -31,6 +34,9 @@ public:
     const CString& DataFolder() const { return m_dataFolder; }
     // The document named on the command line, if any.
     const CString& StartDocument() const { return m_startDocument; }
+    CKZMDocManager* DocManager() const { return m_docManager; }
+    // The active layout document, or null.
+    CKZMDoc* GetActiveDoc() const;
 
 private:
     wxWeakRef<CMainFrame> m_frame; // cleared when the frame is destroyed
@@ -40,6 +46,8 @@ private:
     std::unique_ptr<CWxTracePump> m_tracePump;
     std::unique_ptr<CAppModelServices> m_modelServices;
     ModelServices* m_previousModelServices = nullptr; // put back at exit
+    CKZMDocManager* m_docManager = nullptr; // deleted at exit
+    std::unique_ptr<CAppDocServices> m_docServices;
     CString m_dataFolder;
     CString m_startDocument;
 };

@@ -1,20 +1,30 @@
 #include "app/MainFrame.h"
 
+#include <wx/docview.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 
 #include "MessageBox.h"
 
-wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
+wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
     EVT_MENU(wxID_EXIT, CMainFrame::OnExit)
     EVT_MENU(wxID_ABOUT, CMainFrame::OnAbout)
 wxEND_EVENT_TABLE()
 
-CMainFrame::CMainFrame()
-    : wxFrame(nullptr, wxID_ANY, "Velmorantis", wxDefaultPosition, wxSize(1024, 720))
+CMainFrame::CMainFrame(wxDocManager* manager)
+    : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, "Velmorantis", wxDefaultPosition,
+                          wxSize(1024, 720))
 {
+    // The document manager answers New, Open, Close, Save and Save As.
     auto* file = new wxMenu;
+    file->Append(wxID_NEW, "&New\tCtrl+N");
+    file->Append(wxID_OPEN, "&Open...\tCtrl+O");
+    file->Append(wxID_CLOSE, "&Close");
+    file->Append(wxID_SAVE, "&Save\tCtrl+S");
+    file->Append(wxID_SAVEAS, "Save &As...");
+    file->AppendSeparator();
     file->Append(wxID_EXIT, "E&xit");
+    if (manager)
+        manager->FileHistoryUseMenu(file);
     auto* help = new wxMenu;
     help->Append(wxID_ABOUT, "&About Velmorantis...");
     auto* bar = new wxMenuBar;

@@ -1,11 +1,13 @@
-// The program's main window.
+// The program's main window: the parent of the layout documents' child frames.
 #pragma once
 
-#include <wx/frame.h>
+#include <wx/docmdi.h>
 
-class CMainFrame : public wxFrame {
+class wxDocManager;
+
+class CMainFrame : public wxDocMDIParentFrame {
 public:
-    CMainFrame();
+    explicit CMainFrame(wxDocManager* manager);
 
 private:
     void OnExit(wxCommandEvent&);

@@ -1,0 +1,37 @@
+// What the layout document asks of the shell around it: the status bar's
+// information line, commands to the main window, and the parts of the
+// deferred start that belong to subsystems not built yet (the web
+// connection, the operations start, the start-up script). The default
+// object does nothing, so a document works without a shell (tests, the
+// benchmark); the application registers its own at start-up.
+#pragma once
+
+#include "CString.h"
+
+class CKZMDoc;
+
+class DocServices {
+public:
+    virtual ~DocServices() = default;
+
+    // The status bar's information line, shown and painted at once; an empty
+    // text returns to the normal panes.
+    virtual void ShowStatusInformation(const CString& /*text*/) {}
+    // A command posted to the main window.
+    virtual void PostMainCommand(int /*commandId*/) {}
+
+    // --- the deferred start
+    virtual void ConnectToWeb() {}
+    // "call ao_init" and what follows it, for a layout with operations data.
+    virtual void StartOperations(CKZMDoc& /*doc*/) {}
+    // The "Car Monitor" button of the control-panel bar.
+    virtual void ShowCarMonitor(bool /*on*/) {}
+    // Whether the layout has a script to run when it starts, and starting it.
+    virtual bool HasStartupScript(CKZMDoc& /*doc*/) { return false; }
+    virtual void StartStartupScript(CKZMDoc& /*doc*/) {}
+};
+
+// The registered services, else the do-nothing default.
+DocServices& GetDocServices();
+// Answers the services replaced (null for the default).
+DocServices* SetDocServices(DocServices* services);

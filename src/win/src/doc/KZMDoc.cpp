@@ -1,0 +1,375 @@
+// The layout document's lifecycle: a new layout, a layout file or a picture
+// opened as a new layout, the preparations after opening, closing and the
+// one-time deferred start.
+#include "doc/KZMDoc.h"
+
+#include <wx/log.h>
+
+#include "MessageBox.h"
+#include "doc/DocServices.h"
+#include "doc/KZMView.h"
+#include "foundation/FileRefs.h"
+#include "foundation/Filename.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "scenery/BitmapUtil.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CKZMDoc, wxDocument);
+
+wxBEGIN_EVENT_TABLE(CKZMDoc, wxDocument)
+    EVT_MENU(ID_DEFERRED_START, CKZMDoc::OnDeferredStartCommand)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+DocServices g_defaultServices;
+DocServices* g_services = nullptr;
+
+bool EndsWithNoCase(const CString& text, const char* tail)
+{
+    const CString t(tail);
+    return text.GetLength() >= t.GetLength() &&
+           text.Right(t.GetLength()).CompareNoCase(t) == 0;
+}
+
+void SetBoolSetting(int n, bool on)
+{
+    GetSettings().SetBool(n, on);
+}
+
+} // namespace
+
+DocServices& GetDocServices()
+{
+    return g_services ? *g_services : g_defaultServices;
+}
+
+DocServices* SetDocServices(DocServices* services)
+{
+    DocServices* old = g_services;
+    g_services = services;
+    return old;
+}
+
+DocOpenFlags& GetDocOpenFlags()
+{
+    static DocOpenFlags flags;
+    return flags;
+}
+
+CKZMDoc::CKZMDoc() : m_lastSaveTime(time(nullptr)) {}
+
+CKZMDoc::~CKZMDoc()
+{
+    if (GetCurrentScriptVariables() == &m_variables)
+        SetCurrentScriptVariables(nullptr);
+    if (GetCurrentLayout() == &m_layout)
+        SetCurrentLayout(nullptr);
+}
+
+CKZMView* CKZMDoc::GetFirstView() const
+{
+    return dynamic_cast<CKZMView*>(wxDocument::GetFirstView());
+}
+
+uint32_t CKZMDoc::GetViewFlags() const
+{
+    const CKZMView* view = GetFirstView();
+    return view ? view->displayFlags : m_viewFlags;
+}
+
+void CKZMDoc::SetViewFlags(uint32_t flags)
+{
+    m_viewFlags = flags;
+    if (CKZMView* view = GetFirstView())
+        view->displayFlags = flags;
+}
+
+void CKZMDoc::UpdateTitle()
+{
+    const CString& name = m_layout.GetName();
+    if (!name.IsEmpty())
+        SetTitle(wxString::FromUTF8(name.c_str()));
+    if (CKZMView* view = GetFirstView())
+        if (wxWindow* frame = view->GetFrame())
+            frame->SetLabel(GetUserReadableName());
+}
+
+void CKZMDoc::SetPathName(const CString& path, bool addToRecent)
+{
+    SetFilename(wxString::FromUTF8(path.c_str()), true);
+    if (addToRecent && !m_openedByProgram && GetDocumentManager())
+        GetDocumentManager()->AddFileToHistory(wxString::FromUTF8(path.c_str()));
+}
+
+bool CKZMDoc::DeleteContents()
+{
+    m_layout.Clear(true);
+    return true;
+}
+
+// --- new
+
+bool CKZMDoc::OnNewDocument()
+{
+    if (GetDocumentManager() && !wxDocument::OnNewDocument())
+        return false;
+    Settings& settings = GetSettings();
+    // A size setting of 0 means its default: a layout is never made empty.
+    int width = settings.GetInt(SettingNo::SizeTotalX);
+    int height = settings.GetInt(SettingNo::SizeTotalY);
+    if (width <= 0)
+        width = StrToInt(settings[SettingNo::SizeTotalX].defaultValue);
+    if (height <= 0)
+        height = StrToInt(settings[SettingNo::SizeTotalY].defaultValue);
+    m_layout.SetWidth(width);
+    m_layout.SetHeight(height);
+    m_layout.SetScale(settings.GetInt(SettingNo::Scale));
+    if (GetDocOpenFlags().starterTracks && m_layout.GetScale() == 1) {
+        m_layout.AddStarterTracks();
+        GetDocServices().PostMainCommand(174);
+    }
+    uint32_t flags = 0x4053;
+    if (settings.GetBool(SettingNo::ShowRoadbed))
+        flags |= VF_ROADBED;
+    if (settings.GetBool(SettingNo::ShowTies))
+        flags |= VF_TIES;
+    if (settings.GetBool(SettingNo::ShowTrackLabels))
+        flags |= VF_TRACK_LABELS;
+    SetViewFlags(flags);
+    UpdateTitle();
+    SetCurrentLayout(&m_layout);
+    SetCurrentScriptVariables(&m_variables);
+    if (CKZMView* view = GetFirstView())
+        view->allowBackgroundRendering = false;
+    return true;
+}
+
+// --- open
+
+bool CKZMDoc::DoOpenDocument(const wxString& path)
+{
+    try {
+        ReadDocumentFile(CString(path.utf8_string()));
+    } catch (const std::exception& e) {
+        AppMessageBox(e.what(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+bool CKZMDoc::LoadBackground(const CString& path)
+{
+    wxLogNull quiet; // a failure is reported by the caller
+    wxImage picture;
+    if (!picture.LoadFile(wxString::FromUTF8(path.c_str())) || !picture.IsOk()) {
+        m_background = wxImage();
+        m_noBackground = true;
+        return false;
+    }
+    m_background = picture;
+    m_noBackground = false;
+    return true;
+}
+
+bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
+{
+    const CString path(wxPath.utf8_string());
+    DocServices& services = GetDocServices();
+    DocOpenFlags& flags = GetDocOpenFlags();
+    services.ShowStatusInformation("Opening " + path);
+    m_openedByProgram = flags.openingByProgram;
+    const bool skipPreparation = m_openedByProgram && flags.thumbnailOnly;
+    SetCurrentLayout(&m_layout);
+    SetCurrentScriptVariables(&m_variables);
+
+    const bool layoutFile = EndsWithNoCase(path, ".kzm");
+    CString candidate;
+    CString documentPath = path;
+    if (layoutFile) {
+        if (!DoOpenDocument(wxPath))
+            return false;
+        // Before the checks: a fresh id they give must be kept by a save.
+        Modify(false);
+        CheckDuplicateLayoutId();
+        m_openedAsLayout = true;
+        candidate = m_layout.GetBackgroundPath();
+    } else {
+        candidate = path;
+    }
+
+    CString backgroundMessage;
+    bool backgroundLoaded = false;
+    if (!candidate.IsEmpty()) {
+        backgroundLoaded = LoadBackground(candidate);
+        if (!backgroundLoaded) {
+            backgroundMessage = "Failed to load background file " + candidate;
+        } else if (!layoutFile) {
+            // A picture opened as a new layout: named after the picture, saved
+            // beside it as a layout of the same name (numbered when that exists).
+            m_layout.SetBackgroundImageName(
+                candidate, CSize(m_background.GetWidth(), m_background.GetHeight()));
+            documentPath = NumberedPath(StripExtension(path) + ".kzm");
+            SetBoolSetting(SettingNo::LockGridDrag, false);
+        }
+    } else if (!layoutFile) {
+        backgroundMessage = "Failed to load background file " + candidate;
+    }
+    if (!layoutFile && !backgroundLoaded) {
+        if (!backgroundMessage.IsEmpty())
+            AppMessageBox(backgroundMessage, MB_OK | MB_ICONERROR);
+        return false; // neither a layout nor a picture: nothing to open
+    }
+    if (backgroundLoaded)
+        m_layout.FitBackgroundImage(m_background.GetWidth(), m_background.GetHeight());
+    m_layout.GetTrains().InvalidateEngineCaches();
+
+    // The path is set before the checks, so that a later save goes to the
+    // layout file (or the new name beside the picture).
+    SetFilename(wxString::FromUTF8(documentPath.c_str()), true);
+    SetDocumentSaved(layoutFile);
+
+    if (!skipPreparation) {
+        services.ShowStatusInformation("Preparing layout");
+        std::vector<CString> problems;
+        if (!m_openedByProgram && flags.layoutLinkOpening) {
+            flags.openChecksInProgress = true;
+            if (m_layout.FixDuplicateNumbers()) {
+                problems.push_back("Duplicate IDs found and fixed: keep changes by saving layout");
+                Modify(true);
+            }
+            if (!problems.empty()) {
+                CString text = "Missing Cars or Scenery\n";
+                for (const CString& p : problems)
+                    text += "\n" + p;
+                if (AppMessageBox(text, MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL) {
+                    flags.openChecksInProgress = false;
+                    return false;
+                }
+            }
+            flags.openChecksInProgress = false;
+        }
+        if (!m_openedByProgram)
+            PrepareOpenedLayout(backgroundLoaded, layoutFile);
+    }
+
+    m_hasLabelledTracks = m_layout.GetTracks().HasLabelledTracks();
+    if (!m_openedByProgram) {
+        if (!backgroundMessage.IsEmpty() && !flags.thumbnailOnly)
+            AppMessageBox(backgroundMessage, MB_OK | MB_ICONWARNING);
+        // A layout's first numbered copy is always the user's own to change.
+        if (EndsWithNoCase(path, "_1.kzm"))
+            m_layout.SetReadOnly(false);
+    }
+    UpdateTitle();
+    UpdateAllViews();
+    return true;
+}
+
+CString CKZMDoc::NumberedPath(const CString& path) const
+{
+    const CString numbered = MakeNumberedFileName(path, true);
+    return numbered.IsEmpty() ? path : numbered;
+}
+
+void CKZMDoc::PrepareOpenedLayout(bool backgroundLoaded, bool layoutFile)
+{
+    if (layoutFile && m_layout.GetTrains().GetCount() > 0)
+        m_layout.GetTrains().ApplySpeeds();
+    uint32_t flags;
+    const bool noPlacement = m_placement.m_zoom < 0.001;
+    if (noPlacement) {
+        flags = 2 + 2 * (backgroundLoaded ? 1 : 0);
+        if (!layoutFile)
+            flags |= VF_GRID;
+        flags |= 0x4050;
+    } else {
+        flags = static_cast<uint32_t>(m_placement.m_displayBits);
+    }
+    SetViewFlags(flags);
+    Settings& settings = GetSettings();
+    settings.SetBool(SettingNo::ShowRoadbed, (flags & VF_ROADBED) != 0);
+    settings.SetBool(SettingNo::ShowTies, (flags & VF_TIES) != 0);
+    settings.SetBool(SettingNo::ShowTrackLabels, (flags & VF_TRACK_LABELS) != 0);
+    settings.SetBool(SettingNo::ShowRails, (flags & VF_RAILS) != 0);
+    settings.SetBool(SettingNo::ShowTrackLine, (flags & VF_TRACK_LINES) != 0);
+    if (CKZMView* view = GetFirstView()) {
+        if (noPlacement)
+            view->ZoomToFit();
+        else
+            m_placement.Apply(*view);
+    }
+}
+
+// --- close
+
+bool CKZMDoc::OnCloseDocument()
+{
+    if (GetCurrentScriptVariables() == &m_variables)
+        SetCurrentScriptVariables(nullptr);
+    if (GetCurrentLayout() == &m_layout)
+        SetCurrentLayout(nullptr);
+    const bool ok = wxDocument::OnCloseDocument();
+    GetDocServices().ShowStatusInformation(CString());
+    return ok;
+}
+
+// --- the deferred start
+
+void CKZMDoc::OnDeferredStartCommand(wxCommandEvent&)
+{
+    DeferredStart();
+}
+
+void CKZMDoc::DeferredStart()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    if (CKZMView* view = GetFirstView())
+        view->noDeferredStart = true;
+    wxBusyCursor busy;
+    DocServices& services = GetDocServices();
+    services.ShowStatusInformation("Connecting to web...");
+    services.ConnectToWeb();
+    if (m_layout.HasAdvOps()) {
+        services.ShowStatusInformation("Preparing ops...");
+        const bool wasModified = IsModified();
+        services.StartOperations(*this);
+        if (!wasModified)
+            Modify(false);
+        services.ShowCarMonitor(true);
+    } else {
+        services.ShowCarMonitor(false);
+    }
+    if (services.HasStartupScript(*this)) {
+        services.ShowStatusInformation("Preparing scripts...");
+        services.StartStartupScript(*this);
+    }
+    services.ShowStatusInformation("Ready");
+}
+
+// --- whole-layout changes
+
+void CKZMDoc::RotateLayoutQuarter(bool clockwise)
+{
+    if (!m_noBackground && m_background.IsOk()) {
+        RotateImageRightAngle(m_background, clockwise);
+        // The turned placement must never be saved with the unturned picture.
+        m_backgroundChanged = true;
+    }
+    const CPoint origin = m_layout.GetBackgroundOrigin();
+    const CSize size = m_layout.GetBackgroundSize();
+    const CPoint turned = clockwise
+                              ? CPoint(m_layout.GetHeight() - origin.y - size.cy, origin.x)
+                              : CPoint(origin.y, m_layout.GetWidth() - origin.x - size.cx);
+    m_layout.SetBackgroundOrigin(turned);
+    m_layout.SetBackgroundSize(CSize(size.cy, size.cx));
+    // Turned about the origin and moved back into the layout, whose width
+    // and height change places.
+    m_layout.GetTracks().RotateAll(!clockwise, true, CPoint(0, 0));
+    m_layout.SetZoom(1.0);
+    Modify(true);
+    GetDocServices().ShowStatusInformation(CString());
+    GetDocServices().PostMainCommand(174);
+}

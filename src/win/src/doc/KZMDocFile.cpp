@@ -1,0 +1,217 @@
+// The layout document's file: the layout element with the document's own
+// sections after the model's children, and the layout ids of open documents.
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "MessageBox.h"
+#include "doc/KZMDoc.h"
+#include "doc/KZMView.h"
+#include "foundation/FileUtil.h"
+#include "foundation/QXElement.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/StringHelpers.h"
+
+namespace {
+
+// String-table entry 40508: the name of the scripts section.
+CString ScriptsSectionName()
+{
+    return LoadResString(40508, "scripts");
+}
+
+// The whole file up to its first NUL byte; an empty file gives an empty
+// text (which does not parse). A file that cannot be read is said so.
+CString ReadDocumentText(const CString& path)
+{
+    std::unique_ptr<char[]> bytes;
+    uint32_t length = 0;
+    if (!ReadFileBytes(path.c_str(), bytes, length)) {
+        std::error_code ec;
+        const std::filesystem::path p(path.c_str());
+        if (std::filesystem::is_regular_file(p, ec) && std::filesystem::file_size(p, ec) == 0 &&
+            !ec)
+            return CString();
+        throw std::runtime_error(std::string("Unable to read file ") + path.c_str());
+    }
+    const char* nul = static_cast<const char*>(std::memchr(bytes.get(), '\0', length));
+    return CString(std::string(bytes.get(), nul ? static_cast<size_t>(nul - bytes.get()) : length));
+}
+
+// What the placement writer needs when the document has no view.
+class StoredPlacementView : public PlacementView {
+public:
+    explicit StoredPlacementView(const WinPlacement& p) : m_p(p) {}
+    float GetZoom() const override { return m_p.m_zoom > 0.001 ? static_cast<float>(m_p.m_zoom) : 1.0f; }
+    CPoint GetClientCentre() const override { return m_p.m_centre; }
+    bool ZoomBy(const CPoint*, float) override { return false; }
+    bool ZoomToFit() override { return false; }
+    bool GetFramePlacement(FramePlacement&) const override { return false; }
+    bool SetFramePlacement(const FramePlacement&) override { return false; }
+
+private:
+    const WinPlacement& m_p;
+};
+
+} // namespace
+
+void CKZMDoc::ReadDocumentFile(const CString& path)
+{
+    m_layout.SetFilePath(path);
+    CString text = ReadDocumentText(path);
+    // Only the program's own declaration is dropped; any other is the
+    // parser's business.
+    const CString decl = XmlDeclaration();
+    if (!text.IsEmpty() && text.Left(decl.GetLength()).CompareNoCase(decl) == 0)
+        text = StripXmlDeclaration(text);
+    QXElement root;
+    if (!ParseLayoutText(root, text))
+        throw std::runtime_error(kLayoutFormatError);
+    ReadLayoutElement(m_layout, root, path);
+    if (m_layout.GetIdentifier().IsEmpty())
+        m_layout.SetIdentifier(MakeLayoutId(m_layout.GetName()));
+    ReadSections(root, path);
+}
+
+void CKZMDoc::ReadSections(QXElement& root, const CString& path)
+{
+    // The placement; a missing section still gives the default one.
+    int32_t flags = 0;
+    const QXElement* winview = root.FindChild("winview");
+    m_placement.ReadXml(winview, flags);
+    uint32_t bits = static_cast<uint32_t>(flags);
+    if (!(bits & (VF_TRACK_LINES | VF_BACKGROUND | VF_RAILS | VF_TIES | VF_ROADBED)))
+        bits |= VF_TRACK_LINES;
+    if ((bits & VF_BACKGROUND) && !CKZMView::IsBackgroundLayerShown(bits) &&
+        !m_layout.GetSceneryToBackground()) {
+        bits &= ~VF_SCENERY_BG;
+        bits |= VF_SCENERY_FG;
+    }
+    bits |= VF_TRAINS;
+    m_placement.m_displayBits = static_cast<int32_t>(bits);
+    SetViewFlags(bits);
+    if (CKZMView* view = GetFirstView())
+        view->fit = m_placement.m_fit;
+
+    if (const QXElement* modules = root.FindChild("modules"))
+        m_modules.ReadXml(*modules, path);
+    if (QXElement* scripts = root.FindChild(ScriptsSectionName());
+        scripts && !GetDocOpenFlags().thumbnailOnly)
+        m_layout.GetScripts().SerializeXml(*scripts, true);
+    if (const QXElement* vars = root.FindChild("variables"))
+        m_variables.ReadXml(*vars);
+    if (const QXElement* notes = root.FindChild("Notes"))
+        m_notes.ReadXml(*notes);
+}
+
+std::string CKZMDoc::ComposeDocumentText(const CString& path)
+{
+    m_layout.SetFilePath(path);
+    CKZMView* view = GetFirstView();
+    StoredPlacementView stored(m_placement);
+    const PlacementView& pv = view ? static_cast<const PlacementView&>(*view) : stored;
+    const float zoom = pv.GetZoom();
+    if (zoom > 0.0f)
+        m_layout.SetZoom(1.0 / static_cast<double>(zoom));
+
+    QXElement root;
+    m_layout.WriteXml(root, path);
+
+    QXElement section;
+    m_placement.WriteXml(section, pv, static_cast<int32_t>(GetViewFlags()),
+                         view ? view->fit : m_placement.m_fit, !m_openedByProgram);
+    root.AddChildCopy(section);
+    if (m_modules.GetCount() > 0)
+        root.AddChildCopy(m_modules.WriteXml(section, path, false));
+    TScriptMgr& scripts = m_layout.GetScripts();
+    if (scripts.HasSomethingToSave()) {
+        QXElement* e = root.AddNewChild(ScriptsSectionName());
+        scripts.SerializeXml(*e, false);
+    }
+    if (m_variables.GetCount() > 0 && m_layout.GetSaveVars())
+        root.AddChildCopy(m_variables.WriteXml(section));
+    if (m_notes.Exists()) {
+        QXElement* e = root.AddNewChild("Notes");
+        m_notes.WriteXml(*e);
+    }
+    // The program's code page is UTF-8: the text goes out as it stands.
+    return ComposeLayoutFileText(root);
+}
+
+bool CKZMDoc::WriteDocumentFile(const CString& path, std::error_code* error)
+{
+    const std::string text = ComposeDocumentText(path);
+    std::error_code ec;
+    const bool ok = WriteFileSafely(path.c_str(), text, &ec);
+    m_lastWriteError = ok ? std::error_code() : ec;
+    if (error)
+        *error = ec;
+    return ok;
+}
+
+bool CKZMDoc::WriteCopyTo(const CString& path, std::error_code* error)
+{
+    const CString kept = m_layout.GetFilePath();
+    const bool ok = WriteDocumentFile(path, error);
+    m_layout.SetFilePath(kept);
+    return ok;
+}
+
+// --- layout ids
+
+std::vector<CKZMDoc*> CKZMDoc::GetOpenDocuments()
+{
+    std::vector<CKZMDoc*> out;
+    wxDocManager* mgr = wxDocManager::GetDocumentManager();
+    if (!mgr)
+        return out;
+    for (wxDocument* d : mgr->GetDocumentsVector())
+        if (auto* doc = dynamic_cast<CKZMDoc*>(d))
+            out.push_back(doc);
+    return out;
+}
+
+bool CKZMDoc::IsLayoutIdInUse(const CString& id, const Layout* skip)
+{
+    for (CKZMDoc* doc : GetOpenDocuments())
+        if (&doc->GetLayout() != skip && doc->GetLayout().GetIdentifier().CompareNoCase(id) == 0)
+            return true;
+    return false;
+}
+
+CString CKZMDoc::MakeLayoutId(const CString& layoutName)
+{
+    CString prefix = layoutName.Left(2);
+    prefix.MakeUpper();
+    for (int n = 1; n <= 98; ++n) {
+        CString id;
+        id.Format("%s%d", prefix.c_str(), n);
+        if (!IsLayoutIdInUse(id, nullptr))
+            return id;
+    }
+    return prefix + "00";
+}
+
+void CKZMDoc::CheckDuplicateLayoutId()
+{
+    const CString id = m_layout.GetIdentifier();
+    if (!IsLayoutIdInUse(id, &m_layout) || m_layout.GetTracks().GetLinkedTracks().empty())
+        return;
+    CString upper = id;
+    upper.MakeUpper();
+    CString question;
+    question.Format("Error!  Multiple open layouts have the same ID = %s.\n\nWould you like this "
+                    "fixed now?\n\nClick YES to generate a new ID for the layout being opened, "
+                    "NO to leave it unchanged.",
+                    upper.c_str());
+    if (AppMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DONT_ASK_AGAIN, 0,
+                      "DuplicateIDs") != IDYES)
+        return;
+    m_layout.SetIdentifier(MakeLayoutId(m_layout.GetName()));
+    CString told;
+    told.Format("ID = %s is now assigned to layout %s [%s].  Becomes permanent on next File Save.",
+                m_layout.GetIdentifier().c_str(), m_layout.GetName().c_str(),
+                m_layout.GetFilePath().c_str());
+    AppMessageBox(told, MB_OK | MB_ICONINFORMATION);
+    Modify(true);
+}

@@ -1,0 +1,220 @@
+// Saving the layout document: Save, Save As with the layout extension and
+// numbered names for read-only layouts, the save prompt on closing.
+#include <cstdio>
+#include <ctime>
+
+#include <wx/image.h>
+
+#include "MessageBox.h"
+#include "doc/DocServices.h"
+#include "doc/KZMDoc.h"
+#include "foundation/FileRefs.h"
+#include "foundation/Filename.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+
+namespace {
+
+// The folder of the last Save As target, for the next one (program-wide).
+CString& LastSaveAsPath()
+{
+    static CString path;
+    return path;
+}
+
+bool HasLayoutExtension(const CString& path)
+{
+    return path.GetLength() >= 4 && path.Right(4).CompareNoCase(".kzm") == 0;
+}
+
+CString LayoutsFolder()
+{
+    return GetAppDataFolder() + "/Layouts";
+}
+
+} // namespace
+
+bool CKZMDoc::OnSaveDocument(const wxString& path)
+{
+    if (m_backgroundChanged && !m_noBackground && !WriteBackgroundImage())
+        return false;
+    return wxDocument::OnSaveDocument(path);
+}
+
+bool CKZMDoc::DoSaveDocument(const wxString& wxPath)
+{
+    const CString path(wxPath.utf8_string());
+    std::error_code ec;
+    if (WriteDocumentFile(path, &ec))
+        return true;
+    CString text;
+    text.Format("Failed to save %s: %s.\n\nThe file on disk was left as it was.", path.c_str(),
+                ec.message().c_str());
+    AppMessageBox(text, MB_OK | MB_ICONERROR);
+    return false;
+}
+
+bool CKZMDoc::WriteBackgroundImage()
+{
+    const CString name = m_layout.GetBackgroundPath();
+    if (name.IsEmpty())
+        return true;
+    CString target = name;
+    if (CFilename(target).Exists()) {
+        CString question;
+        question.Format("Background image has changed.  OK to overwrite original file %s?",
+                        target.c_str());
+        const int answer = AppMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION |
+                                                       MB_DONT_ASK_AGAIN,
+                                         0, "OK to overwrite image file");
+        if (answer == IDCANCEL)
+            return false;
+        if (answer == IDNO) {
+            IFolderBrowser* browser = GetFolderBrowser();
+            target = browser ? browser->AskFileName("All files (*.*)|*.*||",
+                                                    GetPathExtension(name).c_str(),
+                                                    target.c_str(), false)
+                             : CString();
+            if (target.IsEmpty())
+                return false;
+        }
+    }
+    // Written beside the target first, so that a failure leaves the old picture.
+    CString ext = GetPathExtension(target);
+    if (ext.Left(1) == ".")
+        ext = ext.Mid(1);
+    const wxImageHandler* handler =
+        wxImage::FindHandler(wxString::FromUTF8(ext.c_str()), wxBITMAP_TYPE_ANY);
+    const CString temp = target + ".vmtmp";
+    const bool written =
+        handler &&
+        m_background.SaveFile(wxString::FromUTF8(temp.c_str()), handler->GetType()) &&
+        std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!written) {
+        std::remove(temp.c_str());
+        AppMessageBox("Failed to save output image file " + target, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    m_layout.SetBackgroundPath(target);
+    m_backgroundChanged = false;
+    return true;
+}
+
+void CKZMDoc::ShowSaved(const CString& path)
+{
+    char when[32];
+    const time_t now = time(nullptr);
+    strftime(when, sizeof when, "%H:%M:%S", localtime(&now));
+    CString text;
+    text.Format("File saved at %s: %s", when, path.c_str());
+    GetDocServices().ShowStatusInformation(text);
+}
+
+bool CKZMDoc::DoSave(const CString& givenPath, bool replace)
+{
+    if (GetDocOpenFlags().thumbnailOnly)
+        return true;
+    CString path = givenPath;
+    if (!path.IsEmpty()) {
+        if (!HasLayoutExtension(path) || m_layout.IsReadOnly()) {
+            // A read-only layout is never written over: its copy gets a number.
+            CString renamed = HasLayoutExtension(path) ? path : StripExtension(path) + ".kzm";
+            if (m_layout.IsReadOnly())
+                renamed = NumberedPath(renamed);
+            SetFilename(wxString::FromUTF8(renamed.c_str()));
+            path.Empty();
+        }
+    }
+    const bool saveAs = path.IsEmpty();
+    if (saveAs) {
+        CString proposed(GetFilename().utf8_string());
+        if (proposed.IsEmpty() || proposed.Find('/') < 0) {
+            const CString folder = LastSaveAsPath().IsEmpty()
+                                       ? LayoutsFolder()
+                                       : CString(CFilename(LastSaveAsPath()).GetFolder());
+            proposed = folder + "/" + m_layout.GetName() + ".kzm";
+        }
+        if (!HasLayoutExtension(proposed))
+            proposed = StripExtension(proposed) + ".kzm";
+        if (CFilename(proposed).GetBaseName().IsEmpty()) {
+            CFilename f(proposed);
+            f.SetNameExt((m_layout.GetName() + ".kzm").c_str());
+            proposed = f.GetPath();
+        }
+        IFolderBrowser* browser = GetFolderBrowser();
+        path = browser ? browser->AskFileName("Velmorantis (*.kzm)|*.kzm|All files (*.*)|*.*||",
+                                              ".kzm", proposed.c_str(), false)
+                       : CString();
+        if (path.IsEmpty())
+            return false; // cancelled
+        if (!HasLayoutExtension(path))
+            path += ".kzm";
+    }
+    (void)replace;
+    if (!OnSaveDocument(wxString::FromUTF8(path.c_str())))
+        return false;
+    if (saveAs) {
+        LastSaveAsPath() = path;
+        if (GetDocumentManager())
+            GetDocumentManager()->AddFileToHistory(wxString::FromUTF8(path.c_str()));
+    }
+    return true;
+}
+
+bool CKZMDoc::Save()
+{
+    if (AlreadySaved())
+        return true;
+    const wxString before = GetFilename();
+    const CString path = GetDocumentSaved() ? CString(before.utf8_string()) : CString();
+    if (!DoSave(path, true)) {
+        SetFilename(before);
+        return false;
+    }
+    UpdateTitle();
+    ShowSaved(CString(GetFilename().utf8_string()));
+    return true;
+}
+
+bool CKZMDoc::SaveAs()
+{
+    const wxString before = GetFilename();
+    if (m_layout.IsReadOnly() && !before.empty())
+        SetFilename(wxString::FromUTF8(NumberedPath(CString(before.utf8_string())).c_str()));
+    if (!DoSave(CString(), true)) {
+        // Cancelled or failed: the document keeps the path it had.
+        SetFilename(before);
+        return false;
+    }
+    UpdateTitle();
+    ShowSaved(CString(GetFilename().utf8_string()));
+    return true;
+}
+
+bool CKZMDoc::OnSaveModified()
+{
+    if (!IsModified())
+        return true;
+    const wxString kept = GetFilename();
+    const CString path(kept.utf8_string());
+    if (!HasLayoutExtension(path))
+        SetFilename(wxString());
+    DocOpenFlags& flags = GetDocOpenFlags();
+    flags.openChecksInProgress = true;
+    CString question;
+    question.Format("Do you want to save changes to %s?",
+                    CString(GetUserReadableName().utf8_string()).c_str());
+    const int answer = AppMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION);
+    bool ok = true;
+    if (answer == IDCANCEL) {
+        ok = false;
+    } else if (answer == IDYES) {
+        ok = HasLayoutExtension(path) ? Save() : SaveAs();
+    } else {
+        Modify(false);
+    }
+    flags.openChecksInProgress = false;
+    if (GetFilename().empty())
+        SetFilename(kept);
+    return ok;
+}

@@ -1,0 +1,111 @@
+#include "doc/KZMView.h"
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/docmdi.h>
+
+#include "doc/KZMDoc.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CKZMView, wxView);
+
+CKZMDoc* CKZMView::GetKZMDoc() const
+{
+    return dynamic_cast<CKZMDoc*>(GetDocument());
+}
+
+bool CKZMView::OnCreate(wxDocument* doc, long flags)
+{
+    if (!wxView::OnCreate(doc, flags))
+        return false;
+    wxFrame* frame = nullptr;
+    auto* parent = dynamic_cast<wxDocMDIParentFrame*>(wxTheApp->GetTopWindow());
+    if (parent)
+        frame = new wxDocMDIChildFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName(),
+                                       wxDefaultPosition, wxSize(800, 560));
+    else
+        frame = new wxDocChildFrame(doc, this, nullptr, wxID_ANY, doc->GetUserReadableName(),
+                                    wxDefaultPosition, wxSize(800, 560));
+    m_canvas = new wxWindow(frame, wxID_ANY);
+    m_canvas->SetBackgroundColour(*wxWHITE);
+    m_canvas->Bind(wxEVT_PAINT, &CKZMView::OnPaintCanvas, this);
+    SetFrame(frame);
+    frame->Show();
+    return true;
+}
+
+void CKZMView::OnDraw(wxDC*) {}
+
+void CKZMView::OnPaintCanvas(wxPaintEvent&)
+{
+    wxPaintDC dc(m_canvas);
+    if (CKZMDoc* doc = GetKZMDoc()) {
+        // The layout itself is drawn here once the view is built; until then
+        // the window names the layout.
+        dc.DrawText(wxString::FromUTF8(doc->GetLayout().GetName().c_str()), 20, 20);
+        // After each paint until the deferred start has run.
+        if (!noDeferredStart && GetFrame()) {
+            auto* cmd = new wxCommandEvent(wxEVT_MENU, ID_DEFERRED_START);
+            wxQueueEvent(GetFrame(), cmd);
+        }
+    }
+}
+
+bool CKZMView::OnClose(bool deleteWindow)
+{
+    if (!wxView::OnClose(deleteWindow))
+        return false;
+    Activate(false);
+    if (deleteWindow && GetFrame()) {
+        GetFrame()->Destroy();
+        SetFrame(nullptr);
+    }
+    return true;
+}
+
+bool CKZMView::ZoomBy(const CPoint* centre, float factor)
+{
+    if (factor <= 0.0f)
+        return false;
+    m_zoom *= factor;
+    if (centre)
+        m_centre = *centre;
+    return true;
+}
+
+bool CKZMView::ZoomToFit()
+{
+    CKZMDoc* doc = GetKZMDoc();
+    if (!doc || !m_canvas)
+        return false;
+    const wxSize client = m_canvas->GetClientSize();
+    const Layout& layout = doc->GetLayout();
+    if (layout.GetWidth() <= 0 || layout.GetHeight() <= 0 || client.x <= 0 || client.y <= 0)
+        return false;
+    m_zoom = std::min(static_cast<float>(client.x) / static_cast<float>(layout.GetWidth()),
+                      static_cast<float>(client.y) / static_cast<float>(layout.GetHeight()));
+    m_centre = CPoint(layout.GetWidth() / 2, layout.GetHeight() / 2);
+    return true;
+}
+
+bool CKZMView::GetFramePlacement(FramePlacement& placement) const
+{
+    const wxWindow* frame = GetFrame();
+    if (!frame)
+        return false;
+    const wxRect r = frame->GetRect();
+    placement.normalPosition = CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+    const auto* tlw = dynamic_cast<const wxTopLevelWindow*>(frame);
+    placement.showCmd = tlw && tlw->IsMaximized() ? 3 : 1;
+    return true;
+}
+
+bool CKZMView::SetFramePlacement(const FramePlacement& placement)
+{
+    wxWindow* frame = GetFrame();
+    if (!frame)
+        return false;
+    const CRect& r = placement.normalPosition;
+    if (r.Width() > 0 && r.Height() > 0)
+        frame->SetSize(r.left, r.top, r.Width(), r.Height());
+    return true;
+}
