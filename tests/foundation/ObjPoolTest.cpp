@@ -91,3 +91,26 @@ TEST(HugeBlocks, BlocksAreAlignedAndOneGivenBackIsKeptForTheSameSize)
     UnmapHugeBlock(a, bytes);
     ReleaseKeptHugeBlocks();
 }
+
+// A block freed while the kept ones fill every place is kept all the same,
+// in place of the oldest: reading one file after another needs what the last
+// read freed. A kept block still holds what was written into it; a block
+// fresh from the system is zero.
+TEST(HugeBlocks, TheBlockFreedLastIsKeptInPlaceOfTheOldest)
+{
+    ReleaseKeptHugeBlocks();
+    std::vector<void*> small;
+    for (int i = 0; i < 16; ++i)
+        small.push_back(MapHugeBlock(kHugePageSize));
+    const size_t big = 3 * kHugePageSize;
+    void* tree = MapHugeBlock(big);
+    std::memset(tree, 0x5a, big);
+    for (void* b : small)
+        UnmapHugeBlock(b, kHugePageSize);
+    UnmapHugeBlock(tree, big);
+    auto* again = static_cast<unsigned char*>(MapHugeBlock(big));
+    EXPECT_EQ(again[0], 0x5a);
+    EXPECT_EQ(again[big - 1], 0x5a);
+    UnmapHugeBlock(again, big);
+    ReleaseKeptHugeBlocks();
+}

@@ -209,6 +209,32 @@ TEST(XmlElement, NameLookupIgnoresCaseOnWholeNames)
     EXPECT_EQ(e.FindChild("tr"), nullptr);
 }
 
+// A parse keeps each distinct attribute name once for all its elements; each
+// element still sees its own names, in the spelling of the file.
+TEST(XmlElement, ParsedElementsShareNamesButKeepTheirOwnSpelling)
+{
+    QXElement root;
+    ASSERT_TRUE(root.ParseString(
+        "<r><a Id=\"1\" t=\"x\"></a><a id=\"2\" T=\"y\" tag=\"\"></a><a ID=\"3\"></a></r>"));
+    ASSERT_EQ(root.m_children.size(), 3u);
+    struct Case {
+        const char* spelling;
+        const char* id;
+        const char* t;
+    } const cases[] = {{"Id", "1", "x"}, {"id", "2", "y"}, {"ID", "3", ""}};
+    for (size_t i = 0; i < 3; ++i) {
+        const QXElement& a = *root.m_children[i];
+        EXPECT_EQ(a.m_attrs[0].first, cases[i].spelling);
+        EXPECT_EQ(a.GetAttr("id"), cases[i].id);
+        EXPECT_EQ(a.GetAttr("T"), cases[i].t);
+        EXPECT_EQ(a.GetAttr("tag"), "");
+    }
+    // A copy keeps the names once the parsed tree is gone.
+    QXElement copy(*root.m_children[1]);
+    root.DeleteChildren();
+    EXPECT_EQ(copy.ToXmlString(), "<a id=\"2\" t=\"y\" tag=\"\"></a>");
+}
+
 TEST(XmlElement, CopiesAreDeep)
 {
     QXElement root("r", "t");

@@ -8,20 +8,23 @@
 
 namespace {
 
-// Enough for the tree of a large layout and the first blocks of its objects;
-// larger blocks always go back.
+// Enough for the tree of a large layout and the blocks of its objects;
+// larger blocks always go back. Reading one file needs a block or two of
+// each size its objects come in, so the count is not what limits.
 constexpr size_t kKeptBytes = size_t{32} << 20;
-constexpr int kKeptBlocks = 4;
+constexpr int kKeptBlocks = 16;
 
 struct Kept {
     void* block = nullptr;
     size_t size = 0;
+    uint64_t age = 0; // when it was kept: the oldest goes first
 };
 
 struct KeptBlocks {
     std::mutex lock;
     Kept blocks[kKeptBlocks];
     size_t bytes = 0;
+    uint64_t clock = 0;
 };
 
 KeptBlocks& TheKeptBlocks()
@@ -45,19 +48,43 @@ void* TakeKept(size_t size)
     return nullptr;
 }
 
+Kept* OldestKept(KeptBlocks& kept)
+{
+    Kept* oldest = nullptr;
+    for (Kept& k : kept.blocks)
+        if (k.block && (!oldest || k.age < oldest->age))
+            oldest = &k;
+    return oldest;
+}
+
+Kept* FreeSlot(KeptBlocks& kept)
+{
+    for (Kept& k : kept.blocks)
+        if (!k.block)
+            return &k;
+    return nullptr;
+}
+
+// Keeps the block, giving the oldest kept ones back to make room: the block
+// just freed is the likeliest to be asked for again (the next file read
+// needs what the last one did), and one of the same size may be kept already.
 bool Keep(void* block, size_t size)
 {
+    if (size > kKeptBytes)
+        return false;
     KeptBlocks& kept = TheKeptBlocks();
     std::lock_guard<std::mutex> guard(kept.lock);
-    if (kept.bytes + size > kKeptBytes)
-        return false;
-    for (Kept& k : kept.blocks)
-        if (!k.block) {
-            k = Kept{block, size};
-            kept.bytes += size;
-            return true;
-        }
-    return false;
+    Kept* slot = FreeSlot(kept);
+    while (!slot || kept.bytes + size > kKeptBytes) {
+        Kept* oldest = OldestKept(kept);
+        munmap(oldest->block, oldest->size);
+        kept.bytes -= oldest->size;
+        *oldest = Kept();
+        slot = FreeSlot(kept);
+    }
+    *slot = Kept{block, size, ++kept.clock};
+    kept.bytes += size;
+    return true;
 }
 
 } // namespace

@@ -258,6 +258,25 @@ void QXElement::AddAttrTexts(const std::string_view* texts, size_t pairs)
     }
 }
 
+void QXElement::AddAttrsKeptNames(const XmlStr* names, const std::string_view* values,
+                                  size_t pairs)
+{
+    size_t bytes = 0;
+    for (size_t i = 0; i < pairs; ++i)
+        if (!values[i].empty())
+            bytes += values[i].size() + 1;
+    m_attrs.reserve(m_attrs.size() + pairs);
+    char* room = bytes > 0 ? TextRoom(bytes) : nullptr;
+    for (size_t i = 0; i < pairs; ++i) {
+        XmlStr value;
+        if (!values[i].empty()) {
+            value = CopyText(room, values[i]);
+            room += values[i].size() + 1;
+        }
+        PushAttr(names[i], value, static_cast<size_t>(names[i].GetLength()));
+    }
+}
+
 void QXElement::CopyAttrsFrom(const QXElement& other)
 {
     ClearAttrs();
@@ -277,17 +296,22 @@ uint32_t LengthBit(size_t length)
 
 void QXElement::PushAttr(XmlStr name, XmlStr value)
 {
+    // A stored name ends at its first zero byte (see LengthMayMatch).
+    // Names are short: a loop here is cheaper than a call.
+    const char* p = name.c_str();
+    size_t n = 0;
+    while (n < static_cast<size_t>(name.GetLength()) && p[n] != '\0')
+        ++n;
+    PushAttr(name, value, n);
+}
+
+void QXElement::PushAttr(XmlStr name, XmlStr value, size_t nameLength)
+{
     // Noted only while the pairs are the ones the lengths were taken from.
     const bool noted = m_lengthsOf == m_attrs.size() && m_lengthsOf < UINT16_MAX;
     m_attrs.emplace_back(name, value);
     if (noted) {
-        // A stored name ends at its first zero byte (see LengthMayMatch).
-        // Names are short: a loop here is cheaper than a call.
-        const char* p = name.c_str();
-        size_t n = 0;
-        while (n < static_cast<size_t>(name.GetLength()) && p[n] != '\0')
-            ++n;
-        m_nameLengths |= LengthBit(n);
+        m_nameLengths |= LengthBit(nameLength);
         ++m_lengthsOf;
     }
 }

@@ -45,6 +45,11 @@ public:
     // Appends `pairs` pairs given as name, value, name, value, ...: the texts
     // are kept in one block, as a parsed element has them all at once.
     void AddAttrTexts(const std::string_view* texts, size_t pairs);
+    // Appends `pairs` pairs whose names the tree keeps already, in memory
+    // that lasts as long as this element (the parser keeps each distinct
+    // name of a document once); only the values are copied, into one block.
+    // Names hold no zero byte.
+    void AddAttrsKeptNames(const XmlStr* names, const std::string_view* values, size_t pairs);
     // The value of the first attribute of that name (ignoring case), empty
     // when none. The program's code page is UTF-8, so the stored form is the
     // value; it lasts until the attributes change. Inline, so that the
@@ -105,6 +110,8 @@ private:
     void CopyAttrsFrom(const QXElement& other);
     // Appends the pair and notes the length of its name.
     void PushAttr(XmlStr name, XmlStr value);
+    // The same with the length the name has up to its first zero byte.
+    void PushAttr(XmlStr name, XmlStr value, size_t nameLength);
     void ClearAttrs();
     QXElement* FindChildNamed(std::string_view name) const;
     void AppendXml(std::string& out) const;

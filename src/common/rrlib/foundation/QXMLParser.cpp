@@ -1,6 +1,7 @@
 #include "foundation/QXMLParser.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -219,6 +220,8 @@ void QXMLParser::InstallHandlers()
     // Called again when the parser is reset for a new document: nothing of
     // an unfinished one may carry over.
     m_stack.clear();
+    m_names.clear();
+    m_nameCount = 0;
     m_tooDeep = false;
     m_inCdata = false;
     expatpp::InstallHandlers();
@@ -272,7 +275,50 @@ std::string_view TreeText(const XML_Char* s, std::string& room)
     return room;
 }
 
+// A slot of the kept names for expat's pointer to a name.
+size_t NameSlot(const XML_Char* key, size_t mask)
+{
+    const auto bits = reinterpret_cast<uintptr_t>(key);
+    return static_cast<size_t>((bits >> 3) * 0x9E3779B97F4A7C15ull >> 40) & mask;
+}
+
 } // namespace
+
+void QXMLParser::GrowNames()
+{
+    std::vector<KeptName> old(m_names.empty() ? 64 : 2 * m_names.size());
+    old.swap(m_names);
+    const size_t mask = m_names.size() - 1;
+    for (const KeptName& k : old) {
+        if (!k.key)
+            continue;
+        size_t i = NameSlot(k.key, mask);
+        while (m_names[i].key)
+            i = (i + 1) & mask;
+        m_names[i] = k;
+    }
+}
+
+XmlStr QXMLParser::KeepName(const XML_Char* name)
+{
+    if (2 * (m_nameCount + 1) > m_names.size())
+        GrowNames();
+    const size_t mask = m_names.size() - 1;
+    size_t i = NameSlot(name, mask);
+    for (; m_names[i].key; i = (i + 1) & mask)
+        if (m_names[i].key == name) {
+            if (std::strcmp(m_names[i].name.c_str(), name) == 0)
+                return m_names[i].name;
+            break; // the pointer now holds another name: keep that one
+        }
+    const size_t len = std::strlen(name);
+    auto* copy = static_cast<char*>(m_arena->allocate(len + 1, 1));
+    std::memcpy(copy, name, len + 1);
+    if (!m_names[i].key)
+        ++m_nameCount;
+    m_names[i] = KeptName{name, XmlStr(copy, static_cast<uint32_t>(len))};
+    return m_names[i].name;
+}
 
 void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
 {
@@ -286,7 +332,24 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
     }
     QXElement* el = m_arena ? QXElement::NewInArena(*m_arena) : new QXElement;
     el->m_name.str().assign(name);
-    if (atts && atts[0]) {
+    if (atts && atts[0] && m_arena) {
+        // Well-formed names never start with a quote; only values are unquoted.
+        size_t quoted = 0;
+        for (const XML_Char** a = atts; a[0]; a += 2)
+            quoted += (a[1] && (a[1][0] == '\'' || a[1][0] == '"')) ? 1 : 0;
+        if (m_unquoted.size() < quoted)
+            m_unquoted.resize(quoted);
+        m_attrNames.clear();
+        m_attrTexts.clear();
+        quoted = 0;
+        for (const XML_Char** a = atts; a[0]; a += 2) {
+            m_attrNames.push_back(KeepName(a[0]));
+            const XML_Char* v = a[1] ? a[1] : "";
+            m_attrTexts.push_back(v[0] == '\'' || v[0] == '"' ? TreeText(v, m_unquoted[quoted++])
+                                                               : std::string_view(v));
+        }
+        el->AddAttrsKeptNames(m_attrNames.data(), m_attrTexts.data(), m_attrNames.size());
+    } else if (atts && atts[0]) {
         auto isQuoted = [](const XML_Char* s) { return s[0] == '\'' || s[0] == '"'; };
         size_t quoted = 0;
         for (const XML_Char** a = atts; a[0]; a += 2)

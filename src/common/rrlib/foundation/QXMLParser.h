@@ -10,6 +10,8 @@
 
 #include <expat.h>
 
+#include "foundation/XmlStr.h"
+
 class QXElement;
 using XmlArena = std::pmr::monotonic_buffer_resource;
 
@@ -111,11 +113,25 @@ private:
     };
     void SettleOwnText(Open& open);
     void InstallCdataHandlers();
+    // The attribute name as the tree keeps it: one copy in the arena for
+    // each distinct name of the document, found again by expat's pointer.
+    XmlStr KeepName(const XML_Char* name);
+    void GrowNames();
 
     std::vector<Open> m_stack;
     // The attribute texts of the element being started, kept between
     // elements so that they cost no allocation each.
     std::vector<std::string_view> m_attrTexts;
+    std::vector<XmlStr> m_attrNames;
+    // Expat keeps the attribute names of a document in one place for the
+    // whole parse, so a name's pointer finds its kept copy; the copy's text
+    // is checked as well, so a pointer used again for another name is safe.
+    struct KeptName {
+        const XML_Char* key = nullptr;
+        XmlStr name;
+    };
+    std::vector<KeptName> m_names; // open addressing, a power of two long
+    size_t m_nameCount = 0;
     std::vector<std::string> m_unquoted;
     QXElement* m_root = nullptr;
     XmlArena* m_arena = nullptr;
