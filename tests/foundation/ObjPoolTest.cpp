@@ -21,6 +21,8 @@ constexpr size_t kOdd = 1000;
 
 TEST(ObjPool, SlotsAreDistinctAlignedAndGoBackWhenTheirBlocksEmpty)
 {
+    if (!ObjPool::Pooled())
+        GTEST_SKIP() << "objects come from the heap in this build";
     ObjPool::ReleaseUnused();
     const size_t before = ObjPool::BlockCount();
     // More than two blocks' worth.
@@ -71,7 +73,8 @@ TEST(ObjPool, LayoutObjectsDeletedThroughTheirBaseGoBack)
         else
             objs.emplace_back(new Track(nullptr, i, i + 1, false));
     }
-    EXPECT_GT(ObjPool::BlockCount(), before + 2);
+    if (ObjPool::Pooled())
+        EXPECT_GT(ObjPool::BlockCount(), before + 2);
     EXPECT_EQ(static_cast<Jxn*>(objs[1].get())->GetPoint(), CPoint(1, 1));
     objs.clear();
     ObjPool::ReleaseUnused();

@@ -398,6 +398,11 @@ TEST(GeomUtil, TurningScalingAndSnapping)
     // moves toward zero: -14 goes to 0, -16 to -10.
     EXPECT_EQ(n.left, 0);
     EXPECT_EQ(n.top, -10);
+    for (int grid : {0, -10}) {
+        CRect r(14, 16, 40, 41);
+        SnapRectToGrid(r, grid);
+        EXPECT_EQ(r, CRect(14, 16, 40, 41)) << grid;
+    }
 
     EXPECT_EQ(RoundToMultiple(10, false, 37), 30);
     EXPECT_EQ(RoundToMultiple(10, true, 37), 40);

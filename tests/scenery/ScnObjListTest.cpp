@@ -60,18 +60,18 @@ protected:
 TEST_F(ScnObjListTest, DrawingOrderCommandsKeepEachRunsOrderAndTheIdMap)
 {
     struct Case {
-        void (ScnObjList::*command)();
+        void (*command)(ScnObjList&);
         const char* selected;
         const char* expected;
     } const cases[] = {
-        {&ScnObjList::BringToFront, "BD", "ACBD"},
-        {&ScnObjList::SendToBack, "BD", "BDAC"},
-        {&ScnObjList::BringToFront, "", "ABCD"},
+        {[](ScnObjList& l) { l.BringToFront(); }, "BD", "ACBD"},
+        {[](ScnObjList& l) { l.SendToBack(); }, "BD", "BDAC"},
+        {[](ScnObjList& l) { l.BringToFront(); }, "", "ABCD"},
         // All four overlap: each step passes the nearest neighbour only.
-        {&ScnObjList::BringForward, "A", "BACD"},
-        {&ScnObjList::SendBackward, "C", "ACBD"},
+        {[](ScnObjList& l) { l.BringForward(); }, "A", "BACD"},
+        {[](ScnObjList& l) { l.SendBackward(); }, "C", "ACBD"},
         // Visited from the last: B passes C, then A passes C too.
-        {&ScnObjList::BringForward, "AB", "CABD"},
+        {[](ScnObjList& l) { l.BringForward(); }, "AB", "CABD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.selected) + " " + c.expected);
@@ -80,7 +80,7 @@ TEST_F(ScnObjListTest, DrawingOrderCommandsKeepEachRunsOrderAndTheIdMap)
         for (const char* n : {"A", "B", "C", "D"})
             Add(n, 0);
         Select(c.selected);
-        (list.*c.command)();
+        c.command(list);
         EXPECT_EQ(Order(list), c.expected);
         for (int i = 0; i < list.GetCount(); ++i)
             EXPECT_EQ(list.LookupIndex(list.GetAt(i)->id), i);

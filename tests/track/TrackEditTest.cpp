@@ -394,8 +394,11 @@ TEST(SceneryGridTest, SnapsToTheNearestGridLine)
     GetSettings()[SettingNo::SceneryGridSize].value = "100";
     EXPECT_EQ(SnapToSceneryGrid(CPoint(149, 150)), CPoint(100, 200));
     EXPECT_EQ(SnapToSceneryGrid(CPoint(-30, -70)), CPoint(0, 0));
-    GetSettings()[SettingNo::SceneryGridSize].value = "abc";
-    EXPECT_EQ(SnapToSceneryGrid(CPoint(149, 150)), CPoint(149, 150));
+    // No grid, or a grid of no size, leaves the point where it is.
+    for (const char* size : {"abc", "0", "0.4", "-50"}) {
+        GetSettings()[SettingNo::SceneryGridSize].value = size;
+        EXPECT_EQ(SnapToSceneryGrid(CPoint(149, 150)), CPoint(149, 150)) << size;
+    }
 }
 
 } // namespace

@@ -176,6 +176,15 @@ void ObjPool::ReleaseUnused()
         }
 }
 
+bool ObjPool::Pooled()
+{
+#ifdef VM_OBJPOOL_HEAP_ONLY
+    return false;
+#else
+    return true;
+#endif
+}
+
 size_t ObjPool::BlockCount()
 {
     Pool& pool = ThePool();

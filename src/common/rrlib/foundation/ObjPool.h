@@ -21,6 +21,9 @@ public:
     // Gives every block that holds no object back to the system, as
     // malloc_trim does for the heap.
     static void ReleaseUnused();
+    // False where every object comes from the heap (under the address
+    // sanitizer, so that it sees each object on its own).
+    static bool Pooled();
     // The blocks the pool holds now.
     static size_t BlockCount();
 };
