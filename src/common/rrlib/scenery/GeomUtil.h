@@ -111,6 +111,43 @@ inline CPoint PointAlongLineOfDistance(const CPoint& p, const CPoint& q, double 
     return {RoundHalfAway(p.x + (static_cast<double>(q.x) - p.x) * f),
             RoundHalfAway(p.y + (static_cast<double>(q.y) - p.y) * f)};
 }
+// PointAlongLineOfDistance at two lengths, both worked out at once with the
+// same operations lane by lane, so that the points are exactly the same;
+// every moving car takes two points of its track.
+[[gnu::always_inline]] inline void PointsAlongLineOfDistance(const CPoint& p, const CPoint& q,
+                                                             double pqDistance, double first,
+                                                             double second, CPoint& atFirst,
+                                                             CPoint& atSecond)
+{
+    typedef double Lanes __attribute__((vector_size(16)));
+    typedef int64_t Bits __attribute__((vector_size(16)));
+    typedef int32_t IntLanes __attribute__((vector_size(8)));
+    if (first > 0 && second > 0 && pqDistance >= 1.0) [[likely]] {
+        const Lanes f = Lanes{first, second} / pqDistance;
+        const double px = p.x, py = p.y;
+        const Lanes x = px + (static_cast<double>(q.x) - px) * f;
+        const Lanes y = py + (static_cast<double>(q.y) - py) * f;
+        // Half away from zero: a half with the value's sign. At 0 that
+        // gives +0.5 where RoundHalfAway takes -0.5; both truncate to 0.
+        const Bits sign = {INT64_MIN, INT64_MIN};
+        const Bits half = (Bits)Lanes{0.5, 0.5};
+        const Lanes rx = x + (Lanes)(((Bits)x & sign) | half);
+        const Lanes ry = y + (Lanes)(((Bits)y & sign) | half);
+        // Only when a lane is out of range, or not a number, are the points
+        // taken one by one, which clamps.
+        const Bits inRange =
+            ((Lanes)((Bits)rx & ~sign) < 2147483647.0) & ((Lanes)((Bits)ry & ~sign) < 2147483647.0);
+        if ((inRange[0] & inRange[1]) != 0) [[likely]] {
+            const IntLanes ix = __builtin_convertvector(rx, IntLanes);
+            const IntLanes iy = __builtin_convertvector(ry, IntLanes);
+            atFirst = {ix[0], iy[0]};
+            atSecond = {ix[1], iy[1]};
+            return;
+        }
+    }
+    atFirst = PointAlongLineOfDistance(p, q, pqDistance, first);
+    atSecond = PointAlongLineOfDistance(p, q, pqDistance, second);
+}
 inline CPoint PointAlongLineReversed(const CPoint& toward, const CPoint& from, double length)
 {
     return PointAlongLine(from, toward, length);

@@ -153,8 +153,7 @@ void Track::GetPointsAt(double first, double second, CPoint& atFirst, CPoint& at
 {
     CPoint a, b;
     const double length = GetSpan(a, b);
-    atFirst = PointAlongLineOfDistance(a, b, length, first);
-    atSecond = PointAlongLineOfDistance(a, b, length, second);
+    PointsAlongLineOfDistance(a, b, length, first, second, atFirst, atSecond);
 }
 
 CSize Track::GetDirectionVector(double /*distance*/) const

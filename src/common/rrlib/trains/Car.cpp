@@ -136,16 +136,6 @@ void CarOutline::SetShape(int dx, int dy, int length, int width, bool reversed)
     }
 }
 
-void CarOutline::SetCentre(const CPoint& point)
-{
-    centre = point;
-    // The box of the four corners: the front end's box joined with the back's.
-    const auto [minX, maxX] = std::minmax({corner[0].x, corner[1].x, corner[2].x, corner[3].x});
-    const auto [minY, maxY] = std::minmax({corner[0].y, corner[1].y, corner[2].y, corner[3].y});
-    bounds.SetRect(minX + centre.x - kCarBoundsMargin, minY + centre.y - kCarBoundsMargin,
-                   maxX + centre.x + kCarBoundsMargin, maxY + centre.y + kCarBoundsMargin);
-}
-
 std::array<CPoint, 4> CarOutline::GetCorners() const
 {
     auto at = [&](int i) { return CPoint(corner[i].x + centre.x, corner[i].y + centre.y); };
@@ -191,7 +181,7 @@ int DirectionSample()
 
 } // namespace
 
-CPoint Car::SampleDirection(Track* track, CPoint& centre, bool& bothReached) const
+inline CPoint Car::SampleDirection(Track* track, CPoint& centre, bool& bothReached) const
 {
     const int sample = m_length * DirectionSample() / 16;
     // Most cars stand clear of their track's ends: both samples are points
@@ -200,15 +190,15 @@ CPoint Car::SampleDirection(Track* track, CPoint& centre, bool& bothReached) con
     const int length = !track                   ? 0
                        : track->GetLength() > 0 ? track->GetLength()
                                                 : TrkPos::TrackLength(track);
-    if (track && sample >= 0 && at - sample >= 0 && at + sample <= length) {
+    if (track && sample >= 0 && at - sample >= 0 && at + sample <= length) [[likely]] {
         CPoint a, b;
         Train::StepSpan* span = m_train ? m_train->GetStepSpan() : nullptr;
         if (span && span->track != track)
             span->track =
                 track->GetStraightSpan(span->start, span->end, span->length) ? track : nullptr;
         if (span && span->track) {
-            a = PointAlongLineOfDistance(span->start, span->end, span->length, at + sample);
-            b = PointAlongLineOfDistance(span->start, span->end, span->length, at - sample);
+            PointsAlongLineOfDistance(span->start, span->end, span->length, at + sample,
+                                      at - sample, a, b);
         } else {
             track->GetPointsAt(at + sample, at - sample, a, b);
         }
@@ -216,6 +206,11 @@ CPoint Car::SampleDirection(Track* track, CPoint& centre, bool& bothReached) con
         bothReached = true;
         return CPoint(a.x - b.x, a.y - b.y);
     }
+    return SampleAcrossEnds(sample, centre, bothReached);
+}
+
+CPoint Car::SampleAcrossEnds(int sample, CPoint& centre, bool& bothReached) const
+{
     TrkPos toEnd = m_pos;
     toEnd.SetHeadingToStart(false);
     TrkPos toStart = m_pos;
@@ -238,14 +233,13 @@ CPoint Car::ComputeDirection(CPoint& centre) const
 
 void Car::PlaceOutline(Track& track, bool force)
 {
-    const bool reversed = IsFlipped();
     CPoint centre;
     bool bothReached = false;
     const CPoint dir = SampleDirection(&track, centre, bothReached);
     if (!bothReached)
         centre = track.GetPointAt(m_pos.GetDistFromStart());
     if (force || dir != m_outlineShape.dir)
-        m_outlineShape.SetShape(dir.x, dir.y, m_length, m_width, reversed);
+        m_outlineShape.SetShape(dir.x, dir.y, m_length, m_width, IsFlipped());
     m_outlineShape.SetCentre(centre);
     rect = m_outlineShape.bounds;
 }

@@ -2,6 +2,7 @@
 // of cars. Its position on track is the car's centre.
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "track/RRObj.h"
@@ -23,6 +24,10 @@ enum : uint32_t {
     CARF_FRONT_POINTED = 0x800000, // the pointer is over the front end
 };
 
+// Room around a car's corners in its bounds, so that labels and selection
+// marks drawn beside it are repainted with it.
+inline constexpr int kCarBoundsMargin = 85;
+
 // The four-cornered outline a car is drawn and hit-tested by: corner
 // offsets about the centre, corners 0 and 1 the front end and 2 and 3 the
 // back end. Point tests and blits take them in the order 0, 1, 3, 2.
@@ -37,17 +42,29 @@ struct CarOutline {
     // Built along (dx, dy); reversed puts the front end at the other side.
     // A zero vector collapses every corner onto the centre.
     void SetShape(int dx, int dy, int length, int width, bool reversed);
-    // Moves the outline to the point and recomputes its bounds.
-    void SetCentre(const CPoint& point);
+    // Moves the outline to the point and recomputes its bounds. Inline: a
+    // car copies the bounds at once, and a copy of values just stored one
+    // by one would wait for them.
+    [[gnu::always_inline]] void SetCentre(const CPoint& point)
+    {
+        centre = point;
+        // The box of the four corners: the front end's box joined with the back's.
+        const int minX =
+            std::min(std::min(corner[0].x, corner[1].x), std::min(corner[2].x, corner[3].x));
+        const int maxX =
+            std::max(std::max(corner[0].x, corner[1].x), std::max(corner[2].x, corner[3].x));
+        const int minY =
+            std::min(std::min(corner[0].y, corner[1].y), std::min(corner[2].y, corner[3].y));
+        const int maxY =
+            std::max(std::max(corner[0].y, corner[1].y), std::max(corner[2].y, corner[3].y));
+        bounds = CRect(minX + point.x - kCarBoundsMargin, minY + point.y - kCarBoundsMargin,
+                       maxX + point.x + kCarBoundsMargin, maxY + point.y + kCarBoundsMargin);
+    }
     // The corners in layout coordinates, in the order 0, 1, 3, 2.
     std::array<CPoint, 4> GetCorners() const;
     // The front's direction in degrees, 0..360.
     double GetHeading() const;
 };
-
-// Room around a car's corners in its bounds, so that labels and selection
-// marks drawn beside it are repainted with it.
-inline constexpr int kCarBoundsMargin = 85;
 
 class Car : public RRObj {
     VM_DECLARE_RUNTIME_CLASS(Car)
@@ -232,34 +249,57 @@ public:
     const CPoint& GetCrashDir() const { return m_crashDir; }
     const CPoint& GetCrashCentre() const { return m_crashCentre; }
     const CRect& GetPreMoveRect() const { return m_preMoveRect; }
+    // Asks for the cache lines a move reads and writes, so that a train
+    // walking its cars can have the next ones on the way.
+    void PrefetchForMove() const
+    {
+        // From the base's fields to the trigger's track number, some 270
+        // bytes; a car need not start on a line.
+        const char* p = reinterpret_cast<const char*>(this);
+        __builtin_prefetch(p, 1);
+        __builtin_prefetch(p + 64, 1);
+        __builtin_prefetch(p + 128, 1);
+        __builtin_prefetch(p + 192, 1);
+        __builtin_prefetch(p + 256, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_trigger) + 16, 1);
+    }
     // --- end of running
 
 private:
     // ComputeDirection's work, the position's track given (null when none);
     // bothReached tells whether centre was set.
     CPoint SampleDirection(Track* track, CPoint& centre, bool& bothReached) const;
+    // Its walk along the track for samples that reach past the track's ends.
+    [[gnu::noinline]] CPoint SampleAcrossEnds(int sample, CPoint& centre, bool& bothReached) const;
+    // Move past its quick path: a move that may leave the start track, or
+    // a car that watches for a spot, crosses a layout link or stands on a
+    // hidden track.
+    [[gnu::noinline]] bool MoveAlong(Track& startTrack, int distance, int mode, bool* hiddenCrossed,
+                                     bool* linkReached);
     // SetPosition's work once the position's track is known.
     void PlaceOutline(Track& track, bool force);
 
+    // What every tick touches comes first, next to the base's flags and
+    // bounds, packed into as few cache lines as they fill: a train's cars
+    // are walked one after the other, and the rest would otherwise sit
+    // between a car's hot fields.
     Train* m_train = nullptr;
-    int32_t m_kind = -1; // built-in car kind, -1 when not set
-    COLORREF m_outline = 0;
-    COLORREF m_fill = 0;
     int32_t m_length = 0;
     int32_t m_width = 0;
-    // What every tick touches comes first, next to the outline and flags:
-    // a train's cars are walked one after the other, and the texts below
-    // would otherwise sit between a car's hot fields.
-    TrkPos m_pos;
-    TrkPos m_trigger;
-    CarOutline m_outlineShape;
     // --- running
     int32_t m_moved = 0;
     bool m_crashed = false;
+    // --- end of running
+    TrkPos m_pos;
+    CarOutline m_outlineShape;
     CRect m_preMoveRect;
+    TrkPos m_trigger; // its track number is read every tick
+    // The rest is read rarely while the trains run.
+    int32_t m_kind = -1; // built-in car kind, -1 when not set
+    COLORREF m_outline = 0;
+    COLORREF m_fill = 0;
     CPoint m_crashDir;
     CPoint m_crashCentre;
-    // --- end of running
     CString m_label;
     bool m_loaded = false;
     CString m_loadName;

@@ -71,20 +71,27 @@ bool Car::Move(int distance, int mode, bool* hiddenCrossed, bool* linkReached)
     Track* startTrack = m_pos.GetTrack();
     if (!startTrack)
         return false;
-    const int startTrackNumber = m_pos.GetTrackNumber();
     m_crashed = false;
     m_preMoveRect = rect;
 
     // Most cars of a tick: on a seen track, watching for nothing, not on a
     // layout link, and the move stays on the track.
-    const bool wasCrossing = (flags & CARF_CROSSING_LINK) != 0;
-    if (!wasCrossing && m_trigger.GetTrackNumber() <= 0 && !startTrack->IsHidden() &&
-        m_pos.MoveWithinTrack(*startTrack, distance, GetLength() / 2)) {
+    if (!(flags & CARF_CROSSING_LINK) && m_trigger.GetTrackNumber() <= 0 &&
+        !startTrack->IsHidden() && m_pos.MoveWithinTrack(*startTrack, distance, GetLength() / 2))
+        [[likely]] {
         m_moved = distance;
         startTrack->SetTraversed(true);
         PlaceOutline(*startTrack, false);
         return true;
     }
+    return MoveAlong(*startTrack, distance, mode, hiddenCrossed, linkReached);
+}
+
+bool Car::MoveAlong(Track& startTrack, int distance, int mode, bool* hiddenCrossed,
+                    bool* linkReached)
+{
+    const int startTrackNumber = m_pos.GetTrackNumber();
+    const bool wasCrossing = (flags & CARF_CROSSING_LINK) != 0;
 
     // Crossing a junction may set off actions that move junctions.
     if (m_train)
@@ -121,7 +128,7 @@ bool Car::Move(int distance, int mode, bool* hiddenCrossed, bool* linkReached)
         }
     }
 
-    Track* track = m_pos.GetTrackNumber() == startTrackNumber ? startTrack : m_pos.GetTrack();
+    Track* track = m_pos.GetTrackNumber() == startTrackNumber ? &startTrack : m_pos.GetTrack();
     if (!track)
         return false;
     track->SetTraversed(true);

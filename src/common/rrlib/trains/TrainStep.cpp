@@ -46,25 +46,15 @@ void Grow(CRect& bounds, const CRect& r)
     bounds.bottom = std::max(bounds.bottom, r.bottom);
 }
 
-// Each car's move reads and writes several cache lines of it; asking for
-// those of a car two ahead early hides the wait for memory.
-void PrefetchCar(const Car& car)
-{
-    const char* p = reinterpret_cast<const char*>(&car);
-    const char* end = reinterpret_cast<const char*>(&car.GetPreMoveRect() + 1);
-    for (; p < end; p += 64)
-        __builtin_prefetch(p, 1);
-}
-
 void CountIncident(Layout* layout)
 {
     if (layout)
         layout->AddCrash();
 }
 
-const TrainTickSettings* g_runningTick = nullptr;
-
 } // namespace
+
+const TrainTickSettings* train_tick_detail::running = nullptr;
 
 // --- settings of a tick
 
@@ -91,19 +81,15 @@ TrainTickSettings TrainTickSettings::Read()
     return t;
 }
 
-const TrainTickSettings* GetRunningTickSettings()
+ScopedTrainTick::ScopedTrainTick()
+    : m_values(TrainTickSettings::Read()), m_previous(train_tick_detail::running)
 {
-    return g_runningTick;
-}
-
-ScopedTrainTick::ScopedTrainTick() : m_values(TrainTickSettings::Read()), m_previous(g_runningTick)
-{
-    g_runningTick = &m_values;
+    train_tick_detail::running = &m_values;
 }
 
 ScopedTrainTick::~ScopedTrainTick()
 {
-    g_runningTick = m_previous;
+    train_tick_detail::running = m_previous;
 }
 
 // --- station tracker
@@ -287,8 +273,9 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
         Train& train;
     } stepSpan(*this);
     for (int i = 0; i < count; ++i) {
+        // Asking for the memory of a car two ahead early hides the wait.
         if (i + 2 < count)
-            PrefetchCar(m_cars[i + 2]);
+            m_cars[i + 2].PrefetchForMove();
         if (i == front)
             continue;
         Car& car = m_cars[i];

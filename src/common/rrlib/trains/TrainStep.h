@@ -71,9 +71,16 @@ struct TrainTickSettings {
     static TrainTickSettings Read();
 };
 
+namespace train_tick_detail {
+extern const TrainTickSettings* running;
+}
+
 // The snapshot of the tick now running; null outside Trains::Step, where
-// every reader takes its setting afresh.
-const TrainTickSettings* GetRunningTickSettings();
+// every reader takes its setting afresh. Inline: every moving car asks.
+inline const TrainTickSettings* GetRunningTickSettings()
+{
+    return train_tick_detail::running;
+}
 
 // Publishes a snapshot for the length of a scope; nests.
 class ScopedTrainTick {
