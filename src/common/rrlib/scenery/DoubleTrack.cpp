@@ -284,13 +284,12 @@ void RemapCarTracks(Trains& trains, const std::vector<DoubledTrackPair>& pairs, 
     }
 }
 
-CDoubleTrackTask::CDoubleTrackTask(Layout* layout)
-    : m_layout(layout), m_undo(std::make_unique<CRRTaskUndoer>(layout))
+CDoubleTrackTask::CDoubleTrackTask(Layout* layout) : CRRTask(layout)
 {
     if (!layout)
         return;
     DoubleTrackMaker maker(layout);
-    maker.Build(*m_undo);
+    maker.Build(m_undo);
     m_pairs = maker.GetPairs();
     RemapCarTracks(layout->GetTrains(), m_pairs, true);
 }
@@ -299,16 +298,16 @@ CDoubleTrackTask::~CDoubleTrackTask() = default;
 
 void CDoubleTrackTask::Undo()
 {
-    if (!m_layout || m_undo->IsUndone())
+    if (!m_layout || m_undo.IsUndone())
         return;
-    m_undo->Undo();
+    CRRTask::Undo();
     RemapCarTracks(m_layout->GetTrains(), m_pairs, false);
 }
 
 void CDoubleTrackTask::Redo()
 {
-    if (!m_layout || !m_undo->IsUndone())
+    if (!m_layout || !m_undo.IsUndone())
         return;
-    m_undo->Redo();
+    CRRTask::Redo();
     RemapCarTracks(m_layout->GetTrains(), m_pairs, true);
 }

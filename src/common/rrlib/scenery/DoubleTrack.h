@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Geometry.h"
+#include "undo/Task.h"
 
-class CRRTaskUndoer;
 class Jxn;
 class Layout;
 class Track;
@@ -70,22 +70,18 @@ private:
 void RemapCarTracks(Trains& trains, const std::vector<DoubledTrackPair>& pairs, bool forward);
 
 // The undoable edit: made, it doubles the selection and moves the cars.
-class CDoubleTrackTask {
+class CDoubleTrackTask : public CRRTask {
 public:
     explicit CDoubleTrackTask(Layout* layout);
-    CDoubleTrackTask(const CDoubleTrackTask&) = delete;
-    CDoubleTrackTask& operator=(const CDoubleTrackTask&) = delete;
-    virtual ~CDoubleTrackTask();
+    ~CDoubleTrackTask() override;
 
+    CString GetName() const override { return "Double Track"; }
     // Nothing was doubled: the task needs no place in the undo history.
     bool IsEmpty() const { return m_pairs.empty(); }
-    void Undo();
-    void Redo();
+    void Undo() override;
+    void Redo() override;
     const std::vector<DoubledTrackPair>& GetPairs() const { return m_pairs; }
-    CRRTaskUndoer& GetUndoer() { return *m_undo; }
 
 private:
-    Layout* m_layout = nullptr;
-    std::unique_ptr<CRRTaskUndoer> m_undo;
     std::vector<DoubledTrackPair> m_pairs;
 };
