@@ -15,6 +15,7 @@ PACKAGES=(
   xvfb xauth
   libgtk-3-dev fonts-dejavu-core
   locales
+  python3
 )
 
 missing=()

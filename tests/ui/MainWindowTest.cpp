@@ -7,8 +7,13 @@
 #include <wx/log.h>
 #include <wx/window.h>
 
+#include <filesystem>
+
 #include "MessageBox.h"
 #include "app/KZMApp.h"
+#include "common/TempDir.h"
+#include "foundation/Settings.h"
+#include "trains/AarCodes.h"
 #include "app/MainFrame.h"
 #include "kit/ModalRun.h"
 
@@ -27,13 +32,53 @@ void Pump()
     }
 }
 
+// Points the data folder at a folder for one test.
+class ScopedDataFolder {
+public:
+    explicit ScopedDataFolder(const std::string& folder)
+        : m_old(GetSettings()[SettingNo::DataDirectory6].value)
+    {
+        GetSettings()[SettingNo::DataDirectory6].value = folder.c_str();
+    }
+    ~ScopedDataFolder() { GetSettings()[SettingNo::DataDirectory6].value = m_old; }
+
+private:
+    CString m_old;
+};
+
+std::string ShippedDataFolder()
+{
+    return (std::filesystem::path(VM_SOURCE_DIR) / "data").string();
+}
+
 } // namespace
+
+TEST(MainWindow, DoesNotStartWithoutTheCodeTable)
+{
+    ScopedTempDir empty("no-data");
+    ScopedDataFolder data(empty.Path().string());
+    const CString server = GetSettings()[SettingNo::WebServerAddress].value;
+    GetSettings()[SettingNo::WebServerAddress].value = "";
+    ScriptedMessageBoxes boxes;
+    auto* app = GetKZMApp();
+    ASSERT_NE(app, nullptr);
+    EXPECT_FALSE(app->CallOnInit());
+    GetSettings()[SettingNo::WebServerAddress].value = server;
+    EXPECT_EQ(boxes.LastText(), CString("Car codes definition file not found: ") +
+                                    (empty.Path() / "carcodes.csv").string().c_str());
+    EXPECT_EQ(GetAarTypesManager(), nullptr);
+    EXPECT_EQ(app->MainFrame(), nullptr);
+    EXPECT_EQ(GetMessageBoxService(), &boxes); // the failed start left nothing registered
+}
 
 TEST(MainWindow, OpensTitledAndClosesCleanly)
 {
+    ScopedDataFolder data(ShippedDataFolder());
     auto* app = GetKZMApp();
     ASSERT_NE(app, nullptr);
     ASSERT_TRUE(app->CallOnInit());
+    ASSERT_NE(GetAarTypesManager(), nullptr);
+    EXPECT_EQ(GetAarTypesManager()->GetKind("XM"), 8);
     CMainFrame* frame = app->MainFrame();
     ASSERT_NE(frame, nullptr);
     Pump();
@@ -46,6 +91,7 @@ TEST(MainWindow, OpensTitledAndClosesCleanly)
     EXPECT_EQ(wxWindow::FindWindowById(id), nullptr);
     EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
     app->OnExit();
+    EXPECT_EQ(GetAarTypesManager(), nullptr);
 }
 
 int main(int argc, char** argv)

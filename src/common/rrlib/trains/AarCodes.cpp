@@ -1,6 +1,6 @@
 #include "trains/AarCodes.h"
 
-#include "foundation/StringHelpers.h"
+#include "foundation/Tokenizer.h"
 
 namespace {
 
@@ -25,7 +25,50 @@ bool IsOneOf(const CString& code, std::initializer_list<const char*> codes)
     return false;
 }
 
+bool IsPassengerByLetters(const CString& code)
+{
+    return StartsWithAny(code, "BCDP") || IsOneOf(code, {"EP", "MA", "MB", "MR"});
+}
+
+bool IsOpenByLetters(const CString& code)
+{
+    return StartsWithAny(code, "GHFO");
+}
+
+bool SameFirstLetter(const CString& a, const CString& b)
+{
+    return !a.IsEmpty() && !b.IsEmpty() &&
+           toupper(static_cast<unsigned char>(a.GetAt(0))) ==
+               toupper(static_cast<unsigned char>(b.GetAt(0)));
+}
+
 } // namespace
+
+// --- table queries and flag-aware tests
+
+bool AARTypesMgrEx::IsPassengerCode(const CString& code) const
+{
+    if (m_hasFlagsColumn)
+        if (const int row = FindRow(code); row >= 0)
+            return m_rows[static_cast<size_t>(row)].passenger;
+    return IsPassengerByLetters(code);
+}
+
+bool AARTypesMgrEx::IsClosedCode(const CString& code) const
+{
+    if (m_hasFlagsColumn)
+        if (const int row = FindRow(code); row >= 0)
+            return !m_rows[static_cast<size_t>(row)].open;
+    return !IsOpenByLetters(code);
+}
+
+bool AARTypesMgrEx::IsFreightCode(const CString& code) const
+{
+    return !IsPassengerCode(code) && !IsEngineCode(code) && !IsTenderCode(code) &&
+           !IsCabooseCode(code);
+}
+
+// --- tests on codes
 
 bool IsEngineCode(const CString& code)
 {
@@ -52,9 +95,21 @@ bool IsCabooseCode(const CString& code)
     return StartsWithAny(code, "N");
 }
 
+bool IsGondolaCode(const CString& code)
+{
+    return StartsWithAny(code, "G");
+}
+
+bool IsGeneralFreightCode(const CString& code)
+{
+    return StartsWithAny(code, "XGR");
+}
+
 bool IsPassengerCode(const CString& code)
 {
-    return StartsWithAny(code, "BCDP") || IsOneOf(code, {"EP", "MA", "MB", "MR"});
+    if (const AARTypesMgrEx* table = GetAarTypesManager())
+        return table->IsPassengerCode(code);
+    return IsPassengerByLetters(code);
 }
 
 bool IsFreightCode(const CString& code)
@@ -65,7 +120,9 @@ bool IsFreightCode(const CString& code)
 
 bool IsClosedCode(const CString& code)
 {
-    return !StartsWithAny(code, "GHFO");
+    if (const AARTypesMgrEx* table = GetAarTypesManager())
+        return table->IsClosedCode(code);
+    return !IsOpenByLetters(code);
 }
 
 CString AarCodeOfKind(int kind)
@@ -81,4 +138,56 @@ int KindOfAarCode(const CString& code)
         if (code.CompareNoCase(kKindCodes[k]) == 0)
             return k;
     return -1;
+}
+
+int AarKindOfCode(const CString& code)
+{
+    if (const AARTypesMgrEx* table = GetAarTypesManager())
+        return table->GetKind(code);
+    return KindOfAarCode(code);
+}
+
+// --- load patterns
+
+bool LoadAarPatternMatches(const CString& pattern, const CString& code)
+{
+    if (pattern == "*")
+        return true;
+    return MatchAarPattern(code, pattern);
+}
+
+bool MatchAarPattern(const CString& code, const CString& pattern)
+{
+    bool result = false;
+    CString rest = pattern;
+    CString entry;
+    while (SplitToken(entry, rest, ",")) {
+        bool exclusion = false;
+        if (MatchAarPatternEntry(code, entry, exclusion)) {
+            if (exclusion)
+                return false;
+            result = true;
+        }
+    }
+    return result;
+}
+
+bool MatchAarPatternEntry(const CString& code, const CString& entry, bool& isExclusion)
+{
+    isExclusion = false;
+    if (entry.Left(1) == "(")
+        return false;
+    CString wanted = entry;
+    const bool exclusion = wanted.Left(1) == "-";
+    if (exclusion)
+        wanted = wanted.Mid(1);
+    bool matched = wanted.CompareNoCase(code) == 0;
+    if (!matched) {
+        const AARTypesMgrEx* table = GetAarTypesManager();
+        if (!(table && table->IsExactMatchCode(code)) &&
+            (code.GetLength() == 1 || wanted.GetLength() == 1))
+            matched = SameFirstLetter(code, wanted);
+    }
+    isExclusion = matched && exclusion;
+    return matched;
 }

@@ -104,7 +104,7 @@ public:
     // The linked type's AAR code; unlinked, the code of the car's built-in
     // kind (what the default collection's type of that kind carries).
     CString GetTypeAarCode() const;
-    // The built-in kind of the AAR code; -1 when it has none.
+    // The built-in kind the code table gives the AAR code; -1 when none.
     int GetAarResourceId() const;
 
     // --- AAR class tests on GetAarCode (CarData.cpp)

@@ -95,7 +95,7 @@ void Car::LinkToType(const CarTypeFacts& facts)
     m_typeIndex = facts.typeIndex;
     m_typeAar = facts.aar;
     m_typeLoad = facts.load;
-    if (const int kind = KindOfAarCode(facts.aar); kind >= 0)
+    if (const int kind = AarKindOfCode(facts.aar); kind >= 0)
         m_kind = kind;
 }
 
@@ -110,7 +110,7 @@ CString Car::GetTypeAarCode() const
 
 int Car::GetAarResourceId() const
 {
-    return KindOfAarCode(GetTypeAarCode());
+    return AarKindOfCode(GetTypeAarCode());
 }
 
 bool Car::IsEngine() const

@@ -20,6 +20,8 @@
 #include "kit/WxFolderBrowser.h"
 #include "kit/WxMessageBox.h"
 #include "kit/WxTracePump.h"
+#include "foundation/Settings.h"
+#include "trains/AarCodes.h"
 #include "trains/CarKinds.h"
 
 CKZMApp* GetKZMApp()
@@ -74,6 +76,12 @@ bool CKZMApp::OnInit()
     if (!wxApp::OnInit())
         return false;
     SetAppName("Velmorantis");
+    if (!m_dataFolder.IsEmpty()) {
+        // The folder named on the command line serves this run only.
+        SettingEntry& data = GetSettings()[SettingNo::DataDirectory6];
+        data.value = m_dataFolder;
+        data.temporary = true;
+    }
     wxInitAllImageHandlers();
     m_messageBoxes = std::make_unique<CWxMessageBoxService>();
     // A test may have installed its own answers before start-up.
@@ -90,6 +98,12 @@ bool CKZMApp::OnInit()
     m_modelServices = std::make_unique<CAppModelServices>(*this);
     m_previousModelServices = SetModelServices(m_modelServices.get());
     LoadCarKindDefaults();
+    // Nothing runs without the code table; its reader has said what is wrong.
+    if (!GetAarTypesManager() && !CreateAarTypesManager()) {
+        ReleaseServices();
+        return false;
+    }
+    GetAarTypesManager()->OnStartup(CString());
 
     m_docManager = new CKZMDocManager;
     RegisterLayoutTemplates(*m_docManager);
@@ -115,6 +129,15 @@ int CKZMApp::OnExit()
         SetDocServices(nullptr);
     delete m_docManager;
     m_docManager = nullptr;
+    ReleaseServices();
+    DeleteAarTypesManager();
+    SaveCarKindDefaults();
+    ProfileStore::Close();
+    return wxApp::OnExit();
+}
+
+void CKZMApp::ReleaseServices()
+{
     if (GetMessageBoxService() == m_messageBoxes.get())
         SetMessageBoxService(nullptr);
     SetClipboardService(nullptr);
@@ -122,7 +145,4 @@ int CKZMApp::OnExit()
     SetTraceMessagePump(nullptr);
     if (&GetModelServices() == m_modelServices.get())
         SetModelServices(m_previousModelServices);
-    SaveCarKindDefaults();
-    ProfileStore::Close();
-    return wxApp::OnExit();
 }

@@ -30,7 +30,7 @@ public:
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
     CMainFrame* MainFrame() const { return m_frame; }
-    // The shipped data folder given on the command line, if any.
+    // The data folder given on the command line, if any (used for this run).
     const CString& DataFolder() const { return m_dataFolder; }
     // The document named on the command line, if any.
     const CString& StartDocument() const { return m_startDocument; }
@@ -39,6 +39,10 @@ public:
     CKZMDoc* GetActiveDoc() const;
 
 private:
+    // Unregisters what start-up registered (also after a failed start, which
+    // gets no OnExit).
+    void ReleaseServices();
+
     wxWeakRef<CMainFrame> m_frame; // cleared when the frame is destroyed
     std::unique_ptr<CWxMessageBoxService> m_messageBoxes;
     std::unique_ptr<CWxClipboardService> m_clipboard;
