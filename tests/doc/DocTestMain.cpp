@@ -9,6 +9,7 @@
 
 #include "MessageBox.h"
 #include "app/KZMApp.h"
+#include "foundation/Settings.h"
 #include "kit/ModalRun.h"
 
 int main(int argc, char** argv)
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
         return 1;
     }
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    // The program does not start without the shipped code table.
+    GetSettings()[SettingNo::DataDirectory6].value = VM_SOURCE_DIR "/data";
     if (!wxTheApp->CallOnInit())
         return 1;
     const int rc = RUN_ALL_TESTS();

@@ -3,27 +3,29 @@
 #include "trains/AarCodes.h"
 #include "trains/CarKinds.h"
 
-// Until the code table is read, a code is known by the built-in kinds'
-// codes alone, and no code has a default load.
+// Without the code table a code is known by the built-in kinds' codes alone,
+// and no code has a default load.
 
 bool IsAarTableRead()
 {
-    return false;
+    return GetAarTypesManager() != nullptr;
 }
 
-CString AarDefaultLoad(const CString& /*code*/)
+CString AarDefaultLoad(const CString& code)
 {
-    return CString();
+    const AARTypesMgrEx* table = GetAarTypesManager();
+    return table ? table->GetDefaultLoad(code) : CString();
 }
 
-CString AarClassText(const CString& /*code*/)
+CString AarClassText(const CString& code)
 {
-    return CString();
+    const AARTypesMgrEx* table = GetAarTypesManager();
+    return table ? table->GetClassText(code) : CString();
 }
 
 int AarKindOf(const CString& code)
 {
-    return KindOfAarCode(code);
+    return AarKindOfCode(code);
 }
 
 CString AarGenericClass(const CString& code)
@@ -33,6 +35,10 @@ CString AarGenericClass(const CString& code)
 
 CString AarRowCode(const CString& code)
 {
+    if (const AARTypesMgrEx* table = GetAarTypesManager()) {
+        const int row = table->FindRow(code);
+        return row < 0 ? CString() : table->Rows()[static_cast<size_t>(row)].code;
+    }
     const int kind = KindOfAarCode(code);
     return kind < 0 ? CString() : AarCodeOfKind(kind);
 }
