@@ -9,6 +9,7 @@
 
 #include <wx/image.h>
 
+#include "common/ImageHandlers.h"
 #include "foundation/ImageHelpers.h"
 #include "foundation/RectMapping.h"
 #include "scenery/GeomUtil.h"
@@ -110,12 +111,7 @@ class ImageHelpers : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxInitAllImageHandlers();
-        // The BMP handler comes with the library's start-up, which a model
-        // test does not run.
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP))
-            wxImage::AddHandler(new wxBMPHandler);
+        EnsureImageHandlers();
     }
     void SetUp() override
     {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
+#include "common/ImageHandlers.h"
 #include "common/TempDir.h"
 #include "common/TestHome.h"
 #include "foundation/QXElement.h"
@@ -17,12 +18,7 @@ class CartypeDataTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxInitAllImageHandlers();
-        // The BMP handler comes with the toolkit's start-up, which these
-        // tests go without.
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP))
-            wxImage::AddHandler(new wxBMPHandler);
+        EnsureImageHandlers();
     }
     void SetUp() override
     {
