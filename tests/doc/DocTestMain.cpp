@@ -9,6 +9,7 @@
 
 #include "MessageBox.h"
 #include "app/KZMApp.h"
+#include "common/ToolkitStart.h"
 #include "foundation/Settings.h"
 #include "kit/ModalRun.h"
 
@@ -19,20 +20,8 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     ScriptedMessageBoxes boxes;
     ScriptedDialogs dialogs;
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    bool started = false;
-    for (int attempt = 0; attempt < 10 && !started; ++attempt) {
-        wxApp::SetInstance(new CKZMApp);
-        started = wxEntryStart(wxArgc, wxArgv);
-        if (!started)
-            wxMilliSleep(200);
-    }
-    if (!started) {
-        fprintf(stderr, "cannot start the toolkit (no display?)\n");
+    if (!StartToolkitForTests(argv[0], [] { return new CKZMApp; }))
         return 1;
-    }
-    delete wxLog::SetActiveTarget(new wxLogStderr);
     // The program does not start without the shipped code table.
     GetSettings()[SettingNo::DataDirectory6].value = VM_SOURCE_DIR "/data";
     if (!wxTheApp->CallOnInit())

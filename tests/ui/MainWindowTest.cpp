@@ -12,6 +12,7 @@
 #include "MessageBox.h"
 #include "app/KZMApp.h"
 #include "common/TempDir.h"
+#include "common/ToolkitStart.h"
 #include "foundation/Settings.h"
 #include "trains/AarCodes.h"
 #include "app/MainFrame.h"
@@ -101,23 +102,8 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS(); // listing needs no display
     ScriptedMessageBoxes boxes; // nothing may wait for a click
     ScriptedDialogs dialogs;    // nor may a dialog
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    // The display may refuse a connection for a moment while other test
-    // processes come and go; try again before giving up.
-    bool started = false;
-    for (int attempt = 0; attempt < 10 && !started; ++attempt) {
-        wxApp::SetInstance(new CKZMApp); // a failed start deletes the application
-        started = wxEntryStart(wxArgc, wxArgv);
-        if (!started)
-            wxMilliSleep(200);
-    }
-    if (!started) {
-        fprintf(stderr, "cannot start the toolkit (no display?)\n");
+    if (!StartToolkitForTests(argv[0], [] { return new CKZMApp; }))
         return 1;
-    }
-    // A log message must never open a window nobody can close.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
     const int rc = RUN_ALL_TESTS();
     wxEntryCleanup();
     return rc;

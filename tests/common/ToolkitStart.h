@@ -1,0 +1,36 @@
+// Starts the toolkit on the display (Xvfb under test.sh) for the test mains
+// that need windows or drawing.
+#pragma once
+
+#include <cstdio>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+// makeApp gives a new application object each try, since a failed start
+// deletes it. The display may refuse a connection for a moment while other
+// test processes come and go, so a start is tried again before it fails;
+// false, with a message, when it cannot start.
+template <class MakeApp>
+bool StartToolkitForTests(char* argv0, MakeApp makeApp)
+{
+    // The toolkit keeps the arguments for the length of the run.
+    static int argc = 1;
+    static char* argv[] = {argv0, nullptr};
+    bool started = false;
+    for (int attempt = 0; attempt < 10 && !started; ++attempt) {
+        wxApp::SetInstance(makeApp());
+        started = wxEntryStart(argc, argv);
+        if (!started)
+            wxMilliSleep(200);
+    }
+    if (!started) {
+        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+        return false;
+    }
+    // A log message must never open a window nobody can close.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    return true;
+}
