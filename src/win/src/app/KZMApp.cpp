@@ -8,6 +8,7 @@
 #include "foundation/Clipboard.h"
 #include "foundation/FileRefs.h"
 #include "foundation/ModelServices.h"
+#include "foundation/Settings.h"
 #include "MessageBox.h"
 #include "foundation/TraceLog.h"
 #include "Profile.h"
@@ -20,7 +21,6 @@
 #include "kit/WxFolderBrowser.h"
 #include "kit/WxMessageBox.h"
 #include "kit/WxTracePump.h"
-#include "foundation/Settings.h"
 #include "trains/AarCodes.h"
 #include "trains/CarKinds.h"
 
