@@ -191,6 +191,18 @@ public:
     void SetExcludedFromOps(bool on) { on ? AddFlags(CARF_NO_OPS) : ClearFlags(CARF_NO_OPS); }
     // --- end of stored fields
 
+    // --- descriptions (CarDescription.cpp)
+    // The car's text in layout 0..6 (0 the object's description, 1 tree
+    // and list tooltips, 2 the property page, 4 the train bar, 6 the Paint
+    // Shop); empty for any other mode. Modes 0, 1 and 6 show the label and
+    // store the default one first when the car has none.
+    CString GetDescription(int mode);
+    // Mode 0.
+    CString GetDescription() const override;
+    // One line about the car and its position on the developer's trace log.
+    void DumpDebug() override;
+    // --- end of descriptions
+
     TrkPos& GetPos() { return m_pos; }
     const TrkPos& GetPos() const { return m_pos; }
     TrkPos& GetTrigger() { return m_trigger; }
