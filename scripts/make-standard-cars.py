@@ -3,10 +3,10 @@
 car kind, each with a side and a top picture, and writes the collection
 file beside its pictures folder:
 
-    data/Cartypes/Standard.xml
-    data/Cartypes/Standard/<Kind>.png      side view
-    data/Cartypes/Standard/<Kind>_t.png    view from above
-    data/Cartypes/top_generic.bmp          top view of types without one
+    data/Cartypes/Defaults/Standard.xml
+    data/Cartypes/Defaults/Standard/<Kind>.png      side view
+    data/Cartypes/Defaults/Standard/<Kind>_t.png    view from above
+    data/Cartypes/top_generic.bmp                   top view of types without one
 
 Every picture is drawn on white, the key colour read from pixel (0, 0), so
 no car part uses pure white. Only the standard library is needed; the
@@ -320,7 +320,9 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "data")
     cartypes = os.path.join(data, "Cartypes")
-    folder = os.path.join(cartypes, "Standard")
+    # The shipped default collections live under "Defaults".
+    defaults = os.path.join(cartypes, "Defaults")
+    folder = os.path.join(defaults, "Standard")
     os.makedirs(folder, exist_ok=True)
     lines = ['<?xml version="1.0" encoding="UTF-8" ?>',
              '<carcollection name="Standard" comments="One car of every built-in kind, drawn by'
@@ -334,7 +336,7 @@ def main():
         lines.append('<cartype name="%s" length="%d" width="%d" aar="%s" fside="%s.png" ftop="%s_t.png">'
                      '</cartype>' % (name, length, width, code, name, name))
     lines.append("</carcollection>")
-    with open(os.path.join(cartypes, "Standard.xml"), "wb") as f:
+    with open(os.path.join(defaults, "Standard.xml"), "wb") as f:
         f.write(("\r\n".join(lines) + "\r\n").encode("utf-8"))
     with open(os.path.join(cartypes, "top_generic.bmp"), "wb") as f:
         f.write(generic_top().bmp())

@@ -33,6 +33,10 @@
 #include "kit/ModalRun.h"
 #include "track/Jxn.h"
 #include "track/Track.h"
+#include "trains/Car.h"
+#include "trains/CarMgrEx.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
 #include "ui/UiTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -588,4 +592,23 @@ TEST_F(DocTest, QuarterTurnMarksTheBackgroundChanged)
     ASSERT_TRUE(back.LoadFile(wxString::FromUTF8(picture.string())));
     EXPECT_EQ(back.GetWidth(), 20);
     EXPECT_EQ(back.GetHeight(), 40);
+}
+
+TEST_F(DocTest, OpeningTheSampleLinksEveryCarToTheShippedCollection)
+{
+    // A copy: the document may write beside the file it opened.
+    const fs::path p = dir.Path() / "Sample.kzm";
+    fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
+    CKZMDoc* doc = Open(p);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetMissingContent().GetRowCount(), 0)
+        << doc->GetMissingContent().FormatRows("\n").c_str();
+    EXPECT_EQ(ActiveDefaultCollName, "Standard");
+    Trains& trains = doc->GetLayout().GetTrains();
+    ASSERT_GT(trains.GetCount(), 0);
+    for (int i = 0; i < trains.GetCount(); ++i)
+        for (const Car& car : trains.GetTrainAt(i)->GetCars()) {
+            EXPECT_TRUE(car.IsLinked()) << car.GetLabelOrDefault().c_str();
+            EXPECT_EQ(car.GetCollectionName(), "Standard");
+        }
 }

@@ -11,7 +11,7 @@
 #include "foundation/WebAccess.h"
 #include "trains/AarCodes.h"
 #include "trains/Car.h"
-#include "trains/CarTypeFacts.h"
+#include "trains/TrainFixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -157,11 +157,10 @@ TEST_F(AarTableTest, FlagsColumnDecidesPassengerAndClosed)
     Car coach;
     coach.SetAarOverride("PB");
     EXPECT_FALSE(coach.IsPassenger());
-    Car boxcar;
-    CarTypeFacts facts;
-    facts.typeIndex = 0;
-    facts.aar = "XA";
-    boxcar.LinkToType(facts);
+    FakeCatalog catalog;
+    catalog.Offer(8, "XA", 552);
+    const Car boxcar = Car::CarOfKind(nullptr, 8);
+    ASSERT_TRUE(boxcar.IsLinked());
     EXPECT_EQ(boxcar.GetAarResourceId(), 8);
 }
 

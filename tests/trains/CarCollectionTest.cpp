@@ -254,7 +254,7 @@ TEST_F(CarCollectionTest, ImageNamesForDownloadAreCollectedOnce)
 // whose corner pixel is the key colour.
 TEST_F(CarCollectionTest, TheShippedStandardCollectionHoldsEveryKind)
 {
-    const CString file = CString(VM_SOURCE_DIR) + "/data/Cartypes/Standard.xml";
+    const CString file = CString(VM_SOURCE_DIR) + "/data/Cartypes/Defaults/Standard.xml";
     CarCollectionEx coll;
     CStringMatrix messages(3);
     ASSERT_TRUE(coll.ReadFile(file, &messages));
@@ -274,7 +274,7 @@ TEST_F(CarCollectionTest, TheShippedStandardCollectionHoldsEveryKind)
     EXPECT_EQ(coll.GetCartype(1)->name, "Tender");
 
     // Read and written again in a copy, it comes out as shipped.
-    fs::copy(fs::path(VM_SOURCE_DIR) / "data/Cartypes/Standard", Cartypes() / "Standard");
+    fs::copy(fs::path(VM_SOURCE_DIR) / "data/Cartypes/Defaults/Standard", Cartypes() / "Standard");
     fs::copy_file(file.c_str(), Cartypes() / "Standard.xml");
     const std::string shipped = Read("Standard.xml");
     CarCollectionEx copy;

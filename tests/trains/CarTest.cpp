@@ -4,6 +4,7 @@
 
 #include "Profile.h"
 #include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 #include "trains/AarCodes.h"
 #include "trains/TrainFixtures.h"
 
@@ -112,8 +113,8 @@ TEST(Car, OfKindLinksToTheDefaultCollectionsType)
     ScopedModelServices scope(catalog);
     const Car car = Car::CarOfKind(nullptr, 8);
     EXPECT_TRUE(car.IsLinked());
-    EXPECT_EQ(car.GetCollectionName(), "Default");
-    EXPECT_EQ(car.GetCollFile(), "default.xml");
+    EXPECT_EQ(car.GetCollectionName(), "Fake");
+    EXPECT_TRUE(StrEndsWith(car.GetCollFile(), "Fake.xml"));
     EXPECT_EQ(car.GetLinkedTypeName(), "Boxcar");
     EXPECT_EQ(car.GetLength(), 640);
     EXPECT_EQ(car.GetWidth(), 120);

@@ -132,8 +132,7 @@ TEST_F(TrainTest, CreateTrainFallsBackFromSteamToDiesel)
 
     // Without a default collection the train stays empty and no car number
     // is left taken.
-    ModelServices nothing;
-    ScopedModelServices none(nothing);
+    ScopedCarMgr none(nullptr);
     const int bare = trains.CreateTrain(true, false);
     EXPECT_TRUE(trains.GetTrainAt(bare)->IsEmpty());
     EXPECT_EQ(trains.GetSelectedTrain(), t);

@@ -1,6 +1,6 @@
 // What the model asks of the program around it: sounds, notices of
-// switches crossed, the loaded car collections, repaints of the layout
-// view, opening a linked layout and closing the main window. The model
+// switches crossed, car collection names for the track network, repaints
+// of the layout view, opening a linked layout and closing the main window. The model
 // cannot include window code, so the application registers one services
 // object at start-up; until then, and after it is removed, a default object
 // answers every request by doing nothing.
@@ -11,7 +11,6 @@
 
 class Car;
 class TScript;
-struct CarTypeFacts;
 struct LayoutLink;
 class Train;
 
@@ -51,17 +50,10 @@ public:
     // Writes out a pending record that has waited long enough.
     virtual void FlushStaleRecord() {}
 
-    // --- car collections
-    // The own name of the loaded car collection found by the name; empty
-    // when none is loaded.
+    // --- car collections (for the track network, below the rolling stock)
+    // The own name of the known car collection found by the name ("Default"
+    // and "Standard" may mean the default one); empty when none is known.
     virtual CString FindCarCollection(const CString& /*name*/) { return CString(); }
-    // The type a new car of a built-in kind takes from the "Default"
-    // collection (kind -1: that collection's first type), loading the
-    // collection on demand. False when there is no such type.
-    virtual bool FindDefaultCarType(int /*kind*/, CarTypeFacts& /*out*/) { return false; }
-    // The gap the loaded collection of that name keeps after each of its
-    // cars; false when no such collection is loaded.
-    virtual bool FindCollectionGap(const CString& /*collName*/, int& /*gap*/) { return false; }
 
     // --- operations
     // A car's state that the car reports show changed (8: its load).

@@ -13,6 +13,7 @@
 #include "track/Track.h"
 #include "track/Tracks.h"
 #include "trains/CarKinds.h"
+#include "trains/CarMgrEx.h"
 #include "trains/Train.h"
 #include "trains/TrainStep.h"
 #include "trains/Trains.h"
@@ -36,11 +37,6 @@ void ResetRememberedTrainName()
     g_rememberedTrainName.Empty();
 }
 
-bool IsDefaultCollectionName(const CString& name)
-{
-    return name.CompareNoCase("Default") == 0;
-}
-
 CString Car::MakeDefaultLabel() const
 {
     CString text;
@@ -62,8 +58,10 @@ CString Car::GetLabelOrDefault() const
 
 void Car::SetLabel(const CString& label)
 {
-    if (m_label != label)
-        m_label = label;
+    if (m_label == label)
+        return;
+    m_label = label;
+    m_topImage.Discard();
 }
 
 // --- outline
@@ -392,19 +390,7 @@ void Car::ExchangeXml(QXElement& elem, bool load)
         if (IsDefaultCollectionName(coll)) {
             if (!m_savedTypeRef.IsEmpty()) {
                 // A car on a fallback type keeps its own reference in the file.
-                // Split by hand: an empty part (no type name) keeps its place.
-                CString parts[3];
-                int part = 0;
-                for (int i = 0; i < m_savedTypeRef.GetLength(); ++i) {
-                    const char c = m_savedTypeRef.GetAt(i);
-                    if (c == ',' && part < 2)
-                        ++part;
-                    else
-                        parts[part] += c;
-                }
-                coll = parts[0];
-                cartype = parts[1];
-                collId = parts[2];
+                SplitTypeRef(m_savedTypeRef, coll, cartype, collId);
             } else {
                 coll.Empty();
             }
@@ -434,8 +420,7 @@ void Car::ExchangeXml(QXElement& elem, bool load)
     // The type reference below replaces whatever link the car had; the
     // link is made again once the whole layout is read.
     m_typeIndex = -1;
-    m_typeAar.Empty();
-    m_typeLoad.Empty();
+    m_collection = nullptr;
     m_collFile.Empty();
     m_kind = StrToInt(elem.GetAttr("type"));
     m_outline = StringToColor(elem.GetAttr("outl"), true);

@@ -7,8 +7,11 @@
 
 #include "track/RRObj.h"
 #include "track/TrkPos.h"
-#include "trains/CarTypeFacts.h"
+#include "trains/CarTopImage.h"
 
+class CarCollectionEx;
+class CartypeEx;
+class CStringMatrix;
 class Train;
 class Tracks;
 class Track;
@@ -94,18 +97,42 @@ public:
     // without), no link, no load, size 0, texts emptied. Label, colours,
     // type reference texts and flags stay.
     void Reset();
-    // Links the car to a type: the facts' collection, type, index and AAR code.
-    void LinkToType(const CarTypeFacts& facts);
-    bool IsLinked() const { return m_typeIndex >= 0; }
+    bool IsLinked() const { return m_typeIndex >= 0 && GetCollection(); }
     int GetTypeIndex() const { return m_typeIndex; }
     // The linked type's name; empty when not linked.
     CString GetLinkedTypeName() const { return IsLinked() ? m_carType : CString(); }
-    CString GetTypeLoad() const { return IsLinked() ? m_typeLoad : CString(); }
+    CString GetTypeLoad() const;
     // The linked type's AAR code; unlinked, the code of the car's built-in
     // kind (what the default collection's type of that kind carries).
     CString GetTypeAarCode() const;
     // The built-in kind the code table gives the AAR code; -1 when none.
     int GetAarResourceId() const;
+
+    // --- the type link (CarTypeLink.cpp)
+    // The linked collection; null when unlinked or when the manager has
+    // deleted collections since the link was made.
+    CarCollectionEx* GetCollection(int* outIndex = nullptr) const;
+    // The linked type, else the shared empty type; never null.
+    CartypeEx* GetCartype() const;
+    // Links to the type at the index (clamped) of a read collection; a null
+    // or unread collection unlinks. Size and load fill in when the car has none.
+    void SetCollectionAndType(CarCollectionEx* coll, int index);
+    // The user gives the car another type of the type's own collection; with
+    // "CarReplaceOverAar" the former AAR code stays as the override.
+    void SetCartype(const CartypeEx* type);
+    // Finds the type the car's reference names after a layout was read;
+    // false, the car unlinked, on a failure, which goes into errors.
+    bool ResolveCartype(CStringMatrix* errors);
+    // Falls back to the "Default" collection's type of the car's kind,
+    // keeping the car's own reference in the saved type reference.
+    bool UseDefaultCartype(CStringMatrix* errors);
+    // Puts the saved reference back so that a new resolution starts from it.
+    void RestoreTypeReference();
+    // The fallback type, silently, and the saved reference forgotten.
+    void ResetToDefaultType();
+    CarTopImageCache& GetTopImageCache() { return m_topImage; }
+    void DiscardTopImage() { m_topImage.Discard(); }
+    // --- end of the type link
 
     // --- AAR class tests on GetAarCode (CarData.cpp)
     bool IsEngine() const;
@@ -288,6 +315,9 @@ private:
     // hidden track.
     [[gnu::noinline]] bool MoveAlong(Track& startTrack, int distance, int mode, bool* hiddenCrossed,
                                      bool* linkReached);
+    // Length, width and (for a loadable car) load from the type where the
+    // car has none of its own.
+    void TakeTypeDefaults(CartypeEx& type);
     // SetPosition's work once the position's track is known.
     void PlaceOutline(Track& track, bool force);
 
@@ -324,8 +354,9 @@ private:
     CString m_collId;
     CString m_savedTypeRef;   // "collection,type,reference" of a car on a fallback type
     int32_t m_typeIndex = -1; // index of the linked type, -1 when not linked
-    CString m_typeAar;        // the linked type's AAR code
-    CString m_typeLoad;       // the linked type's load text
+    CarCollectionEx* m_collection = nullptr; // not owned
+    uint32_t m_collGeneration = 0; // GetCollectionsGeneration when linked
+    CarTopImageCache m_topImage;
     CString m_propStr;
     CString m_aar;
     CString m_pjob;
@@ -357,8 +388,9 @@ struct CarState {
     bool operator==(const CarState& other) const;
 };
 
+// "collection,type,reference" in its three parts; an empty part keeps its place.
+void SplitTypeRef(const CString& ref, CString& coll, CString& type, CString& id);
+
 // Empties the train name that repeated car names are written against; each
 // train's element starts afresh.
 void ResetRememberedTrainName();
-// The default collection's names.
-bool IsDefaultCollectionName(const CString& name);

@@ -14,15 +14,15 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 
-namespace {
-
-int g_sortingHeld = 0;
-
-CartypeEx& SharedEmptyType()
+CartypeEx& GetEmptyCartype()
 {
     static CartypeEx empty;
     return empty;
 }
+
+namespace {
+
+int g_sortingHeld = 0;
 
 CString SideBaseName(const CartypeEx& t)
 {
@@ -74,7 +74,7 @@ CarCollectionEx::CarCollectionEx(const CString& collName, const CString& filePat
 CartypeEx* CarCollectionEx::GetCartype(int index)
 {
     if (m_types.empty())
-        return &SharedEmptyType();
+        return &GetEmptyCartype();
     if (index < 0 || index >= GetCount())
         index = 0;
     return &m_types[static_cast<size_t>(index)];

@@ -120,6 +120,9 @@ private:
     bool m_builtFromLayout = false;
 };
 
+// The type that stands in where there is none; shared, never null.
+CartypeEx& GetEmptyCartype();
+
 // While held, collections read for filling a train keep their file order.
 class HoldCollectionSorting {
 public:

@@ -9,6 +9,7 @@
 #include "trains/AarCodes.h"
 #include "trains/Car.h"
 #include "trains/CarKinds.h"
+#include "trains/CarMgrEx.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 
@@ -52,13 +53,22 @@ Car Car::CarOfKind(Train* train, int kind)
     car.Reset();
     car.m_kind = kind;
     GetCarKindDefaults(kind, car.m_length, car.m_width, car.m_outline, car.m_fill);
-    CarTypeFacts facts;
-    if (GetModelServices().FindDefaultCarType(kind, facts) && facts.typeIndex >= 0) {
-        car.LinkToType(facts);
-        car.m_length = facts.len;
-        car.m_width = facts.wid;
-        car.m_loadName = facts.load;
-    }
+    CarMgrEx* mgr = GetCarMgr();
+    CarCollectionEx* coll = mgr ? mgr->FindCollectionByName("Default", true) : nullptr;
+    if (!coll || !coll->EnsureLoaded(nullptr))
+        return car;
+    int index = -1;
+    if (kind == -1)
+        index = 0;
+    else if (!FindDefaultCartype(coll->GetFileTitle(), kind, index))
+        index = coll->FindCartypeIndexByAarResource(kind);
+    if (index < 0 || index >= coll->GetCount())
+        return car;
+    car.SetCollectionAndType(coll, index);
+    CartypeEx& type = coll->GetTypes()[static_cast<size_t>(index)];
+    car.m_length = type.length;
+    car.m_width = type.width;
+    car.m_loadName = type.GetLoad();
     return car;
 }
 
@@ -71,8 +81,8 @@ void Car::Reset()
     Trains* owner = m_train ? m_train->GetOwner() : nullptr;
     id = owner ? owner->NewCarId() : 0;
     m_typeIndex = -1;
-    m_typeAar.Empty();
-    m_typeLoad.Empty();
+    m_collection = nullptr;
+    m_topImage.Discard();
     m_collFile.Empty();
     m_trigger.SetTrackNumber(0);
     m_length = 0;
@@ -87,22 +97,10 @@ void Car::Reset()
     m_pjobTop.Empty();
 }
 
-void Car::LinkToType(const CarTypeFacts& facts)
-{
-    m_collName = facts.collName;
-    m_collFile = facts.collFile;
-    m_carType = facts.typeName;
-    m_typeIndex = facts.typeIndex;
-    m_typeAar = facts.aar;
-    m_typeLoad = facts.load;
-    if (const int kind = AarKindOfCode(facts.aar); kind >= 0)
-        m_kind = kind;
-}
-
 CString Car::GetTypeAarCode() const
 {
     if (IsLinked())
-        return m_typeAar;
+        return GetCartype()->aar;
     // Until it is linked, a car of a built-in kind answers for the default
     // collection's type of that kind.
     return m_kind >= 0 && m_kind < GetCarKindCount() ? AarCodeOfKind(m_kind) : CString();
@@ -217,11 +215,15 @@ void Car::SetLoad(bool loaded, const CString& name)
 {
     const CString given = name.CompareNoCase("<none>") == 0 ? CString() : name;
     bool changed = loaded && given.CompareNoCase(m_loadName) != 0;
-    if (loaded != m_loaded)
+    if (loaded != m_loaded || changed) {
+        m_topImage.Discard();
         changed = true;
+    }
     m_loaded = loaded;
-    if (!given.IsEmpty())
+    if (!given.IsEmpty()) {
         m_loadName = given;
+        m_topImage.Discard();
+    }
     if (changed && m_train)
         GetModelServices().OnCarReportChange(this, 8);
 }

@@ -1,14 +1,21 @@
-// The collection manager's list; look-ups and defaults are in CarMgrLookup.cpp.
+// The collection manager's list: adding, reading in and removing
+// collections, and the collection of a layout's own cars. Look-ups and
+// defaults are in CarMgrLookup.cpp.
 #include "trains/CarMgrEx.h"
+
+#include "track/Layout.h"
+#include "trains/Car.h"
 
 namespace {
 CarMgrEx* g_carMgr = nullptr;
-}
+uint32_t g_collectionsGeneration = 0;
+} // namespace
 
 CString ActiveDefaultCollName;
 
 CarMgrEx* GetCarMgr() { return g_carMgr; }
 void SetCarMgr(CarMgrEx* mgr) { g_carMgr = mgr; }
+uint32_t GetCollectionsGeneration() { return g_collectionsGeneration; }
 
 CarMgrEx::CarMgrEx() = default;
 
@@ -31,4 +38,36 @@ CarCollectionEx* CarMgrEx::AddCollection(const CarCollectionEx& coll) {
     return added;
 }
 
-void CarMgrEx::DeleteAllCollections() { m_collections.clear(); }
+bool CarMgrEx::AddCollectionFromFile(const CString& path, CStringMatrix* messages) {
+    CarCollectionEx scratch;
+    if (!scratch.ReadFile(path, messages))
+        return false;
+    AddCollection(scratch);
+    return true;
+}
+
+void CarMgrEx::RemoveCollection(const CarCollectionEx& coll) {
+    int index = -1;
+    if (!FindCollectionByFile(coll.GetFilePath(), &index))
+        return;
+    ++g_collectionsGeneration;
+    m_collections.erase(m_collections.begin() + index);
+}
+
+void CarMgrEx::DeleteAllCollections() {
+    if (!m_collections.empty())
+        ++g_collectionsGeneration;
+    m_collections.clear();
+}
+
+CarCollectionEx* CarMgrEx::LoadLayoutCarsCollection(Layout& layout) {
+    CarCollectionEx scratch;
+    const bool any = scratch.BuildFromLayoutCars(layout, [](const Car& car) -> const CartypeEx* {
+        return car.GetCartype();
+    });
+    if (!any)
+        return nullptr;
+    m_layoutCars = scratch;
+    m_layoutCars.AdoptTypes();
+    return &m_layoutCars;
+}

@@ -6,6 +6,7 @@
 // it. One manager serves the whole program (GetCarMgr).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,7 @@ public:
     CarCollectionEx* LoadLayoutCarsCollection(Layout& layout);
 
     CStringMatrix& GetMessages() { return m_messages; }
+    const CarCollectionEx& GetLayoutCarsCollection() const { return m_layoutCars; }
 
 private:
     std::vector<std::unique_ptr<CarCollectionEx>> m_collections;
@@ -67,3 +69,42 @@ void SetCarMgr(CarMgrEx* mgr);
 
 // The name of the current default collection; empty at start.
 extern CString ActiveDefaultCollName;
+
+// Counts the collections any manager has deleted: a car linked before the
+// count changed no longer trusts its collection pointer.
+uint32_t GetCollectionsGeneration();
+
+// --- look-ups and defaults over the program's manager (CarMgrLookup.cpp)
+// The collection of that name, read on demand; an empty name is first set
+// to setting "DefaultCarColl". Null when there is no manager or no match.
+CarCollectionEx* GetCarCollection(CString& name);
+// The type of the collection for a built-in kind: by the kind's name, else
+// by MatchCartype, else by menu number; its index goes to index. Null when none.
+CartypeEx* FindDefaultCartype(const CString& collName, int kind, int& index);
+// The first collection under a "Defaults" folder whose file exists, read
+// on demand; null when none.
+CarCollectionEx* FindFirstDefaultsCollection();
+// The shipped default collections' names (file titles or own names), in
+// list order; "classic", "Defaults5" and large collections only when asked.
+void ListCarCollectionNames(std::vector<CString>& out, bool fileTitles, bool withClassic,
+                            bool withDefaults5, bool withLarge);
+// The own name of the first collection whose file title is the text; the
+// text itself when none.
+CString GetCollectionDisplayName(const CString& text);
+// "Default", or the current default collection's own name.
+bool IsDefaultCollectionName(const CString& name);
+// Settles the layout's default collection (its def_cars) and copies its
+// name into name: the layout's own choice, else setting "DefaultCarColl",
+// else the first "Defaults" collection, else the first one. With moveCars
+// and a changed name the layout's cars move to it and are resolved again.
+void ResolveLayoutDefaultCollection(CString& name, Layout& layout, CStringMatrix* messages,
+                                    bool moveCars);
+
+// --- filling (CarMgrFill.cpp)
+// Registers, unread, every collection file below the folder (recursively;
+// names beginning "closed-car" skipped). A name already known gets "5"
+// under "Defaults5", else the known one is removed with replace, else the
+// new name is numbered. Answers the number registered.
+int RegisterCollectionFiles(CarMgrEx& mgr, const CString& folder, bool replace);
+// Empties the manager and registers the data folder's "Cartypes" tree.
+int LoadCollectionsFromDataFolder(CarMgrEx& mgr);

@@ -10,6 +10,7 @@
 #include "track/Track.h"
 #include "track/Tracks.h"
 #include "trains/Car.h"
+#include "trains/CarCollectionEx.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 
@@ -30,9 +31,8 @@ void AdoptTrainTracks(Car& car)
 
 int Car::GetGap() const
 {
-    int gap = 0;
-    if (IsLinked() && GetModelServices().FindCollectionGap(m_collName, gap))
-        return gap;
+    if (const CarCollectionEx* coll = GetCollection())
+        return coll->GetCarGap();
     return GetSettings().GetInt(SettingNo::CarGap);
 }
 

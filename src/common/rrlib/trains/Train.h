@@ -14,6 +14,7 @@ class TScript;
 class Tracks;
 class Track;
 class Trains;
+class CStringMatrix;
 
 // The sound settings of a train that was coupled, by its lead engine, so
 // that each part gets its own back when the train is cut again.
@@ -154,6 +155,16 @@ public:
     void KeepEngineSounds(const Train& other);
     const std::vector<EngineSoundRecord>& GetEngineSounds() const { return m_engineSounds; }
     // --- end of running
+
+    // --- car types (TrainsCarTypes.cpp)
+    // Every car finds its type again, else takes the default collection's
+    // type of its kind; the problems are not kept. False when some car has
+    // neither.
+    bool ResolveCarTypes(CStringMatrix* errors = nullptr);
+    // Drops the cars' cached top images (with labelledOnly, of the cars
+    // that show their label).
+    void DiscardTopImages(bool labelledOnly);
+    // --- end of car types
 
     // --- consist data (TrainData.cpp)
     // Destroys the cars; the uncouple marker goes to 0.

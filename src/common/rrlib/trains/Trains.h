@@ -13,6 +13,7 @@
 
 class Car;
 class CObjList;
+class CStringMatrix;
 class Layout;
 class QXElement;
 class Train;
@@ -91,6 +92,19 @@ public:
     void CollectCars(std::set<Car*>& out, bool loadableOnly = false, bool notExcluded = false);
     void CollectCarsMatching(std::set<Car*>& out, const CString& filterWord);
     bool ListUsedCollections(std::vector<CString>& out) const;
+
+    // --- car types (TrainsCarTypes.cpp)
+    // Every car of every train finds its type again from its own reference,
+    // else falls back to the default collection's type of its kind; the
+    // problems go into errors. False when some car has neither.
+    bool ResolveCarTypes(CStringMatrix* errors);
+    // Cars whose type name is a type of the named collection take that
+    // collection's name and the type's size; their link stays. Nothing
+    // happens when the collection is not known.
+    void MoveCarsToCollection(const CString& collName);
+    // Every train's cars drop their cached top images; a redraw is asked for.
+    void DiscardTopImages(bool labelledOnly);
+    // --- end of car types
 
     bool IsCarIdUsed(int carNumber) const { return m_carIds.Contains(carNumber); }
     void MarkCarId(int carNumber, bool add);

@@ -1,6 +1,7 @@
 #include "app/AppModelServices.h"
 
 #include "app/KZMApp.h"
+#include "trains/CarMgrEx.h"
 
 void CAppModelServices::CloseMainWindow()
 {
@@ -9,4 +10,11 @@ void CAppModelServices::CloseMainWindow()
         if (CMainFrame* frame = app.MainFrame())
             frame->Close();
     });
+}
+
+CString CAppModelServices::FindCarCollection(const CString& name)
+{
+    CarMgrEx* mgr = GetCarMgr();
+    const CarCollectionEx* coll = mgr ? mgr->FindCollectionByName(name, true) : nullptr;
+    return coll ? coll->name : CString();
 }

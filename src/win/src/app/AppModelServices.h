@@ -13,6 +13,8 @@ public:
     // Queued to the user-interface thread; nothing happens once the main
     // window is gone.
     void CloseMainWindow() override;
+    // The collection manager's collection of that name, by its own name.
+    CString FindCarCollection(const CString& name) override;
 
 private:
     CKZMApp& m_app;

@@ -104,6 +104,10 @@ bool CKZMApp::OnInit()
         return false;
     }
     GetAarTypesManager()->OnStartup(CString());
+    // Until the content library fills it from its chooser tree, the
+    // manager knows the collection files of the data folder.
+    SetCarMgr(&m_carMgr);
+    LoadCollectionsFromDataFolder(m_carMgr);
 
     m_docManager = new CKZMDocManager;
     RegisterLayoutTemplates(*m_docManager);
@@ -145,4 +149,6 @@ void CKZMApp::ReleaseServices()
     SetTraceMessagePump(nullptr);
     if (&GetModelServices() == m_modelServices.get())
         SetModelServices(m_previousModelServices);
+    if (GetCarMgr() == &m_carMgr)
+        SetCarMgr(nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "CString.h"
 #include "app/MainFrame.h"
+#include "trains/CarMgrEx.h"
 
 class CWxMessageBoxService;
 class CWxClipboardService;
@@ -35,6 +36,8 @@ public:
     // The document named on the command line, if any.
     const CString& StartDocument() const { return m_startDocument; }
     CKZMDocManager* DocManager() const { return m_docManager; }
+    // The program's car collections, registered as the program-wide manager.
+    CarMgrEx& CarManager() { return m_carMgr; }
     // The active layout document, or null.
     CKZMDoc* GetActiveDoc() const;
 
@@ -44,6 +47,7 @@ private:
     void ReleaseServices();
 
     wxWeakRef<CMainFrame> m_frame; // cleared when the frame is destroyed
+    CarMgrEx m_carMgr;
     std::unique_ptr<CWxMessageBoxService> m_messageBoxes;
     std::unique_ptr<CWxClipboardService> m_clipboard;
     std::unique_ptr<CWxFolderBrowser> m_folderBrowser;

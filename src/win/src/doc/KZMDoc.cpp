@@ -13,6 +13,8 @@
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/BitmapUtil.h"
+#include "trains/CarMgrEx.h"
+#include "trains/Trains.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKZMDoc, wxDocument);
 
@@ -137,6 +139,7 @@ bool CKZMDoc::OnNewDocument()
     if (settings.GetBool(SettingNo::ShowTrackLabels))
         flags |= VF_TRACK_LABELS;
     SetViewFlags(flags);
+    ResolveLayoutDefaultCollection(ActiveDefaultCollName, m_layout, nullptr, false);
     UpdateTitle();
     SetCurrentLayout(&m_layout);
     SetCurrentScriptVariables(&m_variables);
@@ -223,6 +226,8 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
     if (backgroundLoaded)
         m_layout.FitBackgroundImage(m_background.GetWidth(), m_background.GetHeight());
     m_layout.GetTrains().InvalidateEngineCaches();
+    m_missingContent.ClearRows();
+    ResolveLayoutDefaultCollection(ActiveDefaultCollName, m_layout, &m_missingContent, false);
 
     // The path is set before the checks, so that a later save goes to the
     // layout file (or the new name beside the picture).
@@ -231,6 +236,7 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
 
     if (!skipPreparation) {
         services.ShowStatusInformation("Preparing layout");
+        m_layout.GetTrains().ResolveCarTypes(&m_missingContent);
         std::vector<CString> problems;
         if (!m_openedByProgram && flags.layoutLinkOpening) {
             flags.openChecksInProgress = true;

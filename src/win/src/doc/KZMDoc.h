@@ -22,6 +22,7 @@
 
 #include "CString.h"
 #include "doc/NoteSection.h"
+#include "foundation/StringMatrix.h"
 #include "foundation/WindowPlacement.h"
 #include "modules/ModuleManager.h"
 #include "script/ScrVariableMgr.h"
@@ -72,6 +73,9 @@ public:
     bool HasLabelledTracks() const { return m_hasLabelledTracks; }
     time_t GetLastSaveTime() const { return m_lastSaveTime; }
     void SetLastSaveTime(time_t t) { m_lastSaveTime = t; }
+    // What opening the layout found missing (car collections and types):
+    // name, value and note rows, kept for the missing-content alert.
+    const TextTable& GetMissingContent() const { return m_missingContent; }
 
     // The first view, or null.
     CKZMView* GetFirstView() const;
@@ -155,6 +159,7 @@ private:
     bool m_started = false;
     bool m_openedAsLayout = false;
     ScrVariableMgr m_variables;
+    TextTable m_missingContent;
     NoteSection m_notes;
     // The view's state while the document has no view.
     uint32_t m_viewFlags = 0x53;
