@@ -6,6 +6,8 @@
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
 #include "trains/Car.h"
+#include "trains/CarCollectionEx.h"
+#include "trains/LinkedCartype.h"
 #include "trains/Train.h"
 
 namespace {
@@ -142,10 +144,27 @@ void Trains::CollectCarsMatching(std::set<Car*>& out, const CString& word)
                 match = !c.IsLoaded();
             else if (word.CompareNoCase("XO") == 0)
                 match = c.IsExcludedFromOps();
+            else if (word.CompareNoCase("freight") == 0)
+                match = c.IsFreight();
             if (match)
                 out.insert(&c);
         }
     }
+}
+
+bool Trains::AnyCarInLargeImageCollection() const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        const Train* t = GetTrainAt(i);
+        if (!t || (t->flags & TRNF_EMPTIED))
+            continue;
+        for (const Car& c : t->GetCars()) {
+            const CarCollectionEx* coll = FindLinkedCollection(c);
+            if (coll && coll->imagesize == 2)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool Trains::ListUsedCollections(std::vector<CString>& out) const

@@ -90,7 +90,12 @@ public:
     int HitTest(const CPoint& pt, int tolerance, int& carIndex) const;
     // Cars of every train not emptied (0x10) that pass the tests switched on.
     void CollectCars(std::set<Car*>& out, bool loadableOnly = false, bool notExcluded = false);
+    // Cars of every train not emptied that the filter word ("loaded",
+    // "unloaded", "XO", "freight") takes.
     void CollectCarsMatching(std::set<Car*>& out, const CString& filterWord);
+    // Some car of a train not emptied comes from a collection of large
+    // pictures (image size 2).
+    bool AnyCarInLargeImageCollection() const;
     bool ListUsedCollections(std::vector<CString>& out) const;
 
     // --- car types (TrainsCarTypes.cpp)

@@ -23,6 +23,7 @@
 #include "kit/WxTracePump.h"
 #include "trains/AarCodes.h"
 #include "trains/CarKinds.h"
+#include "trains/LoadManager.h"
 
 CKZMApp* GetKZMApp()
 {
@@ -98,8 +99,14 @@ bool CKZMApp::OnInit()
     m_modelServices = std::make_unique<CAppModelServices>(*this);
     m_previousModelServices = SetModelServices(m_modelServices.get());
     LoadCarKindDefaults();
+    // The catalogue is not read as a whole yet: the recent loads bring
+    // their own two entries.
+    GetSettings()[SettingNo::MaxMruLength].Load();
+    GetSettings()[SettingNo::LoadMRUList].Load();
+    m_loadManager = std::make_unique<LoadManager>();
     // Nothing runs without the code table; its reader has said what is wrong.
     if (!GetAarTypesManager() && !CreateAarTypesManager()) {
+        SaveLoadManager();
         ReleaseServices();
         return false;
     }
@@ -135,9 +142,18 @@ int CKZMApp::OnExit()
     m_docManager = nullptr;
     ReleaseServices();
     DeleteAarTypesManager();
+    SaveLoadManager();
     SaveCarKindDefaults();
     ProfileStore::Close();
     return wxApp::OnExit();
+}
+
+void CKZMApp::SaveLoadManager()
+{
+    if (!m_loadManager)
+        return;
+    m_loadManager.reset(); // puts the recent loads into their setting
+    GetSettings()[SettingNo::LoadMRUList].Save();
 }
 
 void CKZMApp::ReleaseServices()

@@ -19,6 +19,7 @@ class ModelServices;
 class CKZMDocManager;
 class CAppDocServices;
 class CKZMDoc;
+class LoadManager;
 
 class CKZMApp : public wxApp {
 public:
@@ -45,6 +46,8 @@ private:
     // Unregisters what start-up registered (also after a failed start, which
     // gets no OnExit).
     void ReleaseServices();
+    // Deletes the load manager and saves its recent list.
+    void SaveLoadManager();
 
     wxWeakRef<CMainFrame> m_frame; // cleared when the frame is destroyed
     CarMgrEx m_carMgr;
@@ -56,6 +59,7 @@ private:
     ModelServices* m_previousModelServices = nullptr; // put back at exit
     CKZMDocManager* m_docManager = nullptr; // deleted at exit
     std::unique_ptr<CAppDocServices> m_docServices;
+    std::unique_ptr<LoadManager> m_loadManager; // made before the code table is read
     CString m_dataFolder;
     CString m_startDocument;
 };
