@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MessageBox.h"
+#include "common/FullDisk.h"
 #include "common/TestHome.h"
 #include "doc/Backups.h"
 #include "foundation/FileUtil.h"
@@ -32,13 +33,11 @@ public:
 
     Layout* GetBackupLayout() override { return &layout; }
     CString GetDocumentPath() const override { return path; }
-    bool SerializeToFile(const CString& file) override
+    std::string ComposeBackupText(const CString& file) override
     {
         layout.SetFilePath(file);
         written.push_back(file);
-        std::ofstream out(file.c_str(), std::ios::binary | std::ios::trunc);
-        out << (failWrite ? "<layout" : content.c_str()); // a failure stops half way
-        return !failWrite && out.good();
+        return content.str();
     }
     IStatusText& GetStatusText() override { return *this; }
     void ShowInfoText(const CString& text, bool now) override { status.emplace_back(text, now); }
@@ -46,7 +45,6 @@ public:
     Layout layout;
     CString path;
     CString content = "<layout name=\"yard\" />\r\n";
-    bool failWrite = false;
     std::vector<CString> written;
     std::vector<std::pair<CString, bool>> status;
 };
@@ -168,8 +166,10 @@ TEST_F(BackupsTest, ABackupWritesACopyInAPrivateFolderAndLeavesTheDocumentAlone)
     EXPECT_FALSE(doc.status[0].second);
 
     // A failed copy leaves the earlier backup whole and no stray file.
-    doc.failWrite = true;
-    EXPECT_FALSE(backups.WriteBackup());
+    const CString kept = doc.content;
+    doc.content = CString(std::string(200, 'x').c_str());
+    EXPECT_FALSE(WithFullDisk([&] { return backups.WriteBackup(); }));
+    doc.content = kept;
     EXPECT_EQ(ReadAll(target), doc.content.c_str());
     EXPECT_EQ(doc.status.back().first,
               CString("Save backup => ") + target.string().c_str() + " ...FAILED");

@@ -7,9 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +19,7 @@
 
 #include "MessageBox.h"
 #include "app/KZMApp.h"
+#include "common/FullDisk.h"
 #include "common/TempDir.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
@@ -38,134 +36,12 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "ui/UiTestSupport.h"
+#include "doc/DocTestFixture.h"
 
 namespace fs = std::filesystem;
+using namespace doctest;
 
 namespace {
-
-void Pump()
-{
-    uitest::Pump(10);
-}
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& text)
-{
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-// Runs f while writes past a few bytes fail, as on a full disk (this also
-// holds for root, whom folder permissions do not stop).
-template <class F>
-bool WithFullDisk(F f)
-{
-    void (*const oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool result = f();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    return result;
-}
-
-// Records the status texts and answers file dialogs from a queue.
-struct Recorder : DocServices, IFolderBrowser {
-    Recorder() : m_prevServices(SetDocServices(this)), m_prevBrowser(GetFolderBrowser())
-    {
-        SetFolderBrowser(this);
-    }
-    ~Recorder() override
-    {
-        SetDocServices(m_prevServices);
-        SetFolderBrowser(m_prevBrowser);
-    }
-    void ShowStatusInformation(const CString& text) override { status.push_back(text); }
-    CString BrowseForFolder(const char*, const char*) override { return CString(); }
-    CString AskFileName(const char*, const char*, const char* initial, bool) override
-    {
-        proposed.push_back(initial);
-        CString answer = answers.empty() ? CString() : answers.front();
-        if (!answers.empty())
-            answers.erase(answers.begin());
-        return answer;
-    }
-    bool StatusContains(const char* part) const
-    {
-        for (const CString& s : status)
-            if (s.Find(part) >= 0)
-                return true;
-        return false;
-    }
-    std::vector<CString> status;
-    std::vector<CString> answers;
-    std::vector<CString> proposed;
-    DocServices* m_prevServices;
-    IFolderBrowser* m_prevBrowser;
-};
-
-class DocTest : public ::testing::Test {
-protected:
-    void SetUp() override { boxes.Clear(); ClearRememberedMessageAnswers(); }
-    void TearDown() override
-    {
-        boxes.Clear();
-        // Nothing is left to ask about: every test closes without a prompt.
-        for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
-            doc->Modify(false);
-        Manager().CloseDocuments(true);
-        Pump();
-    }
-    static wxDocManager& Manager() { return *GetKZMApp()->DocManager(); }
-    CKZMDoc* Open(const fs::path& p)
-    {
-        auto* doc = dynamic_cast<CKZMDoc*>(
-            Manager().CreateDocument(wxString::FromUTF8(p.string()), wxDOC_SILENT));
-        Pump();
-        return doc;
-    }
-    CKZMDoc* New()
-    {
-        auto* doc = dynamic_cast<CKZMDoc*>(Manager().CreateNewDocument());
-        Pump();
-        return doc;
-    }
-    // A small layout with two tracks, saved at p; with `linked` the second
-    // track continues on the layout "first.kzm" beside it.
-    static void MakeLayoutFile(const fs::path& p, const char* name, const char* lid = "",
-                               bool linked = false)
-    {
-        Layout layout;
-        layout.SetName(name);
-        layout.SetIdentifier(lid);
-        layout.SetWidth(4800);
-        layout.SetHeight(2400);
-        Tracks& t = layout.GetTracks();
-        const int a = t.GetJxnList().GetAt(t.NewJxn(100, 100, 0))->id;
-        const int b = t.GetJxnList().GetAt(t.NewJxn(900, 100, 0))->id;
-        const int c = t.GetJxnList().GetAt(t.NewJxn(1700, 500, 0))->id;
-        t.NewTrack(a, b, false);
-        const int second = t.NewTrack(b, c, false);
-        if (linked) {
-            ASSERT_TRUE(dynamic_cast<Track*>(t.GetTrackList().GetAt(second))->SetLink(
-                "T1", (p.parent_path() / "first.kzm").string().c_str()));
-        }
-        t.ResolveAllLinks();
-        ASSERT_TRUE(SaveLayoutFile(layout, p.string().c_str()));
-    }
-
-    ScriptedMessageBoxes boxes;
-    ScopedTempDir dir{"doc"};
-};
 
 // Positions of the sections in the written text, -1 when absent.
 std::vector<size_t> SectionPositions(const std::string& text)

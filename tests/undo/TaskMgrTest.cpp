@@ -135,6 +135,49 @@ TEST(TaskMgrTest, RemoveRangeRefusesPositionsOutsideTheStack)
     EXPECT_TRUE(log.deleted.empty());
 }
 
+TEST(TaskMgrTest, TheSavedStateIsFoundAgainUntilItsTasksAreGone)
+{
+    TaskLog log;
+    CTaskMgr mgr;
+    EXPECT_TRUE(mgr.IsAtSavedState()); // a fresh stack: the file as opened
+    mgr.AddTask(Note(log, 1));
+    mgr.AddTask(Note(log, 2));
+    EXPECT_FALSE(mgr.IsAtSavedState());
+    mgr.Undo(nullptr);
+    mgr.Undo(nullptr);
+    EXPECT_TRUE(mgr.IsAtSavedState());
+    mgr.Redo(nullptr);
+    mgr.MarkSaved(); // saved after T1
+    mgr.Redo(nullptr);
+    EXPECT_FALSE(mgr.IsAtSavedState());
+    mgr.Undo(nullptr);
+    EXPECT_TRUE(mgr.IsAtSavedState());
+
+    // Undone below the saved state, then a push: the way back is deleted.
+    mgr.Undo(nullptr);
+    mgr.AddTask(Note(log, 3));
+    mgr.Undo(nullptr);
+    EXPECT_FALSE(mgr.IsAtSavedState());
+
+    // The oldest task dropped from a full stack: the state after it stays
+    // reachable, the state before it not.
+    const struct {
+        int savedAfter; // pushes before the save
+        bool reachable;
+    } cases[] = {{0, false}, {1, true}, {5, true}};
+    for (const auto& c : cases) {
+        CTaskMgr full;
+        for (int n = 1; n <= c.savedAfter; ++n)
+            full.AddTask(Note(log, n));
+        full.MarkSaved();
+        for (int n = c.savedAfter + 1; n <= CTaskMgr::MaxTasks + 1; ++n)
+            full.AddTask(Note(log, n));
+        while (full.CanUndo() && !full.IsAtSavedState())
+            full.Undo(nullptr);
+        EXPECT_EQ(full.IsAtSavedState(), c.reachable) << c.savedAfter;
+    }
+}
+
 TEST(TaskMgrTest, MenuTextsCarryTheTaskName)
 {
     EXPECT_EQ(MakeUndoMenuText("Move"), "Undo Move\tCtrl+Z");

@@ -101,6 +101,9 @@ void CTaskMgr::RemoveRange(int first, int last)
     for (int i = last; i >= first; --i)
         m_tasks[i].reset();
     m_tasks.erase(m_tasks.begin() + first, m_tasks.begin() + last + 1);
+    // A saved state on or above a deleted task cannot be reached again.
+    if (m_savedPos >= first)
+        m_savedPos = kNoSavedState;
 }
 
 void CTaskMgr::DropRedoTail()
@@ -112,8 +115,11 @@ void CTaskMgr::DropRedoTail()
 void CTaskMgr::DropOldest()
 {
     if (GetCount() >= MaxTasks && m_pos > 0) {
+        // The state after the oldest task stays reachable, the one before it not.
+        const int saved = m_savedPos;
         RemoveRange(0, 0);
         --m_pos;
+        m_savedPos = saved >= 0 ? saved - 1 : kNoSavedState;
     }
 }
 

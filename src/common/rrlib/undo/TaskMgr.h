@@ -59,14 +59,23 @@ public:
     void DropRedoTail();
     void DropOldest();
 
+    // The saved state: where the stack stood when the document was last
+    // saved (or opened). It is lost once the tasks that lead back to it are
+    // deleted; a fresh stack stands on it.
+    void MarkSaved() { m_savedPos = m_pos; }
+    bool IsAtSavedState() const { return m_savedPos != kNoSavedState && m_savedPos == m_pos; }
+
     int GetCount() const { return static_cast<int>(m_tasks.size()); }
     // -1 when nothing is done.
     int GetPosition() const { return m_pos; }
     CTask* GetAt(int index) const;
 
 private:
+    static constexpr int kNoSavedState = -2;
+
     std::vector<std::unique_ptr<CTask>> m_tasks;
     int m_pos = -1;
+    int m_savedPos = -1;
 };
 
 // The menu texts, "Undo %s\tCtrl+Z" and "Redo %s\tCtrl+Y", for a task name.

@@ -34,11 +34,11 @@ CKZMApp* GetKZMApp()
 class CAppDocServices : public DocServices {
 public:
     explicit CAppDocServices(CKZMApp& app) : m_app(app) {}
-    void ShowStatusInformation(const CString& text) override
+    void ShowStatusInformation(const CString& text, bool now) override
     {
         if (CMainFrame* frame = m_app.MainFrame()) {
             frame->SetStatusText(wxString::FromUTF8(text.c_str()));
-            if (wxStatusBar* bar = frame->GetStatusBar())
+            if (wxStatusBar* bar = frame->GetStatusBar(); bar && now)
                 bar->Update();
         }
     }

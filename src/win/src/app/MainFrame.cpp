@@ -4,17 +4,32 @@
 #include <wx/menu.h>
 
 #include "MessageBox.h"
+#include "doc/KZMDoc.h"
+#include "doc/UndoCommands.h"
+
+namespace {
+
+enum : int {
+    ID_BACKUP_TIMER = 1001,
+};
+
+} // namespace
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
     EVT_MENU(wxID_EXIT, CMainFrame::OnExit)
     EVT_MENU(wxID_ABOUT, CMainFrame::OnAbout)
+    EVT_TIMER(ID_BACKUP_TIMER, CMainFrame::OnBackupTimer)
+    EVT_UPDATE_UI(ID_EDIT_UNDO, CMainFrame::OnUpdateNoDocument)
+    EVT_UPDATE_UI(ID_EDIT_REDO, CMainFrame::OnUpdateNoDocument)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxDocManager* manager)
     : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, "Velmorantis", wxDefaultPosition,
-                          wxSize(1024, 720))
+                          wxSize(1024, 720)),
+      m_backupTimer(this, ID_BACKUP_TIMER)
 {
-    // The document manager answers New, Open, Close, Save and Save As.
+    // The document manager answers New, Open, Close, Save and Save As; the
+    // active document answers Undo and Redo.
     auto* file = new wxMenu;
     file->Append(wxID_NEW, "&New\tCtrl+N");
     file->Append(wxID_OPEN, "&Open...\tCtrl+O");
@@ -25,14 +40,23 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     file->Append(wxID_EXIT, "E&xit");
     if (manager)
         manager->FileHistoryUseMenu(file);
+    auto* edit = new wxMenu;
+    AppendUndoRedoItems(*edit);
     auto* help = new wxMenu;
     help->Append(wxID_ABOUT, "&About Velmorantis...");
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
     bar->Append(help, "&Help");
     SetMenuBar(bar);
     CreateStatusBar();
     SetStatusText("Ready");
+    m_backupTimer.Start(kBackupCheckMs);
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_backupTimer.Stop();
 }
 
 void CMainFrame::OnExit(wxCommandEvent&)
@@ -43,4 +67,14 @@ void CMainFrame::OnExit(wxCommandEvent&)
 void CMainFrame::OnAbout(wxCommandEvent&)
 {
     AfxMessageBox("Velmorantis\nModel railroad layout design and operation.", MB_OK | MB_ICONINFORMATION);
+}
+
+void CMainFrame::OnBackupTimer(wxTimerEvent&)
+{
+    CKZMDoc::AutoSaveOpenDocuments();
+}
+
+void CMainFrame::OnUpdateNoDocument(wxUpdateUIEvent& event)
+{
+    event.Enable(false);
 }

@@ -5,11 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "Profile.h"
 #include "Services.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
@@ -49,17 +47,6 @@ bool MakePrivateFolder(const fs::path& dir)
     return !ec;
 }
 
-// A file's content on the disk before it is renamed into place.
-bool SyncPath(const fs::path& path, bool folder)
-{
-    const int fd = ::open(path.c_str(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 } // namespace
 
 CString GetBackupFolderPath()
@@ -91,11 +78,15 @@ CString MakeBackupPath(const CString& documentPath)
     return CString((fs::path(folder.c_str()) / (std::string(base.c_str()) + hash + ".kzm")).string());
 }
 
-CDocBackups::CDocBackups(IBackupDocument& doc) : m_doc(doc), m_lastSaveMs(GetTickCount64Ms()) {}
-
-uint64_t CDocBackups::GetTickCount64Ms()
+CDocBackups::CDocBackups(IBackupDocument& doc) : m_doc(doc)
 {
-    return GetTickCount64();
+    SetClock(nullptr);
+}
+
+void CDocBackups::SetClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock([] { return GetTickCount64(); });
+    m_lastSaveMs = m_clock();
 }
 
 void CDocBackups::AutoSaveIfDue(uint64_t nowMs)
@@ -137,29 +128,18 @@ bool CDocBackups::WriteBackup()
 
 bool CDocBackups::SaveCopyAs(const CString& path)
 {
-    const fs::path target(path.c_str());
-    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const CString prefix = CString(".") + target.filename().string().c_str() + ".";
-    const CString temp = GetTempFileName(dir.string().c_str(), prefix.c_str());
-    if (temp.IsEmpty())
-        return false;
-
     // Writing the document points its layout at the file written.
     Layout* layout = m_doc.GetBackupLayout();
     const CString layoutPath = layout ? layout->GetFilePath() : CString();
-    bool ok = m_doc.SerializeToFile(temp);
+    const std::string text = m_doc.ComposeBackupText(path);
     if (layout)
         layout->SetFilePath(layoutPath);
-
-    std::error_code ec;
-    ok = ok && SyncPath(temp.c_str(), false);
-    if (ok)
-        fs::rename(temp.c_str(), target, ec);
-    if (!ok || ec) {
-        fs::remove(temp.c_str(), ec);
+    if (!WriteFileSafely(path.c_str(), text))
         return false;
-    }
-    SyncPath(dir, true);
+    // The folder is private already; the copy is too, like the layout it holds.
+    std::error_code ec;
+    fs::permissions(path.c_str(), fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace, ec);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "CString.h"
 #include "foundation/CTime.h"
@@ -27,10 +29,10 @@ public:
     virtual Layout* GetBackupLayout() = 0;
     // Empty for a document that was never saved.
     virtual CString GetDocumentPath() const = 0;
-    // Writes the whole document to the file as a save would, and only that:
-    // no question, no picture written, the document's path, title and
-    // modified flag unchanged. False when the file could not be written.
-    virtual bool SerializeToFile(const CString& path) = 0;
+    // The whole file content that a save to the path would write, and only
+    // that: no question, no picture written, the document's path, title and
+    // modified flag unchanged (the layout may take the path as its own).
+    virtual std::string ComposeBackupText(const CString& path) = 0;
     virtual IStatusText& GetStatusText() = 0;
 };
 
@@ -44,6 +46,9 @@ CString MakeBackupPath(const CString& documentPath);
 
 class CDocBackups {
 public:
+    // Milliseconds of a steady clock.
+    using Clock = std::function<uint64_t()>;
+
     // The first backup is due one interval from now.
     explicit CDocBackups(IBackupDocument& doc);
     CDocBackups(const CDocBackups&) = delete;
@@ -55,22 +60,23 @@ public:
     // setting AutoSaveOn is "1", the document has a file and a layout with
     // something in it, and AutoSaveTime minutes (at least one) have passed
     // since the last backup. Saves by the user do not count.
-    void AutoSaveIfDue() { AutoSaveIfDue(GetTickCount64Ms()); }
+    void AutoSaveIfDue() { AutoSaveIfDue(m_clock()); }
     void AutoSaveIfDue(uint64_t nowMs);
     // Writes the backup and says so on the status bar; false when it failed.
     bool WriteBackup();
-    // Writes the document to the path through a temporary file beside it;
-    // the layout keeps its file path. False when it failed (an old file
-    // there is then as it was).
+    // Writes the document to the path with the safe writer; the layout
+    // keeps its file path. False when it failed (an old file there is then
+    // as it was).
     bool SaveCopyAs(const CString& path);
 
-    void ResetSaveTimer() { ResetSaveTimer(GetTickCount64Ms()); }
+    void ResetSaveTimer() { ResetSaveTimer(m_clock()); }
     void ResetSaveTimer(uint64_t nowMs) { m_lastSaveMs = nowMs; }
+    // The clock the intervals are measured on (tests turn it forward).
+    void SetClock(Clock clock);
 
 private:
-    static uint64_t GetTickCount64Ms();
-
     IBackupDocument& m_doc;
+    Clock m_clock;
     uint64_t m_lastSaveMs = 0;
 };
 

@@ -14,9 +14,9 @@ class DocServices {
 public:
     virtual ~DocServices() = default;
 
-    // The status bar's information line, shown and painted at once; an empty
-    // text returns to the normal panes.
-    virtual void ShowStatusInformation(const CString& /*text*/) {}
+    // The status bar's information line, painted at once when `now` (else
+    // with the bar's next paint); an empty text returns to the normal panes.
+    virtual void ShowStatusInformation(const CString& /*text*/, bool /*now*/ = true) {}
     // A command posted to the main window.
     virtual void PostMainCommand(int /*commandId*/) {}
 

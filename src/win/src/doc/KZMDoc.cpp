@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "doc/DocServices.h"
 #include "doc/KZMView.h"
+#include "doc/UndoCommands.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
@@ -15,11 +16,16 @@
 #include "scenery/BitmapUtil.h"
 #include "trains/CarMgrEx.h"
 #include "trains/Trains.h"
+#include "undo/TaskMgr.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKZMDoc, wxDocument);
 
 wxBEGIN_EVENT_TABLE(CKZMDoc, wxDocument)
     EVT_MENU(ID_DEFERRED_START, CKZMDoc::OnDeferredStartCommand)
+    EVT_MENU(ID_EDIT_UNDO, CKZMDoc::OnEditUndo)
+    EVT_MENU(ID_EDIT_REDO, CKZMDoc::OnEditRedo)
+    EVT_UPDATE_UI(ID_EDIT_UNDO, CKZMDoc::OnUpdateEditUndo)
+    EVT_UPDATE_UI(ID_EDIT_REDO, CKZMDoc::OnUpdateEditRedo)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -59,7 +65,7 @@ DocOpenFlags& GetDocOpenFlags()
     return flags;
 }
 
-CKZMDoc::CKZMDoc() : m_lastSaveTime(time(nullptr)) {}
+CKZMDoc::CKZMDoc() : m_taskMgr(std::make_unique<CTaskMgr>()) {}
 
 CKZMDoc::~CKZMDoc()
 {
@@ -106,6 +112,9 @@ void CKZMDoc::SetPathName(const CString& path, bool addToRecent)
 
 bool CKZMDoc::DeleteContents()
 {
+    // The tasks refer to the layout's objects: they go first, each freeing
+    // what it owns while the objects it points at still exist.
+    m_taskMgr = std::make_unique<CTaskMgr>();
     m_layout.Clear(true);
     return true;
 }

@@ -1,12 +1,14 @@
 // The layout document: one open layout with everything that belongs to its
 // window: the model, the background picture, the modules, the saved view
 // placement, its script variables and notes, and the undo stack. It reads
-// and writes the ".kzm" file with the document's own sections, and runs the
-// one-time deferred start after the first drawing.
+// and writes the ".kzm" file with the document's own sections, writes its
+// periodic backups, and runs the one-time deferred start after the first
+// drawing.
 //
 //   KZMDoc.cpp          construction, new, open, close, deferred start
 //   KZMDocFile.cpp      the file: text, sections, layout ids
-//   KZMDocSave.cpp      Save, Save As, the save prompt
+//   KZMDocSave.cpp      Save, Save As, the save prompt, backups
+//   KZMDocUndo.cpp      the undo stack and the Undo and Redo commands
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include <wx/image.h>
 
 #include "CString.h"
+#include "doc/Backups.h"
 #include "doc/NoteSection.h"
 #include "foundation/StringMatrix.h"
 #include "foundation/WindowPlacement.h"
@@ -30,6 +33,7 @@
 
 class CKZMView;
 class QXElement;
+class CTask;
 class CTaskMgr;
 
 // Command ids the document answers.
@@ -50,7 +54,7 @@ DocOpenFlags& GetDocOpenFlags();
 // The text of a layout file that does not parse, raised as std::runtime_error.
 // kLayoutFormatError (track/Layout.h) is the text of a layout file that does not parse.
 
-class CKZMDoc : public wxDocument {
+class CKZMDoc : public wxDocument, public IBackupDocument, public IStatusText {
 public:
     CKZMDoc();
     ~CKZMDoc() override;
@@ -61,9 +65,8 @@ public:
     WinPlacement& GetPlacement() { return m_placement; }
     ScrVariableMgr& GetVariables() { return m_variables; }
     NoteSection& GetNotes() { return m_notes; }
-    // Null until the undo framework gives the document its stack.
-    CTaskMgr* GetTaskMgr() const { return m_taskMgr.get(); }
-    void SetTaskMgr(std::shared_ptr<CTaskMgr> stack) { m_taskMgr = std::move(stack); }
+    // The document's own undo stack, made and destroyed with it.
+    CTaskMgr& GetTaskMgr() const { return *m_taskMgr; }
     const wxImage& GetBackground() const { return m_background; }
     bool HasBackground() const { return !m_noBackground; }
     bool IsBackgroundChanged() const { return m_backgroundChanged; }
@@ -71,11 +74,10 @@ public:
     bool IsOpenedByProgram() const { return m_openedByProgram; }
     bool IsStarted() const { return m_started; }
     bool HasLabelledTracks() const { return m_hasLabelledTracks; }
-    time_t GetLastSaveTime() const { return m_lastSaveTime; }
-    void SetLastSaveTime(time_t t) { m_lastSaveTime = t; }
     // What opening the layout found missing (car collections and types):
     // name, value and note rows, kept for the missing-content alert.
     const TextTable& GetMissingContent() const { return m_missingContent; }
+    CDocBackups& GetBackups() { return m_backups; }
 
     // The first view, or null.
     CKZMView* GetFirstView() const;
@@ -93,9 +95,6 @@ public:
     // Writes the file through a temporary file beside it; the old file
     // stays whole when anything fails. The reason goes to `error`.
     bool WriteDocumentFile(const CString& path, std::error_code* error = nullptr);
-    // A copy of the document in another file (backups): the document's
-    // path, title and modified flag stay as they are.
-    bool WriteCopyTo(const CString& path, std::error_code* error = nullptr);
 
     // An id that no open document's layout uses: the name's first two
     // characters in upper case with 1 to 98, else with "00".
@@ -130,6 +129,38 @@ public:
     bool OnSaveModified() override;
     // Save with a path, or Save As without one.
     bool DoSave(const CString& path, bool replace);
+    // "File saved at %s: %s" with the time of day, at once.
+    void ShowSavedStatus(const CString& path);
+    // A true flag marks a change made outside the undo stack, which only a
+    // save clears; false marks the saved state.
+    void Modify(bool modified) override;
+
+    // --- backups (KZMDocSave.cpp)
+    // About every 100 ms from the heartbeat: the backup when it is due.
+    void AutoSaveIfDue() { m_backups.AutoSaveIfDue(); }
+    // The same for every open document; nothing while the open checks or a
+    // save prompt run.
+    static void AutoSaveOpenDocuments();
+    bool WriteBackup() { return m_backups.WriteBackup(); }
+    // Writes the document to the path; its path, title, layout path and
+    // modified flag stay as they were.
+    bool SaveCopyAs(const CString& path) { return m_backups.SaveCopyAs(path); }
+    CString GetBackupPath() const { return m_backups.GetBackupPath(); }
+    void ResetSaveTimer() { m_backups.ResetSaveTimer(); }
+    // --- IBackupDocument, IStatusText
+    Layout* GetBackupLayout() override { return &m_layout; }
+    CString GetDocumentPath() const override;
+    std::string ComposeBackupText(const CString& path) override;
+    IStatusText& GetStatusText() override { return *this; }
+    void ShowInfoText(const CString& text, bool now) override;
+
+    // --- undo (KZMDocUndo.cpp)
+    // Takes an edit that has made its change: on the stack it goes, and the
+    // document is modified. Null is ignored.
+    void PushTask(std::unique_ptr<CTask> task);
+    // The Undo and Redo commands; false when there was nothing to play.
+    bool UndoTask();
+    bool RedoTask();
 
 protected:
     bool DoOpenDocument(const wxString& path) override;
@@ -137,12 +168,17 @@ protected:
 
 private:
     void OnDeferredStartCommand(wxCommandEvent&);
+    void OnEditUndo(wxCommandEvent&);
+    void OnEditRedo(wxCommandEvent&);
+    void OnUpdateEditUndo(wxUpdateUIEvent& event);
+    void OnUpdateEditRedo(wxUpdateUIEvent& event);
+    // After an undo or redo: modified unless back at the saved state.
+    void AfterUndoOrRedo();
     void PrepareOpenedLayout(bool backgroundLoaded, bool layoutFile);
     bool LoadBackground(const CString& path);
     // Writes the picture over its file when it was changed in the program.
     bool WriteBackgroundImage();
     void ReadSections(QXElement& root, const CString& path);
-    void ShowSaved(const CString& path);
     CString NumberedPath(const CString& path) const;
 
     CModuleManager m_modules;
@@ -150,10 +186,12 @@ private:
     Layout m_layout;
     wxImage m_background;
     bool m_noBackground = true;
-    std::shared_ptr<CTaskMgr> m_taskMgr;
+    // Destroyed before the layout its tasks refer to.
+    std::unique_ptr<CTaskMgr> m_taskMgr;
+    bool m_changedOutsideUndo = false;
     bool m_backgroundChanged = false;
     bool m_hasLabelledTracks = false;
-    time_t m_lastSaveTime = 0;
+    CDocBackups m_backups{*this};
     bool m_openedByProgram = false;
     bool m_trackReveal = false;
     bool m_started = false;

@@ -149,14 +149,6 @@ bool CKZMDoc::WriteDocumentFile(const CString& path, std::error_code* error)
     return ok;
 }
 
-bool CKZMDoc::WriteCopyTo(const CString& path, std::error_code* error)
-{
-    const CString kept = m_layout.GetFilePath();
-    const bool ok = WriteDocumentFile(path, error);
-    m_layout.SetFilePath(kept);
-    return ok;
-}
-
 // --- layout ids
 
 std::vector<CKZMDoc*> CKZMDoc::GetOpenDocuments()

@@ -1,13 +1,14 @@
 // Saving the layout document: Save, Save As with the layout extension and
-// numbered names for read-only layouts, the save prompt on closing.
+// numbered names for read-only layouts, the save prompt on closing, the
+// modified flag, and what the backups need of the document.
 #include <cstdio>
-#include <ctime>
 
 #include <wx/image.h>
 
 #include "MessageBox.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
+#include "undo/TaskMgr.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
@@ -100,14 +101,47 @@ bool CKZMDoc::WriteBackgroundImage()
     return true;
 }
 
-void CKZMDoc::ShowSaved(const CString& path)
+void CKZMDoc::ShowSavedStatus(const CString& path)
 {
-    char when[32];
-    const time_t now = time(nullptr);
-    strftime(when, sizeof when, "%H:%M:%S", localtime(&now));
-    CString text;
-    text.Format("File saved at %s: %s", when, path.c_str());
-    GetDocServices().ShowStatusInformation(text);
+    ::ShowSavedStatus(*this, path);
+}
+
+void CKZMDoc::Modify(bool modified)
+{
+    if (modified) {
+        m_changedOutsideUndo = true;
+    } else {
+        m_changedOutsideUndo = false;
+        m_taskMgr->MarkSaved();
+    }
+    wxDocument::Modify(modified);
+}
+
+// --- backups
+
+CString CKZMDoc::GetDocumentPath() const
+{
+    // A new document's name ("unnamed1") is no file.
+    const CString path(GetFilename().utf8_string());
+    return path.Find('/') < 0 ? CString() : path;
+}
+
+void CKZMDoc::AutoSaveOpenDocuments()
+{
+    if (GetDocOpenFlags().openChecksInProgress)
+        return;
+    for (CKZMDoc* doc : GetOpenDocuments())
+        doc->AutoSaveIfDue();
+}
+
+std::string CKZMDoc::ComposeBackupText(const CString& path)
+{
+    return ComposeDocumentText(path);
+}
+
+void CKZMDoc::ShowInfoText(const CString& text, bool now)
+{
+    GetDocServices().ShowStatusInformation(text, now);
 }
 
 bool CKZMDoc::DoSave(const CString& givenPath, bool replace)
@@ -172,7 +206,7 @@ bool CKZMDoc::Save()
         return false;
     }
     UpdateTitle();
-    ShowSaved(CString(GetFilename().utf8_string()));
+    ShowSavedStatus(CString(GetFilename().utf8_string()));
     return true;
 }
 
@@ -187,7 +221,7 @@ bool CKZMDoc::SaveAs()
         return false;
     }
     UpdateTitle();
-    ShowSaved(CString(GetFilename().utf8_string()));
+    ShowSavedStatus(CString(GetFilename().utf8_string()));
     return true;
 }
 

@@ -3,15 +3,18 @@
 // the document's undo stack.
 #pragma once
 
+#include <wx/defs.h>
+
 class CTaskMgr;
 class wxMenu;
 class wxUpdateUIEvent;
 
-// Ids of their own, so that the document manager's handlers for its own
-// command processor never answer them.
+// The toolkit's own Undo and Redo ids (menu ids stay below 0x7fff). The
+// active document answers them before the document manager, whose
+// handlers serve only its unused command processor.
 enum : int {
-    ID_EDIT_UNDO = 57643,
-    ID_EDIT_REDO = 57644,
+    ID_EDIT_UNDO = wxID_UNDO,
+    ID_EDIT_REDO = wxID_REDO,
 };
 
 // "&Undo\tCtrl+Z" and "&Redo\tCtrl+Y" with their status-bar prompts.
