@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -215,14 +216,16 @@ TEST(XmlElement, ParsedElementsShareNamesButKeepTheirOwnSpelling)
 {
     QXElement root;
     ASSERT_TRUE(root.ParseString(
-        "<r><a Id=\"1\" t=\"x\"></a><a id=\"2\" T=\"y\" tag=\"\"></a><a ID=\"3\"></a></r>"));
-    ASSERT_EQ(root.m_children.size(), 3u);
+        "<r><a Id=\"1\" t=\"x\"></a><a id=\"2\" T=\"y\" tag=\"\"></a><a ID=\"3\"></a>"
+        "<a id=\"4\" t=\"z\"></a><a id=\"5\" t=\"w\"></a><a t=\"v\" id=\"6\"></a></r>"));
+    ASSERT_EQ(root.m_children.size(), 6u);
     struct Case {
         const char* spelling;
         const char* id;
         const char* t;
-    } const cases[] = {{"Id", "1", "x"}, {"id", "2", "y"}, {"ID", "3", ""}};
-    for (size_t i = 0; i < 3; ++i) {
+    } const cases[] = {{"Id", "1", "x"}, {"id", "2", "y"}, {"ID", "3", ""},
+                       {"id", "4", "z"}, {"id", "5", "w"}, {"t", "6", "v"}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
         const QXElement& a = *root.m_children[i];
         EXPECT_EQ(a.m_attrs[0].first, cases[i].spelling);
         EXPECT_EQ(a.GetAttr("id"), cases[i].id);

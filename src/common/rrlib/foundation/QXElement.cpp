@@ -102,7 +102,7 @@ inline bool LengthMayMatch(std::string_view stored, size_t n)
 // ignoring case, once LengthMayMatch has said it may. The bytes that already
 // match are not folded: names of a file are nearly always equal byte for
 // byte, or differ at the first byte.
-bool SameNameNoCase(std::string_view stored, std::string_view name)
+[[gnu::always_inline]] inline bool SameNameNoCase(std::string_view stored, std::string_view name)
 {
     const char* a = stored.data();
     for (size_t i = 0; i < name.size(); ++i)
@@ -166,7 +166,10 @@ QXElement::QXElement(const QXElement& other) : m_name(other.m_name), m_text(othe
 
 QXElement::~QXElement()
 {
-    DeleteChildren();
+    // Most elements of a parsed tree are leaves: they have nothing below
+    // them to walk.
+    if (!m_children.empty() || m_arena)
+        DeleteChildren();
 }
 
 void QXElement::CopyFrom(const QXElement& other)
@@ -258,6 +261,15 @@ void QXElement::AddAttrTexts(const std::string_view* texts, size_t pairs)
     }
 }
 
+namespace {
+
+uint32_t LengthBit(size_t length)
+{
+    return uint32_t{1} << std::min<size_t>(length, 31);
+}
+
+} // namespace
+
 void QXElement::AddAttrsKeptNames(const XmlStr* names, const std::string_view* values,
                                   size_t pairs)
 {
@@ -267,14 +279,27 @@ void QXElement::AddAttrsKeptNames(const XmlStr* names, const std::string_view* v
             bytes += values[i].size() + 1;
     m_attrs.reserve(m_attrs.size() + pairs);
     char* room = bytes > 0 ? TextRoom(bytes) : nullptr;
-    for (size_t i = 0; i < pairs; ++i) {
-        XmlStr value;
-        if (!values[i].empty()) {
-            value = CopyText(room, values[i]);
-            room += values[i].size() + 1;
-        }
-        PushAttr(names[i], value, static_cast<size_t>(names[i].GetLength()));
+    auto value = [&room, values](size_t i) {
+        if (values[i].empty())
+            return XmlStr();
+        const XmlStr kept = CopyText(room, values[i]);
+        room += values[i].size() + 1;
+        return kept;
+    };
+    // A parsed element gets all its pairs at once: its name lengths are
+    // noted together, as PushAttr would note them one by one.
+    if (m_lengthsOf != m_attrs.size() || m_attrs.size() + pairs >= UINT16_MAX) {
+        for (size_t i = 0; i < pairs; ++i)
+            PushAttr(names[i], value(i), static_cast<size_t>(names[i].GetLength()));
+        return;
     }
+    uint32_t lengths = 0;
+    for (size_t i = 0; i < pairs; ++i) {
+        m_attrs.emplace_back(names[i], value(i));
+        lengths |= LengthBit(static_cast<size_t>(names[i].GetLength()));
+    }
+    m_nameLengths |= lengths;
+    m_lengthsOf = static_cast<uint16_t>(m_lengthsOf + pairs);
 }
 
 void QXElement::CopyAttrsFrom(const QXElement& other)
@@ -284,15 +309,6 @@ void QXElement::CopyAttrsFrom(const QXElement& other)
     for (const Attr& a : other.m_attrs)
         AddAttrText(a.first.view(), a.second.view());
 }
-
-namespace {
-
-uint32_t LengthBit(size_t length)
-{
-    return uint32_t{1} << std::min<size_t>(length, 31);
-}
-
-} // namespace
 
 void QXElement::PushAttr(XmlStr name, XmlStr value)
 {

@@ -222,6 +222,7 @@ void QXMLParser::InstallHandlers()
     m_stack.clear();
     m_names.clear();
     m_nameCount = 0;
+    m_lastNames.clear();
     m_tooDeep = false;
     m_inCdata = false;
     expatpp::InstallHandlers();
@@ -273,6 +274,16 @@ std::string_view TreeText(const XML_Char* s, std::string& room)
     room.assign(s);
     StdStrUnquote(room, true);
     return room;
+}
+
+// Equal zero-terminated texts; attribute names are a few bytes long, so a
+// loop here is cheaper than a call.
+inline bool SameText(const char* a, const char* b)
+{
+    for (; *a == *b; ++a, ++b)
+        if (*a == '\0')
+            return true;
+    return false;
 }
 
 // A slot of the kept names for expat's pointer to a name.
@@ -335,20 +346,29 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
     if (atts && atts[0] && m_arena) {
         // Well-formed names never start with a quote; only values are unquoted.
         size_t quoted = 0;
-        for (const XML_Char** a = atts; a[0]; a += 2)
+        size_t pairs = 0;
+        for (const XML_Char** a = atts; a[0]; a += 2, ++pairs)
             quoted += (a[1] && (a[1][0] == '\'' || a[1][0] == '"')) ? 1 : 0;
         if (m_unquoted.size() < quoted)
             m_unquoted.resize(quoted);
-        m_attrNames.clear();
-        m_attrTexts.clear();
-        quoted = 0;
-        for (const XML_Char** a = atts; a[0]; a += 2) {
-            m_attrNames.push_back(KeepName(a[0]));
-            const XML_Char* v = a[1] ? a[1] : "";
-            m_attrTexts.push_back(v[0] == '\'' || v[0] == '"' ? TreeText(v, m_unquoted[quoted++])
-                                                               : std::string_view(v));
+        if (m_attrNames.size() < pairs) {
+            m_attrNames.resize(pairs);
+            m_attrTexts.resize(pairs);
         }
-        el->AddAttrsKeptNames(m_attrNames.data(), m_attrTexts.data(), m_attrNames.size());
+        if (m_lastNames.size() < pairs)
+            m_lastNames.resize(pairs);
+        quoted = 0;
+        for (size_t i = 0; i < pairs; ++i) {
+            const XML_Char* n = atts[2 * i];
+            KeptName& last = m_lastNames[i];
+            if (last.key != n || !SameText(last.name.c_str(), n))
+                last = KeptName{n, KeepName(n)};
+            m_attrNames[i] = last.name;
+            const XML_Char* v = atts[2 * i + 1] ? atts[2 * i + 1] : "";
+            m_attrTexts[i] = v[0] == '\'' || v[0] == '"' ? TreeText(v, m_unquoted[quoted++])
+                                                         : std::string_view(v);
+        }
+        el->AddAttrsKeptNames(m_attrNames.data(), m_attrTexts.data(), pairs);
     } else if (atts && atts[0]) {
         auto isQuoted = [](const XML_Char* s) { return s[0] == '\'' || s[0] == '"'; };
         size_t quoted = 0;

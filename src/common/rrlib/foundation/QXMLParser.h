@@ -132,6 +132,9 @@ private:
     };
     std::vector<KeptName> m_names; // open addressing, a power of two long
     size_t m_nameCount = 0;
+    // The names of the last element started, by position: the elements of
+    // a list mostly repeat the names of the one before in the same order.
+    std::vector<KeptName> m_lastNames;
     std::vector<std::string> m_unquoted;
     QXElement* m_root = nullptr;
     XmlArena* m_arena = nullptr;

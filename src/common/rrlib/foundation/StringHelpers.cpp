@@ -416,6 +416,8 @@ CString DoubleToStr(double value, const char* format)
 int StrToInt(const char* text)
 {
     const char* p = text ? text : "";
+    if (*p == '\0')
+        return 0; // most attributes read are absent
     while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
         ++p;
     bool negative = false;
