@@ -1,6 +1,13 @@
 #include "app/AppModelServices.h"
 
 #include "app/KZMApp.h"
+#include "trains/TrainHorn.h"
+
+namespace {
+
+constexpr int kHornTimerId = 2;
+
+} // namespace
 
 void CAppModelServices::CloseMainWindow()
 {
@@ -9,4 +16,20 @@ void CAppModelServices::CloseMainWindow()
         if (CMainFrame* frame = app.MainFrame())
             frame->Close();
     });
+}
+
+int CAppModelServices::StartHornTimer(int milliseconds)
+{
+    if (!m_hornTimer) {
+        m_hornTimer = std::make_unique<wxTimer>(&m_app, kHornTimerId);
+        m_app.Bind(wxEVT_TIMER, [](wxTimerEvent&) { OnHornTimerElapsed(); }, kHornTimerId);
+    }
+    m_hornTimer->StartOnce(milliseconds);
+    return kHornTimerId;
+}
+
+void CAppModelServices::KillHornTimer(int id)
+{
+    if (m_hornTimer && id == kHornTimerId)
+        m_hornTimer->Stop();
 }
