@@ -36,6 +36,12 @@ public:
     void OnTrainNotice(TrainNotice notice) override { notices.push_back(notice); }
     bool IsOpeningDocument() override { return openingDocument; }
     void PlayNamedSound(const CString& name) override { namedSounds.push_back(name); }
+    int StartHornTimer(int milliseconds) override
+    {
+        hornTimers.push_back(milliseconds);
+        return static_cast<int>(hornTimers.size()) + 1;
+    }
+    void KillHornTimer(int id) override { killedHornTimers.push_back(id); }
     bool IsRecordingScript() override { return recording; }
     void RecordTrainAction(Train& /*train*/, int type, int /*value*/) override
     {
@@ -54,6 +60,8 @@ public:
     std::vector<TrainNotice> notices;
     bool openingDocument = false;
     std::vector<CString> namedSounds;
+    std::vector<int> hornTimers; // the milliseconds of each; ids count from 2
+    std::vector<int> killedHornTimers;
     bool recording = false;
     std::vector<int> recordedActions;
 

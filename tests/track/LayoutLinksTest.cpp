@@ -89,6 +89,18 @@ protected:
         return index;
     }
 
+    // The train's cars labelled "ALPHA", "BRAVO", "CHARLIE" and handed
+    // over; answers the copy in the partner.
+    Train* LabelAndHandOver()
+    {
+        const char* labels[] = {"ALPHA", "BRAVO", "CHARLIE"};
+        for (int i = 0; i < 3; ++i)
+            train->GetCars()[i].SetLabel(labels[i]);
+        if (HandOver() != 0)
+            return nullptr;
+        return GetLayoutLinks().FindPartnerTrain(a.get(), train, nullptr);
+    }
+
     ScopedTestHome home;
     ScopedTempDir dir{"links"};
     CString pathA, pathB;
@@ -340,4 +352,47 @@ TEST_F(LayoutLinksTest, ATrainCouplingToALinkTrainTakesItsPlaceInTheRecord)
     ASSERT_EQ(twin->GetCarCount(), twinCars + 1);
     EXPECT_EQ(twin->GetCars().back().id, 11);
     EXPECT_TRUE(twin->GetCars().back().flags & CARF_CROSSING_LINK);
+}
+
+TEST_F(LayoutLinksTest, CuttingALinkTrainKeepsTheTwinInStep)
+{
+    Train* copy = LabelAndHandOver();
+    ASSERT_NE(copy, nullptr);
+    LayoutLinks& links = GetLayoutLinks();
+    ASSERT_EQ(copy->GetCarCount(), 3);
+
+    // Only the last car is on the link: the part behind the cut is the link
+    // train now, and the twin lets go of the car in front of the cut.
+    train->GetCars()[2].flags |= CARF_CROSSING_LINK;
+    train->Uncouple(1, false);
+    Train* part = a->GetTrains().GetTrainAt(1);
+    ASSERT_NE(part, nullptr);
+    EXPECT_FALSE(train->flags & TRNF_LINK_TRAIN);
+    EXPECT_TRUE(part->flags & TRNF_LINK_TRAIN);
+    EXPECT_EQ(links.FindLink(a.get(), part->id), 0);
+    EXPECT_EQ(links.FindPartnerTrain(a.get(), part, nullptr), copy);
+    ASSERT_EQ(copy->GetCarCount(), 2);
+    EXPECT_EQ(copy->GetCars()[0].GetLabel(false), "BRAVO");
+    EXPECT_EQ(copy->GetCars()[1].GetLabel(false), "CHARLIE");
+}
+
+TEST_F(LayoutLinksTest, LinkPartWhollyAcrossIsEmptiedAndTheRecordDropped)
+{
+    Train* copy = LabelAndHandOver();
+    ASSERT_NE(copy, nullptr);
+    LayoutLinks& links = GetLayoutLinks();
+
+    // The front car has gone over: cut behind it.
+    train->GetCars()[0].flags |= CARF_CROSSING_LINK;
+    train->Uncouple(1, false);
+    EXPECT_TRUE(train->flags & TRNF_EMPTIED);
+    EXPECT_FALSE(a->GetTrains().IsCarIdUsed(1));
+    EXPECT_EQ(links.GetCount(), 0);
+    ASSERT_EQ(copy->GetCarCount(), 1);
+    EXPECT_EQ(copy->GetCars()[0].GetLabel(false), "ALPHA");
+    EXPECT_FALSE(copy->flags & TRNF_LINK_TRAIN);
+    Train* part = a->GetTrains().GetTrainAt(1);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->GetCarCount(), 2);
+    EXPECT_FALSE(part->flags & TRNF_LINK_TRAIN);
 }

@@ -41,6 +41,11 @@ public:
     virtual bool IsOpeningDocument() { return false; }
     // Plays one of the program's built-in sounds ("IDR_CRASH_WAVE").
     virtual void PlayNamedSound(const CString& /*name*/) {}
+    // The program's one horn timer, a one-shot the main window runs: it
+    // answers the timer's id (-1 when it has none) and calls
+    // OnHornTimerElapsed when the time is up.
+    virtual int StartHornTimer(int /*milliseconds*/) { return -1; }
+    virtual void KillHornTimer(int /*id*/) {}
 
     // --- the script recorder
     virtual bool IsRecordingScript() { return false; }

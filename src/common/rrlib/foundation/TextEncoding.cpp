@@ -154,6 +154,15 @@ CString XmlUnescape(const CString& text)
     return CString(std::move(out));
 }
 
+CString NormaliseLineEnds(const CString& text)
+{
+    if (text.Find("\r\n") >= 0)
+        return text;
+    CString out = text;
+    out.Replace("\n", "\r\n");
+    return out;
+}
+
 CString WrapCData(const CString& text)
 {
     CString body(text);

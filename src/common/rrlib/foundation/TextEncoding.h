@@ -23,6 +23,9 @@ bool AppendXmlEscapedValue(std::string& out, std::string_view text);
 // use of "&" stays as it is.
 CString XmlUnescape(const CString& text);
 
+// Single LF line ends become CR LF unless the text has a CR LF already.
+CString NormaliseLineEnds(const CString& text);
+
 // Wraps a text as a CDATA section. A "]]>" inside is split across two
 // sections so that the text reads back unchanged.
 CString WrapCData(const CString& text);

@@ -6,16 +6,6 @@
 
 namespace {
 
-// Single LF line ends become CR LF unless the text has a CR LF already.
-CString NormaliseLineEnds(const CString& text)
-{
-    if (text.Find("\r\n") >= 0)
-        return text;
-    CString out = text;
-    out.Replace("\n", "\r\n");
-    return out;
-}
-
 void ReadSwitch(const QXElement& elem, const char* name, bool& value)
 {
     const CString v = elem.GetAttr(name);

@@ -5,6 +5,8 @@
 #include "foundation/QXElement.h"
 #include "script/JxnActionList.h"
 #include "track/Layout.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
 
 TScriptMgr::TScriptMgr(Layout* layout)
     : m_rewind(layout), m_layout(layout), m_links(layout ? &layout->GetTrains() : nullptr)
@@ -118,6 +120,22 @@ void TScriptMgr::PopTrainLink(int scriptId)
     m_links.Pop(scriptId);
     if (m_layout && FindById(scriptId))
         m_layout->GetJxnActions().RemoveFiringOfScript(scriptId);
+}
+
+void TScriptMgr::BindTrainScripts(Trains& trains)
+{
+    for (const auto& s : m_scripts)
+        if (s->GetEngine() > 0)
+            m_links.AppendLinkByEngine(s->GetEngine(), s->number);
+    for (int i = 0; i < trains.GetCount(); ++i) {
+        Train* t = trains.GetTrainAt(i);
+        if (!t || t->GetScriptNumber() <= 0 || m_links.IsScriptLinked(t->GetScriptNumber()))
+            continue;
+        m_links.AppendLink(t, t->GetScriptNumber());
+        if (TScript* s = FindById(t->GetScriptNumber()); s && s->GetEngine() <= 0)
+            if (const int engine = t->GetLeadEngineId(); engine > 0)
+                s->SetEngine(engine);
+    }
 }
 
 TScript* TScriptMgr::FindScriptOfTrain(const Train* train) const

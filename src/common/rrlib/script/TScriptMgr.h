@@ -12,6 +12,7 @@
 class Layout;
 class QXElement;
 class Train;
+class Trains;
 
 class TScriptMgr {
 public:
@@ -44,6 +45,11 @@ public:
     void StartScripts(int id);
     void LinkTrainScript(Train* train, int scriptId, bool start);
     void PopTrainLink(int scriptId);
+    // After a layout is opened or its trains restored: a link for every
+    // script bound to an engine, and for every train that names a script
+    // no link names yet (that script is then bound to its lead engine).
+    // Links already there stay first.
+    void BindTrainScripts(Trains& trains);
     TScript* FindScriptOfTrain(const Train* train) const;
     Train* GetTrainOfScript(const TScript* script) const;
     void BroadcastEvent(int kind, int value);

@@ -74,6 +74,34 @@ void TrainScriptLinks::RelinkCoupled(const Train& merged, const Train& other)
     m_links[gone].engine = merged.GetLeadEngineId();
 }
 
+void TrainScriptLinks::RebindByEngine(const Train& cut, const Train& part)
+{
+    for (const Train* t : {&cut, &part})
+        for (const Car& c : t->GetCars()) {
+            if (!c.IsEngine())
+                continue;
+            if (const int i = Find(Key::Engine, c.id); i >= 0) {
+                m_links[i].train = t->id;
+                break;
+            }
+        }
+}
+
+void TrainScriptLinks::AppendLinkByEngine(int engine, int scriptId)
+{
+    TrainScriptLink link;
+    link.engine = engine;
+    link.script = scriptId;
+    if (m_trains)
+        for (int i = 0; i < m_trains->GetCount(); ++i)
+            if (const Train* t = m_trains->GetTrainAt(i); t && !(t->flags & TRNF_EMPTIED) &&
+                                                          t->FindCarIndexById(engine) >= 0) {
+                link.train = t->id;
+                break;
+            }
+    m_links.push_back(std::move(link));
+}
+
 int TrainScriptLinks::FindScriptIdOfTrain(const Train* train) const
 {
     const int i = Find(Key::Train, train ? train->id : 0);

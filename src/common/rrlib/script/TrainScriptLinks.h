@@ -30,7 +30,13 @@ public:
     // After a coupling: a merged train that runs a script keeps it and the
     // other train's link goes; otherwise the other's script moves over.
     void RelinkCoupled(const Train& merged, const Train& other);
+    // After a cut, for the cut train and then the new one: the first of its
+    // engines that some link is bound to takes that link over.
+    void RebindByEngine(const Train& cut, const Train& part);
+    // A link for the train that holds the engine car (train 0 when none).
+    void AppendLinkByEngine(int engine, int scriptId);
     int FindScriptIdOfTrain(const Train* train) const;
+    bool IsScriptLinked(int scriptId) const { return Find(Key::Script, scriptId) >= 0; }
     Train* FindTrainOfScript(int scriptId) const;
 
     const std::vector<TrainScriptLink>& GetLinks() const { return m_links; }

@@ -88,3 +88,9 @@ LayoutLinks& GetLayoutLinks();
 // record names the train that stays. Called once the other train's cars
 // (hitIndex the car that was hit) are in the coupling train.
 void ShareCoupledCarsWithTwin(Train& train, Train& other, int hitIndex);
+// A link train cut in two: the part whose cars cross the link stays the
+// link train, and the twin gives up the cars of the other part. A link
+// part that stands wholly on the link is emptied and the record dropped.
+// True when the link joins the layout to itself, where the emptied trains
+// are to be removed at once.
+bool SplitLinkTrainTwin(Train& cut, Train& part);

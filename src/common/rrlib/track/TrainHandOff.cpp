@@ -113,6 +113,74 @@ void ShareCoupledCarsWithTwin(Train& train, Train& other, int hitIndex)
     }
 }
 
+namespace {
+
+bool IsAllDigits(const CString& text)
+{
+    if (text.IsEmpty())
+        return false;
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text.GetAt(i) < '0' || text.GetAt(i) > '9')
+            return false;
+    return true;
+}
+
+// The twin's copy of the car: the same label, or the same number where the
+// label is a bare number; -1 when none.
+int FindTwinCar(const Train& twin, const Car& car)
+{
+    const CString label = car.GetLabelOrDefault();
+    const bool byNumber = IsAllDigits(label);
+    for (int i = 0; i < twin.GetCarCount(); ++i) {
+        const Car& c = twin.GetCars()[i];
+        if (byNumber ? c.id == StrToInt(label) : c.GetLabelOrDefault() == label)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool SplitLinkTrainTwin(Train& cut, Train& part)
+{
+    Trains* here = cut.GetOwner();
+    Layout* layout = here ? here->GetLayout() : nullptr;
+    if (!layout || !(cut.flags & TRNF_LINK_TRAIN))
+        return false;
+    LayoutLinks& links = GetLayoutLinks();
+    int index = -1;
+    Train* twin = links.FindPartnerTrain(layout, &cut, &index);
+    if (!twin)
+        return false;
+    const bool selfLink = links.IsSameLayout(index);
+    Train& linkPart = part.GetCarFlagState(CARF_CROSSING_LINK) != 0 ? part : cut;
+    Train& other = &linkPart == &cut ? part : cut;
+    for (const Car& car : other.GetCars())
+        if (const int i = FindTwinCar(*twin, car); i >= 0) {
+            twin->GetCars().erase(twin->GetCars().begin() + i);
+            twin->DeselectAllCars();
+        }
+    for (Car& c : twin->GetCars())
+        c.SetTrain(twin);
+    twin->InvalidateEngineCache();
+    cut.flags &= ~TRNF_LINK_TRAIN;
+    linkPart.flags |= TRNF_LINK_TRAIN;
+    if (&linkPart != &cut)
+        links.ReplaceTrainNumber(layout, cut.id, linkPart.id);
+    if (linkPart.GetCarFlagState(CARF_CROSSING_LINK) == 1) {
+        // Every car of it has gone over: the twin carries them on alone.
+        // Over a self link the twin's cars carry the same numbers.
+        if (!selfLink)
+            for (const Car& car : linkPart.GetCars())
+                here->MarkCarId(car.id, false);
+        linkPart.flags |= TRNF_EMPTIED;
+        linkPart.flags &= ~TRNF_LINK_TRAIN;
+        twin->flags &= ~TRNF_LINK_TRAIN;
+        links.RemoveLink(index);
+    }
+    return selfLink;
+}
+
 void Layout::FindPlacementForTrain(TrkPos& out, const CString& linkRef, bool& random,
                                    int excludedTrack)
 {

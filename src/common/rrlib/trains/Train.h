@@ -25,6 +25,13 @@ struct EngineSoundRecord {
     int32_t engineId = -1; // the lead engine's car number; -1 when none
 };
 
+// Where a cut would fall: the train and the two cars either side of it.
+struct UncouplePair {
+    int32_t train = 0;
+    int32_t carA = 0; // the car before the cut
+    int32_t carB = 0; // the car after it
+};
+
 enum : uint32_t {
     TRNF_MOVED = 0x4,          // took part in the last tick
     TRNF_EMPTIED = 0x10,       // left out of car collections and not written
@@ -166,6 +173,38 @@ public:
     void DiscardTopImages(bool labelledOnly);
     // --- end of car types
 
+    // --- commands (TrainCommands.cpp)
+    // Cuts the train before car k: the rear part becomes a new train of the
+    // same owner. Nothing happens for a train of one car or a cut that
+    // would leave either part without cars. With separate the parts are
+    // moved "Uncouple Gap" apart.
+    void Uncouple(int k, bool separate);
+    // Cuts between the two cars; 0 when it cut, else the index of car B
+    // (-1 when B is not in the train).
+    int UncoupleBetweenCars(const UncouplePair& pair);
+    // The cars either side of cut k (-1: the uncouple marker); false when
+    // there is no such cut.
+    bool GetUncouplePair(UncouplePair& out, int k) const;
+    bool CanUncoupleSelected(UncouplePair& out) const { return GetUncouplePair(out, -1); }
+    // The UNCOUPLE statement without arguments: cuts at the selected car.
+    void UncoupleAtSelection();
+    // Turns the train round where it stands: the rear car takes the front
+    // car's place heading the other way and the others line up behind it.
+    void Flip();
+    // The HORN statement: sounds the horn for the milliseconds of the
+    // argument (3000 when 0 or less), replacing a horn still sounding.
+    bool HornTimer(const CString& argument);
+    // Stands, and stopped less than setting "IdleTimeSecs" ago.
+    bool IsRecentlyStopped() const;
+    // Keeps the end cars' positions and the controller for RestoreRunState.
+    void SaveRunState();
+    // Puts them back when kept; the kept state is forgotten either way.
+    void RestoreRunState();
+    bool HasSavedRunState() const { return m_savedValid; }
+    // Takes the record's horn, horn file and locomotive sound.
+    void ApplyEngineSounds(const EngineSoundRecord& record);
+    // --- end of commands
+
     // --- consist data (TrainData.cpp)
     // Destroys the cars; the uncouple marker goes to 0.
     void ClearCars();
@@ -192,8 +231,10 @@ public:
     int FindCarIndexById(int carNumber) const;
     int GetUncoupleMarker() const { return m_uncoupleMarker; }
     void SetUncoupleMarker(int gap) { m_uncoupleMarker = gap; }
-    // Brings the uncouple marker next to the selected car.
-    void SyncCarMarker();
+    // Keeps the uncouple marker within the cars and next to the selected
+    // car; -1 without a selected car, else the marker (n + 1 when it
+    // already stood next to car n).
+    int SyncCarMarker();
 
     // The name lives on the cars: the first engine's train name that is not
     // empty and does not begin with "__"; without one, the "$count_name"
@@ -274,6 +315,11 @@ private:
     double m_resumeSpeed = 0;
     int64_t m_stopTime = 0;
     std::vector<EngineSoundRecord> m_engineSounds;
+    // --- commands: the run state kept for undo; not copied with the train
+    bool m_savedValid = false;
+    TrkPos m_savedFront;
+    TrkPos m_savedRear;
+    Mover m_savedMover;
     // Not copied with the train.
     StepSpan m_stepSpan;
     bool m_stepSpanOpen = false;

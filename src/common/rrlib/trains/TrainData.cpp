@@ -1,5 +1,7 @@
 // A train's construction and copying, its engine tests, car selection,
 // name and consist kind.
+#include <algorithm>
+
 #include "foundation/ModelServices.h"
 #include "foundation/StringHelpers.h"
 #include "track/Layout.h"
@@ -203,14 +205,16 @@ int Train::FindCarIndexById(int carNumber) const
     return -1;
 }
 
-void Train::SyncCarMarker()
+int Train::SyncCarMarker()
 {
+    m_uncoupleMarker = std::min(m_uncoupleMarker, GetCarCount());
     if (m_selCarNo < 0)
-        return;
-    if (m_uncoupleMarker < m_selCarNo)
-        m_uncoupleMarker = m_selCarNo;
-    else if (m_uncoupleMarker > m_selCarNo + 1)
-        m_uncoupleMarker = m_selCarNo + 1;
+        return -1;
+    const int n = m_selCarNo;
+    if (m_uncoupleMarker == n || m_uncoupleMarker == n + 1)
+        return n + 1;
+    m_uncoupleMarker = m_uncoupleMarker < n ? n : n + 1;
+    return m_uncoupleMarker;
 }
 
 CString Train::GetName(bool* fromEngine) const

@@ -145,6 +145,12 @@ public:
     void ArrangeAllCars();
     // --- end of running
 
+    // --- commands (TrainCommands.cpp)
+    // Every train whose engines all face backwards has its car order
+    // turned round (after a layout is opened).
+    void NormalizeAllEngineFacing();
+    // --- end of commands
+
     // Fills the element (named by the caller) with "selno", the saved
     // position and one child per train that has cars and was not emptied.
     // The collection is not changed.

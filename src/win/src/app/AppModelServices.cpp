@@ -2,6 +2,13 @@
 
 #include "app/KZMApp.h"
 #include "trains/CarMgrEx.h"
+#include "trains/TrainHorn.h"
+
+namespace {
+
+constexpr int kHornTimerId = 2;
+
+} // namespace
 
 void CAppModelServices::CloseMainWindow()
 {
@@ -17,4 +24,20 @@ CString CAppModelServices::FindCarCollection(const CString& name)
     CarMgrEx* mgr = GetCarMgr();
     const CarCollectionEx* coll = mgr ? mgr->FindCollectionByName(name, true) : nullptr;
     return coll ? coll->name : CString();
+}
+
+int CAppModelServices::StartHornTimer(int milliseconds)
+{
+    if (!m_hornTimer) {
+        m_hornTimer = std::make_unique<wxTimer>(&m_app, kHornTimerId);
+        m_app.Bind(wxEVT_TIMER, [](wxTimerEvent&) { OnHornTimerElapsed(); }, kHornTimerId);
+    }
+    m_hornTimer->StartOnce(milliseconds);
+    return kHornTimerId;
+}
+
+void CAppModelServices::KillHornTimer(int id)
+{
+    if (m_hornTimer && id == kHornTimerId)
+        m_hornTimer->Stop();
 }

@@ -2,6 +2,10 @@
 // can do so far is answered; the rest keeps the do-nothing defaults.
 #pragma once
 
+#include <memory>
+
+#include <wx/timer.h>
+
 #include "foundation/ModelServices.h"
 
 class CKZMApp;
@@ -15,7 +19,11 @@ public:
     void CloseMainWindow() override;
     // The collection manager's collection of that name, by its own name.
     CString FindCarCollection(const CString& name) override;
+    // A one-shot timer with id 2 whose end stops the horn.
+    int StartHornTimer(int milliseconds) override;
+    void KillHornTimer(int id) override;
 
 private:
     CKZMApp& m_app;
+    std::unique_ptr<wxTimer> m_hornTimer;
 };

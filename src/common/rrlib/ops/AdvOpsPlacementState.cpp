@@ -1,0 +1,24 @@
+#include "ops/AdvOpsPlacementState.h"
+
+#include "foundation/QXElement.h"
+#include "ops/AdvOpsMgr.h"
+
+void AdvOpsPlacementState::WriteState(QXElement& out)
+{
+    m_ops.GetSettings().WriteXml(out);
+}
+
+void AdvOpsPlacementState::ReadState(const QXElement& in)
+{
+    m_ops.GetSettings().ReadXml(in);
+}
+
+int AdvOpsPlacementState::GetActiveTrain() const
+{
+    return m_ops.GetTrainSeqMgr().GetActiveRow();
+}
+
+void AdvOpsPlacementState::SetActiveTrain(int value)
+{
+    m_ops.GetTrainSeqMgr().SetActiveRow(value);
+}
