@@ -2,16 +2,22 @@
 // car type, and a car's line on the trace log.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include <wx/image.h>
+
+#include "common/ImageHandlers.h"
 #include "common/TempDir.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceLog.h"
 #include "track/TrackFixtures.h"
 #include "trains/AarCodes.h"
 #include "trains/Car.h"
+#include "trains/CarCollectionEx.h"
 #include "trains/CarDescription.h"
 #include "trains/CartypeEx.h"
 
@@ -41,12 +47,37 @@ const char* const kCodes = "* AAR Code,Class,Default Load,Generic Class,Flags\n"
                            "XM,box car general,Goods,Boxcar,\n"
                            "ED,diesel locomotive,,Diesel,\n";
 
+// A read collection of one type, kept for the whole test run since cars
+// point at it.
+CarCollectionEx* OneTypeCollection(const char* coll, const char* type, const char* aar)
+{
+    static ScopedTempDir dir{"desc-colls"};
+    static std::deque<CarCollectionEx> kept;
+    EnsureImageHandlers();
+    const std::string folder = std::to_string(kept.size()) + "/";
+    const std::filesystem::path side = dir.Path() / (folder + coll) / "side.png";
+    std::filesystem::create_directories(side.parent_path());
+    wxImage picture(8, 4);
+    picture.SetRGB(wxRect(0, 0, 8, 4), 255, 255, 255);
+    picture.SetRGB(wxRect(1, 1, 6, 2), 40, 40, 90);
+    EXPECT_TRUE(picture.SaveFile(wxString::FromUTF8(side.string()), wxBITMAP_TYPE_PNG));
+    CString text;
+    text.Format("<carcollection name=\"%s\"><cartype name=\"%s\" aar=\"%s\" fside=\"side.png\"/>"
+                "</carcollection>",
+                coll, type, aar);
+    const std::string file = folder + coll + ".xml";
+    dir.Write(file, text.c_str());
+    kept.emplace_back();
+    EXPECT_TRUE(kept.back().ReadFile((dir.Path() / file).string().c_str(), nullptr));
+    return &kept.back();
+}
+
 // A car linked to the type of the collection.
 Car LinkedCar(int number, const char* coll, const char* type, const char* aar)
 {
     Car car;
     car.id = number;
-    car.LinkToType(CarTypeFacts{coll, "", type, 3, aar, 0, 0, ""});
+    car.SetCollectionAndType(OneTypeCollection(coll, type, aar), 0);
     return car;
 }
 
@@ -110,8 +141,9 @@ TEST(CarDescription, EveryModeReadsAsShown)
          "Excluded From Ops\n=> check brakes\nDest: Yard 3\nBACKWD_CAR"},
         {"load MT", loadedAs("mt"), 0,
          "ID: XM12\nType: Box 40\nClass: XM - Box Car General\nTag: 12\nLoad: empty"},
+        // Linking gave the car its type's load, the code's default one.
         {"no load name", loadedAs(""), 2,
-         "Type:\tBox 40\nClass:\tXM => Box Car General\nLoad:\tloaded []\nColl:\tFreight"},
+         "Type:\tBox 40\nClass:\tXM => Box Car General\nLoad:\tloaded [Goods]\nColl:\tFreight"},
         {"engine", Engine, 0, "ID: UP 100\nType: GP9\nClass: ED - Diesel Locomotive\nTag: 3"},
         {"engine", Engine, 2, "Type:\tGP9\nClass:\tED => Diesel Locomotive\nColl:\tPower"},
         {"plain", Boxcar, 1, "XM12 - Box 40"},
@@ -165,7 +197,7 @@ TEST(CarDescription, ASpottedCarSaysWhereItStands)
     t.FindTrack(yard)->tag = "Yard 3";
     Train* train = AddTrainOfCars(layout, 1, {12}, yard, 1000);
     Car& car = *train->GetCar(0);
-    car.LinkToType(CarTypeFacts{"Freight", "", "Box 40", 3, "XM", 0, 0, ""});
+    car.SetCollectionAndType(OneTypeCollection("Freight", "Box 40", "XM"), 0);
     car.SetLabel("SP 1");
     const CString head = "ID: SP 1\nType: Box 40\nClass: XM - Box Car General\nTag: 12\nLoad: empty";
     car.SetDest("yard 3");

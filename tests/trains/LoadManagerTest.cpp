@@ -21,7 +21,6 @@
 #include "trains/CarCollectionEx.h"
 #include "trains/CarKinds.h"
 #include "trains/CarMgrEx.h"
-#include "trains/CarTypeFacts.h"
 #include "trains/CartypeEx.h"
 #include "trains/LoadManager.h"
 #include "trains/Train.h"
@@ -313,13 +312,9 @@ TEST_F(LoadListTest, ChoiceListSections)
                      "----- GRAPHICAL [for XM]-----", "$Alpha", "mixed"}));
 
     // A car from a collection of large pictures brings those loads in.
-    CarTypeFacts facts;
-    facts.collName = "Big";
-    facts.collFile = m_carMgr.GetCollection(2)->GetFilePath();
-    facts.typeName = "COAL";
-    facts.typeIndex = 0;
-    facts.aar = "H";
-    m_layout.GetTrains().GetTrainAt(0)->GetCars()[0].LinkToType(facts);
+    CarCollectionEx* big = m_carMgr.GetCollection(2);
+    ASSERT_TRUE(big->EnsureLoaded(nullptr));
+    m_layout.GetTrains().GetTrainAt(0)->GetCars()[0].SetCollectionAndType(big, 0);
     EXPECT_TRUE(m_layout.GetTrains().AnyCarInLargeImageCollection());
     EXPECT_EQ(Loads().BuildLoadChoiceList("XM", true, true, &m_layout).back(), "mixed");
     EXPECT_EQ(Loads().BuildLoadChoiceList("XM", true, false, &m_layout),
@@ -360,7 +355,7 @@ TEST_F(LoadTest, TheShippedLoadsReadAndAreIndexed)
 TEST_F(LoadTest, LoadPicturesOfNamesTypesAndCars)
 {
     AddShipped("Loads/Loads.xml", "Loads");
-    CarCollectionEx* cars = AddShipped("Standard.xml", "Standard");
+    CarCollectionEx* cars = AddShipped("Defaults/Standard.xml", "Standard");
     ASSERT_TRUE(cars->EnsureLoaded(nullptr));
     const int hopper = cars->FindCartypeIndex("Hopper");
     ASSERT_GE(hopper, 0);
@@ -376,13 +371,7 @@ TEST_F(LoadTest, LoadPicturesOfNamesTypesAndCars)
     EXPECT_TRUE(StrEndsWithPath(GetCartypeLoadImagePath(hopperType, false), "coal_t.png"));
 
     Car car = Car::CarOfKind(nullptr, 6);
-    CarTypeFacts facts;
-    facts.collName = "Standard";
-    facts.collFile = cars->GetFilePath();
-    facts.typeName = "Hopper";
-    facts.typeIndex = hopper;
-    facts.aar = "H";
-    car.LinkToType(facts);
+    car.SetCollectionAndType(cars, hopper);
     struct Case {
         const char* load;
         const char* picture;

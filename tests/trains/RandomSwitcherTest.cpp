@@ -169,7 +169,8 @@ TEST_F(SwitchRow, PlainJointsAndDefunctJunctionsAreNoSwitches)
 {
     Build(3);
     // S2 loses its spur and becomes a joint; S3 is marked defunct.
-    t.DeleteTrack(spurs[1]);
+    // (DeleteTrack would take the spur's end junctions with it.)
+    t.GetTrackList().RemoveAndDelete(t.FindTrack(spurs[1]));
     t.RebuildAllJxnLinks();
     ASSERT_EQ(t.FindJxn(switches[1])->GetLinkCount(), 2);
     t.FindJxn(switches[2])->flags |= RRF_DEFUNCT;

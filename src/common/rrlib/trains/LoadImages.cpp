@@ -4,7 +4,6 @@
 #include "foundation/Settings.h"
 #include "trains/Car.h"
 #include "trains/CartypeEx.h"
-#include "trains/LinkedCartype.h"
 #include "trains/LoadManager.h"
 
 CString GetCartypeImagePath(const CartypeEx* type, bool side)
@@ -30,7 +29,7 @@ CString GetCarLoadImagePath(const Car& car, bool side)
 {
     if (const CartypeEx* load = FindLoadCartype(car.GetLoadName()))
         return GetCartypeImagePath(load, side);
-    return GetCartypeLoadImagePath(FindLinkedCartype(car), side);
+    return GetCartypeLoadImagePath(car.IsLinked() ? car.GetCartype() : nullptr, side);
 }
 
 CString GetGenericLoadImagePath()

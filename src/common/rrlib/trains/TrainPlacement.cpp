@@ -114,9 +114,9 @@ bool TrainPlacement::ApplyTo(Trains& trains) const
     return true;
 }
 
-bool TrainPlacement::ResolveCarTypes(Trains& /*trains*/) const
+bool TrainPlacement::ResolveCarTypes(Trains& trains) const
 {
-    return true;
+    return trains.ResolveCarTypes(nullptr);
 }
 
 bool TrainPlacement::Restore(Trains& trains, CStringMatrix& errors)

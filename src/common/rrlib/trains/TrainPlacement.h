@@ -56,8 +56,7 @@ public:
     void SetJunctionsText(const CString& text) { m_jxnsText = text; }
 
 protected:
-    // Links every car to its type again; false when one has none. Here
-    // the cars keep the types they were read with.
+    // Links every car to its type again; false when one has none.
     virtual bool ResolveCarTypes(Trains& trains) const;
 
 private:

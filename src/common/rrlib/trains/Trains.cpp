@@ -7,7 +7,6 @@
 #include "foundation/StringHelpers.h"
 #include "trains/Car.h"
 #include "trains/CarCollectionEx.h"
-#include "trains/LinkedCartype.h"
 #include "trains/Train.h"
 
 namespace {
@@ -159,7 +158,7 @@ bool Trains::AnyCarInLargeImageCollection() const
         if (!t || (t->flags & TRNF_EMPTIED))
             continue;
         for (const Car& c : t->GetCars()) {
-            const CarCollectionEx* coll = FindLinkedCollection(c);
+            const CarCollectionEx* coll = c.GetCollection();
             if (coll && coll->imagesize == 2)
                 return true;
         }
