@@ -28,12 +28,6 @@ uint32_t HashText(const std::string& text)
     return h;
 }
 
-bool EndsWithNoCase(const CString& text, const char* tail)
-{
-    const CString t(tail);
-    return text.GetLength() >= t.GetLength() && text.Right(t.GetLength()).CompareNoCase(t) == 0;
-}
-
 // The folder and every missing one above it, private to the user.
 bool MakePrivateFolder(const fs::path& dir)
 {
@@ -71,7 +65,7 @@ CString MakeBackupPath(const CString& documentPath)
     doc = doc.lexically_normal();
 
     CString base(doc.stem().string());
-    if (!EndsWithNoCase(base, "_bak"))
+    if (!StrEndsWith(base, "_bak", true))
         base += "_bak";
     char hash[16];
     std::snprintf(hash, sizeof hash, "-%08x", HashText(doc.parent_path().string()));

@@ -33,13 +33,6 @@ namespace {
 DocServices g_defaultServices;
 DocServices* g_services = nullptr;
 
-bool EndsWithNoCase(const CString& text, const char* tail)
-{
-    const CString t(tail);
-    return text.GetLength() >= t.GetLength() &&
-           text.Right(t.GetLength()).CompareNoCase(t) == 0;
-}
-
 void SetBoolSetting(int n, bool on)
 {
     GetSettings().SetBool(n, on);
@@ -195,7 +188,7 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
     SetCurrentLayout(&m_layout);
     SetCurrentScriptVariables(&m_variables);
 
-    const bool layoutFile = EndsWithNoCase(path, ".kzm");
+    const bool layoutFile = StrEndsWith(path, ".kzm", true);
     CString candidate;
     CString documentPath = path;
     if (layoutFile) {
@@ -273,7 +266,7 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
         if (!backgroundMessage.IsEmpty() && !flags.thumbnailOnly)
             AppMessageBox(backgroundMessage, MB_OK | MB_ICONWARNING);
         // A layout's first numbered copy is always the user's own to change.
-        if (EndsWithNoCase(path, "_1.kzm"))
+        if (StrEndsWith(path, "_1.kzm", true))
             m_layout.SetReadOnly(false);
     }
     UpdateTitle();
