@@ -91,8 +91,23 @@ int Rand15()
 
 int RandomInt(int lo, int hi)
 {
+    return RandomInt(lo, hi, Rand15Source());
+}
+
+int DrawRand15(const Rand15Source& source)
+{
+    return source ? source() : Rand15();
+}
+
+int RandomPercent(const Rand15Source& source)
+{
+    return DrawRand15(source) * 100 / RAND15_MAX;
+}
+
+int RandomInt(int lo, int hi, const Rand15Source& source)
+{
     const int64_t span = static_cast<int64_t>(hi) - lo + 1;
-    int64_t v = lo + static_cast<int64_t>(Rand15()) * span / RAND15_MAX;
+    int64_t v = lo + static_cast<int64_t>(DrawRand15(source)) * span / RAND15_MAX;
     if (v > hi)
         v = hi;
     if (v < lo)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "CString.h"
 
@@ -27,3 +28,12 @@ int Rand15();
 void SeedRand15(uint32_t seed);
 // A number from lo to hi drawn with Rand15.
 int RandomInt(int lo, int hi);
+
+// Draws a number from 0 to RAND15_MAX; an empty source stands for Rand15,
+// so that a test can hand in its own draws.
+using Rand15Source = std::function<int()>;
+int DrawRand15(const Rand15Source& source);
+// RandomInt with the draw taken from the source.
+int RandomInt(int lo, int hi, const Rand15Source& source);
+// A chance from 0 to 100: a draw times 100 / RAND15_MAX.
+int RandomPercent(const Rand15Source& source = {});

@@ -71,8 +71,7 @@ bool ReadDouble(const char* text, double& out, const char** end = nullptr)
 bool IsNumberText(const char* text)
 {
     double v = 0;
-    const char* end = nullptr;
-    return ReadDouble(text, v, &end) && *SkipBlanks(end) == '\0';
+    return ParseDoubleStrict(text, v);
 }
 
 std::unique_ptr<Settings> g_settings;

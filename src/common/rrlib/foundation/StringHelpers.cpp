@@ -438,6 +438,47 @@ int StrToInt(const char* text)
     return static_cast<int>(value);
 }
 
+namespace {
+
+// The first byte that is not a blank.
+const char* SkipBlanks(const char* p)
+{
+    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    return p;
+}
+
+} // namespace
+
+bool ParseLongStrict(const CString& text, int32_t& value)
+{
+    const char* p = SkipBlanks(text.c_str());
+    const char* end = p + std::strlen(p);
+    // from_chars takes no plus sign.
+    if (*p == '+' && p[1] != '-')
+        ++p;
+    int32_t v = 0;
+    const auto [stop, ec] = std::from_chars(p, end, v);
+    if (ec != std::errc() || *SkipBlanks(stop))
+        return false;
+    value = v;
+    return true;
+}
+
+bool ParseDoubleStrict(const CString& text, double& value)
+{
+    const char* p = SkipBlanks(text.c_str());
+    const char* end = p + std::strlen(p);
+    if (*p == '+' && p[1] != '-')
+        ++p;
+    double v = 0;
+    const auto [stop, ec] = std::from_chars(p, end, v);
+    if (ec != std::errc() || *SkipBlanks(stop))
+        return false;
+    value = v;
+    return true;
+}
+
 // --- the program's message box
 
 namespace {

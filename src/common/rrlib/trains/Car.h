@@ -146,6 +146,18 @@ public:
     // Passenger cars, and freight cars other than tenders and cabooses.
     bool IsLoadable() const;
 
+    // --- filters and making by type (CarQueries.cpp, CarData.cpp)
+    // Whether the filter word ("loaded", "XO", "eng_plus", ...; compared
+    // whole, ignoring case) takes the car: the empty word takes every car,
+    // a word that is no filter word none.
+    bool MatchesFilter(const CString& word) const;
+    // A car of the collection's type at the index for the train, numbered
+    // by the train's owner, with the defaults of the kind the type's code
+    // gives and the type's own size and load; unlinked, with nothing taken
+    // from a type, when the collection gives none.
+    static Car CarOfType(Train* train, CarCollectionEx* coll, int typeIndex);
+    // --- end of filters and making by type
+
     // --- position queries (CarData.cpp)
     // The train's track container; null without a train.
     Tracks* GetTracks() const;
@@ -320,6 +332,10 @@ private:
     void TakeTypeDefaults(CartypeEx& type);
     // SetPosition's work once the position's track is known.
     void PlaceOutline(Track& track, bool force);
+    // A fresh car of the train, its positions on the train's tracks.
+    static Car FreshFor(Train* train);
+    // A new car takes the linked type's size and load.
+    void TakeLinkedTypeSize();
 
     // What every tick touches comes first, next to the base's flags and
     // bounds, packed into as few cache lines as they fill: a train's cars

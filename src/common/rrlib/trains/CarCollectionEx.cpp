@@ -197,7 +197,7 @@ int CarCollectionEx::FindCartypeIndexByAarResource(int kind) const
     return -1;
 }
 
-int CarCollectionEx::FindRandomCartypeOfKind(int kind) const
+int CarCollectionEx::FindRandomCartypeOfKind(int kind, const Rand15Source& random) const
 {
     std::vector<int> matching;
     for (int i = 0; i < GetCount(); ++i)
@@ -205,7 +205,8 @@ int CarCollectionEx::FindRandomCartypeOfKind(int kind) const
             matching.push_back(i);
     if (matching.empty())
         return -1;
-    return matching[static_cast<size_t>(RandomInt(0, static_cast<int>(matching.size()) - 1))];
+    return matching[static_cast<size_t>(
+        RandomInt(0, static_cast<int>(matching.size()) - 1, random))];
 }
 
 // --- menu numbers and queries

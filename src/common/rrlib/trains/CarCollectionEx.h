@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "Services.h"
 #include "trains/CartypeEx.h"
 
 class CStringMatrix;
@@ -69,7 +70,9 @@ public:
     int MatchCartype(const CString& text) const;
     int FindCartypeIndexById(int menuNumber) const;
     int FindCartypeIndexByAarResource(int kind) const;
-    int FindRandomCartypeOfKind(int kind) const;
+    // One of the types of the built-in kind, drawn from the source (the
+    // platform's generator when empty).
+    int FindRandomCartypeOfKind(int kind, const Rand15Source& random = {}) const;
 
     // --- menu numbers and queries
     void SetTypeIdsFromAar();

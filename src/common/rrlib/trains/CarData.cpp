@@ -43,7 +43,7 @@ void Car::SetId(int newId, const IdRemap* oldToNew, const IdRemap* trackMap)
     }
 }
 
-Car Car::CarOfKind(Train* train, int kind)
+Car Car::FreshFor(Train* train)
 {
     Car car;
     car.m_train = train;
@@ -51,6 +51,12 @@ Car Car::CarOfKind(Train* train, int kind)
     car.m_pos.SetTracks(tracks);
     car.m_trigger.SetTracks(tracks);
     car.Reset();
+    return car;
+}
+
+Car Car::CarOfKind(Train* train, int kind)
+{
+    Car car = FreshFor(train);
     car.m_kind = kind;
     GetCarKindDefaults(kind, car.m_length, car.m_width, car.m_outline, car.m_fill);
     CarMgrEx* mgr = GetCarMgr();
@@ -65,11 +71,29 @@ Car Car::CarOfKind(Train* train, int kind)
     if (index < 0 || index >= coll->GetCount())
         return car;
     car.SetCollectionAndType(coll, index);
-    CartypeEx& type = coll->GetTypes()[static_cast<size_t>(index)];
-    car.m_length = type.length;
-    car.m_width = type.width;
-    car.m_loadName = type.GetLoad();
+    car.TakeLinkedTypeSize();
     return car;
+}
+
+Car Car::CarOfType(Train* train, CarCollectionEx* coll, int typeIndex)
+{
+    Car car = FreshFor(train);
+    car.SetCollectionAndType(coll, typeIndex);
+    if (!car.IsLinked())
+        return car;
+    GetCarKindDefaults(car.m_kind, car.m_length, car.m_width, car.m_outline, car.m_fill);
+    car.TakeLinkedTypeSize();
+    return car;
+}
+
+void Car::TakeLinkedTypeSize()
+{
+    if (!IsLinked())
+        return;
+    CartypeEx& type = *GetCartype();
+    m_length = type.length;
+    m_width = type.width;
+    m_loadName = type.GetLoad();
 }
 
 void Car::Reset()

@@ -255,6 +255,36 @@ public:
     CString GetConsistKindText() const;
     // --- end of consist data
 
+    // --- queries (TrainQueries.cpp, TrainHitTest.cpp)
+    // A car has the number; *index follows the walk and ends on the car found.
+    bool ContainsCarId(int carNumber, int* index = nullptr) const;
+    bool HasLoadableCar() const;
+    // The first car whose type's name is the text (ignoring case); -1 when none.
+    int FindCarIndexByTypeName(const CString& typeName) const;
+    // The run of neighbouring cars around the car that share its destination,
+    // in car order and the car included; out is emptied first.
+    void FindDestinationBlock(const Car& car, std::vector<Car*>& out);
+    // Sets the mask's bits on every car, or clears them.
+    void SetCarFlags(uint32_t mask, bool set);
+    // Every loadable car is loaded or emptied, keeping its load's name.
+    void SetAllLoaded(bool loaded);
+    // A car of the type at the index, inserted as InsertCar does; -1, with
+    // nothing inserted, when the collection gives no such type.
+    int AddNewCar(CarCollectionEx* coll, int typeIndex, bool select, bool fitTest, bool notify);
+    // 1 when some car shows its label on its top, with that car's flag bits
+    // 30 and 31 in bits 8 and 9; else 0.
+    int GetCarLabelState() const;
+    // Every car shows its label on its top, or none does.
+    void ShowCarLabels(bool show);
+    // The first car that the point hits exactly; -1 when none.
+    int FindCarAt(const CPoint& pt, int minSize) const;
+    // The centre of where the two cars' ends meet; (0,0) when they do not.
+    CPoint GetCouplingPoint(int first, int second) const;
+    // The point lies on a coupling of the train (within tolerance of it);
+    // the pair names the train and the two cars.
+    bool HitTestCoupling(const CPoint& pt, UncouplePair& out, int tolerance) const;
+    // --- end of queries
+
     // The train's script from its layout's script manager, or null.
     TScript* GetScript() const;
     // A script whose text is not empty.

@@ -1,29 +1,11 @@
 #include "trains/Trains.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
 #include "trains/Car.h"
-#include "trains/CarCollectionEx.h"
 #include "trains/Train.h"
-
-namespace {
-
-const char* const kCarFilterWords[] = {
-    "loadable", "loaded", "unloaded", "XO", "spotted", "unspotted", "freight", "passenger",
-};
-
-} // namespace
-
-bool IsCarFilterWord(const CString& text)
-{
-    for (const char* w : kCarFilterWords)
-        if (text.CompareNoCase(w) == 0)
-            return true;
-    return false;
-}
 
 Train* Trains::GetTrainAt(int index) const
 {
@@ -76,112 +58,6 @@ Train* Trains::GetSelectedTrain() const
     if (m_selNo < 0 || m_selNo >= GetCount())
         return nullptr;
     return GetTrainAt(m_selNo);
-}
-
-Train* Trains::FindTrainOnTrack(int trackNumber) const
-{
-    for (int i = 0; i < GetCount(); ++i)
-        if (Train* t = GetTrainAt(i); t && t->HasCarOnTrack(trackNumber))
-            return t;
-    return nullptr;
-}
-
-int Trains::HitTest(const CPoint& pt, int tolerance, int& carIndex) const
-{
-    if (tolerance <= 0)
-        tolerance = 25;
-    // The exact hit over the outlines wins over a near one.
-    int nearTrain = -1, nearCar = -1;
-    for (int i = 0; i < GetCount(); ++i) {
-        const Train* t = GetTrainAt(i);
-        if (!t)
-            continue;
-        for (int c = 0; c < t->GetCarCount(); ++c) {
-            const CRect& r = t->GetCars()[c].rect;
-            if (r.IsRectEmpty())
-                continue;
-            if (r.PtInRect(pt)) {
-                carIndex = c;
-                return i;
-            }
-            CRect wide = r;
-            wide.InflateRect(tolerance, tolerance);
-            if (nearTrain < 0 && wide.PtInRect(pt)) {
-                nearTrain = i;
-                nearCar = c;
-            }
-        }
-    }
-    carIndex = nearCar;
-    return nearTrain;
-}
-
-void Trains::CollectCars(std::set<Car*>& out, bool loadableOnly, bool notExcluded)
-{
-    for (int i = 0; i < GetCount(); ++i) {
-        Train* t = GetTrainAt(i);
-        if (!t || (t->flags & TRNF_EMPTIED))
-            continue;
-        for (Car& c : t->GetCars())
-            if (!(notExcluded && c.IsExcludedFromOps()))
-                out.insert(&c);
-        (void)loadableOnly; // what can be loaded is known to the car types
-    }
-}
-
-void Trains::CollectCarsMatching(std::set<Car*>& out, const CString& word)
-{
-    for (int i = 0; i < GetCount(); ++i) {
-        Train* t = GetTrainAt(i);
-        if (!t || (t->flags & TRNF_EMPTIED))
-            continue;
-        for (Car& c : t->GetCars()) {
-            bool match = false;
-            if (word.CompareNoCase("loaded") == 0)
-                match = c.IsLoaded();
-            else if (word.CompareNoCase("unloaded") == 0)
-                match = !c.IsLoaded();
-            else if (word.CompareNoCase("XO") == 0)
-                match = c.IsExcludedFromOps();
-            else if (word.CompareNoCase("freight") == 0)
-                match = c.IsFreight();
-            if (match)
-                out.insert(&c);
-        }
-    }
-}
-
-bool Trains::AnyCarInLargeImageCollection() const
-{
-    for (int i = 0; i < GetCount(); ++i) {
-        const Train* t = GetTrainAt(i);
-        if (!t || (t->flags & TRNF_EMPTIED))
-            continue;
-        for (const Car& c : t->GetCars()) {
-            const CarCollectionEx* coll = c.GetCollection();
-            if (coll && coll->imagesize == 2)
-                return true;
-        }
-    }
-    return false;
-}
-
-bool Trains::ListUsedCollections(std::vector<CString>& out) const
-{
-    for (int i = 0; i < GetCount(); ++i) {
-        const Train* t = GetTrainAt(i);
-        if (!t)
-            continue;
-        for (const Car& c : t->GetCars()) {
-            const CString& name = c.GetCollectionName();
-            if (name.IsEmpty())
-                continue;
-            if (std::none_of(out.begin(), out.end(),
-                             [&](const CString& s) { return s.CompareNoCase(name) == 0; }))
-                out.push_back(name);
-        }
-    }
-    return !out.empty();
 }
 
 void Trains::MarkCarId(int carNumber, bool add)

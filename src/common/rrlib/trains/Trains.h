@@ -6,6 +6,7 @@
 
 #include "Geometry.h"
 #include "foundation/IdSet.h"
+#include "foundation/StringSets.h"
 #include "track/RRObjList.h"
 #include "track/TrkPos.h"
 #include "trains/EndCarGrid.h"
@@ -17,6 +18,25 @@ class CStringMatrix;
 class Layout;
 class QXElement;
 class Train;
+
+// The tests Trains::CollectCars applies; a car passes every one switched on.
+struct CarTests {
+    bool engine = false;
+    bool loadable = false;
+    bool notExcluded = false; // excluded from operations (0x40000) clear
+    bool spotted = false;
+};
+
+// Tallies of Trains::CountCars, in the order they are kept.
+struct CarCounts {
+    int32_t cars = 0;
+    int32_t loadable = 0;
+    int32_t excluded = 0;
+    int32_t engines = 0;
+    int32_t spotted = 0;
+    int32_t unspotted = 0;
+    int32_t passenger = 0;
+};
 
 class Trains {
 public:
@@ -33,6 +53,8 @@ public:
     int GetCount() const { return m_trains.GetCount(); }
     Train* GetTrainAt(int index) const;
     Train* FindTrain(int number) const;
+    // Spelled out so that a number never turns into a text on a non-const collection.
+    Train* FindTrain(int number) { return static_cast<const Trains*>(this)->FindTrain(number); }
     IdSet& GetCarIds() { return m_carIds; }
     IdSet& GetTrainIds() { return m_trains.GetNumberSet(); }
     TrkPos& GetSavedPos() { return m_savedPos; }
@@ -84,19 +106,73 @@ public:
     void SetMarksOn(bool on) { m_marksOn = on; }
     // --- end of selection and whole trains
 
+    // --- queries (TrainQueries.cpp, TrainHitTest.cpp). Labels are taken
+    // with their default made; names, labels and codes ignore case.
+    // A text that is a whole number names a train number (a real number its
+    // integer part), any other a train's display name; failing that, the
+    // train of the car with that label or number. Null when none.
+    Train* FindTrain(const CString& text);
+    // The first live train with the name (display names with display);
+    // its index into *index.
+    Train* FindTrainByName(const CString& name, int* index = nullptr, bool display = false) const;
+    bool HasTrainNamed(const CString& name) const;
+    // The first train holding a car with the number; the car's index into carIndex.
+    Train* FindTrainByCarId(int carNumber, int& carIndex) const;
+    // The first car of a live train with the label, or (with numbersAllowed
+    // and a number for text) with that number; null when none.
+    Car* FindCarByLabel(const CString& label, bool numbersAllowed);
     // The first train with a car on the track.
     Train* FindTrainOnTrack(int trackNumber) const;
-    // The train index at the point (-1 when none) and the car's index in it.
-    int HitTest(const CPoint& pt, int tolerance, int& carIndex) const;
-    // Cars of every train not emptied (0x10) that pass the tests switched on.
-    void CollectCars(std::set<Car*>& out, bool loadableOnly = false, bool notExcluded = false);
-    // Cars of every train not emptied that the filter word ("loaded",
-    // "unloaded", "XO", "freight") takes.
-    void CollectCarsMatching(std::set<Car*>& out, const CString& filterWord);
+    bool IsCarLabelUsed(const CString& label);
+    // No car other than the given one (by number) has the label.
+    bool IsCarLabelFree(const CString& label, const Car* car = nullptr);
     // Some car of a train not emptied comes from a collection of large
     // pictures (image size 2).
     bool AnyCarInLargeImageCollection() const;
+
+    // Collectors walk the live trains unless said otherwise.
+    // Cars that pass every test switched on.
+    void CollectCars(std::set<Car*>& out, const CarTests& tests = {});
+    void CollectEngines(std::set<Car*>& out);
+    void CollectLoadableNonXoCars(std::set<Car*>& out);
+    // Cars that the filter word takes (Car::MatchesFilter).
+    void CollectCarsMatching(std::set<Car*>& out, const CString& filterWord);
+    // Cars whose AAR code matches the pattern in the mode (TextMatchesByMode).
+    void CollectCarsByAarCode(std::set<Car*>& out, const CString& pattern, int mode);
+    void CollectCarsOnTracks(std::set<Car*>& out, const std::set<int32_t>& tracks);
+    void CollectTrainsOnTracks(std::set<Train*>& out, const std::set<int32_t>& tracks);
+    // Car numbers; with labelledOnly of the cars that show their label.
+    void CollectCarIds(std::set<int32_t>& out, bool labelledOnly);
+    // Of all trains, appended in order, duplicates kept.
+    void CollectEngineLabels(std::vector<CString>& out);
+    void CollectLoadableCarLabels(std::vector<CString>& out);
+    // Every car of all trains with any bit of the mask, in order.
+    std::vector<Car*> CollectFlaggedCars(uint32_t mask);
+    // Replaces the list with the distinct collection names of all cars; true
+    // when there is any.
     bool ListUsedCollections(std::vector<CString>& out) const;
+    // Adds to the counters; the caller zeroes them.
+    void CountCars(CarCounts& counts) const;
+
+    // Bulk setters.
+    // Sets or clears the mask's bits on every car of the live trains.
+    void SetCarFlags(uint32_t mask, bool set);
+    // Engines, tenders, cabooses and passenger cars are excluded from
+    // operations, each destined for the label of its track.
+    void FlagXoCars();
+
+    // ID labels on car tops; scope 0 the selected car, 1 the selected
+    // train, 2 all trains. The low byte is 1 when a label shows.
+    int GetCarLabelState(int scope) const;
+    void ShowCarLabels(int scope, bool show);
+    // Unspotted cars show their label, spotted ones do not; true when any changed.
+    bool ShowLabelsOnUnspottedCars();
+    void DiscardLabelledTopImages() { DiscardTopImages(true); }
+
+    // The train index at the point (-1 when none) and the car's index in it:
+    // a coupling within tolerance (25 when 0 or less) first, then a car.
+    int HitTest(const CPoint& pt, int tolerance, int& carIndex) const;
+    // --- end of queries
 
     // --- car types (TrainsCarTypes.cpp)
     // Every car of every train finds its type again from its own reference,
@@ -186,5 +262,12 @@ private:
     // --- end of running
 };
 
-// One of the words that filter cars ("loaded", "XO", ...).
+// One of the fourteen words that filter cars ("loaded", "XO", ...), ignoring
+// case; the empty text is none.
 bool IsCarFilterWord(const CString& text);
+// Ignoring case, and false when either text is empty: mode 0 the first
+// characters agree, 1 the texts are equal, 2 the pattern begins with the
+// text, 3 the text begins with the pattern, 4 always; other modes never.
+bool TextMatchesByMode(const CString& text, const CString& pattern, int mode);
+// The AAR codes of the cars, each once whatever its case (the first form met).
+void CollectAarCodes(StrSet& out, const std::set<Car*>& cars);
