@@ -448,16 +448,16 @@ const char* SkipBlanks(const char* p)
     return p;
 }
 
-} // namespace
-
-bool ParseLongStrict(const CString& text, int32_t& value)
+// One number of the type filling the whole text, blanks around it allowed.
+template <typename Number>
+bool ParseWholeText(const CString& text, Number& value)
 {
     const char* p = SkipBlanks(text.c_str());
     const char* end = p + std::strlen(p);
     // from_chars takes no plus sign.
     if (*p == '+' && p[1] != '-')
         ++p;
-    int32_t v = 0;
+    Number v{};
     const auto [stop, ec] = std::from_chars(p, end, v);
     if (ec != std::errc() || *SkipBlanks(stop))
         return false;
@@ -465,18 +465,16 @@ bool ParseLongStrict(const CString& text, int32_t& value)
     return true;
 }
 
+} // namespace
+
+bool ParseLongStrict(const CString& text, int32_t& value)
+{
+    return ParseWholeText(text, value);
+}
+
 bool ParseDoubleStrict(const CString& text, double& value)
 {
-    const char* p = SkipBlanks(text.c_str());
-    const char* end = p + std::strlen(p);
-    if (*p == '+' && p[1] != '-')
-        ++p;
-    double v = 0;
-    const auto [stop, ec] = std::from_chars(p, end, v);
-    if (ec != std::errc() || *SkipBlanks(stop))
-        return false;
-    value = v;
-    return true;
+    return ParseWholeText(text, value);
 }
 
 // --- the program's message box
