@@ -1,0 +1,147 @@
+// Drawing large car images: the composite of car picture and load picture,
+// fitted, placed at a point, turned, or rendered into a picture of its own.
+#include <cmath>
+#include <optional>
+
+#include "foundation/FontText.h"
+#include "foundation/RectMapping.h"
+#include "foundation/Settings.h"
+#include "scenery/BitmapUtil.h"
+#include "scenery/DrawSurface.h"
+#include "scenery/LargeCarImage.h"
+#include "scenery/SurfaceText.h"
+#include "trains/CartypeEx.h"
+
+namespace {
+
+constexpr COLORREF kBlue = 0xFF0000;
+
+void DrawKeyed(DrawSurface& surface, const wxImage& picture, COLORREF key, const CRect& r)
+{
+    if (!picture.IsOk() || r.IsRectEmpty())
+        return;
+    const SurfacePicture pic(picture, key);
+    surface.DrawPicture(pic, r.left, r.top, r.Width(), r.Height(), true);
+}
+
+} // namespace
+
+CRect LargeCarImage::FitRect(const CRect& target)
+{
+    PlaceLoadOverlay(false);
+    const CRect full = GetFullRect();
+    return MapRectBetween(GetImageRect(), full, FitRectKeepAspect(full, target));
+}
+
+void LargeCarImage::DrawComposite(DrawSurface& surface, const CRect& picRect,
+                                  const CRect& ovRect, bool drawOverlay, bool turned)
+{
+    const bool inFront = (m_type && m_type->loadinfront) || IsTopView();
+    const bool closed = m_type && m_type->IsClosedLoadable();
+    const bool overlayOn = closed ? drawOverlay && IsTopView() : drawOverlay;
+    const COLORREF ovKey = KeyColourOf(overlay);
+    if (overlayOn && !inFront)
+        DrawKeyed(surface, overlay, ovKey, ovRect);
+    if (image.IsOk()) {
+        const COLORREF key = turned ? PixelReader(image).GetPixel(image.GetWidth() - 1, 0)
+                                    : KeyColourOf(image);
+        DrawKeyed(surface, image, key, picRect);
+    }
+    drawnRect = picRect;
+    if (overlayOn && inFront)
+        DrawKeyed(surface, overlay, ovKey, ovRect);
+    if (closed && !IsTopView() && drawOverlay)
+        DrawLoadName(surface, picRect);
+}
+
+void LargeCarImage::DrawLoadName(DrawSurface& surface, const CRect& r)
+{
+    CString spec;
+    COLORREF colour = kBlue;
+    int b = 0;
+    if (smallText) {
+        spec = GetSettings()[SettingNo::TextLoadFontS].value;
+        b = topMargin / 4;
+    } else {
+        spec = GetSettings()[SettingNo::TextLoadFont].value;
+        if (!spec.IsEmpty())
+            colour = GetFontSpecColor(spec);
+        b = static_cast<int>(std::lround(double(r.Height()) * topMargin / 200));
+    }
+    LOGFONT lf;
+    COLORREF ignored = 0;
+    ParseFontSpec(spec, lf, ignored);
+    const int h = TextLoadFontHeight();
+    // Cairo leaves the background as it is, which is the transparent mode;
+    // an opaque background is not drawn.
+    const CRect box(r.left, r.top + b - 2 - h, r.right, r.top + b - 2);
+    DrawSurfaceText(surface, box, loadName, spec, lf.lfHeight ? std::abs(lf.lfHeight) : h, colour,
+                    SurfaceTextPlace::BottomCentred);
+}
+
+void LargeCarImage::DrawInRect(DrawSurface& surface, const CRect& target, bool drawOverlay,
+                               bool keepPlacement)
+{
+    const CRect full = GetFullRect();
+    const CRect pic = GetImageRect();
+    CRect rp, ro;
+    if (keepPlacement) {
+        const CRect fitted = FitRectKeepAspect(full, target);
+        rp = MapRectBetween(pic, full, fitted);
+        ro = MapRectBetween(overlayRect, full, fitted);
+    } else {
+        const int dx = target.left + (target.Width() - pic.Width()) / 2;
+        const int dy = target.bottom - pic.Height();
+        rp = pic;
+        rp.OffsetRect(dx, dy);
+        ro = overlayRect;
+        ro.OffsetRect(dx, dy);
+    }
+    DrawComposite(surface, rp, ro, drawOverlay, false);
+}
+
+void LargeCarImage::DrawAt(DrawSurface& surface, const CRect& rect, int rightX, double scale)
+{
+    const CRect full = GetFullRect();
+    const int w = static_cast<int>(std::lround(full.Width() * scale));
+    const int h = static_cast<int>(std::lround(full.Height() * scale));
+    const CRect placed(rightX - w, rect.bottom - h, rightX, rect.bottom);
+    DrawComposite(surface, MapRectBetween(GetImageRect(), full, placed),
+                  MapRectBetween(overlayRect, full, placed), HasLoad(), false);
+}
+
+void LargeCarImage::DrawTurned(DrawSurface& surface, const CRect& rect, bool drawOverlay)
+{
+    // Turned once; a repaint draws the turned pictures again.
+    if (!m_turned) {
+        RotateImageRightAngle(image, true);
+        RotateImageRightAngle(overlay, true);
+        m_turned = true;
+    }
+    PlaceLoadOverlay(true);
+    const CRect full = GetFullRect();
+    const CRect fitted = FitRectKeepAspect(full, rect);
+    DrawComposite(surface, MapRectBetween(GetImageRect(), full, fitted),
+                  MapRectBetween(overlayRect, full, fitted),
+                  drawOverlay && !overlayRect.IsRectEmpty(), true);
+}
+
+void LargeCarImage::RenderToImage(wxImage& target, bool drawOverlay, int width, int height,
+                                  bool keepPlacement)
+{
+    const CRect full = GetFullRect();
+    const int w = width ? width : full.Width();
+    const int h = height ? height : full.Height();
+    target = wxImage();
+    if (w <= 0 || h <= 0)
+        return;
+    cairo_surface_t* s = CreateImageSurface(w, h, keyColour);
+    if (!s)
+        return;
+    {
+        DrawSurface surface(s);
+        DrawInRect(surface, CRect(0, 0, w, h), drawOverlay, keepPlacement);
+    }
+    target = SurfaceToImage(s);
+    DestroyImageSurface(s);
+}
