@@ -12,6 +12,7 @@
 #include "common/TempDir.h"
 #include "common/TestHome.h"
 #include "foundation/Settings.h"
+#include "scenery/Decal.h"
 #include "scenery/DrawSurface.h"
 #include "scenery/LargeCarImage.h"
 #include "scenery/LargeImgMgr.h"
@@ -339,6 +340,17 @@ TEST_F(LargeCarImageTest, TrainDrawingSizesAndThumbnails)
     EXPECT_TRUE(PixelIs(drawn, 5, 49, RGB(128, 128, 128)));
     EXPECT_TRUE(PixelIs(drawn, 240, 40, kBody, 20));
     EXPECT_TRUE(PixelIs(drawn, 10, 40, RGB(255, 255, 255)));
+
+    // A decal given on the enlarged picture lands where the car was drawn.
+    Decal decal;
+    decal.Parse("d=2,40.20.80.60,L/c=0.255.0");
+    const wxImage decalled = DrawOnCanvas(320, 50, [&](DrawSurface& s) {
+        mgr.DrawTrain(s, CRect(0, 0, 320, 50), nullptr);
+        DrawDecalOnLargeImage(decal, s, *mgr.GetImage(2));
+    });
+    EXPECT_EQ(MapDecalRectToDisplay(decal.rect, *mgr.GetImage(2)), CRect(40, 20, 60, 40));
+    EXPECT_TRUE(PixelIs(decalled, 50, 30, kGreen, 0));
+    EXPECT_TRUE(PixelIs(decalled, 70, 30, kBody, 20));
 
     LargeImageList list;
     mgr.BuildImageList(list, true, true);

@@ -18,6 +18,7 @@
 class Car;
 class CartypeEx;
 class DrawSurface;
+struct Decal;
 
 // Bits of the flags of Load.
 enum : uint32_t {
@@ -144,6 +145,14 @@ double ScaleForImageSize(int imageSize, bool small, bool morvaskel);
 bool NormaliseMagentaKey(wxImage& picture, COLORREF& key);
 // The pixel height of setting "TextLoadFont" (36 when it does not read).
 int TextLoadFontHeight();
+
+// --- decals on a drawn image (LargeCarImageDraw.cpp)
+
+// The decal's rectangle, given on the image's picture rectangle, on the
+// rectangle where the picture was drawn last.
+CRect MapDecalRectToDisplay(const CRect& r, const LargeCarImage& image);
+// The decal drawn there, not turned, over the image's picture.
+void DrawDecalOnLargeImage(Decal& decal, DrawSurface& surface, const LargeCarImage& image);
 
 // The one-bit mask of `width` columns of the picture from column
 // sourceX + stripStart, with its pixel (0, 0) as the background: set on

@@ -7,6 +7,7 @@
 #include "foundation/RectMapping.h"
 #include "foundation/Settings.h"
 #include "scenery/BitmapUtil.h"
+#include "scenery/Decal.h"
 #include "scenery/DrawSurface.h"
 #include "scenery/LargeCarImage.h"
 #include "scenery/SurfaceText.h"
@@ -144,4 +145,15 @@ void LargeCarImage::RenderToImage(wxImage& target, bool drawOverlay, int width, 
     }
     target = SurfaceToImage(s);
     DestroyImageSurface(s);
+}
+
+CRect MapDecalRectToDisplay(const CRect& r, const LargeCarImage& image)
+{
+    return MapRectBetween(r, image.GetImageRect(), image.drawnRect);
+}
+
+void DrawDecalOnLargeImage(Decal& decal, DrawSurface& surface, const LargeCarImage& image)
+{
+    decal.Draw(surface, MapDecalRectToDisplay(decal.rect, image), false, &image.image,
+               image.IsTopView());
 }
