@@ -13,6 +13,7 @@
 
 class Car;
 class CObjList;
+class wxDC;
 class CStringMatrix;
 class Layout;
 class QXElement;
@@ -97,6 +98,11 @@ public:
     // pictures (image size 2).
     bool AnyCarInLargeImageCollection() const;
     bool ListUsedCollections(std::vector<CString>& out) const;
+
+    // --- drawing (TrainDraw.cpp)
+    // The trains not emptied whose bounds meet the clip (all without one).
+    void Draw(wxDC& dc, const CRect* clip);
+    // --- end of drawing
 
     // --- car types (TrainsCarTypes.cpp)
     // Every car of every train finds its type again from its own reference,
