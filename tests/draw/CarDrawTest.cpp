@@ -24,6 +24,8 @@
 #include "common/TestHome.h"
 #include "draw/RenderTestUtil.h"
 #include "foundation/Settings.h"
+#include "scenery/ScnObj.h"
+#include "scenery/ScnObjList.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Track.h"
@@ -289,6 +291,48 @@ TEST_F(CarDrawTest, ElevatedTracksAndTunnelFramesClip)
     EXPECT_TRUE(IsRed(At(img, 820, 500)));
 }
 
+// Scenery drawn over the trains hides the car under it, as the setting
+// asks; an ellipse hides only its own round area.
+TEST_F(CarDrawTest, OverheadSceneryClips)
+{
+    SettingGuard clip(SettingNo::UseForegrScnClip);
+    Car& car = AddCar(0, right, 100); // from 900 to 1300
+    ScnObj* s = ScnObj::ScnObjInRect(&layout.GetTracks(), CRect(1000, 450, 1200, 550), SCN_ELLIPSE);
+    s->SetOnTop(true);
+    layout.GetTracks().GetScenery().Add(s);
+    s->ResolveLinks();
+    struct Case {
+        const char* setting;
+        bool hidden;
+    } cases[] = {{"1", true}, {"0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        GetSettings()[SettingNo::UseForegrScnClip].value = c.setting;
+        const wxImage img = DrawCars([&](wxDC& dc) { car.Draw(dc, false); });
+        EXPECT_EQ(bool(PixelIs(img, Px(1100), Px(500), kWhite, 10)), c.hidden);
+        EXPECT_TRUE(IsRed(At(img, 1010, 462))); // beside the ellipse's curve
+        EXPECT_TRUE(IsGreen(At(img, 1250, 500)));
+    }
+}
+
+// A loaded wagon drawn as an outline shows two lines along it in the load
+// colour; an engine shows none.
+TEST_F(CarDrawTest, LoadMarksOnLoadedWagons)
+{
+    GetSettings()[SettingNo::CarTopImages].value = "0";
+    const COLORREF load = GetSettings().GetColor(SettingNo::CarLoadColor);
+    for (const int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        layout.GetTrains().Clear();
+        Car& car = AddCar(type, right, 100);
+        car.SetLoad(true, "Coal");
+        // At a unit a pixel, so that the lines 2 units wide show their colour.
+        const wxImage img = DrawOnDc(1400, 600, [&](wxDC& dc) { car.Draw(dc, false); });
+        const CRect marks = BoxOfColour(img, load, 20);
+        EXPECT_EQ(marks.IsRectEmpty(), type == 1);
+    }
+}
+
 // Across a display boundary the part over a hidden track is left out and
 // the rest shows as a picture, even with pictures turned off.
 TEST_F(CarDrawTest, SplitAtADisplayBoundary)
@@ -311,6 +355,38 @@ TEST_F(CarDrawTest, SplitAtADisplayBoundary)
     pos.TrkPosOnTrack(&layout.GetTracks(), left, 400, false);
     car.SetPosition(pos, true);
     EXPECT_EQ(car.FindStraddledJunction(ahead), 0);
+}
+
+// Drawing a car over a switch it trails into never throws the switch, even
+// where trains open switches as they run through them.
+TEST_F(CarDrawTest, DrawingLeavesSwitchesAsTheyAre)
+{
+    SettingGuard autoOpen(SettingNo::AutoOpenMode);
+    GetSettings()[SettingNo::AutoOpenMode].value = "1";
+    Tracks& t = layout.GetTracks();
+    const int branch = AddTrack(t, mid, AddJxn(t, 1900, 900));
+    t.RebuildAllJxnLinks();
+    Jxn& sw = *t.FindJxn(mid);
+    ASSERT_GE(sw.GetRouteCount(), 2);
+    sw.flags |= RRF_DISPLAY_BOUNDARY;
+    // The car stands on the branch, heading into the switch; placing it may
+    // look across the switch, so the switch is set for left and right after.
+    TrkPos pos;
+    pos.TrkPosOnTrack(&t, branch, 100, true);
+    Car& car = AddCar(0, branch, 100);
+    car.SetPosition(pos, true);
+    sw.SetRunThroughMark(false);
+    auto onBranch = [&](const JxnRoute& r) {
+        return sw.GetLinkTrack(r.a)->id == branch || sw.GetLinkTrack(r.b)->id == branch;
+    };
+    for (int r = 0; r < sw.GetRouteCount(); ++r)
+        if (!onBranch(sw.GetRoutes()[static_cast<size_t>(r)]))
+            sw.SetCurrentRoute(r);
+    const int route = sw.GetCurrentRoute();
+    ASSERT_FALSE(onBranch(sw.GetRoutes()[static_cast<size_t>(route)]));
+    DrawCars([&](wxDC& dc) { car.Draw(dc, false); });
+    EXPECT_EQ(sw.GetCurrentRoute(), route);
+    EXPECT_FALSE(sw.HasRunThroughMark());
 }
 
 // A car running straight reuses its turned picture; a turn makes a new one.

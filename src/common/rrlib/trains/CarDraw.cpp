@@ -221,20 +221,34 @@ void Car::DrawBody(wxDC& dc, bool noLabel)
 
 int Car::FindStraddledJunction(bool& ahead) const
 {
+    // The junctions at the track's ends are looked at directly: a probe
+    // walked along the track would cross them, and crossing a trailing
+    // switch may throw it, which a drawing must never do.
     const int half = m_length / 2;
-    if (!m_pos.GetTrack() || (half < m_pos.DistanceToEnd() && half < m_pos.GetDistFromStart()))
+    const Track* track = m_pos.GetTrack();
+    Tracks* tracks = m_pos.GetTracks();
+    if (!track || !tracks)
         return 0;
-    TrkPos probe = m_pos;
-    probe.Move(half, TRK_CROSS_PLAIN);
-    if (const int j = probe.GetLastBoundaryJxn()) {
-        ahead = true;
-        return j;
-    }
-    probe.Move(-2 * half, TRK_CROSS_PLAIN);
-    if (const int j = probe.GetLastBoundaryJxn()) {
-        ahead = false;
-        return j;
-    }
+    const int toEnd = m_pos.DistanceToEnd(), fromStart = m_pos.GetDistFromStart();
+    if (half < toEnd && half < fromStart)
+        return 0;
+    const bool toStart = m_pos.IsHeadingToStart();
+    const int aheadDist = toStart ? fromStart : toEnd;
+    const int behindDist = toStart ? toEnd : fromStart;
+    auto boundaryAt = [&](int jxnNumber) {
+        const Jxn* j = tracks->FindJxn(jxnNumber);
+        return j && (j->flags & RRF_DISPLAY_BOUNDARY) ? jxnNumber : 0;
+    };
+    if (aheadDist < half)
+        if (const int j = boundaryAt(toStart ? track->GetStartJxn() : track->GetEndJxn())) {
+            ahead = true;
+            return j;
+        }
+    if (behindDist < half)
+        if (const int j = boundaryAt(toStart ? track->GetEndJxn() : track->GetStartJxn())) {
+            ahead = false;
+            return j;
+        }
     return 0;
 }
 
@@ -246,8 +260,14 @@ void Car::DrawSplit(wxDC& dc, int jxnNumber, bool foundAhead, bool marks, bool n
     if (!tracks || !own || !jxn)
         return;
     const bool ahead = (flags & CARF_BACKWARDS) ? !foundAhead : foundAhead;
+    // The way a train would leave, asked without throwing the switch or
+    // marking a run-through, as a train trailing in would.
+    const int route = jxn->GetCurrentRoute();
+    const bool runThrough = jxn->HasRunThroughMark();
     int exitEnd = 0;
     const int exitNumber = jxn->GetExitTrack(own->id, exitEnd);
+    jxn->SetCurrentRoute(route);
+    jxn->SetRunThroughMark(runThrough);
     Track* exit = exitNumber > 0 ? tracks->FindTrack(exitNumber) : nullptr;
     const bool frontOnExit = ahead != m_train->IsReversed();
     const Track* front = frontOnExit ? exit : own;
