@@ -26,7 +26,10 @@
 #include "track/Layout.h"
 #include "track/LayoutDrawLock.h"
 #include "track/Track.h"
+#include "track/TrackFixtures.h"
 #include "track/Tracks.h"
+#include "trains/CarMgrEx.h"
+#include "trains/TrainFixtures.h"
 
 namespace {
 
@@ -89,16 +92,41 @@ wxImage Render(Layout& layout, int width, int height, double zoom,
     return bmp.ConvertToImage();
 }
 
+// The view's way: the layout, then the trains over it.
+wxImage RenderWithTrains(Layout& layout, int width, int height, double zoom)
+{
+    wxBitmap bmp(width, height, 24);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(wxBrush(ToWxColour(layout.GetFillColor())));
+        dc.Clear();
+        dc.SetUserScale(zoom, zoom);
+        layout.Draw(dc, nullptr, ViewDefaults());
+        layout.GetTrains().Draw(dc, nullptr);
+    }
+    return bmp.ConvertToImage();
+}
+
+// The sample layout with its cars linked to the shipped collection, as the
+// program finds them at start-up.
 class SampleDrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        EnsureImageHandlers();
+        GetSettings()[SettingNo::DataDirectory6].value = VM_SOURCE_DIR "/data";
+        ASSERT_GE(LoadCollectionsFromDataFolder(mgr), 1);
         const CString text = ReadTextFile(kSample, true, true);
         ASSERT_FALSE(text.IsEmpty());
         ReadLayoutText(layout, text, kSample);
+        ResolveLayoutDefaultCollection(ActiveDefaultCollName, layout, nullptr, false);
+        ASSERT_TRUE(layout.GetTrains().ResolveCarTypes(nullptr));
     }
 
     ScopedTestHome home;
+    SettingGuard data{SettingNo::DataDirectory6};
+    CarMgrEx mgr;
+    ScopedCarMgr scope{&mgr};
     Layout layout;
 };
 
@@ -160,10 +188,55 @@ TEST_F(SampleDrawTest, WorkerDrawsIntoAnImageBuffer)
     EXPECT_LT(differing, kSampleWidth * kSampleHeight / 200);
 }
 
-// A fresh render matches the stored picture of the sample layout.
+// The trains lie over the network in their pictures: every car changes
+// pixels within its bounds, and nothing changes elsewhere.
+TEST_F(SampleDrawTest, TrainsShowInTheirPictures)
+{
+    const wxImage bare = Render(layout, kSampleWidth, kSampleHeight, kSampleZoom);
+    const wxImage img = RenderWithTrains(layout, kSampleWidth, kSampleHeight, kSampleZoom);
+    auto device = [](const CRect& r) {
+        return wxRect(static_cast<int>(r.left * kSampleZoom), static_cast<int>(r.top * kSampleZoom),
+                      static_cast<int>(r.Width() * kSampleZoom) + 1,
+                      static_cast<int>(r.Height() * kSampleZoom) + 1);
+    };
+    std::vector<wxRect> cars;
+    for (int i = 0; i < layout.GetTrains().GetCount(); ++i)
+        for (const Car& car : layout.GetTrains().GetTrainAt(i)->GetCars()) {
+            ASSERT_FALSE(car.rect.IsRectEmpty());
+            cars.push_back(device(car.rect));
+        }
+    ASSERT_EQ(cars.size(), 12u);
+    for (const wxRect& r : cars) {
+        int changed = 0;
+        for (int y = std::max(0, r.y); y < std::min(kSampleHeight, r.GetBottom()); ++y)
+            for (int x = std::max(0, r.x); x < std::min(kSampleWidth, r.GetRight()); ++x)
+                if (!Near(PixelAt(img, x, y), PixelAt(bare, x, y), 8))
+                    ++changed;
+        EXPECT_GT(changed, 200) << r.x << "," << r.y;
+    }
+    int outside = 0;
+    for (int y = 0; y < kSampleHeight; ++y)
+        for (int x = 0; x < kSampleWidth; ++x) {
+            bool inCar = false;
+            for (const wxRect& r : cars)
+                inCar = inCar || r.Contains(x, y);
+            if (!inCar && !Near(PixelAt(img, x, y), PixelAt(bare, x, y), 8))
+                ++outside;
+        }
+    EXPECT_EQ(outside, 0);
+    // The lead diesel's picture is dark blue.
+    const Car& lead = layout.GetTrains().GetTrainAt(0)->GetCars()[0];
+    const CPoint c = lead.GetCarOutline().centre;
+    EXPECT_TRUE(AnyPixelNear(img,
+                             wxRect(static_cast<int>(c.x * kSampleZoom) - 2,
+                                    static_cast<int>(c.y * kSampleZoom) - 2, 5, 5),
+                             {0, 0, 170}, 60));
+}
+
+// A fresh render of the layout and its trains matches the stored picture.
 TEST_F(SampleDrawTest, MatchesTheStoredPicture)
 {
-    const wxImage img = Render(layout, kSampleWidth, kSampleHeight, kSampleZoom);
+    const wxImage img = RenderWithTrains(layout, kSampleWidth, kSampleHeight, kSampleZoom);
     if (const char* out = std::getenv("VM_WRITE_SAMPLE_PICTURE"))
         img.SaveFile(out, wxBITMAP_TYPE_PNG);
     // A missing file must fail the test, not open the toolkit's log window.

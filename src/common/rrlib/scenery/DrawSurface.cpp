@@ -296,6 +296,20 @@ SurfacePicture::SurfacePicture(const wxImage& image, std::optional<COLORREF> key
     cairo_surface_mark_dirty(m_surface);
 }
 
+SurfacePicture::SurfacePicture(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(m_surface);
+        m_surface = nullptr;
+        return;
+    }
+    m_width = width;
+    m_height = height;
+}
+
 SurfacePicture::SurfacePicture(SurfacePicture&& o) noexcept
     : m_surface(o.m_surface), m_width(o.m_width), m_height(o.m_height)
 {
@@ -470,6 +484,35 @@ void DrawSurface::ClipTo(const CRect& r)
     cairo_new_path(m_cr);
     cairo_rectangle(m_cr, n.left, n.top, n.Width(), n.Height());
     cairo_clip(m_cr);
+}
+
+void DrawSurface::ClipOut(const ShapeOutline& outline)
+{
+    if (!m_cr || outline.IsEmpty())
+        return;
+    // What is left is a frame around the figure, filled even-odd: the
+    // present clip's box together with the figure's, and the figure.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_clip_extents(m_cr, &x0, &y0, &x1, &y1);
+    const CRect b = outline.GetBounds();
+    x0 = std::min<double>(x0, b.left) - 1;
+    y0 = std::min<double>(y0, b.top) - 1;
+    x1 = std::max<double>(x1, b.right) + 1;
+    y1 = std::max<double>(y1, b.bottom) + 1;
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
+    AppendPath(outline);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(m_cr);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+}
+
+void DrawSurface::ClipOut(const ShapeRegion& region)
+{
+    // One figure at a time: even-odd over figures that overlap would let
+    // their common part through again.
+    for (const ShapeOutline& f : region.figures)
+        ClipOut(f);
 }
 
 void DrawSurface::SetSource(const AreaPaint& paint, bool background)

@@ -82,6 +82,8 @@ class SurfacePicture {
 public:
     SurfacePicture() = default;
     SurfacePicture(const wxImage& image, std::optional<COLORREF> key);
+    // A clear picture of the size to draw into; not ok when it cannot be made.
+    SurfacePicture(int width, int height);
     SurfacePicture(SurfacePicture&& other) noexcept;
     SurfacePicture& operator=(SurfacePicture&& other) noexcept;
     SurfacePicture(const SurfacePicture&) = delete;
@@ -152,6 +154,9 @@ public:
     // or with the rectangle.
     void ClipTo(const ShapeOutline& outline);
     void ClipTo(const CRect& r);
+    // Takes the figure (every figure of the region) out of the clip.
+    void ClipOut(const ShapeOutline& outline);
+    void ClipOut(const ShapeRegion& region);
 
     void Fill(const ShapeRegion& region, const AreaPaint& paint);
     void Fill(const ShapeOutline& outline, const AreaPaint& paint);

@@ -15,6 +15,8 @@ class CStringMatrix;
 class Train;
 class Tracks;
 class Track;
+class ShapeOutline;
+class wxDC;
 
 enum : uint32_t {
     CARF_BACKWARDS = 0x1000,       // the car faces backwards in its train
@@ -281,6 +283,47 @@ public:
     // A car crossing a layout link is never hit. Bounds narrower than
     // minSize are widened first, which makes the test a box test.
     bool HitTestPoint(const CPoint& pt, bool exact, int minSize) const;
+
+    // --- drawing (CarDraw.cpp)
+    // The car as the view shows it: its turned picture or outline, clipped
+    // by tunnels, scenery drawn over the trains and elevated tracks, with
+    // its marks and end highlights; noLabel leaves out the text on its top.
+    // A car crossing a layout link, off track, on a hidden track or without
+    // a train draws nothing.
+    void Draw(wxDC& dc) override { Draw(dc, false); }
+    void Draw(wxDC& dc, bool noLabel);
+    // Picture, outline, nothing or a split picture by the display of the
+    // track under the car.
+    void DrawBody(wxDC& dc, bool noLabel);
+    // The turned top picture, made on first use; the outline when the car
+    // has no picture at all.
+    void DrawImage(wxDC& dc, bool marks, bool noLabel);
+    // The outline with its cut front end; faint: no fill, and black for an
+    // engine unless a colour is given. Other cars are framed in blue.
+    void DrawOutline(wxDC& dc, bool marks, bool faint, const COLORREF* colour, bool noLabel);
+    // In display mode 0 (picture) or 1 (faint outline), outside the
+    // excluded figure; mode 2 draws nothing.
+    void DrawClipped(wxDC& dc, int mode, const ShapeOutline& excluded, bool marks, bool noLabel);
+    // The car spanning the display boundary at the junction, each part in
+    // the display mode of the track it stands on.
+    void DrawSplit(wxDC& dc, int jxnNumber, bool foundAhead, bool marks, bool noLabel);
+    // The display-boundary junction within half the car's length of its
+    // centre, ahead first (ahead tells which); 0 when none.
+    int FindStraddledJunction(bool& ahead) const;
+    // The marks take the outline's corners 0 to 3 (0 and 1 the front end).
+    void DrawLoadMarks(wxDC& dc, const std::array<CPoint, 4>& c) const;
+    void DrawSelectionMarks(wxDC& dc, const std::array<CPoint, 4>& c) const;
+    void DrawHighlight(wxDC& dc, const std::array<CPoint, 4>& c, COLORREF colour) const;
+    void DrawTopLabel(wxDC& dc, const std::array<CPoint, 4>& c);
+    // The outline's corners 0 to 3 in layout coordinates.
+    std::array<CPoint, 4> GetOutlineCorners() const;
+    // The outline with both front corners cut off by a third of the width.
+    std::array<CPoint, 6> GetOutlinePolygon() const;
+    // Centred in a panel's rectangle, pointing right: fitted into it keeping
+    // the car's proportions, or at the car's own size. The car keeps the
+    // outline the panel gave it.
+    void DrawInRect(wxDC& dc, const CRect& rect, bool fit);
+    // --- end of drawing
 
     // --- running (CarMovement.cpp, Collision.cpp)
     // The gap after the car: its collection's, else setting "Car Gap".

@@ -163,6 +163,12 @@ public:
     const std::vector<EngineSoundRecord>& GetEngineSounds() const { return m_engineSounds; }
     // --- end of running
 
+    // --- drawing (TrainDraw.cpp)
+    // Every car whose bounds meet the clip rectangle (every car without one).
+    void Draw(wxDC& dc) override { Draw(dc, nullptr); }
+    void Draw(wxDC& dc, const CRect* clip);
+    // --- end of drawing
+
     // --- car types (TrainsCarTypes.cpp)
     // Every car finds its type again, else takes the default collection's
     // type of its kind; the problems are not kept. False when some car has

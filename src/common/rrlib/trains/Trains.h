@@ -14,6 +14,7 @@
 
 class Car;
 class CObjList;
+class wxDC;
 class CStringMatrix;
 class Layout;
 class QXElement;
@@ -173,6 +174,11 @@ public:
     // a coupling within tolerance (25 when 0 or less) first, then a car.
     int HitTest(const CPoint& pt, int tolerance, int& carIndex) const;
     // --- end of queries
+
+    // --- drawing (TrainDraw.cpp)
+    // The trains not emptied whose bounds meet the clip (all without one).
+    void Draw(wxDC& dc, const CRect* clip);
+    // --- end of drawing
 
     // --- car types (TrainsCarTypes.cpp)
     // Every car of every train finds its type again from its own reference,

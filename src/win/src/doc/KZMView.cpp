@@ -1,10 +1,15 @@
 #include "doc/KZMView.h"
 
+#include <cmath>
+
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/docmdi.h>
 
 #include "doc/KZMDoc.h"
+#include "scenery/DrawUtil.h"
+#include "track/Layout.h"
+#include "trains/Trains.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKZMView, wxView);
 
@@ -38,16 +43,35 @@ void CKZMView::OnDraw(wxDC*) {}
 void CKZMView::OnPaintCanvas(wxPaintEvent&)
 {
     wxPaintDC dc(m_canvas);
-    if (CKZMDoc* doc = GetKZMDoc()) {
-        // The layout itself is drawn here once the view is built; until then
-        // the window names the layout.
-        dc.DrawText(wxString::FromUTF8(doc->GetLayout().GetName().c_str()), 20, 20);
+    if (GetKZMDoc()) {
+        DrawLayout(dc);
         // After each paint until the deferred start has run.
         if (!noDeferredStart && GetFrame()) {
             auto* cmd = new wxCommandEvent(wxEVT_MENU, ID_DEFERRED_START);
             wxQueueEvent(GetFrame(), cmd);
         }
     }
+}
+
+void CKZMView::DrawLayout(wxDC& dc)
+{
+    CKZMDoc* doc = GetKZMDoc();
+    if (!doc || !(m_zoom > 0))
+        return;
+    Layout& layout = doc->GetLayout();
+    const wxSize client = dc.GetSize();
+    const double zoom = m_zoom;
+    const int w = static_cast<int>(std::ceil(client.x / zoom));
+    const int h = static_cast<int>(std::ceil(client.y / zoom));
+    const CRect visible(m_centre.x - w / 2, m_centre.y - h / 2, m_centre.x - w / 2 + w,
+                        m_centre.y - h / 2 + h);
+    dc.SetBackground(wxBrush(ToWxColour(layout.GetFillColor())));
+    dc.Clear();
+    dc.SetUserScale(zoom, zoom);
+    dc.SetLogicalOrigin(visible.left, visible.top);
+    layout.Draw(dc, &visible, {.tracks = TrackDrawOptions::ViewDefaults()});
+    if (displayFlags & VF_TRAINS)
+        layout.GetTrains().Draw(dc, &visible);
 }
 
 bool CKZMView::OnClose(bool deleteWindow)

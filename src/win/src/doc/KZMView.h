@@ -1,7 +1,7 @@
-// The layout view in its child frame. Drawing the layout comes later; for
-// now the view keeps what the document reads and writes of it (display
-// flags, zoom, frame placement) and asks for the deferred start after its
-// first paint.
+// The layout view in its child frame: it draws the layout and its trains
+// at its zoom around its centre, keeps what the document reads and writes
+// of it (display flags, zoom, frame placement) and asks for the deferred
+// start after its first paint.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +60,9 @@ public:
     bool GetFramePlacement(FramePlacement& placement) const override;
     bool SetFramePlacement(const FramePlacement& placement) override;
     void SetZoom(float zoom) { m_zoom = zoom; }
+    // The part of the layout that fills the context, centred and zoomed as
+    // the view is, with the trains over it when the display flags ask for them.
+    void DrawLayout(wxDC& dc);
 
 private:
     void OnPaintCanvas(wxPaintEvent& event);

@@ -1,0 +1,52 @@
+// Drawing the trains: each car whose bounds meet the area being painted.
+#include <wx/dc.h>
+
+#include "trains/Car.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
+
+namespace {
+
+// Touching counts, as for the network's pieces.
+bool Meets(const CRect& a, const CRect* clip)
+{
+    if (!clip)
+        return true;
+    CRect c = *clip;
+    c.NormalizeRect();
+    return !a.IsRectEmpty() && a.left <= c.right && a.right >= c.left && a.top <= c.bottom &&
+           a.bottom >= c.top;
+}
+
+// Cars read from a file have no outline until they are first placed.
+void PlaceNewCars(Train& train)
+{
+    for (Car& car : train.GetCars()) {
+        const CarOutline& o = car.GetCarOutline();
+        if (o.dir.x == 0 && o.dir.y == 0 && !car.IsCrashed())
+            car.UpdateBounds();
+    }
+}
+
+} // namespace
+
+void Train::Draw(wxDC& dc, const CRect* clip)
+{
+    for (Car& car : m_cars)
+        if (Meets(car.rect, clip))
+            car.Draw(dc, false);
+}
+
+void Trains::Draw(wxDC& dc, const CRect* clip)
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        Train* train = GetTrainAt(i);
+        if (!train || (train->flags & TRNF_EMPTIED))
+            continue;
+        PlaceNewCars(*train);
+        CRect bounds;
+        train->GetBounds(bounds);
+        if (Meets(bounds, clip))
+            train->Draw(dc, clip);
+    }
+}
