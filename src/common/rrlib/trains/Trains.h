@@ -84,6 +84,20 @@ public:
     void SetMarksOn(bool on) { m_marksOn = on; }
     // --- end of selection and whole trains
 
+    // --- finding trains and cars by name (TrainStatements.cpp)
+    // The first train not emptied whose name (with displayName its display
+    // name) equals the text ignoring case; its index to *index. Null when none.
+    Train* FindTrainByName(const CString& name, int* index = nullptr,
+                           bool displayName = false) const;
+    // The car with the number in a train not emptied; null when none.
+    Car* FindCarById(int carNumber) const;
+    // With numbersAllowed and a text that is a number, the car of that
+    // number; otherwise the car whose label (or default label) equals the
+    // text ignoring case. Trains emptied are skipped; null when none or
+    // for an empty text.
+    Car* FindCarByLabel(const CString& label, bool numbersAllowed) const;
+    // --- end of finding
+
     // The first train with a car on the track.
     Train* FindTrainOnTrack(int trackNumber) const;
     // The train index at the point (-1 when none) and the car's index in it.
