@@ -8,7 +8,10 @@
 #include "script/ScrStatement.h"
 #include "script/ScriptErrors.h"
 #include "track/LayoutUnits.h"
+#include "common/TempDir.h"
+#include "trains/CarCollectionEx.h"
 #include "trains/CartypeEx.h"
+#include "trains/LoadManager.h"
 #include "trains/TrainStatements.h"
 
 namespace {
@@ -295,6 +298,31 @@ TEST_F(EquivalentCarsTest, TheCutRunsWhileTheTypesAreAlike)
     }
 }
 
+TEST_F(EquivalentCarsTest, EveryCarThatCanTakeTheLoad)
+{
+    Train* train = Consist({0, 6, 8, 6, 6});
+    // A load collection lies under a "Loads" folder; its type's code field
+    // is the pattern of the codes that may carry the load.
+    ScopedTempDir loads{"loads"};
+    loads.Write("Loads/Bulk.xml",
+                "<carcollection name=\"Bulk\"><cartype name=\"Coal\" aar=\"HT\"/></carcollection>");
+    catalog.Manager().AddCollection(
+        CarCollectionEx("Bulk", (loads.Path() / "Loads/Bulk.xml").string()));
+    SettingGuard recent{SettingNo::LoadMRUList};
+    LoadManager manager;
+
+    Car& hopper = train->GetCars()[3];
+    std::vector<Car*> cars;
+    train->FindEquivalentCars(hopper, cars, true);
+    EXPECT_TRUE(cars.empty()); // no load name: nothing can take it
+    hopper.SetLoad(false, "coal");
+    train->FindEquivalentCars(hopper, cars, true);
+    EXPECT_EQ(Indices(*train, cars), (std::vector<int>{1, 3, 4}));
+    EXPECT_FALSE(hopper.CanTakeSameLoad(train->GetCars()[2]));
+    hopper.SetLoad(false, "Gravel"); // a name no load has
+    EXPECT_FALSE(hopper.CanTakeSameLoad(train->GetCars()[1]));
+}
+
 TEST(CartypeEquivalenceTest, PassengerOrSameFirstLetter)
 {
     struct Case {
@@ -397,6 +425,16 @@ TEST_F(TrainStatementsTest, SpeedsWaitInTheQueueAndStopsAreWrittenOnce)
     EXPECT_EQ(services.queued.back().type, REC_SPEED);
     EXPECT_EQ(services.queued.back().value, 40u); // scale mph, not layout units
     EXPECT_EQ(services.queued.front().value, 10u);
+    // Every whole speed is written as set, though its conversion back to
+    // mph may fall a hair short; a fraction is cut off.
+    for (int mph = 1; mph <= 100; ++mph) {
+        train->SetDesiredSpeed(MphToRRUPerSec(mph));
+        train->NotifyRecorder(REC_SPEED);
+        EXPECT_EQ(services.queued.back().value, static_cast<uint32_t>(mph));
+    }
+    train->SetDesiredSpeed(MphToRRUPerSec(27.75));
+    train->NotifyRecorder(REC_SPEED);
+    EXPECT_EQ(services.queued.back().value, 27u);
 
     train->Stop(false);
     EXPECT_EQ(services.pendingClears, 1);

@@ -360,7 +360,9 @@ void Train::NotifyRecorder(int type, int value, double realValue)
             services.RecordTrainAction(*this, action);
         break;
     case REC_SPEED:
-        action.value = static_cast<uint32_t>(std::trunc(RRUPerSecToMph(m_dspeed)));
+        // A whole speed set in mph comes back a hair below itself (27 as
+        // 26.999...): truncating that would write the speed below.
+        action.value = static_cast<uint32_t>(std::trunc(RRUPerSecToMph(m_dspeed) + 1e-9));
         services.QueueTrainAction(*this, action);
         break;
     default:
