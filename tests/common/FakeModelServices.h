@@ -11,6 +11,7 @@
 #include "CString.h"
 #include "Geometry.h"
 #include "foundation/ModelServices.h"
+#include "script/RecorderAction.h"
 
 class FakeModelServices : public ModelServices {
 public:
@@ -43,10 +44,17 @@ public:
     }
     void KillHornTimer(int id) override { killedHornTimers.push_back(id); }
     bool IsRecordingScript() override { return recording; }
-    void RecordTrainAction(Train& /*train*/, int type, int /*value*/) override
+    void RecordTrainAction(Train& /*train*/, const RecorderAction& action) override
     {
-        recordedActions.push_back(type);
+        recordedActions.push_back(action.type);
+        written.push_back(action);
     }
+    void QueueTrainAction(Train& /*train*/, const RecorderAction& action) override
+    {
+        queued.push_back(action);
+    }
+    void ClearPendingRecords() override { ++pendingClears; }
+    int GetLastRecordedType() override { return written.empty() ? 0 : written.back().type; }
 
     std::vector<CString> played;
     int stops = 0;
@@ -63,7 +71,10 @@ public:
     std::vector<int> hornTimers; // the milliseconds of each; ids count from 2
     std::vector<int> killedHornTimers;
     bool recording = false;
-    std::vector<int> recordedActions;
+    std::vector<int> recordedActions; // the types written
+    std::vector<RecorderAction> written;
+    std::vector<RecorderAction> queued;
+    int pendingClears = 0;
 
 private:
     // Last, so that it is removed before the records go.

@@ -10,6 +10,7 @@
 #include "Geometry.h"
 
 class Car;
+struct RecorderAction;
 class TScript;
 struct LayoutLink;
 class Train;
@@ -49,9 +50,15 @@ public:
 
     // --- the script recorder
     virtual bool IsRecordingScript() { return false; }
-    // A user action on a train: 1 forward, 2 reverse, 3 speed, 4 stop,
-    // 5 uncouple (value: the cut index), 12 couple.
-    virtual void RecordTrainAction(Train& /*train*/, int /*type*/, int /*value*/) {}
+    // Writes a user action on a train out as script text at once.
+    virtual void RecordTrainAction(Train& /*train*/, const RecorderAction& /*action*/) {}
+    // Adds an action to the pending queue: written once it has waited long
+    // enough, so that a speed dial turned quickly writes only settled speeds.
+    virtual void QueueTrainAction(Train& /*train*/, const RecorderAction& /*action*/) {}
+    // Drops the pending actions unwritten.
+    virtual void ClearPendingRecords() {}
+    // The type of the action written last; 0 when none.
+    virtual int GetLastRecordedType() { return 0; }
     // Writes out a pending record that has waited long enough.
     virtual void FlushStaleRecord() {}
 

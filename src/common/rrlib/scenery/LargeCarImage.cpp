@@ -244,6 +244,18 @@ void LargeCarImage::Load(uint32_t flags)
     }
 }
 
+namespace {
+
+// Top pictures drawn lying along the car (wider than long, front to the
+// right) are stood up, front to the top, as every top view is handled.
+void TurnUprightIfLying(wxImage& picture)
+{
+    if (picture.IsOk() && picture.GetWidth() > picture.GetHeight())
+        picture = picture.Rotate90(false);
+}
+
+} // namespace
+
 void LargeCarTopImage::Load(uint32_t flags)
 {
     CString file = GetCartypeImagePath(m_type, false);
@@ -252,6 +264,7 @@ void LargeCarTopImage::Load(uint32_t flags)
     if (!file.IsEmpty() && FileExists(file)) {
         image = wxImage();
         if (::LoadPictureFile(file, image)) {
+            TurnUprightIfLying(image);
             keyColour = KeyColourOf(image);
             if (!(flags & LCI_KEEP_HEIGHT) && !(m_type && m_type->IsLoadType()) && carWidth &&
                 carLength) {
@@ -285,6 +298,7 @@ void LargeCarTopImage::Load(uint32_t flags)
         crop = false;
     overlay = wxImage();
     if (FileExists(path) && ::LoadPictureFile(path, overlay)) {
+        TurnUprightIfLying(overlay);
         if (crop)
             TrimImage(overlay, true, true, true);
         overlayKey = KeyColourOf(overlay);

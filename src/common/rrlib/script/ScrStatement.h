@@ -28,6 +28,23 @@ enum ScrWaitKind : int {
     SCR_WAIT_AFTER_JXN_TRIGGER = 15,
 };
 
+// Statement codes (the reference row's cmdId) of the commands that trains
+// carry out themselves.
+enum ScrCommand : int {
+    SCR_CMD_FORWARD = 1,
+    SCR_CMD_REVERSE = 2,
+    SCR_CMD_SPEED = 3,
+    SCR_CMD_STOP = 4,
+    SCR_CMD_UNCOUPLE = 5,
+    SCR_CMD_THROW = 6,
+    SCR_CMD_AUTOPAUSE = 7,
+    SCR_CMD_SET = 8,
+    SCR_CMD_ECHO = 9,
+    SCR_CMD_LOAD = 14,
+    SCR_CMD_UNLOAD = 15,
+    SCR_CMD_HORN = 22,
+};
+
 struct ScrStatement {
     uint8_t startsWait = 0;
     uint8_t isLabel = 0;
@@ -48,6 +65,10 @@ struct ScrStatement {
     CString source;
     int32_t lineIndex = 0;
     int32_t callNumber = 0;
+
+    int GetCommand() const { return entry.cmdId; }
+    // The rest of the line after the command word.
+    const CString& GetArgument() const { return entry.description; }
 };
 
 // "none", "clock", "jxn" ...; empty for kinds without a name.

@@ -325,6 +325,15 @@ public:
     void DrawInRect(wxDC& dc, const CRect& rect, bool fit);
     // --- end of drawing
 
+    // --- snapshots and statements (TrainSnapshots.cpp, TrainStatements.cpp)
+    // The outline's heading in degrees, turned half round when exactly one
+    // of the backwards flag and the train's reversed flag is set.
+    double GetViewHeading() const;
+    // The car's load name is a known load whose AAR pattern accepts the
+    // other car's code.
+    bool CanTakeSameLoad(const Car& other) const;
+    // --- end of snapshots and statements
+
     // --- running (CarMovement.cpp, Collision.cpp)
     // The gap after the car: its collection's, else setting "Car Gap".
     int GetGap() const;

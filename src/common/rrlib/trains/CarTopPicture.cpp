@@ -1,53 +1,21 @@
-// The top picture of a car type, or the generic one when the type has none.
-// The pictures lie along their length with the front end at the right;
-// the turned view wants them upright.
+// The turned view takes the car's large top picture: its type's top view
+// (or the generic one), paint job and enlargement applied, with the load
+// laid over it when the car is loaded.
 #include "trains/CarTopPicture.h"
 
-#include <mutex>
-
-#include "scenery/CarImage.h"
+#include "scenery/LargeCarImage.h"
 #include "trains/Car.h"
-#include "trains/CartypeEx.h"
-
-namespace {
-
-// The generic picture is decoded once for every car without its own; the
-// Loco View renderer draws cars from its own thread.
-bool GenericTopPicture(wxImage& picture, COLORREF& key)
-{
-    static std::mutex lock;
-    static CarImage generic;
-    static bool tried = false;
-    std::lock_guard<std::mutex> hold(lock);
-    if (!tried) {
-        tried = true;
-        generic.Load(GetGenericTopImagePath(), false, false);
-    }
-    if (!generic.HasBitmap())
-        return false;
-    picture = generic.GetBitmap().Copy();
-    key = generic.keyColour;
-    return true;
-}
-
-} // namespace
 
 bool MakeCarTopPicture(const Car& car, wxImage& picture, COLORREF& key)
 {
-    bool found = false;
-    if (car.IsLinked()) {
-        CarImage& top = car.GetCartype()->GetTopImage();
-        if (!top.HasBitmap() && !top.missing && !top.path.IsEmpty())
-            top.Reload();
-        if (top.HasBitmap()) {
-            picture = top.GetBitmap().Copy();
-            key = top.keyColour;
-            found = true;
-        }
-    }
-    if (!found && !GenericTopPicture(picture, key))
+    LargeCarTopImage large(&car);
+    large.Load(0);
+    if (!large.image.IsOk())
         return false;
-    if (picture.GetWidth() > picture.GetHeight())
-        picture = picture.Rotate90(false); // the right end, the front, to the top
+    const bool loaded = car.IsLoaded() && !car.GetLoadName().IsEmpty();
+    if (loaded)
+        large.PlaceLoadOverlay(false);
+    large.RenderToImage(picture, loaded, 0, 0, true);
+    key = large.keyColour;
     return picture.IsOk();
 }

@@ -293,6 +293,18 @@ bool CartypeEx::CanCarryLoads() const
     return IsPassenger() || IsFreight();
 }
 
+bool CartypeEx::IsEquivalentType(const CartypeEx& other, bool byName) const
+{
+    if (byName)
+        return name.CompareNoCase(other.name) == 0;
+    if (IsPassenger() && other.IsPassenger())
+        return true;
+    CString a = aar, b = other.aar;
+    a.MakeUpper();
+    b.MakeUpper();
+    return !a.IsEmpty() && !b.IsEmpty() && a.GetAt(0) == b.GetAt(0);
+}
+
 int CartypeEx::GetLoadView() const
 {
     if (!CanCarryLoads())

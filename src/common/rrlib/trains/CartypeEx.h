@@ -80,6 +80,9 @@ public:
     bool IsSteamEngine() const;
     bool IsTender() const;
     bool CanCarryLoads() const;
+    // Both passenger types, or both AAR codes begin with the same letter;
+    // byName: the names are equal ignoring case.
+    bool IsEquivalentType(const CartypeEx& other, bool byName = false) const;
     bool IsClosedCar() const { return HasClosedAarCode() || loadtext; }
     // 0 carries no load, 1 carries it unseen, 2 shows it.
     int GetLoadView() const;

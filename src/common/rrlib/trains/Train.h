@@ -11,6 +11,7 @@
 #include "trains/TrainStep.h"
 
 class TScript;
+struct ScrStatement;
 class Tracks;
 class Track;
 class Trains;
@@ -120,8 +121,6 @@ public:
     double GetResumeSpeed() const { return m_resumeSpeed; }
     // Calendar seconds of the last stop of a running train; 0 when none.
     int64_t GetStopTime() const { return m_stopTime; }
-    // Hands a user action to the script recorder while it records.
-    void NotifyRecorder(int type, int value = 0);
     // The neighbour toward the front; null for the front car.
     Car* GetCarAhead(const Car& car);
     // The front car against the end cars of the other trains: true when
@@ -290,6 +289,29 @@ public:
     // the pair names the train and the two cars.
     bool HitTestCoupling(const CPoint& pt, UncouplePair& out, int tolerance) const;
     // --- end of queries
+
+    // --- script statements and the recorder (TrainStatements.cpp)
+    // Carries out a statement whose command concerns trains (FORWARD,
+    // REVERSE, SPEED, STOP, UNCOUPLE, LOAD, UNLOAD, HORN; THROW, AUTOPAUSE,
+    // SET and ECHO do nothing here); false for any other command.
+    bool RunScriptStatement(const ScrStatement& statement);
+    // LOAD and UNLOAD; false, with "LOAD command invalid" reported, when the
+    // arguments do not parse.
+    bool RunLoadStatement(const ScrStatement& statement);
+    // Blank: at the selected car; a number: before that car (held to the
+    // cars); else between the cars one or two labels name. False when the
+    // labels name no cut.
+    bool RunUncoupleStatement(const CString& argument);
+    // The cut index that car label X, or X and Y, names; -1 when no car has
+    // label X.
+    int FindUncoupleIndex(const CString& text) const;
+    // With everyCar, the cars that can take the car's load; otherwise the
+    // car and its unbroken run of neighbours of an equivalent type.
+    void FindEquivalentCars(Car& car, std::vector<Car*>& out, bool everyCar);
+    // Hands a user action (RecorderActionType) with the front car's position
+    // to the script recorder while it records.
+    void NotifyRecorder(int type, int value = 0, double realValue = 0);
+    // --- end of script statements
 
     // The train's script from its layout's script manager, or null.
     TScript* GetScript() const;

@@ -16,16 +16,6 @@
 
 namespace {
 
-// An empty label and "~" mean that the track has none.
-CString TrackLabel(const Tracks* tracks, int trackNumber)
-{
-    const Track* t = tracks ? tracks->FindTrack(trackNumber) : nullptr;
-    CString label = t ? t->GetTag() : CString();
-    if (label == "~")
-        label.Empty();
-    return label;
-}
-
 Layout* LayoutOf(const Train& train)
 {
     return train.GetOwner() ? train.GetOwner()->GetLayout() : nullptr;
@@ -92,47 +82,6 @@ ScopedTrainTick::~ScopedTrainTick()
     train_tick_detail::running = m_previous;
 }
 
-// --- station tracker
-
-void StationTracker::Reset()
-{
-    m_previous.Empty();
-    m_current.Empty();
-    m_arrived = false;
-    m_departed = false;
-}
-
-bool StationTracker::OnTrackChanged(int previousTrack, const Car& car, bool noteArrival,
-                                    bool noteDeparture)
-{
-    const TrkPos& pos = car.GetPos();
-    if (pos.GetTrackNumber() == previousTrack)
-        return false;
-    const CString before = TrackLabel(pos.GetTracks(), previousTrack);
-    const CString now = TrackLabel(pos.GetTracks(), pos.GetTrackNumber());
-    if (before == now)
-        return false;
-    bool noted = false;
-    if (noteArrival && !now.IsEmpty()) {
-        m_arrived = true;
-        noted = true;
-    }
-    if (noteDeparture && !before.IsEmpty()) {
-        m_departed = true;
-        noted = true;
-    }
-    if (noted) {
-        m_previous = before;
-        m_current = now;
-    }
-    return noted;
-}
-
-bool StationTracker::OnRearTrackChanged(int previousTrack, const Car& car)
-{
-    return OnTrackChanged(previousTrack, car, false, true);
-}
-
 void PlayTrainStepSound(TrainStepEvent event)
 {
     if (event == TrainStepEvent::Crashed)
@@ -166,13 +115,6 @@ Car* Train::GetCarAhead(const Car& car)
         if (&m_cars[i] == &car)
             return GetCar(m_rev ? i + 1 : i - 1);
     return nullptr;
-}
-
-void Train::NotifyRecorder(int type, int value)
-{
-    ModelServices& services = GetModelServices();
-    if (services.IsRecordingScript() && !services.IsOpeningDocument())
-        services.RecordTrainAction(*this, type, value);
 }
 
 bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)

@@ -1,11 +1,12 @@
 // What one tick of the trains hands back and hands through: the event code
-// the application acts on, the statement executor for the trains' scripts,
-// and the tracker of station arrivals and departures.
+// the application acts on and the statement executor for the trains'
+// scripts.
 #pragma once
 
 #include <cstdint>
 
 #include "CString.h"
+#include "trains/StationTracker.h"
 
 class Car;
 class TScript;
@@ -30,32 +31,6 @@ class StatementExecutor {
 public:
     virtual ~StatementExecutor() = default;
     virtual void StepScript(TScript& script, Train& train) = 0;
-};
-
-// The labels of the tracks the lead and rear cars left and entered in one
-// step; reset at its start and read by the application right after it.
-class StationTracker {
-public:
-    void Reset();
-    // The car's track against the track it stood on before its move; true
-    // when it arrived at or departed from a labelled track. The lead car of
-    // a longer train notes arrivals only: departures are the rear car's.
-    bool OnTrackChanged(int previousTrack, const Car& car, bool noteArrival = true,
-                        bool noteDeparture = true);
-    // The same for the rear car: true only when it departed.
-    bool OnRearTrackChanged(int previousTrack, const Car& car);
-
-    bool HasArrived() const { return m_arrived; }
-    bool HasDeparted() const { return m_departed; }
-    void NoteDeparted() { m_departed = true; }
-    const CString& GetPreviousLabel() const { return m_previous; }
-    const CString& GetCurrentLabel() const { return m_current; }
-
-private:
-    CString m_previous;
-    CString m_current;
-    bool m_arrived = false;
-    bool m_departed = false;
 };
 
 // The settings a tick of the trains reads for every train and car, taken

@@ -122,6 +122,12 @@ public:
     // The first car of a live train with the label, or (with numbersAllowed
     // and a number for text) with that number; null when none.
     Car* FindCarByLabel(const CString& label, bool numbersAllowed);
+
+    // --- finding cars by number (TrainStatements.cpp)
+    // The car with the number in a train not emptied; null when none.
+    Car* FindCarById(int carNumber) const;
+    // --- end of finding
+
     // The first train with a car on the track.
     Train* FindTrainOnTrack(int trackNumber) const;
     bool IsCarLabelUsed(const CString& label);
