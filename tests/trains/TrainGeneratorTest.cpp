@@ -330,11 +330,13 @@ TEST_F(TrainGeneratorTest, CollectionWithoutCarTypesIsRefused)
     // Nothing was taken away.
     EXPECT_EQ(layout.GetTrains().GetCount(), 1);
 
-    // No collection at all plans with cars of 600 and makes none.
+    // No collection at all estimates with cars of 600, but a run is refused
+    // and keeps the trains it could not replace.
     TrainPopulatorEx none(&layout, settings, nullptr, Seeded(1));
     EXPECT_EQ(none.GetAverageCarLength(), 600);
     EXPECT_EQ(none.TargetCarCount(), 3000 * 50 / 100 / 600);
-    EXPECT_EQ(none.Run(), 0);
-    EXPECT_EQ(layout.GetTrains().GetCount(), 0);
-    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(none.Run(), -1);
+    EXPECT_EQ(layout.GetTrains().GetCount(), 1);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_NE(boxes.LastText().Find("No car collection"), -1);
 }

@@ -304,6 +304,13 @@ int TrainPopulatorEx::Run()
         AppMessageBox(why, MB_OK | MB_ICONWARNING);
         return -1;
     }
+    // Without a collection nothing could be built in place of the trains
+    // the run would take away.
+    if (!m_collection) {
+        AppMessageBox("No car collection is chosen, so no trains can be generated.",
+                      MB_OK | MB_ICONWARNING);
+        return -1;
+    }
     const int target = TargetCarCount();
     if (!m_layout)
         return 0;
