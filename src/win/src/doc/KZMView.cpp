@@ -33,6 +33,7 @@ bool CKZMView::OnCreate(wxDocument* doc, long flags)
     m_canvas = new wxWindow(frame, wxID_ANY);
     m_canvas->SetBackgroundColour(*wxWHITE);
     m_canvas->Bind(wxEVT_PAINT, &CKZMView::OnPaintCanvas, this);
+    m_canvas->Bind(wxEVT_SIZE, &CKZMView::OnSizeCanvas, this);
     SetFrame(frame);
     frame->Show();
     return true;
@@ -51,6 +52,15 @@ void CKZMView::OnPaintCanvas(wxPaintEvent&)
             wxQueueEvent(GetFrame(), cmd);
         }
     }
+}
+
+// A fitted view stays fitted as its window takes its size; the first fit
+// comes while the window is still being laid out.
+void CKZMView::OnSizeCanvas(wxSizeEvent& event)
+{
+    event.Skip();
+    if (fit && ZoomToFit())
+        m_canvas->Refresh(false);
 }
 
 void CKZMView::DrawLayout(wxDC& dc)
@@ -91,6 +101,7 @@ bool CKZMView::ZoomBy(const CPoint* centre, float factor)
     if (factor <= 0.0f)
         return false;
     m_zoom *= factor;
+    fit = false;
     if (centre)
         m_centre = *centre;
     return true;
@@ -101,6 +112,7 @@ bool CKZMView::ZoomToFit()
     CKZMDoc* doc = GetKZMDoc();
     if (!doc || !m_canvas)
         return false;
+    fit = true; // kept while the window is too small to fit into yet
     const wxSize client = m_canvas->GetClientSize();
     const Layout& layout = doc->GetLayout();
     if (layout.GetWidth() <= 0 || layout.GetHeight() <= 0 || client.x <= 0 || client.y <= 0)

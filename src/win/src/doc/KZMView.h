@@ -66,6 +66,7 @@ public:
 
 private:
     void OnPaintCanvas(wxPaintEvent& event);
+    void OnSizeCanvas(wxSizeEvent& event);
 
     float m_zoom = 1.0f; // device pixels per layout unit
     CPoint m_centre;
