@@ -54,12 +54,13 @@ void CKZMView::OnPaintCanvas(wxPaintEvent&)
     }
 }
 
-// A fitted view stays fitted as its window takes its size; the first fit
-// comes while the window is still being laid out.
+// A view fitted to its window stays fitted as the window takes its size
+// (the first fit comes while the window is still being laid out), until
+// its zoom is set.
 void CKZMView::OnSizeCanvas(wxSizeEvent& event)
 {
     event.Skip();
-    if (fit && ZoomToFit())
+    if (m_fitted && ZoomToFit())
         m_canvas->Refresh(false);
 }
 
@@ -101,7 +102,7 @@ bool CKZMView::ZoomBy(const CPoint* centre, float factor)
     if (factor <= 0.0f)
         return false;
     m_zoom *= factor;
-    fit = false;
+    m_fitted = false;
     if (centre)
         m_centre = *centre;
     return true;
@@ -112,7 +113,7 @@ bool CKZMView::ZoomToFit()
     CKZMDoc* doc = GetKZMDoc();
     if (!doc || !m_canvas)
         return false;
-    fit = true; // kept while the window is too small to fit into yet
+    m_fitted = true; // kept while the window is too small to fit into yet
     const wxSize client = m_canvas->GetClientSize();
     const Layout& layout = doc->GetLayout();
     if (layout.GetWidth() <= 0 || layout.GetHeight() <= 0 || client.x <= 0 || client.y <= 0)

@@ -59,7 +59,11 @@ public:
     bool ZoomToFit() override;
     bool GetFramePlacement(FramePlacement& placement) const override;
     bool SetFramePlacement(const FramePlacement& placement) override;
-    void SetZoom(float zoom) { m_zoom = zoom; }
+    void SetZoom(float zoom)
+    {
+        m_zoom = zoom;
+        m_fitted = false;
+    }
     // The part of the layout that fills the context, centred and zoomed as
     // the view is, with the trains over it when the display flags ask for them.
     void DrawLayout(wxDC& dc);
@@ -69,6 +73,7 @@ private:
     void OnSizeCanvas(wxSizeEvent& event);
 
     float m_zoom = 1.0f; // device pixels per layout unit
+    bool m_fitted = false; // refitted whenever the window changes size
     CPoint m_centre;
     wxWindow* m_canvas = nullptr;
 
