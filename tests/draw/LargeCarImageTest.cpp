@@ -250,6 +250,26 @@ TEST_F(LargeCarImageTest, TopPictureForCarDrawing)
     EXPECT_FALSE(mask.At(20, 80));
 }
 
+// A top picture drawn lying along the car, its front end at the right,
+// stands up with the front at the top before it takes the car's shape.
+TEST_F(LargeCarImageTest, ATopPictureLyingAlongTheCarStandsUp)
+{
+    CarCollectionEx* coll = Collection("lying", 0);
+    wxImage lying = MakePicture(40, 10, kKey, CRect(1, 1, 39, 9), kBody);
+    lying.SetRGB(wxRect(32, 1, 7, 8), 0, 0, 200);
+    ASSERT_TRUE(lying.SaveFile((m_tmp.Path() / "lying" / "car_t.png").string(), wxBITMAP_TYPE_PNG));
+    Car car = CarOf(coll, "Box", 1);
+    car.SetLength(700);
+    car.SetWidth(175);
+    LargeCarTopImage img(&car);
+    img.Load(0);
+    ASSERT_TRUE(img.image.IsOk());
+    EXPECT_EQ(img.image.GetWidth(), 20);
+    EXPECT_EQ(img.image.GetHeight(), 80);
+    EXPECT_TRUE(PixelIs(img.image, 10, 6, kNose, 0));
+    EXPECT_TRUE(PixelIs(img.image, 10, 70, kBody, 0));
+}
+
 TEST(LargeCarMask, StripsAndInversion)
 {
     wxImage pic = MakePicture(6, 2, kKey, CRect(2, 0, 4, 2), kBody);
