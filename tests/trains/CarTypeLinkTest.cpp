@@ -84,8 +84,9 @@ TEST_F(CarTypeLinkTest, ReferencesResolveOrSayWhy)
         const bool linked = car.ResolveCartype(&errors);
         EXPECT_EQ(linked, c.linkedType != nullptr) << c.coll << "/" << c.type << "/" << c.id;
         EXPECT_EQ(car.IsLinked(), linked);
-        if (c.linkedType)
+        if (c.linkedType) {
             EXPECT_EQ(car.GetCartype()->name, c.linkedType);
+        }
         if (c.row.empty()) {
             EXPECT_EQ(errors.GetRowCount(), 0) << errors.FormatRows("\n").c_str();
             continue;
