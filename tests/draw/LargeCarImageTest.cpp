@@ -71,6 +71,15 @@ protected:
         return car;
     }
 
+    // Box number 1, 700 long and 175 wide: its top picture is fitted to 1 : 4.
+    static Car BoxOfShape(CarCollectionEx* coll)
+    {
+        Car car = CarOf(coll, "Box", 1);
+        car.SetLength(700);
+        car.SetWidth(175);
+        return car;
+    }
+
     ScopedTestHome m_home;
     ScopedTempDir m_tmp{"large"};
     CString m_savedData;
@@ -225,10 +234,7 @@ TEST_F(LargeCarImageTest, TopLoadIsFittedIntoTheInsetBox)
 
 TEST_F(LargeCarImageTest, TopPictureForCarDrawing)
 {
-    CarCollectionEx* coll = Collection("tops", 0);
-    Car car = CarOf(coll, "Box", 1);
-    car.SetLength(700);
-    car.SetWidth(175);
+    Car car = BoxOfShape(Collection("tops", 0));
     LargeCarTopImage img(&car);
     img.Load(0);
     // Stretched to the car's proportions (10 × 40), then doubled by the
@@ -258,9 +264,7 @@ TEST_F(LargeCarImageTest, ATopPictureLyingAlongTheCarStandsUp)
     wxImage lying = MakePicture(40, 10, kKey, CRect(1, 1, 39, 9), kBody);
     lying.SetRGB(wxRect(32, 1, 7, 8), 0, 0, 200);
     ASSERT_TRUE(lying.SaveFile((m_tmp.Path() / "lying" / "car_t.png").string(), wxBITMAP_TYPE_PNG));
-    Car car = CarOf(coll, "Box", 1);
-    car.SetLength(700);
-    car.SetWidth(175);
+    Car car = BoxOfShape(coll);
     LargeCarTopImage img(&car);
     img.Load(0);
     ASSERT_TRUE(img.image.IsOk());

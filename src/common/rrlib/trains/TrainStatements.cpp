@@ -4,7 +4,6 @@
 #include "trains/TrainStatements.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -31,19 +30,13 @@ constexpr const char* kBlanks = " \t\r\n";
 // The text, blanks around it ignored, read whole as a number; an integer
 // keeps its exact value, a real number is cut toward zero. None when
 // anything else is left over.
-std::optional<long long> ParseWholeNumber(CString text)
+std::optional<long long> ParseWholeNumber(const CString& text)
 {
-    text.Trim(kBlanks);
-    if (text.IsEmpty())
-        return std::nullopt;
-    const char* first = text.c_str();
-    const char* last = first + text.GetLength();
-    long long whole = 0;
-    if (auto [end, ec] = std::from_chars(first, last, whole); ec == std::errc() && end == last)
+    int32_t whole = 0;
+    if (ParseLongStrict(text, whole))
         return whole;
     double real = 0;
-    if (auto [end, ec] = std::from_chars(first, last, real);
-        ec == std::errc() && end == last && std::isfinite(real))
+    if (ParseDoubleStrict(text, real) && std::isfinite(real))
         return static_cast<long long>(std::clamp(std::trunc(real), -2147483648.0, 2147483647.0));
     return std::nullopt;
 }
