@@ -170,12 +170,20 @@ TEST_F(SampleDrawTest, WorkerDrawsIntoAnImageBuffer)
     const Rgb fill = ColourOf(layout.GetFillColor());
     wxImage buffer(kSampleWidth, kSampleHeight);
     buffer.SetRGB(wxRect(0, 0, kSampleWidth, kSampleHeight), fill.r, fill.g, fill.b);
+    // wx drawing objects share unlocked reference counts (stock pens,
+    // brushes, fonts), so each side holds the lock for as long as any of its
+    // drawing objects lives, not only while the layout is drawn.
     std::thread worker([&] {
+        LayoutDrawLock lock;
         wxGCDC dc(wxGraphicsContext::Create(buffer));
         dc.SetUserScale(kSampleZoom, kSampleZoom);
         layout.Draw(dc, nullptr, ViewDefaults());
     });
-    const wxImage ui = Render(layout, kSampleWidth, kSampleHeight, kSampleZoom);
+    wxImage ui;
+    {
+        LayoutDrawLock lock;
+        ui = Render(layout, kSampleWidth, kSampleHeight, kSampleZoom);
+    }
     worker.join();
     const Rgb rail = ColourOf(layout.GetTracks().GetRoadStyles().GetStyle(0).railcol);
     EXPECT_TRUE(AnyPixelNear(buffer, wxRect(300, 55, 3, 3), rail, 40));

@@ -12,6 +12,7 @@
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 #include "track/Layout.h"
+#include "track/LayoutDrawLock.h"
 
 namespace {
 
@@ -103,6 +104,11 @@ void Layout::DrawSceneryGridOver(wxDC& dc, const CRect* clip)
 
 void Layout::Draw(wxDC& dc, const CRect* clip, const LayoutDrawOptions& options)
 {
+    // The frame and caption read the network too, so the whole drawing is
+    // one turn of the lock, not only the network part.
+    LayoutDrawLock lock;
+    if (!lock.IsHeld())
+        return;
     if (options.outlineOnly) {
         m_tracks.Draw(dc, clip,
                       {.scenery = 3, .routeMarks = true, .actionRings = true, .fullTables = true});

@@ -1,6 +1,7 @@
 // Drawing the trains: each car whose bounds meet the area being painted.
 #include <wx/dc.h>
 
+#include "track/LayoutDrawLock.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
@@ -39,6 +40,11 @@ void Train::Draw(wxDC& dc, const CRect* clip)
 
 void Trains::Draw(wxDC& dc, const CRect* clip)
 {
+    // Cars are placed and clipped along the network, which an edit may be
+    // changing on another thread.
+    LayoutDrawLock lock;
+    if (!lock.IsHeld())
+        return;
     for (int i = 0; i < GetCount(); ++i) {
         Train* train = GetTrainAt(i);
         if (!train || (train->flags & TRNF_EMPTIED))
