@@ -82,7 +82,7 @@ void CKZMDoc::ReadSections(QXElement& root, const CString& path)
     uint32_t bits = static_cast<uint32_t>(flags);
     if (!(bits & (VF_TRACK_LINES | VF_BACKGROUND | VF_RAILS | VF_TIES | VF_ROADBED)))
         bits |= VF_TRACK_LINES;
-    if ((bits & VF_BACKGROUND) && !CKZMView::IsBackgroundLayerShown(bits) &&
+    if ((bits & VF_BACKGROUND) && !SceneryLayerShown(bits, false) &&
         !m_layout.GetSceneryToBackground()) {
         bits &= ~VF_SCENERY_BG;
         bits |= VF_SCENERY_FG;

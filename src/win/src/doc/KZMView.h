@@ -10,25 +10,9 @@
 #include <wx/docview.h>
 
 #include "foundation/WindowPlacement.h"
+#include "view/DisplayFlags.h"
 
 class CKZMDoc;
-
-// Display flag bits of the view.
-enum : uint32_t {
-    VF_GRID = 0x1,
-    VF_TRACK_LINES = 0x2,
-    VF_BACKGROUND = 0x4,
-    VF_RAILS = 0x8,
-    VF_TRAINS = 0x10,
-    VF_NUMBERS = 0x20,
-    VF_SCENERY_FG = 0x40,
-    VF_CAR_IDS = 0x200,
-    VF_TIES = 0x400,
-    VF_ROADBED = 0x800,
-    VF_SCENERY_BG = 0x1000,
-    VF_SCENERY_GRID = 0x2000,
-    VF_TRACK_LABELS = 0x4000,
-};
 
 class CKZMView : public wxView, public PlacementView {
 public:
@@ -39,18 +23,13 @@ public:
     bool OnClose(bool deleteWindow) override;
 
     CKZMDoc* GetKZMDoc() const;
-    uint32_t displayFlags = 0x53;
+    uint32_t displayFlags = kNewViewFlags;
     // The view's mode: fitted to the window or not; winview keeps it as "fit".
     bool fit = false;
     // Set once the deferred start has run; the view stops asking for it.
     bool noDeferredStart = false;
     bool allowBackgroundRendering = true;
 
-    // The background scenery layer shows when exactly one of its two bits is set.
-    static bool IsBackgroundLayerShown(uint32_t flags)
-    {
-        return ((flags & VF_SCENERY_FG) != 0) != ((flags & VF_SCENERY_BG) != 0);
-    }
 
     // --- PlacementView
     float GetZoom() const override { return m_zoom; }
