@@ -48,6 +48,17 @@ inline void BuildRowNetwork(Layout& l, const RowNetwork& n)
     t.RebuildAllJxnLinks();
 }
 
+// The default rows network, built once for the whole run.
+inline Layout& RowLayout()
+{
+    static Layout* layout = [] {
+        auto* l = new Layout;
+        BuildRowNetwork(*l, RowNetwork());
+        return l;
+    }();
+    return *layout;
+}
+
 // The drawing needs the toolkit started on a display.
 inline int RunBenchmarksWithToolkit(int argc, char** argv)
 {

@@ -14,16 +14,6 @@
 
 namespace {
 
-Layout& BenchLayout()
-{
-    static Layout* layout = [] {
-        auto* l = new Layout;
-        BuildRowNetwork(*l, RowNetwork());
-        return l;
-    }();
-    return *layout;
-}
-
 void DrawInto(wxDC& dc, Layout& layout, const CRect* clip)
 {
     layout.Draw(dc, clip, {.tracks = TrackDrawOptions::ViewDefaults()});
@@ -32,7 +22,7 @@ void DrawInto(wxDC& dc, Layout& layout, const CRect* clip)
 void RunDraw(benchmark::State& state, int width, int height, double zoom, const CRect* clip,
              const CPoint& origin)
 {
-    Layout& layout = BenchLayout();
+    Layout& layout = RowLayout();
     wxBitmap bmp(width, height, 24);
     wxMemoryDC dc(bmp);
     dc.SetUserScale(zoom, zoom);
@@ -57,7 +47,7 @@ void RunDraw(benchmark::State& state, int width, int height, double zoom, const 
 
 void BM_FullDraw(benchmark::State& state)
 {
-    const Layout& l = BenchLayout();
+    const Layout& l = RowLayout();
     const double zoom = 1600.0 / l.GetWidth();
     RunDraw(state, 1600, static_cast<int>(l.GetHeight() * zoom) + 1, zoom, nullptr, CPoint());
 }
@@ -66,7 +56,7 @@ BENCHMARK(BM_FullDraw)->Unit(benchmark::kMillisecond);
 // One tile at a zoom of 0.5 in the middle of the layout: 512 units square.
 void BM_TileDraw(benchmark::State& state)
 {
-    const Layout& l = BenchLayout();
+    const Layout& l = RowLayout();
     const CPoint origin(l.GetWidth() / 2, l.GetHeight() / 2);
     const CRect clip(origin.x, origin.y, origin.x + 512, origin.y + 512);
     RunDraw(state, 256, 256, 0.5, &clip, origin);
