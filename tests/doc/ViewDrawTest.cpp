@@ -8,8 +8,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "doc/ViewTestFixture.h"
 #include "doc/KZMDoc.h"
+#include "doc/ViewTestFixture.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
 #include "trains/Train.h"

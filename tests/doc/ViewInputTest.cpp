@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <wx/dcmemory.h>
 #include <wx/utils.h>
 
 #include "doc/ViewTestFixture.h"
@@ -118,6 +119,23 @@ TEST_F(ViewInputTest, OpensAtTheStoredZoom)
     view->OnInitialUpdate();
     const double fitted = std::max(4800.0 / client.x, 2400.0 / client.y);
     EXPECT_NEAR(view->GetZoom(), 1.0 / fitted, 1e-5);
+}
+
+TEST_F(ViewInputTest, EditToolTurnsTrackLinesOnForGood)
+{
+    CKZMView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    view->displayFlags &= ~VF_TRACK_LINES;
+    wxBitmap bmp(64, 64, 24);
+    wxMemoryDC dc(bmp);
+    {
+        RecordingTool edit(ToolKind::Edit);
+        view->PaintClient(dc);
+        EXPECT_TRUE(view->displayFlags & VF_TRACK_LINES);
+    }
+    view->PaintClient(dc); // the run tool again
+    EXPECT_TRUE(view->displayFlags & VF_TRACK_LINES);
+    EXPECT_TRUE(view->GetLayout()->GetDisplayFlags() & VF_TRACK_LINES);
 }
 
 TEST_F(ViewInputTest, MouseMovesTellTheToolWhenTrainsAreHidden)

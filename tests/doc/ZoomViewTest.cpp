@@ -157,3 +157,19 @@ TEST_F(ZoomViewTest, FitAndPrintKeepTheAspect)
     EXPECT_DOUBLE_EQ(page.scaleY, 500.0 / 3200.0);
     EXPECT_EQ(page.origin, wxPoint(0, 500));
 }
+
+TEST_F(ZoomViewTest, NewExtentKeepsOneZoomOnBothAxes)
+{
+    CKZMView* view = OpenView(6400, 3200);
+    ASSERT_NE(view, nullptr);
+    view->SetZoom(0.5f);
+    Layout& layout = view->GetKZMDoc()->GetLayout();
+    layout.SetWidth(12800);
+    view->ApplyLayoutSize(false);
+    // A wider layout must not be squeezed into the old pixel width.
+    EXPECT_FLOAT_EQ(view->GetZoom(), 0.5f);
+    EXPECT_EQ(view->GetTotalLogSize(), CSize(layout.GetWidth(), layout.GetHeight()));
+    const ViewMapping m = view->GetMapping();
+    EXPECT_NEAR(m.scaleX, 0.5, 1e-3);
+    EXPECT_NEAR(m.scaleY, 0.5, 1e-3);
+}

@@ -80,7 +80,10 @@ wxBEGIN_EVENT_TABLE(CKZMView, CZoomView) EVT_MENU(ID_VIEW_ZOOM_IN, CKZMView::OnM
 
 CKZMView::CKZMView()
 {
-    m_hiliter.colour = GetSettings().GetColor(SettingNo::HiliteColor);
+    const Settings& settings = GetSettings();
+    m_hiliter.colour = settings.GetColor(SettingNo::HiliteColor);
+    autoFollow = settings.GetBool(SettingNo::AutoFollow);
+    followSelectedCar = settings.GetBool(SettingNo::FollowSelectedCar);
 }
 
 CKZMView::~CKZMView()
@@ -252,15 +255,7 @@ void CKZMView::ZoomAtPixel(const wxPoint& pixel, bool in)
     fit = false;
     m_refitOnSize = false;
     DiscardPlateSys();
-    if (in) {
-        ZoomAboutPixel(pixel, kZoomStep);
-    } else {
-        // The smallest size holds for the wheel as for the command.
-        const float zoom = GetZoomFactor() / kZoomStep;
-        const CSize& base = GetBaseDeviceSize();
-        if (std::max(base.cx * zoom, base.cy * zoom) >= 50.0f)
-            ZoomAboutPixel(pixel, 1.0f / kZoomStep);
-    }
+    ZoomAboutPixel(pixel, in ? kZoomStep : 1.0f / kZoomStep);
     GetDocServices().PostMainCommand(kRefreshCommand);
 }
 
@@ -290,8 +285,21 @@ bool CKZMView::RunCommand(int id)
                                         wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
                                         wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN};
     const int n = id - ID_VIEW_SCROLL_FIRST;
-    ScrollStep(kinds[n % 6], n < 6);
+    UserScroll(kinds[n % 6], n < 6);
     return true;
+}
+
+void CKZMView::UserScroll(wxEventType kind, bool vertical)
+{
+    const CRect before = GetVisibleRect();
+    const wxPoint from = GetScrollPixels();
+    ScrollStep(kind, vertical);
+    if (GetScrollPixels() == from)
+        return;
+    // Moving the view away from a running train stops following it.
+    if (Layout* layout = GetLayout(); layout && layout->GetTrains().IsSelectedTrainRunning())
+        autoFollow = false;
+    RequestBackgroundRendering(before | GetVisibleRect());
 }
 
 void CKZMView::OnMenuCommand(wxCommandEvent& event)
@@ -674,7 +682,7 @@ void CKZMView::OnWheel(wxMouseEvent& event)
         back ? wxEventType(wxEVT_SCROLLWIN_LINEUP) : wxEventType(wxEVT_SCROLLWIN_LINEDOWN);
     const int lines = std::abs(notches) * std::max(1, event.GetLinesPerAction());
     for (int i = 0; i < lines; ++i)
-        ScrollStep(step, vertical);
+        UserScroll(step, vertical);
 }
 
 void CKZMView::OnDoubleClick(wxMouseEvent& event)

@@ -68,6 +68,9 @@ public:
     uint32_t displayFlags = kNewViewFlags;
     // Fitted to the window until the next explicit zoom; winview keeps it as "fit".
     bool fit = false;
+    // The view scrolls to keep the selected train (or car) in sight.
+    bool autoFollow = true;
+    bool followSelectedCar = false;
     bool shiftHeld = false;
     bool controlHeld = false;
     // Set once the deferred start has run; the view stops asking for it.
@@ -166,6 +169,8 @@ private:
     // The arrow keys: a scroll command with the run tool, else a nudge.
     void OnArrowKey(int virtualKey, bool control);
     void DeleteHoverObject();
+    // A scroll the user asked for: one step of the framework's kinds.
+    void UserScroll(wxEventType kind, bool vertical);
     // The worker and the front image: the other places the cache is reached.
     void StopRenderWorker() {}
     void RequestBackgroundRendering(const CRect& /*rect*/) {}

@@ -181,17 +181,23 @@ bool CZoomView::ZoomOutBy(const CPoint* point, float factor)
     if (!(factor > 0.0f) || !std::isfinite(factor))
         return false;
     const float zoom = m_zoomFactor / factor;
-    const float larger = std::max(static_cast<float>(m_baseDeviceSize.cx) * zoom,
-                                  static_cast<float>(m_baseDeviceSize.cy) * zoom);
-    if (larger < 50.0f)
+    if (!BigEnough(zoom))
         return true;
     return ZoomTo(point, zoom);
+}
+
+bool CZoomView::BigEnough(float zoom) const
+{
+    return std::max(static_cast<float>(m_baseDeviceSize.cx) * zoom,
+                    static_cast<float>(m_baseDeviceSize.cy) * zoom) >= 50.0f;
 }
 
 bool CZoomView::ZoomAboutPixel(const wxPoint& pixel, float factor)
 {
     if (!(factor > 0.0f) || !std::isfinite(factor))
         return false;
+    if (factor < 1.0f && !BigEnough(m_zoomFactor * factor))
+        return true;
     const CPoint at = GetMapping().ToLogical(pixel);
     ApplyZoomFactor(m_zoomFactor * factor);
     UpdateScrollSizes();

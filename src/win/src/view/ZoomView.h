@@ -55,7 +55,8 @@ public:
     // than 50 pixels on its larger side (then nothing changes).
     bool ZoomOutBy(const CPoint* point, float factor);
     // Zooms by factor keeping the logical point under the client pixel
-    // where it is (the mouse wheel's zoom). Clamped like ZoomBy.
+    // where it is (the mouse wheel's zoom): clamped like ZoomBy, and a zoom
+    // out keeps the smallest size of ZoomOutBy.
     bool ZoomAboutPixel(const wxPoint& pixel, float factor);
     // The whole document in the client area, its aspect kept.
     bool ZoomToFit();
@@ -108,6 +109,8 @@ protected:
 
 private:
     friend class ZoomCanvas;
+    // The document keeps at least 50 pixels on its larger side at that zoom.
+    bool BigEnough(float zoom) const;
     // A zoom that keeps the total pixel size within 32 bits.
     float ClampZoom(float zoom) const;
 
