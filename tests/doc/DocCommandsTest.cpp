@@ -13,7 +13,7 @@
 
 #include "app/MainFrame.h"
 #include "doc/DocTestFixture.h"
-#include "doc/KZMView.h"
+#include "view/KZMView.h"
 #include "doc/UndoCommands.h"
 #include "foundation/Settings.h"
 #include "track/Jxn.h"

@@ -24,7 +24,7 @@
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
-#include "doc/KZMView.h"
+#include "view/KZMView.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"

@@ -9,54 +9,55 @@
 #include <wx/image.h>
 
 #include "doc/KZMDoc.h"
-#include "doc/KZMView.h"
+#include "doc/ViewTestFixture.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
-#include "doc/DocTestFixture.h"
+#include "view/KZMView.h"
 
 using namespace doctest;
 
 namespace {
 
-// What the view draws into a picture of its canvas's size.
-wxImage DrawView(CKZMView& view, const wxSize& size)
+// What the view shows in its client area.
+wxImage DrawView(CKZMView& view)
 {
+    const wxSize size = view.GetClientPixels();
     wxBitmap bmp(size.x, size.y, 24);
     {
         wxMemoryDC dc(bmp);
-        view.DrawLayout(dc);
+        view.PaintClient(dc);
     }
     return bmp.ConvertToImage();
 }
 
 } // namespace
 
-TEST_F(DocTest, ViewDrawsTheSampleWithItsTrains)
+TEST_F(ViewTest, ViewDrawsTheSampleWithItsTrains)
 {
-    const fs::path p = dir.Path() / "Sample.kzm";
-    fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
-    CKZMDoc* doc = Open(p);
-    ASSERT_NE(doc, nullptr);
-    CKZMView* view = doc->GetFirstView();
+    CKZMView* view = OpenSample();
     ASSERT_NE(view, nullptr);
-    const wxSize size(200, 200);
-    // The lead diesel at the middle of the canvas, a pixel per 10 units.
+    CKZMDoc* doc = view->GetKZMDoc();
+    // The lead diesel in the middle of the window, a pixel per 10 units.
     Car& lead = doc->GetLayout().GetTrains().GetTrainAt(0)->GetCars()[0];
     lead.UpdateBounds();
     const CPoint centre = lead.GetCarOutline().centre;
     view->SetZoom(0.1f);
     view->ZoomBy(&centre, 1.0f);
+    const wxPoint at = view->GetMapping().ToDevice(centre);
+    ASSERT_GE(at.x, 0);
+    ASSERT_GE(at.y, 0);
 
     view->displayFlags |= VF_TRAINS;
-    wxImage img = DrawView(*view, size);
-    const int cx = size.x / 2, cy = size.y / 2;
+    wxImage img = DrawView(*view);
+    ASSERT_LT(at.x, img.GetWidth());
+    ASSERT_LT(at.y, img.GetHeight());
     // The diesel's dark blue; without the trains the track or the ground.
-    EXPECT_GT(img.GetBlue(cx, cy), 100);
-    EXPECT_LT(img.GetRed(cx, cy), 60);
+    EXPECT_GT(img.GetBlue(at.x, at.y), 100);
+    EXPECT_LT(img.GetRed(at.x, at.y), 60);
 
     view->displayFlags &= ~VF_TRAINS;
-    img = DrawView(*view, size);
-    EXPECT_GT(img.GetRed(cx, cy), 60);
+    img = DrawView(*view);
+    EXPECT_GT(img.GetRed(at.x, at.y), 60);
 }

@@ -7,7 +7,7 @@
 
 #include "MessageBox.h"
 #include "doc/DocServices.h"
-#include "doc/KZMView.h"
+#include "view/KZMView.h"
 #include "doc/UndoCommands.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
@@ -145,8 +145,10 @@ bool CKZMDoc::OnNewDocument()
     UpdateTitle();
     SetCurrentLayout(&m_layout);
     SetCurrentScriptVariables(&m_variables);
-    if (CKZMView* view = GetFirstView())
+    if (CKZMView* view = GetFirstView()) {
         view->allowBackgroundRendering = false;
+        view->OnInitialUpdate();
+    }
     return true;
 }
 
@@ -302,6 +304,7 @@ void CKZMDoc::PrepareOpenedLayout(bool backgroundLoaded, bool layoutFile)
     settings.SetBool(SettingNo::ShowRails, (flags & VF_RAILS) != 0);
     settings.SetBool(SettingNo::ShowTrackLine, (flags & VF_TRACK_LINES) != 0);
     if (CKZMView* view = GetFirstView()) {
+        view->OnInitialUpdate();
         if (noPlacement)
             view->ZoomToFit();
         else

@@ -6,7 +6,7 @@
 
 #include "MessageBox.h"
 #include "doc/KZMDoc.h"
-#include "doc/KZMView.h"
+#include "view/KZMView.h"
 #include "foundation/FileUtil.h"
 #include "foundation/QXElement.h"
 #include "foundation/ResourceStrings.h"

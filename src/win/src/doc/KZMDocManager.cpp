@@ -1,7 +1,7 @@
 #include "doc/KZMDocManager.h"
 
 #include "doc/KZMDoc.h"
-#include "doc/KZMView.h"
+#include "view/KZMView.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Settings.h"
 

@@ -1,0 +1,815 @@
+#include "view/KZMView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/app.h>
+#include <wx/dcbuffer.h>
+#include <wx/docmdi.h>
+
+#include "doc/DocServices.h"
+#include "doc/KZMDoc.h"
+#include "foundation/Settings.h"
+#include "kit/KeyMap.h"
+#include "kit/ModelessMgr.h"
+#include "scenery/DrawUtil.h"
+#include "track/Layout.h"
+#include "track/Track.h"
+#include "track/TrkPos.h"
+#include "trains/Trains.h"
+#include "view/ViewServices.h"
+#include "view/tools/Tool.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CKZMView, CZoomView);
+
+wxBEGIN_EVENT_TABLE(CKZMView, CZoomView) EVT_MENU(ID_VIEW_ZOOM_IN, CKZMView::OnMenuCommand)
+    EVT_MENU(ID_VIEW_ZOOM_OUT, CKZMView::OnMenuCommand)
+        EVT_MENU(ID_VIEW_FIT_WINDOW, CKZMView::OnMenuCommand)
+            EVT_MENU_RANGE(ID_VIEW_SCROLL_FIRST, ID_VIEW_SCROLL_LAST, CKZMView::OnMenuCommand)
+                wxEND_EVENT_TABLE()
+
+                    namespace
+{
+
+    // Virtual keys the view acts on.
+    enum : int {
+        VK_SHIFT = 0x10,
+        VK_CONTROL = 0x11,
+        VK_ESCAPE = 0x1B,
+        VK_SPACE = 0x20,
+        VK_LEFT = 0x25,
+        VK_UP = 0x26,
+        VK_RIGHT = 0x27,
+        VK_DOWN = 0x28,
+        VK_DELETE = 0x2E,
+        VK_U = 0x55,
+    };
+
+    // Script events: a key was released.
+    constexpr int kKeyEvent = 13;
+    // Kinds a double click looks for: tracks, circles, centres, turntables and
+    // transfer tables.
+    constexpr int kTableKinds = 286;
+    // What the view does on its own, sent to the main window.
+    constexpr int kRefreshCommand = 174;
+    constexpr int kUncoupleCommand = 32831;
+
+    int KeyFlags(const wxMouseState& m)
+    {
+        int flags = 0;
+        if (m.LeftIsDown())
+            flags |= MK_LBUTTON;
+        if (m.RightIsDown())
+            flags |= MK_RBUTTON;
+        if (m.MiddleIsDown())
+            flags |= MK_MBUTTON;
+        if (m.ShiftDown())
+            flags |= MK_SHIFT;
+        if (m.ControlDown())
+            flags |= MK_CONTROL;
+        return flags;
+    }
+
+    // The current tool is one of these kinds.
+    bool ToolIs(ToolKind kind)
+    {
+        return GetCurrentTool().GetKind() == kind;
+    }
+
+} // namespace
+
+CKZMView::CKZMView()
+{
+    const Settings& settings = GetSettings();
+    m_hiliter.colour = settings.GetColor(SettingNo::HiliteColor);
+    autoFollow = settings.GetBool(SettingNo::AutoFollow);
+    followSelectedCar = settings.GetBool(SettingNo::FollowSelectedCar);
+}
+
+CKZMView::~CKZMView()
+{
+    DiscardPlateSys();
+    if (GetCurrentTool().GetView() == this)
+        GetCurrentTool().SetView(nullptr);
+}
+
+CKZMDoc* CKZMView::GetKZMDoc() const
+{
+    return dynamic_cast<CKZMDoc*>(GetDocument());
+}
+
+Layout* CKZMView::GetLayout() const
+{
+    CKZMDoc* doc = GetKZMDoc();
+    return doc ? &doc->GetLayout() : nullptr;
+}
+
+bool CKZMView::OnCreate(wxDocument* doc, long flags)
+{
+    if (!wxView::OnCreate(doc, flags))
+        return false;
+    wxFrame* frame = nullptr;
+    auto* parent = dynamic_cast<wxDocMDIParentFrame*>(wxTheApp->GetTopWindow());
+    if (parent)
+        frame = new wxDocMDIChildFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName(),
+                                       wxDefaultPosition, wxSize(800, 560));
+    else
+        frame = new wxDocChildFrame(doc, this, nullptr, wxID_ANY, doc->GetUserReadableName(),
+                                    wxDefaultPosition, wxSize(800, 560));
+    m_modeless = std::make_unique<ModelessMgr>(frame);
+    ZoomCanvas* canvas = CreateCanvas(frame);
+    // The first zoom is measured on the window's size before it is laid out.
+    canvas->SetSize(frame->GetClientSize());
+    SetFrame(frame);
+    frame->Show();
+    return true;
+}
+
+bool CKZMView::OnClose(bool deleteWindow)
+{
+    if (!wxView::OnClose(deleteWindow))
+        return false;
+    Activate(false);
+    // The dialogs go with the window, before the frame they are bound to.
+    if (m_modeless) {
+        m_modeless->CloseAll();
+        m_modeless.reset();
+    }
+    if (deleteWindow && GetFrame()) {
+        GetFrame()->Destroy();
+        SetFrame(nullptr);
+    }
+    return true;
+}
+
+void CKZMView::OnDraw(wxDC*) {}
+
+// --- first update, activation, document updates
+
+void CKZMView::OnInitialUpdate()
+{
+    Layout* layout = GetLayout();
+    if (!layout)
+        return;
+    SetDocSize(layout->GetWidth(), layout->GetHeight(), CSize(0, 0), CSize(0, 0), true);
+    double unitsPerPixel = layout->GetZoom();
+    if (unitsPerPixel < 0.1) {
+        const wxSize client = GetClientPixels();
+        if (client.x > 0 && client.y > 0)
+            unitsPerPixel = std::max(static_cast<double>(layout->GetWidth()) / client.x,
+                                     static_cast<double>(layout->GetHeight()) / client.y);
+    }
+    if (unitsPerPixel > 0.0) {
+        const CPoint* centre = reinitCentre ? &*reinitCentre : nullptr;
+        ZoomOutBy(centre, static_cast<float>(unitsPerPixel));
+    }
+    m_layoutUnitsPerPixel = 0.0;
+}
+
+void CKZMView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
+{
+    ViewServices& services = GetViewServices();
+    if (!activate) {
+        services.StopAllSounds();
+        wxView::OnActivateView(activate, activeView, deactiveView);
+        m_layoutUnitsPerPixel = 0.0;
+        return;
+    }
+    GetCurrentTool().SetView(this);
+    services.OnViewActivated(*this);
+    wxView::OnActivateView(activate, activeView, deactiveView);
+    m_layoutUnitsPerPixel = 0.0;
+}
+
+void CKZMView::OnUpdate(wxView*, wxObject* hint)
+{
+    const auto* h = dynamic_cast<const LayoutRectHint*>(hint);
+    if (!h || h->rect.IsRectEmpty())
+        return;
+    if (h->hint == 1)
+        RefreshAndNotify(h->rect, false, 0);
+    InvalidateLayoutRect(h->rect);
+    if (GetCanvas())
+        GetCanvas()->Update();
+}
+
+void CKZMView::OnZoomChanged()
+{
+    GetSettings().SetBool(SettingNo::ZoomOnDrag, false);
+    GetViewServices().OnZoomChanged(*this);
+}
+
+// --- placement and zoom
+
+bool CKZMView::ZoomBy(const CPoint* centre, float factor)
+{
+    m_refitOnSize = false;
+    DiscardPlateSys();
+    return CZoomView::ZoomBy(centre, factor);
+}
+
+bool CKZMView::ZoomToFit()
+{
+    // Kept while the window is too small to fit into yet.
+    m_refitOnSize = true;
+    DiscardPlateSys();
+    return CZoomView::ZoomToFit();
+}
+
+void CKZMView::SetZoom(float zoom)
+{
+    if (!(zoom > 0.0f))
+        return;
+    fit = false;
+    m_refitOnSize = false;
+    DiscardPlateSys();
+    ZoomTo(nullptr, zoom);
+}
+
+void CKZMView::SetZoomAtPoint(const CPoint* point, float factor)
+{
+    fit = false;
+    m_refitOnSize = false;
+    DiscardPlateSys();
+    CZoomView::ZoomBy(point, factor);
+    GetDocServices().PostMainCommand(kRefreshCommand);
+}
+
+void CKZMView::ZoomIn()
+{
+    SetZoomAtPoint(nullptr, kZoomStep);
+}
+
+void CKZMView::ZoomOut()
+{
+    fit = false;
+    m_refitOnSize = false;
+    DiscardPlateSys();
+    ZoomOutBy(nullptr, kZoomStep);
+    GetDocServices().PostMainCommand(kRefreshCommand);
+    InvalidateAll(false);
+}
+
+void CKZMView::ZoomAtPixel(const wxPoint& pixel, bool in)
+{
+    fit = false;
+    m_refitOnSize = false;
+    DiscardPlateSys();
+    ZoomAboutPixel(pixel, in ? kZoomStep : 1.0f / kZoomStep);
+    GetDocServices().PostMainCommand(kRefreshCommand);
+}
+
+void CKZMView::FitToWindow()
+{
+    if (fit) {
+        fit = false;
+        m_refitOnSize = false;
+        return;
+    }
+    ZoomToFit();
+    fit = true;
+    InvalidateAll(false);
+}
+
+bool CKZMView::RunCommand(int id)
+{
+    switch (id) {
+    case ID_VIEW_ZOOM_IN: ZoomIn(); return true;
+    case ID_VIEW_ZOOM_OUT: ZoomOut(); return true;
+    case ID_VIEW_FIT_WINDOW: FitToWindow(); return true;
+    default: break;
+    }
+    if (id < ID_VIEW_SCROLL_FIRST || id > ID_VIEW_SCROLL_LAST)
+        return false;
+    static const wxEventType kinds[] = {wxEVT_SCROLLWIN_TOP,    wxEVT_SCROLLWIN_BOTTOM,
+                                        wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                                        wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN};
+    const int n = id - ID_VIEW_SCROLL_FIRST;
+    UserScroll(kinds[n % 6], n < 6);
+    return true;
+}
+
+void CKZMView::UserScroll(wxEventType kind, bool vertical)
+{
+    const CRect before = GetVisibleRect();
+    const wxPoint from = GetScrollPixels();
+    ScrollStep(kind, vertical);
+    if (GetScrollPixels() == from)
+        return;
+    // Moving the view away from a running train stops following it.
+    if (Layout* layout = GetLayout(); layout && layout->GetTrains().IsSelectedTrainRunning())
+        autoFollow = false;
+    RequestBackgroundRendering(before | GetVisibleRect());
+}
+
+void CKZMView::OnMenuCommand(wxCommandEvent& event)
+{
+    if (!RunCommand(event.GetId()))
+        event.Skip();
+}
+
+bool CKZMView::GetFramePlacement(FramePlacement& placement) const
+{
+    const wxWindow* frame = GetFrame();
+    if (!frame)
+        return false;
+    const wxRect r = frame->GetRect();
+    placement.normalPosition = CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+    const auto* tlw = dynamic_cast<const wxTopLevelWindow*>(frame);
+    placement.showCmd = tlw && tlw->IsMaximized() ? 3 : 1;
+    return true;
+}
+
+bool CKZMView::SetFramePlacement(const FramePlacement& placement)
+{
+    wxWindow* frame = GetFrame();
+    if (!frame)
+        return false;
+    const CRect& r = placement.normalPosition;
+    if (r.Width() > 0 && r.Height() > 0)
+        frame->SetSize(r.left, r.top, r.Width(), r.Height());
+    return true;
+}
+
+// --- coordinates
+
+double CKZMView::PixelsToLayout(double n)
+{
+    const Layout* layout = GetLayout();
+    if (m_layoutUnitsPerPixel == 0.0 && layout && layout->GetWidth() > 0 &&
+        layout->GetHeight() > 0) {
+        const ViewMapping m = GetMapping();
+        const CRect r = m.ToLogical(wxRect(0, 0, 1000, 1000));
+        m_layoutUnitsPerPixel = std::max(1.0, r.Width() / 1000.0);
+        m_hiliter.scale = m_layoutUnitsPerPixel;
+    }
+    return n * std::max(1.0, m_layoutUnitsPerPixel);
+}
+
+CRect CKZMView::GetVisibleRect() const
+{
+    const wxSize client = GetClientPixels();
+    return GetMapping().ToLogical(wxRect(0, 0, client.x, client.y));
+}
+
+bool CKZMView::FindTrackAtPoint(CPoint point, int& trackNumber, bool logical, int tolerance)
+{
+    Layout* layout = GetLayout();
+    if (!layout)
+        return false;
+    if (!logical)
+        DeviceToLogical(&point, 1);
+    trackNumber = layout->GetTracks().FindTrackAt(point, std::max(1, tolerance));
+    return trackNumber > 0;
+}
+
+bool CKZMView::FindCarAtPoint(CPoint point, int& trainIndex, int& carIndex, bool logical,
+                              int tolerance)
+{
+    Layout* layout = GetLayout();
+    if (!layout)
+        return false;
+    if (!logical)
+        DeviceToLogical(&point, 1);
+    trainIndex = layout->GetTrains().HitTest(point, tolerance, carIndex);
+    return trainIndex >= 0;
+}
+
+bool CKZMView::TrkPosAtPoint(const wxPoint& screenPoint, TrkPos& pos, int trackNumber, bool logical,
+                             CPoint& layoutPoint)
+{
+    Layout* layout = GetLayout();
+    if (!layout)
+        return false;
+    if (!logical) {
+        const wxPoint client = GetCanvas() ? GetCanvas()->ScreenToClient(screenPoint) : screenPoint;
+        layoutPoint = GetMapping().ToLogical(client);
+    }
+    Tracks& tracks = layout->GetTracks();
+    const Track* track = tracks.FindTrack(trackNumber);
+    if (!track)
+        return false;
+    const CPoint start = track->GetEndPoint(0);
+    const int dist = static_cast<int>(std::lround(
+        std::hypot(static_cast<double>(layoutPoint.x - start.x), layoutPoint.y - start.y)));
+    pos.TrkPosOnTrack(&tracks, trackNumber, dist, false);
+    return true;
+}
+
+int CKZMView::GetScrollableAxes() const
+{
+    if (fit)
+        return 0;
+    const wxSize client = GetClientPixels();
+    int axes = 0;
+    if (client.x < GetTotalDevSize().cx)
+        axes |= 1;
+    if (client.y < GetTotalDevSize().cy)
+        axes |= 2;
+    return axes;
+}
+
+bool CKZMView::CanDragView() const
+{
+    return GetScrollableAxes() != 0 && GetSettings().GetBool(SettingNo::AllowViewDrag);
+}
+
+// --- refreshing
+
+void CKZMView::InvalidateLayoutRect(const CRect& rect)
+{
+    if (!GetCanvas())
+        return;
+    wxRect r = GetMapping().ToDevice(rect);
+    r.width = std::max(r.width, 2);
+    r.height = std::max(r.height, 2);
+    GetCanvas()->RefreshRect(r, true);
+}
+
+void CKZMView::InvalidateAll(bool erase)
+{
+    if (GetCanvas())
+        GetCanvas()->Refresh(erase);
+}
+
+void CKZMView::RefreshLayoutRect(const CRect& rect, bool invalidate)
+{
+    if (rect.IsRectEmpty())
+        return;
+    // The render cache draws the area again here (whole tiles for the
+    // layout's extent); without one it is built anew.
+    if (!m_plateSysBuilt)
+        ResetPlateSys();
+    if (invalidate)
+        InvalidateLayoutRect(rect);
+}
+
+void CKZMView::RefreshAndNotify(const CRect& rect, bool notify, int hint)
+{
+    RefreshLayoutRect(rect, true);
+    if (notify && GetDocument()) {
+        LayoutRectHint h(hint, rect);
+        GetDocument()->UpdateAllViews(this, &h);
+    }
+}
+
+bool CKZMView::ResetPlateSys()
+{
+    StopRenderWorker();
+    // The render cache is rebuilt here for the client area, with the
+    // layers below as its callbacks.
+    m_plateSysBuilt = true;
+    return true;
+}
+
+void CKZMView::DiscardPlateSys()
+{
+    StopRenderWorker();
+    m_layoutUnitsPerPixel = 0.0;
+    m_plateSysBuilt = false;
+}
+
+void CKZMView::ApplyLayoutSize(bool scaleContents)
+{
+    Layout* layout = GetLayout();
+    if (!layout)
+        return;
+    layout->ApplyDefaultGrid(scaleContents);
+    m_layoutUnitsPerPixel = 0.0;
+    ResetPlateSys();
+    // Measured again at the kept zoom: a new extent must not stretch one
+    // axis against the other.
+    const float zoom = GetZoomFactor();
+    SetDocSize(layout->GetWidth(), layout->GetHeight(), CSize(0, 0), CSize(0, 0), true);
+    ApplyZoomFactor(zoom);
+    UpdateScrollSizes();
+    DiscardPlateSys();
+    if (GetDocument())
+        GetDocument()->Modify(true);
+    GetDocServices().PostMainCommand(kRefreshCommand);
+}
+
+// --- display flags
+
+bool CKZMView::EnsureCarIdsShown()
+{
+    const bool was = IsShowingCarIds();
+    displayFlags |= VF_CAR_IDS;
+    return was;
+}
+
+bool CKZMView::IsSceneryLayerShown(bool foreground) const
+{
+    return SceneryLayerShown(displayFlags, foreground);
+}
+
+void CKZMView::SetSceneryLayersShown(bool foreground, bool background)
+{
+    displayFlags = WithSceneryLayers(displayFlags, foreground, background);
+}
+
+// --- drawing
+
+void CKZMView::PaintClient(wxDC& dc, const wxRect* update)
+{
+    Layout* layout = GetLayout();
+    if (!layout)
+        return;
+    const double u = PixelsToLayout(1);
+    const bool zoomChanged = u != m_lastPaintUnits;
+    m_lastPaintUnits = u;
+    const wxSize client = GetClientPixels();
+    const wxRect area = update ? *update : wxRect(0, 0, client.x, client.y);
+    const ViewMapping mapping = GetMapping();
+    CRect clip = mapping.ToLogical(area);
+    if (clip.IsRectEmpty())
+        return;
+    if (!m_plateSysBuilt || zoomChanged)
+        ResetPlateSys();
+    clip.InflateRect(100, 100);
+    // The render cache composes the tiles and the overlay here; until then
+    // the layers are drawn straight into the (buffered) context.
+    dc.SetBackground(wxBrush(ToWxColour(layout->GetFillColor())));
+    dc.Clear();
+    mapping.Apply(dc);
+    DrawLayoutLayer(dc, clip);
+    DrawOverlayLayer(dc, &clip);
+    if (zoomChanged)
+        RequestBackgroundRendering(clip);
+}
+
+void CKZMView::DrawLayoutLayer(wxDC& dc, const CRect& rect)
+{
+    DrawLayout(dc, rect, false);
+}
+
+void CKZMView::DrawLayout(wxDC& dc, const CRect& rect, bool jxnPane)
+{
+    Layout* layout = GetLayout();
+    if (!layout)
+        return;
+    ViewDrawState state;
+    state.editOrTrackTool = ToolIs(ToolKind::Edit) || ToolIs(ToolKind::Track);
+    state.sceneryTool = ToolIs(ToolKind::Scenery);
+    state.resizeTool = ToolIs(ToolKind::Resize);
+    state.runTool = ToolIs(ToolKind::Run);
+    state.junctionPane = jxnPane && GetViewServices().IsJxnPaneVisible();
+    state.junctionActions = (GetSettings().GetInt(SettingNo::JunctionActions) & 2) != 0;
+    const LayoutDrawOptions options = ViewLayoutOptions(displayFlags, state);
+    layout->SetDisplayFlags(displayFlags);
+    layout->Draw(dc, &rect, options);
+}
+
+void CKZMView::DrawOverlayLayer(wxDC& dc, const CRect* rect)
+{
+    Layout* layout = GetLayout();
+    if (!layout)
+        return;
+    const bool actionRings =
+        !ToolIs(ToolKind::Run) && (GetSettings().GetInt(SettingNo::JunctionActions) & 2) != 0;
+    layout->GetTracks().DrawJxns(dc, rect, actionRings);
+    if (displayFlags & VF_TRAINS) {
+        const CRect visible = GetVisibleRect();
+        layout->GetTrains().Draw(dc, &visible);
+    }
+}
+
+void CKZMView::OnPaint()
+{
+    ZoomCanvas* canvas = GetCanvas();
+    wxBufferedPaintDC dc(canvas);
+    if (!GetKZMDoc())
+        return;
+    const wxRect update = canvas->GetUpdateClientRect();
+    PaintClient(dc, update.IsEmpty() ? nullptr : &update);
+    // After each paint until the deferred start has run.
+    if (!noDeferredStart && GetFrame())
+        wxQueueEvent(GetFrame(), new wxCommandEvent(wxEVT_MENU, ID_DEFERRED_START));
+}
+
+// --- canvas events
+
+void CKZMView::OnCanvasEvent(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_PAINT)
+        OnPaint();
+    else if (type == wxEVT_SIZE)
+        OnSize(static_cast<wxSizeEvent&>(event));
+    else if (type == wxEVT_MOUSEWHEEL)
+        OnWheel(static_cast<wxMouseEvent&>(event));
+    else if (type == wxEVT_LEFT_DCLICK)
+        OnDoubleClick(static_cast<wxMouseEvent&>(event));
+    else if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_UP || type == wxEVT_MOTION)
+        OnMouse(static_cast<wxMouseEvent&>(event));
+    else if (type == wxEVT_SET_CURSOR)
+        OnSetCursor(static_cast<wxSetCursorEvent&>(event));
+    else if (type == wxEVT_MOUSE_CAPTURE_LOST || type == wxEVT_MOUSE_CAPTURE_CHANGED) {
+        GetCurrentTool().CancelDrag();
+        event.Skip();
+    } else if (type == wxEVT_KEY_DOWN)
+        OnKeyDown(static_cast<wxKeyEvent&>(event));
+    else if (type == wxEVT_KEY_UP)
+        OnKeyUp(static_cast<wxKeyEvent&>(event));
+    else {
+        // Scrolling and the right button (the context menu) take their own way.
+        event.Skip();
+        if (type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_LINEUP ||
+            type == wxEVT_SCROLLWIN_LINEDOWN || type == wxEVT_SCROLLWIN_PAGEUP ||
+            type == wxEVT_SCROLLWIN_PAGEDOWN)
+            RequestBackgroundRendering(GetVisibleRect());
+    }
+}
+
+void CKZMView::OnSize(wxSizeEvent& event)
+{
+    StopRenderWorker();
+    event.Skip();
+    if (fit || m_refitOnSize) {
+        const bool wasFit = fit;
+        CZoomView::ZoomToFit();
+        fit = wasFit;
+    } else {
+        UpdateScrollBars();
+    }
+    ResetFrontPlate();
+}
+
+void CKZMView::OnMouse(wxMouseEvent& event)
+{
+    const wxPoint point = event.GetPosition();
+    int flags = KeyFlags(event);
+    Tool& tool = GetCurrentTool();
+    if (event.GetEventType() == wxEVT_LEFT_DOWN) {
+        if (GetCanvas())
+            GetCanvas()->SetFocus();
+        tool.OnLButtonDown(*this, point, flags);
+    } else if (event.GetEventType() == wxEVT_MOTION) {
+        if (!(displayFlags & VF_TRAINS))
+            flags |= MK_TRAINS_HIDDEN;
+        tool.OnMouseMove(*this, point, flags);
+    } else {
+        tool.OnLButtonUp(point, flags);
+        // A table is turned once, then track editing goes on.
+        if (tool.GetKind() == ToolKind::Turntable) {
+            tool.Deactivate();
+            if (Tool* track = FindTool(ToolKind::Track)) {
+                SetCurrentTool(track);
+                track->SetView(this);
+                track->Activate();
+            }
+        }
+    }
+    event.Skip();
+}
+
+void CKZMView::OnWheel(wxMouseEvent& event)
+{
+    if (GetSettings().GetBool(SettingNo::MouseWheelZoom)) {
+        ZoomAtPixel(event.GetPosition(), event.GetWheelRotation() > 0);
+        return;
+    }
+    const int delta = std::max(1, event.GetWheelDelta());
+    const int notches = event.GetWheelRotation() / delta;
+    if (notches == 0)
+        return;
+    const bool vertical = event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL && !event.ShiftDown();
+    // Up scrolls up; a horizontal wheel turned right scrolls right.
+    bool back = notches > 0;
+    if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL)
+        back = !back;
+    const wxEventType step =
+        back ? wxEventType(wxEVT_SCROLLWIN_LINEUP) : wxEventType(wxEVT_SCROLLWIN_LINEDOWN);
+    const int lines = std::abs(notches) * std::max(1, event.GetLinesPerAction());
+    for (int i = 0; i < lines; ++i)
+        UserScroll(step, vertical);
+}
+
+void CKZMView::OnDoubleClick(wxMouseEvent& event)
+{
+    CPoint point(event.GetX(), event.GetY());
+    DeviceToLogical(&point, 1);
+    int number = -1;
+    int kind = 0;
+    if (GetCurrentTool().FindObjectAt(point, kTableKinds, number, kind, 1) &&
+        GetViewServices().StartTableRotation(*this, number, kind, point))
+        return;
+    event.Skip();
+}
+
+void CKZMView::OnSetCursor(wxSetCursorEvent& event)
+{
+    const wxSize client = GetClientPixels();
+    if (event.GetX() < 0 || event.GetY() < 0 || event.GetX() >= client.x ||
+        event.GetY() >= client.y) {
+        StandardCursor(event);
+        return;
+    }
+    CPoint point(event.GetX(), event.GetY());
+    DeviceToLogical(&point, 1);
+    Tool& tool = GetCurrentTool();
+    if (tool.OnSetCursor(*this, point, shiftHeld) || tool.SetToolCursor(*this, point, shiftHeld))
+        return;
+    StandardCursor(event);
+}
+
+// --- keys
+
+void CKZMView::OnKeyDown(wxKeyEvent& event)
+{
+    const int key = WxKeyToVirtualKey(event.GetKeyCode());
+    ViewServices& services = GetViewServices();
+    Tool& tool = GetCurrentTool();
+    if (key == VK_SHIFT) {
+        shiftHeld = true;
+        if (tool.GetKind() == ToolKind::Scenery)
+            tool.SetKeyMode(true);
+    } else if (key == VK_CONTROL) {
+        controlHeld = true;
+    } else if (key == VK_ESCAPE) {
+        if (services.IsNoteWindowVisible() && GetSettings().GetBool(SettingNo::NoteDownOnEsc)) {
+            services.HideNoteWindow();
+        } else if (!services.IsNoteBoxVisible()) {
+            if (CKZMDoc* doc = GetKZMDoc())
+                services.StopScripts(*doc);
+            if (tool.GetKind() == ToolKind::Resize)
+                tool.Deactivate();
+            else
+                tool.ClearDragState();
+        }
+    }
+    if (key >= VK_LEFT && key <= VK_DOWN) {
+        OnArrowKey(key, event.ControlDown());
+        return; // no scrolling of the canvas's own
+    }
+    event.Skip();
+}
+
+void CKZMView::OnArrowKey(int key, bool control)
+{
+    Tool& tool = GetCurrentTool();
+    if (tool.GetKind() == ToolKind::Run) {
+        // The layout moves the arrow's way: the window scrolls the other.
+        static const int line[] = {33739, 33733, 33738, 33732};
+        static const int page[] = {33737, 33731, 33736, 33730};
+        RunCommand((control ? page : line)[key - VK_LEFT]);
+        return;
+    }
+    const int s = control ? 16 : 1;
+    static const wxPoint dir[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    const wxPoint offset(dir[key - VK_LEFT].x * s, dir[key - VK_LEFT].y * s);
+    ZoomCanvas* canvas = GetCanvas();
+    if (!canvas)
+        return;
+    const wxPoint at = canvas->ScreenToClient(wxGetMousePosition()) + offset;
+    canvas->WarpPointer(at.x, at.y);
+    if (tool.IsDragging()) {
+        tool.OnMouseMove(*this, at, 0);
+        return;
+    }
+    const double unit = PixelsToLayout(1);
+    tool.MoveSelectionBy(CSize(static_cast<int>(std::lround(offset.x * unit)),
+                               static_cast<int>(std::lround(offset.y * unit))));
+}
+
+void CKZMView::OnKeyUp(wxKeyEvent& event)
+{
+    const int key = WxKeyToVirtualKey(event.GetKeyCode());
+    ViewServices& services = GetViewServices();
+    Tool& tool = GetCurrentTool();
+    if (key == VK_SHIFT) {
+        if (tool.GetKind() == ToolKind::Scenery)
+            tool.SetKeyMode(false);
+    } else if (key == VK_DELETE) {
+        DeleteHoverObject();
+    } else if (key == VK_SPACE) {
+        services.ThrowNextJxn(*this);
+    } else if (key == VK_U && controlHeld) {
+        GetDocServices().PostMainCommand(kUncoupleCommand);
+    } else {
+        event.Skip();
+    }
+    shiftHeld = false;
+    controlHeld = false;
+    if (CKZMDoc* doc = GetKZMDoc())
+        doc->GetLayout().GetScripts().BroadcastEvent(kKeyEvent, key);
+    services.SetLastKey(key);
+    if (services.IsNoteBoxVisible())
+        services.PassKeyToNoteBox(key);
+}
+
+void CKZMView::DeleteHoverObject()
+{
+    Tool& tool = GetCurrentTool();
+    if (tool.GetKind() == ToolKind::Run)
+        return;
+    const int number = tool.hoverNumber;
+    const int kind = tool.hoverKind;
+    tool.hoverNumber = -1;
+    tool.hoverKind = 0;
+    Layout* layout = GetLayout();
+    if (number == -1 || !layout)
+        return;
+    layout->GetTracks().DeselectAll();
+    GetViewServices().DeleteObject(*this, number, kind);
+}

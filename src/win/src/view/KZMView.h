@@ -1,0 +1,190 @@
+// The layout view in its child frame: it shows the document's layout at
+// its zoom through its drawing layers (the layout's static content, then
+// the junction routes and trains over it), hands the mouse to the current
+// tool, turns keys into scrolling, nudges, script events and a few direct
+// actions, keeps what the document reads and writes of it (display flags,
+// fit mode, zoom, frame placement) and asks for the deferred start after
+// each paint until it has run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include <wx/docview.h>
+
+#include "foundation/WindowPlacement.h"
+#include "scenery/Hiliter.h"
+#include "view/DisplayFlags.h"
+#include "view/ZoomView.h"
+
+class CKZMDoc;
+class Layout;
+class ModelessMgr;
+class TrkPos;
+
+// The view's own commands.
+enum : int {
+    ID_VIEW_ZOOM_IN = 32780,
+    ID_VIEW_ZOOM_OUT = 32781,
+    ID_VIEW_FIT_WINDOW = 32842,
+    // Scroll messages to the view: vertical top, bottom, page up, page
+    // down, line up, line down, then the same six horizontally.
+    ID_VIEW_SCROLL_FIRST = 33728,
+    ID_VIEW_SCROLL_LAST = 33739,
+};
+
+// The factor of one step of the zoom commands.
+constexpr float kZoomStep = 1.25f;
+
+// A document update about a layout rectangle; hint 1 re-renders it first.
+class LayoutRectHint : public wxObject {
+public:
+    LayoutRectHint(int hint, const CRect& rect) : hint(hint), rect(rect) {}
+    int hint;
+    CRect rect;
+};
+
+class CKZMView : public CZoomView, public PlacementView {
+public:
+    CKZMView();
+    ~CKZMView() override;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC* dc) override;
+    bool OnClose(bool deleteWindow) override;
+    void OnUpdate(wxView* sender, wxObject* hint = nullptr) override;
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+    // Sizes the view to the layout and applies the layout's stored zoom
+    // (layout units per pixel; below 0.1 the layout fits the window).
+    void OnInitialUpdate();
+    void OnZoomChanged() override;
+    void OnCanvasEvent(wxEvent& event) override;
+
+    CKZMDoc* GetKZMDoc() const;
+    // Null without a document.
+    Layout* GetLayout() const;
+
+    uint32_t displayFlags = kNewViewFlags;
+    // Fitted to the window until the next explicit zoom; winview keeps it as "fit".
+    bool fit = false;
+    // The view scrolls to keep the selected train (or car) in sight.
+    bool autoFollow = true;
+    bool followSelectedCar = false;
+    bool shiftHeld = false;
+    bool controlHeld = false;
+    // Set once the deferred start has run; the view stops asking for it.
+    bool noDeferredStart = false;
+    bool allowBackgroundRendering = true;
+    // The centre kept when the view is set up again for a new extent.
+    std::optional<CPoint> reinitCentre;
+
+    // --- PlacementView
+    float GetZoom() const override { return GetZoomFactor(); }
+    CPoint GetClientCentre() const override { return CZoomView::GetClientCentre(); }
+    bool ZoomBy(const CPoint* centre, float factor) override;
+    bool ZoomToFit() override;
+    bool GetFramePlacement(FramePlacement& placement) const override;
+    bool SetFramePlacement(const FramePlacement& placement) override;
+    // Pixels per layout unit, as an explicit zoom (clamped).
+    void SetZoom(float zoom);
+
+    // --- zoom commands
+    // Leaves fit mode, zooms about the point (the centre when null).
+    void SetZoomAtPoint(const CPoint* point, float factor);
+    // One step in or out about the middle of the window; out is refused
+    // below the smallest size.
+    void ZoomIn();
+    void ZoomOut();
+    // The mouse wheel's zoom: one step in or out about the client pixel.
+    void ZoomAtPixel(const wxPoint& pixel, bool in);
+    // "Fit to Window": on, or off again without changing the zoom.
+    void FitToWindow();
+    // Runs a view command by id; false when it is not one of the view's.
+    bool RunCommand(int id);
+
+    // --- coordinates
+    // n pixels in layout units (at least 1 per pixel).
+    double PixelsToLayout(double n);
+    CRect GetVisibleRect() const;
+    // The track under the point (a client pixel unless logical); 0 when none.
+    bool FindTrackAtPoint(CPoint point, int& trackNumber, bool logical, int tolerance);
+    // The train and car under the point; false when none.
+    bool FindCarAtPoint(CPoint point, int& trainIndex, int& carIndex, bool logical, int tolerance);
+    // A position on the track for a screen point (or the layout point when
+    // logical): the straight distance from the track's start. False, leaving
+    // pos alone, for a track not in the layout.
+    bool TrkPosAtPoint(const wxPoint& screenPoint, TrkPos& pos, int trackNumber, bool logical,
+                       CPoint& layoutPoint);
+    // 0 in fit mode, else bit 1 when the layout is wider than the window and
+    // bit 2 when it is higher.
+    int GetScrollableAxes() const;
+    bool CanDragView() const;
+
+    // --- refreshing (the render cache is reached from these alone)
+    void InvalidateLayoutRect(const CRect& rect);
+    void InvalidateAll(bool erase);
+    void RefreshLayoutRect(const CRect& rect, bool invalidate);
+    void RefreshAndNotify(const CRect& rect, bool notify, int hint);
+    // Builds the render cache anew for the client area; false when its
+    // front image could not be made.
+    bool ResetPlateSys();
+    // Drops the render cache; the next paint builds it.
+    void DiscardPlateSys();
+    // After the layout's extent changed.
+    void ApplyLayoutSize(bool scaleContents);
+
+    // --- display flags
+    bool IsShowingCarIds() const { return (displayFlags & VF_CAR_IDS) != 0; }
+    // Sets 0x200; whether it was set before.
+    bool EnsureCarIdsShown();
+    bool IsSceneryLayerShown(bool foreground) const;
+    void SetSceneryLayersShown(bool foreground, bool background);
+
+    // --- drawing
+    // The whole client area as the view shows it now.
+    void PaintClient(wxDC& dc, const wxRect* update = nullptr);
+    // The layout's static content of the rectangle (layout units) into a
+    // context mapped to layout units.
+    void DrawLayoutLayer(wxDC& dc, const CRect& rect);
+    // What changes without an edit: junction routes, then trains.
+    void DrawOverlayLayer(wxDC& dc, const CRect* rect);
+    // The layout drawing with the view's flags and tool state.
+    void DrawLayout(wxDC& dc, const CRect& rect, bool jxnPane);
+
+    Hiliter& GetHiliter() { return m_hiliter; }
+    // The modeless dialogs opened from this view; null before the window.
+    ModelessMgr* GetModelessMgr() const { return m_modeless.get(); }
+
+private:
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnPaint();
+    void OnSize(wxSizeEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnDoubleClick(wxMouseEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    // The arrow keys: a scroll command with the run tool, else a nudge.
+    void OnArrowKey(int virtualKey, bool control);
+    void DeleteHoverObject();
+    // A scroll the user asked for: one step of the framework's kinds.
+    void UserScroll(wxEventType kind, bool vertical);
+    // The worker and the front image: the other places the cache is reached.
+    void StopRenderWorker() {}
+    void RequestBackgroundRendering(const CRect& /*rect*/) {}
+    void ResetFrontPlate() {}
+
+    std::unique_ptr<ModelessMgr> m_modeless;
+    Hiliter m_hiliter;
+    double m_layoutUnitsPerPixel = 0.0;
+    // Refits as the window takes its size until the zoom is set.
+    bool m_refitOnSize = false;
+    bool m_plateSysBuilt = false;
+    // Layout units per pixel of the last paint: a change means a new zoom.
+    double m_lastPaintUnits = 0.0;
+
+    wxDECLARE_DYNAMIC_CLASS(CKZMView);
+    wxDECLARE_EVENT_TABLE();
+};

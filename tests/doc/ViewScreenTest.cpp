@@ -1,0 +1,131 @@
+// The shipped sample layout in the real view on the display: fitted, then
+// zoomed by the mouse wheel about the pointer, then scrolled by arrow
+// keys, each step compared with a stored picture of the window.
+// VM_WRITE_VIEW_PICTURES=<folder> writes the pictures anew.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <wx/log.h>
+#include <wx/uiaction.h>
+
+#include "doc/ViewTestFixture.h"
+#include "foundation/Settings.h"
+#include "ui/ScreenGrab.h"
+#include "view/KZMView.h"
+
+// Last: the X headers define names the toolkit's headers use.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+using namespace doctest;
+
+namespace {
+
+const char* const kPictures[] = {"view_fitted", "view_wheel_zoomed", "view_key_scrolled"};
+
+// One notch of the wheel as the display sends it: button 4 up, 5 down.
+void WheelNotch(bool up)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    const unsigned button = up ? 4 : 5;
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XSync(display, False);
+    wxMilliSleep(12);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// The stored picture and the shot differ in at most a few pixels (fonts
+// and antialiasing may move single ones).
+void ComparePicture(const wxImage& shot, const char* name)
+{
+    ASSERT_TRUE(shot.IsOk()) << name;
+    if (const char* out = std::getenv("VM_WRITE_VIEW_PICTURES"))
+        shot.SaveFile(wxString::FromUTF8(out) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    uitest::SaveScreenshot(shot, name);
+    const wxString path = wxString(VM_FIXTURES_DIR "/") + name + ".png";
+    ASSERT_TRUE(wxFileExists(path)) << name;
+    wxImage stored;
+    {
+        wxLogNull quiet;
+        ASSERT_TRUE(stored.LoadFile(path, wxBITMAP_TYPE_PNG)) << name;
+    }
+    ASSERT_EQ(stored.GetSize(), shot.GetSize()) << name;
+    EXPECT_LT(uitest::DifferentPixelShare(stored, shot, 48, 0), 0.01) << name;
+}
+
+// Lets the display's events in until the condition holds or the time is up.
+template <class Condition>
+bool SettleUntil(Condition done, int milliseconds = 2000)
+{
+    for (int waited = 0; waited < milliseconds && !done(); waited += 50)
+        uitest::Settle(50);
+    return done();
+}
+
+} // namespace
+
+TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    ZoomCanvas* canvas = view->GetCanvas();
+    // A child frame takes its size from the main window it sits in.
+    wxWindow* top = wxTheApp->GetTopWindow();
+    ASSERT_NE(top, nullptr);
+    top->SetPosition(wxPoint(0, 0));
+    top->SetClientSize(720, 480);
+    view->GetFrame()->SetClientSize(640, 400);
+    uitest::Settle(300);
+    ASSERT_GT(canvas->GetClientSize().x, 300);
+    ASSERT_GT(canvas->GetClientSize().y, 200);
+
+    view->FitToWindow();
+    ASSERT_TRUE(view->fit);
+    const float fitted = view->GetZoom();
+    ComparePicture(uitest::Shot(*canvas), kPictures[0]);
+
+    // Two notches up about a point left of the middle: that point stays.
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
+    const wxPoint mouse(200, 220);
+    const CPoint under = view->GetMapping().ToLogical(mouse);
+    wxUIActionSimulator sim;
+    sim.MouseMove(canvas->ClientToScreen(mouse));
+    uitest::Settle(100);
+    // The toolkit may drop the first wheel event of the test device: a
+    // notch that changed nothing is turned again.
+    bool zoomed = true;
+    for (int notch = 1; notch <= 2 && zoomed; ++notch) {
+        const float target = fitted * std::pow(kZoomStep, static_cast<float>(notch));
+        zoomed = false;
+        for (int attempt = 0; attempt < 3 && !zoomed; ++attempt) {
+            WheelNotch(true);
+            zoomed = SettleUntil([&] { return view->GetZoom() > target * 0.99f; }, 500);
+        }
+    }
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
+    ASSERT_TRUE(zoomed);
+    EXPECT_FLOAT_EQ(view->GetZoom(), fitted * kZoomStep * kZoomStep);
+    EXPECT_FALSE(view->fit);
+    const wxPoint back = view->GetMapping().ToDevice(under);
+    EXPECT_NEAR(back.x, mouse.x, 2);
+    EXPECT_NEAR(back.y, mouse.y, 2);
+    ComparePicture(uitest::Shot(*canvas), kPictures[1]);
+
+    // Three right arrows with the run tool: the layout moves right.
+    canvas->SetFocus();
+    SettleUntil([&] { return wxWindow::FindFocus() == canvas; }, 1000);
+    const wxPoint before = view->GetScrollPixels();
+    for (int i = 0; i < 3; ++i)
+        sim.Char(WXK_RIGHT);
+    ASSERT_TRUE(SettleUntil(
+        [&] { return view->GetScrollPixels().x == before.x - 3 * view->GetLineSize().cx; }, 2000))
+        << view->GetScrollPixels().x << " from " << before.x;
+    ComparePicture(uitest::Shot(*canvas), kPictures[2]);
+}

@@ -1,0 +1,51 @@
+// The fixture of the layout view tests: a document opened in its real
+// child frame, its view at one pixel per layout unit.
+#pragma once
+
+#include "doc/DocTestFixture.h"
+#include "view/KZMView.h"
+
+namespace doctest {
+
+class ViewTest : public DocTest {
+protected:
+    // The small two-track layout, sized w × h when both are given; null
+    // when it does not open.
+    CKZMView* OpenView(int w = 0, int h = 0)
+    {
+        const fs::path p = dir.Path() / "View.kzm";
+        MakeLayoutFile(p, "View");
+        CKZMView* view = ViewOf(Open(p));
+        if (!view)
+            return nullptr;
+        Layout& layout = view->GetKZMDoc()->GetLayout();
+        if (w > 0 && h > 0) {
+            layout.SetWidth(w);
+            layout.SetHeight(h);
+        }
+        layout.SetZoom(1.0);
+        view->SetZoom(1.0f);
+        view->OnInitialUpdate();
+        return view;
+    }
+    // A copy of the shipped sample layout.
+    CKZMView* OpenSample()
+    {
+        const fs::path p = dir.Path() / "Sample.kzm";
+        fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
+        return ViewOf(Open(p));
+    }
+
+private:
+    static CKZMView* ViewOf(CKZMDoc* doc)
+    {
+        CKZMView* view = doc ? doc->GetFirstView() : nullptr;
+        if (view) {
+            view->GetFrame()->SetClientSize(800, 500);
+            Pump();
+        }
+        return view;
+    }
+};
+
+} // namespace doctest
