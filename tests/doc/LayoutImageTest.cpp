@@ -18,6 +18,7 @@
 #include "foundation/StringHelpers.h"
 #include "foundation/TraceLog.h"
 #include "track/Layout.h"
+#include "track/Tracks.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
@@ -132,30 +133,51 @@ TEST(LayoutImage, SavedPictureUsesThePlainSettingsAndGivesThemBack)
     RoadStyle& style = layout.GetTracks().GetRoadStyles().GetStyle(0);
     style.trkcol = RGB(1, 2, 3);
     style.trkwid = 7;
+    Tracks& t = layout.GetTracks();
+    t.NewTrack(t.GetJxnList().GetAt(t.NewJxn(60, 150, 0))->id,
+               t.GetJxnList().GetAt(t.NewJxn(540, 150, 0))->id, false);
     CString& labels = GetSettings()[SettingNo::TrackLabelParams].value;
     const CString oldLabels = labels;
     labels = "1,2";
     uint32_t viewFlags = 0x53;
+    layout.SetDisplayFlags(0x53);
 
-    const std::string path = (dir.Path() / "plain.png").string();
-    ASSERT_TRUE(SaveLayoutImage(path.c_str(), 150, layout, nullptr, viewFlags));
-    // The drawing took the plain flags.
-    EXPECT_EQ(layout.GetDisplayFlags(), 0x46u);
-    wxImage back;
-    ASSERT_TRUE(back.LoadFile(wxString::FromUTF8(path)));
-    EXPECT_EQ(back.GetWidth(), 600);
-    EXPECT_EQ(back.GetHeight(), 300);
-
-    // A name no encoder takes fails with the message; nothing stays changed.
-    EXPECT_FALSE(SaveLayoutImage((dir.Path() / "plain.xyz").string().c_str(), 100, layout,
-                                 nullptr, viewFlags));
-    EXPECT_EQ(boxes.LastText(), CString("Failed to save export image file"));
-    for (int i = 0; i < 2; ++i) {
+    const auto expectRestored = [&] {
         EXPECT_EQ(viewFlags, 0x53u);
         EXPECT_EQ(style.trkcol, RGB(1, 2, 3));
         EXPECT_EQ(style.trkwid, 7);
         EXPECT_EQ(labels, CString("1,2"));
-    }
+        EXPECT_EQ(layout.GetDisplayFlags(), 0x53u);
+    };
+
+    const std::string path = (dir.Path() / "plain.png").string();
+    ASSERT_TRUE(SaveLayoutImage(path.c_str(), 150, layout, nullptr, viewFlags));
+    expectRestored();
+    wxImage back;
+    ASSERT_TRUE(back.LoadFile(wxString::FromUTF8(path)));
+    EXPECT_EQ(back.GetWidth(), 600);
+    EXPECT_EQ(back.GetHeight(), 300);
+    // The track line is drawn black and thin, as in every plain picture.
+    const auto lineRows = [](const wxImage& img) {
+        int rows = 0;
+        for (int y = 0; y < img.GetHeight(); ++y)
+            if (img.GetRed(300, y) < 60 && img.GetGreen(300, y) < 60)
+                ++rows;
+        return rows;
+    };
+    EXPECT_GE(lineRows(back), 1);
+    EXPECT_LE(lineRows(back), 2);
+    // The view's own flags and style: the wide line.
+    ASSERT_TRUE(SaveLayoutImage(path.c_str(), 150, layout, nullptr, viewFlags, false));
+    ASSERT_TRUE(back.LoadFile(wxString::FromUTF8(path)));
+    EXPECT_GE(lineRows(back), 4);
+    expectRestored();
+
+    // A name no encoder takes fails with the message, and gives them back too.
+    EXPECT_FALSE(SaveLayoutImage((dir.Path() / "plain.xyz").string().c_str(), 100, layout,
+                                 nullptr, viewFlags));
+    EXPECT_EQ(boxes.LastText(), CString("Failed to save export image file"));
+    expectRestored();
     labels = oldLabels;
 }
 

@@ -137,9 +137,13 @@ bool RenderLayoutToImage(int width, int height, Layout& layout, const wxImage* b
 
     // The layout spans the whole picture, whatever its aspect.
     dc.SetUserScale(double(width) / extent.Width(), double(height) / extent.Height());
+    // The views copy their own flags into the layout again as they draw; a
+    // picture leaves the layout's as they were.
+    const uint32_t layoutFlags = layout.GetDisplayFlags();
     DrawLayoutWithFlags(layout, flags, dc, nullptr, false, CString(), true);
     if (flags & VF_TRAINS)
         DrawTrainsInRect(layout, dc, extent, flags);
+    layout.SetDisplayFlags(layoutFlags);
     dc.SetUserScale(1.0, 1.0);
     dc.SelectObject(wxNullBitmap);
 

@@ -1,6 +1,7 @@
 #include "view/LayoutPrintout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <wx/dc.h>
 #include <wx/log.h>
@@ -66,9 +67,16 @@ void CLayoutPrintout::PrintLayout(wxDC& dc, const CRect& page)
         }
     }
 
-    // The layout's extent onto r.
-    dc.SetDeviceOrigin(r.left, r.top);
-    dc.SetUserScale(double(r.Width()) / extent.Width(), double(r.Height()) / extent.Height());
+    // The layout's extent onto r, over whatever scale the context brings
+    // (the preview draws the page zoomed).
+    double baseX = 1.0, baseY = 1.0;
+    dc.GetUserScale(&baseX, &baseY);
+    const double kx = double(r.Width()) / extent.Width();
+    const double ky = double(r.Height()) / extent.Height();
+    dc.SetUserScale(baseX * kx, baseY * ky);
+    dc.SetLogicalOrigin(static_cast<wxCoord>(std::lround(-r.left / kx)),
+                        static_cast<wxCoord>(std::lround(-r.top / ky)));
+    const uint32_t layoutFlags = m_layout.GetDisplayFlags();
     DrawLayoutWithFlags(m_layout, m_flags, dc, nullptr, false, CString(), false);
     if (m_flags & VF_TRAINS) {
         // Every junction and train of the layout, not only a window's part.
@@ -77,8 +85,9 @@ void CLayoutPrintout::PrintLayout(wxDC& dc, const CRect& page)
     } else {
         TraceLine("NOT DRAWING TRAINS");
     }
-    dc.SetUserScale(1.0, 1.0);
-    dc.SetDeviceOrigin(0, 0);
+    m_layout.SetDisplayFlags(layoutFlags);
+    dc.SetUserScale(baseX, baseY);
+    dc.SetLogicalOrigin(0, 0);
     dc.DestroyClippingRegion();
 }
 
