@@ -79,6 +79,20 @@ TEST_F(DocTest, BackgroundFileIsTheCandidateElseJpgJpegPngBesideTheLayout)
     }
 }
 
+TEST_F(DocTest, LayoutWithoutAPictureNameOpensTheJpegBesideItBeforeABitmap)
+{
+    const fs::path kzm = dir.Path() / "yard.kzm";
+    MakeLayoutFile(kzm, "Yard");
+    WritePicture(dir.Path() / "yard.jpeg", 8, 8, 200);
+    WriteAll(dir.Path() / "yard.bmp", "not a picture");
+    CKZMDoc* doc = Open(kzm);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->HasBackground());
+    EXPECT_EQ(doc->GetBackgroundFile(), Str(dir.Path() / "yard.jpeg"));
+    EXPECT_EQ(doc->GetLayout().GetBackgroundPath(), Str(dir.Path() / "yard.jpeg"));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
 TEST(BackgroundPicture, AreaIsLimitedKeepingTheProportions)
 {
     EXPECT_EQ(LimitPictureArea(9600, 4800), CSize(5608, 2804));

@@ -184,9 +184,13 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
         Modify(false);
         CheckDuplicateLayoutId();
         m_openedAsLayout = true;
-        candidate = ResolveBackgroundFile(m_layout.GetBackgroundPath(), path);
-        // A picture found beside the layout becomes its reference.
-        if (m_layout.GetBackgroundPath().IsEmpty() && !candidate.IsEmpty())
+        // Without a name of its own the layout takes the picture of its name
+        // beside it (the reader's own guess only when there is none).
+        const bool named = !m_layout.GetBackgroundName().IsEmpty();
+        candidate = ResolveBackgroundFile(named ? m_layout.GetBackgroundPath() : CString(), path);
+        if (candidate.IsEmpty())
+            candidate = m_layout.GetBackgroundPath();
+        else if (!named)
             m_layout.SetBackgroundPath(candidate);
     } else {
         candidate = path;
