@@ -21,6 +21,12 @@ public:
     // "Text files (*.txt)|*.txt|All Files (*.*)|*.*||".
     virtual CString AskFileName(const char* filter, const char* defaultExtension,
                                 const char* initialName, bool open) = 0;
+    // The same with the filter entry of that index (0-based) chosen at first.
+    virtual CString AskFileNameInFilter(const char* filter, const char* defaultExtension,
+                                        const char* initialName, bool open, int /*filterIndex*/)
+    {
+        return AskFileName(filter, defaultExtension, initialName, open);
+    }
 };
 void SetFolderBrowser(IFolderBrowser* browser);
 IFolderBrowser* GetFolderBrowser();

@@ -101,3 +101,13 @@ bool SaveImageWithEncoder(const wxImage& image, const CString& path, wxBitmapTyp
                            std::string_view(static_cast<const char*>(buffer->GetBufferStart()),
                                             encoded.GetLength()));
 }
+
+bool SaveImageByExtension(const wxImage& image, const CString& path)
+{
+    const int dot = path.ReverseFind('.');
+    if (dot < 0 || path.Find('/', dot) >= 0)
+        return false;
+    const wxString ext = wxString::FromUTF8(path.Mid(dot + 1).c_str()).Lower();
+    const wxImageHandler* handler = wxImage::FindHandler(ext, wxBITMAP_TYPE_ANY);
+    return handler && SaveImageWithEncoder(image, path, handler->GetType());
+}

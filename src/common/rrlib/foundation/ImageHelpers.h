@@ -34,3 +34,6 @@ double GetScreenDpi();
 // Writes the image with the encoder of that type. GIF gets a palette of at
 // most 256 colours first. The file is replaced only once it is written whole.
 bool SaveImageWithEncoder(const wxImage& image, const CString& path, wxBitmapType type);
+// The same with the encoder that the file name's extension selects ("png",
+// "jpg", ignoring case); false when no encoder takes the extension.
+bool SaveImageByExtension(const wxImage& image, const CString& path);

@@ -428,12 +428,7 @@ bool WhitenNearWhite(const CString& path)
             p[0] = p[1] = p[2] = 255;
     CString target = path;
     target.Replace(".bmp", "_w.bmp");
-    wxImageHandler* handler = nullptr;
-    const CString ext = target.Mid(target.ReverseFind('.') + 1);
-    handler = wxImage::FindHandler(wxString::FromUTF8(ext.c_str()), wxBITMAP_TYPE_ANY);
-    if (!handler)
-        return false;
-    return SaveImageWithEncoder(img, target, handler->GetType());
+    return SaveImageByExtension(img, target);
 }
 
 // --- screen and files

@@ -165,20 +165,6 @@ bool CKZMDoc::DoOpenDocument(const wxString& path)
     return true;
 }
 
-bool CKZMDoc::LoadBackground(const CString& path)
-{
-    wxLogNull quiet; // a failure is reported by the caller
-    wxImage picture;
-    if (!picture.LoadFile(wxString::FromUTF8(path.c_str())) || !picture.IsOk()) {
-        m_background = wxImage();
-        m_noBackground = true;
-        return false;
-    }
-    m_background = picture;
-    m_noBackground = false;
-    return true;
-}
-
 bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
 {
     const CString path(wxPath.utf8_string());
@@ -200,7 +186,14 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
         Modify(false);
         CheckDuplicateLayoutId();
         m_openedAsLayout = true;
-        candidate = m_layout.GetBackgroundPath();
+        // Without a name of its own the layout takes the picture of its name
+        // beside it (the reader's own guess only when there is none).
+        const bool named = !m_layout.GetBackgroundName().IsEmpty();
+        candidate = ResolveBackgroundFile(named ? m_layout.GetBackgroundPath() : CString(), path);
+        if (candidate.IsEmpty())
+            candidate = m_layout.GetBackgroundPath();
+        else if (!named)
+            m_layout.SetBackgroundPath(candidate);
     } else {
         candidate = path;
     }
@@ -208,15 +201,12 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
     CString backgroundMessage;
     bool backgroundLoaded = false;
     if (!candidate.IsEmpty()) {
-        backgroundLoaded = LoadBackground(candidate);
+        backgroundLoaded = LoadBackgroundImage(candidate);
         if (!backgroundLoaded) {
             backgroundMessage = "Failed to load background file " + candidate;
         } else if (!layoutFile) {
-            // A picture opened as a new layout: named after the picture, saved
-            // beside it as a layout of the same name (numbered when that exists).
-            m_layout.SetBackgroundImageName(
-                candidate, CSize(m_background.GetWidth(), m_background.GetHeight()));
-            documentPath = NumberedPath(StripExtension(path) + ".kzm");
+            SetupLayoutFromPicture(candidate);
+            documentPath = CString(GetFilename().utf8_string());
             SetBoolSetting(SettingNo::LockGridDrag, false);
         }
     } else if (!layoutFile) {
@@ -228,7 +218,7 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
         return false; // neither a layout nor a picture: nothing to open
     }
     if (backgroundLoaded)
-        m_layout.FitBackgroundImage(m_background.GetWidth(), m_background.GetHeight());
+        FitBackgroundToImage();
     m_layout.GetTrains().InvalidateEngineCaches();
     m_missingContent.ClearRows();
     ResolveLayoutDefaultCollection(ActiveDefaultCollName, m_layout, &m_missingContent, false);
@@ -241,6 +231,10 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
     if (!skipPreparation) {
         services.ShowStatusInformation("Preparing layout");
         m_layout.GetTrains().ResolveCarTypes(&m_missingContent);
+        if (layoutFile) {
+            ResolveSceneryImages(path, false, &m_missingContent, m_layout.GetTracks().GetScenery());
+            CollectMissingDecals(m_layout, m_missingContent);
+        }
         std::vector<CString> problems;
         if (!m_openedByProgram && flags.layoutLinkOpening) {
             flags.openChecksInProgress = true;

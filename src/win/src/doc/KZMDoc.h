@@ -9,6 +9,7 @@
 //   KZMDocFile.cpp      the file: text, sections, layout ids
 //   KZMDocSave.cpp      Save, Save As, the save prompt, backups
 //   KZMDocUndo.cpp      the undo stack and the Undo and Redo commands
+//   KZMDocBackground.cpp the background picture and the scenery pictures
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,7 @@
 
 class CKZMView;
 class QXElement;
+class ScnObjList;
 class CTask;
 class CTaskMgr;
 
@@ -53,6 +55,41 @@ DocOpenFlags& GetDocOpenFlags();
 
 // The text of a layout file that does not parse, raised as std::runtime_error.
 // kLayoutFormatError (track/Layout.h) is the text of a layout file that does not parse.
+
+// --- background and scenery pictures (KZMDocBackground.cpp)
+// The candidate when it names an existing file, else the opened path with
+// ".jpg", ".jpeg" or ".png" for its extension (the first that exists);
+// empty when none.
+CString ResolveBackgroundFile(const CString& candidate, const CString& openingPath);
+// The size with the same proportions within 15 x 1024 x 1024 pixels.
+CSize LimitPictureArea(int width, int height);
+// A Save dialog for the picture's new name, proposing the document path
+// with the picture's extension; empty when cancelled.
+CString AskBackgroundSaveName(const CString& documentPath, const CString& pictureName);
+// Reading: every bitmap fill of the list is looked up beside the layout and
+// under the Scenery and Layouts folders; one found elsewhere is reloaded
+// from there, one not found is marked (flag 1) and reported once in the
+// table (when given). Writing: every such name is made a full path, which
+// the file then stores relative to the Scenery folder.
+void ResolveSceneryImages(const CString& layoutPath, bool writing, TextTable* missing,
+                          ScnObjList& scenery);
+// The objects marked by a reading above lose their pictures for a plain white box.
+void ClearMissingSceneryImages(ScnObjList& scenery);
+// Where the scenery picture dialog starts and which filter it shows
+// (0-based): the Scenery folder with every readable kind, or the current
+// picture's folder with the filter of its extension.
+struct SceneryImageDialogStart {
+    CString initialName;
+    int filterIndex = 0;
+};
+SceneryImageDialogStart SceneryImageDialogFor(const CString& currentPath);
+extern const char* const kSceneryImageFilter;
+// The Open dialog for a scenery picture; empty when cancelled.
+CString BrowseForSceneryImage(const CString& currentPath);
+// The decal files missing from the paint jobs of every car of the layout.
+void CollectMissingDecals(Layout& layout, TextTable& missing);
+// The path ends with ".kzm", ignoring case.
+bool IsLayoutPath(const CString& path);
 
 class CKZMDoc : public wxDocument, public IBackupDocument, public IStatusText {
 public:
@@ -123,6 +160,35 @@ public:
     // The title from the layout's name.
     void UpdateTitle();
 
+    // --- the background picture (KZMDocBackground.cpp)
+    // Loads the picture, which becomes the file a changed picture is written
+    // back to; an empty name drops the picture. True when it loaded.
+    bool LoadBackgroundImage(const CString& name);
+    // A picture opened as a new layout: its name and size make the layout,
+    // whose path is the picture's with ".kzm" (numbered when that exists).
+    void SetupLayoutFromPicture(const CString& picturePath);
+    // Places the picture over the layout while it has no placement.
+    void FitBackgroundToImage();
+    // The layout's scenery drawn into a new background picture, or over the
+    // existing one; the picture then covers the whole layout and the first
+    // view shows it. False when no picture could be made.
+    bool DrawSceneryToNewBackground();
+    bool DrawSceneryOntoBackground();
+    // The layout drawn at most 6000 pixels wide, made on first use (the cab
+    // view draws over it); null when it cannot be drawn.
+    const wxImage* CreateBackgroundBitmap();
+    void DeleteBackgroundBitmap() { m_backgroundBitmap.reset(); }
+    bool HasBackgroundBitmap() const { return m_backgroundBitmap != nullptr; }
+    // The file the picture was loaded from or last written to; empty for a
+    // picture made in the program.
+    const CString& GetBackgroundFile() const { return m_backgroundFile; }
+    // Replaces the picture with one made in the program (it has no file yet).
+    void SetBackgroundPicture(const wxImage& picture);
+    // On saving to the document path: a changed picture is written over its
+    // own file after asking, any other target only under a name the user
+    // gives. False stops the save.
+    bool WriteBackgroundImage(const CString& documentPath);
+
     // --- saving (KZMDocSave.cpp)
     bool Save() override;
     bool SaveAs() override;
@@ -175,9 +241,7 @@ private:
     // After an undo or redo: modified unless back at the saved state.
     void AfterUndoOrRedo();
     void PrepareOpenedLayout(bool backgroundLoaded, bool layoutFile);
-    bool LoadBackground(const CString& path);
-    // Writes the picture over its file when it was changed in the program.
-    bool WriteBackgroundImage();
+    bool WriteBackgroundTo(const CString& target);
     void ReadSections(QXElement& root, const CString& path);
     CString NumberedPath(const CString& path) const;
 
@@ -186,6 +250,8 @@ private:
     Layout m_layout;
     wxImage m_background;
     bool m_noBackground = true;
+    CString m_backgroundFile;
+    std::unique_ptr<wxImage> m_backgroundBitmap;
     // Destroyed before the layout its tasks refer to.
     std::unique_ptr<CTaskMgr> m_taskMgr;
     bool m_changedOutsideUndo = false;

@@ -37,7 +37,7 @@ CString LayoutsFolder()
 
 bool CKZMDoc::OnSaveDocument(const wxString& path)
 {
-    if (m_backgroundChanged && !m_noBackground && !WriteBackgroundImage())
+    if (!WriteBackgroundImage(CString(path.utf8_string())))
         return false;
     return wxDocument::OnSaveDocument(path);
 }
@@ -53,52 +53,6 @@ bool CKZMDoc::DoSaveDocument(const wxString& wxPath)
                 ec.message().c_str());
     AppMessageBox(text, MB_OK | MB_ICONERROR);
     return false;
-}
-
-bool CKZMDoc::WriteBackgroundImage()
-{
-    const CString name = m_layout.GetBackgroundPath();
-    if (name.IsEmpty())
-        return true;
-    CString target = name;
-    if (CFilename(target).Exists()) {
-        CString question;
-        question.Format("Background image has changed.  OK to overwrite original file %s?",
-                        target.c_str());
-        const int answer = AppMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION |
-                                                       MB_DONT_ASK_AGAIN,
-                                         0, "OK to overwrite image file");
-        if (answer == IDCANCEL)
-            return false;
-        if (answer == IDNO) {
-            IFolderBrowser* browser = GetFolderBrowser();
-            target = browser ? browser->AskFileName("All files (*.*)|*.*||",
-                                                    GetPathExtension(name).c_str(),
-                                                    target.c_str(), false)
-                             : CString();
-            if (target.IsEmpty())
-                return false;
-        }
-    }
-    // Written beside the target first, so that a failure leaves the old picture.
-    CString ext = GetPathExtension(target);
-    if (ext.Left(1) == ".")
-        ext = ext.Mid(1);
-    const wxImageHandler* handler =
-        wxImage::FindHandler(wxString::FromUTF8(ext.c_str()), wxBITMAP_TYPE_ANY);
-    const CString temp = target + ".vmtmp";
-    const bool written =
-        handler &&
-        m_background.SaveFile(wxString::FromUTF8(temp.c_str()), handler->GetType()) &&
-        std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!written) {
-        std::remove(temp.c_str());
-        AppMessageBox("Failed to save output image file " + target, MB_OK | MB_ICONERROR);
-        return false;
-    }
-    m_layout.SetBackgroundPath(target);
-    m_backgroundChanged = false;
-    return true;
 }
 
 void CKZMDoc::ShowSavedStatus(const CString& path)

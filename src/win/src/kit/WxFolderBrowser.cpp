@@ -39,6 +39,12 @@ CString CWxFolderBrowser::BrowseForFolder(const char* title, const char* startFo
 CString CWxFolderBrowser::AskFileName(const char* filter, const char* defaultExtension,
                                       const char* initialName, bool open)
 {
+    return AskFileNameInFilter(filter, defaultExtension, initialName, open, 0);
+}
+
+CString CWxFolderBrowser::AskFileNameInFilter(const char* filter, const char* defaultExtension,
+                                              const char* initialName, bool open, int filterIndex)
+{
     if (!wxThread::IsMain())
         return CString();
     wxString initial = wxString::FromUTF8(initialName ? initialName : "");
@@ -49,6 +55,8 @@ CString CWxFolderBrowser::AskFileName(const char* filter, const char* defaultExt
     const long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     wxFileDialog dlg(MainWindow(), open ? _("Open") : _("Save As"), start.GetPath(), name, ToWxFilter(filter),
                      style);
+    if (filterIndex > 0)
+        dlg.SetFilterIndex(filterIndex);
     if (dlg.ShowModal() != wxID_OK)
         return CString();
     wxString path = dlg.GetPath();

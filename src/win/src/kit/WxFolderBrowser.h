@@ -8,4 +8,6 @@ public:
     CString BrowseForFolder(const char* title, const char* startFolder) override;
     CString AskFileName(const char* filter, const char* defaultExtension, const char* initialName,
                         bool open) override;
+    CString AskFileNameInFilter(const char* filter, const char* defaultExtension,
+                                const char* initialName, bool open, int filterIndex) override;
 };
