@@ -1,14 +1,20 @@
 // What the drawing benchmarks share: a generated network of rows of straight
-// pieces, and a main that starts the toolkit before running them.
+// pieces, the same with scenery scattered over it, a settings folder of
+// their own, and a main that starts the toolkit before running them.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "scenery/ScnObj.h"
+#include "scenery/ScnObjList.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Track.h"
@@ -57,6 +63,71 @@ inline Layout& RowLayout()
         return l;
     }();
     return *layout;
+}
+
+// A scenery object of the kind: the fill, frame and text of its index.
+inline ScnObj* MakeBenchScenery(Tracks& t, int i, const CRect& r)
+{
+    static const int kinds[] = {SCN_RECT, SCN_ELLIPSE, SCN_TEXT, SCN_RECT, SCN_ELLIPSE};
+    ScnObj* s = ScnObj::ScnObjInRect(&t, r, kinds[i % 5]);
+    ScnObjStyle& style = s->GetStyle();
+    style.fill.kind = i % 7 == 0 ? 2 : 1;
+    style.fill.color = RGB(40 + i % 200, 120 + i % 100, 60 + i % 150);
+    style.fill.hatch = RGB(0, 90, 0);
+    style.fill.hatchType = i % 6;
+    style.line.color = RGB(60, 60, 60);
+    style.lineWidth = i % 3 == 0 ? 0 : 8;
+    if (i % 5 == 2 || i % 11 == 0) {
+        CString text;
+        text.Format("Building %d", i);
+        s->SetText(text);
+        style.wrap = i % 2 == 0;
+    }
+    if (i % 4 == 1)
+        s->SetRotation((i * 37) % 360);
+    if (i % 50 == 0)
+        s->SetOnTop(true);
+    s->ResolveLinks();
+    return s;
+}
+
+// The rows of pieces with `count` scenery objects (rectangles, ellipses,
+// texts, turned and on-top ones among them) in 40 columns, 1000 units apart
+// across, one line of them per row of pieces.
+inline void AddBenchScenery(Layout& l, int count, const RowNetwork& n)
+{
+    Tracks& t = l.GetTracks();
+    for (int i = 0; i < count; ++i) {
+        const int col = i % 40, row = i / 40;
+        const int x = 600 + col * 1000 + (row % 3) * 120;
+        const int y = 560 + row * n.rowSpacing;
+        const CRect r(x, y, x + 300 + (i % 4) * 80, y + 160 + (i % 3) * 40);
+        t.GetScenery().Append(MakeBenchScenery(t, i, r));
+    }
+}
+
+// Settings go to a fresh folder of the benchmark's own, removed at the end,
+// never to the user's.
+inline void UseBenchHome()
+{
+    static const struct Home {
+        std::string path;
+        Home()
+        {
+            std::string pattern = (std::filesystem::temp_directory_path() / "vm-bench-XXXXXX").string();
+            if (::mkdtemp(pattern.data())) {
+                path = pattern;
+                ::setenv("VELMORANTIS_HOME", path.c_str(), 1);
+            }
+        }
+        ~Home()
+        {
+            std::error_code ec;
+            if (!path.empty())
+                std::filesystem::remove_all(path, ec);
+        }
+    } home;
+    (void)home;
 }
 
 // The drawing needs the toolkit started on a display.

@@ -1,8 +1,14 @@
-// The network drawing of a generated 5,000-piece layout: one whole drawing
-// and one 256 x 256 tile of the view's render cache. The counters report
-// what each drawing makes: road-style pens added to the cache and whether
-// the label font was made again (both 0 once the first drawing filled them).
+// The drawing of a generated 5,000-piece layout under 2,000 scenery objects,
+// as the view asks for it: the whole layout into 1600 x 1000, one screen of
+// it zoomed in to full detail (every tie, both rails) and one 256 x 256
+// tile of the view's render cache. The whole view is also drawn without the
+// level-of-detail shortcut, so that the run itself shows what it gains.
+// The counters report what each drawing makes: road-style pens added to
+// the cache and whether the label font was made again (both 0 once the
+// first drawing filled them).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -14,49 +20,89 @@
 
 namespace {
 
-void DrawInto(wxDC& dc, Layout& layout, const CRect* clip)
+constexpr int kScenery = 2000;
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1000;
+
+Layout& BenchLayout()
 {
-    layout.Draw(dc, clip, {.tracks = TrackDrawOptions::ViewDefaults()});
+    static Layout* layout = [] {
+        UseBenchHome();
+        auto* l = new Layout;
+        BuildRowNetwork(*l, RowNetwork());
+        AddBenchScenery(*l, kScenery, RowNetwork());
+        return l;
+    }();
+    return *layout;
 }
 
 void RunDraw(benchmark::State& state, int width, int height, double zoom, const CRect* clip,
-             const CPoint& origin)
+             const CPoint& origin, bool levelOfDetail = true)
 {
-    Layout& layout = RowLayout();
+    Layout& layout = BenchLayout();
     wxBitmap bmp(width, height, 24);
     wxMemoryDC dc(bmp);
     dc.SetUserScale(zoom, zoom);
     dc.SetLogicalOrigin(origin.x, origin.y);
+    LayoutDrawOptions options{.tracks = TrackDrawOptions::ViewDefaults()};
+    options.tracks.levelOfDetail = levelOfDetail;
     RSPenMgr& pens = layout.GetTracks().GetPenMgr();
-    DrawInto(dc, layout, clip); // fills the caches
+    layout.Draw(dc, clip, options); // fills the caches
     const int pensBefore = pens.GetCount();
     const wxFont* labelFont = layout.GetTracks().GetLabelFont(dc, false);
     int draws = 0;
     for (auto _ : state) {
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
-        DrawInto(dc, layout, clip);
+        layout.Draw(dc, clip, options);
         ++draws;
     }
     state.counters["pieces"] = layout.GetTracks().GetTrackList().GetCount();
+    state.counters["scenery"] = layout.GetTracks().GetScenery().GetCount();
     state.counters["cached_pens_added_per_draw"] =
         draws ? static_cast<double>(pens.GetCount() - pensBefore) / draws : 0.0;
     state.counters["cached_pens"] = pens.GetCount();
     state.counters["label_font_remade"] = layout.GetTracks().GetLabelFont(dc, false) != labelFont;
 }
 
+// The whole layout fitted into one screen.
+void FullView(benchmark::State& state, bool levelOfDetail)
+{
+    const Layout& l = BenchLayout();
+    const double zoom = std::min(double(kScreenWidth) / l.GetWidth(),
+                                 double(kScreenHeight) / l.GetHeight());
+    RunDraw(state, kScreenWidth, kScreenHeight, zoom, nullptr, CPoint(), levelOfDetail);
+}
+
 void BM_FullDraw(benchmark::State& state)
 {
-    const Layout& l = RowLayout();
-    const double zoom = 1600.0 / l.GetWidth();
-    RunDraw(state, 1600, static_cast<int>(l.GetHeight() * zoom) + 1, zoom, nullptr, CPoint());
+    FullView(state, true);
 }
 BENCHMARK(BM_FullDraw)->Unit(benchmark::kMillisecond);
+
+void BM_FullDrawAllDetail(benchmark::State& state)
+{
+    FullView(state, false);
+}
+BENCHMARK(BM_FullDrawAllDetail)->Unit(benchmark::kMillisecond);
+
+// One screen at a zoom of 0.25 (ties 6 pixels apart, rails 16 apart) in the
+// middle of the layout, clipped to what the screen shows, as the view asks.
+void BM_ZoomedDraw(benchmark::State& state)
+{
+    const Layout& l = BenchLayout();
+    constexpr double kZoom = 0.25;
+    const CPoint origin(l.GetWidth() / 3, l.GetHeight() / 3);
+    const CRect clip(origin.x, origin.y, origin.x + static_cast<int>(kScreenWidth / kZoom),
+                     origin.y + static_cast<int>(kScreenHeight / kZoom));
+    RunDraw(state, kScreenWidth, kScreenHeight, kZoom, &clip, origin);
+}
+BENCHMARK(BM_ZoomedDraw)->Unit(benchmark::kMillisecond);
 
 // One tile at a zoom of 0.5 in the middle of the layout: 512 units square.
 void BM_TileDraw(benchmark::State& state)
 {
-    const Layout& l = RowLayout();
+    const Layout& l = BenchLayout();
     const CPoint origin(l.GetWidth() / 2, l.GetHeight() / 2);
     const CRect clip(origin.x, origin.y, origin.x + 512, origin.y + 512);
     RunDraw(state, 256, 256, 0.5, &clip, origin);

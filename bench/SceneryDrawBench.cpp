@@ -41,47 +41,13 @@ Layout& SampleLayout()
     return *layout;
 }
 
-// A scenery object of the kind: the fill, frame and text of its index.
-ScnObj* MakeScenery(Tracks& t, int i, const CRect& r)
-{
-    static const int kinds[] = {SCN_RECT, SCN_ELLIPSE, SCN_TEXT, SCN_RECT, SCN_ELLIPSE};
-    ScnObj* s = ScnObj::ScnObjInRect(&t, r, kinds[i % 5]);
-    ScnObjStyle& style = s->GetStyle();
-    style.fill.kind = i % 7 == 0 ? 2 : 1;
-    style.fill.color = RGB(40 + i % 200, 120 + i % 100, 60 + i % 150);
-    style.fill.hatch = RGB(0, 90, 0);
-    style.fill.hatchType = i % 6;
-    style.line.color = RGB(60, 60, 60);
-    style.lineWidth = i % 3 == 0 ? 0 : 8;
-    if (i % 5 == 2 || i % 11 == 0) {
-        CString text;
-        text.Format("Building %d", i);
-        s->SetText(text);
-        style.wrap = i % 2 == 0;
-    }
-    if (i % 4 == 1)
-        s->SetRotation((i * 37) % 360);
-    if (i % 50 == 0)
-        s->SetOnTop(true);
-    s->ResolveLinks();
-    return s;
-}
-
 // The rows of pieces with scenery scattered over and between them.
 Layout& GeneratedLayout()
 {
     static Layout* layout = [] {
         auto* l = new Layout;
         BuildRowNetwork(*l, RowNetwork());
-        Tracks& t = l->GetTracks();
-        // 40 columns of 50 objects, 1000 units apart across, one per row.
-        for (int i = 0; i < kScenery; ++i) {
-            const int col = i % 40, row = i / 40;
-            const int x = 600 + col * 1000 + (row % 3) * 120;
-            const int y = 560 + row * RowNetwork().rowSpacing;
-            const CRect r(x, y, x + 300 + (i % 4) * 80, y + 160 + (i % 3) * 40);
-            t.GetScenery().Append(MakeScenery(t, i, r));
-        }
+        AddBenchScenery(*l, kScenery, RowNetwork());
         return l;
     }();
     return *layout;

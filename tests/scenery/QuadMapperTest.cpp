@@ -65,3 +65,32 @@ TEST(QuadMapper, ObjectsRemovedSinceTheRebuildAreNotTouched)
     EXPECT_EQ(found, std::vector<CObj*>{b});
     list.DeleteAll();
 }
+
+// The drawing's look-up: every object of the cells a rectangle touches,
+// once each and in list order, whatever order the cells hold them in.
+TEST(QuadMapper, RectangleLookUpGivesListOrderOnce)
+{
+    CObjList list;
+    auto* wide = new Box(1, CRect(0, 0, 5000, 10));      // five columns
+    auto* far = new Box(2, CRect(9000, 9000, 9100, 9100)); // outside
+    auto* near = new Box(3, CRect(2500, 100, 2600, 200));
+    list.Add(near);
+    list.Add(far);
+    list.Add(wide);
+    QuadMapper& quad = list.GetQuadMapper();
+    quad.Rebuild();
+    std::vector<CObj*> found;
+    EXPECT_TRUE(quad.FindInRect(CRect(0, 0, 3000, 300), found));
+    EXPECT_EQ(found, (std::vector<CObj*>{near, wide}));
+    // Objects gone from the list are left out and the index asks for a rebuild.
+    list.Remove(near);
+    delete near;
+    found.clear();
+    EXPECT_FALSE(quad.FindInRect(CRect(0, 0, 3000, 300), found));
+    EXPECT_TRUE(quad.IsStale());
+    quad.Rebuild();
+    found.clear();
+    EXPECT_TRUE(quad.FindInRect(CRect(0, 0, 3000, 300), found));
+    EXPECT_EQ(found, std::vector<CObj*>{wide});
+    list.DeleteAll();
+}

@@ -194,6 +194,28 @@ int Settings::GetInt(int n) const
     return ReadInt32((*this)[n].value, v) ? v : 0;
 }
 
+int Settings::GetIntMemo(int n) const
+{
+    struct Memo {
+        CString text;
+        int value = 0;
+        bool read = false;
+    };
+    // One memo per thread, since the drawing runs on more than one; the
+    // value follows from the text alone, so a changed text is all it watches.
+    thread_local std::vector<Memo> memos;
+    if (memos.size() < m_entries.size())
+        memos.resize(m_entries.size());
+    Memo& m = memos[static_cast<size_t>(n)];
+    const CString& text = (*this)[n].value;
+    if (!m.read || m.text != text) {
+        m.text = text;
+        m.value = GetInt(n);
+        m.read = true;
+    }
+    return m.value;
+}
+
 bool Settings::GetBool(int n) const
 {
     return (*this)[n].value == "1";

@@ -54,6 +54,10 @@ public:
     bool GetBool(int n) const;
     double GetDouble(int n) const;
     COLORREF GetColor(int n) const;
+    // GetInt through a memo of this thread: the text is read again only when
+    // it differs from the one read last, so code that runs per object (bounds,
+    // drawing) reads numbers without parsing.
+    int GetIntMemo(int n) const;
 
     void SetInt(int n, int value);
     void SetBool(int n, bool value);

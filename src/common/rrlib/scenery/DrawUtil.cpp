@@ -160,27 +160,38 @@ void DrawDashedArc(wxDC& dc, const CRect& square, const CPoint& from, const CPoi
     DashArc(dc, square, from, to, dash, gap, 1);
 }
 
-void DrawPlainArc(wxDC& dc, const CRect& square, const CPoint& from, const CPoint& to)
+PlainArc GetPlainArc(const CRect& square, const CPoint& from, const CPoint& to)
 {
+    PlainArc arc;
     const double cx = (square.left + square.right) / 2.0;
     const double cy = (square.top + square.bottom) / 2.0;
     const double r = std::abs(square.right - square.left) / 2.0;
     if (r < 1)
-        return;
+        return arc;
     // The arc runs between the rays through the points, whatever their
     // distance from the centre.
     const double a0 = RayAngle(cx, cy, from);
     const double a1 = RayAngle(cx, cy, to);
-    const int x0 = RoundHalfAway(cx + r * std::cos(a0)), y0 = RoundHalfAway(cy + r * std::sin(a0));
-    const int x1 = RoundHalfAway(cx + r * std::cos(a1)), y1 = RoundHalfAway(cy + r * std::sin(a1));
-    wxDCBrushChanger brush(dc, *wxTRANSPARENT_BRUSH);
+    arc.ok = true;
+    arc.start = CPoint(RoundHalfAway(cx + r * std::cos(a0)), RoundHalfAway(cy + r * std::sin(a0)));
+    arc.end = CPoint(RoundHalfAway(cx + r * std::cos(a1)), RoundHalfAway(cy + r * std::sin(a1)));
+    arc.centre = CPoint(RoundHalfAway(cx), RoundHalfAway(cy));
     // Equal end points make the toolkit draw the whole circle: right for
     // equal rays, wrong for two rays that merely round to one point.
-    if (x0 == x1 && y0 == y1 && a0 != a1 && SweepBetween(a0, a1, 1) < kPi) {
-        dc.DrawLine(x0, y0, x1, y1);
+    arc.line = arc.start == arc.end && a0 != a1 && SweepBetween(a0, a1, 1) < kPi;
+    return arc;
+}
+
+void DrawPlainArc(wxDC& dc, const CRect& square, const CPoint& from, const CPoint& to)
+{
+    const PlainArc arc = GetPlainArc(square, from, to);
+    if (!arc.ok)
         return;
-    }
-    dc.DrawArc(x0, y0, x1, y1, RoundHalfAway(cx), RoundHalfAway(cy));
+    wxDCBrushChanger brush(dc, *wxTRANSPARENT_BRUSH);
+    if (arc.line)
+        dc.DrawLine(arc.start.x, arc.start.y, arc.end.x, arc.end.y);
+    else
+        dc.DrawArc(arc.start.x, arc.start.y, arc.end.x, arc.end.y, arc.centre.x, arc.centre.y);
 }
 
 void DrawArcWithPen(wxDC& dc, const CRect& square, const CPoint& from, const CPoint& to,

@@ -38,6 +38,15 @@ void DrawDashedArc(wxDC& dc, const CRect& square, const CPoint& from, const CPoi
 // The arc of the circle of the square drawn counter-clockwise on the screen
 // from `from` to `to` with the current pen and no fill.
 void DrawPlainArc(wxDC& dc, const CRect& square, const CPoint& from, const CPoint& to);
+// What DrawPlainArc hands the toolkit: the ends on the circle and the centre
+// in whole units; a line between the ends when `line`; nothing when not ok
+// (a radius below one unit).
+struct PlainArc {
+    bool ok = false;
+    bool line = false;
+    CPoint start, end, centre;
+};
+PlainArc GetPlainArc(const CRect& square, const CPoint& from, const CPoint& to);
 // DrawPlainArc with a solid pen of the colour and width.
 void DrawArcWithPen(wxDC& dc, const CRect& square, const CPoint& from, const CPoint& to,
                     COLORREF color, int width);

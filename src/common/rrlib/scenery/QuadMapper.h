@@ -46,6 +46,15 @@ public:
     // longer matches the list (removed or deleted objects are never touched):
     // the index is then marked stale and should be rebuilt.
     bool FindNear(const CPoint& pt, std::vector<CObj*>& out);
+    // Appends, once each and in list order, the objects entered in the cells
+    // the rectangle touches (their bounds may still miss it); out is not
+    // cleared. False, with the index marked stale, as FindNear.
+    bool FindInRect(const CRect& r, std::vector<CObj*>& out);
+    // The same on a current index: rebuilt first when stale or empty, and
+    // again, with the answer redone, when the look-up meets objects that
+    // left the list.
+    void FindNearCurrent(const CPoint& pt, std::vector<CObj*>& out);
+    void FindInRectCurrent(const CRect& r, std::vector<CObj*>& out);
     bool IsEmpty() const { return m_cells.empty(); }
 
     // Set by the owner when the list's objects change; look-ups rebuild first.
@@ -56,6 +65,8 @@ public:
     size_t GetEntryCount() const { return m_cells.size(); }
 
 private:
+    template <class Find> void LookUpCurrent(Find find, std::vector<CObj*>& out);
+
     CObjList* m_list;
     struct Entry {
         CObj* obj = nullptr;

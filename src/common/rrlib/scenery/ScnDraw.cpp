@@ -205,8 +205,8 @@ void ScnObj::DrawObjectText(wxDC& dc)
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
     const CPoint c = AverageOf(GetCorners());
-    const TextMeasure measure = DcTextMeasure(dc);
-    const int lineHeight = dc.GetCharHeight();
+    const TextMeasure measure = FontTextMeasure(dc, *font);
+    const int lineHeight = FontLineHeight(dc, *font);
     // Text less than a pixel high shows nothing.
     if (dc.LogicalToDeviceYRel(lineHeight) < 1)
         return;

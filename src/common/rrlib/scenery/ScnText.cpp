@@ -157,6 +157,49 @@ CString PrepareScnText(const CString& text, ScnTextForm form)
 
 // --- layout
 
+namespace {
+
+// Measures taken at another scale of the context are forgotten.
+void KeepMeasuresForScale(const wxDC& dc, const ScnTextFont& font)
+{
+    double sx = 0, sy = 0;
+    dc.GetUserScale(&sx, &sy);
+    if (sx == font.measuredScaleX && sy == font.measuredScaleY)
+        return;
+    font.measuredScaleX = sx;
+    font.measuredScaleY = sy;
+    font.lineHeight = -1;
+    font.widths.clear();
+}
+
+// Enough for the texts of one object; a text that changes all the time
+// (a clock) never grows the memo beyond it.
+constexpr size_t kMaxRememberedWidths = 64;
+
+} // namespace
+
+std::function<int(const CString&)> FontTextMeasure(const wxDC& dc, const ScnTextFont& font)
+{
+    KeepMeasuresForScale(dc, font);
+    return [&dc, &font, measure = DcTextMeasure(dc)](const CString& s) {
+        if (auto it = font.widths.find(s); it != font.widths.end())
+            return it->second;
+        const int w = measure(s);
+        if (font.widths.size() >= kMaxRememberedWidths)
+            font.widths.clear();
+        font.widths.emplace(s, w);
+        return w;
+    };
+}
+
+int FontLineHeight(const wxDC& dc, const ScnTextFont& font)
+{
+    KeepMeasuresForScale(dc, font);
+    if (font.lineHeight < 0)
+        font.lineHeight = dc.GetCharHeight();
+    return font.lineHeight;
+}
+
 TextMeasure DcTextMeasure(const wxDC& dc)
 {
     return [&dc](const CString& s) {
@@ -255,7 +298,7 @@ void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
 void DrawTextBlock(wxDC& dc, const std::vector<CString>& lines, const CRect& box, int lineHeight,
                    ScnTextAlign align, const ScnTextFont& font, const CPoint& pivot)
 {
-    const TextMeasure measure = DcTextMeasure(dc);
+    const TextMeasure measure = FontTextMeasure(dc, font);
     // Turning clockwise on the screen by minus the counter-clockwise angle.
     const double turn = -font.CounterClockwiseDegrees();
     int top = box.top;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,14 @@ struct ScnTextFont {
     int blockWidth = 0;
     std::vector<CString> blockLines;
 
+    // Widths of texts and the line height measured in this font, kept while
+    // the context's scale stays what they were measured at: measuring is
+    // most of what drawing a text costs.
+    mutable double measuredScaleX = 0;
+    mutable double measuredScaleY = 0;
+    mutable int lineHeight = -1;
+    mutable std::map<CString, int> widths;
+
     // Made from this font text with these options for a context of this
     // scale; a layout-unit font fits every scale.
     bool Fits(const wxDC& dc, const CString& text, const ScnFontOptions& options) const;
@@ -61,6 +70,11 @@ struct ScnTextFont {
     double CounterClockwiseDegrees() const { return escapement / 10.0; }
     bool IsTurned() const { return escapement != 0; }
 };
+
+// DcTextMeasure and the line height through the font's remembered
+// measures; the font must be the one the context holds.
+std::function<int(const CString&)> FontTextMeasure(const wxDC& dc, const ScnTextFont& font);
+int FontLineHeight(const wxDC& dc, const ScnTextFont& font);
 
 // The font of the font text for the context; an older font text is
 // rewritten with its layout-unit height (not in a preview). Null when no

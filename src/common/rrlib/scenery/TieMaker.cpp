@@ -9,6 +9,7 @@
 #include "foundation/Settings.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/RoadStyle.h"
+#include "scenery/StrokeBatch.h"
 #include "track/Curve.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
@@ -17,6 +18,11 @@
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
+
+// Ties closer together than this many pixels are drawn as one band, and
+// not at all when the band itself is narrower than a pixel.
+constexpr double kTieBandSpacingPixels = 2.0;
+constexpr double kTieBandMinPixels = 1.0;
 
 int Truncated(double v)
 {
@@ -99,10 +105,14 @@ void TieMaker::DrawTie(const CPoint& centre, double angle, wxDC& dc, const Track
 
 void TieMaker::DrawTieLine(const CPoint& centre, double angle, wxDC& dc) const
 {
-    const double half = m_tieLength / 2.0;
-    const CPoint a = PointAtAngle(angle, centre, half);
-    const CPoint b = PointAtAngle(angle + 180, centre, half);
+    const auto [a, b] = TieEnds(centre, angle);
     dc.DrawLine(a.x, a.y, b.x, b.y);
+}
+
+std::pair<CPoint, CPoint> TieMaker::TieEnds(const CPoint& centre, double angle) const
+{
+    const double half = m_tieLength / 2.0;
+    return {PointAtAngle(angle, centre, half), PointAtAngle(angle + 180, centre, half)};
 }
 
 std::vector<std::array<CPoint, 3>> TieMaker::GetJunctionWedges(const Track& piece,
@@ -177,6 +187,12 @@ void TieMaker::DrawTrackTies(Track& piece, wxDC& dc, const wxRegion* clip)
     if (clip && clip->IsEmpty())
         return;
 
+    OpenOrOwnBatch batch(dc);
+    const double ppu = batch->PixelsPerUnit();
+    const bool band = batch->LevelOfDetail() && m_tieSpacing * ppu < kTieBandSpacingPixels;
+    if (band && m_tieLength * ppu < kTieBandMinPixels)
+        return;
+
     // Cut the turnout wedges out of the clip for this piece only.
     std::vector<std::array<CPoint, 3>> wedges = GetJunctionWedges(piece, piece.GetStartJxn());
     for (const auto& w : GetJunctionWedges(piece, piece.GetEndJxn()))
@@ -200,38 +216,62 @@ void TieMaker::DrawTrackTies(Track& piece, wxDC& dc, const wxRegion* clip)
                 pts[i] = wxPoint(dc.LogicalToDeviceX(w[i].x), dc.LogicalToDeviceY(w[i].y));
             region.Subtract(wxRegion(3, pts, wxODDEVEN_RULE));
         }
+        // What the batch gathered under the previous clip is stroked under it.
+        batch->Flush();
         dc.DestroyClippingRegion();
         // An empty region would mean no clip at all to the context.
         dc.SetDeviceClippingRegion(region.IsEmpty() ? wxRegion(wxRect(-4, -4, 1, 1)) : region);
     }
 
-    // One pen for all the ties of the piece: the cache is asked once.
-    {
-        wxDCPenChanger changer(dc, *pen);
-        DrawTies(piece, *start, *end, length, dc);
-    }
+    // One look for all the ties of the piece: the pen cache is asked once.
+    const StrokeLook look{.colour = style.tcolor,
+                          .width = static_cast<double>(std::max(1, pen->GetWidth())),
+                          .flatCaps = true};
+    if (band)
+        DrawBand(piece, *batch, look);
+    else
+        DrawTies(piece, *start, *end, length, *batch, look);
     if (!wedges.empty()) {
+        batch->Flush();
         dc.DestroyClippingRegion();
         if (!base.IsEmpty())
             dc.SetDeviceClippingRegion(base);
     }
 }
 
-void TieMaker::DrawTies(const Track& piece, const Jxn& start, const Jxn& end, int length,
-                        wxDC& dc) const
+void TieMaker::DrawBand(const Track& piece, StrokeBatch& batch, StrokeLook look) const
 {
+    // As dark as the ties would make the band on average.
+    look.alpha = static_cast<uint8_t>(
+        std::clamp(255.0 * m_tieWidth / std::max(m_tieSpacing, 1), 0.0, 255.0));
+    look.width = m_tieLength;
+    if (const Curve* curve = AsCurve(piece)) {
+        const bool ccw = curve->IsCcw();
+        batch.AddArc(look, curve->GetCircleSquare(), piece.GetEndPoint(ccw ? 0 : 1),
+                     piece.GetEndPoint(ccw ? 1 : 0));
+    } else {
+        batch.AddLine(look, piece.GetEndPoint(0), piece.GetEndPoint(1));
+    }
+}
+
+void TieMaker::DrawTies(const Track& piece, const Jxn& start, const Jxn& end, int length,
+                        StrokeBatch& batch, const StrokeLook& look) const
+{
+    auto add = [&](const CPoint& centre, double angle) {
+        const auto [a, b] = TieEnds(centre, angle);
+        batch.AddLine(look, a, b);
+    };
     if (const Curve* curve = AsCurve(piece)) {
         for (int d : GetTieDistances(length)) {
             const CSize dir = curve->GetDirectionVector(d);
             if (dir.cx == 0 && dir.cy == 0)
                 continue;
-            const double angle = std::atan2(dir.cy, dir.cx) * kDegreesPerRadian + 90;
-            DrawTieLine(curve->GetPointAt(d), angle, dc);
+            add(curve->GetPointAt(d), std::atan2(dir.cy, dir.cx) * kDegreesPerRadian + 90);
         }
     } else {
         const CPoint p = start.GetPoint(), q = end.GetPoint();
         const double angle = std::atan2(q.y - p.y, q.x - p.x) * kDegreesPerRadian + 90;
         for (int d : GetTieDistances(length))
-            DrawTieLine(PointAlongLine(p, q, d), angle, dc);
+            add(PointAlongLine(p, q, d), angle);
     }
 }

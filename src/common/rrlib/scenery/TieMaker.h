@@ -4,16 +4,19 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "Geometry.h"
 
 class Jxn;
 class Layout;
+class StrokeBatch;
 class Track;
 class wxDC;
 class wxRegion;
 struct RoadStyle;
+struct StrokeLook;
 
 // Positive tie length, width and spacing (as the whole numbers the ties are
 // drawn with): without them a style draws no ties.
@@ -28,7 +31,9 @@ public:
     // Tie values from the style, truncated toward zero.
     void InitFromStyle(const RoadStyle& style);
 
-    // The ties of one piece in its road style. clip is the device clip the
+    // The ties of one piece in its road style, gathered into the context's
+    // open stroke batch when there is one; with its level of detail, ties
+    // closer than two pixels make one band. clip is the device clip the
     // context holds now (wxDC cannot give it back); null when the context is
     // clipped to a rectangle at most. The clip is put back afterwards.
     void DrawTrackTies(Track& piece, wxDC& dc, const wxRegion* clip = nullptr);
@@ -47,9 +52,13 @@ public:
     int GetTieSpacing() const { return m_tieSpacing; }
 
 private:
-    void DrawTies(const Track& piece, const Jxn& start, const Jxn& end, int length, wxDC& dc) const;
+    void DrawTies(const Track& piece, const Jxn& start, const Jxn& end, int length,
+                  StrokeBatch& batch, const StrokeLook& look) const;
+    // The ties as one stroke along the piece, as dark as they are on average.
+    void DrawBand(const Track& piece, StrokeBatch& batch, StrokeLook look) const;
     // In the pen the context holds.
     void DrawTieLine(const CPoint& centre, double angle, wxDC& dc) const;
+    std::pair<CPoint, CPoint> TieEnds(const CPoint& centre, double angle) const;
 
     Layout* m_layout = nullptr;
     int m_tieLength = 112;

@@ -30,6 +30,7 @@ void Curve::ResolveLinks()
     // A piece missing a junction keeps its geometry rather than bending to (0,0).
     if (!s || !e)
         return;
+    const ShapeKey before = GetShapeKey();
     const int r = m_arc.RoundedRadius();
     const CPoint c = m_arc.ctr;
     rect.SetRect(c.x - r, c.y - r, c.x + r, c.y + r);
@@ -37,6 +38,7 @@ void Curve::ResolveLinks()
     m_endPt = e->GetPoint();
     m_arc.SetFromPoints(c, r, m_startPt, m_endPt, m_ccw);
     m_length = m_arc.len;
+    NoteShape(before);
 }
 
 void Curve::GetBounds(CRect& bounds) const

@@ -52,7 +52,7 @@ Jxn::Jxn(const Jxn& other) : RRObj(other)
 int Jxn::HiliteHalfSize()
 {
     const Settings& s = GetSettings();
-    const int h = s.GetInt(SettingNo::DistFromSwitch) + s.GetInt(SettingNo::HiliteSize);
+    const int h = s.GetIntMemo(SettingNo::DistFromSwitch) + s.GetIntMemo(SettingNo::HiliteSize);
     return h == 0 ? 6 : h;
 }
 
@@ -87,6 +87,15 @@ void Jxn::MoveBy(int dx, int dy)
 {
     rect.OffsetRect(dx, dy);
     m_pt.Offset(dx, dy);
+    if (m_tracks && (dx || dy))
+        m_tracks->MarkShapesChanged();
+}
+
+void Jxn::SetPoint(const CPoint& pt)
+{
+    if (m_tracks && pt != m_pt)
+        m_tracks->MarkShapesChanged();
+    m_pt = pt;
 }
 
 CObj* Jxn::Clone()
@@ -103,6 +112,8 @@ void Jxn::CopyFrom(const CObj* other)
         return;
     RRObj::operator=(*o);
     m_tracks = o->m_tracks;
+    if (m_tracks && m_pt != o->m_pt)
+        m_tracks->MarkShapesChanged();
     m_pt = o->m_pt;
     m_pairedJxn = o->m_pairedJxn;
     m_currentRoute = o->m_currentRoute;

@@ -111,7 +111,7 @@ public:
     void SetMarkWithLinks(bool on);
 
     const CPoint& GetPoint() const { return m_pt; }
-    void SetPoint(const CPoint& pt) { m_pt = pt; }
+    void SetPoint(const CPoint& pt);
     const CPoint& GetSavedPoint() const { return m_savedPt; }
     void SavePoint() { m_savedPt = m_pt; }
     bool HasRunThroughMark() const { return m_runThrough != 0; }

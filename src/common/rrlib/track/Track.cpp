@@ -111,11 +111,24 @@ void Track::ResolveLinks()
     const Jxn* e = GetJxnAtEnd(1);
     if (!s || !e)
         return;
+    const ShapeKey before = GetShapeKey();
     m_startPt = s->GetPoint();
     m_endPt = e->GetPoint();
     m_length = PointDistanceRounded(m_startPt, m_endPt);
     rect = CRect(m_startPt, m_endPt);
     EnsureRectMinSize(rect, 1);
+    NoteShape(before);
+}
+
+Track::ShapeKey Track::GetShapeKey() const
+{
+    return {rect, m_startPt, m_endPt};
+}
+
+void Track::NoteShape(const ShapeKey& before)
+{
+    if (m_tracks && !(before == GetShapeKey()))
+        m_tracks->MarkShapesChanged();
 }
 
 double Track::GetSpan(CPoint& start, CPoint& end) const
@@ -229,6 +242,7 @@ void Track::CopyFrom(const CObj* other)
     auto* o = dynamic_cast<const Track*>(other);
     if (!o)
         return;
+    const ShapeKey before = GetShapeKey();
     RRObj::operator=(*o);
     m_tracks = o->m_tracks;
     m_startJxn = o->m_startJxn;
@@ -244,6 +258,8 @@ void Track::CopyFrom(const CObj* other)
     m_hasLink = o->m_hasLink;
     m_roadStyle = o->m_roadStyle;
     m_ownColor = o->m_ownColor;
+    // An undone change puts the old shape back.
+    NoteShape(before);
 }
 
 void Track::SetId(int newId, const IdRemap* oldToNew, const IdRemap* secondMap)

@@ -190,6 +190,17 @@ protected:
     void AppendStateLines(CString& text, bool withCarDisplay) const;
     // Half of the widest element that the layout's display options show.
     int ShownElementWidth() const;
+    // What the piece's bounds follow; a change marks the spatial indexes stale.
+    struct ShapeKey {
+        CRect rect;
+        CPoint start, end;
+        bool operator==(const ShapeKey& o) const
+        {
+            return rect == o.rect && start == o.start && end == o.end;
+        }
+    };
+    ShapeKey GetShapeKey() const;
+    void NoteShape(const ShapeKey& before);
 
     COLORREF m_ownColor = 0;
     Tracks* m_tracks = nullptr;

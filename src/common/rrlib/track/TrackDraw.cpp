@@ -6,13 +6,13 @@
 
 #include <wx/dc.h>
 #include <wx/font.h>
-#include <wx/graphics.h>
 #include <wx/pen.h>
 
 #include "foundation/Settings.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/RoadStyle.h"
+#include "scenery/StrokeBatch.h"
 #include "track/Curve.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
@@ -107,40 +107,36 @@ bool RoadbedDrawn(const Track& t)
            !t.IsConcealed();
 }
 
-// A roadbed pen with a picture is stroked through the context's graphics
-// context, since GTK pens carry no picture; without one the plain pen is used.
-// `line` draws through the dc, `path` adds the same shape to a path.
-template <class LineFn, class PathFn>
-void StrokeRoadbed(wxDC& dc, const Track& t, const wxPen& pen, LineFn line, PathFn path)
+// The look of a roadbed pen from the road-style pen cache, with its picture
+// when it has one (GTK pens carry none: the batch strokes with it).
+StrokeLook RoadbedLook(const Track& t, const wxPen& pen)
 {
-    const wxBitmap* picture = t.GetTracks() ? t.GetTracks()->GetPenMgr().GetPicture(&pen) : nullptr;
-    wxGraphicsContext* gc = picture ? dc.GetGraphicsContext() : nullptr;
-    if (!gc) {
-        wxDCPenChanger changer(dc, pen);
-        wxDCBrushChanger brush(dc, *wxTRANSPARENT_BRUSH);
-        line();
-        return;
-    }
-    wxGraphicsPenInfo info(pen.GetColour(), pen.GetWidth());
-    info.Stipple(*picture).Cap(pen.GetCap()).Join(pen.GetJoin());
-    gc->SetPen(gc->CreatePen(info));
-    wxGraphicsPath p = gc->CreatePath();
-    path(p);
-    gc->StrokePath(p);
-    gc->SetPen(dc.GetPen()); // the dc's own pen for whatever it draws next
+    const wxColour c = pen.GetColour();
+    StrokeLook look{.colour = RGB(c.Red(), c.Green(), c.Blue()),
+                    .width = static_cast<double>(std::max(1, pen.GetWidth())),
+                    .flatCaps = pen.GetCap() == wxCAP_BUTT};
+    if (t.GetTracks())
+        look.picture = t.GetTracks()->GetPenMgr().GetPicture(&pen);
+    return look;
 }
 
-// Adds the arc of the square's circle from the ray through `from` to the ray
-// through `to`, counter-clockwise on the screen.
-void AddArcToPath(wxGraphicsPath& p, const CRect& square, const CPoint& from, const CPoint& to)
+// Rails closer together than this many pixels beyond their width merge into one line.
+constexpr double kRailsMergePixels = 1.0;
+
+// With the batch's level of detail, the width of the one line both rails
+// make at the zoom (logical units), or 0 while they stay apart.
+double MergedRailsWidth(const StrokeBatch& batch, double separation, int railWidth)
 {
-    const double cx = (square.left + square.right) / 2.0;
-    const double cy = (square.top + square.bottom) / 2.0;
-    const double r = (square.right - square.left) / 2.0;
-    const double a0 = VectorAngle(from.x - cx, from.y - cy);
-    const double a1 = VectorAngle(to.x - cx, to.y - cy);
-    p.MoveToPoint(cx + r * std::cos(a0), cy + r * std::sin(a0));
-    p.AddArc(cx, cy, r, a0, a1 == a0 ? a0 - kTwoPi : a1, false);
+    if (!batch.LevelOfDetail())
+        return 0;
+    const double gapPixels = separation * batch.PixelsPerUnit() - railWidth * batch.PixelsPerUnit();
+    return gapPixels < kRailsMergePixels ? separation + railWidth : 0;
+}
+
+StrokeLook RailLook(const RoadStyle& style, const wxDC& dc)
+{
+    return {.colour = style.railcol,
+            .width = static_cast<double>(std::max(1, PixelsToLogical(dc, style.railwid)))};
 }
 
 // Both ends in the same direction from the centre on a piece turning
@@ -260,14 +256,8 @@ void Track::DrawRoadbedEndCap(wxDC& dc, int end)
     const wxPen* pen = GetRoadbedPen(false);
     if (!pen)
         return;
-    const CPoint inside = GetPointAt(end ? m_length - 2 : 2);
-    const CPoint at = GetEndPoint(end);
-    StrokeRoadbed(
-        dc, *this, *pen, [&] { dc.DrawLine(inside.x, inside.y, at.x, at.y); },
-        [&](wxGraphicsPath& p) {
-            p.MoveToPoint(inside.x, inside.y);
-            p.AddLineToPoint(at.x, at.y);
-        });
+    OpenOrOwnBatch batch(dc);
+    batch->AddLine(RoadbedLook(*this, *pen), GetPointAt(end ? m_length - 2 : 2), GetEndPoint(end));
 }
 
 void Track::DrawRoadbed(wxDC& dc)
@@ -279,14 +269,10 @@ void Track::DrawRoadbed(wxDC& dc)
     const wxPen* pen = GetRoadbedPen(flat0 || flat1);
     if (!pen)
         return;
-    const CPoint p0 = GetEndPoint(0);
-    const CPoint p1 = GetEndPoint(1);
-    StrokeRoadbed(
-        dc, *this, *pen, [&] { dc.DrawLine(p0.x, p0.y, p1.x, p1.y); },
-        [&](wxGraphicsPath& p) {
-            p.MoveToPoint(p0.x, p0.y);
-            p.AddLineToPoint(p1.x, p1.y);
-        });
+    {
+        OpenOrOwnBatch batch(dc);
+        batch->AddLine(RoadbedLook(*this, *pen), GetEndPoint(0), GetEndPoint(1));
+    }
     if (flat0 != flat1)
         DrawRoadbedEndCap(dc, flat0 ? 1 : 0);
 }
@@ -299,13 +285,18 @@ void Track::DrawRails(wxDC& dc)
         return;
     const RoadStyle& style = GetRoadStyle();
     const int s = static_cast<int>(style.railsep / 2);
+    OpenOrOwnBatch batch(dc);
+    StrokeLook look = RailLook(style, dc);
+    if (const double merged = MergedRailsWidth(*batch, 2.0 * s, static_cast<int>(look.width))) {
+        look.width = merged;
+        batch->AddLine(look, GetEndPoint(0), GetEndPoint(1));
+        return;
+    }
     CPoint a0, b0, a1, b1;
     GetSidePoints(0, a0, b0, s);
     GetSidePoints(1, a1, b1, s);
-    wxDCPenChanger pen(dc, wxPen(ToWxColour(style.railcol), std::max(1, PixelsToLogical(dc, style.railwid)),
-                                 wxPENSTYLE_SOLID));
-    dc.DrawLine(a0.x, a0.y, b1.x, b1.y);
-    dc.DrawLine(b0.x, b0.y, a1.x, a1.y);
+    batch->AddLine(look, a0, b1);
+    batch->AddLine(look, b0, a1);
 }
 
 void Track::DrawLinkLabel(wxDC& dc, const wxFont* font, COLORREF color)
@@ -382,12 +373,9 @@ void Curve::DrawRoadbed(wxDC& dc)
     const wxPen* pen = GetRoadbedPen(IsRoadbedEndFlat(0) || IsRoadbedEndFlat(1));
     if (!pen)
         return;
-    const CRect square = GetCircleSquare();
-    const CPoint from = GetEndPoint(m_ccw ? 0 : 1);
-    const CPoint to = GetEndPoint(m_ccw ? 1 : 0);
-    StrokeRoadbed(
-        dc, *this, *pen, [&] { DrawPlainArc(dc, square, from, to); },
-        [&](wxGraphicsPath& p) { AddArcToPath(p, square, from, to); });
+    OpenOrOwnBatch batch(dc);
+    batch->AddArc(RoadbedLook(*this, *pen), GetCircleSquare(), GetEndPoint(m_ccw ? 0 : 1),
+                  GetEndPoint(m_ccw ? 1 : 0));
 }
 
 void Curve::DrawRails(wxDC& dc)
@@ -398,6 +386,13 @@ void Curve::DrawRails(wxDC& dc)
     const RoadStyle& style = GetRoadStyle();
     const double s = style.railsep / 2;
     const int offset = static_cast<int>(s);
+    OpenOrOwnBatch batch(dc);
+    StrokeLook look = RailLook(style, dc);
+    if (const double merged = MergedRailsWidth(*batch, 2.0 * offset, static_cast<int>(look.width))) {
+        look.width = merged;
+        batch->AddArc(look, GetCircleSquare(), GetEndPoint(m_ccw ? 0 : 1), GetEndPoint(m_ccw ? 1 : 0));
+        return;
+    }
     const int first = m_ccw ? 0 : 1;
     CPoint f1, f2, o1, o2;
     GetSidePoints(first, f1, f2, offset);
@@ -409,11 +404,9 @@ void Curve::DrawRails(wxDC& dc)
     const int outer = RoundHalfAway(r + s);
     const CRect innerSq(c.x - inner, c.y - inner, c.x + inner, c.y + inner);
     const CRect outerSq(c.x - outer, c.y - outer, c.x + outer, c.y + outer);
-    wxDCPenChanger pen(dc, wxPen(ToWxColour(style.railcol), std::max(1, PixelsToLogical(dc, style.railwid)),
-                                 wxPENSTYLE_SOLID));
     // Each rail ends at the other end's point of the opposite order.
-    DrawPlainArc(dc, innerSq, f1Inner ? f1 : f2, f1Inner ? o2 : o1);
-    DrawPlainArc(dc, outerSq, f1Inner ? f2 : f1, f1Inner ? o1 : o2);
+    batch->AddArc(look, innerSq, f1Inner ? f1 : f2, f1Inner ? o2 : o1);
+    batch->AddArc(look, outerSq, f1Inner ? f2 : f1, f1Inner ? o1 : o2);
 }
 
 // --- junction marks
@@ -426,14 +419,14 @@ void Jxn::DrawLinkMark(wxDC& dc, int linkIndex, COLORREF color)
     if (!t)
         return;
     const Settings& s = GetSettings();
-    const int dist = s.GetInt(SettingNo::DistFromSwitch);
+    const int dist = s.GetIntMemo(SettingNo::DistFromSwitch);
     const int end = m_links[linkIndex].end;
     CPoint at;
     if (auto* c = dynamic_cast<const Curve*>(t))
         at = c->GetArc().GetPointAt(dist, end == 1);
     else
         at = PointAlongLine(m_pt, t->GetEndPoint(end ? 0 : 1), dist);
-    FillSquareAt(dc, at, s.GetInt(SettingNo::HiliteSize), color);
+    FillSquareAt(dc, at, s.GetIntMemo(SettingNo::HiliteSize), color);
 }
 
 void Jxn::DrawMarks(wxDC& dc, bool routeMarks, bool actionRings)
@@ -441,7 +434,7 @@ void Jxn::DrawMarks(wxDC& dc, bool routeMarks, bool actionRings)
     if (flags & RRF_DEFUNCT)
         return;
     const Settings& s = GetSettings();
-    const int h = s.GetInt(SettingNo::HiliteSize);
+    const int h = s.GetIntMemo(SettingNo::HiliteSize);
     CRect sq = RectAroundPoint(m_pt, h);
     if (IsHighlighted()) {
         sq.InflateRect(h, h);

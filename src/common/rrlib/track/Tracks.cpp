@@ -121,6 +121,12 @@ void Tracks::RebuildIndexes()
     m_scenery.RebuildIndex();
 }
 
+void Tracks::MarkShapesChanged()
+{
+    m_tracks.GetQuadMapper().SetStale(true);
+    m_jxns.GetQuadMapper().SetStale(true);
+}
+
 void Tracks::MarkListsChanged()
 {
     m_listsChanged = true;

@@ -107,6 +107,9 @@ struct TrackDrawOptions {
     bool sceneryNumbers = false;
     bool labels = false;
     bool fullTables = false;
+    // Ties closer than two pixels drawn as one band (none when even that is
+    // below a pixel) and rails that merge at the zoom drawn as one line.
+    bool levelOfDetail = true;
 };
 
 class Tracks {
@@ -141,6 +144,9 @@ public:
     bool FixDuplicateNumbers();
     void RebuildIndexes();
     void MarkListsChanged();
+    // A junction moved or a piece took a new shape: the spatial indexes of
+    // pieces and junctions, which the drawing culls through, are built again.
+    void MarkShapesChanged();
     bool ListsChanged() const { return m_listsChanged; }
     void ClearListsChanged() { m_listsChanged = false; }
     void SetNextSwitchMark(int jxnNumber) { m_nextSwitchMark = jxnNumber; }

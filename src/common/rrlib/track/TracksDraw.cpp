@@ -15,7 +15,9 @@
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/GroupObj.h"
+#include "scenery/QuadMapper.h"
 #include "scenery/ScnObj.h"
+#include "scenery/StrokeBatch.h"
 #include "scenery/TieMaker.h"
 #include "track/Ctr.h"
 #include "track/Jxn.h"
@@ -132,6 +134,23 @@ bool Meets(const CRect* clip, const CObj& obj, int inflate = 0)
            b.bottom >= clip->top;
 }
 
+// Beyond the clip, what the index is asked for: the inflation of track lines
+// and room for bounds that grew since the index was built (a wider style).
+constexpr int kIndexMargin = 500;
+
+// The objects of a list the clip can show, in list order: through the list's
+// spatial index with a clip, every one without.
+std::vector<CObj*> InClip(CObjList& list, const CRect* clip)
+{
+    if (!clip)
+        return list.Items();
+    CRect area = *clip;
+    area.InflateRect(kIndexMargin, kIndexMargin);
+    std::vector<CObj*> out;
+    list.GetQuadMapper().FindInRectCurrent(area, out);
+    return out;
+}
+
 bool Shown(bool option, const Track& t, int settingNumber)
 {
     return (option || t.StyleForcesOn(settingNumber)) && !t.StyleForcesOff(settingNumber);
@@ -168,18 +187,23 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
         numbersFont = MakeNumbersFont(dc);
 
     std::vector<Track*> pieces;
-    pieces.reserve(m_tracks.GetCount());
-    for (CObj* obj : m_tracks.Items())
+    for (CObj* obj : InClip(m_tracks, clip))
         if (Track* t = AsTrack(obj))
             pieces.push_back(t);
+    // Scenery is looked at once for every layer it is drawn in.
+    std::vector<ScnObj*> scenery;
+    if (o.scenery)
+        for (CObj* obj : m_scenery.Items())
+            if (auto* s = dynamic_cast<ScnObj*>(obj); s && Meets(clip, *s))
+                scenery.push_back(s);
     auto drawable = [clip](const RRObj& obj, int inflate = 0) {
         return !obj.IsConcealed() && Meets(clip, obj, inflate);
     };
 
     // Background scenery.
     if (o.scenery & 2)
-        for (CObj* obj : m_scenery.Items())
-            if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->GetLayer() == 1 && Meets(clip, *s))
+        for (ScnObj* s : scenery)
+            if (s->GetLayer() == 1)
                 s->Draw(dc);
 
     // The track groups that meet what is drawn; the same every time they are asked for.
@@ -199,28 +223,33 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
     clipStack.Save();
     excludeGroups();
     TieMaker tieMaker(m_owner);
-    for (Track* t : pieces)
-        if (drawable(*t) && IsPlainPiece(*t) && !t->IsOnTurntable() &&
-            Shown(o.roadbed, *t, SettingNo::ShowRoadbed))
-            t->DrawRoadbed(dc);
-    for (Track* t : pieces)
-        if (drawable(*t) && IsPlainPiece(*t) && Shown(o.ties, *t, SettingNo::ShowTies))
-            tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
+    {
+        StrokeBatch batch(dc, o.levelOfDetail);
+        for (Track* t : pieces)
+            if (drawable(*t) && IsPlainPiece(*t) && !t->IsOnTurntable() &&
+                Shown(o.roadbed, *t, SettingNo::ShowRoadbed))
+                t->DrawRoadbed(dc);
+        for (Track* t : pieces)
+            if (drawable(*t) && IsPlainPiece(*t) && Shown(o.ties, *t, SettingNo::ShowTies))
+                tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
+    }
     clipStack.Restore();
 
     // Foreground scenery; what is drawn on top comes later.
     if (o.scenery & 1)
-        for (CObj* obj : m_scenery.Items())
-            if (auto* s = dynamic_cast<ScnObj*>(obj);
-                s && s->GetLayer() == 0 && !s->IsOnTop() && Meets(clip, *s))
+        for (ScnObj* s : scenery)
+            if (s->GetLayer() == 0 && !s->IsOnTop())
                 s->Draw(dc);
 
     // Rails, outside the track groups.
     clipStack.Save();
     excludeGroups();
-    for (Track* t : pieces)
-        if (drawable(*t) && IsPlainPiece(*t) && Shown(o.rails, *t, SettingNo::ShowRails))
-            t->DrawRails(dc);
+    {
+        StrokeBatch batch(dc, o.levelOfDetail);
+        for (Track* t : pieces)
+            if (drawable(*t) && IsPlainPiece(*t) && Shown(o.rails, *t, SettingNo::ShowRails))
+                t->DrawRails(dc);
+    }
     clipStack.Restore();
 
     // Inside each group its own pieces, clipped to the group.
@@ -230,6 +259,7 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
             if (g->innerTracks.empty())
                 continue;
             clipStack.Replace(g->GetQuad(*this));
+            StrokeBatch batch(dc, o.levelOfDetail);
             std::vector<Track*> inner;
             for (int number : g->innerTracks)
                 if (Track* t = FindTrack(number))
@@ -300,7 +330,7 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
     }
 
     // Junctions.
-    for (CObj* obj : m_jxns.Items()) {
+    for (CObj* obj : InClip(m_jxns, clip)) {
         Jxn* j = AsJxn(obj);
         if (!j || !drawable(*j))
             continue;

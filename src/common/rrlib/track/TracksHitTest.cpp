@@ -124,16 +124,8 @@ bool EdgeTest(RRObj* obj, const CPoint& pt, int tolerance)
 // The objects of one list near the point, through its spatial index.
 std::vector<RRObj*> IndexedNear(CObjList& list, const CPoint& pt)
 {
-    QuadMapper& quad = list.GetQuadMapper();
-    if (quad.IsEmpty() || quad.IsStale())
-        quad.Rebuild();
     std::vector<CObj*> found;
-    if (!quad.FindNear(pt, found)) {
-        // Objects left the list since the index was built.
-        quad.Rebuild();
-        found.clear();
-        quad.FindNear(pt, found);
-    }
+    list.GetQuadMapper().FindNearCurrent(pt, found);
     std::vector<RRObj*> out;
     out.reserve(found.size());
     for (CObj* obj : found)

@@ -1,0 +1,245 @@
+#include "scenery/StrokeBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/dc.h>
+#include <wx/graphics.h>
+#include <wx/pen.h>
+
+#include "scenery/DrawUtil.h"
+#include "scenery/GeomUtil.h"
+
+namespace {
+
+// Each thread draws into its own contexts: the open batches form one stack per thread.
+thread_local StrokeBatch* t_open = nullptr;
+thread_local const wxDC* t_openDC = nullptr;
+
+// Dropped points stay within a quarter pixel of the line drawn instead.
+constexpr double kTolerancePixels = 0.25;
+
+double PixelsPerUnitOf(const wxDC& dc)
+{
+    return std::abs(dc.LogicalToDeviceXRel(1 << 20)) / double(1 << 20);
+}
+
+wxColour LookColour(const StrokeLook& look)
+{
+    const wxColour c = ToWxColour(look.colour);
+    return wxColour(c.Red(), c.Green(), c.Blue(), look.alpha);
+}
+
+// Distance of p from the line through a and b (from a when they meet).
+double OffLine(const CPoint& p, const CPoint& a, const CPoint& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len = std::hypot(dx, dy);
+    if (len < 1e-9)
+        return std::hypot(p.x - a.x, p.y - a.y);
+    return std::abs((p.x - a.x) * dy - (p.y - a.y) * dx) / len;
+}
+
+} // namespace
+
+StrokeBatch::StrokeBatch(wxDC& dc, bool levelOfDetail)
+    : m_dc(dc), m_levelOfDetail(levelOfDetail), m_outer(t_open)
+{
+    m_pixelsPerUnit = PixelsPerUnitOf(dc);
+    m_tolerance = m_pixelsPerUnit > 0 ? kTolerancePixels / m_pixelsPerUnit : 0;
+    m_outerDC = t_openDC;
+    t_open = this;
+    t_openDC = &dc;
+}
+
+StrokeBatch::~StrokeBatch()
+{
+    Flush();
+    t_open = m_outer;
+    t_openDC = m_outerDC;
+}
+
+StrokeBatch* StrokeBatch::Open(const wxDC& dc)
+{
+    return t_openDC == &dc ? t_open : nullptr;
+}
+
+void StrokeBatch::Use(const StrokeLook& look)
+{
+    if (m_hasLook && look == m_look)
+        return;
+    Flush();
+    m_look = look;
+    m_hasLook = true;
+}
+
+StrokeBatch::Chain& StrokeBatch::ChainFor(const CPoint& a, const CPoint& b, CPoint& next)
+{
+    for (const auto& [from, to] : {std::pair(a, b), std::pair(b, a)}) {
+        auto it = m_ends.find(Key(from.x, from.y));
+        if (it != m_ends.end()) {
+            const size_t i = it->second;
+            m_ends.erase(it);
+            next = to;
+            return m_chains[i];
+        }
+    }
+    m_chains.push_back(Chain{a, {}, {}});
+    next = b;
+    return m_chains.back();
+}
+
+void StrokeBatch::Extend(Chain& c)
+{
+    const CPoint& end = c.elements.empty() ? c.start : c.elements.back().to;
+    m_ends[Key(end.x, end.y)] = static_cast<size_t>(&c - m_chains.data());
+}
+
+void StrokeBatch::AppendLine(Chain& c, const CPoint& to)
+{
+    std::vector<Element>& els = c.elements;
+    if (!els.empty() && !els.back().arc) {
+        // The corner at the last end goes when it and every point dropped
+        // before it lie on the line from the corner before on to the new end.
+        const CPoint& from = els.size() > 1 ? els[els.size() - 2].to : c.start;
+        const CPoint& corner = els.back().to;
+        const double ax = corner.x - from.x, ay = corner.y - from.y;
+        const double bx = to.x - corner.x, by = to.y - corner.y;
+        bool straight = ax * bx + ay * by > 0 && OffLine(corner, from, to) <= m_tolerance;
+        for (size_t i = 0; straight && i < c.dropped.size(); ++i)
+            straight = OffLine(c.dropped[i], from, to) <= m_tolerance;
+        if (straight) {
+            c.dropped.push_back(corner);
+            els.back().to = to;
+            return;
+        }
+    }
+    c.dropped.clear();
+    Element e;
+    e.to = to;
+    els.push_back(e);
+}
+
+void StrokeBatch::AddLine(const StrokeLook& look, const CPoint& a, const CPoint& b)
+{
+    Use(look);
+    CPoint next;
+    Chain& c = ChainFor(a, b, next);
+    AppendLine(c, next);
+    Extend(c);
+}
+
+void StrokeBatch::AddArc(const StrokeLook& look, const CRect& square, const CPoint& from,
+                         const CPoint& to)
+{
+    const PlainArc arc = GetPlainArc(square, from, to);
+    if (!arc.ok)
+        return;
+    if (arc.line) {
+        AddLine(look, arc.start, arc.end);
+        return;
+    }
+    Use(look);
+    // The circle and angles the context's own arc drawing takes from the
+    // rounded ends and centre: the radius cut to whole units.
+    const CPoint& o = arc.centre;
+    Element e;
+    e.arc = true;
+    e.xc = o.x;
+    e.yc = o.y;
+    e.radius = static_cast<int>(std::hypot(arc.start.x - o.x, arc.start.y - o.y));
+    if (arc.start == arc.end) {
+        e.a0 = 0;
+        e.a1 = -kTwoPi;
+    } else {
+        e.a0 = std::atan2(double(arc.start.y - o.y), double(arc.start.x - o.x));
+        e.a1 = std::atan2(double(arc.end.y - o.y), double(arc.end.x - o.x));
+    }
+    CPoint next;
+    Chain& c = ChainFor(from, to, next);
+    if (next == from) { // reached from its far end: run it backwards
+        std::swap(e.a0, e.a1);
+        e.clockwise = true;
+    }
+    e.to = next;
+    c.dropped.clear();
+    c.elements.push_back(e);
+    Extend(c);
+}
+
+void StrokeBatch::Flush()
+{
+    if (m_chains.empty())
+        return;
+    if (m_dc.GetGraphicsContext())
+        StrokeOnContext();
+    else
+        StrokeOnDC();
+    m_chains.clear();
+    m_ends.clear();
+}
+
+void StrokeBatch::StrokeOnContext()
+{
+    wxGraphicsContext* gc = m_dc.GetGraphicsContext();
+    wxGraphicsPenInfo info(LookColour(m_look), m_look.width);
+    info.Cap(m_look.flatCaps ? wxCAP_BUTT : wxCAP_ROUND).Join(wxJOIN_ROUND);
+    if (m_look.picture)
+        info.Stipple(*m_look.picture);
+    gc->SetPen(gc->CreatePen(info));
+    wxGraphicsPath path = gc->CreatePath();
+    for (const Chain& c : m_chains) {
+        path.MoveToPoint(c.start.x, c.start.y);
+        for (const Element& e : c.elements) {
+            if (!e.arc) {
+                path.AddLineToPoint(e.to.x, e.to.y);
+                continue;
+            }
+            // Counter-clockwise on the screen is the negative direction of
+            // the y-down context; a lone arc starts its own figure.
+            if (&e == &c.elements.front())
+                path.MoveToPoint(e.xc + e.radius * std::cos(e.a0), e.yc + e.radius * std::sin(e.a0));
+            path.AddArc(e.xc, e.yc, e.radius, e.a0, e.a1, e.clockwise);
+        }
+    }
+    gc->StrokePath(path);
+    gc->SetPen(m_dc.GetPen()); // the dc's own pen for whatever it draws next
+}
+
+void StrokeBatch::StrokeOnDC()
+{
+    wxPen pen(LookColour(m_look), std::max(1, static_cast<int>(m_look.width)), wxPENSTYLE_SOLID);
+    pen.SetCap(m_look.flatCaps ? wxCAP_BUTT : wxCAP_ROUND);
+    wxDCPenChanger changer(m_dc, pen);
+    wxDCBrushChanger brush(m_dc, *wxTRANSPARENT_BRUSH);
+    std::vector<wxPoint> run;
+    auto flushRun = [&] {
+        if (run.size() > 1)
+            m_dc.DrawLines(static_cast<int>(run.size()), run.data());
+        run.clear();
+    };
+    for (const Chain& c : m_chains) {
+        run.assign(1, wxPoint(c.start.x, c.start.y));
+        for (const Element& e : c.elements) {
+            if (!e.arc) {
+                run.emplace_back(e.to.x, e.to.y);
+                continue;
+            }
+            flushRun();
+            const double from = e.clockwise ? e.a1 : e.a0, to = e.clockwise ? e.a0 : e.a1;
+            m_dc.DrawArc(RoundHalfAway(e.xc + e.radius * std::cos(from)),
+                         RoundHalfAway(e.yc + e.radius * std::sin(from)),
+                         RoundHalfAway(e.xc + e.radius * std::cos(to)),
+                         RoundHalfAway(e.yc + e.radius * std::sin(to)), RoundHalfAway(e.xc),
+                         RoundHalfAway(e.yc));
+            run.assign(1, wxPoint(e.to.x, e.to.y));
+        }
+        flushRun();
+    }
+}
+
+OpenOrOwnBatch::OpenOrOwnBatch(wxDC& dc) : m_batch(StrokeBatch::Open(dc))
+{
+    if (!m_batch)
+        m_batch = &m_own.emplace(dc);
+}

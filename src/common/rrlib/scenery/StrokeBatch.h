@@ -1,0 +1,106 @@
+// Gathers the lines and arcs of one drawing layer and strokes them through
+// the graphics context's own path: pieces that join end to end become one
+// polyline, points that stay on one straight line within a fraction of a
+// pixel are left out, and one pen is made per run of one look. The order of
+// drawing between looks is kept: a new look first strokes what was gathered
+// under the one before.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "Geometry.h"
+
+class wxBitmap;
+class wxDC;
+
+// How a gathered stroke looks; width in logical units.
+struct StrokeLook {
+    COLORREF colour = 0;
+    uint8_t alpha = 255;
+    double width = 1;
+    bool flatCaps = false;
+    const wxBitmap* picture = nullptr; // repeated along the stroke when given
+
+    bool operator==(const StrokeLook&) const = default;
+};
+
+class StrokeBatch {
+public:
+    // With level of detail, drawings that ask may merge what lies closer
+    // together than the eye can tell apart at the context's zoom.
+    explicit StrokeBatch(wxDC& dc, bool levelOfDetail = false);
+    StrokeBatch(const StrokeBatch&) = delete;
+    StrokeBatch& operator=(const StrokeBatch&) = delete;
+    // Strokes what is left.
+    ~StrokeBatch();
+
+    // The batch opened on this context by this thread and still alive, or
+    // null: piece drawings add to it when the network drawing opened one.
+    static StrokeBatch* Open(const wxDC& dc);
+
+    bool LevelOfDetail() const { return m_levelOfDetail; }
+    // Device pixels per logical unit along x.
+    double PixelsPerUnit() const { return m_pixelsPerUnit; }
+
+    void AddLine(const StrokeLook& look, const CPoint& a, const CPoint& b);
+    // The arc of the square's circle counter-clockwise on the screen from the
+    // ray through `from` to the ray through `to`, as DrawPlainArc draws it.
+    void AddArc(const StrokeLook& look, const CRect& square, const CPoint& from, const CPoint& to);
+    // Strokes what was gathered; needed before the context's clip changes.
+    void Flush();
+
+private:
+    struct Element {
+        bool arc = false;
+        CPoint to;              // where the element ends (as the caller gave it)
+        double xc = 0, yc = 0;  // arc centre, radius and angles (radians)
+        double radius = 0;
+        double a0 = 0, a1 = 0;
+        bool clockwise = false; // an arc run backwards
+    };
+    struct Chain {
+        CPoint start;
+        std::vector<Element> elements;
+        std::vector<CPoint> dropped; // points left out of the last line element
+    };
+    using Key = std::pair<int, int>;
+
+    void Use(const StrokeLook& look);
+    // The chain that ends at a or at b, taken off the ends, with the point it
+    // goes on to; else a new chain from a toward b.
+    Chain& ChainFor(const CPoint& a, const CPoint& b, CPoint& next);
+    void Extend(Chain& c);
+    void AppendLine(Chain& c, const CPoint& to);
+    void StrokeOnContext();
+    void StrokeOnDC();
+
+    wxDC& m_dc;
+    bool m_levelOfDetail;
+    double m_pixelsPerUnit = 1;
+    double m_tolerance = 0; // logical units a dropped point may lie off its line
+    StrokeLook m_look;
+    bool m_hasLook = false;
+    std::vector<Chain> m_chains;
+    std::map<Key, size_t> m_ends; // chain by its current end point
+    StrokeBatch* m_outer = nullptr;
+    const wxDC* m_outerDC = nullptr;
+};
+
+// The batch open on the context, or one of its own that strokes when this
+// goes: a drawing routine gathers into the caller's batch when there is one.
+class OpenOrOwnBatch {
+public:
+    explicit OpenOrOwnBatch(wxDC& dc);
+    OpenOrOwnBatch(const OpenOrOwnBatch&) = delete;
+    OpenOrOwnBatch& operator=(const OpenOrOwnBatch&) = delete;
+    StrokeBatch& operator*() const { return *m_batch; }
+    StrokeBatch* operator->() const { return m_batch; }
+
+private:
+    std::optional<StrokeBatch> m_own;
+    StrokeBatch* m_batch = nullptr;
+};

@@ -1,0 +1,176 @@
+// The shortcuts of the network drawing lose nothing a user sees: ties and
+// rails merged at a far zoom against every tie and rail, a tile drawn
+// through the spatial index against the same place of the whole drawing,
+// and pieces that move or settings that change after the index was built.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include "common/TestHome.h"
+#include "foundation/Settings.h"
+#include "scenery/DrawUtil.h"
+#include "track/Jxn.h"
+#include "track/Layout.h"
+#include "track/Track.h"
+#include "track/TrackFixtures.h"
+#include "track/Tracks.h"
+
+namespace {
+
+// A 12000 x 8000 layout: three rows of straight pieces, a curve joining
+// two of them and a turnout with a diverging piece, in the default style.
+//
+//   j0 ─ ─ ─ ─ ─ ─ ─ ─ ─ j8          (row 0, eight pieces)
+//   j9 ─ ─ ─ ─ ─ ─ ─ ─ ─ j17 ╮       (row 1, curve to row 2)
+//   j18 ─ ─ ─ ─ ─ ─ ─ ─ ─ j26 ╯
+//          ╲ (diverging from j20)
+class DrawDetailTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        layout.SetWidth(12000);
+        layout.SetHeight(8000);
+        Tracks& t = layout.GetTracks();
+        std::vector<std::vector<int>> rows;
+        for (int row = 0; row < 3; ++row) {
+            std::vector<int> jxns;
+            for (int i = 0; i <= 8; ++i)
+                jxns.push_back(AddJxn(t, 1000 + i * 1200, 1500 + row * 2000));
+            for (int i = 0; i < 8; ++i)
+                AddTrack(t, jxns[i], jxns[i + 1]);
+            rows.push_back(jxns);
+        }
+        t.NewCurve(rows[1][8], rows[2][8], CPoint(10600, 4500), 1000, false, false);
+        AddTrack(t, rows[2][2], AddJxn(t, 5000, 7000));
+        t.ResolveAllLinks();
+        t.RebuildAllJxnLinks();
+        moving = rows[2][4];
+    }
+
+    wxImage Render(int width, int height, double zoom, const CPoint& origin, const CRect* clip,
+                   bool levelOfDetail = true)
+    {
+        wxBitmap bmp(width, height, 24);
+        {
+            wxMemoryDC dc(bmp);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetUserScale(zoom, zoom);
+            dc.SetLogicalOrigin(origin.x, origin.y);
+            LayoutDrawOptions options{.tracks = TrackDrawOptions::ViewDefaults()};
+            options.tracks.levelOfDetail = levelOfDetail;
+            layout.Draw(dc, clip, options);
+        }
+        return bmp.ConvertToImage();
+    }
+
+    ScopedTestHome home;
+    Layout layout;
+    int moving = 0;
+};
+
+struct Difference {
+    double meanPerChannel = 0; // 0 … 255
+    int farPixels = 0;          // some channel off by more than 64
+    int inkPixels = 0;          // not white in the first picture
+};
+
+Difference Compare(const wxImage& a, const wxImage& b)
+{
+    Difference d;
+    double sum = 0;
+    const unsigned char* pa = a.GetData();
+    const unsigned char* pb = b.GetData();
+    const int n = a.GetWidth() * a.GetHeight();
+    for (int i = 0; i < n; ++i) {
+        bool far = false, ink = false;
+        for (int c = 0; c < 3; ++c) {
+            const int diff = std::abs(pa[3 * i + c] - pb[3 * i + c]);
+            sum += diff;
+            far = far || diff > 64;
+            ink = ink || pa[3 * i + c] < 250;
+        }
+        d.farPixels += far;
+        d.inkPixels += ink;
+    }
+    d.meanPerChannel = sum / (3.0 * n);
+    return d;
+}
+
+} // namespace
+
+// The whole layout at zooms where ties run together (and rails merge) looks
+// as it does with every tie and rail drawn: a few pixels of the edges at most.
+TEST_F(DrawDetailTest, FarViewWithTheShortcutLooksLikeTheFullDrawing)
+{
+    for (const double zoom : {0.02, 0.04, 0.07}) {
+        const int w = static_cast<int>(12000 * zoom), h = static_cast<int>(8000 * zoom);
+        const wxImage fast = Render(w, h, zoom, CPoint(), nullptr, true);
+        const wxImage full = Render(w, h, zoom, CPoint(), nullptr, false);
+        const Difference d = Compare(full, fast);
+        EXPECT_GT(d.inkPixels, w * h / 50) << zoom; // the network is there
+        EXPECT_LT(d.meanPerChannel, 3.0) << zoom;
+        EXPECT_LT(d.farPixels, d.inkPixels / 20) << zoom;
+    }
+}
+
+// A tile drawn with its clip through the spatial index has the pixels of
+// the same place of the whole drawing, also after a junction far away moved
+// into the tile with the ends of its pieces: the index is built again, never
+// left with the old bounds.
+TEST_F(DrawDetailTest, TileMatchesTheWholeDrawingAfterAPieceMoved)
+{
+    constexpr double kZoom = 0.25;
+    const CPoint origin(5400, 1000); // the tile holds junction 4 of row 0
+    const CRect clip(origin.x, origin.y, origin.x + 1024, origin.y + 1024);
+    auto tile = [&] { return Render(256, 256, kZoom, origin, &clip); };
+    auto expectSame = [&](const char* when) {
+        const wxImage whole = Render(3000, 2000, kZoom, CPoint(), nullptr);
+        const Difference d =
+            Compare(whole.GetSubImage(wxRect(origin.x / 4, origin.y / 4, 256, 256)), tile());
+        EXPECT_GT(d.inkPixels, 1000) << when;
+        EXPECT_LE(d.farPixels, 40) << when;
+    };
+    expectSame("first drawing");
+    const wxImage before = tile();
+
+    // Junction 4 of row 2, 4000 units below, comes up into the tile.
+    Tracks& t = layout.GetTracks();
+    Jxn* j = t.FindJxn(moving);
+    ASSERT_NE(j, nullptr);
+    j->SetPoint(CPoint(5900, 1900));
+    t.ResolveAllLinks();
+    expectSame("moved into the tile");
+    EXPECT_GT(Compare(before, tile()).farPixels, 50);
+    j->SetPoint(CPoint(5800, 5500));
+    t.ResolveAllLinks();
+    expectSame("moved back");
+    EXPECT_LE(Compare(before, tile()).farPixels, 40);
+}
+
+// Junction bounds follow the setting texts as soon as they change, though
+// they are no longer parsed on every call.
+TEST_F(DrawDetailTest, JunctionBoundsFollowTheirSettings)
+{
+    SettingGuard hilite{SettingNo::HiliteSize};
+    SettingGuard dist{SettingNo::DistFromSwitch};
+    Jxn* j = layout.GetTracks().FindJxn(moving);
+    ASSERT_NE(j, nullptr);
+    struct Case {
+        const char* hiliteSize;
+        const char* distFromSwitch;
+        int half;
+    };
+    for (const Case& c : {Case{"34", "180", 214}, Case{"50", "180", 230}, Case{"x", "180", 180},
+                          Case{"0", "0", 6}, Case{"34", "180", 214}}) {
+        GetSettings()[SettingNo::HiliteSize].value = c.hiliteSize;
+        GetSettings()[SettingNo::DistFromSwitch].value = c.distFromSwitch;
+        CRect b;
+        j->GetBounds(b);
+        EXPECT_EQ(b.Width(), 2 * c.half) << c.hiliteSize << " " << c.distFromSwitch;
+    }
+}
