@@ -15,6 +15,7 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "view/KZMView.h"
+#include "view/PlateSys.h"
 
 using namespace doctest;
 
@@ -60,4 +61,31 @@ TEST_F(ViewTest, ViewDrawsTheSampleWithItsTrains)
     view->displayFlags &= ~VF_TRAINS;
     img = DrawView(*view);
     EXPECT_GT(img.GetRed(at.x, at.y), 60);
+}
+
+// Paints draw through the tile cache: tiles drawn once are reused at the same
+// zoom, a new zoom builds the cache again, and an edit's refresh draws only
+// the tiles it meets.
+TEST_F(ViewTest, PaintsReuseTheTileCacheUntilTheZoomChanges)
+{
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    DrawView(*view);
+    CPlateSys* cache = view->GetPlateSys();
+    ASSERT_NE(cache, nullptr);
+    const int drawn = cache->stats.tilesRendered;
+    EXPECT_GT(drawn, 0);
+    DrawView(*view);
+    EXPECT_EQ(view->GetPlateSys(), cache);
+    EXPECT_EQ(cache->stats.tilesRendered, drawn);
+
+    const CRect visible = view->GetVisibleRect();
+    view->RefreshLayoutRect(CRect(visible.left, visible.top, visible.left + 10, visible.top + 10),
+                            false);
+    EXPECT_EQ(cache->stats.tilesRendered, drawn + 1);
+
+    view->ZoomIn();
+    DrawView(*view);
+    ASSERT_NE(view->GetPlateSys(), nullptr);
+    EXPECT_EQ(view->GetPlateSys()->stats.tilesRendered, drawn);
 }

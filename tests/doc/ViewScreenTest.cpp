@@ -13,6 +13,7 @@
 #include "foundation/Settings.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
+#include "view/PlateSys.h"
 
 // Last: the X headers define names the toolkit's headers use.
 #include <X11/Xlib.h>
@@ -128,4 +129,25 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
         [&] { return view->GetScrollPixels().x == before.x - 3 * view->GetLineSize().cx; }, 2000))
         << view->GetScrollPixels().x << " from " << before.x;
     ComparePicture(uitest::Shot(*canvas), kPictures[2]);
+}
+
+// Two damaged places, a running train's old and new bounds say, are composed
+// from the cached tiles one by one: no tile is drawn again.
+TEST_F(ViewTest, DamagedPlacesAreComposedFromTheTiles)
+{
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    view->GetFrame()->SetClientSize(640, 400);
+    view->GetCanvas()->Refresh();
+    ASSERT_TRUE(SettleUntil([&] { return view->GetPlateSys() != nullptr; }));
+    uitest::Settle(200);
+    CPlateSys* cache = view->GetPlateSys();
+    const int drawn = cache->stats.tilesRendered;
+    const int blitted = cache->stats.tilesBlitted;
+    const CRect v = view->GetVisibleRect();
+    view->InvalidateLayoutRect(CRect(v.left, v.top, v.left + 20, v.top + 20));
+    view->InvalidateLayoutRect(CRect(v.right - 20, v.bottom - 20, v.right, v.bottom));
+    ASSERT_TRUE(SettleUntil([&] { return cache->stats.tilesBlitted > blitted; }));
+    EXPECT_EQ(view->GetPlateSys(), cache);
+    EXPECT_EQ(cache->stats.tilesRendered, drawn);
 }

@@ -15,8 +15,12 @@
 #include "scenery/DrawUtil.h"
 #include "track/Layout.h"
 #include "track/Track.h"
+#include "track/LayoutDrawLock.h"
 #include "track/TrkPos.h"
 #include "trains/Trains.h"
+#include "view/LayoutImage.h"
+#include "view/LayoutPrintout.h"
+#include "view/PlateSys.h"
 #include "view/ViewServices.h"
 #include "view/tools/Tool.h"
 
@@ -277,6 +281,19 @@ bool CKZMView::RunCommand(int id)
     case ID_VIEW_ZOOM_IN: ZoomIn(); return true;
     case ID_VIEW_ZOOM_OUT: ZoomOut(); return true;
     case ID_VIEW_FIT_WINDOW: FitToWindow(); return true;
+    case ID_VIEW_PRINT:
+    case ID_VIEW_PRINT_DIRECT:
+    case ID_VIEW_PRINT_PREVIEW: {
+        Layout* layout = GetLayout();
+        if (!layout)
+            return true;
+        wxWindow* parent = GetFrame();
+        if (id == ID_VIEW_PRINT_PREVIEW)
+            PreviewLayoutPrint(parent, *layout, GetBackgroundPicture(), displayFlags);
+        else
+            PrintLayout(parent, *layout, GetBackgroundPicture(), displayFlags, id == ID_VIEW_PRINT);
+        return true;
+    }
     default: break;
     }
     if (id < ID_VIEW_SCROLL_FIRST || id > ID_VIEW_SCROLL_LAST)
@@ -436,10 +453,16 @@ void CKZMView::RefreshLayoutRect(const CRect& rect, bool invalidate)
 {
     if (rect.IsRectEmpty())
         return;
-    // The render cache draws the area again here (whole tiles for the
-    // layout's extent); without one it is built anew.
-    if (!m_plateSysBuilt)
+    // Whole tiles for the layout's extent, else only the rectangle; without
+    // a cache it is built anew.
+    if (!m_plateSys) {
         ResetPlateSys();
+    } else if (GetLayout()) {
+        UpdateLayerOptions();
+        const Layout& layout = *GetLayout();
+        const bool whole = rect == CRect(0, 0, layout.GetWidth(), layout.GetHeight());
+        m_plateSys->Paint(rect, whole ? 1 : 2);
+    }
     if (invalidate)
         InvalidateLayoutRect(rect);
 }
@@ -453,12 +476,62 @@ void CKZMView::RefreshAndNotify(const CRect& rect, bool notify, int hint)
     }
 }
 
+const wxImage* CKZMView::GetBackgroundPicture() const
+{
+    CKZMDoc* doc = GetKZMDoc();
+    return doc && doc->HasBackground() && doc->GetBackground().IsOk() ? &doc->GetBackground()
+                                                                      : nullptr;
+}
+
+wxPrintout* CKZMView::OnCreatePrintout()
+{
+    Layout* layout = GetLayout();
+    return layout ? new CLayoutPrintout(*layout, GetBackgroundPicture(), displayFlags) : nullptr;
+}
+
+bool CKZMView::SaveLayoutImage(const CString& path, int percent, bool plain)
+{
+    Layout* layout = GetLayout();
+    if (!layout)
+        return false;
+    const bool saved =
+        ::SaveLayoutImage(path, percent, *layout, GetBackgroundPicture(), displayFlags, plain);
+    DiscardPlateSys(); // the plain picture's settings came and went
+    InvalidateAll(false);
+    return saved;
+}
+
 bool CKZMView::ResetPlateSys()
 {
     StopRenderWorker();
-    // The render cache is rebuilt here for the client area, with the
-    // layers below as its callbacks.
-    m_plateSysBuilt = true;
+    m_plateSys.reset();
+    Layout* layout = GetLayout();
+    CKZMDoc* doc = GetKZMDoc();
+    if (!layout || !doc)
+        return false;
+    const wxImage* background = GetBackgroundPicture();
+    BackgroundPlacement placement;
+    placement.layoutWidth = layout->GetWidth();
+    placement.layoutHeight = layout->GetHeight();
+    if (background) {
+        placement.pictureWidth = background->GetWidth();
+        placement.pictureHeight = background->GetHeight();
+    }
+    placement.origin = layout->GetBackgroundOrigin();
+    placement.size = layout->GetBackgroundSize();
+    UpdateLayerOptions();
+    const wxSize client = GetClientPixels();
+    m_plateSys = std::make_unique<CPlateSys>(
+        *this, background, layout->GetFillColor(), placement,
+        [this](wxDC& dc, const CRect& rect) {
+            if (Layout* l = GetLayout())
+                l->Draw(dc, &rect, m_layerOptions);
+        },
+        [this](wxDC& dc, const CRect& rect) { DrawOverlayLayer(dc, &rect); },
+        wxRect(0, 0, client.x, client.y));
+    if (!m_plateSys->AllocateFront())
+        return false;
+    m_plateSys->SetUseBackgroundImage((displayFlags & VF_BACKGROUND) != 0);
     return true;
 }
 
@@ -466,7 +539,64 @@ void CKZMView::DiscardPlateSys()
 {
     StopRenderWorker();
     m_layoutUnitsPerPixel = 0.0;
-    m_plateSysBuilt = false;
+    m_plateSys.reset();
+}
+
+void CKZMView::StopRenderWorker()
+{
+    if (m_plateSys)
+        m_plateSys->StopWorker();
+}
+
+void CKZMView::RequestBackgroundRendering(const CRect& rect)
+{
+    if (m_plateSys)
+        m_plateSys->RequestBackgroundRender(rect);
+    else
+        RepaintOverviewMap();
+}
+
+void CKZMView::ResetFrontPlate()
+{
+    if (m_plateSys)
+        m_plateSys->ResetFront();
+}
+
+void CKZMView::UpdateLayerOptions()
+{
+    Layout* layout = GetLayout();
+    if (!layout)
+        return;
+    const ViewDrawState state = CurrentDrawState(false);
+    LayoutDrawLock lock;
+    m_layerOptions = ViewLayoutOptions(displayFlags, state);
+    layout->SetDisplayFlags(displayFlags);
+}
+
+CSize CKZMView::GetLayoutSize() const
+{
+    const Layout* layout = GetLayout();
+    return layout ? CSize(layout->GetWidth(), layout->GetHeight()) : CSize(0, 0);
+}
+
+void CKZMView::PostCommand(int id)
+{
+    switch (id) {
+    case kCmdStopRenderWorker:
+        StopRenderWorker();
+        break;
+    case kCmdRenderVisible:
+        if (m_plateSys)
+            m_plateSys->RenderVisibleInBackground();
+        break;
+    case kCmdRefresh:
+        // The new front plate shows nothing until the next paint.
+        InvalidateAll(false);
+        GetDocServices().PostMainCommand(kRefreshCommand);
+        break;
+    default: // the end of a pre-render pass: the cache starts any pending one itself
+        break;
+    }
 }
 
 void CKZMView::ApplyLayoutSize(bool scaleContents)
@@ -524,16 +654,14 @@ void CKZMView::PaintClient(wxDC& dc, const wxRect* update)
     CRect clip = mapping.ToLogical(area);
     if (clip.IsRectEmpty())
         return;
-    if (!m_plateSysBuilt || zoomChanged)
+    if (!m_plateSys || zoomChanged)
         ResetPlateSys();
     clip.InflateRect(100, 100);
-    // The render cache composes the tiles and the overlay here; until then
-    // the layers are drawn straight into the (buffered) context.
-    dc.SetBackground(wxBrush(ToWxColour(layout->GetFillColor())));
-    dc.Clear();
-    mapping.Apply(dc);
-    DrawLayoutLayer(dc, clip);
-    DrawOverlayLayer(dc, &clip);
+    if (!m_plateSys || !m_plateSys->HasFront())
+        return; // nothing new until a resize or a zoom builds it again
+    UpdateLayerOptions();
+    m_plateSys->SetUseBackgroundImage((displayFlags & VF_BACKGROUND) != 0);
+    m_plateSys->PaintToScreen(dc, clip);
     if (zoomChanged)
         RequestBackgroundRendering(clip);
 }
@@ -548,6 +676,13 @@ void CKZMView::DrawLayout(wxDC& dc, const CRect& rect, bool jxnPane)
     Layout* layout = GetLayout();
     if (!layout)
         return;
+    const LayoutDrawOptions options = ViewLayoutOptions(displayFlags, CurrentDrawState(jxnPane));
+    layout->SetDisplayFlags(displayFlags);
+    layout->Draw(dc, &rect, options);
+}
+
+ViewDrawState CKZMView::CurrentDrawState(bool jxnPane) const
+{
     ViewDrawState state;
     state.editOrTrackTool = ToolIs(ToolKind::Edit) || ToolIs(ToolKind::Track);
     state.sceneryTool = ToolIs(ToolKind::Scenery);
@@ -555,9 +690,7 @@ void CKZMView::DrawLayout(wxDC& dc, const CRect& rect, bool jxnPane)
     state.runTool = ToolIs(ToolKind::Run);
     state.junctionPane = jxnPane && GetViewServices().IsJxnPaneVisible();
     state.junctionActions = (GetSettings().GetInt(SettingNo::JunctionActions) & 2) != 0;
-    const LayoutDrawOptions options = ViewLayoutOptions(displayFlags, state);
-    layout->SetDisplayFlags(displayFlags);
-    layout->Draw(dc, &rect, options);
+    return state;
 }
 
 void CKZMView::DrawOverlayLayer(wxDC& dc, const CRect* rect)
@@ -577,11 +710,26 @@ void CKZMView::DrawOverlayLayer(wxDC& dc, const CRect* rect)
 void CKZMView::OnPaint()
 {
     ZoomCanvas* canvas = GetCanvas();
-    wxBufferedPaintDC dc(canvas);
+    // The front plate is the buffer.
+    wxPaintDC dc(canvas);
     if (!GetKZMDoc())
         return;
-    const wxRect update = canvas->GetUpdateClientRect();
-    PaintClient(dc, update.IsEmpty() ? nullptr : &update);
+    // Several damaged places (a running train's old and new bounds, say) are
+    // composed one by one from the cached tiles, not as their bounding box.
+    std::vector<CRect> damaged;
+    for (wxRegionIterator it(canvas->GetUpdateRegion()); it; ++it) {
+        CRect logical = GetMapping().ToLogical(it.GetRect());
+        logical.InflateRect(1, 1);
+        damaged.push_back(logical);
+    }
+    if (damaged.size() > 1 && m_plateSys && m_plateSys->HasFront() &&
+        PixelsToLayout(1) == m_lastPaintUnits) {
+        UpdateLayerOptions();
+        m_plateSys->PaintDamaged(dc, damaged);
+    } else {
+        const wxRect update = canvas->GetUpdateClientRect();
+        PaintClient(dc, update.IsEmpty() ? nullptr : &update);
+    }
     // After each paint until the deferred start has run.
     if (!noDeferredStart && GetFrame())
         wxQueueEvent(GetFrame(), new wxCommandEvent(wxEVT_MENU, ID_DEFERRED_START));

@@ -16,9 +16,11 @@
 #include "foundation/WindowPlacement.h"
 #include "scenery/Hiliter.h"
 #include "view/DisplayFlags.h"
+#include "view/PlateHost.h"
 #include "view/ZoomView.h"
 
 class CKZMDoc;
+class CPlateSys;
 class Layout;
 class ModelessMgr;
 class TrkPos;
@@ -28,6 +30,9 @@ enum : int {
     ID_VIEW_ZOOM_IN = 32780,
     ID_VIEW_ZOOM_OUT = 32781,
     ID_VIEW_FIT_WINDOW = 32842,
+    ID_VIEW_PRINT = 57607,
+    ID_VIEW_PRINT_DIRECT = 57608, // without the print dialog
+    ID_VIEW_PRINT_PREVIEW = 57609,
     // Scroll messages to the view: vertical top, bottom, page up, page
     // down, line up, line down, then the same six horizontally.
     ID_VIEW_SCROLL_FIRST = 33728,
@@ -45,7 +50,7 @@ public:
     CRect rect;
 };
 
-class CKZMView : public CZoomView, public PlacementView {
+class CKZMView : public CZoomView, public PlacementView, public PlateHost {
 public:
     CKZMView();
     ~CKZMView() override;
@@ -153,6 +158,22 @@ public:
     void DrawLayout(wxDC& dc, const CRect& rect, bool jxnPane);
 
     Hiliter& GetHiliter() { return m_hiliter; }
+    // The document's background picture, or null without one.
+    const wxImage* GetBackgroundPicture() const;
+    // The framework's Print and Print Preview commands print through it.
+    wxPrintout* OnCreatePrintout() override;
+    // A picture of the whole layout at the percentage (the plain picture
+    // unless told otherwise); false after its message.
+    bool SaveLayoutImage(const CString& path, int percent, bool plain = true);
+    // The render cache; null until the first paint after it was dropped.
+    CPlateSys* GetPlateSys() const { return m_plateSys.get(); }
+
+    // --- PlateHost
+    ViewMapping GetMapping() const override { return CZoomView::GetMapping(); }
+    wxSize GetClientSize() const override { return GetClientPixels(); }
+    CSize GetLayoutSize() const override;
+    void PostCommand(int id) override;
+    bool AllowsBackgroundRendering() const override { return allowBackgroundRendering; }
     // The modeless dialogs opened from this view; null before the window.
     ModelessMgr* GetModelessMgr() const { return m_modeless.get(); }
 
@@ -172,16 +193,22 @@ private:
     // A scroll the user asked for: one step of the framework's kinds.
     void UserScroll(wxEventType kind, bool vertical);
     // The worker and the front image: the other places the cache is reached.
-    void StopRenderWorker() {}
-    void RequestBackgroundRendering(const CRect& /*rect*/) {}
-    void ResetFrontPlate() {}
+    void StopRenderWorker();
+    void RequestBackgroundRendering(const CRect& rect);
+    void ResetFrontPlate();
+    // The options of the cached layers, worked out on the UI thread (the
+    // tools and panes live there) and read by the pre-render worker under
+    // the drawing lock.
+    void UpdateLayerOptions();
+    ViewDrawState CurrentDrawState(bool jxnPane) const;
 
     std::unique_ptr<ModelessMgr> m_modeless;
     Hiliter m_hiliter;
     double m_layoutUnitsPerPixel = 0.0;
     // Refits as the window takes its size until the zoom is set.
     bool m_refitOnSize = false;
-    bool m_plateSysBuilt = false;
+    std::unique_ptr<CPlateSys> m_plateSys;
+    LayoutDrawOptions m_layerOptions;
     // Layout units per pixel of the last paint: a change means a new zoom.
     double m_lastPaintUnits = 0.0;
 
