@@ -4,7 +4,10 @@
 
 #include <cstdio>
 
+#include <gtest/gtest.h>
+
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -33,4 +36,19 @@ bool StartToolkitForTests(char* argv0, MakeApp makeApp)
     // A log message must never open a window nobody can close.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     return true;
+}
+
+// The whole main of a test folder whose tests draw through a plain
+// application object: the toolkit started, the image handlers added.
+inline int RunTestsWithPlainToolkit(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS(); // listing needs no display
+    if (!StartToolkitForTests(argv[0], [] { return new wxApp; }))
+        return 1;
+    wxInitAllImageHandlers();
+    const int rc = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return rc;
 }
