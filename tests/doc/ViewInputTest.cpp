@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <wx/dcmemory.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 
 #include "doc/ViewTestFixture.h"
@@ -283,4 +284,20 @@ TEST_F(ViewInputTest, EveryReleasedKeyReachesTheScripts)
     run.hoverNumber = 8;
     Press(*view, WXK_DELETE);
     EXPECT_EQ(services.deleted, std::vector<int>{7});
+}
+
+TEST_F(ViewInputTest, ActivationMakesTheTooltipOnlyWhenTipsAreOn)
+{
+    CKZMView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    GetSettings().SetBool(SettingNo::ShowToolTips, false);
+    view->OnActivateView(true, view, nullptr);
+    EXPECT_EQ(view->GetCanvas()->GetToolTip(), nullptr);
+    GetSettings().SetBool(SettingNo::ShowToolTips, true);
+    view->OnActivateView(true, view, nullptr);
+    wxToolTip* tip = view->GetCanvas()->GetToolTip();
+    EXPECT_NE(tip, nullptr);
+    view->OnActivateView(true, view, nullptr);
+    EXPECT_EQ(view->GetCanvas()->GetToolTip(), tip); // made once
+    GetSettings().SetBool(SettingNo::ShowToolTips, false);
 }

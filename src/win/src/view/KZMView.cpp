@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/docmdi.h>
+#include <wx/tooltip.h>
 
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
@@ -183,6 +184,21 @@ void CKZMView::OnActivateView(bool activate, wxView* activeView, wxView* deactiv
     services.OnViewActivated(*this);
     wxView::OnActivateView(activate, activeView, deactiveView);
     m_layoutUnitsPerPixel = 0.0;
+    if (GetSettings().GetBool(SettingNo::ShowToolTips))
+        EnsureToolTip();
+}
+
+void CKZMView::EnsureToolTip()
+{
+    ZoomCanvas* canvas = GetCanvas();
+    if (!canvas || canvas->GetToolTip())
+        return;
+    // One tip over the whole client area; the current tool sets its text.
+    // GTK wraps long tips itself (the maximum width is a Windows setting).
+    wxToolTip::Enable(true);
+    wxToolTip::SetDelay(100);
+    wxToolTip::SetAutoPop(10000);
+    canvas->SetToolTip(new wxToolTip(wxEmptyString));
 }
 
 void CKZMView::OnUpdate(wxView*, wxObject* hint)
@@ -311,6 +327,11 @@ void CKZMView::UserScroll(wxEventType kind, bool vertical)
     const CRect before = GetVisibleRect();
     const wxPoint from = GetScrollPixels();
     ScrollStep(kind, vertical);
+    AfterBarScroll(before, from);
+}
+
+void CKZMView::AfterBarScroll(const CRect& before, const wxPoint& from)
+{
     if (GetScrollPixels() == from)
         return;
     // Moving the view away from a running train stops following it.
@@ -764,8 +785,13 @@ void CKZMView::OnCanvasEvent(wxEvent& event)
         event.Skip();
         if (type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_LINEUP ||
             type == wxEVT_SCROLLWIN_LINEDOWN || type == wxEVT_SCROLLWIN_PAGEUP ||
-            type == wxEVT_SCROLLWIN_PAGEDOWN)
-            RequestBackgroundRendering(GetVisibleRect());
+            type == wxEVT_SCROLLWIN_PAGEDOWN || type == wxEVT_SCROLLWIN_TOP ||
+            type == wxEVT_SCROLLWIN_BOTTOM) {
+            // The scroll bar moves the view after this handler: look once it has.
+            const CRect before = GetVisibleRect();
+            const wxPoint from = GetScrollPixels();
+            GetCanvas()->CallAfter([this, before, from] { AfterBarScroll(before, from); });
+        }
     }
 }
 

@@ -190,8 +190,12 @@ private:
     // The arrow keys: a scroll command with the run tool, else a nudge.
     void OnArrowKey(int virtualKey, bool control);
     void DeleteHoverObject();
+    // The view's tooltip, made once when "ShowToolTips" is on.
+    void EnsureToolTip();
     // A scroll the user asked for: one step of the framework's kinds.
     void UserScroll(wxEventType kind, bool vertical);
+    // After any scroll the user made: following stops and pre-rendering is asked for.
+    void AfterBarScroll(const CRect& before, const wxPoint& from);
     // The worker and the front image: the other places the cache is reached.
     void StopRenderWorker();
     void RequestBackgroundRendering(const CRect& rect);
