@@ -57,3 +57,23 @@ TEST(DisplayFlags, JunctionMarksAndActionRings)
     EXPECT_FALSE(PlainLayoutOptions(kNewViewFlags | VF_NO_EXPORT_MARKS, true).tracks.routeMarks);
     EXPECT_FALSE(PlainLayoutOptions(kNewViewFlags, false).tracks.routeMarks);
 }
+
+TEST(DisplayFlags, TrackBitsFollowTheRoadStyleAndBack)
+{
+    RoadStyle style;
+    style.showtr = 1;
+    style.showra = 2; // only exactly 1 counts
+    style.showt = 1;
+    style.showrb = 0;
+    uint32_t flags = VF_GRID | VF_RAILS | VF_ROADBED | VF_TRAINS;
+    SetViewTrackDrawFlags(style, flags);
+    EXPECT_EQ(flags, VF_GRID | VF_TRAINS | VF_TRACK_LINES | VF_TIES);
+
+    RoadStyle back;
+    EXPECT_TRUE(GetViewTrackDrawFlags(VF_TIES | VF_GRID, back));
+    EXPECT_EQ(back.showt, 1);
+    EXPECT_EQ(back.showtr, 0);
+    EXPECT_EQ(back.showra, 0);
+    EXPECT_EQ(back.showrb, 0);
+    EXPECT_FALSE(GetViewTrackDrawFlags(VF_RAILS, back));
+}

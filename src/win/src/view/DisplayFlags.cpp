@@ -67,3 +67,33 @@ LayoutDrawOptions PlainLayoutOptions(uint32_t flags, bool exporting)
     o.tracks.routeMarks = exporting && !(flags & VF_NO_EXPORT_MARKS);
     return o;
 }
+
+namespace {
+
+struct TrackBit {
+    uint32_t bit;
+    int RoadStyle::*flag;
+};
+constexpr TrackBit kTrackBits[] = {{VF_TRACK_LINES, &RoadStyle::showtr},
+                                   {VF_RAILS, &RoadStyle::showra},
+                                   {VF_TIES, &RoadStyle::showt},
+                                   {VF_ROADBED, &RoadStyle::showrb}};
+
+} // namespace
+
+void SetViewTrackDrawFlags(const RoadStyle& style, uint32_t& flags)
+{
+    for (const TrackBit& b : kTrackBits) {
+        if (style.*b.flag == 1)
+            flags |= b.bit;
+        else
+            flags &= ~b.bit;
+    }
+}
+
+bool GetViewTrackDrawFlags(uint32_t flags, RoadStyle& style)
+{
+    for (const TrackBit& b : kTrackBits)
+        style.*b.flag = (flags & b.bit) ? 1 : 0;
+    return (flags & VF_TIES) != 0;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "scenery/RoadStyle.h"
 #include "track/Layout.h"
 
 // Display flag bits of the view.
@@ -55,3 +56,10 @@ LayoutDrawOptions ViewLayoutOptions(uint32_t& flags, const ViewDrawState& state)
 // 0x20, scenery numbers and the scenery grid are off, and an export draws the
 // junction marks unless 0x100 is set.
 LayoutDrawOptions PlainLayoutOptions(uint32_t flags, bool exporting);
+
+// The four track bits of a view (track line 0x2, rails 0x8, ties 0x400,
+// roadbed 0x800) from a road style's show flags: a bit is set when its flag
+// is exactly 1. The other bits stay.
+void SetViewTrackDrawFlags(const RoadStyle& style, uint32_t& flags);
+// The style's four show flags from the view's bits; whether ties are shown.
+bool GetViewTrackDrawFlags(uint32_t flags, RoadStyle& style);
