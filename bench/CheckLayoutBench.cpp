@@ -3,10 +3,9 @@
 // on the same junctions, junctions close together) go through indexes.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
+#include "BenchNetwork.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Track.h"
@@ -20,13 +19,7 @@ namespace {
 std::unique_ptr<Layout> MakeNetwork(int pieces)
 {
     // Keep the benchmark away from the user's own settings.
-    static const bool homeSet = [] {
-        const auto home = std::filesystem::temp_directory_path() / "vm-bench-home";
-        std::filesystem::create_directories(home);
-        ::setenv("VELMORANTIS_HOME", home.c_str(), 0);
-        return true;
-    }();
-    (void)homeSet;
+    UseBenchHome();
 
     auto layout = std::make_unique<Layout>();
     Tracks& t = layout->GetTracks();
