@@ -1,7 +1,8 @@
 // The shortcuts of the network drawing lose nothing a user sees: ties and
 // rails merged at a far zoom against every tie and rail, a tile drawn
 // through the spatial index against the same place of the whole drawing,
-// and pieces that move or settings that change after the index was built.
+// pieces that move or settings that change after the index was built, and
+// text too small to read drawn as faint bars.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,8 @@
 
 #include "common/TestHome.h"
 #include "foundation/Settings.h"
+#include "scenery/ScnObj.h"
+#include "scenery/ScnObjList.h"
 #include "scenery/DrawUtil.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
@@ -72,6 +75,16 @@ protected:
     Layout layout;
     int moving = 0;
 };
+
+// Pixels with ink in the rectangle of the picture.
+int InkIn(const wxImage& img, const wxRect& r)
+{
+    int ink = 0;
+    for (int y = std::max(r.y, 0); y < std::min(r.GetBottom() + 1, img.GetHeight()); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.GetRight() + 1, img.GetWidth()); ++x)
+            ink += img.GetRed(x, y) < 230 || img.GetGreen(x, y) < 230 || img.GetBlue(x, y) < 230;
+    return ink;
+}
 
 struct Difference {
     double meanPerChannel = 0; // 0 … 255
@@ -172,5 +185,73 @@ TEST_F(DrawDetailTest, JunctionBoundsFollowTheirSettings)
         CRect b;
         j->GetBounds(b);
         EXPECT_EQ(b.Width(), 2 * c.half) << c.hiliteSize << " " << c.distFromSwitch;
+    }
+}
+
+// Texts of the scenery (one line, turned, a wrapped block) and track labels:
+// too small to read they are faint bars where their letters would smudge,
+// close to the drawing of every glyph; big enough to read they are drawn
+// exactly as without the shortcut.
+TEST_F(DrawDetailTest, UnreadableTextIsABarAndReadableTextIsUnchanged)
+{
+    Tracks& t = layout.GetTracks();
+    struct Text {
+        CRect r;
+        const char* text;
+        double degrees;
+        bool wrap;
+    };
+    const Text texts[] = {
+        {CRect(1500, 2300, 4500, 2700), "Engine House Number Twelve", 0, false},
+        {CRect(6000, 2300, 9000, 2700), "Freight Depot", 30, false},
+        {CRect(2000, 6200, 3800, 7400), "Coal Tower and Sand House", 0, true},
+    };
+    std::vector<wxRect> areas;
+    for (const Text& x : texts) {
+        ScnObj* s = ScnObj::ScnObjInRect(&t, x.r, SCN_TEXT);
+        s->GetStyle().txtcolor = 0;
+        s->GetStyle().wrap = x.wrap;
+        s->SetText(x.text);
+        s->SetRotation(x.degrees);
+        s->ResolveLinks();
+        t.GetScenery().Append(s);
+        areas.push_back(wxRect(x.r.left, x.r.top - 800, x.r.Width(), x.r.Height() + 1600));
+    }
+    int labelled = 0;
+    for (CObj* obj : t.GetTrackList().Items())
+        if (auto* piece = dynamic_cast<Track*>(obj); piece && labelled++ % 3 == 0)
+            piece->SetTag("Main 7");
+
+    for (const double zoom : {0.03, 0.04}) {
+        const int w = static_cast<int>(12000 * zoom), h = static_cast<int>(8000 * zoom);
+        const wxImage fast = Render(w, h, zoom, CPoint(), nullptr, true);
+        const wxImage full = Render(w, h, zoom, CPoint(), nullptr, false);
+        const Difference d = Compare(full, fast);
+        EXPECT_LT(d.meanPerChannel, 3.0) << zoom;
+        EXPECT_LT(d.farPixels, d.inkPixels / 20) << zoom;
+        for (const wxRect& a : areas) {
+            const wxRect px(a.x * zoom, a.y * zoom, a.width * zoom, a.height * zoom);
+            const int letters = InkIn(full, px), bar = InkIn(fast, px);
+            EXPECT_GT(letters, 5) << zoom;
+            EXPECT_GT(bar, letters / 3) << zoom; // a bar, not nothing
+            EXPECT_LT(bar, letters * 3) << zoom;
+        }
+    }
+    // Lines of 12 and 50 pixels are read: the same pixels either way (ties
+    // merge at the far zoom, so there only the texts' own rectangles count).
+    for (const double zoom : {0.06, 0.25}) {
+        const wxImage fast = Render(900, 600, zoom, CPoint(1000, 1000), nullptr, true);
+        const wxImage full = Render(900, 600, zoom, CPoint(1000, 1000), nullptr, false);
+        for (const Text& x : texts) {
+            const wxRect px((x.r.left - 1000) * zoom, (x.r.top - 1000) * zoom, x.r.Width() * zoom,
+                            x.r.Height() * zoom);
+            if (!wxRect(0, 0, 900, 600).Contains(px))
+                continue;
+            const Difference d = Compare(full.GetSubImage(px), fast.GetSubImage(px));
+            EXPECT_GT(d.inkPixels, 10) << zoom << " " << x.text;
+            EXPECT_EQ(d.meanPerChannel, 0.0) << zoom << " " << x.text;
+        }
+        if (zoom >= 0.25)
+            EXPECT_EQ(Compare(full, fast).meanPerChannel, 0.0);
     }
 }

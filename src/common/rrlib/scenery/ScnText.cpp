@@ -13,6 +13,7 @@
 #include "foundation/StringHelpers.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
+#include "scenery/TextBar.h"
 
 namespace {
 
@@ -283,6 +284,16 @@ int AlignedLineLeft(const CRect& box, int lineWidth, ScnTextAlign align)
 void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
                        const ScnTextFont& font, int width)
 {
+    // The measured line is rounded up to whole pixels: the font's own
+    // height says whether the letters can be read.
+    if (DrawsTextAsBar(dc, font.NominalLineHeight())) {
+        const int lineHeight = FontLineHeight(dc, font);
+        const int w = width < 0 ? FontTextMeasure(dc, font)(text) : width;
+        double x = topCentre.x, y = topCentre.y;
+        TopLeftOfCentred(w, font.CounterClockwiseDegrees(), x, y);
+        DrawTextBar(dc, x, y, w, lineHeight, font.CounterClockwiseDegrees());
+        return;
+    }
     const wxString s = ToWx(text);
     wxCoord w = width, h = 0;
     if (w < 0)
@@ -301,14 +312,22 @@ void DrawTextBlock(wxDC& dc, const std::vector<CString>& lines, const CRect& box
     const TextMeasure measure = FontTextMeasure(dc, font);
     // Turning clockwise on the screen by minus the counter-clockwise angle.
     const double turn = -font.CounterClockwiseDegrees();
+    const bool bars = DrawsTextAsBar(dc, font.NominalLineHeight());
     int top = box.top;
     for (const CString& line : lines) {
-        const wxString s = ToWx(line);
-        double x = AlignedLineLeft(box, measure(line), align);
+        const int lineWidth = measure(line);
+        double x = AlignedLineLeft(box, lineWidth, align);
         double y = top;
         top += lineHeight;
-        if (s.empty())
+        if (line.IsEmpty())
             continue;
+        if (bars) {
+            if (font.IsTurned())
+                RotatePointXY(x, y, turn, pivot.x, pivot.y);
+            DrawTextBar(dc, x, y, lineWidth, lineHeight, font.IsTurned() ? font.CounterClockwiseDegrees() : 0);
+            continue;
+        }
+        const wxString s = ToWx(line);
         if (font.IsTurned()) {
             RotatePointXY(x, y, turn, pivot.x, pivot.y);
             dc.DrawRotatedText(s, RoundHalfAway(x), RoundHalfAway(y),

@@ -5,6 +5,7 @@
 // context drawn on; text is UTF-8.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,6 +70,9 @@ struct ScnTextFont {
     // Degrees counter-clockwise, as wxDC::DrawRotatedText takes them.
     double CounterClockwiseDegrees() const { return escapement / 10.0; }
     bool IsTurned() const { return escapement != 0; }
+    // The height the font text asks for, in logical units; 0 for a preview,
+    // whose size is in points on the device.
+    double NominalLineHeight() const { return preview ? 0 : std::abs(logFont.lfHeight); }
 };
 
 // DcTextMeasure and the line height through the font's remembered

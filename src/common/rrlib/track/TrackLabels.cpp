@@ -1,7 +1,9 @@
 // Track labels: the label queries, the label-to-text map that names track
 // locations after the texts painted beside them, the two label fonts, and
 // the drawing of labels and object numbers.
+#include <cstdio>
 #include <map>
+#include <string>
 
 #include <wx/dc.h>
 #include <wx/dcprint.h>
@@ -16,6 +18,7 @@
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/ScnObj.h"
+#include "scenery/TextBar.h"
 #include "track/Ctr.h"
 #include "track/Jxn.h"
 #include "track/Track.h"
@@ -111,8 +114,33 @@ std::unique_ptr<wxFont> MakePointFont(const wxDC& dc, const LOGFONT& lf)
     return font;
 }
 
+// Extents of the labels and numbers already measured, per text, font and
+// scale: the same few hundred are drawn again at every repaint.
+wxSize MemoTextExtent(wxDC& dc, const wxString& s, const CString& text, const wxFont& font)
+{
+    thread_local std::map<std::string, wxSize> memo;
+    constexpr size_t kMaxRemembered = 4096;
+    double sx = 1, sy = 1;
+    dc.GetUserScale(&sx, &sy);
+    std::string key = text.str();
+    key += '\x1f';
+    key += font.GetFaceName().utf8_str();
+    char rest[96];
+    std::snprintf(rest, sizeof rest, "|%.6g|%d|%d|%d|%.9g|%.9g", font.GetFractionalPointSize(),
+                  font.GetNumericWeight(), static_cast<int>(font.GetStyle()),
+                  font.GetUnderlined() ? 1 : 0, sx, sy);
+    key += rest;
+    if (auto it = memo.find(key); it != memo.end())
+        return it->second;
+    const wxSize ext = dc.GetTextExtent(s);
+    if (memo.size() >= kMaxRemembered)
+        memo.clear();
+    memo.emplace(std::move(key), ext);
+    return ext;
+}
+
 // The text centred on the point in the font and colour; the context's font
-// and text colour are put back.
+// and text colour are put back. Too small to read, it is a faint bar.
 void DrawCentredText(wxDC& dc, const CString& text, const CPoint& at, const wxFont& font,
                      COLORREF color)
 {
@@ -121,8 +149,12 @@ void DrawCentredText(wxDC& dc, const CString& text, const CPoint& at, const wxFo
     dc.SetFont(font);
     dc.SetTextForeground(ToWxColour(color));
     const wxString s = wxString::FromUTF8(text.c_str());
-    const wxSize ext = dc.GetTextExtent(s);
-    dc.DrawText(s, at.x - ext.x / 2, at.y - ext.y / 2);
+    const wxSize ext = MemoTextExtent(dc, s, text, font);
+    // A cell is about 1.15 em of the font's points at 96 pixels an inch.
+    if (DrawsTextAsBar(dc, font.GetFractionalPointSize() * 96.0 / 72.0 * 1.15))
+        DrawTextBar(dc, at.x - ext.x / 2, at.y - ext.y / 2, ext.x, ext.y);
+    else
+        dc.DrawText(s, at.x - ext.x / 2, at.y - ext.y / 2);
     dc.SetFont(oldFont.IsOk() ? oldFont : wxNullFont);
     dc.SetTextForeground(oldColour);
 }

@@ -18,6 +18,7 @@
 #include "scenery/QuadMapper.h"
 #include "scenery/ScnObj.h"
 #include "scenery/StrokeBatch.h"
+#include "scenery/TextBar.h"
 #include "scenery/TieMaker.h"
 #include "track/Ctr.h"
 #include "track/Jxn.h"
@@ -178,6 +179,7 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
     }
 
     DCStateSaver state(dc);
+    TextBarScope textBars(dc, o.levelOfDetail);
     ClipStack clipStack(dc);
     if (clip)
         clipStack.IntersectLogical(*clip);

@@ -1,0 +1,62 @@
+#include "scenery/TextBar.h"
+
+#include <cmath>
+
+#include <wx/brush.h>
+#include <wx/dc.h>
+#include <wx/pen.h>
+
+namespace {
+
+// One context per thread at a time; nested drawings of another context see none.
+thread_local const wxDC* t_barDC = nullptr;
+
+// Letters cover about this share of the middle half of their line.
+constexpr unsigned char kBarAlpha = 110;
+
+} // namespace
+
+TextBarScope::TextBarScope(const wxDC& dc, bool on) : m_on(on), m_outer(t_barDC)
+{
+    if (on)
+        t_barDC = &dc;
+}
+
+TextBarScope::~TextBarScope()
+{
+    if (m_on)
+        t_barDC = m_outer;
+}
+
+bool DrawsTextAsBar(const wxDC& dc, double lineHeight)
+{
+    if (t_barDC != &dc || lineHeight <= 0)
+        return false;
+    double ux = 1, uy = 1, lx = 1, ly = 1;
+    dc.GetUserScale(&ux, &uy);
+    dc.GetLogicalScale(&lx, &ly);
+    return std::abs(lineHeight * uy * ly) < kReadableLinePixels;
+}
+
+void DrawTextBar(wxDC& dc, double left, double top, double width, double lineHeight,
+                 double ccwDegrees)
+{
+    if (width <= 0 || lineHeight <= 0)
+        return;
+    const double a = ccwDegrees * M_PI / 180.0;
+    // Along the line and down across it, on a screen whose y grows downwards.
+    const double ux = std::cos(a), uy = -std::sin(a);
+    const double vx = std::sin(a), vy = std::cos(a);
+    const double x0 = left + vx * lineHeight * 0.25, y0 = top + vy * lineHeight * 0.25;
+    const double h = lineHeight * 0.5;
+    const wxPoint corners[4] = {
+        wxPoint(std::lround(x0), std::lround(y0)),
+        wxPoint(std::lround(x0 + ux * width), std::lround(y0 + uy * width)),
+        wxPoint(std::lround(x0 + ux * width + vx * h), std::lround(y0 + uy * width + vy * h)),
+        wxPoint(std::lround(x0 + vx * h), std::lround(y0 + vy * h)),
+    };
+    const wxColour c = dc.GetTextForeground();
+    wxDCPenChanger pen(dc, *wxTRANSPARENT_PEN);
+    wxDCBrushChanger brush(dc, wxBrush(wxColour(c.Red(), c.Green(), c.Blue(), kBarAlpha)));
+    dc.DrawPolygon(4, corners);
+}
