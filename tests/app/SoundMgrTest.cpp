@@ -26,6 +26,13 @@ TEST_F(SoundMgrTest, EachFileIsDecodedOnceAndFoundAgainIgnoringCase)
     EXPECT_EQ(theSoundMgr.GetSoundCount(), 1);
     EXPECT_EQ(theSoundMgr.GetSlot(ChannelLayout), 0);
     EXPECT_EQ(log.loads.size(), 3u);
+
+    // A name stored in another case still finds its file.
+    const CString horn = Sound("Trains/Horn.WAV");
+    CString asStored = horn;
+    asStored.Replace("Trains/Horn.WAV", "trains\\horn.wav");
+    EXPECT_EQ(theSoundMgr.LoadSound(asStored), 1);
+    EXPECT_EQ(log.loads.back(), horn);
 }
 
 TEST_F(SoundMgrTest, VolumeLevelsBecomeAttenuation)

@@ -6,6 +6,17 @@
 #include "foundation/Settings.h"
 #include "trains/Train.h"
 
+namespace {
+
+// Names stored by layouts and trains come from a system that ignores case.
+CString FileOnDisk(const CString& path)
+{
+    const CString found = FindExistingPath(ToInternalSeparators(path));
+    return found.IsEmpty() ? path : found;
+}
+
+} // namespace
+
 bool LocoSoundsOn = true;
 bool OtherSoundsOn = true;
 
@@ -112,7 +123,8 @@ bool JSoundMgr::PlayWaveFile(const CString& path, bool report)
 {
     // Without audio the file's form is still worth telling apart: a good
     // file is not reported as unsupported.
-    const bool ok = m_device ? m_device->CanPlay(path) : IsRiffWaveFile(path);
+    const CString file = FileOnDisk(path);
+    const bool ok = m_device ? m_device->CanPlay(file) : IsRiffWaveFile(file);
     if (!ok && report) {
         CString text;
         text.Format("Wav file has unsupported format: %s",
@@ -177,7 +189,7 @@ int JSoundMgr::LoadSound(const CString& path)
         return found;
     if (!m_device)
         return -1;
-    std::unique_ptr<DeviceSound> decoded = m_device->Load(path);
+    std::unique_ptr<DeviceSound> decoded = m_device->Load(FileOnDisk(path));
     if (!decoded)
         return -1;
     auto sound = std::make_unique<JSound>();

@@ -84,7 +84,8 @@ public:
     void PlayOnChannel(const CString& path, bool loop, int channel);
     // Ignoring case; -1 when not loaded.
     int FindSound(const CString& path) const;
-    // Loaded once; -1 when the file cannot be played.
+    // Loaded once; -1 when the file cannot be played. A file missing with
+    // the path's exact case is looked up again ignoring case.
     int LoadSound(const CString& path);
     void PlaySoundAt(int index, int volume, bool loop);
     void StopSound(int index);
