@@ -1,6 +1,7 @@
 // The SDL2_mixer device under the dummy driver (SDL_AUDIODRIVER=dummy).
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "app/SoundTestSupport.h"
@@ -82,6 +83,17 @@ TEST(ShippedSoundsTest, NamedSoundsDecodeAndChuffSetsCoverAllSpeeds)
     theSoundMgr.Close();
     data = saved;
     theChuffSoundList.Load();
+}
+
+// The toolkit owns the process's signals: opening the audio must not turn
+// Ctrl-C or a polite kill into an event nobody reads.
+TEST_F(SdlSoundDeviceTest, OpeningTheAudioLeavesTheSignalsAlone)
+{
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction action = {};
+        ASSERT_EQ(::sigaction(sig, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << sig;
+    }
 }
 
 TEST(MixerVolumeTest, HundredthsOfADecibelMapToMixerSteps)

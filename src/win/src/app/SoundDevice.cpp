@@ -65,6 +65,9 @@ public:
     {
         if (m_open)
             return 0;
+        // Audio brings up SDL's events, which would take SIGINT and SIGTERM
+        // for a queue this program never reads.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return -1;
         if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
