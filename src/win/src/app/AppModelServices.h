@@ -22,6 +22,14 @@ public:
     // A one-shot timer with id 2 whose end stops the horn.
     int StartHornTimer(int milliseconds) override;
     void KillHornTimer(int id) override;
+    // Through the sound manager: a train's file and the built-in train
+    // sounds loop on the train's channels until StopSound; event sounds
+    // play once at full volume; layout sounds loop on the layout channel.
+    void PlaySoundFile(const CString& path) override;
+    void StopSound() override;
+    void PlayNamedSound(const CString& name) override;
+    void PlayLayoutSoundFile(const CString& path) override;
+    void StopLayoutSound() override;
 
 private:
     CKZMApp& m_app;
