@@ -1,5 +1,7 @@
 #include "doc/KZMDocManager.h"
 
+#include <wx/filehistory.h>
+
 #include "doc/KZMDoc.h"
 #include "view/KZMView.h"
 #include "foundation/FileRefs.h"
@@ -39,6 +41,11 @@ wxDocTemplate* CKZMDocManager::SelectDocumentPath(wxDocTemplate** templates, int
     if (wxDocTemplate* t = FindTemplateForPath(path))
         return t;
     return templates[0];
+}
+
+wxFileHistory* CKZMDocManager::OnCreateFileHistory()
+{
+    return new wxFileHistory(8);
 }
 
 void CKZMDocManager::AddFileToHistory(const wxString& file)
