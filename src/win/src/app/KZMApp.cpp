@@ -223,7 +223,8 @@ bool CKZMApp::OnInit()
                      settings.GetBool(SettingNo::OtherSounds));
     LoadDefaultScnStyles();
     theWorkingScnStyle = GetDefaultScnStyle(false);
-    m_frame->SetStatusText(wxString());
+    if (m_frame->GetStatusBar())
+        m_frame->SetStatusText(wxString());
     m_frame->Show();
     m_frame->Update();
     steps.CollectMenuCommands(*m_frame);
