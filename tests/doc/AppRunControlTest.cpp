@@ -87,7 +87,7 @@ protected:
 
 TEST(ActiveDocRule, MinimisedAndBackgroundWindows)
 {
-    auto* child = reinterpret_cast<wxMDIChildFrame*>(1); // only compared with null
+    const bool child = true;
     struct Case {
         ActiveDocQuery query;
         ActiveDocSource expected;
@@ -95,9 +95,9 @@ TEST(ActiveDocRule, MinimisedAndBackgroundWindows)
         {{false, true, child, false, false}, ActiveDocSource::ActiveChild},
         {{false, true, child, true, false}, ActiveDocSource::None},
         {{false, true, child, true, true}, ActiveDocSource::ActiveChild},
-        {{false, true, nullptr, false, true}, ActiveDocSource::None},
-        {{false, false, nullptr, false, true}, ActiveDocSource::None},
-        {{true, false, nullptr, false, false}, ActiveDocSource::FirstDoc},
+        {{false, true, false, false, true}, ActiveDocSource::None},
+        {{false, false, false, false, true}, ActiveDocSource::None},
+        {{true, false, false, false, false}, ActiveDocSource::FirstDoc},
         {{true, true, child, true, false}, ActiveDocSource::FirstDoc},
     };
     for (const Case& c : cases)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/cmdline.h>
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
@@ -147,6 +148,26 @@ TEST(StartupRules, PacksVersionsAndDecidesTheStartDocument)
     }
     const StartDocumentPlan splash = PlanSplashStartDocument(true, true);
     EXPECT_TRUE(splash.openFirstRecent && splash.openLayoutList);
+}
+
+TEST(StartupRules, RestartIsASwitchNotALayout)
+{
+    CKZMApp& app = *GetKZMApp();
+    wxCmdLineParser parser;
+    app.OnInitCmdLine(parser);
+    parser.SetCmdLine(wxString("/ReStart /tmp/a b.kzm"));
+    ASSERT_EQ(parser.Parse(false), 0);
+    ASSERT_TRUE(app.OnCmdLineParsed(parser));
+    EXPECT_TRUE(app.IsRestart());
+    EXPECT_EQ(app.StartDocument(), CString("/tmp/a"));
+
+    wxCmdLineParser plain;
+    app.OnInitCmdLine(plain);
+    plain.SetCmdLine(wxString("--data=/tmp/d"));
+    ASSERT_EQ(plain.Parse(false), 0);
+    ASSERT_TRUE(app.OnCmdLineParsed(plain));
+    EXPECT_FALSE(app.IsRestart());
+    EXPECT_EQ(app.DataFolder(), CString("/tmp/d"));
 }
 
 TEST_F(AppStartup, InstalledVersionTouchMapAndRandomSwitch)

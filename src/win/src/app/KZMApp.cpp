@@ -57,7 +57,7 @@ ActiveDocSource PickActiveDocSource(const ActiveDocQuery& query)
 {
     if (query.backgroundOpen)
         return ActiveDocSource::FirstDoc;
-    if (!query.hasMainWindow || !query.activeChild)
+    if (!query.hasMainWindow || !query.hasActiveChild)
         return ActiveDocSource::None;
     if (query.childMinimised && !query.admitMinimised)
         return ActiveDocSource::None;
@@ -105,6 +105,8 @@ void CKZMApp::OnInitCmdLine(wxCmdLineParser& parser)
 
 bool CKZMApp::OnCmdLineParsed(wxCmdLineParser& parser)
 {
+    m_dataFolder.Empty();
+    m_startDocument.Empty();
     wxString v;
     if (parser.Found("data", &v))
         m_dataFolder = CString(v.utf8_string());
@@ -402,17 +404,18 @@ void CKZMApp::SetBackgroundOpen(bool on)
 
 CKZMDoc* CKZMApp::GetActiveDoc(bool admitMinimised) const
 {
+    wxMDIChildFrame* active = m_frame ? m_frame->GetActiveChild() : nullptr;
     ActiveDocQuery query;
     query.backgroundOpen = IsBackgroundOpen();
     query.hasMainWindow = m_frame != nullptr;
-    query.activeChild = m_frame ? m_frame->GetActiveChild() : nullptr;
-    query.childMinimised = query.activeChild && query.activeChild->IsIconized();
+    query.hasActiveChild = active != nullptr;
+    query.childMinimised = active && active->IsIconized();
     query.admitMinimised = admitMinimised;
     switch (PickActiveDocSource(query)) {
     case ActiveDocSource::FirstDoc:
         return GetFirstDoc();
     case ActiveDocSource::ActiveChild:
-        if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(query.activeChild))
+        if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(active))
             return dynamic_cast<CKZMDoc*>(child->GetDocument());
         return nullptr;
     case ActiveDocSource::None:

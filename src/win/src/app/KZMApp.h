@@ -28,7 +28,6 @@ class CAppDocServices;
 class CKZMDoc;
 class LoadManager;
 class wxDocTemplate;
-class wxMDIChildFrame;
 
 // Commands the application answers itself.
 enum : int {
@@ -52,7 +51,7 @@ inline constexpr int kRecentFileCount = 8;
 struct ActiveDocQuery {
     bool backgroundOpen = false;
     bool hasMainWindow = false;
-    wxMDIChildFrame* activeChild = nullptr;
+    bool hasActiveChild = false;
     bool childMinimised = false;
     bool admitMinimised = false;
 };
