@@ -6,6 +6,7 @@
 
 #include "app/AppObjects.h"
 #include "app/RunControl.h"
+#include "ops/AdvOpsMgr.h"
 #include "script/TScriptMgr.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
@@ -217,6 +218,32 @@ TEST_F(RunControlTest, RewindAllKeepsLinkedLayoutsConsistent)
     SendToFrame(ID_REWIND_ALL);
     EXPECT_EQ(boxes.Shown().size(), 3u);
     EXPECT_EQ(services.rewound.size(), 3u);
+}
+
+TEST_F(RunControlTest, RewindAllOnAnOperationsLayoutNeedsAYes)
+{
+    SendToFrame(ID_REWIND_ALL); // no layout: nothing at all
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    CKZMDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    AddTrainWithLabels(layout.GetTrains(), {"A1"});
+    services.placements[&layout].Capture(layout.GetTrains());
+    layout.GetAdvOpsMgr()->GetTrainSeqMgr().AddNewRow();
+    ASSERT_TRUE(layout.HasAdvOps());
+
+    boxes.Answer(IDNO);
+    SendToFrame(ID_REWIND_ALL);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(services.rewound.empty());
+    EXPECT_EQ(CountOf(ID_REFRESH), 0);
+
+    boxes.Answer(IDYES);
+    SendToFrame(ID_REWIND_ALL);
+    EXPECT_EQ(services.rewound, std::vector<CKZMDoc*>{doc});
+    EXPECT_EQ(CountOf(ID_ACTIVE_ENGINE), 1);
+    EXPECT_EQ(CountOf(ID_REFRESH), 1);
 }
 
 } // namespace doctest
