@@ -9,8 +9,6 @@
 
 #include <wx/app.h>
 #include <wx/cmdline.h>
-#include <wx/evtloop.h>
-#include <wx/utils.h>
 
 #include "MessageBox.h"
 #include "Profile.h"
@@ -25,22 +23,12 @@
 #include "foundation/Settings.h"
 #include "scenery/ScnObjStyle.h"
 #include "track/Layout.h"
+#include "ui/UiTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void Pump()
-{
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-            while (loop->Pending())
-                loop->Dispatch();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
-    }
-}
+using uitest::Pump;
 
 // The steps of other parts, recorded in order, with what a setting held
 // when each ran.

@@ -1,20 +1,19 @@
 #include "app/AppStartupServices.h"
 
+#include "app/ServiceSlot.h"
+
 namespace {
 
-AppStartupServices g_default;
-AppStartupServices* g_services = nullptr;
+ServiceSlot<AppStartupServices> g_services;
 
 } // namespace
 
 AppStartupServices& GetAppStartupServices()
 {
-    return g_services ? *g_services : g_default;
+    return g_services.Get();
 }
 
 AppStartupServices* SetAppStartupServices(AppStartupServices* services)
 {
-    AppStartupServices* old = g_services;
-    g_services = services;
-    return old;
+    return g_services.Set(services);
 }

@@ -7,6 +7,7 @@
 #include "app/AppObjects.h"
 #include "app/DocWalk.h"
 #include "app/KZMApp.h"
+#include "app/ServiceSlot.h"
 #include "doc/KZMDoc.h"
 #include "foundation/CObj.h"
 #include "script/TScriptMgr.h"
@@ -18,8 +19,7 @@
 
 namespace {
 
-RunControlServices g_default;
-RunControlServices* g_services = nullptr;
+ServiceSlot<RunControlServices> g_services;
 
 const char* const kAdvOpsRewindWarning =
     "This is an AO layout.  Rewinding will reverse the switchlist moves undertaken in the "
@@ -40,14 +40,12 @@ CString LabelOf(Car& car)
 
 RunControlServices& GetRunControlServices()
 {
-    return g_services ? *g_services : g_default;
+    return g_services.Get();
 }
 
 RunControlServices* SetRunControlServices(RunControlServices* services)
 {
-    RunControlServices* old = g_services;
-    g_services = services;
-    return old;
+    return g_services.Set(services);
 }
 
 // --- the car-label rules
