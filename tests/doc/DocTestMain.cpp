@@ -9,6 +9,7 @@
 
 #include "MessageBox.h"
 #include "app/KZMApp.h"
+#include "common/TestHome.h"
 #include "common/ToolkitStart.h"
 #include "foundation/Settings.h"
 #include "kit/ModalRun.h"
@@ -18,12 +19,16 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    // The program saves its settings at exit: each run keeps them to itself.
+    ScopedTestHome home;
     ScriptedMessageBoxes boxes;
     ScriptedDialogs dialogs;
     if (!StartToolkitForTests(argv[0], [] { return new CKZMApp; }))
         return 1;
-    // The program does not start without the shipped code table.
+    // The program does not start without the shipped code table; the value
+    // is for this run only, so start-up's load of the settings keeps it.
     GetSettings()[SettingNo::DataDirectory6].value = VM_SOURCE_DIR "/data";
+    GetSettings()[SettingNo::DataDirectory6].temporary = true;
     if (!wxTheApp->CallOnInit())
         return 1;
     const int rc = RUN_ALL_TESTS();

@@ -12,6 +12,7 @@
 #include "MessageBox.h"
 #include "app/KZMApp.h"
 #include "common/TempDir.h"
+#include "common/TestHome.h"
 #include "common/ToolkitStart.h"
 #include "foundation/Settings.h"
 #include "trains/AarCodes.h"
@@ -39,9 +40,15 @@ public:
     explicit ScopedDataFolder(const std::string& folder)
         : m_old(GetSettings()[SettingNo::DataDirectory6].value)
     {
+        // For this run only: start-up's load of the settings keeps it.
         GetSettings()[SettingNo::DataDirectory6].value = folder.c_str();
+        GetSettings()[SettingNo::DataDirectory6].temporary = true;
     }
-    ~ScopedDataFolder() { GetSettings()[SettingNo::DataDirectory6].value = m_old; }
+    ~ScopedDataFolder()
+    {
+        GetSettings()[SettingNo::DataDirectory6].value = m_old;
+        GetSettings()[SettingNo::DataDirectory6].temporary = false;
+    }
 
 private:
     CString m_old;
@@ -60,11 +67,13 @@ TEST(MainWindow, DoesNotStartWithoutTheCodeTable)
     ScopedDataFolder data(empty.Path().string());
     const CString server = GetSettings()[SettingNo::WebServerAddress].value;
     GetSettings()[SettingNo::WebServerAddress].value = "";
+    GetSettings()[SettingNo::WebServerAddress].temporary = true;
     ScriptedMessageBoxes boxes;
     auto* app = GetKZMApp();
     ASSERT_NE(app, nullptr);
     EXPECT_FALSE(app->CallOnInit());
     GetSettings()[SettingNo::WebServerAddress].value = server;
+    GetSettings()[SettingNo::WebServerAddress].temporary = false;
     EXPECT_EQ(boxes.LastText(), CString("Car codes definition file not found: ") +
                                     (empty.Path() / "carcodes.csv").string().c_str());
     EXPECT_EQ(GetAarTypesManager(), nullptr);
@@ -100,6 +109,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS(); // listing needs no display
+    ScopedTestHome home;        // start-up and shutdown read and write the settings
     ScriptedMessageBoxes boxes; // nothing may wait for a click
     ScriptedDialogs dialogs;    // nor may a dialog
     if (!StartToolkitForTests(argv[0], [] { return new CKZMApp; }))

@@ -148,6 +148,11 @@ void SetDefaultScnStyle(const ScnObjStyle& style, bool locationName)
     DefaultFor(locationName) = style;
 }
 
+ScnObjStyle& GetDefaultScnStyle(bool locationName)
+{
+    return DefaultFor(locationName);
+}
+
 void ApplyDefaultScnStyle(ScnObj& obj, bool locationName)
 {
     obj.GetStyle() = DefaultFor(locationName);

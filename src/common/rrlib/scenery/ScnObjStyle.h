@@ -59,6 +59,8 @@ public:
 
 // Copies the style into the chosen global default.
 void SetDefaultScnStyle(const ScnObjStyle& style, bool locationName);
+// The chosen global default itself (loaded on first use).
+ScnObjStyle& GetDefaultScnStyle(bool locationName);
 // Copies the chosen global default into the object's style.
 void ApplyDefaultScnStyle(ScnObj& obj, bool locationName);
 // The global defaults from their settings entries (at start-up), and back

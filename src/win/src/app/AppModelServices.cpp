@@ -20,6 +20,11 @@ void CAppModelServices::CloseMainWindow()
     });
 }
 
+void CAppModelServices::OnSwitchCrossed(int)
+{
+    m_app.PostMainCommand(ID_SWITCH_CROSSED);
+}
+
 CString CAppModelServices::FindCarCollection(const CString& name)
 {
     CarMgrEx* mgr = GetCarMgr();

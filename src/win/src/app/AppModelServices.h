@@ -17,6 +17,8 @@ public:
     // Queued to the user-interface thread; nothing happens once the main
     // window is gone.
     void CloseMainWindow() override;
+    // Command 271 to the main window: the panels show the switch crossed.
+    void OnSwitchCrossed(int jxnNumber) override;
     // The collection manager's collection of that name, by its own name.
     CString FindCarCollection(const CString& name) override;
     // A one-shot timer with id 2 whose end stops the horn.

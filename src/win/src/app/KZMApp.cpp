@@ -1,19 +1,30 @@
 #include "app/KZMApp.h"
 
+#include <ctime>
+#include <utility>
+
 #include <wx/cmdline.h>
+#include <wx/filehistory.h>
 #include <wx/image.h>
+#include <wx/mdi.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 
 #include "foundation/AppServices.h"
 #include "foundation/Clipboard.h"
 #include "foundation/FileRefs.h"
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "MessageBox.h"
 #include "foundation/TraceLog.h"
 #include "Profile.h"
+#include "Services.h"
 #include "app/AppModelServices.h"
+#include "app/AppObjects.h"
+#include "app/AppStartupServices.h"
 #include "app/MainFrame.h"
+#include "app/StartupRules.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
@@ -21,13 +32,36 @@
 #include "kit/WxFolderBrowser.h"
 #include "kit/WxMessageBox.h"
 #include "kit/WxTracePump.h"
+#include "scenery/ScnObjStyle.h"
 #include "trains/AarCodes.h"
 #include "trains/CarKinds.h"
 #include "trains/LoadManager.h"
 
+namespace {
+
+const char* const kRecentFileSection = "Recent File List";
+
+CString RecentFileKey(int i)
+{
+    return "File" + IntToStr(i + 1);
+}
+
+} // namespace
+
 CKZMApp* GetKZMApp()
 {
     return dynamic_cast<CKZMApp*>(wxTheApp);
+}
+
+ActiveDocSource PickActiveDocSource(const ActiveDocQuery& query)
+{
+    if (query.backgroundOpen)
+        return ActiveDocSource::FirstDoc;
+    if (!query.hasMainWindow || !query.hasActiveChild)
+        return ActiveDocSource::None;
+    if (query.childMinimised && !query.admitMinimised)
+        return ActiveDocSource::None;
+    return ActiveDocSource::ActiveChild;
 }
 
 // The document's requests that the shell can answer so far.
@@ -42,15 +76,21 @@ public:
                 bar->Update();
         }
     }
-    void PostMainCommand(int commandId) override
-    {
-        if (CMainFrame* frame = m_app.MainFrame())
-            wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, commandId));
-    }
+    void PostMainCommand(int commandId) override { m_app.PostMainCommand(commandId); }
 
 private:
     CKZMApp& m_app;
 };
+
+wxBEGIN_EVENT_TABLE(CKZMApp, wxApp)
+    EVT_MENU(ID_FILE_MRU_FIRST, CKZMApp::OnOpenFirstRecent)
+    EVT_MENU(ID_STOP_ALL, CKZMApp::OnStopAllCommand)
+    EVT_MENU(ID_START_ALL, CKZMApp::OnStartAllCommand)
+    EVT_MENU(ID_REWIND_ALL, CKZMApp::OnRewindAllCommand)
+    EVT_UPDATE_UI(ID_STOP_ALL, CKZMApp::OnUpdateStopAll)
+    EVT_UPDATE_UI(ID_START_ALL, CKZMApp::OnUpdateStartAll)
+    EVT_UPDATE_UI(ID_REWIND_ALL, CKZMApp::OnUpdateRewindAll)
+wxEND_EVENT_TABLE()
 
 CKZMApp::CKZMApp() = default;
 CKZMApp::~CKZMApp() = default;
@@ -59,16 +99,28 @@ void CKZMApp::OnInitCmdLine(wxCmdLineParser& parser)
 {
     wxApp::OnInitCmdLine(parser);
     parser.AddOption("d", "data", "data folder to use", wxCMD_LINE_VAL_STRING);
-    parser.AddParam("layout", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+    parser.AddParam("layout", wxCMD_LINE_VAL_STRING,
+                    wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
 
 bool CKZMApp::OnCmdLineParsed(wxCmdLineParser& parser)
 {
+    m_dataFolder.Empty();
+    m_startDocument.Empty();
     wxString v;
     if (parser.Found("data", &v))
         m_dataFolder = CString(v.utf8_string());
-    if (parser.GetParamCount() > 0)
-        m_startDocument = CString(parser.GetParam(0).utf8_string());
+    // "/RESTART" reads as a parameter here; it is a switch, not a file.
+    std::vector<CString> params;
+    for (size_t i = 0; i < parser.GetParamCount(); ++i)
+        params.emplace_back(parser.GetParam(i).utf8_string());
+    m_restart = HasRestartSwitch(params);
+    for (const CString& p : params) {
+        if (p.CompareNoCase("/RESTART") != 0) {
+            m_startDocument = p;
+            break;
+        }
+    }
     return wxApp::OnCmdLineParsed(parser);
 }
 
@@ -76,14 +128,14 @@ bool CKZMApp::OnInit()
 {
     if (!wxApp::OnInit())
         return false;
+    // OLE, the control container, COM, DDE, file-type registration and the
+    // automation server are Windows services: not on this system.
+    wxBusyCursor wait;
+    SeedRand15(static_cast<uint32_t>(std::time(nullptr)));
     SetAppName("Velmorantis");
-    if (!m_dataFolder.IsEmpty()) {
-        // The folder named on the command line serves this run only.
-        SettingEntry& data = GetSettings()[SettingNo::DataDirectory6];
-        data.value = m_dataFolder;
-        data.temporary = true;
-    }
-    wxInitAllImageHandlers();
+    SetVendorName("Velmorantis");
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
     m_messageBoxes = std::make_unique<CWxMessageBoxService>();
     // A test may have installed its own answers before start-up.
     if (!GetMessageBoxService())
@@ -98,24 +150,64 @@ bool CKZMApp::OnInit()
     SetTraceMessagePump(m_tracePump.get());
     m_modelServices = std::make_unique<CAppModelServices>(*this);
     m_previousModelServices = SetModelServices(m_modelServices.get());
+    AppStartupServices& steps = GetAppStartupServices();
+
+    // The settings catalogue, and the copy Save Preferences compares with.
+    // Values set for this run only before start-up outlive the load.
+    Settings& settings = GetSettings();
+    std::vector<std::pair<int, CString>> runOnly;
+    for (int i = 0; i < settings.size(); ++i)
+        if (settings[i].temporary)
+            runOnly.emplace_back(i, settings[i].value);
+    settings.LoadAll();
+    for (const auto& [n, value] : runOnly)
+        settings[n].value = value;
+    m_savedSettings = settings;
+    UpgradeCarLabelFontSetting();
+    if (!m_dataFolder.IsEmpty()) {
+        // The folder named on the command line serves this run only.
+        SettingEntry& data = settings[SettingNo::DataDirectory6];
+        data.value = m_dataFolder;
+        data.temporary = true;
+    }
+    SetBackgroundOpen(false);
+
+    const bool splash = settings.GetBool(SettingNo::ShowSplashScreen) && steps.CreateSplash();
+    if (splash)
+        steps.SetSplashOpensStartDocument(false);
+
     LoadCarKindDefaults();
-    // The catalogue is not read as a whole yet: the recent loads bring
-    // their own two entries.
-    GetSettings()[SettingNo::MaxMruLength].Load();
-    GetSettings()[SettingNo::LoadMRUList].Load();
+    SetCarMgr(&m_carMgr);
     m_loadManager = std::make_unique<LoadManager>();
-    // Nothing runs without the code table; its reader has said what is wrong.
-    if (!GetAarTypesManager() && !CreateAarTypesManager()) {
+    ApplyInstalledVersionRules(settings);
+    auto fail = [this, &steps] {
+        steps.DeleteSplash();
+        DeleteAarTypesManager();
         SaveLoadManager();
         ReleaseServices();
         return false;
-    }
+    };
+    // Nothing runs without the code table; its reader has said what is wrong.
+    if (!GetAarTypesManager() && !CreateAarTypesManager())
+        return fail();
     GetAarTypesManager()->OnStartup(CString());
+    steps.PrepareContentFiles();
+
+    steps.SetSplashStatus("Establishing web connection");
+    if (!steps.ConnectToWeb())
+        return fail();
+    steps.SetSplashStatus("Loading chooser data");
     // Until the content library fills it from its chooser tree, the
     // manager knows the collection files of the data folder.
-    SetCarMgr(&m_carMgr);
     LoadCollectionsFromDataFolder(m_carMgr);
+    if (!steps.LoadChooserData())
+        return fail();
+    steps.SetSplashStatus("Initializing default cars");
+    steps.LoadChuffSounds();
+    steps.InitModuleSettings(settings[SettingNo::ModMgrSettings].value);
+    steps.SetUpScripting();
 
+    steps.SetSplashStatus("Creating window");
     m_docManager = new CKZMDocManager;
     RegisterLayoutTemplates(*m_docManager);
     m_docServices = std::make_unique<CAppDocServices>(*this);
@@ -123,29 +215,82 @@ bool CKZMApp::OnInit()
 
     m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);
+    // After the frame, whose File menu then shows the files read.
+    LoadRecentFiles();
+    if (settings.GetBool(SettingNo::TbarAuto))
+        steps.ApplyTbarAuto(*m_frame);
+    steps.InitSounds(GetAppDataFolder() + "/Sounds", settings.GetInt(SettingNo::VolumeLayout),
+                     settings.GetInt(SettingNo::VolumeHorn),
+                     settings.GetInt(SettingNo::VolumeChuff),
+                     settings.GetBool(SettingNo::OtherSounds));
+    LoadDefaultScnStyles();
+    theWorkingScnStyle = GetDefaultScnStyle(false);
+    if (m_frame->GetStatusBar())
+        m_frame->SetStatusText(wxString());
     m_frame->Show();
-    if (!m_startDocument.IsEmpty())
+    m_frame->Update();
+    steps.CollectMenuCommands(*m_frame);
+    steps.ResetControlPanels();
+    steps.StartHeartbeat(*m_frame);
+
+    const bool fileNamed = !m_startDocument.IsEmpty();
+    if (splash)
+        steps.SetSplashOpensStartDocument(!fileNamed);
+    if (settings.GetBool(SettingNo::CheckForUpdates))
+        steps.CheckSubroutineUpdates();
+    // A file that does not open does not stop the start.
+    if (fileNamed)
         m_docManager->CreateDocument(wxString::FromUTF8(m_startDocument.c_str()), wxDOC_SILENT);
+    OpenStartDocument(splash);
+    // Every run starts with the random switch thrower off.
+    settings.SetBool(SettingNo::RandomSwitch, false);
+    QuietNew = false;
+    if (settings.GetBool(SettingNo::CheckForUpdates))
+        steps.OfferNewVersion();
+    settings[SettingNo::InstalledVer].value = GetVersionText();
+    steps.ShuffleVideos();
     return true;
 }
 
-CKZMDoc* CKZMApp::GetActiveDoc() const
+void CKZMApp::OpenStartDocument(bool splashShown)
 {
-    return m_docManager ? dynamic_cast<CKZMDoc*>(m_docManager->GetCurrentDocument()) : nullptr;
+    const Settings& s = GetSettings();
+    const StartDocumentPlan plan =
+        PlanStartDocument(splashShown, m_restart, s.GetBool(SettingNo::ShowLastLayout),
+                          s.GetBool(SettingNo::ShowOpenDlg), !m_startDocument.IsEmpty());
+    if (plan.openFirstRecent)
+        SendMainCommand(ID_FILE_MRU_FIRST);
+    if (plan.openLayoutList)
+        SendMainCommand(ID_OPEN_LAYOUT_LIST);
 }
 
 int CKZMApp::OnExit()
 {
+    AppStartupServices& steps = GetAppStartupServices();
+    steps.SaveFavourites();
+    steps.CloseNoteWindows();
+    SaveLoadManager();
+    SaveDefaultScnStyles();
+    steps.CloseInternetSession();
+    GetSettings().SaveAll();
+    SaveCarKindDefaults();
+    DeleteAarTypesManager();
+    steps.DeleteSplash();
+    steps.DeleteLayoutPicker();
+    steps.DeleteSceneryDownloadTemp();
+
+    SaveRecentFiles();
     if (m_docServices && &GetDocServices() == m_docServices.get())
         SetDocServices(nullptr);
     delete m_docManager;
     m_docManager = nullptr;
     ReleaseServices();
-    DeleteAarTypesManager();
-    SaveLoadManager();
-    SaveCarKindDefaults();
     ProfileStore::Close();
-    return wxApp::OnExit();
+    const int rc = wxApp::OnExit();
+    // Last: every step above may still read a setting, and a catalogue
+    // freed earlier would come back with its defaults.
+    FreeSettings();
+    return rc;
 }
 
 void CKZMApp::SaveLoadManager()
@@ -167,4 +312,114 @@ void CKZMApp::ReleaseServices()
         SetModelServices(m_previousModelServices);
     if (GetCarMgr() == &m_carMgr)
         SetCarMgr(nullptr);
+}
+
+// --- the recent-file list
+
+void CKZMApp::LoadRecentFiles()
+{
+    wxFileHistory* history = m_docManager ? m_docManager->GetFileHistory() : nullptr;
+    if (!history)
+        return;
+    // Each file added goes to the front: the oldest first.
+    for (int i = kRecentFileCount - 1; i >= 0; --i) {
+        const CString path = GetProfileString(kRecentFileSection, RecentFileKey(i));
+        if (!path.IsEmpty())
+            history->AddFileToHistory(wxString::FromUTF8(path.c_str()));
+    }
+}
+
+void CKZMApp::SaveRecentFiles()
+{
+    wxFileHistory* history = m_docManager ? m_docManager->GetFileHistory() : nullptr;
+    if (!history)
+        return;
+    ProfileStore::Batch batch;
+    DeleteProfileEntry(kRecentFileSection, nullptr);
+    const int count = static_cast<int>(history->GetCount());
+    for (int i = 0; i < count && i < kRecentFileCount; ++i)
+        WriteProfileString(kRecentFileSection, RecentFileKey(i),
+                           history->GetHistoryFile(static_cast<size_t>(i)).utf8_string().c_str());
+}
+
+void CKZMApp::OnOpenFirstRecent(wxCommandEvent&)
+{
+    wxFileHistory* history = m_docManager ? m_docManager->GetFileHistory() : nullptr;
+    if (!history || history->GetCount() == 0)
+        return;
+    const wxString path = history->GetHistoryFile(0);
+    if (!m_docManager->CreateDocument(path, wxDOC_SILENT)) {
+        // A file that no longer opens leaves the list; it may have moved.
+        if (history->GetCount() > 0 && history->GetHistoryFile(0) == path)
+            history->RemoveFileFromHistory(0);
+    }
+}
+
+// --- the main window
+
+void CKZMApp::SendMainCommand(int commandId)
+{
+    if (CMainFrame* frame = m_frame) {
+        wxCommandEvent event(wxEVT_MENU, commandId);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    }
+}
+
+void CKZMApp::PostMainCommand(int commandId)
+{
+    if (CMainFrame* frame = m_frame)
+        wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, commandId));
+}
+
+// --- the open documents
+
+wxDocTemplate* CKZMApp::GetLayoutTemplate() const
+{
+    if (!m_docManager)
+        return nullptr;
+    wxList& templates = m_docManager->GetTemplates();
+    return templates.IsEmpty() ? nullptr : static_cast<wxDocTemplate*>(templates.GetFirst()->GetData());
+}
+
+DocWalk CKZMApp::WalkDocs() const
+{
+    return DocWalk(m_docManager);
+}
+
+CKZMDoc* CKZMApp::GetFirstDoc() const
+{
+    return WalkDocs().Next();
+}
+
+bool CKZMApp::IsBackgroundOpen() const
+{
+    return GetDocOpenFlags().thumbnailOnly;
+}
+
+void CKZMApp::SetBackgroundOpen(bool on)
+{
+    GetDocOpenFlags().thumbnailOnly = on;
+}
+
+CKZMDoc* CKZMApp::GetActiveDoc(bool admitMinimised) const
+{
+    wxMDIChildFrame* active = m_frame ? m_frame->GetActiveChild() : nullptr;
+    ActiveDocQuery query;
+    query.backgroundOpen = IsBackgroundOpen();
+    query.hasMainWindow = m_frame != nullptr;
+    query.hasActiveChild = active != nullptr;
+    query.childMinimised = active && active->IsIconized();
+    query.admitMinimised = admitMinimised;
+    switch (PickActiveDocSource(query)) {
+    case ActiveDocSource::FirstDoc:
+        return GetFirstDoc();
+    case ActiveDocSource::ActiveChild:
+        if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(active))
+            return dynamic_cast<CKZMDoc*>(child->GetDocument());
+        return nullptr;
+    case ActiveDocSource::None:
+        break;
+    }
+    return nullptr;
 }

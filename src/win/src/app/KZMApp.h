@@ -1,13 +1,20 @@
-// The application object: start-up, the main window and shutdown.
+// The application object: start-up, the main window, the walk over the open
+// layouts, the commands that act on all of them, and shutdown.
+//
+//   KZMApp.cpp      start-up, shutdown, the active document and the walk
+//   RunControl.cpp  Stop All, Start All and Rewind All
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/weakref.h>
 
 #include "CString.h"
+#include "app/DocWalk.h"
 #include "app/MainFrame.h"
+#include "foundation/Settings.h"
 #include "trains/CarMgrEx.h"
 
 class CWxMessageBoxService;
@@ -20,6 +27,36 @@ class CKZMDocManager;
 class CAppDocServices;
 class CKZMDoc;
 class LoadManager;
+class wxDocTemplate;
+
+// Commands the application answers itself.
+enum : int {
+    ID_FILE_MRU_FIRST = 57616,    // open the first recent file
+    ID_OPEN_LAYOUT_LIST = 251,    // offer the layout list
+    ID_STOP_ALL = 33017,
+    ID_START_ALL = 33018,
+    ID_REWIND_ALL = 33019,
+    ID_RECORDER_CHANGED = 33788,  // to the main window: the recorder's button
+    ID_REFRESH_ALL = 33789,       // to the main window: every layout's view
+    ID_ACTIVE_ENGINE = 33013,
+    ID_REFRESH = 174,
+    ID_SWITCH_CROSSED = 271,      // to the main window: a train crossed a switch
+};
+
+// The length of the recent-file list.
+inline constexpr int kRecentFileCount = 8;
+
+// Which document is active, from what the main window shows. While a layout
+// is opened in the background the first open document stands for it.
+struct ActiveDocQuery {
+    bool backgroundOpen = false;
+    bool hasMainWindow = false;
+    bool hasActiveChild = false;
+    bool childMinimised = false;
+    bool admitMinimised = false;
+};
+enum class ActiveDocSource { None, FirstDoc, ActiveChild };
+ActiveDocSource PickActiveDocSource(const ActiveDocQuery& query);
 
 class CKZMApp : public wxApp {
 public:
@@ -36,11 +73,47 @@ public:
     const CString& DataFolder() const { return m_dataFolder; }
     // The document named on the command line, if any.
     const CString& StartDocument() const { return m_startDocument; }
+    // "/RESTART" was on the command line.
+    bool IsRestart() const { return m_restart; }
     CKZMDocManager* DocManager() const { return m_docManager; }
     // The program's car collections, registered as the program-wide manager.
     CarMgrEx& CarManager() { return m_carMgr; }
-    // The active layout document, or null.
-    CKZMDoc* GetActiveDoc() const;
+    // The catalogue as start-up loaded it; Save Preferences compares with it.
+    Settings& GetSavedSettings() { return m_savedSettings; }
+
+    // --- the open documents
+    // The active layout document, or null; a minimised window's document
+    // only when admitted.
+    CKZMDoc* GetActiveDoc(bool admitMinimised = false) const;
+    // The first open layout document, or null.
+    CKZMDoc* GetFirstDoc() const;
+    // A walk of its own over the documents open now.
+    DocWalk WalkDocs() const;
+    // The layout template, or null.
+    wxDocTemplate* GetLayoutTemplate() const;
+    // A layout is being opened in the background for its picture.
+    bool IsBackgroundOpen() const;
+    void SetBackgroundOpen(bool on);
+
+    // Sends a command to the main window and waits for it to be handled.
+    void SendMainCommand(int commandId);
+    // Queues a command for the main window.
+    void PostMainCommand(int commandId);
+
+    // The document the heartbeat is stepping, null outside the tick.
+    CKZMDoc* SteppedDoc = nullptr;
+    // File New makes a blank layout without asking (during start-up).
+    bool QuietNew = true;
+    // A newly opened document runs its deferred start.
+    bool DeferredStartAllowed = true;
+
+    // --- run control (RunControl.cpp)
+    void OnStopAll();
+    void OnStartAll();
+    void OnRewindAll();
+    bool CanStopAll() const;
+    bool CanStartAll() const;
+    bool CanRewindAll() const;
 
 private:
     // Unregisters what start-up registered (also after a failed start, which
@@ -48,9 +121,21 @@ private:
     void ReleaseServices();
     // Deletes the load manager and saves its recent list.
     void SaveLoadManager();
+    void LoadRecentFiles();
+    void SaveRecentFiles();
+    void OpenStartDocument(bool splashShown);
+
+    void OnOpenFirstRecent(wxCommandEvent&);
+    void OnStopAllCommand(wxCommandEvent&);
+    void OnStartAllCommand(wxCommandEvent&);
+    void OnRewindAllCommand(wxCommandEvent&);
+    void OnUpdateStopAll(wxUpdateUIEvent& event);
+    void OnUpdateStartAll(wxUpdateUIEvent& event);
+    void OnUpdateRewindAll(wxUpdateUIEvent& event);
 
     wxWeakRef<CMainFrame> m_frame; // cleared when the frame is destroyed
     CarMgrEx m_carMgr;
+    Settings m_savedSettings;
     std::unique_ptr<CWxMessageBoxService> m_messageBoxes;
     std::unique_ptr<CWxClipboardService> m_clipboard;
     std::unique_ptr<CWxFolderBrowser> m_folderBrowser;
@@ -62,6 +147,9 @@ private:
     std::unique_ptr<LoadManager> m_loadManager; // made before the code table is read
     CString m_dataFolder;
     CString m_startDocument;
+    bool m_restart = false;
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 // The running application object (null before start-up).

@@ -1,5 +1,7 @@
 #include "doc/KZMDocManager.h"
 
+#include <wx/filehistory.h>
+
 #include "doc/KZMDoc.h"
 #include "view/KZMView.h"
 #include "foundation/FileRefs.h"
@@ -41,12 +43,18 @@ wxDocTemplate* CKZMDocManager::SelectDocumentPath(wxDocTemplate** templates, int
     return templates[0];
 }
 
+wxFileHistory* CKZMDocManager::OnCreateFileHistory()
+{
+    return new wxFileHistory(8);
+}
+
 void CKZMDocManager::AddFileToHistory(const wxString& file)
 {
     // A picture opened as a new layout is no layout file to reopen.
     const CString path(file.utf8_string());
     const bool layoutFile = path.GetLength() >= 4 && path.Right(4).CompareNoCase(".kzm") == 0;
-    if (GetDocOpenFlags().openingByProgram || !layoutFile)
+    const DocOpenFlags& flags = GetDocOpenFlags();
+    if (flags.openingByProgram || flags.thumbnailOnly || !layoutFile)
         return;
     wxDocManager::AddFileToHistory(file);
 }

@@ -7,7 +7,12 @@
 
 class CKZMDocManager : public wxDocManager {
 public:
-    CKZMDocManager() : wxDocManager(0, true) {}
+    // Initialised here rather than by the base, so that the recent-file
+    // list below is the one made.
+    CKZMDocManager() : wxDocManager(0, false) { Initialize(); }
+
+    // The recent-file list holds eight files.
+    wxFileHistory* OnCreateFileHistory() override;
 
     wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int noTemplates, wxString& path,
                                       long flags, bool save = false) override;

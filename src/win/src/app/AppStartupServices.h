@@ -1,0 +1,69 @@
+// The steps of start-up and shutdown that belong to parts of the program
+// built elsewhere: the splash screen, content loading and web checks, the
+// sound manager, scripting, the heartbeat, the panels and the windows those
+// parts own. The application calls them in its fixed order; the default
+// object does nothing (and lets start-up go on), and each part fills its
+// steps by registering its own object.
+#pragma once
+
+#include "CString.h"
+
+class CMainFrame;
+
+class AppStartupServices {
+public:
+    virtual ~AppStartupServices() = default;
+
+    // --- the splash screen
+    // Shows it; false when there is none.
+    virtual bool CreateSplash() { return false; }
+    virtual void SetSplashStatus(const CString& /*text*/) {}
+    // Whether the splash opens the start document as it closes.
+    virtual void SetSplashOpensStartDocument(bool /*on*/) {}
+    virtual void DeleteSplash() {}
+
+    // --- content (before the main window)
+    // The favourites file rebuilt when missing, retired loads removed.
+    virtual void PrepareContentFiles() {}
+    // False when the user chose to leave the program meanwhile.
+    virtual bool ConnectToWeb() { return true; }
+    // Chooser data, favourites and collections; false ends start-up.
+    virtual bool LoadChooserData() { return true; }
+    virtual void LoadChuffSounds() {}
+    // The module manager's display items from their setting text.
+    virtual void InitModuleSettings(const CString& /*settingText*/) {}
+    // The script hooks and the system-property table.
+    virtual void SetUpScripting() {}
+
+    // --- the main window
+    virtual void ApplyTbarAuto(CMainFrame& /*frame*/) {}
+    // The sound manager: its folder, the volumes of the layout, horn and
+    // chuff channels, and whether it plays.
+    virtual void InitSounds(const CString& /*soundsFolder*/, int /*layoutVolume*/,
+                            int /*hornVolume*/, int /*chuffVolume*/, bool /*enabled*/)
+    {}
+    // The menu commands that scripts may invoke.
+    virtual void CollectMenuCommands(CMainFrame& /*frame*/) {}
+    // The train panels with no current train.
+    virtual void ResetControlPanels() {}
+    virtual void StartHeartbeat(CMainFrame& /*frame*/) {}
+
+    // --- updates (setting CheckForUpdates)
+    virtual void CheckSubroutineUpdates() {}
+    virtual void OfferNewVersion() {}
+    // The play order of the award videos.
+    virtual void ShuffleVideos() {}
+
+    // --- shutdown
+    // The favourites written back with the standard folders.
+    virtual void SaveFavourites() {}
+    virtual void CloseNoteWindows() {}
+    virtual void CloseInternetSession() {}
+    virtual void DeleteLayoutPicker() {}
+    virtual void DeleteSceneryDownloadTemp() {}
+};
+
+// The registered services, else the do-nothing default.
+AppStartupServices& GetAppStartupServices();
+// Answers the services replaced (null for the default).
+AppStartupServices* SetAppStartupServices(AppStartupServices* services);

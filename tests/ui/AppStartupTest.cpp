@@ -1,0 +1,247 @@
+// The application's start-up and shutdown as the settings and the command
+// line decide them: each test starts the real application object over a
+// profile of its own and shuts it down again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/cmdline.h>
+
+#include "MessageBox.h"
+#include "Profile.h"
+#include "app/AppObjects.h"
+#include "app/AppStartupServices.h"
+#include "app/KZMApp.h"
+#include "app/StartupRules.h"
+#include "common/TempDir.h"
+#include "common/TestHome.h"
+#include "doc/KZMDoc.h"
+#include "doc/KZMDocManager.h"
+#include "foundation/Settings.h"
+#include "scenery/ScnObjStyle.h"
+#include "track/Layout.h"
+#include "ui/UiTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using uitest::Pump;
+
+// The steps of other parts, recorded in order, with what a setting held
+// when each ran.
+struct RecordedSteps : AppStartupServices {
+    RecordedSteps() : previous(SetAppStartupServices(this)) {}
+    ~RecordedSteps() override { SetAppStartupServices(previous); }
+    void Note(const char* step) { steps.push_back(step); }
+    void StartHeartbeat(CMainFrame&) override { Note("heartbeat"); }
+    void SaveFavourites() override { Note("favourites"); }
+    void CloseNoteWindows() override { Note("notes"); }
+    void CloseInternetSession() override { Note("internet"); }
+    void DeleteSceneryDownloadTemp() override
+    {
+        Note("scenery temp");
+        // What a late step reads of the settings.
+        scrollFactorAtEnd = GetSettings()[SettingNo::ScrollDistFactorx10].value;
+    }
+
+    AppStartupServices* previous;
+    std::vector<std::string> steps;
+    CString scrollFactorAtEnd;
+};
+
+// A profile of its own, the shipped data folder, and the application
+// started over them.
+class AppStartup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* old = std::getenv("VELMORANTIS_DATA"))
+            m_oldData = old;
+        ::setenv("VELMORANTIS_DATA", (fs::path(VM_SOURCE_DIR) / "data").c_str(), 1);
+        FreeSettings(); // a catalogue of defaults, as at program start
+    }
+    void TearDown() override
+    {
+        if (m_running)
+            Stop();
+        ::setenv("VELMORANTIS_DATA", m_oldData.c_str(), 1);
+    }
+    static void Store(const char* name, const char* value)
+    {
+        WriteProfileString("Settings", name, value);
+    }
+    static void StoreInt(const char* name, int value) { WriteProfileInt("Settings", name, value); }
+    static CString Stored(const char* name) { return GetProfileString("Settings", name, "?"); }
+    bool Start()
+    {
+        m_running = GetKZMApp()->CallOnInit();
+        Pump();
+        return m_running;
+    }
+    void Stop()
+    {
+        CKZMApp& app = *GetKZMApp();
+        for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
+            doc->Modify(false);
+        if (CMainFrame* frame = app.MainFrame())
+            frame->Close(true);
+        Pump();
+        app.OnExit();
+        m_running = false;
+    }
+
+    ScopedTestHome home;
+    ScriptedMessageBoxes boxes;
+    std::string m_oldData;
+    bool m_running = false;
+};
+
+} // namespace
+
+TEST(StartupRules, PacksVersionsAndDecidesTheStartDocument)
+{
+    EXPECT_EQ(PackVersion("4.2.2.21"), 42221);
+    EXPECT_EQ(PackVersion("4.2"), 42000);
+    EXPECT_EQ(PackVersion(""), 0);
+    EXPECT_EQ(PackVersion("9.0.0"), 90000);
+    EXPECT_TRUE(HasRestartSwitch({"a.kzm", "/restart"}));
+    EXPECT_FALSE(HasRestartSwitch({"restart.kzm"}));
+
+    struct Case {
+        bool splash, restart, showLast, showOpenDlg, fileNamed;
+        bool recent, list, splashLater;
+    } cases[] = {
+        {false, false, false, false, false, false, false, false},
+        {false, false, true, false, false, true, false, false},
+        {false, false, false, true, false, false, true, false},
+        {false, false, true, true, false, true, true, false},
+        // Restarting reopens the last layout whatever the settings, and
+        // never offers the list.
+        {false, true, false, true, false, true, false, false},
+        // A named file is opened first; the last layout still follows.
+        {false, false, true, false, true, true, false, false},
+        // With the splash shown it decides as it closes, only without a file.
+        {true, true, true, true, false, false, false, true},
+        {true, false, true, true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const StartDocumentPlan plan =
+            PlanStartDocument(c.splash, c.restart, c.showLast, c.showOpenDlg, c.fileNamed);
+        EXPECT_EQ(plan.openFirstRecent, c.recent) << &c - cases;
+        EXPECT_EQ(plan.openLayoutList, c.list) << &c - cases;
+        EXPECT_EQ(plan.leftToSplash, c.splashLater) << &c - cases;
+    }
+    const StartDocumentPlan splash = PlanSplashStartDocument(true, true);
+    EXPECT_TRUE(splash.openFirstRecent && splash.openLayoutList);
+}
+
+TEST(StartupRules, RestartIsASwitchNotALayout)
+{
+    CKZMApp& app = *GetKZMApp();
+    wxCmdLineParser parser;
+    app.OnInitCmdLine(parser);
+    parser.SetCmdLine(wxString("/ReStart /tmp/a b.kzm"));
+    ASSERT_EQ(parser.Parse(false), 0);
+    ASSERT_TRUE(app.OnCmdLineParsed(parser));
+    EXPECT_TRUE(app.IsRestart());
+    EXPECT_EQ(app.StartDocument(), CString("/tmp/a"));
+
+    wxCmdLineParser plain;
+    app.OnInitCmdLine(plain);
+    plain.SetCmdLine(wxString("--data=/tmp/d"));
+    ASSERT_EQ(plain.Parse(false), 0);
+    ASSERT_TRUE(app.OnCmdLineParsed(plain));
+    EXPECT_FALSE(app.IsRestart());
+    EXPECT_EQ(app.DataFolder(), CString("/tmp/d"));
+}
+
+TEST_F(AppStartup, InstalledVersionTouchMapAndRandomSwitch)
+{
+    struct Case {
+        const char* installed;
+        const char* touchMapAfter;
+    } cases[] = {{"4.2.2.20", "0"}, {"", "0"}, {"4.2.2.21", "1"}, {"9.0.0", "1"}};
+    for (const Case& c : cases) {
+        Store("InstalledVer", c.installed);
+        StoreInt("DisableTouchMap", 1);
+        StoreInt("Random Switch", 1);
+        ASSERT_TRUE(Start()) << c.installed;
+        const Settings& s = GetSettings();
+        EXPECT_EQ(s[SettingNo::DisableTouchMap].value, CString(c.touchMapAfter)) << c.installed;
+        EXPECT_EQ(s[SettingNo::RandomSwitch].value, CString("0"));
+        EXPECT_EQ(s[SettingNo::InstalledVer].value, CString("9.0.0"));
+        // The snapshot is the catalogue as it was loaded.
+        EXPECT_EQ(GetKZMApp()->GetSavedSettings()[SettingNo::InstalledVer].value,
+                  CString(c.installed));
+        Stop();
+        EXPECT_EQ(Stored("InstalledVer"), CString("9.0.0"));
+        EXPECT_EQ(Stored("Random Switch"), CString("0"));
+    }
+}
+
+TEST_F(AppStartup, ShutdownSavesTheSettingsAndFreesThemLast)
+{
+    RecordedSteps steps;
+    Store("CarLabelFont", "-24,700,0,0,Arial Black");
+    StoreInt("ScrollDistFactorx10", 37);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(steps.steps, std::vector<std::string>{"heartbeat"});
+    Settings& s = GetSettings();
+    EXPECT_EQ(s[SettingNo::ScrollDistFactorx10].value, CString("37"));
+    EXPECT_EQ(s[SettingNo::CarLabelFont].value, CString("-12,700,0,0,Arial")); // upgraded
+    EXPECT_EQ(theWorkingScnStyle, GetDefaultScnStyle(false));
+
+    s[SettingNo::Tooltips].value = "0";
+    ScnObjStyle style = GetDefaultScnStyle(false);
+    style.font = "-30,400,0,255,Courier New";
+    SetDefaultScnStyle(style, false);
+    Stop();
+
+    EXPECT_EQ(steps.steps, (std::vector<std::string>{"heartbeat", "favourites", "notes",
+                                                     "internet", "scenery temp"}));
+    // The last step still saw the loaded catalogue, not a rebuilt one.
+    EXPECT_EQ(steps.scrollFactorAtEnd, CString("37"));
+    EXPECT_EQ(Stored("Tooltips"), CString("0"));
+    EXPECT_EQ(Stored("CarLabelFont"), CString("-12,700,0,0,Arial"));
+    // The styles went into their settings before those were saved.
+    EXPECT_GE(Stored("DefScnStyleXml").Find("Courier New"), 0);
+    // And the catalogue is gone: the next use builds the defaults.
+    EXPECT_EQ(GetSettings()[SettingNo::ScrollDistFactorx10].value,
+              GetSettings()[SettingNo::ScrollDistFactorx10].defaultValue);
+}
+
+TEST_F(AppStartup, ReopensTheLastLayoutWithoutTheSplash)
+{
+    ScopedTempDir dir("start");
+    const fs::path first = dir.Path() / "first.kzm";
+    const fs::path second = dir.Path() / "second.kzm";
+    for (const fs::path& p : {first, second}) {
+        Layout layout;
+        layout.SetName(p.stem().string().c_str());
+        ASSERT_TRUE(SaveLayoutFile(layout, p.string().c_str()));
+    }
+    WriteProfileString("Recent File List", "File1", second.string().c_str());
+    WriteProfileString("Recent File List", "File2", first.string().c_str());
+    StoreInt("ShowSplashScreen", 0);
+    StoreInt("ShowLastLayout", 1);
+    StoreInt("ShowOpenDlg", 0);
+    ASSERT_TRUE(Start());
+    std::vector<CKZMDoc*> open = CKZMDoc::GetOpenDocuments();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(fs::path(open[0]->GetFilename().utf8_string()), second);
+    wxFileHistory* history = GetKZMApp()->DocManager()->GetFileHistory();
+    EXPECT_EQ(history->GetMaxFiles(), kRecentFileCount);
+    ASSERT_EQ(history->GetCount(), 2u);
+    Stop();
+    EXPECT_EQ(fs::path(GetProfileString("Recent File List", "File1").c_str()), second);
+    EXPECT_EQ(fs::path(GetProfileString("Recent File List", "File2").c_str()), first);
+
+    // The list is not offered and nothing opens with both settings off.
+    StoreInt("ShowLastLayout", 0);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(CKZMDoc::GetOpenDocuments().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
+}
