@@ -12,11 +12,32 @@
 #include "app/StatBar.h"
 #include "doc/ViewTestFixture.h"
 #include "track/Layout.h"
+#include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
 
 using namespace doctest;
 
 namespace {
+
+// How many pixels of the picture's area differ from its top-left pixel,
+// and how many are dark.
+struct Ink {
+    int differing = 0;
+    int dark = 0;
+};
+Ink InkIn(const wxImage& shot, const wxRect& area)
+{
+    Ink ink;
+    const wxRect r = area.Intersect(wxRect(0, 0, shot.GetWidth(), shot.GetHeight()));
+    const unsigned char* first = shot.GetData() + 3 * (r.y * shot.GetWidth() + r.x);
+    for (int y = r.y; y < r.GetBottom(); ++y)
+        for (int x = r.x; x < r.GetRight(); ++x) {
+            const unsigned char* p = shot.GetData() + 3 * (y * shot.GetWidth() + x);
+            ink.differing += (p[0] != first[0] || p[1] != first[1] || p[2] != first[2]) ? 1 : 0;
+            ink.dark += (p[0] + p[1] + p[2] < 3 * 96) ? 1 : 0;
+        }
+    return ink;
+}
 
 std::vector<CString> Labels(const ZoomStepList& steps)
 {
@@ -224,6 +245,24 @@ TEST_F(StatBarTest, InformationCoversThePanesUntilCleared)
     EXPECT_TRUE(zoom->IsShown());
     EXPECT_EQ(bar->GetInformation(), "");
     EXPECT_EQ(bar->GetStatusText(CStatBar::kMessageField), "Instructions");
+}
+
+TEST_F(StatBarTest, InformationIsDrawnOverTheWholeBar)
+{
+    wxRect label, slider;
+    ASSERT_TRUE(bar->GetFieldRect(CStatBar::kZoomLabelField, label));
+    ASSERT_TRUE(bar->GetFieldRect(CStatBar::kZoomSliderField, slider));
+    const wxRect right = label.Union(slider).Deflate(2);
+    const wxRect left(4, 2, label.x - 8, bar->GetClientSize().y - 4);
+
+    // The slider and its buttons show on the right.
+    const Ink normal = InkIn(uitest::Shot(*bar), right);
+    EXPECT_GT(normal.differing, 0);
+
+    bar->ShowInformationNow("Drawing scenery onto existing background");
+    const wxImage shot = uitest::Shot(*bar);
+    EXPECT_EQ(InkIn(shot, right).differing, 0);
+    EXPECT_GT(InkIn(shot, left).dark, 20);
 }
 
 TEST_F(StatBarTest, SliderFollowsTheViewsZoom)
