@@ -239,7 +239,8 @@ TEST_F(StatBarTest, InformationCoversThePanesUntilCleared)
     EXPECT_FALSE(zoom->IsShown());
     // The panes keep their texts underneath.
     frame->SetStatusText("Instructions");
-    bar->ShowInformationNow("Saving");
+    ShowOnStatusBar("Saving", true);
+    EXPECT_EQ(bar->GetInformation(), "Saving");
     EXPECT_FALSE(zoom->IsShown());
     EXPECT_TRUE(bar->ShowInformation(3, "", false));
     EXPECT_TRUE(zoom->IsShown());

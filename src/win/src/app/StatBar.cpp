@@ -282,6 +282,16 @@ void CStatBar::OnPaint(wxPaintEvent& event)
     dc.DrawText(text, left, (size.y - dc.GetCharHeight()) / 2);
 }
 
+void ShowOnStatusBar(const CString& text, bool now)
+{
+    if (!theStatBar)
+        return;
+    if (now)
+        theStatBar->ShowInformationNow(text);
+    else
+        theStatBar->ShowInformation(0, text, false);
+}
+
 // --- zoom
 
 int CStatBar::AdjustPixelsPerInch(int ppi)

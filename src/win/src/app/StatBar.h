@@ -137,3 +137,7 @@ private:
 
 // The main frame's status bar; null while there is none.
 extern CStatBar* theStatBar;
+
+// Any part's status message across the bar, painted at once when now;
+// nothing while there is no bar.
+void ShowOnStatusBar(const CString& text, bool now);
