@@ -58,9 +58,12 @@ TEST(ZoomStep, LabelsRoundHalfAwayFromZero)
         const char* label;
     };
     const Case cases[] = {
-        {ZoomStep::FromRatio(250), "1:250"}, {ZoomStep::FromRatio(1), "1:1"},
-        {ZoomStep::FromRatio(-4), "4:1"},    {{2.5, 1.0}, "3:1"},
-        {{1.0, 0.5}, "1:1"},                 {{1.0, 2.49}, "1:2"},
+        {ZoomStep::FromRatio(250), "1:250"},
+        {ZoomStep::FromRatio(1), "1:1"},
+        {ZoomStep::FromRatio(-4), "4:1"},
+        {{2.5, 1.0}, "3:1"},
+        {{1.0, 0.5}, "1:1"},
+        {{1.0, 2.49}, "1:2"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.step.GetLabel(), c.label) << c.step.screenPart << ":" << c.step.modelPart;

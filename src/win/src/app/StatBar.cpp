@@ -126,7 +126,6 @@ public:
         SetToolTip(zoomIn ? "Zoom In" : "Zoom Out");
         Bind(wxEVT_PAINT, &ZoomButton::OnPaint, this);
         Bind(wxEVT_LEFT_DOWN, &ZoomButton::OnLeftDown, this);
-        Bind(wxEVT_LEFT_DCLICK, &ZoomButton::OnLeftDown, this);
         Bind(wxEVT_LEFT_UP, &ZoomButton::OnLeftUp, this);
         Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_bar.StopRepeat(); });
     }
@@ -195,7 +194,7 @@ CStatBar* CStatBar::CreateBar(wxFrame* parent)
     return bar;
 }
 
-bool CStatBar::CreateElements()
+void CStatBar::CreateElements()
 {
     m_zoomPanel = new wxPanel(this, wxID_ANY);
     m_zoomPanel->SetName("Zoom Slider");
@@ -222,7 +221,6 @@ bool CStatBar::CreateElements()
     Bind(wxEVT_SLIDER, &CStatBar::OnSliderEvent, this, ID_ZOOM_SLIDER);
     Bind(wxEVT_TIMER, &CStatBar::OnRepeatTimer, this, m_repeatTimer.GetId());
     PlaceZoomControls();
-    return true;
 }
 
 void CStatBar::PlaceZoomControls()
@@ -233,7 +231,8 @@ void CStatBar::PlaceZoomControls()
     if (!GetFieldRect(kZoomSliderField, field))
         return;
     const wxSize panel = m_zoomPanel->GetSize();
-    m_zoomPanel->Move(field.x + (field.width - panel.x) / 2, field.y + (field.height - panel.y) / 2);
+    m_zoomPanel->Move(field.x + (field.width - panel.x) / 2,
+                      field.y + (field.height - panel.y) / 2);
 }
 
 void CStatBar::OnSize(wxSizeEvent& event)
@@ -352,8 +351,8 @@ void CStatBar::OnZoomSlider()
     CKZMView* view = doc ? doc->GetFirstView() : nullptr;
     if (!view)
         return;
-    const double u = m_zoomSteps[static_cast<size_t>(p)].UnitsPerPixel(doc->GetLayout(),
-                                                                        GetPixelsPerInch());
+    const double u =
+        m_zoomSteps[static_cast<size_t>(p)].UnitsPerPixel(doc->GetLayout(), GetPixelsPerInch());
     const CRect visible = view->GetVisibleRect();
     const CPoint centre((visible.left + visible.right) / 2, (visible.top + visible.bottom) / 2);
     view->SetZoom(static_cast<float>(1.0 / u));
@@ -369,8 +368,8 @@ void CStatBar::StepZoom(int direction)
 {
     if (!m_slider)
         return;
-    const int p = std::clamp(m_slider->GetValue() + direction, m_slider->GetMin(),
-                             m_slider->GetMax());
+    const int p =
+        std::clamp(m_slider->GetValue() + direction, m_slider->GetMin(), m_slider->GetMax());
     if (p == m_slider->GetValue())
         return;
     m_slider->SetValue(p);

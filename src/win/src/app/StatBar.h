@@ -20,10 +20,9 @@ class Layout;
 
 // The slider's steps in order, coarsest first: a positive entry n is 1:n,
 // a negative entry -n is n:1.
-inline constexpr int ZoomRatioTable[30] = {50000, 25000, 10000, 5000, 2500, 1000, 500, 250,
-                                           100,   75,    50,    40,   30,   25,   20,  17,
-                                           15,    12,    10,    9,    8,    7,    6,   5,
-                                           4,     3,     2,     1,    -2,   -4};
+inline constexpr int ZoomRatioTable[30] = {
+    50000, 25000, 10000, 5000, 2500, 1000, 500, 250, 100, 75, 50, 40, 30, 25, 20,
+    17,    15,    12,    10,   9,    8,    7,   6,   5,   4,  3,  2,  1,  -2, -4};
 
 // A ratio of screen length to model length; one of the parts is 1.
 struct ZoomStep {
@@ -112,7 +111,7 @@ private:
     class ZoomButton;
     friend class ZoomButton;
 
-    bool CreateElements();
+    void CreateElements();
     void PlaceZoomControls();
     void SetSliderRange();
     // One slider step toward the finer (+1) or coarser (-1) end, then the zoom.
