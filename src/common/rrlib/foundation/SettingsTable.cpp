@@ -1,6 +1,7 @@
 // The entries of the settings catalogue, in number order. Free numbers are
 // "UNUSED" entries so that every number keeps its place.
 #include "foundation/Settings.h"
+#include "foundation/AppStrings.h"
 
 void Settings::Build()
 {
@@ -260,7 +261,7 @@ void Settings::Build()
     AddBool(248, false, "ShowSolidRoadbed");
     AddColor(249, RGB(200, 200, 200), "SolidRoadbedColor");
     AddBool(250, true, "ShowTies");
-    AddString(251, "rhulcms", "ControlBarOpts");
+    AddString(251, AppStrings::ControlBarDefaultOpts, "ControlBarOpts");
     AddInt(252, 500, "ControlBarWidth");
     AddInt(253, 255, "JunctionActions");
     AddInt(254, 0, "UNUSED");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MessageBox.h"
+#include "foundation/AppStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/Tokenizer.h"
@@ -191,7 +192,7 @@ CString CarCodesFileName()
 {
     const CString edition = GetSettings()[SettingNo::ForeignVersion].value;
     if (edition.IsEmpty())
-        return "carcodes.csv";
+        return AppStrings::CarCodesFileName;
     // The edition becomes part of a file name and of a web address.
     if (!IsEditionText(edition))
         return CString();
@@ -219,7 +220,7 @@ CString LocateCarCodesFile()
         return path;
     // Each edition has its own web copy; the download replaces nothing
     // unless it arrived whole.
-    const CString url = WebServerUrl("WebDL2/" + name);
+    const CString url = WebServerUrl(CString(AppStrings::CarCodesWebFolder) + "/" + name);
     if (!url.IsEmpty() && DownloadToFile(url, path, false))
         return path;
     ShowNotFound(path);

@@ -2,6 +2,7 @@
 // undo record of its editable properties.
 #include <cstdio>
 
+#include "foundation/AppStrings.h"
 #include "foundation/ModelServices.h"
 #include "track/Layout.h"
 #include "track/Track.h"
@@ -237,7 +238,7 @@ CString Car::GetPositionText() const
 
 void Car::SetLoad(bool loaded, const CString& name)
 {
-    const CString given = name.CompareNoCase("<none>") == 0 ? CString() : name;
+    const CString given = name.CompareNoCase(AppStrings::NoneEntryText) == 0 ? CString() : name;
     bool changed = loaded && given.CompareNoCase(m_loadName) != 0;
     if (loaded != m_loaded || changed) {
         m_topImage.Discard();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/AppStrings.h"
 #include "foundation/Filename.h"
 #include "foundation/QXElement.h"
 #include "foundation/Settings.h"
@@ -161,7 +162,7 @@ void CartypeEx::WriteXml(QXElement& elem, const CString& imagesFolder, const CSt
     }
     elem.AddAttr("aar", SplitAarList(defaarList, aar), true);
     if (!m_isLoadType && !load.IsEmpty() && load.CompareNoCase("not loadable") != 0 &&
-        load.CompareNoCase("<none>") != 0 && load.CompareNoCase("none") != 0 &&
+        load.CompareNoCase(AppStrings::NoneEntryText) != 0 && load.CompareNoCase("none") != 0 &&
         load.CompareNoCase(AarDefaultLoad(aar)) != 0)
         elem.AddAttr("load", load);
     if (menuindex != -1)

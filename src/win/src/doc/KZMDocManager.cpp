@@ -4,6 +4,7 @@
 
 #include "doc/KZMDoc.h"
 #include "view/KZMView.h"
+#include "foundation/AppStrings.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Settings.h"
 
@@ -13,7 +14,7 @@ const char* const kOpenFileFilter =
 
 void RegisterLayoutTemplates(wxDocManager& manager)
 {
-    new wxDocTemplate(&manager, "Velmorantis layout", "*.kzm", "", "kzm", "Layout",
+    new wxDocTemplate(&manager, "Velmorantis layout", AppStrings::FilterLayouts, "", "kzm", "Layout",
                       "Layout View", CLASSINFO(CKZMDoc), CLASSINFO(CKZMView));
     // A picture opened with File Open becomes the background of a new layout.
     new wxDocTemplate(&manager, "Picture", "*.bmp;*.jpg;*.jpeg;*.gif;*.png", "", "kzm",

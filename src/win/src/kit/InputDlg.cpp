@@ -5,6 +5,7 @@
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
+#include "foundation/AppStrings.h"
 #include "foundation/Settings.h"
 #include "kit/ScriptFont.h"
 
@@ -22,7 +23,7 @@ CString FromWx(const wxString& s)
 
 bool IsHistoryDelimiter(char c)
 {
-    return c == '|' || c == '\r' || c == '\n';
+    return c == AppStrings::ComboItemSeparator[0] || c == '\r' || c == '\n';
 }
 
 } // namespace
@@ -142,8 +143,8 @@ CString CInputWithCombo::JoinHistory(const std::vector<CString>& history)
         if (entry.IsEmpty())
             continue;
         if (!out.IsEmpty())
-            out += "|";
-        if (entry.Find('|') >= 0 || entry.GetAt(0) == '"') {
+            out += AppStrings::ComboItemSeparator;
+        if (entry.Find(AppStrings::ComboItemSeparator) >= 0 || entry.GetAt(0) == '"') {
             CString doubled = entry;
             doubled.Replace("\"", "\"\"");
             out += "\"" + doubled + "\"";
