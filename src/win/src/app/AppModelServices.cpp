@@ -2,13 +2,7 @@
 
 #include "app/KZMApp.h"
 #include "trains/CarMgrEx.h"
-#include "trains/TrainHorn.h"
-
-namespace {
-
-constexpr int kHornTimerId = 2;
-
-} // namespace
+#include "doc/KZMDocManager.h"
 
 void CAppModelServices::CloseMainWindow()
 {
@@ -28,16 +22,17 @@ CString CAppModelServices::FindCarCollection(const CString& name)
 
 int CAppModelServices::StartHornTimer(int milliseconds)
 {
-    if (!m_hornTimer) {
-        m_hornTimer = std::make_unique<wxTimer>(&m_app, kHornTimerId);
-        m_app.Bind(wxEVT_TIMER, [](wxTimerEvent&) { OnHornTimerElapsed(); }, kHornTimerId);
-    }
-    m_hornTimer->StartOnce(milliseconds);
-    return kHornTimerId;
+    CMainFrame* frame = m_app.MainFrame();
+    return frame ? frame->StartHornTimer(milliseconds) : -1;
 }
 
 void CAppModelServices::KillHornTimer(int id)
 {
-    if (m_hornTimer && id == kHornTimerId)
-        m_hornTimer->Stop();
+    if (CMainFrame* frame = m_app.MainFrame())
+        frame->KillHornTimer(id);
+}
+
+bool CAppModelServices::OpenPartnerLayout(LayoutLink& link, int flag)
+{
+    return OpenLinkedLayout(link, flag);
 }

@@ -2,10 +2,6 @@
 // can do so far is answered; the rest keeps the do-nothing defaults.
 #pragma once
 
-#include <memory>
-
-#include <wx/timer.h>
-
 #include "foundation/ModelServices.h"
 
 class CKZMApp;
@@ -19,11 +15,12 @@ public:
     void CloseMainWindow() override;
     // The collection manager's collection of that name, by its own name.
     CString FindCarCollection(const CString& name) override;
-    // A one-shot timer with id 2 whose end stops the horn.
+    // The main frame's one-shot horn timer (id 2); its end stops the horn.
     int StartHornTimer(int milliseconds) override;
     void KillHornTimer(int id) override;
+    // A train reached a layout link: the partner layout is opened or found.
+    bool OpenPartnerLayout(LayoutLink& link, int flag) override;
 
 private:
     CKZMApp& m_app;
-    std::unique_ptr<wxTimer> m_hornTimer;
 };

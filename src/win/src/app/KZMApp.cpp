@@ -124,6 +124,7 @@ bool CKZMApp::OnInit()
     m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);
     m_frame->Show();
+    m_frame->StartHeartbeat();
     if (!m_startDocument.IsEmpty())
         m_docManager->CreateDocument(wxString::FromUTF8(m_startDocument.c_str()), wxDOC_SILENT);
     return true;

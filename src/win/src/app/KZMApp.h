@@ -20,6 +20,9 @@ class CKZMDocManager;
 class CAppDocServices;
 class CKZMDoc;
 class LoadManager;
+class DocWalk;
+class Layout;
+class Train;
 
 class CKZMApp : public wxApp {
 public:
@@ -42,7 +45,34 @@ public:
     // The active layout document, or null.
     CKZMDoc* GetActiveDoc() const;
 
+    // --- the tick (KZMAppTick.cpp)
+    // The active document; a minimised one only when allowed.
+    CKZMDoc* GetActiveDocument(bool allowMinimised) const;
+    // One tick over every open layout document.
+    void OnTick();
+    // The tick's pass over the documents of the walk, with `active` as the
+    // active one.
+    void TickDocuments(DocWalk& docs, CKZMDoc* active);
+    // The document being stepped; null outside the tick.
+    CKZMDoc* GetSteppedDoc() const { return m_steppedDoc; }
+    // Keeps the locomotive chuff in step with the active layout's selected train.
+    void UpdateChuffSound(Train* selected);
+    // A train reached a layout link: the partner layout is opened or found
+    // and the train handed over.
+    void HandOverLinkedTrain(Layout& layout, int trainNumber);
+    // The rear of a train passed a link: its two halves are brought in step.
+    void RefreshLinkedTrain(Layout& layout, int trainNumber);
+    // A module definition: loaded into the active layout when it is empty,
+    // else into a new blank one, and the Module Manager shown.
+    void OpenModuleFile(const CString& path);
+    // Set while File New makes a blank layout without asking about it.
+    bool IsQuietNew() const { return m_quietNew; }
+
 private:
+    void StepDocument(CKZMDoc& doc, bool active, int paceLimit);
+    CKZMDoc* m_steppedDoc = nullptr;
+    bool m_quietNew = false;
+
     // Unregisters what start-up registered (also after a failed start, which
     // gets no OnExit).
     void ReleaseServices();
@@ -66,3 +96,6 @@ private:
 
 // The running application object (null before start-up).
 CKZMApp* GetKZMApp();
+
+// The layout has a train of that number with exactly one car.
+bool TrainHasSingleCar(const Layout& layout, int trainNumber);
