@@ -1,5 +1,8 @@
 #include "doc/KZMDocManager.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
@@ -7,6 +10,7 @@
 #include "app/DocWalk.h"
 #include "app/Heartbeat.h"
 #include "app/KZMApp.h"
+#include "doc/Backups.h"
 #include "doc/KZMDoc.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
@@ -21,6 +25,8 @@
 #include "trains/Trains.h"
 #include "view/KZMView.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 CString& LastLayoutPathRef()
@@ -32,6 +38,24 @@ CString& LastLayoutPathRef()
 DocWalk OpenDocuments()
 {
     return DocWalk(wxDocManager::GetDocumentManager());
+}
+
+// The document's file is a backup. A backup's name carries a mark of its
+// layout's folder, so its own backup has another name: its folder tells.
+bool IsBackupFile(CKZMDoc& doc)
+{
+    const CString path = doc.GetDocumentPath();
+    if (path.IsEmpty())
+        return false;
+    if (path.CompareNoCase(doc.GetBackupPath()) == 0)
+        return true;
+    const CString folder = GetBackupFolderPath();
+    if (folder.IsEmpty())
+        return false;
+    std::error_code ec;
+    const fs::path a = fs::weakly_canonical(fs::path(path.c_str()).parent_path(), ec);
+    const fs::path b = fs::weakly_canonical(fs::path(folder.c_str()), ec);
+    return CString(a.string().c_str()).CompareNoCase(CString(b.string().c_str())) == 0;
 }
 
 wxWindow* FrameOf(CKZMDoc* doc)
@@ -107,8 +131,7 @@ wxDocument* CKZMDocManager::CreateDocument(const wxString& path, long flags)
     doc->UpdateTitle();
     // Saving a layout opened from its backup asks for a name rather than
     // writing over the backup.
-    const CString backup = doc->GetBackupPath();
-    if (!backup.IsEmpty() && doc->GetDocumentPath().CompareNoCase(backup) == 0) {
+    if (IsBackupFile(*doc)) {
         doc->SetFilename(wxString());
         doc->SetDocumentSaved(false);
     }
@@ -163,7 +186,10 @@ CString GetRecentLayoutPattern()
     wxFileHistory* history = mgr ? mgr->GetFileHistory() : nullptr;
     if (!history || history->GetCount() == 0 || history->GetHistoryFile(0).empty())
         return CString();
-    return GetPathFolder(CString(history->GetHistoryFile(0).utf8_string())) + "*.kzm";
+    CString folder = GetPathFolder(CString(history->GetHistoryFile(0).utf8_string()));
+    if (!folder.IsEmpty() && !StrEndsWith(folder, "/"))
+        folder += "/";
+    return folder + "*.kzm";
 }
 
 CString GetLayoutsFolder()
