@@ -1,6 +1,6 @@
 // The program's main window: the parent of the layout documents' child
-// frames, with the File, Edit and Help menus, the status bar, and for now
-// the timer that lets open documents write their periodic backups.
+// frames, with the File, Edit and Help menus, the status bar, and the
+// heartbeat that runs the tick.
 #pragma once
 
 #include <wx/docmdi.h>
@@ -10,15 +10,8 @@ class wxDocManager;
 
 class CMainFrame : public wxDocMDIParentFrame {
 public:
-    // How often the documents are asked whether a backup is due.
-    static constexpr int kBackupCheckMs = 100;
-
     explicit CMainFrame(wxDocManager* manager);
     ~CMainFrame() override;
-
-    // The heartbeat, once it runs, asks the documents itself and stops this.
-    void StopBackupTimer() { m_backupTimer.Stop(); }
-    bool IsBackupTimerRunning() const { return m_backupTimer.IsRunning(); }
 
     // --- the heartbeat and the frame's other timers (MainFrameTimer.cpp)
     enum : int { kHeartbeatTimerId = 1, kHornTimerId = 2, kCarXTimerId = 3 };
@@ -43,11 +36,9 @@ public:
 private:
     void OnExit(wxCommandEvent&);
     void OnAbout(wxCommandEvent&);
-    void OnBackupTimer(wxTimerEvent&);
     // Undo and Redo without a document to answer them.
     void OnUpdateNoDocument(wxUpdateUIEvent& event);
 
-    wxTimer m_backupTimer;
     void OnTimerEvent(wxTimerEvent& event);
     void BindTimers();
     wxTimer m_heartbeatTimer{this, kHeartbeatTimerId};

@@ -214,9 +214,6 @@ public:
     // --- backups (KZMDocSave.cpp)
     // About every 100 ms from the heartbeat: the backup when it is due.
     void AutoSaveIfDue() { m_backups.AutoSaveIfDue(); }
-    // The same for every open document; nothing while the open checks or a
-    // save prompt run.
-    static void AutoSaveOpenDocuments();
     bool WriteBackup() { return m_backups.WriteBackup(); }
     // Writes the document to the path; its path, title, layout path and
     // modified flag stay as they were.

@@ -80,14 +80,6 @@ CString CKZMDoc::GetDocumentPath() const
     return path.Find('/') < 0 ? CString() : path;
 }
 
-void CKZMDoc::AutoSaveOpenDocuments()
-{
-    if (GetDocOpenFlags().openChecksInProgress)
-        return;
-    for (CKZMDoc* doc : GetOpenDocuments())
-        doc->AutoSaveIfDue();
-}
-
 std::string CKZMDoc::ComposeBackupText(const CString& path)
 {
     return ComposeDocumentText(path);
