@@ -17,6 +17,7 @@
 #include "track/LayoutUnits.h"
 #include "track/TrackFixtures.h"
 #include "trains/SpeedController.h"
+#include "trains/TrainHorn.h"
 #include "view/KZMView.h"
 
 namespace doctest {
@@ -277,6 +278,14 @@ TEST_F(TickTest, TimerMessagesRunOneTickAtATimeAndNoneWhileSuspended)
     }
     EXPECT_FALSE(IsTickSuspended());
     EXPECT_EQ(GetTickCounter(), start);
+
+    // The model's horn timer is the frame's, and it runs out by itself.
+    StartHornTimer(30);
+    EXPECT_EQ(GetHornTimerId(), CMainFrame::kHornTimerId);
+    EXPECT_EQ(Frame().GetHornTimer(), CMainFrame::kHornTimerId);
+    EXPECT_TRUE(RunLoopUntil([] { return GetHornTimerId() == -1; }, 2000));
+    EXPECT_EQ(Frame().GetHornTimer(), -1);
+    start = GetTickCounter();
 
     // The horn's timer stops the horn once; the CarX timer clears the
     // active layout's mark. Neither runs a tick.

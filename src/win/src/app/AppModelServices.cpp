@@ -32,6 +32,12 @@ void CAppModelServices::KillHornTimer(int id)
         frame->KillHornTimer(id);
 }
 
+void CAppModelServices::StartCarXTimer(int milliseconds)
+{
+    if (CMainFrame* frame = m_app.MainFrame())
+        frame->StartCarXTimer(milliseconds);
+}
+
 bool CAppModelServices::OpenPartnerLayout(LayoutLink& link, int flag)
 {
     return OpenLinkedLayout(link, flag);

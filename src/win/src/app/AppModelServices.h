@@ -18,6 +18,8 @@ public:
     // The main frame's one-shot horn timer (id 2); its end stops the horn.
     int StartHornTimer(int milliseconds) override;
     void KillHornTimer(int id) override;
+    // The main frame's one-shot CarX timer (id 3).
+    void StartCarXTimer(int milliseconds) override;
     // A train reached a layout link: the partner layout is opened or found.
     bool OpenPartnerLayout(LayoutLink& link, int flag) override;
 
