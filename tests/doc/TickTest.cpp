@@ -488,6 +488,18 @@ TEST_F(TickTest, ADocumentClosedDuringTheTickIsSkippedAndACloseCommandWaits)
     Pump();
     EXPECT_EQ(closing.get(), nullptr);
     EXPECT_EQ(CKZMDoc::GetOpenDocuments(), std::vector<CKZMDoc*>{a});
+
+    // A layout that closes itself while it is stepped is left alone after.
+    SettingGuard random(SettingNo::RandomSwitch);
+    GetSettings()[SettingNo::RandomSwitch].value = "1";
+    rec.onScripts = [&](CKZMDoc& doc) { Manager().CloseDocument(&doc, true); };
+    rec.stepped.clear();
+    Tick();
+    rec.onScripts = nullptr;
+    EXPECT_EQ(rec.stepped, std::vector<CKZMDoc*>{a});
+    EXPECT_TRUE(CKZMDoc::GetOpenDocuments().empty());
+    EXPECT_EQ(GetKZMApp()->GetSteppedDoc(), nullptr);
+    Pump();
 }
 
 TEST_F(TickTest, EveryOpenLayoutWritesItsBackupsOnItsOwnPace)
