@@ -110,6 +110,19 @@ TEST_F(DocTest, SaveWritesDeclarationSectionsInOrderAndReopensTheSame)
     EXPECT_EQ(again->GetNotes().GetWindowRect(), "10,20,110,220");
     EXPECT_FLOAT_EQ(again->GetFirstView()->GetZoom(), 0.5f);
     EXPECT_EQ(again->GetViewFlags(), 0x4c5eu | VF_TRAINS);
+
+    // The first road style took the track bits, so activating the view keeps
+    // them; a style changed since then is what the view shows next time.
+    RoadStyle& style = l.GetTracks().GetRoadStyles().GetStyle(0);
+    EXPECT_EQ(std::vector<int>({style.showtr, style.showra, style.showt, style.showrb}),
+              std::vector<int>({1, 1, 1, 1}));
+    CKZMView* view = again->GetFirstView();
+    view->OnActivateView(true, view, nullptr);
+    EXPECT_EQ(again->GetViewFlags(), 0x4c5eu | VF_TRAINS);
+    style.showra = 0;
+    style.showrb = 0;
+    view->OnActivateView(true, view, nullptr);
+    EXPECT_EQ(again->GetViewFlags(), (0x4c5eu | VF_TRAINS) & ~(VF_RAILS | VF_ROADBED));
 }
 
 TEST_F(DocTest, SectionsAreLeftOutUnderTheirConditions)

@@ -3,12 +3,14 @@
 // switching, and documents that close while the tick runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
 
 #include <wx/evtloop.h>
 
+#include "app/ChuffSoundList.h"
 #include "app/DocWalk.h"
 #include "app/Heartbeat.h"
 #include "app/MainFrame.h"
@@ -53,17 +55,6 @@ struct TickRecorder : TickServices {
     void RefreshPanels() override { calls.push_back("refresh"); }
     void InvalidateTrainTree() override { calls.push_back("tree"); }
     void SetCurrentTrain(Train*) override { calls.push_back("current"); }
-    bool IsChuffPlaying() override { return chuffPlaying; }
-    void StopChuff() override
-    {
-        calls.push_back("stop chuff");
-        chuffPlaying = false;
-    }
-    void UpdateChuff(const CString&, double speed) override
-    {
-        chuffSpeeds.push_back(speed);
-        chuffPlaying = true;
-    }
     void ClearCarXMark(CKZMDoc& doc) override { carXCleared = &doc; }
 
     TickServices* previous;
@@ -71,8 +62,6 @@ struct TickRecorder : TickServices {
     std::vector<CKZMDoc*> stepped;
     std::map<CKZMDoc*, int> clockUpdates;
     std::vector<std::string> calls;
-    std::vector<double> chuffSpeeds;
-    bool chuffPlaying = false;
     CKZMDoc* carXCleared = nullptr;
 };
 
@@ -399,11 +388,17 @@ TEST_F(TickTest, TheChuffFollowsTheActiveLayoutsSelectedTrain)
     clock.Advance(5);
     Tick();
     CKZMApp& app = *GetKZMApp();
+    ChuffSoundList& chuff = theChuffSoundList;
+    chuff.Load();
+    const CString kind = train->GetLocoKind(true);
+    const int speed = static_cast<int>(std::lround(UseMetricSpeedUnits() ? 30 * 1.609344 : 30));
+    const int entry = chuff.FindEntry(kind, speed);
+    ASSERT_GE(entry, 0) << kind.c_str();
 
+    // The loop of the train's kind and speed plays.
     GetSettings()[SettingNo::LocoSounds].value = "1";
     app.UpdateChuffSound(train);
-    ASSERT_EQ(rec.chuffSpeeds.size(), 1u);
-    EXPECT_NEAR(rec.chuffSpeeds[0], UseMetricSpeedUnits() ? 30 * 1.609344 : 30, 0.5);
+    EXPECT_EQ(chuff.GetCurrent(), entry);
 
     // Sounds off, no train, or a train long at rest: the chuff stops.
     const struct {
@@ -418,16 +413,14 @@ TEST_F(TickTest, TheChuffFollowsTheActiveLayoutsSelectedTrain)
     };
     for (const auto& c : stops) {
         SCOPED_TRACE(c.name);
+        GetSettings()[SettingNo::LocoSounds].value = "1";
+        train->SetDesiredSpeed(MphToRRUPerSec(30));
+        app.UpdateChuffSound(train);
+        ASSERT_TRUE(chuff.IsPlaying());
         GetSettings()[SettingNo::LocoSounds].value = c.locoSounds;
         train->SetDesiredSpeed(c.stopped ? 0 : MphToRRUPerSec(30));
-        rec.chuffPlaying = true;
-        rec.calls.clear();
         app.UpdateChuffSound(c.withTrain ? train : nullptr);
-        EXPECT_EQ(rec.calls, std::vector<std::string>{"stop chuff"});
-        // Nothing to stop when nothing plays.
-        rec.calls.clear();
-        app.UpdateChuffSound(c.withTrain ? train : nullptr);
-        EXPECT_TRUE(rec.calls.empty());
+        EXPECT_FALSE(chuff.IsPlaying());
     }
 }
 

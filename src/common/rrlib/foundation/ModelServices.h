@@ -27,9 +27,14 @@ public:
     virtual ~ModelServices() = default;
 
     // --- sounds
-    // Plays the sound file at the full path, ending the one playing.
+    // Plays a train's own sound file (a custom horn) at the full path.
     virtual void PlaySoundFile(const CString& /*path*/) {}
+    // Ends the train's sound, a file or a built-in one.
     virtual void StopSound() {}
+    // A layout sound, looping until stopped; by default the same requests
+    // as a train's sound.
+    virtual void PlayLayoutSoundFile(const CString& path) { PlaySoundFile(path); }
+    virtual void StopLayoutSound() { StopSound(); }
 
     // --- running trains
     // A train crossed a switch (a junction of three or more links).

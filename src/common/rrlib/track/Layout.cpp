@@ -67,12 +67,12 @@ void PlayLayoutSound(bool play, const CString& fileName)
     if (GetSettings()[SettingNo::OtherSounds].value != "1")
         return;
     if (!play) {
-        GetModelServices().StopSound();
+        GetModelServices().StopLayoutSound();
         return;
     }
     if (fileName.IsEmpty())
         return;
-    GetModelServices().PlaySoundFile(GetAppDataFolder() + "/Sounds/Layout/" + fileName);
+    GetModelServices().PlayLayoutSoundFile(GetAppDataFolder() + "/Sounds/Layout/" + fileName);
 }
 
 // --- construction

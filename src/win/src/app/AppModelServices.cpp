@@ -1,8 +1,10 @@
 #include "app/AppModelServices.h"
 
 #include "app/KZMApp.h"
-#include "trains/CarMgrEx.h"
+#include "app/SoundMgr.h"
 #include "doc/KZMDocManager.h"
+#include "trains/CarMgrEx.h"
+#include "trains/TrainHorn.h"
 
 void CAppModelServices::CloseMainWindow()
 {
@@ -41,4 +43,35 @@ void CAppModelServices::StartCarXTimer(int milliseconds)
 bool CAppModelServices::OpenPartnerLayout(LayoutLink& link, int flag)
 {
     return OpenLinkedLayout(link, flag);
+}
+
+void CAppModelServices::PlaySoundFile(const CString& path)
+{
+    theSoundMgr.PlayTrainFile(path, true);
+}
+
+void CAppModelServices::StopSound()
+{
+    theSoundMgr.PlayTrainSound(-1, CString(), false);
+}
+
+void CAppModelServices::PlayNamedSound(const CString& name)
+{
+    // The horn kinds are held until the horn ends; the rest are events.
+    for (int kind = 0; kind < 4; ++kind)
+        if (name.CompareNoCase(GetHornSoundName(kind)) == 0) {
+            theSoundMgr.PlayNamedSound(name, true, true);
+            return;
+        }
+    theSoundMgr.PlayNamedSound(name, false, false);
+}
+
+void CAppModelServices::PlayLayoutSoundFile(const CString& path)
+{
+    theSoundMgr.PlayFile(path);
+}
+
+void CAppModelServices::StopLayoutSound()
+{
+    theSoundMgr.PlayFile(CString());
 }

@@ -22,6 +22,14 @@ public:
     void StartCarXTimer(int milliseconds) override;
     // A train reached a layout link: the partner layout is opened or found.
     bool OpenPartnerLayout(LayoutLink& link, int flag) override;
+    // Through the sound manager: a train's file and the built-in train
+    // sounds loop on the train's channels until StopSound; event sounds
+    // play once at full volume; layout sounds loop on the layout channel.
+    void PlaySoundFile(const CString& path) override;
+    void StopSound() override;
+    void PlayNamedSound(const CString& name) override;
+    void PlayLayoutSoundFile(const CString& path) override;
+    void StopLayoutSound() override;
 
 private:
     CKZMApp& m_app;

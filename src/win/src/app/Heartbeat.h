@@ -1,11 +1,9 @@
 // The heartbeat's program-wide state and what the tick asks of subsystems
 // that are built elsewhere (the script engine, the control panels, the
-// clock bar, station reports, the locomotive chuff and the CarX mark). The
+// clock bar, station reports and the CarX mark). The
 // default services do nothing, so the tick runs without them (tests, the
 // benchmark); each subsystem registers its own.
 #pragma once
-
-#include "CString.h"
 
 class CKZMDoc;
 class StatementExecutor;
@@ -70,13 +68,6 @@ public:
     // --- the clock bar
     virtual bool IsClockBarVisible() { return false; }
     virtual void UpdateClockBar(CKZMDoc& /*doc*/) {}
-
-    // --- the locomotive chuff of the sound manager
-    virtual bool IsChuffPlaying() { return false; }
-    virtual void StopChuff() {}
-    // Starts the chuff loop of the kind and speed (display units) unless
-    // that one plays already.
-    virtual void UpdateChuff(const CString& /*locoKind*/, double /*displaySpeed*/) {}
 
     // --- the CarX mark's timer ran out: the mark goes and the trains redraw
     virtual void ClearCarXMark(CKZMDoc& /*doc*/) {}

@@ -1,10 +1,13 @@
 // The tick: every open layout steps its trains, acts on what the step
 // reports, steps its scripts, throws a random switch when that is on, and
 // about every 100 ms of its own updates the clock and writes a due backup.
+#include <cmath>
+
 #include <wx/docview.h>
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+#include "app/ChuffSoundList.h"
 #include "app/DocWalk.h"
 #include "app/Heartbeat.h"
 #include "app/KZMApp.h"
@@ -198,10 +201,10 @@ void CKZMApp::StepDocument(CKZMDoc& doc, bool active, int paceLimit)
 
 void CKZMApp::UpdateChuffSound(Train* selected)
 {
-    TickServices& services = GetTickServices();
-    auto stop = [&services] {
-        if (services.IsChuffPlaying())
-            services.StopChuff();
+    ChuffSoundList& chuff = theChuffSoundList;
+    auto stop = [&chuff] {
+        if (chuff.IsPlaying())
+            chuff.StopSoundChannel();
     };
     if (!selected) {
         stop();
@@ -216,7 +219,7 @@ void CKZMApp::UpdateChuffSound(Train* selected)
         stop();
         return;
     }
-    services.UpdateChuff(selected->GetLocoKind(true), DisplaySpeed(*selected));
+    chuff.Update(selected->GetLocoKind(true), static_cast<int>(std::lround(DisplaySpeed(*selected))));
 }
 
 void CKZMApp::HandOverLinkedTrain(Layout& layout, int trainNumber)

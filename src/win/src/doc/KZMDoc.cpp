@@ -297,6 +297,13 @@ void CKZMDoc::PrepareOpenedLayout(bool backgroundLoaded, bool layoutFile)
     settings.SetBool(SettingNo::ShowTrackLabels, (flags & VF_TRACK_LABELS) != 0);
     settings.SetBool(SettingNo::ShowRails, (flags & VF_RAILS) != 0);
     settings.SetBool(SettingNo::ShowTrackLine, (flags & VF_TRACK_LINES) != 0);
+    // The first road style follows the view, so that activating the view
+    // (which copies the style back) keeps the flags just read.
+    RoadStyleMgr& styles = m_layout.GetTracks().GetRoadStyles();
+    if (styles.HasStyles())
+        GetViewTrackDrawFlags(flags, styles.GetStyle(0));
+    if ((flags & VF_CAR_IDS) && !(m_layout.GetTrains().GetCarLabelState(2) & 0xFF))
+        m_layout.GetTrains().ShowCarLabels(2, true);
     if (CKZMView* view = GetFirstView()) {
         view->OnInitialUpdate();
         if (noPlacement)

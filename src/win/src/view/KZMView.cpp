@@ -182,10 +182,27 @@ void CKZMView::OnActivateView(bool activate, wxView* activeView, wxView* deactiv
     }
     GetCurrentTool().SetView(this);
     services.OnViewActivated(*this);
+    ApplyRoadStyleFlags();
     wxView::OnActivateView(activate, activeView, deactiveView);
     m_layoutUnitsPerPixel = 0.0;
     if (GetSettings().GetBool(SettingNo::ShowToolTips))
         EnsureToolTip();
+}
+
+void CKZMView::ApplyRoadStyleFlags()
+{
+    const CKZMDoc* doc = GetKZMDoc();
+    if (!doc)
+        return;
+    const RoadStyleMgr& styles = doc->GetLayout().GetTracks().GetRoadStyles();
+    if (!styles.HasStyles())
+        return;
+    const uint32_t before = displayFlags;
+    SetViewTrackDrawFlags(styles.GetStyles().front(), displayFlags);
+    if (displayFlags != before) {
+        DiscardPlateSys();
+        InvalidateAll(false);
+    }
 }
 
 void CKZMView::EnsureToolTip()

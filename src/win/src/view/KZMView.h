@@ -199,6 +199,9 @@ private:
     void DeleteHoverObject();
     // The view's tooltip, made once when "ShowToolTips" is on.
     void EnsureToolTip();
+    // The track drawing bits follow the layout's first road style; the
+    // cache is redrawn when they changed.
+    void ApplyRoadStyleFlags();
     // A scroll the user asked for: one step of the framework's kinds.
     void UserScroll(wxEventType kind, bool vertical);
     // After any scroll the user made: following stops and pre-rendering is asked for.
