@@ -335,6 +335,48 @@ TEST_F(TickTest, EveryOpenLayoutsTrainsMoveAndOnlyTheirPlacesAreRepainted)
     EXPECT_TRUE(box.Contains(cars.GetTopLeft()) && box.Contains(cars.GetBottomRight()));
 }
 
+TEST_F(TickTest, TheViewKeepsAMovingSelectedTrainInSight)
+{
+    SettingGuard follow(SettingNo::FollowSelectedCar);
+    CKZMDoc* doc = NewWithTrain();
+    ASSERT_NE(doc, nullptr);
+    CKZMView* view = doc->GetFirstView();
+    ASSERT_NE(view, nullptr);
+    view->SetZoom(1.0f);
+    Pump();
+    Train* train = doc->GetLayout().GetTrains().GetTrainAt(0);
+    doc->GetLayout().GetTrains().SelectTrain(train);
+    const struct {
+        const char* name;
+        bool autoFollow;
+        const char* selectedCar;
+        bool follows;
+    } cases[] = {
+        {"front car", true, "0", true},
+        {"selected car", true, "1", true},
+        {"following off", false, "0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetSettings()[SettingNo::FollowSelectedCar].value = c.selectedCar;
+        view->autoFollow = c.autoFollow;
+        doc->GetLayout().GetTrains().SelectCar(&train->GetCars().back());
+        view->ScrollToPixels(wxPoint(100000, 0)); // the far end, away from the train
+        const CPoint away = view->GetClientCentre();
+        clock.Advance(5);
+        Tick();
+        const Car& followed = c.selectedCar[0] == '1' ? train->GetCars().back()
+                                                      : *train->GetCar(train->GetFrontCarIndex());
+        const CPoint centre = view->GetClientCentre();
+        if (c.follows) {
+            EXPECT_NEAR(centre.x, followed.rect.CenterPoint().x, 20);
+        } else {
+            EXPECT_EQ(centre.x, away.x);
+        }
+    }
+    view->autoFollow = true;
+}
+
 TEST_F(TickTest, AStepsEventsBringTheirSoundsAndPanelUpdates)
 {
     SettingGuard opMode(SettingNo::OpMode);
