@@ -130,10 +130,11 @@ inline void UseBenchHome()
     (void)home;
 }
 
-// The drawing needs the toolkit started on a display.
-inline int RunBenchmarksWithToolkit(int argc, char** argv)
+// The drawing needs the toolkit started on a display; a benchmark may hand
+// in an application object of its own (not started).
+inline int RunBenchmarksWithToolkit(int argc, char** argv, wxApp* app = nullptr)
 {
-    wxApp::SetInstance(new wxApp);
+    wxApp::SetInstance(app ? app : new wxApp);
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
     if (!wxEntryStart(wxArgc, wxArgv)) {

@@ -227,13 +227,13 @@ TEST_F(DocCommandsTest, ClosingFreesEveryObjectOfItsTasksOnce)
     }
 }
 
-TEST_F(DocCommandsTest, TheMainWindowsTimerWritesDueBackupsAndLeavesTheDocumentAlone)
+TEST_F(DocCommandsTest, TheHeartbeatWritesDueBackupsAndLeavesTheDocumentAlone)
 {
     SettingGuard on(SettingNo::AutoSaveOn);
     SettingGuard interval(SettingNo::AutoSaveTime);
     GetSettings()[SettingNo::AutoSaveOn].value = "1";
     GetSettings()[SettingNo::AutoSaveTime].value = "1";
-    ASSERT_TRUE(Frame().IsBackupTimerRunning());
+    ASSERT_TRUE(Frame().IsHeartbeatRunning());
     CKZMDoc* doc = OpenSample("Timed");
     ASSERT_NE(doc, nullptr);
     uint64_t now = 1000000;

@@ -10,6 +10,8 @@
 #include "CString.h"
 #include "foundation/Filename.h"
 
+#include <vector>
+
 // The pickers the UI registers at start-up. Without one every request
 // answers as if cancelled.
 class IFolderBrowser {
@@ -26,6 +28,16 @@ public:
                                         const char* initialName, bool open, int /*filterIndex*/)
     {
         return AskFileName(filter, defaultExtension, initialName, open);
+    }
+    // An open dialog that lets several files be chosen: the paths in the
+    // dialog's order, none when cancelled.
+    virtual std::vector<CString> AskFileNames(const char* filter, const char* defaultExtension,
+                                              const char* initialName)
+    {
+        CString one = AskFileName(filter, defaultExtension, initialName, true);
+        if (one.IsEmpty())
+            return {};
+        return {one};
     }
 };
 void SetFolderBrowser(IFolderBrowser* browser);

@@ -75,6 +75,9 @@ public:
     // --- operations
     // A car's state that the car reports show changed (8: its load).
     virtual void OnCarReportChange(Car* /*car*/, int /*kind*/) {}
+    // The main window's one-shot timer that ends the CarX mark of the
+    // active layout.
+    virtual void StartCarXTimer(int /*milliseconds*/) {}
 
     // --- scripts
     // The train just selected makes its script the current one (null: none).

@@ -2,14 +2,9 @@
 
 #include "app/KZMApp.h"
 #include "app/SoundMgr.h"
+#include "doc/KZMDocManager.h"
 #include "trains/CarMgrEx.h"
 #include "trains/TrainHorn.h"
-
-namespace {
-
-constexpr int kHornTimerId = 2;
-
-} // namespace
 
 void CAppModelServices::CloseMainWindow()
 {
@@ -34,18 +29,25 @@ CString CAppModelServices::FindCarCollection(const CString& name)
 
 int CAppModelServices::StartHornTimer(int milliseconds)
 {
-    if (!m_hornTimer) {
-        m_hornTimer = std::make_unique<wxTimer>(&m_app, kHornTimerId);
-        m_app.Bind(wxEVT_TIMER, [](wxTimerEvent&) { OnHornTimerElapsed(); }, kHornTimerId);
-    }
-    m_hornTimer->StartOnce(milliseconds);
-    return kHornTimerId;
+    CMainFrame* frame = m_app.MainFrame();
+    return frame ? frame->StartHornTimer(milliseconds) : -1;
 }
 
 void CAppModelServices::KillHornTimer(int id)
 {
-    if (m_hornTimer && id == kHornTimerId)
-        m_hornTimer->Stop();
+    if (CMainFrame* frame = m_app.MainFrame())
+        frame->KillHornTimer(id);
+}
+
+void CAppModelServices::StartCarXTimer(int milliseconds)
+{
+    if (CMainFrame* frame = m_app.MainFrame())
+        frame->StartCarXTimer(milliseconds);
+}
+
+bool CAppModelServices::OpenPartnerLayout(LayoutLink& link, int flag)
+{
+    return OpenLinkedLayout(link, flag);
 }
 
 void CAppModelServices::PlaySoundFile(const CString& path)

@@ -2,10 +2,6 @@
 // can do so far is answered; the rest keeps the do-nothing defaults.
 #pragma once
 
-#include <memory>
-
-#include <wx/timer.h>
-
 #include "foundation/ModelServices.h"
 
 class CKZMApp;
@@ -21,9 +17,13 @@ public:
     void OnSwitchCrossed(int jxnNumber) override;
     // The collection manager's collection of that name, by its own name.
     CString FindCarCollection(const CString& name) override;
-    // A one-shot timer with id 2 whose end stops the horn.
+    // The main frame's one-shot horn timer (id 2); its end stops the horn.
     int StartHornTimer(int milliseconds) override;
     void KillHornTimer(int id) override;
+    // The main frame's one-shot CarX timer (id 3).
+    void StartCarXTimer(int milliseconds) override;
+    // A train reached a layout link: the partner layout is opened or found.
+    bool OpenPartnerLayout(LayoutLink& link, int flag) override;
     // Through the sound manager: a train's file and the built-in train
     // sounds loop on the train's channels until StopSound; event sounds
     // play once at full volume; layout sounds loop on the layout channel.
@@ -35,5 +35,4 @@ public:
 
 private:
     CKZMApp& m_app;
-    std::unique_ptr<wxTimer> m_hornTimer;
 };

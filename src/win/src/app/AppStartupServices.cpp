@@ -1,6 +1,9 @@
 #include "app/AppStartupServices.h"
 
+#include "app/ChuffSoundList.h"
+#include "app/MainFrame.h"
 #include "app/ServiceSlot.h"
+#include "app/SoundMgr.h"
 
 namespace {
 
@@ -16,4 +19,19 @@ AppStartupServices& GetAppStartupServices()
 AppStartupServices* SetAppStartupServices(AppStartupServices* services)
 {
     return g_services.Set(services);
+}
+
+void AppStartupServices::LoadChuffSounds()
+{
+    theChuffSoundList.Load();
+}
+
+void AppStartupServices::StartSounds()
+{
+    StartSoundsFromSettings();
+}
+
+void AppStartupServices::StartHeartbeat(CMainFrame& frame)
+{
+    frame.StartHeartbeat();
 }

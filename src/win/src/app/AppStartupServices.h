@@ -29,7 +29,7 @@ public:
     virtual bool ConnectToWeb() { return true; }
     // Chooser data, favourites and collections; false ends start-up.
     virtual bool LoadChooserData() { return true; }
-    virtual void LoadChuffSounds() {}
+    virtual void LoadChuffSounds();
     // The module manager's display items from their setting text.
     virtual void InitModuleSettings(const CString& /*settingText*/) {}
     // The script hooks and the system-property table.
@@ -37,16 +37,14 @@ public:
 
     // --- the main window
     virtual void ApplyTbarAuto(CMainFrame& /*frame*/) {}
-    // The sound manager: its folder, the volumes of the layout, horn and
-    // chuff channels, and whether it plays.
-    virtual void InitSounds(const CString& /*soundsFolder*/, int /*layoutVolume*/,
-                            int /*hornVolume*/, int /*chuffVolume*/, bool /*enabled*/)
-    {}
+    // The sound manager on the data folder's sounds, with the volumes and
+    // gates of the settings.
+    virtual void StartSounds();
     // The menu commands that scripts may invoke.
     virtual void CollectMenuCommands(CMainFrame& /*frame*/) {}
     // The train panels with no current train.
     virtual void ResetControlPanels() {}
-    virtual void StartHeartbeat(CMainFrame& /*frame*/) {}
+    virtual void StartHeartbeat(CMainFrame& frame);
 
     // --- updates (setting CheckForUpdates)
     virtual void CheckSubroutineUpdates() {}

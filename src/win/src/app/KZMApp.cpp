@@ -24,6 +24,7 @@
 #include "app/AppObjects.h"
 #include "app/AppStartupServices.h"
 #include "app/MainFrame.h"
+#include "app/SoundMgr.h"
 #include "app/StartupRules.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
@@ -219,10 +220,7 @@ bool CKZMApp::OnInit()
     LoadRecentFiles();
     if (settings.GetBool(SettingNo::TbarAuto))
         steps.ApplyTbarAuto(*m_frame);
-    steps.InitSounds(GetAppDataFolder() + "/Sounds", settings.GetInt(SettingNo::VolumeLayout),
-                     settings.GetInt(SettingNo::VolumeHorn),
-                     settings.GetInt(SettingNo::VolumeChuff),
-                     settings.GetBool(SettingNo::OtherSounds));
+    steps.StartSounds();
     LoadDefaultScnStyles();
     theWorkingScnStyle = GetDefaultScnStyle(false);
     if (m_frame->GetStatusBar())
@@ -284,6 +282,8 @@ int CKZMApp::OnExit()
         SetDocServices(nullptr);
     delete m_docManager;
     m_docManager = nullptr;
+    // After the layouts, whose closing stops their sounds.
+    theSoundMgr.Close();
     ReleaseServices();
     ProfileStore::Close();
     const int rc = wxApp::OnExit();

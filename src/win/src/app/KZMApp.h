@@ -57,6 +57,9 @@ struct ActiveDocQuery {
 };
 enum class ActiveDocSource { None, FirstDoc, ActiveChild };
 ActiveDocSource PickActiveDocSource(const ActiveDocQuery& query);
+class DocWalk;
+class Layout;
+class Train;
 
 class CKZMApp : public wxApp {
 public:
@@ -115,7 +118,29 @@ public:
     bool CanStartAll() const;
     bool CanRewindAll() const;
 
+    // --- the tick (KZMAppTick.cpp)
+    // One tick over every open layout document.
+    void OnTick();
+    // The tick's pass over the documents of the walk, with `active` as the
+    // active one.
+    void TickDocuments(DocWalk& docs, CKZMDoc* active);
+    // The document being stepped; null outside the tick.
+    CKZMDoc* GetSteppedDoc() const { return SteppedDoc; }
+    // Keeps the locomotive chuff in step with the active layout's selected train.
+    void UpdateChuffSound(Train* selected);
+    // A train reached a layout link: the partner layout is opened or found
+    // and the train handed over.
+    void HandOverLinkedTrain(Layout& layout, int trainNumber);
+    // The rear of a train passed a link: its two halves are brought in step.
+    void RefreshLinkedTrain(Layout& layout, int trainNumber);
+    // A module definition: loaded into the active layout when it is empty,
+    // else into a new blank one, and the Module Manager shown.
+    void OpenModuleFile(const CString& path);
+    bool IsQuietNew() const { return QuietNew; }
+
 private:
+    void StepDocument(CKZMDoc& doc, bool active, int paceLimit);
+
     // Unregisters what start-up registered (also after a failed start, which
     // gets no OnExit).
     void ReleaseServices();
@@ -154,3 +179,6 @@ private:
 
 // The running application object (null before start-up).
 CKZMApp* GetKZMApp();
+
+// The layout has a train of that number with exactly one car.
+bool TrainHasSingleCar(const Layout& layout, int trainNumber);

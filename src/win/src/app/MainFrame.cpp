@@ -4,29 +4,18 @@
 #include <wx/menu.h>
 
 #include "MessageBox.h"
-#include "doc/KZMDoc.h"
 #include "doc/UndoCommands.h"
-
-namespace {
-
-enum : int {
-    ID_BACKUP_TIMER = 1001,
-};
-
-} // namespace
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
     EVT_MENU(wxID_EXIT, CMainFrame::OnExit)
     EVT_MENU(wxID_ABOUT, CMainFrame::OnAbout)
-    EVT_TIMER(ID_BACKUP_TIMER, CMainFrame::OnBackupTimer)
     EVT_UPDATE_UI(ID_EDIT_UNDO, CMainFrame::OnUpdateNoDocument)
     EVT_UPDATE_UI(ID_EDIT_REDO, CMainFrame::OnUpdateNoDocument)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxDocManager* manager)
     : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, "Velmorantis", wxDefaultPosition,
-                          wxSize(1024, 720)),
-      m_backupTimer(this, ID_BACKUP_TIMER)
+                          wxSize(1024, 720))
 {
     // The document manager answers New, Open, Close, Save and Save As; the
     // active document answers Undo and Redo.
@@ -51,13 +40,9 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     SetMenuBar(bar);
     CreateStatusBar();
     SetStatusText("Ready");
-    m_backupTimer.Start(kBackupCheckMs);
 }
 
-CMainFrame::~CMainFrame()
-{
-    m_backupTimer.Stop();
-}
+CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::OnExit(wxCommandEvent&)
 {
@@ -67,11 +52,6 @@ void CMainFrame::OnExit(wxCommandEvent&)
 void CMainFrame::OnAbout(wxCommandEvent&)
 {
     AfxMessageBox("Velmorantis\nModel railroad layout design and operation.", MB_OK | MB_ICONINFORMATION);
-}
-
-void CMainFrame::OnBackupTimer(wxTimerEvent&)
-{
-    CKZMDoc::AutoSaveOpenDocuments();
 }
 
 void CMainFrame::OnUpdateNoDocument(wxUpdateUIEvent& event)

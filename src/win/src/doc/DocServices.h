@@ -29,6 +29,9 @@ public:
     // Whether the layout has a script to run when it starts, and starting it.
     virtual bool HasStartupScript(CKZMDoc& /*doc*/) { return false; }
     virtual void StartStartupScript(CKZMDoc& /*doc*/) {}
+
+    // The document's Module Manager dialog.
+    virtual void ShowModuleManager(CKZMDoc& /*doc*/) {}
 };
 
 // The registered services, else the do-nothing default.

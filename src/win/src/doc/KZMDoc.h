@@ -31,6 +31,7 @@
 #include "modules/ModuleManager.h"
 #include "script/ScrVariableMgr.h"
 #include "track/Layout.h"
+#include "trains/RandomSwitcher.h"
 
 class CKZMView;
 class QXElement;
@@ -91,6 +92,14 @@ void CollectMissingDecals(Layout& layout, TextTable& missing);
 // The path ends with ".kzm", ignoring case.
 bool IsLayoutPath(const CString& path);
 
+// What the heartbeat keeps for each layout: its own count of passes toward
+// the work of about every 100 ms, and the random switch thrower of this
+// layout, made on first use and gone with the document.
+struct DocTickState {
+    int paceCounter = 0;
+    std::unique_ptr<RandomSwitcher> randomSwitcher;
+};
+
 class CKZMDoc : public wxDocument, public IBackupDocument, public IStatusText {
 public:
     CKZMDoc();
@@ -115,6 +124,7 @@ public:
     // name, value and note rows, kept for the missing-content alert.
     const TextTable& GetMissingContent() const { return m_missingContent; }
     CDocBackups& GetBackups() { return m_backups; }
+    DocTickState& GetTickState() { return m_tickState; }
 
     // The first view, or null.
     CKZMView* GetFirstView() const;
@@ -204,9 +214,6 @@ public:
     // --- backups (KZMDocSave.cpp)
     // About every 100 ms from the heartbeat: the backup when it is due.
     void AutoSaveIfDue() { m_backups.AutoSaveIfDue(); }
-    // The same for every open document; nothing while the open checks or a
-    // save prompt run.
-    static void AutoSaveOpenDocuments();
     bool WriteBackup() { return m_backups.WriteBackup(); }
     // Writes the document to the path; its path, title, layout path and
     // modified flag stay as they were.
@@ -265,6 +272,7 @@ private:
     ScrVariableMgr m_variables;
     TextTable m_missingContent;
     NoteSection m_notes;
+    DocTickState m_tickState;
     // The view's state while the document has no view.
     uint32_t m_viewFlags = 0x53;
     // Set by a failed write so that Save and Save As can report it.

@@ -80,14 +80,6 @@ CString CKZMDoc::GetDocumentPath() const
     return path.Find('/') < 0 ? CString() : path;
 }
 
-void CKZMDoc::AutoSaveOpenDocuments()
-{
-    if (GetDocOpenFlags().openChecksInProgress)
-        return;
-    for (CKZMDoc* doc : GetOpenDocuments())
-        doc->AutoSaveIfDue();
-}
-
 std::string CKZMDoc::ComposeBackupText(const CString& path)
 {
     return ComposeDocumentText(path);
@@ -187,7 +179,9 @@ bool CKZMDoc::OnSaveModified()
     const CString path(kept.utf8_string());
     if (!HasLayoutExtension(path))
         SetFilename(wxString());
+    // Inside Save All the tick stays held after this prompt too.
     DocOpenFlags& flags = GetDocOpenFlags();
+    const bool wasHeld = flags.openChecksInProgress;
     flags.openChecksInProgress = true;
     CString question;
     question.Format("Do you want to save changes to %s?",
@@ -201,7 +195,7 @@ bool CKZMDoc::OnSaveModified()
     } else {
         Modify(false);
     }
-    flags.openChecksInProgress = false;
+    flags.openChecksInProgress = wasHeld;
     if (GetFilename().empty())
         SetFilename(kept);
     return ok;

@@ -21,6 +21,21 @@ wxString ToWxFilter(const char* filter)
     return f;
 }
 
+// Where a file dialog starts: the folder and name of the initial path, a
+// wildcard name standing for "no name yet".
+struct DialogStart {
+    explicit DialogStart(const char* initialName)
+    {
+        wxString initial = wxString::FromUTF8(initialName ? initialName : "");
+        initial.Replace("\\", "/");
+        const wxFileName start(initial);
+        folder = start.GetPath();
+        name = start.GetFullName().Contains("*") ? wxString() : start.GetFullName();
+    }
+    wxString folder;
+    wxString name;
+};
+
 } // namespace
 
 CString CWxFolderBrowser::BrowseForFolder(const char* title, const char* startFolder)
@@ -47,14 +62,10 @@ CString CWxFolderBrowser::AskFileNameInFilter(const char* filter, const char* de
 {
     if (!wxThread::IsMain())
         return CString();
-    wxString initial = wxString::FromUTF8(initialName ? initialName : "");
-    initial.Replace("\\", "/");
-    const wxFileName start(initial);
-    // A wildcard stands for "no name yet".
-    const wxString name = start.GetFullName().Contains("*") ? wxString() : start.GetFullName();
+    const DialogStart start(initialName);
     const long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    wxFileDialog dlg(MainWindow(), open ? _("Open") : _("Save As"), start.GetPath(), name, ToWxFilter(filter),
-                     style);
+    wxFileDialog dlg(MainWindow(), open ? _("Open") : _("Save As"), start.folder, start.name,
+                     ToWxFilter(filter), style);
     if (filterIndex > 0)
         dlg.SetFilterIndex(filterIndex);
     if (dlg.ShowModal() != wxID_OK)
@@ -64,4 +75,22 @@ CString CWxFolderBrowser::AskFileNameInFilter(const char* filter, const char* de
     if (!open && !ext.IsEmpty() && wxFileName(path).GetExt().IsEmpty())
         path += ext.StartsWith(".") ? ext : "." + ext;
     return CString(path.ToStdString(wxConvUTF8));
+}
+
+std::vector<CString> CWxFolderBrowser::AskFileNames(const char* filter, const char*,
+                                                    const char* initialName)
+{
+    std::vector<CString> out;
+    if (!wxThread::IsMain())
+        return out;
+    const DialogStart start(initialName);
+    wxFileDialog dlg(MainWindow(), _("Open"), start.folder, start.name, ToWxFilter(filter),
+                     wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    if (dlg.ShowModal() != wxID_OK)
+        return out;
+    wxArrayString paths;
+    dlg.GetPaths(paths);
+    for (const wxString& p : paths)
+        out.emplace_back(p.ToStdString(wxConvUTF8));
+    return out;
 }

@@ -10,4 +10,6 @@ public:
                         bool open) override;
     CString AskFileNameInFilter(const char* filter, const char* defaultExtension,
                                 const char* initialName, bool open, int filterIndex) override;
+    std::vector<CString> AskFileNames(const char* filter, const char* defaultExtension,
+                                      const char* initialName) override;
 };

@@ -1,6 +1,7 @@
 #include "modules/ModuleManager.h"
 
 #include "foundation/FileRefs.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
@@ -61,4 +62,14 @@ void CModuleManager::ReadXml(const QXElement& element, const CString& basePath)
         }
         m_modules.push_back(std::move(m));
     }
+}
+
+bool CModuleManager::LoadMdefFile(const CString& path)
+{
+    const CString text = ReadTextFile(path.c_str(), false, false);
+    QXElement root;
+    if (text.IsEmpty() || !root.ParseString(text) || root.GetName().CompareNoCase("modules") != 0)
+        return false;
+    ReadXml(root, path);
+    return true;
 }

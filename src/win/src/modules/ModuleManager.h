@@ -34,6 +34,9 @@ public:
     // Replaces the list by the element's children; a module whose layout is
     // not found is dropped without a message.
     void ReadXml(const QXElement& element, const CString& basePath);
+    // Reads a module definition file (root "modules"), its modules found
+    // beside it; false, the list untouched, when it is no such file.
+    bool LoadMdefFile(const CString& path);
 
 private:
     std::vector<CModule> m_modules;

@@ -24,6 +24,7 @@ class CPlateSys;
 class Layout;
 class ModelessMgr;
 class TrkPos;
+class Train;
 
 // The view's own commands.
 enum : int {
@@ -129,6 +130,12 @@ public:
     // --- refreshing (the render cache is reached from these alone)
     void InvalidateLayoutRect(const CRect& rect);
     void InvalidateAll(bool erase);
+    // After a tick: the old and new places of every train that moved in it.
+    void InvalidateMovedTrains();
+    // While following is on, scrolls a car of the train that is leaving the
+    // window back to the middle: the selected car when setting
+    // "FollowSelectedCar" is on, else the front car.
+    void KeepTrainInView(Train& train);
     void RefreshLayoutRect(const CRect& rect, bool invalidate);
     void RefreshAndNotify(const CRect& rect, bool notify, int hint);
     // Builds the render cache anew for the client area; false when its

@@ -1,0 +1,247 @@
+// The tick: every open layout steps its trains, acts on what the step
+// reports, steps its scripts, throws a random switch when that is on, and
+// about every 100 ms of its own updates the clock and writes a due backup.
+#include <cmath>
+
+#include <wx/docview.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include "app/ChuffSoundList.h"
+#include "app/DocWalk.h"
+#include "app/Heartbeat.h"
+#include "app/KZMApp.h"
+#include "app/MainFrame.h"
+#include "doc/DocServices.h"
+#include "doc/KZMDoc.h"
+#include "doc/KZMDocManager.h"
+#include "foundation/ModelServices.h"
+#include "foundation/Settings.h"
+#include "track/Jxn.h"
+#include "track/Layout.h"
+#include "track/LayoutLinks.h"
+#include "track/LayoutUnits.h"
+#include "track/Tracks.h"
+#include "trains/RandomSwitcher.h"
+#include "trains/Train.h"
+#include "trains/TrainStep.h"
+#include "trains/Trains.h"
+#include "view/KZMView.h"
+
+namespace {
+
+// Commands and messages of the main window the tick posts.
+enum : int {
+    ID_SCRIPT_RECORD_REFRESH = 33788,
+    ID_MAP_REFRESH = 0x837B,
+};
+
+void PostToFrame(CMainFrame* frame, int id, int argument = 0)
+{
+    if (!frame)
+        return;
+    auto* event = new wxCommandEvent(wxEVT_MENU, id);
+    event->SetInt(argument);
+    wxQueueEvent(frame, event);
+}
+
+// The train's speed as the panels show it: scale mph, or km/h.
+double DisplaySpeed(const Train& train)
+{
+    const double mph = RRUPerSecToMph(train.GetSpeed());
+    return UseMetricSpeedUnits() ? mph * 1.609344 : mph;
+}
+
+// Thaws the panels at the end of a scope.
+class PanelFreeze {
+public:
+    PanelFreeze() { GetTickServices().FreezePanels(true); }
+    ~PanelFreeze() { GetTickServices().FreezePanels(false); }
+    PanelFreeze(const PanelFreeze&) = delete;
+    PanelFreeze& operator=(const PanelFreeze&) = delete;
+};
+
+} // namespace
+
+bool TrainHasSingleCar(const Layout& layout, int trainNumber)
+{
+    const Train* train = layout.GetTrains().FindTrain(trainNumber);
+    return train && train->GetCarCount() == 1;
+}
+
+void CKZMApp::OnTick()
+{
+    SteppedDoc = nullptr;
+    DocWalk docs(m_docManager);
+    TickDocuments(docs, GetActiveDoc(false));
+}
+
+void CKZMApp::TickDocuments(DocWalk& docs, CKZMDoc* active)
+{
+    CountTick();
+    const int paceLimit = GetTickPaceLimit();
+    while (CKZMDoc* doc = docs.Next())
+        StepDocument(*doc, doc == active, paceLimit);
+    SteppedDoc = nullptr;
+}
+
+void CKZMApp::StepDocument(CKZMDoc& doc, bool active, int paceLimit)
+{
+    SteppedDoc = &doc;
+    // Anything the tick calls out to may close the document.
+    const wxWeakRef<CKZMDoc> alive(&doc);
+    TickServices& services = GetTickServices();
+    Settings& settings = GetSettings();
+    Layout& layout = doc.GetLayout();
+    Trains& trains = layout.GetTrains();
+
+    if (trains.GetCount() > 0) {
+        services.StartPendingDrive(doc);
+        if (!alive)
+            return;
+        TrainStepEvent event = TrainStepEvent::None;
+        int trainNumber = 0;
+        const bool moved = trains.Step(event, services.GetStatementExecutor(), trainNumber);
+        if (!alive)
+            return;
+        if (services.TakeScriptEndedNote(doc))
+            PostToFrame(m_frame, ID_SCRIPT_RECORD_REFRESH);
+        if (moved) {
+            // Only what the trains crossed is drawn again.
+            for (wxView* v : doc.GetViewsVector()) {
+                auto* view = dynamic_cast<CKZMView*>(v);
+                if (!view)
+                    continue;
+                doc.Modify(true);
+                view->InvalidateMovedTrains();
+                Train* selected = trains.GetSelectedTrain();
+                if (selected && selected->GetSpeed() > 0)
+                    view->KeepTrainInView(*selected);
+            }
+            switch (static_cast<int>(event)) {
+            case 1:
+                services.UpdatePanel();
+                break;
+            case 2:
+                services.RefreshPanels();
+                break;
+            case 3:
+                PlayTrainStepSound(event);
+                services.RefreshPanels();
+                break;
+            case 4:
+                services.InvalidateTrainTree();
+                services.SetCurrentTrain(trains.GetSelectedTrain());
+                PlayTrainStepSound(event);
+                break;
+            case 6:
+            case 7:
+                if (Train* selected = trains.GetSelectedTrain())
+                    services.ReportStationEvents(doc, *selected);
+                break;
+            case 8:
+                services.UpdateButtons();
+                break;
+            case 9:
+                HandOverLinkedTrain(layout, trainNumber);
+                if (alive && TrainHasSingleCar(layout, trainNumber))
+                    RefreshLinkedTrain(layout, trainNumber);
+                break;
+            case 10:
+                RefreshLinkedTrain(layout, trainNumber);
+                break;
+            default:
+                break;
+            }
+            if (!alive)
+                return;
+        }
+    }
+
+    services.StepScripts(doc, trains.GetSelectedTrain());
+    if (!alive)
+        return;
+    if (active)
+        UpdateChuffSound(trains.GetSelectedTrain());
+
+    DocTickState& state = doc.GetTickState();
+    if (settings.GetBool(SettingNo::RandomSwitch)) {
+        // Each layout has its own thrower, which goes with its document.
+        if (!state.randomSwitcher)
+            state.randomSwitcher = std::make_unique<RandomSwitcher>(&layout);
+        const int number = state.randomSwitcher->PickSwitch();
+        if (Jxn* jxn = number != -1 ? layout.GetTracks().FindJxn(number) : nullptr) {
+            jxn->ThrowSwitch();
+            if (settings.GetBool(SettingNo::OtherSounds))
+                GetModelServices().PlayNamedSound("IDR_SWITCH_WAVE");
+            LayoutRectHint hint(1, jxn->GetHiliteRect());
+            doc.UpdateAllViews(nullptr, &hint);
+        }
+    }
+
+    // Paced per document, so that every open layout gets its backups.
+    if (++state.paceCounter > paceLimit) {
+        state.paceCounter = 0;
+        if (!GetModelServices().IsOpeningDocument() && layout.GetClock().IsRunning() &&
+            services.IsClockBarVisible())
+            services.UpdateClockBar(doc);
+        doc.AutoSaveIfDue();
+    }
+}
+
+void CKZMApp::UpdateChuffSound(Train* selected)
+{
+    ChuffSoundList& chuff = theChuffSoundList;
+    auto stop = [&chuff] {
+        if (chuff.IsPlaying())
+            chuff.StopSoundChannel();
+    };
+    if (!selected) {
+        stop();
+        return;
+    }
+    if (selected->GetDesiredSpeed() == 0 && !selected->IsRecentlyStopped()) {
+        stop();
+        return;
+    }
+    const bool wanted = GetSettings().GetBool(SettingNo::LocoSounds) && selected->HasEngine();
+    if (!wanted) {
+        stop();
+        return;
+    }
+    chuff.Update(selected->GetLocoKind(true), static_cast<int>(std::lround(DisplaySpeed(*selected))));
+}
+
+void CKZMApp::HandOverLinkedTrain(Layout& layout, int trainNumber)
+{
+    PanelFreeze freeze;
+    LayoutLinks& links = GetLayoutLinks();
+    const int index = links.AddLink(&layout, trainNumber, OpenLinkedLayout, false);
+    if (index < 0)
+        return;
+    wxMilliSleep(100);
+    links.SetPartnerLayout(index, links.GetPartnerLayout(index));
+    PostToFrame(m_frame, ID_MAP_REFRESH, 2);
+}
+
+void CKZMApp::RefreshLinkedTrain(Layout& layout, int trainNumber)
+{
+    if (Train* train = layout.GetTrains().FindTrain(trainNumber))
+        SyncLinkPartner(train);
+}
+
+void CKZMApp::OpenModuleFile(const CString& path)
+{
+    CKZMDoc* active = GetActiveDoc(true);
+    if (!active || !active->GetLayout().IsEmpty()) {
+        QuietNew = true;
+        wxDocument* made = m_docManager ? m_docManager->CreateNewDocument() : nullptr;
+        QuietNew = false;
+        active = made ? dynamic_cast<CKZMDoc*>(made) : GetActiveDoc(true);
+    }
+    if (!active)
+        return;
+    if (!path.IsEmpty())
+        active->GetModules().LoadMdefFile(path);
+    GetDocServices().ShowModuleManager(*active);
+}

@@ -1,0 +1,606 @@
+// The heartbeat and the tick over the open layouts: pacing, the timer
+// messages, train movement and repainting, events and their sounds, random
+// switching, and documents that close while the tick runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include <wx/evtloop.h>
+
+#include "app/ChuffSoundList.h"
+#include "app/DocWalk.h"
+#include "app/Heartbeat.h"
+#include "app/MainFrame.h"
+#include "common/FakeModelServices.h"
+#include "doc/DocTestFixture.h"
+#include "track/LayoutUnits.h"
+#include "track/TrackFixtures.h"
+#include "trains/SpeedController.h"
+#include "trains/TrainHorn.h"
+#include "view/KZMView.h"
+
+namespace doctest {
+
+namespace {
+
+constexpr int kDiesel = 0;
+constexpr int kBoxcar = 8;
+
+CMainFrame& Frame()
+{
+    return *GetKZMApp()->MainFrame();
+}
+
+void Tick()
+{
+    GetKZMApp()->OnTick();
+}
+
+// Records what the tick asks of the subsystems behind its seams.
+struct TickRecorder : TickServices {
+    TickRecorder() : previous(SetTickServices(this)) {}
+    ~TickRecorder() override { SetTickServices(previous); }
+    void StepScripts(CKZMDoc& doc, Train*) override
+    {
+        stepped.push_back(&doc);
+        if (onScripts)
+            onScripts(doc);
+    }
+    bool IsClockBarVisible() override { return true; }
+    void UpdateClockBar(CKZMDoc& doc) override { ++clockUpdates[&doc]; }
+    void UpdatePanel() override { calls.push_back("panel"); }
+    void RefreshPanels() override { calls.push_back("refresh"); }
+    void InvalidateTrainTree() override { calls.push_back("tree"); }
+    void SetCurrentTrain(Train*) override { calls.push_back("current"); }
+    void ClearCarXMark(CKZMDoc& doc) override { carXCleared = &doc; }
+
+    TickServices* previous;
+    std::function<void(CKZMDoc&)> onScripts;
+    std::vector<CKZMDoc*> stepped;
+    std::map<CKZMDoc*, int> clockUpdates;
+    std::vector<std::string> calls;
+    CKZMDoc* carXCleared = nullptr;
+};
+
+// A straight track from x 100 to 5100 in the layout; its number.
+int AddMainLine(Layout& layout)
+{
+    layout.SetWidth(6000);
+    layout.SetHeight(1200);
+    Tracks& t = layout.GetTracks();
+    const int track = AddTrack(t, AddJxn(t, 100, 600), AddJxn(t, 5100, 600));
+    t.RebuildAllJxnLinks();
+    return track;
+}
+
+// A train of cars of those kinds, the first in front at the distance.
+Train* AddTrain(Layout& layout, int track, int number, std::initializer_list<int> kinds, int dist)
+{
+    auto* train = new Train(&layout.GetTrains());
+    train->id = number;
+    TrkPos front;
+    front.TrkPosOnTrack(&layout.GetTracks(), track, dist, false);
+    int carNumber = number * 100;
+    for (int kind : kinds) {
+        Car car;
+        car.id = ++carNumber;
+        car.SetKind(kind);
+        car.SetLength(100);
+        car.SetWidth(40);
+        train->AddCar(car).SetPosition(front, true);
+    }
+    layout.GetTrains().AddTrain(train);
+    train->ArrangeCars(false);
+    return train;
+}
+
+void RunAt(Train& train, double mph)
+{
+    train.SetDesiredSpeed(MphToRRUPerSec(mph));
+    train.ApplySpeed();
+}
+
+int FrontDistance(CKZMDoc& doc)
+{
+    Train* train = doc.GetLayout().GetTrains().GetTrainAt(0);
+    return train ? train->GetCar(train->GetFrontCarIndex())->GetPos().GetDistFromStart() : -1;
+}
+
+// Runs the program's event loop, as its own loop would, until the
+// condition holds or the time is up.
+bool RunLoopUntil(const std::function<bool()>& done, int ms)
+{
+    wxEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    const wxLongLong end = wxGetLocalTimeMillis() + ms;
+    while (wxGetLocalTimeMillis() < end && !done()) {
+        while (loop.Pending())
+            loop.Dispatch();
+        wxTheApp->ProcessPendingEvents();
+        wxMilliSleep(2);
+    }
+    return done();
+}
+
+// Records the places of the window that are painted.
+class PaintRecorder : public wxEvtHandler {
+public:
+    explicit PaintRecorder(wxWindow& window) : m_window(window)
+    {
+        Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+            for (wxRegionIterator it(m_window.GetUpdateRegion()); it; ++it)
+                painted.push_back(it.GetRect());
+            e.Skip();
+        });
+        m_window.PushEventHandler(this);
+    }
+    ~PaintRecorder() override { m_window.RemoveEventHandler(this); }
+    std::vector<wxRect> painted;
+
+private:
+    wxWindow& m_window;
+};
+
+} // namespace
+
+// The heartbeat stands still: each test runs the tick itself, on a clock
+// of its own.
+class TickTest : public DocTest {
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        m_heartbeatWasRunning = Frame().IsHeartbeatRunning();
+        Frame().StopHeartbeat();
+        GetSettings().SetInt(SettingNo::AccelFactor, 0);
+    }
+    void TearDown() override
+    {
+        DocTest::TearDown();
+        if (m_heartbeatWasRunning)
+            Frame().StartHeartbeat();
+    }
+    CKZMDoc* NewWithTrain(double mph = 30)
+    {
+        CKZMDoc* doc = New();
+        if (!doc)
+            return nullptr;
+        Layout& layout = doc->GetLayout();
+        const int track = AddMainLine(layout);
+        RunAt(*AddTrain(layout, track, 1, {kDiesel, kBoxcar}, 600), mph);
+        return doc;
+    }
+    // A switch: one junction with three tracks; its number.
+    static int AddSwitch(Layout& layout)
+    {
+        Tracks& t = layout.GetTracks();
+        const int hub = AddJxn(t, 1000, 500);
+        AddTrack(t, AddJxn(t, 100, 500), hub);
+        AddTrack(t, hub, AddJxn(t, 2000, 500));
+        AddTrack(t, hub, AddJxn(t, 2000, 900));
+        t.RebuildAllJxnLinks();
+        return hub;
+    }
+
+    TickRecorder rec;
+    ManualTrainClock clock;
+    ScopedTrainClock clockScope{clock};
+    SettingGuard period{SettingNo::MFTimerMsec};
+    SettingGuard accel{SettingNo::AccelFactor};
+    SettingGuard otherSounds{SettingNo::OtherSounds};
+
+private:
+    bool m_heartbeatWasRunning = false;
+};
+
+TEST_F(TickTest, ThePeriodAndTheHundredMillisecondWorkFollowTheSetting)
+{
+    const struct {
+        const char* value;
+        int period;
+        int limit;
+    } cases[] = {{"5", 5, 20}, {"0", 10, 10}, {"150", 150, 1}, {"x", 10, 10}, {"-4", 10, 10}};
+    CKZMDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    doc->GetLayout().GetClock().Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        GetSettings()[SettingNo::MFTimerMsec].value = c.value;
+        EXPECT_EQ(GetHeartbeatPeriod(), c.period);
+        EXPECT_EQ(GetTickPaceLimit(), c.limit);
+        Frame().StartHeartbeat();
+        EXPECT_EQ(Frame().GetHeartbeatInterval(), c.period);
+        Frame().StopHeartbeat();
+        EXPECT_FALSE(Frame().IsHeartbeatRunning());
+
+        // The work runs on the pass that takes the count past the limit.
+        doc->GetTickState().paceCounter = 0;
+        std::vector<int> ranAt;
+        for (int i = 1; i <= 2 * (c.limit + 1); ++i) {
+            const int before = rec.clockUpdates[doc];
+            Tick();
+            if (rec.clockUpdates[doc] > before)
+                ranAt.push_back(i);
+        }
+        EXPECT_EQ(ranAt, (std::vector<int>{c.limit + 1, 2 * (c.limit + 1)}));
+    }
+    // A stopped clock is not shown.
+    doc->GetLayout().GetClock().Stop();
+    rec.clockUpdates.clear();
+    for (int i = 0; i < 30; ++i)
+        Tick();
+    EXPECT_EQ(rec.clockUpdates[doc], 0);
+}
+
+TEST_F(TickTest, TimerMessagesRunOneTickAtATimeAndNoneWhileSuspended)
+{
+    CKZMDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+
+    // A heartbeat message dispatched inside the tick is dropped.
+    int nested = -1;
+    rec.onScripts = [&](CKZMDoc&) {
+        EXPECT_TRUE(IsTickRunning());
+        const int before = GetTickCounter();
+        Frame().OnTimer(CMainFrame::kHeartbeatTimerId);
+        nested = GetTickCounter() - before;
+    };
+    int start = GetTickCounter();
+    Frame().OnTimer(CMainFrame::kHeartbeatTimerId);
+    EXPECT_EQ(GetTickCounter(), start + 1);
+    EXPECT_EQ(nested, 0);
+    EXPECT_FALSE(IsTickRunning());
+    rec.onScripts = nullptr;
+
+    // Suspended, nested suspensions included, nothing runs.
+    start = GetTickCounter();
+    {
+        TickSuspender outer;
+        {
+            TickSuspender inner;
+        }
+        EXPECT_TRUE(IsTickSuspended());
+        Frame().OnTimer(CMainFrame::kHeartbeatTimerId);
+    }
+    EXPECT_FALSE(IsTickSuspended());
+    EXPECT_EQ(GetTickCounter(), start);
+
+    // The model's horn timer is the frame's, and it runs out by itself.
+    StartHornTimer(30);
+    EXPECT_EQ(GetHornTimerId(), CMainFrame::kHornTimerId);
+    EXPECT_EQ(Frame().GetHornTimer(), CMainFrame::kHornTimerId);
+    EXPECT_TRUE(RunLoopUntil([] { return GetHornTimerId() == -1; }, 2000));
+    EXPECT_EQ(Frame().GetHornTimer(), -1);
+    start = GetTickCounter();
+
+    // The horn's timer stops the horn once; the CarX timer clears the
+    // active layout's mark. Neither runs a tick.
+    FakeModelServices sounds;
+    EXPECT_EQ(Frame().StartHornTimer(60000), CMainFrame::kHornTimerId);
+    Frame().OnTimer(CMainFrame::kHornTimerId);
+    EXPECT_EQ(sounds.stops, 1);
+    EXPECT_EQ(Frame().GetHornTimer(), -1);
+    Frame().StartCarXTimer(60000);
+    Frame().OnTimer(CMainFrame::kCarXTimerId);
+    EXPECT_EQ(rec.carXCleared, GetKZMApp()->GetActiveDoc(true));
+    EXPECT_EQ(Frame().GetCarXTimer(), -1);
+    EXPECT_EQ(GetTickCounter(), start);
+}
+
+TEST_F(TickTest, EveryOpenLayoutsTrainsMoveAndOnlyTheirPlacesAreRepainted)
+{
+    CKZMDoc* a = NewWithTrain();
+    CKZMDoc* b = NewWithTrain();
+    ASSERT_TRUE(a && b);
+    const int startA = FrontDistance(*a);
+    const int startB = FrontDistance(*b);
+    for (int i = 0; i < 20; ++i) {
+        clock.Advance(5);
+        Tick();
+    }
+    EXPECT_GT(FrontDistance(*a), startA);
+    EXPECT_GT(FrontDistance(*b), startB);
+    EXPECT_TRUE(a->IsModified());
+    EXPECT_TRUE(b->IsModified());
+
+    // One more tick repaints the places the train left and reached, not
+    // the window.
+    CKZMView* view = b->GetFirstView();
+    ASSERT_NE(view, nullptr);
+    PaintRecorder recorder(*view->GetCanvas());
+    std::vector<wxRect>& painted = recorder.painted;
+    // Settled: a while without any painting.
+    for (int i = 0; i < 20; ++i) {
+        painted.clear();
+        RunLoopUntil([] { return false; }, 100);
+        if (painted.empty())
+            break;
+    }
+    ASSERT_TRUE(painted.empty());
+    clock.Advance(5);
+    Tick();
+    RunLoopUntil([&] { return !painted.empty(); }, 2000);
+    ASSERT_FALSE(painted.empty());
+    const wxSize client = view->GetCanvas()->GetClientSize();
+    wxRect box = painted[0];
+    for (const wxRect& r : painted)
+        box.Union(r);
+    EXPECT_LT(static_cast<double>(box.width) * box.height,
+              0.25 * client.GetWidth() * client.GetHeight());
+    const Train* train = b->GetLayout().GetTrains().GetTrainAt(0);
+    const wxRect cars = view->GetMapping().ToDevice(train->GetCarsBounds());
+    EXPECT_TRUE(box.Contains(cars.GetTopLeft()) && box.Contains(cars.GetBottomRight()));
+}
+
+TEST_F(TickTest, TheViewKeepsAMovingSelectedTrainInSight)
+{
+    SettingGuard follow(SettingNo::FollowSelectedCar);
+    CKZMDoc* doc = NewWithTrain();
+    ASSERT_NE(doc, nullptr);
+    CKZMView* view = doc->GetFirstView();
+    ASSERT_NE(view, nullptr);
+    view->SetZoom(1.0f);
+    Pump();
+    Train* train = doc->GetLayout().GetTrains().GetTrainAt(0);
+    doc->GetLayout().GetTrains().SelectTrain(train);
+    const struct {
+        const char* name;
+        bool autoFollow;
+        const char* selectedCar;
+        bool follows;
+    } cases[] = {
+        {"front car", true, "0", true},
+        {"selected car", true, "1", true},
+        {"following off", false, "0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetSettings()[SettingNo::FollowSelectedCar].value = c.selectedCar;
+        view->autoFollow = c.autoFollow;
+        doc->GetLayout().GetTrains().SelectCar(&train->GetCars().back());
+        view->ScrollToPixels(wxPoint(100000, 0)); // the far end, away from the train
+        const CPoint away = view->GetClientCentre();
+        clock.Advance(5);
+        Tick();
+        const Car& followed = c.selectedCar[0] == '1' ? train->GetCars().back()
+                                                      : *train->GetCar(train->GetFrontCarIndex());
+        const CPoint centre = view->GetClientCentre();
+        if (c.follows) {
+            EXPECT_NEAR(centre.x, followed.rect.CenterPoint().x, 20);
+        } else {
+            EXPECT_EQ(centre.x, away.x);
+        }
+    }
+    view->autoFollow = true;
+}
+
+TEST_F(TickTest, AStepsEventsBringTheirSoundsAndPanelUpdates)
+{
+    SettingGuard opMode(SettingNo::OpMode);
+    SettingGuard couplingSpeed(SettingNo::CouplingSpeed);
+    GetSettings().SetInt(SettingNo::CouplingSpeed, 15);
+    const struct {
+        const char* name;
+        int opMode;
+        double mph;
+        const char* otherSounds;
+        std::vector<CString> sounds;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"coupling", 0, 10, "1", {"IDR_COUPLE_WAVE"}, {"tree", "current"}},
+        {"coupling without other sounds", 0, 10, "0", {}, {"tree", "current"}},
+        {"crash, whatever other sounds say", 1, 40, "0", {"IDR_CRASH_WAVE"}, {"refresh"}},
+        {"bounce", 0, 40, "1", {}, {"panel"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetSettings().SetInt(SettingNo::OpMode, c.opMode);
+        GetSettings()[SettingNo::OtherSounds].value = c.otherSounds;
+        CKZMDoc* doc = New();
+        ASSERT_NE(doc, nullptr);
+        Layout& layout = doc->GetLayout();
+        const int track = AddMainLine(layout);
+        Train* mover = AddTrain(layout, track, 1, {kDiesel}, 500);
+        AddTrain(layout, track, 2, {kBoxcar, kBoxcar}, 770);
+        layout.GetTrains().SelectTrain(mover);
+        RunAt(*mover, c.mph);
+        FakeModelServices sounds;
+        rec.calls.clear();
+        for (int i = 0; i < 400 && rec.calls.empty(); ++i) {
+            clock.Advance(5);
+            Tick();
+        }
+        EXPECT_EQ(sounds.namedSounds, c.sounds);
+        EXPECT_EQ(rec.calls, c.calls);
+        doc->Modify(false);
+        Manager().CloseDocument(doc, true);
+        Pump();
+    }
+}
+
+TEST_F(TickTest, TheChuffFollowsTheActiveLayoutsSelectedTrain)
+{
+    SettingGuard loco(SettingNo::LocoSounds);
+    CKZMDoc* doc = NewWithTrain(30);
+    ASSERT_NE(doc, nullptr);
+    Train* train = doc->GetLayout().GetTrains().GetTrainAt(0);
+    clock.Advance(5);
+    Tick();
+    CKZMApp& app = *GetKZMApp();
+    ChuffSoundList& chuff = theChuffSoundList;
+    chuff.Load();
+    const CString kind = train->GetLocoKind(true);
+    const int speed = static_cast<int>(std::lround(UseMetricSpeedUnits() ? 30 * 1.609344 : 30));
+    const int entry = chuff.FindEntry(kind, speed);
+    ASSERT_GE(entry, 0) << kind.c_str();
+
+    // The loop of the train's kind and speed plays.
+    GetSettings()[SettingNo::LocoSounds].value = "1";
+    app.UpdateChuffSound(train);
+    EXPECT_EQ(chuff.GetCurrent(), entry);
+
+    // Sounds off, no train, or a train long at rest: the chuff stops.
+    const struct {
+        const char* name;
+        const char* locoSounds;
+        bool withTrain;
+        bool stopped;
+    } stops[] = {
+        {"loco sounds off", "0", true, false},
+        {"no selected train", "1", false, false},
+        {"set speed 0, not just stopped", "1", true, true},
+    };
+    for (const auto& c : stops) {
+        SCOPED_TRACE(c.name);
+        GetSettings()[SettingNo::LocoSounds].value = "1";
+        train->SetDesiredSpeed(MphToRRUPerSec(30));
+        app.UpdateChuffSound(train);
+        ASSERT_TRUE(chuff.IsPlaying());
+        GetSettings()[SettingNo::LocoSounds].value = c.locoSounds;
+        train->SetDesiredSpeed(c.stopped ? 0 : MphToRRUPerSec(30));
+        app.UpdateChuffSound(c.withTrain ? train : nullptr);
+        EXPECT_FALSE(chuff.IsPlaying());
+    }
+}
+
+TEST_F(TickTest, EachLayoutThrowsItsOwnRandomSwitchesAlsoAfterAnotherClosed)
+{
+    SettingGuard random(SettingNo::RandomSwitch);
+    SettingGuard secs(SettingNo::SecsBetweenSwitches);
+    GetSettings()[SettingNo::RandomSwitch].value = "1";
+    GetSettings().SetInt(SettingNo::SecsBetweenSwitches, 1);
+    GetSettings()[SettingNo::OtherSounds].value = "1";
+    FakeModelServices sounds;
+    CKZMDoc* a = New();
+    CKZMDoc* b = New();
+    ASSERT_TRUE(a && b);
+    AddSwitch(a->GetLayout());
+    const int hub = AddSwitch(b->GetLayout());
+    const int route = b->GetLayout().GetTracks().FindJxn(hub)->GetCurrentRoute();
+
+    // Not due yet: nothing thrown, nothing heard.
+    Tick();
+    EXPECT_TRUE(sounds.namedSounds.empty());
+    ASSERT_NE(a->GetTickState().randomSwitcher, nullptr);
+    a->Modify(false);
+    Manager().CloseDocument(a, true);
+    Pump();
+
+    clock.Advance(2500);
+    Tick();
+    EXPECT_NE(b->GetLayout().GetTracks().FindJxn(hub)->GetCurrentRoute(), route);
+    EXPECT_EQ(sounds.namedSounds, std::vector<CString>{"IDR_SWITCH_WAVE"});
+}
+
+TEST_F(TickTest, ADocumentClosedDuringTheTickIsSkippedAndACloseCommandWaits)
+{
+    CKZMDoc* a = New();
+    CKZMDoc* b = New();
+    CKZMDoc* c = New();
+    ASSERT_TRUE(a && b && c);
+    c->GetFirstView()->Activate(true);
+    ASSERT_EQ(Manager().GetCurrentDocument(), c);
+    for (CKZMDoc* d : {a, b, c})
+        d->Modify(false);
+    const wxWeakRef<CKZMDoc> closing(c);
+    bool openAfterCommand = false;
+    rec.onScripts = [&](CKZMDoc& doc) {
+        if (&doc != a)
+            return;
+        Manager().CloseDocument(b, true);
+        wxCommandEvent close(wxEVT_MENU, wxID_CLOSE);
+        Manager().ProcessEvent(close);
+        openAfterCommand = closing.get() != nullptr;
+    };
+    Tick();
+    rec.onScripts = nullptr;
+    EXPECT_TRUE(openAfterCommand);
+    EXPECT_EQ(rec.stepped, (std::vector<CKZMDoc*>{a, c}));
+    EXPECT_NE(closing.get(), nullptr);
+    Pump();
+    EXPECT_EQ(closing.get(), nullptr);
+    EXPECT_EQ(CKZMDoc::GetOpenDocuments(), std::vector<CKZMDoc*>{a});
+
+    // A layout that closes itself while it is stepped is left alone after.
+    SettingGuard random(SettingNo::RandomSwitch);
+    GetSettings()[SettingNo::RandomSwitch].value = "1";
+    rec.onScripts = [&](CKZMDoc& doc) { Manager().CloseDocument(&doc, true); };
+    rec.stepped.clear();
+    Tick();
+    rec.onScripts = nullptr;
+    EXPECT_EQ(rec.stepped, std::vector<CKZMDoc*>{a});
+    EXPECT_TRUE(CKZMDoc::GetOpenDocuments().empty());
+    EXPECT_EQ(GetKZMApp()->GetSteppedDoc(), nullptr);
+    Pump();
+}
+
+TEST_F(TickTest, EveryOpenLayoutWritesItsBackupsOnItsOwnPace)
+{
+    SettingGuard on(SettingNo::AutoSaveOn);
+    SettingGuard interval(SettingNo::AutoSaveTime);
+    GetSettings()[SettingNo::AutoSaveOn].value = "1";
+    GetSettings()[SettingNo::AutoSaveTime].value = "1";
+    uint64_t now = 1000000;
+    std::vector<CKZMDoc*> docs;
+    std::vector<fs::path> backups;
+    // Three layouts: a counter shared by all of them would reach its limit
+    // on the same layout's pass every time.
+    for (const char* name : {"one", "two", "three"}) {
+        const fs::path p = dir.Path() / (std::string(name) + ".kzm");
+        MakeLayoutFile(p, name);
+        CKZMDoc* doc = Open(p);
+        ASSERT_NE(doc, nullptr);
+        doc->GetBackups().SetClock([&now] { return now; });
+        doc->ResetSaveTimer();
+        doc->Modify(true);
+        doc->GetTickState().paceCounter = 0;
+        backups.emplace_back(doc->GetBackupPath().c_str());
+        fs::remove(backups.back());
+        docs.push_back(doc);
+    }
+    now += 60000;
+    for (int i = 0; i < 20; ++i)
+        Tick();
+    for (const fs::path& p : backups)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    Tick();
+    for (const fs::path& p : backups)
+        EXPECT_TRUE(fs::exists(p)) << p;
+    for (CKZMDoc* doc : docs)
+        doc->GetBackups().SetClock(nullptr);
+    for (const fs::path& p : backups)
+        fs::remove(p);
+}
+
+// The real heartbeat on the program's own clocks.
+TEST_F(DocTest, TheHeartbeatMovesTheTrainsOfEveryOpenLayout)
+{
+    SettingGuard period(SettingNo::MFTimerMsec);
+    SettingGuard accel(SettingNo::AccelFactor);
+    GetSettings()[SettingNo::MFTimerMsec].value = "5";
+    GetSettings().SetInt(SettingNo::AccelFactor, 0);
+    std::vector<CKZMDoc*> docs;
+    for (int i = 0; i < 2; ++i) {
+        CKZMDoc* doc = New();
+        ASSERT_NE(doc, nullptr);
+        Layout& layout = doc->GetLayout();
+        RunAt(*AddTrain(layout, AddMainLine(layout), 1, {kDiesel, kBoxcar}, 600), 30);
+        docs.push_back(doc);
+    }
+    const int startA = FrontDistance(*docs[0]);
+    const int startB = FrontDistance(*docs[1]);
+    const int ticks = GetTickCounter();
+    CMainFrame& frame = Frame();
+    frame.StartHeartbeat();
+    ASSERT_TRUE(frame.IsHeartbeatRunning());
+    RunLoopUntil([] { return false; }, 1000);
+    EXPECT_GT(GetTickCounter(), ticks + 20);
+    // 30 scale mph for about a second: several hundred layout units.
+    EXPECT_GT(FrontDistance(*docs[0]), startA + 100);
+    EXPECT_GT(FrontDistance(*docs[1]), startB + 100);
+}
+
+} // namespace doctest
