@@ -1,6 +1,8 @@
 #include "doc/KZMDocManager.h"
 
+#include "app/ChildFrame.h"
 #include "doc/KZMDoc.h"
+#include "doc/LayoutDocTemplate.h"
 #include "view/KZMView.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Settings.h"
@@ -11,12 +13,13 @@ const char* const kOpenFileFilter =
 
 void RegisterLayoutTemplates(wxDocManager& manager)
 {
-    new wxDocTemplate(&manager, "Velmorantis layout", "*.kzm", "", "kzm", "Layout",
-                      "Layout View", CLASSINFO(CKZMDoc), CLASSINFO(CKZMView));
+    new CLayoutDocTemplate(&manager, "Velmorantis layout", "*.kzm", "", "kzm", "Layout",
+                           "Layout View", CLASSINFO(CKZMDoc), CLASSINFO(CKZMView),
+                           CLASSINFO(CChildFrame));
     // A picture opened with File Open becomes the background of a new layout.
-    new wxDocTemplate(&manager, "Picture", "*.bmp;*.jpg;*.jpeg;*.gif;*.png", "", "kzm",
-                      "Layout", "Layout View", CLASSINFO(CKZMDoc), CLASSINFO(CKZMView),
-                      wxTEMPLATE_INVISIBLE);
+    new CLayoutDocTemplate(&manager, "Picture", "*.bmp;*.jpg;*.jpeg;*.gif;*.png", "", "kzm",
+                           "Layout", "Layout View", CLASSINFO(CKZMDoc), CLASSINFO(CKZMView),
+                           CLASSINFO(CChildFrame), wxTEMPLATE_INVISIBLE);
 }
 
 wxDocTemplate* CKZMDocManager::SelectDocumentPath(wxDocTemplate** templates, int noTemplates,
