@@ -202,6 +202,10 @@ TEST_F(MainFrameTest, CarriesItsMenusToolBarsAndPanes)
         EXPECT_EQ(info.IsShown(), p.id == ID_PANE_CONTROL_BAR);
     }
     EXPECT_EQ(frame.GetPaneWindow(1090), nullptr);
+    // The command menu holds the bars' commands too.
+    wxMenuItem* ops = frame.GetCommandMenu().FindItem(UiIdForCommand(33626));
+    ASSERT_NE(ops, nullptr);
+    EXPECT_EQ(ops->GetItemLabelText(), "Zor Edeveru");
     ASSERT_NE(frame.GetStatusBar(), nullptr);
 }
 
@@ -328,6 +332,14 @@ TEST_F(MainFrameTest, DroppedLayoutFilesOpen)
     Pump();
     ASSERT_EQ(CKZMDoc::GetOpenDocuments().size(), 1u);
     EXPECT_EQ(CKZMDoc::GetOpenDocuments()[0]->GetLayout().GetName(), CString("Dropped"));
+    // A file of no layout kind opens nothing.
+    const fs::path text = dir.Path() / "notes.txt";
+    WriteAll(text, "not a layout");
+    wxArrayString other;
+    other.Add(wxString::FromUTF8(text.string()));
+    EXPECT_FALSE(Frame().OpenDroppedFiles(other));
+    Pump();
+    EXPECT_EQ(CKZMDoc::GetOpenDocuments().size(), 1u);
 }
 
 TEST_F(MainFrameTest, SimulatedClicksReachTheirHandlers)
