@@ -125,7 +125,8 @@ private:
 };
 
 // The program-wide menu of every command of the menus and tool bars, made on
-// first use and kept until the program ends.
+// first use and kept until the program ends. Its items carry menu ids:
+// CommandForUiId gives each item's command.
 wxMenu& GetCommandMenu();
 // The frame's menu bar: File, Edit, View, Window and Help.
 wxMenuBar* CreateMainMenuBar(wxDocManager* manager);
