@@ -314,9 +314,17 @@ TEST_F(MainFrameTest, SubToolBarsFloatHiddenAtTheirAnchors)
         const int y = id == ID_TB_ARRANGE ? control.GetBottom() + 1 : control.GetTop();
         EXPECT_EQ(info.floating_pos, wxPoint(control.GetLeft(), y)) << id;
     }
-    // Shown sub bars hide again; the main bars stay docked.
-    PaneOf(frame.GetToolBarById(ID_TB_OPS)).Show();
+    // Shown, a sub bar floats in a frame of its own, which goes back to
+    // the anchor when asked.
+    auto* ops = static_cast<CVLSubToolBar*>(frame.GetToolBarById(ID_TB_OPS));
+    PaneOf(ops).Show();
     frame.GetAuiManager().Update();
+    wxWindow* floating = ops->GetParent();
+    ASSERT_NE(floating, &frame);
+    floating->Move(300, 300);
+    ops->MoveToAnchor();
+    EXPECT_EQ(floating->GetPosition(), frame.GetSubToolBarAnchor(*ops));
+    // Shown sub bars hide again; the main bars stay docked.
     frame.RefreshToolBars();
     EXPECT_FALSE(PaneOf(frame.GetToolBarById(ID_TB_OPS)).IsShown());
     EXPECT_TRUE(PaneOf(frame.GetToolBarById(ID_TB_MAIN)).IsDocked());
