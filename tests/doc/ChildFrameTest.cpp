@@ -44,12 +44,16 @@ protected:
     }
     static wxDialog* OpenProbe(CKZMView& view)
     {
-        wxDialog* dialog = view.GetModelessMgr()->OpenDialog(new CProbeDialog(9301, view.GetFrame()));
+        wxDialog* dialog =
+            view.GetModelessMgr()->OpenDialog(new CProbeDialog(9301, view.GetFrame()));
         if (dialog)
             dialog->Show();
         return dialog;
     }
-    static CChildFrame* FrameOf(CKZMView& view) { return dynamic_cast<CChildFrame*>(view.GetFrame()); }
+    static CChildFrame* FrameOf(CKZMView& view)
+    {
+        return dynamic_cast<CChildFrame*>(view.GetFrame());
+    }
 };
 
 TEST_F(ChildFrameTest, ModelessWindowsFollowActivation)

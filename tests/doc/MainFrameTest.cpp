@@ -113,8 +113,8 @@ TEST_F(MainFrameTest, CarriesItsMenusToolBarsAndPanes)
     ASSERT_EQ(menus->GetMenuCount(), std::size(titles));
     for (size_t i = 0; i < std::size(titles); ++i)
         EXPECT_EQ(menus->GetMenuLabelText(i), titles[i]);
-    for (int id : std::initializer_list<int>{wxID_OPEN, wxID_SAVE, ID_OPEN_LAYOUT, ID_VIEW_ZOOM_IN, ID_TB_SCENERY,
-                   ID_WINDOW_NEW, wxID_ABOUT})
+    for (int id : std::initializer_list<int>{wxID_OPEN, wxID_SAVE, ID_OPEN_LAYOUT, ID_VIEW_ZOOM_IN,
+                                             ID_TB_SCENERY, ID_WINDOW_NEW, wxID_ABOUT})
         EXPECT_NE(menus->FindItem(UiIdForCommand(id)), nullptr) << id;
 
     // The eight bars: ids, titles, kind, first button and its label, and
@@ -218,10 +218,15 @@ TEST_F(MainFrameTest, ToolbarScaleFollowsTheSizeSetting)
         bool large;
     };
     const Case cases[] = {
-        {1, "1.5,2.0", 1.5, true}, {2, "1.5,2.0", 2.0, true}, {0, "1.5,2.0", 1.0, false},
-        {1, "", 1.5, true},        {7, "", 2.0, true},        {1, "1.25,3", 1.25, true},
+        {1, "1.5,2.0", 1.5, true},
+        {2, "1.5,2.0", 2.0, true},
+        {0, "1.5,2.0", 1.0, false},
+        {1, "", 1.5, true},
+        {7, "", 2.0, true},
+        {1, "1.25,3", 1.25, true},
         // Missing or unreadable factors keep the normal size.
-        {2, "1.5", 1.0, true},     {1, "big,2", 1.0, true},
+        {2, "1.5", 1.0, true},
+        {1, "big,2", 1.0, true},
     };
     for (const Case& c : cases) {
         const ToolbarScale s = ToolbarScaleFor(c.size, c.factors);
@@ -275,7 +280,8 @@ TEST_F(MainFrameTest, ArrangementRoundTripsThroughTheProfile)
     PaneOf(schedule).Show();
     frame.GetAuiManager().Update();
     frame.SaveWorkspace();
-    EXPECT_FALSE(GetProfileString(CMainFrame::kWorkspaceSection, CMainFrame::kPerspectiveKey).IsEmpty());
+    EXPECT_FALSE(
+        GetProfileString(CMainFrame::kWorkspaceSection, CMainFrame::kPerspectiveKey).IsEmpty());
 
     PaneOf(build).Show();
     PaneOf(schedule).Hide();

@@ -313,8 +313,8 @@ void CMainFrame::PlaceSubToolBars()
         wxAuiPaneInfo& info = m_aui.GetPane(bar);
         if (!info.IsOk())
             continue;
-        info.Dockable().Float().FloatingPosition(GetSubToolBarAnchor(static_cast<CVLSubToolBar&>(*bar)))
-            .Hide();
+        const wxPoint anchor = GetSubToolBarAnchor(static_cast<CVLSubToolBar&>(*bar));
+        info.Dockable().Float().FloatingPosition(anchor).Hide();
     }
     m_aui.Update();
 }
@@ -370,7 +370,8 @@ void CMainFrame::RefreshPanePlacement(wxWindow* pane)
 
 void CMainFrame::SaveWorkspace()
 {
-    WriteProfileString(kWorkspaceSection, kPerspectiveKey, m_aui.SavePerspective().utf8_string().c_str());
+    const std::string text = m_aui.SavePerspective().utf8_string();
+    WriteProfileString(kWorkspaceSection, kPerspectiveKey, text.c_str());
 }
 
 bool CMainFrame::LoadWorkspace()

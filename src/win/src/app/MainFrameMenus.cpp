@@ -93,7 +93,8 @@ wxMenu& GetCommandMenu()
             auto* sub = new wxMenu;
             for (const ToolButtonDef& b : def.buttons)
                 if (b.command != 0)
-                    sub->Append(UiIdForCommand(b.command), *b.label ? wxString::FromUTF8(b.label) : "(no text)");
+                    sub->Append(UiIdForCommand(b.command),
+                                *b.label ? wxString::FromUTF8(b.label) : "(no text)");
             all->AppendSubMenu(sub, wxString::FromUTF8(def.title));
         }
         return all;

@@ -12,7 +12,7 @@ struct BuiltIn {
 };
 
 constexpr BuiltIn kBuiltIns[QatList::kBuiltInCount] = {
-    {"Cut", 57635}, {"Copy", 57634}, {"Paste", 57637}, {"Undo", 57643},
+    {"Cut", 57635},  {"Copy", 57634}, {"Paste", 57637},   {"Undo", 57643},
     {"Redo", 57644}, {"Save", 57603}, {"SaveAll", 33796}, {"Refresh", 174},
 };
 

@@ -58,9 +58,8 @@ const ToolbarScale& GetToolbarScale()
 
 wxSize ScaledToolImageSize()
 {
-    const int side = g_scale.large
-                         ? static_cast<int>(std::lround(kToolImageSize * g_scale.ratio))
-                         : kToolImageSize;
+    const int side = g_scale.large ? static_cast<int>(std::lround(kToolImageSize * g_scale.ratio))
+                                   : kToolImageSize;
     return wxSize(side, side);
 }
 
@@ -89,8 +88,8 @@ void CreateFrameToolBar(wxFrame& frame, long style, int id, CVLToolBar& bar, con
         const wxBitmap bitmap = image.GetBitmap(size);
         const wxBitmapBundle disabled =
             bitmap.IsOk() ? wxBitmapBundle(bitmap.ConvertToDisabled()) : wxBitmapBundle();
-        bar.AddTool(UiIdForCommand(b.command), wxString::FromUTF8(b.label), image, disabled, wxITEM_NORMAL,
-                    wxString::FromUTF8(b.label), wxEmptyString, nullptr);
+        bar.AddTool(UiIdForCommand(b.command), wxString::FromUTF8(b.label), image, disabled,
+                    wxITEM_NORMAL, wxString::FromUTF8(b.label), wxEmptyString, nullptr);
     }
     bar.SetLabel(wxString::FromUTF8(def.title));
     bar.SetName(wxString::FromUTF8(def.title));

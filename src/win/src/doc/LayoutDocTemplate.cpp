@@ -12,8 +12,7 @@ CLayoutDocTemplate::CLayoutDocTemplate(wxDocManager* manager, const wxString& de
     : wxDocTemplate(manager, description, filter, dir, ext, docTypeName, viewTypeName, docClass,
                     viewClass, flags),
       m_frameClass(frameClass)
-{
-}
+{}
 
 wxFrame* CLayoutDocTemplate::CreateChildFrame(wxDocument* doc, wxView* view,
                                               wxDocMDIParentFrame* parent, const wxString& title,

@@ -119,7 +119,8 @@ bool CKZMView::OnCreate(wxDocument* doc, long flags)
     // The template names the child frame class; any other template gets
     // the toolkit's own.
     if (auto* tmpl = dynamic_cast<CLayoutDocTemplate*>(doc->GetDocumentTemplate()); tmpl && parent)
-        frame = tmpl->CreateChildFrame(doc, this, parent, doc->GetUserReadableName(), wxSize(800, 560));
+        frame = tmpl->CreateChildFrame(doc, this, parent, doc->GetUserReadableName(),
+                                       wxSize(800, 560));
     if (!frame && parent)
         frame = new wxDocMDIChildFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName(),
                                        wxDefaultPosition, wxSize(800, 560));
