@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
@@ -103,6 +104,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     SetMenuBar(CreateMainMenuBar(manager));
     GetMenuBar()->SetId(UiIdForCommand(ID_MENU_BAR));
     CreateToolBars();
+    FitTopRow();
     CreatePanes();
     CreateCarAndControlBars();
     CreateStatusBarPane();
@@ -178,6 +180,18 @@ void CMainFrame::CreateToolBars()
             info.Top().Row(0).Position(def.id == ID_TB_MAIN ? 0 : 1);
         AddPane(bar, info);
     }
+}
+
+void CMainFrame::FitTopRow()
+{
+    if (!m_mainTools || !m_buildTools)
+        return;
+    // Wide enough for Main Tools and Build Tools side by side, where the
+    // screen allows it.
+    const int row = m_mainTools->GetBestSize().x + m_buildTools->GetBestSize().x + 16;
+    const int screen = wxDisplay(this).GetClientArea().width;
+    if (row > GetSize().x)
+        SetSize(std::min(row, screen), GetSize().y);
 }
 
 wxWindow* CMainFrame::MakePanePlaceholder(int id, const char* caption)

@@ -82,6 +82,7 @@ protected:
 
 private:
     void CreateToolBars();
+    void FitTopRow();
     void CreatePanes();
     void CreateCarAndControlBars();
     // The status bar; a plain one until the program's own takes its place.
