@@ -1,5 +1,8 @@
 #include "app/QatList.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/FrameIds.h"
 #include "foundation/Settings.h"
 #include "foundation/Tokenizer.h"

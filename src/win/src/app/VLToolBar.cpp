@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <wx/app.h>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
