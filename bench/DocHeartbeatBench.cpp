@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include <wx/evtloop.h>
@@ -14,6 +17,7 @@
 
 #include "BenchNetwork.h"
 #include "MessageBox.h"
+#include "app/DocWalk.h"
 #include "app/Heartbeat.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
@@ -100,10 +104,14 @@ BENCHMARK(BM_HeartbeatPeriod)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 int main(int argc, char** argv)
 {
     UseBenchHome();
+    // A copy of the sample, so that the moved trains are never saved over
+    // the shipped file.
+    const std::string sample = std::string(std::getenv("VELMORANTIS_HOME")) + "/Sample.kzm";
+    std::filesystem::copy_file(VM_SOURCE_DIR "/data/Layouts/Sample.kzm", sample,
+                               std::filesystem::copy_options::overwrite_existing);
     ScriptedMessageBoxes boxes; // no box may wait for an answer
     auto* app = new CKZMApp;
     wxApp::SetInstance(app);
-    const std::string sample = VM_SOURCE_DIR "/data/Layouts/Sample.kzm";
     std::string dataArg = "--data=" VM_SOURCE_DIR "/data";
     char* wxArgv[] = {argv[0], dataArg.data(), const_cast<char*>(sample.c_str()), nullptr};
     int wxArgc = 3;
@@ -119,6 +127,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Nothing to ask about at the end.
+    for (DocWalk docs(app->DocManager()); CKZMDoc* doc = docs.Next();)
+        doc->Modify(false);
     app->OnExit();
     wxEntryCleanup();
     return 0;

@@ -1,7 +1,16 @@
-# Writes the dialog templates (every .xrc file of DIR) into one C++ source,
-# so that the program finds them wherever it is started from.
-# Called as: cmake -DDIR=<folder> -DOUT=<file.cpp> -P embed-xrc.cmake
-file(GLOB files "${DIR}/*.xrc")
+# Writes every file of one kind in DIR into one C++ source as a table of
+# file name and text, so that the program finds them wherever it is started
+# from: the dialog templates (.xrc) by default, or with EXT, HEADER, TYPE
+# and TABLE another kind (the tool-bar images).
+# Called as: cmake -DDIR=<folder> -DOUT=<file.cpp> [-DEXT=svg -DHEADER=...
+#            -DTYPE=... -DTABLE=...] -P embed-xrc.cmake
+if(NOT EXT)
+  set(EXT xrc)
+  set(HEADER kit/DialogTemplates.h)
+  set(TYPE XrcSource)
+  set(TABLE g_xrcSources)
+endif()
+file(GLOB files "${DIR}/*.${EXT}")
 list(SORT files)
 set(body "")
 foreach(f ${files})
@@ -13,9 +22,10 @@ foreach(f ${files})
   endif()
   string(APPEND body "    {\"${name}\", R\"vmxrc(${text})vmxrc\"},\n")
 endforeach()
-set(out "// Made by scripts/embed-xrc.cmake from src/win/src/res/xrc; do not edit.\n")
-string(APPEND out "#include \"kit/DialogTemplates.h\"\n\n")
-string(APPEND out "const XrcSource g_xrcSources[] = {\n${body}    {nullptr, nullptr},\n};\n")
+get_filename_component(dirname ${DIR} NAME)
+set(out "// Made by scripts/embed-xrc.cmake from the .${EXT} files of res/${dirname}; do not edit.\n")
+string(APPEND out "#include \"${HEADER}\"\n\n")
+string(APPEND out "const ${TYPE} ${TABLE}[] = {\n${body}    {nullptr, nullptr},\n};\n")
 # Only a changed text touches the file, so an unchanged build stays built.
 if(EXISTS ${OUT})
   file(READ ${OUT} old)

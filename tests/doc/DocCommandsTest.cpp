@@ -12,6 +12,7 @@
 #include <wx/statusbr.h>
 
 #include "app/MainFrame.h"
+#include "app/StatBar.h"
 #include "doc/DocTestFixture.h"
 #include "view/KZMView.h"
 #include "doc/UndoCommands.h"
@@ -97,7 +98,7 @@ protected:
         Frame().DoMenuUpdates(edit);
         return *edit->FindItem(id);
     }
-    static wxString StatusText() { return Frame().GetStatusBar()->GetStatusText(0); }
+    static wxString StatusText() { return wxString::FromUTF8(theStatBar->GetInformation().c_str()); }
     CKZMDoc* OpenSample(const char* name)
     {
         const fs::path p = dir.Path() / (std::string(name) + ".kzm");
@@ -293,7 +294,7 @@ TEST_F(DocCommandsTest, SaveAsFromTheFileMenuTakesTheNewNameAndSaysSo)
     FileAnswers files;
 
     // Cancelled: nothing is written and nothing said.
-    Frame().SetStatusText("idle");
+    ShowOnStatusBar("idle", false);
     Command(wxID_SAVEAS);
     EXPECT_EQ(files.asked, 1);
     EXPECT_EQ(doc->GetFilename(), before);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include <wx/log.h>
+#include <wx/mdi.h>
 #include <wx/uiaction.h>
 
 #include "doc/ViewTestFixture.h"
@@ -82,6 +83,11 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
     ASSERT_NE(top, nullptr);
     top->SetPosition(wxPoint(0, 0));
     top->SetClientSize(720, 480);
+    // The bars docked above the layouts add their own height.
+    if (auto* frame = dynamic_cast<wxMDIParentFrame*>(top); frame && frame->GetClientWindow()) {
+        uitest::Settle(100);
+        top->SetClientSize(720, 480 + frame->GetClientWindow()->GetPosition().y);
+    }
     view->GetFrame()->SetClientSize(640, 400);
     uitest::Settle(300);
     ASSERT_GT(canvas->GetClientSize().x, 300);

@@ -21,10 +21,12 @@
 #include "Profile.h"
 #include "Services.h"
 #include "app/AppModelServices.h"
+#include "app/AppViewServices.h"
 #include "app/AppObjects.h"
 #include "app/AppStartupServices.h"
 #include "app/MainFrame.h"
 #include "app/SoundMgr.h"
+#include "app/StatBar.h"
 #include "app/StartupRules.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
@@ -71,11 +73,7 @@ public:
     explicit CAppDocServices(CKZMApp& app) : m_app(app) {}
     void ShowStatusInformation(const CString& text, bool now) override
     {
-        if (CMainFrame* frame = m_app.MainFrame()) {
-            frame->SetStatusText(wxString::FromUTF8(text.c_str()));
-            if (wxStatusBar* bar = frame->GetStatusBar(); bar && now)
-                bar->Update();
-        }
+        ShowOnStatusBar(text, now);
     }
     void PostMainCommand(int commandId) override { m_app.PostMainCommand(commandId); }
 
@@ -213,6 +211,8 @@ bool CKZMApp::OnInit()
     RegisterLayoutTemplates(*m_docManager);
     m_docServices = std::make_unique<CAppDocServices>(*this);
     SetDocServices(m_docServices.get());
+    m_viewServices = std::make_unique<CAppViewServices>();
+    m_previousViewServices = SetViewServices(m_viewServices.get());
 
     m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);
@@ -223,8 +223,8 @@ bool CKZMApp::OnInit()
     steps.StartSounds();
     LoadDefaultScnStyles();
     theWorkingScnStyle = GetDefaultScnStyle(false);
-    if (m_frame->GetStatusBar())
-        m_frame->SetStatusText(wxString());
+    if (theStatBar)
+        theStatBar->ShowInformation(0, CString());
     m_frame->Show();
     m_frame->Update();
     steps.CollectMenuCommands(*m_frame);
@@ -259,7 +259,7 @@ void CKZMApp::OpenStartDocument(bool splashShown)
     if (plan.openFirstRecent)
         SendMainCommand(ID_FILE_MRU_FIRST);
     if (plan.openLayoutList)
-        SendMainCommand(ID_OPEN_LAYOUT_LIST);
+        SendMainCommand(ID_OPEN_LAYOUT);
 }
 
 int CKZMApp::OnExit()
@@ -310,6 +310,8 @@ void CKZMApp::ReleaseServices()
     SetTraceMessagePump(nullptr);
     if (&GetModelServices() == m_modelServices.get())
         SetModelServices(m_previousModelServices);
+    if (m_viewServices && &GetViewServices() == m_viewServices.get())
+        SetViewServices(m_previousViewServices);
     if (GetCarMgr() == &m_carMgr)
         SetCarMgr(nullptr);
 }

@@ -13,6 +13,7 @@
 
 #include "CString.h"
 #include "app/DocWalk.h"
+#include "app/FrameIds.h"
 #include "app/MainFrame.h"
 #include "foundation/Settings.h"
 #include "trains/CarMgrEx.h"
@@ -25,23 +26,12 @@ class CAppModelServices;
 class ModelServices;
 class CKZMDocManager;
 class CAppDocServices;
+class CAppViewServices;
+class ViewServices;
 class CKZMDoc;
 class LoadManager;
 class wxDocTemplate;
 
-// Commands the application answers itself.
-enum : int {
-    ID_FILE_MRU_FIRST = 57616,    // open the first recent file
-    ID_OPEN_LAYOUT_LIST = 251,    // offer the layout list
-    ID_STOP_ALL = 33017,
-    ID_START_ALL = 33018,
-    ID_REWIND_ALL = 33019,
-    ID_RECORDER_CHANGED = 33788,  // to the main window: the recorder's button
-    ID_REFRESH_ALL = 33789,       // to the main window: every layout's view
-    ID_ACTIVE_ENGINE = 33013,
-    ID_REFRESH = 174,
-    ID_SWITCH_CROSSED = 271,      // to the main window: a train crossed a switch
-};
 
 // The length of the recent-file list.
 inline constexpr int kRecentFileCount = 8;
@@ -169,6 +159,8 @@ private:
     ModelServices* m_previousModelServices = nullptr; // put back at exit
     CKZMDocManager* m_docManager = nullptr; // deleted at exit
     std::unique_ptr<CAppDocServices> m_docServices;
+    std::unique_ptr<CAppViewServices> m_viewServices;
+    ViewServices* m_previousViewServices = nullptr; // put back at exit
     std::unique_ptr<LoadManager> m_loadManager; // made before the code table is read
     CString m_dataFolder;
     CString m_startDocument;

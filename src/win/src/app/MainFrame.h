@@ -1,15 +1,29 @@
 // The program's main window: the parent of the layout documents' child
-// frames, with the File, Edit and Help menus, the status bar, and the
-// heartbeat that runs the tick.
+// frames, with the menu bar, the eight tool bars, the docking panes, the
+// status bar, the quick-access lists, and the heartbeat that runs the tick.
+// The tool bars and panes are wxAUI panes whose arrangement is kept as a
+// perspective in the profile.
 #pragma once
 
+#include <wx/aui/framemanager.h>
 #include <wx/docmdi.h>
 #include <wx/timer.h>
 
+#include "CString.h"
+#include "app/QatList.h"
+
 class wxDocManager;
+class wxMenu;
+class wxMenuBar;
+class CVLToolBar;
+class CVLSubToolBar;
 
 class CMainFrame : public wxDocMDIParentFrame {
 public:
+    // The profile section and key of the bars' arrangement.
+    static constexpr const char* kWorkspaceSection = "Toolbar Settings 5";
+    static constexpr const char* kPerspectiveKey = "Perspective";
+
     explicit CMainFrame(wxDocManager* manager);
     ~CMainFrame() override;
 
@@ -33,11 +47,92 @@ public:
     // 0 before its first start, -1 once it has run out.
     int GetCarXTimer() const { return m_carXTimerId; }
 
+    // --- bars and panes
+    wxAuiManager& GetAuiManager() { return m_aui; }
+    // The tool bar of that id (49393 to 49406); null for every other id.
+    CVLToolBar* GetToolBarById(int id) const;
+    // The docking pane of that control id (1088, 1089, 1091, 1092, 1134,
+    // 1520, 1527, 1960); null for any other.
+    wxWindow* GetPaneWindow(int id) const;
+    // Where a sub tool bar opens, in screen coordinates: the control bar's
+    // bottom-left corner for Arrange Options, its top-left for the others.
+    wxPoint GetSubToolBarAnchor(const CVLSubToolBar& bar) const;
+    // Floats the six sub tool bars, hidden, at their anchors.
+    void PlaceSubToolBars();
+    // Main Tools and Build Tools back on the top row, Main Tools first.
+    void ReDockMainToolBars();
+    // ReDockMainToolBars and every shown sub tool bar hidden, in one update.
+    void RefreshToolBars();
+    // The six sub tool bars hidden, the main ones re-docked.
+    void ApplyTbarAuto();
+    // Lays the control bar (true) or the car bar (false) out again in place.
+    void ReDockToolBar(bool controlBar);
+    // Sets the pane to 100 pixels high at its top-left corner, then has the
+    // docking layout recalculated.
+    void RefreshPanePlacement(wxWindow* pane);
+
+    // --- workspace state
+    // Writes the bars' arrangement to the profile.
+    void SaveWorkspace();
+    // Restores the arrangement the profile holds; false (nothing changed)
+    // when there is none or it does not read.
+    bool LoadWorkspace();
+
+    // --- quick access
+    QatList& GetQatList() { return m_qatList; }
+    QatList& GetMoreCommandsList() { return m_moreCommands; }
+
+    // The script editors' fixed-pitch font at setting SCTextFontSize.
+    wxFont GetScriptFont() const;
+    // The program-wide menu of every command.
+    wxMenu& GetCommandMenu() const;
+
+    // Opens every file as a document; true when at least one opened.
+    bool OpenDroppedFiles(const wxArrayString& files);
+
+protected:
+    // Gives the events of menu items and buttons their command ids back.
+    bool TryBefore(wxEvent& event) override;
+
 private:
+    void CreateToolBars();
+    void FitTopRow();
+    void CreatePanes();
+    void CreateCarAndControlBars();
+    // The program's status bar with its zoom slider (theStatBar).
+    void CreateStatusBarPane();
+    void AddPane(wxWindow* window, const wxAuiPaneInfo& info);
+    wxWindow* MakePanePlaceholder(int id, const char* caption);
+
     void OnExit(wxCommandEvent&);
     void OnAbout(wxCommandEvent&);
-    // Undo and Redo without a document to answer them.
-    void OnUpdateNoDocument(wxUpdateUIEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnToggleToolBar(wxCommandEvent& event);
+    // Enables, checks or disables the frame's commands; commands that
+    // nothing answers yet are disabled.
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+
+    wxAuiManager m_aui;
+    // The windows below belong to the frame's window tree, which deletes
+    // them; the frame only borrows them.
+    CVLToolBar* m_mainTools = nullptr;
+    CVLSubToolBar* m_trainTools = nullptr;
+    CVLSubToolBar* m_scriptTools = nullptr;
+    CVLSubToolBar* m_opsTools = nullptr;
+    CVLSubToolBar* m_viewOptions = nullptr;
+    CVLSubToolBar* m_arrangeOptions = nullptr;
+    CVLToolBar* m_buildTools = nullptr;
+    CVLSubToolBar* m_sceneryTools = nullptr;
+    wxWindow* m_schedulePane = nullptr;
+    wxWindow* m_switchPane = nullptr;
+    wxWindow* m_mapPane = nullptr;
+    wxWindow* m_locoViewPane = nullptr;
+    wxWindow* m_clockPane = nullptr;
+    wxWindow* m_trainsPane = nullptr;
+    wxWindow* m_carBar = nullptr;
+    wxWindow* m_controlBar = nullptr;
+    QatList m_qatList;
+    QatList m_moreCommands;
 
     void OnTimerEvent(wxTimerEvent& event);
     void BindTimers();
@@ -50,3 +145,10 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// The program-wide menu of every command of the menus and tool bars, made on
+// first use and kept until the program ends. Its items carry menu ids:
+// CommandForUiId gives each item's command.
+wxMenu& GetCommandMenu();
+// The frame's menu bar: File, Edit, View, Window and Help.
+wxMenuBar* CreateMainMenuBar(wxDocManager* manager);

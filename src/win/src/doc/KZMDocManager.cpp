@@ -7,11 +7,13 @@
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
 
+#include "app/ChildFrame.h"
 #include "app/DocWalk.h"
 #include "app/Heartbeat.h"
 #include "app/KZMApp.h"
 #include "doc/Backups.h"
 #include "doc/KZMDoc.h"
+#include "doc/LayoutDocTemplate.h"
 #include "foundation/AppStrings.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
@@ -73,12 +75,13 @@ const char* const kOpenFileFilter =
 
 void RegisterLayoutTemplates(wxDocManager& manager)
 {
-    new wxDocTemplate(&manager, "Velmorantis layout", AppStrings::FilterLayouts, "", "kzm", "Layout",
-                      "Layout View", CLASSINFO(CKZMDoc), CLASSINFO(CKZMView));
+    new CLayoutDocTemplate(&manager, "Velmorantis layout", AppStrings::FilterLayouts, "", "kzm",
+                           "Layout", "Layout View", CLASSINFO(CKZMDoc), CLASSINFO(CKZMView),
+                           CLASSINFO(CChildFrame));
     // A picture opened with File Open becomes the background of a new layout.
-    new wxDocTemplate(&manager, "Picture", "*.bmp;*.jpg;*.jpeg;*.gif;*.png", "", "kzm",
-                      "Layout", "Layout View", CLASSINFO(CKZMDoc), CLASSINFO(CKZMView),
-                      wxTEMPLATE_INVISIBLE);
+    new CLayoutDocTemplate(&manager, "Picture", "*.bmp;*.jpg;*.jpeg;*.gif;*.png", "", "kzm",
+                           "Layout", "Layout View", CLASSINFO(CKZMDoc), CLASSINFO(CKZMView),
+                           CLASSINFO(CChildFrame), wxTEMPLATE_INVISIBLE);
 }
 
 wxDocTemplate* CKZMDocManager::SelectDocumentPath(wxDocTemplate**, int noTemplates,

@@ -10,6 +10,7 @@
 
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
+#include "doc/LayoutDocTemplate.h"
 #include "foundation/Settings.h"
 #include "kit/KeyMap.h"
 #include "kit/ModelessMgr.h"
@@ -115,10 +116,15 @@ bool CKZMView::OnCreate(wxDocument* doc, long flags)
         return false;
     wxFrame* frame = nullptr;
     auto* parent = dynamic_cast<wxDocMDIParentFrame*>(wxTheApp->GetTopWindow());
-    if (parent)
+    // The template names the child frame class; any other template gets
+    // the toolkit's own.
+    if (auto* tmpl = dynamic_cast<CLayoutDocTemplate*>(doc->GetDocumentTemplate()); tmpl && parent)
+        frame = tmpl->CreateChildFrame(doc, this, parent, doc->GetUserReadableName(),
+                                       wxSize(800, 560));
+    if (!frame && parent)
         frame = new wxDocMDIChildFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName(),
                                        wxDefaultPosition, wxSize(800, 560));
-    else
+    else if (!frame)
         frame = new wxDocChildFrame(doc, this, nullptr, wxID_ANY, doc->GetUserReadableName(),
                                     wxDefaultPosition, wxSize(800, 560));
     m_modeless = std::make_unique<ModelessMgr>(frame);

@@ -1,0 +1,13 @@
+// The application's answers to the layout view: its sounds stop when it is
+// left, and the status bar's zoom slider follows the active view. The other
+// requests keep their do-nothing defaults until their parts exist.
+#pragma once
+
+#include "view/ViewServices.h"
+
+class CAppViewServices : public ViewServices {
+public:
+    void StopAllSounds() override;
+    void OnViewActivated(CKZMView& view) override;
+    void OnZoomChanged(CKZMView& view) override;
+};

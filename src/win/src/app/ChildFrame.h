@@ -1,0 +1,44 @@
+// The window of one open layout: an MDI child frame holding the layout's
+// view. It keeps the view's modeless windows (Script Central, Zor Edeveru
+// and the others its manager holds) in step with the window's activation
+// and minimisation, and settles the layout's default car collection
+// whenever the window becomes active.
+#pragma once
+
+#include <wx/docmdi.h>
+
+class CKZMView;
+
+// The window-menu commands the frame reacts to.
+enum class SysCommand : int {
+    Minimize = 0xF020,
+    Maximize = 0xF030,
+    Restore = 0xF120,
+};
+
+class CChildFrame : public wxDocMDIChildFrame {
+public:
+    CChildFrame() = default;
+
+    // Activation and deactivation of the layout window; the toolkit's own
+    // handling follows in every case.
+    void OnMDIActivate(bool activating);
+    // Minimise hides the view's modeless windows; maximise or restore of a
+    // minimised window shows them again.
+    void OnSysCommand(SysCommand command);
+    // Minimised by OnSysCommand (tabbed child windows have no iconic state
+    // of their own) or by the window system.
+    bool IsMinimised() const { return m_minimised || IsIconized(); }
+
+private:
+    // The active view when it is a layout view, else null.
+    CKZMView* LayoutView() const;
+    void OnActivate(wxActivateEvent& event);
+    void OnIconize(wxIconizeEvent& event);
+    void OnMaximize(wxMaximizeEvent& event);
+
+    bool m_minimised = false;
+
+    wxDECLARE_DYNAMIC_CLASS(CChildFrame);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,86 @@
+// Window and command ids of the main frame: its bars, its panes and the
+// commands its menus and tool bars carry.
+#pragma once
+
+// The tool bars; each id is also the command that shows or hides its bar.
+enum : int {
+    ID_MENU_BAR = 49392,
+    ID_TB_MAIN = 49393,
+    ID_TB_TRAIN = 49395,
+    ID_TB_OPS = 49397,
+    ID_TB_SCRIPT = 49398,
+    ID_TB_BUILD = 49401,
+    ID_TB_VIEW = 49403,
+    ID_TB_ARRANGE = 49404,
+    ID_TB_SCENERY = 49406,
+    ID_TB_FIRST = ID_TB_MAIN,
+    ID_TB_LAST = ID_TB_SCENERY,
+};
+
+// The docking panes.
+enum : int {
+    ID_PANE_SCHEDULE = 1088,
+    ID_PANE_CLOCK = 1089,
+    ID_PANE_SWITCH = 1091,
+    ID_PANE_TRAINS = 1092,
+    ID_PANE_MAP = 1134,
+    ID_PANE_CAR_BAR = 1520,
+    ID_PANE_CONTROL_BAR = 1527,
+    ID_PANE_LOCO_VIEW = 1960,
+};
+
+// Commands of the frame's menus and bars.
+enum : int {
+    ID_TOOL_GROUP_VIEW = 110,
+    ID_TOOL_GROUP_ARRANGE = 113,
+    ID_TOOL_GROUP_SCRIPT = 117,
+    ID_TOOL_GROUP_OPS = 118,
+    ID_TOOL_GROUP_TRAIN = 119,
+    ID_TOOL_GROUP_SCENERY = 123,
+    ID_LOCO_VIEW = 137,
+    ID_REFRESH = 174,
+    ID_FULL_SCREEN = 223,
+    ID_OPEN_LAYOUT = 251,
+    ID_TB_CUSTOMIZE = 32822,
+    ID_WINDOW_MANAGER = 32841,
+    ID_SCHEDULE_WINDOW = 32861,
+    ID_SAVE_ALL = 33796,
+    ID_MAP_VIEW = 33661,
+    ID_WINDOW_NEW = 57648,
+    // The quick-access commands: 1720 plus the item's index.
+    ID_QAT_FIRST = 1720,
+    ID_QAT_LAST = 1920,
+};
+
+// Menu items and tool-bar buttons carry ids below 0x7fff, which the
+// toolkit's menus require, while many of the program's commands lie above
+// it. Those commands are shifted down into a window of ids the program
+// leaves free, and the main frame shifts the events of its menus and bars
+// back before they are routed, so that every handler sees the command.
+constexpr int kMenuIdLimit = 0x7fff;
+constexpr int kMenuIdShift = 26000;
+constexpr int kShiftedFirst = kMenuIdLimit - kMenuIdShift; // 6767
+constexpr int kShiftedLast = kMenuIdLimit - 1;
+
+// The id a menu item or tool-bar button of that command carries.
+constexpr int UiIdForCommand(int command)
+{
+    return command >= kMenuIdLimit ? command - kMenuIdShift : command;
+}
+// The command behind a menu item's or button's id.
+constexpr int CommandForUiId(int uiId)
+{
+    return uiId >= kShiftedFirst && uiId <= kShiftedLast ? uiId + kMenuIdShift : uiId;
+}
+
+// Commands the application answers itself.
+enum : int {
+    ID_FILE_MRU_FIRST = 57616,    // open the first recent file
+    ID_STOP_ALL = 33017,
+    ID_START_ALL = 33018,
+    ID_REWIND_ALL = 33019,
+    ID_RECORDER_CHANGED = 33788,  // to the main window: the recorder's button
+    ID_REFRESH_ALL = 33789,       // to the main window: every layout's view
+    ID_ACTIVE_ENGINE = 33013,
+    ID_SWITCH_CROSSED = 271,      // to the main window: a train crossed a switch
+};

@@ -1,0 +1,108 @@
+// The main frame's menu bar and the program-wide command menu.
+#include <memory>
+
+#include <wx/docview.h>
+#include <wx/menu.h>
+
+#include "app/FrameIds.h"
+#include "app/MainFrame.h"
+#include "app/ToolBarDefs.h"
+#include "doc/UndoCommands.h"
+#include "view/KZMView.h"
+
+namespace {
+
+wxMenu* MakeToolBarsMenu()
+{
+    auto* menu = new wxMenu;
+    for (const ToolBarDef& def : FrameToolBarDefs())
+        menu->AppendCheckItem(UiIdForCommand(def.id), wxString::FromUTF8(def.title));
+    return menu;
+}
+
+} // namespace
+
+wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
+{
+    // The document manager answers New, Open, Close, Save, Save As and the
+    // printing commands; the active document answers Undo and Redo, the
+    // active view the zoom commands.
+    auto* file = new wxMenu;
+    file->Append(wxID_NEW, "&New\tCtrl+N");
+    file->Append(wxID_OPEN, "&Open...\tCtrl+O");
+    file->Append(UiIdForCommand(ID_OPEN_LAYOUT), "Open &Layout...");
+    file->Append(wxID_CLOSE, "&Close");
+    file->Append(wxID_SAVE, "&Save\tCtrl+S");
+    file->Append(wxID_SAVEAS, "Save &As...");
+    file->Append(UiIdForCommand(ID_SAVE_ALL), "Save A&ll");
+    file->AppendSeparator();
+    file->Append(wxID_PRINT, "&Print...\tCtrl+P");
+    file->Append(wxID_PREVIEW, "Print Pre&view");
+    file->AppendSeparator();
+    file->Append(wxID_EXIT, "E&xit");
+    if (manager)
+        manager->FileHistoryUseMenu(file);
+
+    auto* edit = new wxMenu;
+    AppendUndoRedoItems(*edit);
+    edit->AppendSeparator();
+    edit->Append(UiIdForCommand(57635), "Cu&t");
+    edit->Append(UiIdForCommand(57634), "&Copy");
+    edit->Append(UiIdForCommand(57637), "&Paste");
+
+    auto* view = new wxMenu;
+    view->Append(UiIdForCommand(ID_VIEW_ZOOM_IN), "Zoom &In");
+    view->Append(UiIdForCommand(ID_VIEW_ZOOM_OUT), "Zoom &Out");
+    view->Append(UiIdForCommand(ID_VIEW_FIT_WINDOW), "&Fit to Window");
+    view->AppendSeparator();
+    view->Append(UiIdForCommand(ID_REFRESH), "&Refresh");
+    view->Append(UiIdForCommand(ID_FULL_SCREEN), "F&ull Screen");
+    view->AppendSeparator();
+    view->AppendSubMenu(MakeToolBarsMenu(), "&Toolbars");
+    view->Append(UiIdForCommand(ID_LOCO_VIEW), "Loco &View");
+    view->Append(UiIdForCommand(ID_MAP_VIEW), "&Map View");
+    view->Append(UiIdForCommand(ID_SCHEDULE_WINDOW), "&Schedule Window");
+
+    auto* window = new wxMenu;
+    window->Append(UiIdForCommand(ID_WINDOW_NEW), "&New Window");
+    window->Append(UiIdForCommand(ID_WINDOW_MANAGER), "Window &Manager...");
+
+    auto* help = new wxMenu;
+    help->Append(wxID_ABOUT, "&About Velmorantis...");
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
+    bar->Append(view, "&View");
+    bar->Append(window, "&Window");
+    bar->Append(help, "&Help");
+    return bar;
+}
+
+wxMenu& GetCommandMenu()
+{
+    // Made once from the menus and tool bars; never shown, only read.
+    static wxMenu* menu = [] {
+        auto* all = new wxMenu;
+        std::unique_ptr<wxMenuBar> bar(CreateMainMenuBar(nullptr));
+        while (bar->GetMenuCount() > 0) {
+            const wxString label = bar->GetMenuLabelText(0);
+            all->AppendSubMenu(bar->Remove(0), label);
+        }
+        for (const ToolBarDef& def : FrameToolBarDefs()) {
+            auto* sub = new wxMenu;
+            for (const ToolButtonDef& b : def.buttons)
+                if (b.command != 0)
+                    sub->Append(UiIdForCommand(b.command),
+                                *b.label ? wxString::FromUTF8(b.label) : "(no text)");
+            all->AppendSubMenu(sub, wxString::FromUTF8(def.title));
+        }
+        return all;
+    }();
+    return *menu;
+}
+
+wxMenu& CMainFrame::GetCommandMenu() const
+{
+    return ::GetCommandMenu();
+}

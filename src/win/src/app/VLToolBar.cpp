@@ -1,0 +1,116 @@
+#include "app/VLToolBar.h"
+
+#include <cmath>
+
+#include <wx/app.h>
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+
+#include "app/FrameIds.h"
+#include "app/MainFrame.h"
+#include "app/ToolBarDefs.h"
+#include "app/ToolbarImages.h"
+#include "foundation/Settings.h"
+#include "foundation/TextForms.h"
+#include "foundation/Tokenizer.h"
+
+namespace {
+
+ToolbarScale g_scale;
+
+// A factor that is missing, not a number or not above zero keeps the
+// normal size rather than making images vanish.
+double FactorOrOne(const CString& text)
+{
+    const double f = StrToDouble(text);
+    return f > 0.0 ? f : 1.0;
+}
+
+} // namespace
+
+ToolbarScale ToolbarScaleFor(int size, const CString& factors)
+{
+    CString rest = factors.IsEmpty() ? CString("1.5,2.0") : factors;
+    CString first;
+    if (!SplitToken(first, rest, ","))
+        first.Empty();
+    ToolbarScale s;
+    if (size == 0)
+        s.ratio = 1.0;
+    else if (size == 1)
+        s.ratio = FactorOrOne(first);
+    else
+        s.ratio = FactorOrOne(rest);
+    s.large = size > 0;
+    return s;
+}
+
+void ApplyToolbarSize()
+{
+    const Settings& settings = GetSettings();
+    g_scale = ToolbarScaleFor(settings.GetInt(SettingNo::TbarSize),
+                              settings[SettingNo::TbarSizeFactors].value);
+}
+
+const ToolbarScale& GetToolbarScale()
+{
+    return g_scale;
+}
+
+wxSize ScaledToolImageSize()
+{
+    const int side = g_scale.large ? static_cast<int>(std::lround(kToolImageSize * g_scale.ratio))
+                                   : kToolImageSize;
+    return wxSize(side, side);
+}
+
+void CVLSubToolBar::MoveToAnchor()
+{
+    wxWindow* floating = GetParent();
+    auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+    // A floating bar sits in a small frame of its own, not in the main frame.
+    if (!frame || !floating || floating == frame || !floating->IsTopLevel())
+        return;
+    floating->Move(frame->GetSubToolBarAnchor(*this));
+}
+
+void CreateFrameToolBar(wxFrame& frame, long style, int id, CVLToolBar& bar, const ToolBarDef& def)
+{
+    if (!bar.Create(&frame, UiIdForCommand(id), wxDefaultPosition, wxDefaultSize, style))
+        return;
+    const wxSize size = ScaledToolImageSize();
+    bar.SetToolBitmapSize(size);
+    for (const ToolButtonDef& b : def.buttons) {
+        if (b.command == 0) {
+            bar.AddSeparator();
+            continue;
+        }
+        const wxBitmapBundle image = ToolbarImage(b.image, size);
+        const wxBitmap bitmap = image.GetBitmap(size);
+        const wxBitmapBundle disabled =
+            bitmap.IsOk() ? wxBitmapBundle(bitmap.ConvertToDisabled()) : wxBitmapBundle();
+        bar.AddTool(UiIdForCommand(b.command), wxString::FromUTF8(b.label), image, disabled,
+                    wxITEM_NORMAL, wxString::FromUTF8(b.label), wxEmptyString, nullptr);
+    }
+    bar.SetLabel(wxString::FromUTF8(def.title));
+    bar.SetName(wxString::FromUTF8(def.title));
+    // The overflow button stands in for the customise button.
+    bar.SetOverflowVisible(true);
+    wxAuiToolBarItem customize;
+    customize.SetKind(wxITEM_NORMAL);
+    customize.SetId(UiIdForCommand(ID_TB_CUSTOMIZE));
+    customize.SetLabel("Customize...");
+    wxAuiToolBarItemArray append;
+    append.Add(customize);
+    bar.SetCustomOverflowItems(wxAuiToolBarItemArray(), append);
+    bar.Realize();
+}
+
+void HidePaneIfCreated(wxAuiManager& manager, wxWindow* pane)
+{
+    if (!pane)
+        return;
+    wxAuiPaneInfo& info = manager.GetPane(pane);
+    if (info.IsOk())
+        info.Hide();
+}
