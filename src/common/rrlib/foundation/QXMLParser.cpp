@@ -216,7 +216,7 @@ QXMLParser::QXMLParser(XmlArena* arena, XmlChildSink* sink)
     : expatpp(true), m_arena(arena), m_sink(arena ? sink : nullptr)
 {
     if (m_sink) {
-        m_scratchRoom = std::make_unique<std::byte[]>(kScratchRoom);
+        m_scratchRoom = std::make_unique_for_overwrite<std::byte[]>(kScratchRoom);
         m_scratch = std::make_unique<XmlArena>(m_scratchRoom.get(), kScratchRoom);
     }
     InstallCdataHandlers();
