@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "foundation/HugeBlocks.h"
 #include "foundation/QXMLParser.h"
 #include "foundation/TextEncoding.h"
+#include "foundation/XmlTextCopy.h"
 
 namespace {
 
@@ -226,7 +228,7 @@ namespace {
 // Copies the text, with its zero byte, to `at`, and answers the copy.
 XmlStr CopyText(char* at, std::string_view text)
 {
-    std::memcpy(at, text.data(), text.size());
+    XmlCopyBytes(at, text.data(), text.size());
     at[text.size()] = '\0';
     return XmlStr(at, static_cast<uint32_t>(text.size()));
 }
@@ -423,6 +425,16 @@ void QXElement::DeleteChildren()
 
 bool QXElement::ParseString(const CString& text)
 {
+    return Parse(text, nullptr);
+}
+
+bool QXElement::ParseString(const CString& text, XmlChildSink& sink)
+{
+    return Parse(text, &sink);
+}
+
+bool QXElement::Parse(const CString& text, XmlChildSink* sink)
+{
     if (text.IsEmpty())
         return false;
     const std::string& s = text.str();
@@ -439,11 +451,15 @@ bool QXElement::ParseString(const CString& text)
     DeleteChildren();
 
     // The elements take several times the room of their text; the arena
-    // starts with about that much so that it seldom asks for more.
-    auto arena = std::make_unique<XmlArena>(std::clamp<size_t>(8 * len, 4096, size_t{1} << 28),
-                                            &TheTreeBlocks());
-    QXMLParser parser(arena.get());
+    // starts with about that much so that it seldom asks for more. What a
+    // sink takes is made elsewhere, and most of a text is mostly its lists.
+    const size_t room = sink ? std::clamp<size_t>(len / 8, 4096, size_t{256} << 10)
+                             : std::clamp<size_t>(8 * len, 4096, size_t{1} << 28);
+    auto arena = std::make_unique<XmlArena>(room, &TheTreeBlocks());
+    QXMLParser parser(arena.get(), sink);
     const int status = parser.ParseBuffer(s.data() + start, static_cast<int>(len), true);
+    if (const std::exception_ptr error = parser.SinkError())
+        std::rethrow_exception(error);
     if (status != 1 || !parser.GetRoot())
         return false;
     // The parser's root is thrown away next, so its content is moved over

@@ -24,6 +24,8 @@ using XmlArena = std::pmr::monotonic_buffer_resource;
 // may follow the nesting down the stack.
 constexpr int kMaxXmlDepth = 512;
 
+class XmlChildSink;
+
 class QXElement {
 public:
     // Name and value, kept in memory of the tree (see XmlStr).
@@ -80,6 +82,9 @@ public:
     // Replaces the content by the document in the text; false when the text
     // is empty, holds no "<" or is not well-formed.
     bool ParseString(const CString& text);
+    // The same, the children the sink chooses going to it rather than into
+    // the tree (see XmlChildSink); what the sink throws is thrown on.
+    bool ParseString(const CString& text, XmlChildSink& sink);
     CString ToXmlString() const;
     // The same text appended to `out`, which is first made large enough for
     // it: callers that write a document build it in one buffer.
@@ -120,6 +125,7 @@ private:
     // The start tag and own text, and the end tag, of one element.
     void AppendOpen(std::string& out) const;
     void AppendClose(std::string& out) const;
+    bool Parse(const CString& text, XmlChildSink* sink);
 
     bool m_inArena = false;
     // The lengths of the attribute names (bit n for n, bit 31 for 31 and

@@ -8,6 +8,7 @@
 
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/XmlTextCopy.h"
 
 namespace {
 
@@ -203,13 +204,27 @@ void expatpp::InstallHandlers()
 
 // --- QXMLParser
 
-QXMLParser::QXMLParser(XmlArena* arena) : expatpp(true), m_arena(arena)
+namespace {
+
+// Room for the children handed to a sink at once, with their own
+// children: a list's objects are a few hundred bytes each.
+constexpr size_t kScratchRoom = 128 * 1024;
+
+} // namespace
+
+QXMLParser::QXMLParser(XmlArena* arena, XmlChildSink* sink)
+    : expatpp(true), m_arena(arena), m_sink(arena ? sink : nullptr)
 {
+    if (m_sink) {
+        m_scratchRoom = std::make_unique_for_overwrite<std::byte[]>(kScratchRoom);
+        m_scratch = std::make_unique<XmlArena>(m_scratchRoom.get(), kScratchRoom);
+    }
     InstallCdataHandlers();
 }
 
 QXMLParser::~QXMLParser()
 {
+    DropPendingChild();
     QXElement::Destroy(m_root);
     m_root = nullptr;
     FreeParser();
@@ -219,6 +234,9 @@ void QXMLParser::InstallHandlers()
 {
     // Called again when the parser is reset for a new document: nothing of
     // an unfinished one may carry over.
+    DropPendingChild();
+    m_takenLevel = kNoLevel;
+    m_sinkError = nullptr;
     m_stack.clear();
     m_names.clear();
     m_nameCount = 0;
@@ -233,6 +251,31 @@ void QXMLParser::InstallCdataHandlers()
 {
     if (m_parser)
         XML_SetCdataSectionHandler(m_parser, QXEnterCdataCb, QXLeaveCdataCb);
+}
+
+void QXMLParser::DropPendingChild()
+{
+    for (QXElement* child : m_taken)
+        QXElement::Destroy(child);
+    m_taken.clear();
+    if (m_takenLevel != kNoLevel && m_stack.size() > m_takenLevel + 1) {
+        QXElement::Destroy(m_stack[m_takenLevel + 1].element);
+        m_stack.resize(m_takenLevel + 1);
+    }
+    if (m_scratch)
+        m_scratch->release();
+}
+
+template <class Fn> bool QXMLParser::CallSink(Fn fn)
+{
+    // Nothing may be thrown through expat.
+    try {
+        return fn();
+    } catch (...) {
+        m_sinkError = std::current_exception();
+        XML_StopParser(m_parser, XML_FALSE);
+        return false;
+    }
 }
 
 void QXMLParser::EnterCdata() { m_inCdata = true; }
@@ -333,7 +376,7 @@ XmlStr QXMLParser::KeepName(const XML_Char* name)
 
 void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
 {
-    if (m_tooDeep)
+    if (m_tooDeep || m_sinkError)
         return;
     if (m_stack.size() >= static_cast<size_t>(kMaxXmlDepth)) {
         // Refused as not well-formed: the status of this parse becomes 0.
@@ -341,23 +384,28 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
         XML_StopParser(m_parser, XML_FALSE);
         return;
     }
-    QXElement* el = m_arena ? QXElement::NewInArena(*m_arena) : new QXElement;
-    el->m_name.str().assign(name);
-    if (atts && atts[0] && m_arena) {
+    // The children taken by the sink, and all below them, are made in the
+    // scratch arena; their attribute names are kept with the tree's.
+    const bool taken = m_takenLevel != kNoLevel;
+    XmlArena* arena = taken ? m_scratch.get() : m_arena;
+    QXElement* el = arena ? QXElement::NewInArena(*arena) : new QXElement;
+    el->m_name.str().assign(name, XmlTextLength(name));
+    if (atts && atts[0] && arena) {
         // Well-formed names never start with a quote; only values are unquoted.
-        size_t quoted = 0;
         size_t pairs = 0;
-        for (const XML_Char** a = atts; a[0]; a += 2, ++pairs)
-            quoted += (a[1] && (a[1][0] == '\'' || a[1][0] == '"')) ? 1 : 0;
-        if (m_unquoted.size() < quoted)
-            m_unquoted.resize(quoted);
+        while (atts[2 * pairs])
+            ++pairs;
+        // Room for every value to be quoted: the strings stay put until the
+        // element has taken its copies.
+        if (m_unquoted.size() < pairs)
+            m_unquoted.resize(pairs);
+        size_t quoted = 0;
         if (m_attrNames.size() < pairs) {
             m_attrNames.resize(pairs);
             m_attrTexts.resize(pairs);
         }
         if (m_lastNames.size() < pairs)
             m_lastNames.resize(pairs);
-        quoted = 0;
         for (size_t i = 0; i < pairs; ++i) {
             const XML_Char* n = atts[2 * i];
             KeptName& last = m_lastNames[i];
@@ -366,7 +414,7 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
             m_attrNames[i] = last.name;
             const XML_Char* v = atts[2 * i + 1] ? atts[2 * i + 1] : "";
             m_attrTexts[i] = v[0] == '\'' || v[0] == '"' ? TreeText(v, m_unquoted[quoted++])
-                                                         : std::string_view(v);
+                                                         : std::string_view(v, XmlTextLength(v));
         }
         el->AddAttrsKeptNames(m_attrNames.data(), m_attrTexts.data(), pairs);
     } else if (atts && atts[0]) {
@@ -388,7 +436,9 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
     }
     if (!m_stack.empty()) {
         SettleOwnText(m_stack.back());
-        m_stack.back().element->AddChild(el);
+        // A child for the sink is held by the stack alone until it ends.
+        if (m_stack.size() - 1 != m_takenLevel)
+            m_stack.back().element->AddChild(el);
     } else if (!m_root) {
         m_root = el;
     } else {
@@ -396,20 +446,52 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
         QXElement::Destroy(m_root);
         m_root = el;
     }
+    const QXElement* parent = m_stack.empty() ? nullptr : m_stack.back().element;
     m_stack.push_back(Open{el, false, false});
+    if (m_sink && !taken && CallSink([&] { return m_sink->TakesChildrenOf(parent, *el); }))
+        m_takenLevel = m_stack.size() - 1;
 }
 
 void QXMLParser::OnEndElement(const XML_Char*)
 {
-    if (m_tooDeep || m_stack.empty())
+    if (m_tooDeep || m_sinkError || m_stack.empty())
         return;
     SettleOwnText(m_stack.back());
+    QXElement* done = m_stack.back().element;
     m_stack.pop_back();
+    if (m_takenLevel == kNoLevel)
+        return;
+    if (m_stack.size() == m_takenLevel + 1) {
+        m_taken.push_back(done);
+        if (m_taken.size() >= kTakenBatch)
+            PassTaken(*m_stack.back().element);
+    } else if (m_stack.size() == m_takenLevel) {
+        m_takenLevel = kNoLevel;
+        PassTaken(*done);
+        CallSink([&] {
+            m_sink->EndChildren(*done);
+            return true;
+        });
+    }
+}
+
+void QXMLParser::PassTaken(QXElement& parent)
+{
+    for (QXElement* child : m_taken) {
+        if (!m_sinkError)
+            CallSink([&] {
+                m_sink->TakeChild(parent, *child);
+                return true;
+            });
+        QXElement::Destroy(child);
+    }
+    m_taken.clear();
+    m_scratch->release();
 }
 
 void QXMLParser::OnCharacterData(const XML_Char* s, int len)
 {
-    if (len <= 0 || m_tooDeep || m_stack.empty())
+    if (len <= 0 || m_tooDeep || m_sinkError || m_stack.empty())
         return;
     Open& top = m_stack.back();
     top.element->m_text.str().append(s, static_cast<size_t>(len));

@@ -2,7 +2,10 @@
 // callback into a virtual call; QXMLParser builds a QXElement tree from them.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <exception>
+#include <memory>
 #include <memory_resource>
 #include <string>
 #include <string_view>
@@ -77,10 +80,31 @@ protected:
     bool m_hasParsed = false;
 };
 
+// Takes the children of chosen elements, complete, in place of the tree: a
+// reader of long lists then reads the objects while their text is fresh,
+// and the whole list is never held. They are handed over in order, a few
+// hundred at a time, all before the end of their parent; those not yet
+// handed over when the text breaks off are dropped with it.
+class XmlChildSink {
+public:
+    virtual ~XmlChildSink() = default;
+    // Asked for each element started outside the children taken, once its
+    // attributes are in (`parent` is null for the root): true when its
+    // children go to TakeChild instead of into the tree.
+    virtual bool TakesChildrenOf(const QXElement* parent, const QXElement& element) = 0;
+    // A complete child of such an element, with everything below it; it is
+    // deleted when this returns.
+    virtual void TakeChild(QXElement& parent, QXElement& child) = 0;
+    // The end of such an element (not reached when the text breaks off).
+    virtual void EndChildren(QXElement& parent) = 0;
+};
+
 class QXMLParser : public expatpp {
 public:
     // With an arena, the elements are made in it, and it must outlive them.
-    explicit QXMLParser(XmlArena* arena = nullptr);
+    // A sink (only with an arena) takes the children it chooses; what it
+    // throws stops the parse and is kept for SinkError.
+    explicit QXMLParser(XmlArena* arena = nullptr, XmlChildSink* sink = nullptr);
     ~QXMLParser() override;
 
     void OnStartElement(const XML_Char* name, const XML_Char** atts) override;
@@ -104,6 +128,8 @@ public:
         m_root = nullptr;
         return root;
     }
+    // What the sink threw, if anything; the parse stopped there.
+    std::exception_ptr SinkError() const { return m_sinkError; }
 
 private:
     struct Open {
@@ -112,6 +138,12 @@ private:
         bool sawCdata;    // that text holds a CDATA section
     };
     void SettleOwnText(Open& open);
+    // Calls into the sink; what it throws is kept and stops the parser.
+    template <class Fn> bool CallSink(Fn fn);
+    // A child being built for the sink is held only by the stack.
+    void DropPendingChild();
+    // Hands the children taken so far to the sink and deletes them.
+    void PassTaken(QXElement& parent);
     void InstallCdataHandlers();
     // The attribute name as the tree keeps it: one copy in the arena for
     // each distinct name of the document, found again by expat's pointer.
@@ -140,4 +172,17 @@ private:
     XmlArena* m_arena = nullptr;
     bool m_inCdata = false;
     bool m_tooDeep = false; // nested beyond kMaxXmlDepth: parsing was stopped
+    XmlChildSink* m_sink = nullptr;
+    // The stack level of the element whose children go to the sink, or
+    // kNoLevel; each such child is made in m_scratch, emptied after it.
+    static constexpr size_t kNoLevel = static_cast<size_t>(-1);
+    size_t m_takenLevel = kNoLevel;
+    // Complete children not yet handed over: the sink gets them a few
+    // hundred at a time, so that reading them and parsing do not take turns
+    // for every element.
+    static constexpr size_t kTakenBatch = 256;
+    std::vector<QXElement*> m_taken;
+    std::unique_ptr<std::byte[]> m_scratchRoom;
+    std::unique_ptr<XmlArena> m_scratch;
+    std::exception_ptr m_sinkError;
 };

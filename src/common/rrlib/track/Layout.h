@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -121,6 +122,14 @@ void DrawGridHandle(wxDC& dc, const CPoint& pt);
 // The thick red line over the grid line through the origin.
 void DrawGridOriginLine(wxDC& dc, const CPoint& from, const CPoint& to);
 // --- end of extent, grid and background placement
+
+// A tracks element of the root whose lists were read while the text was
+// parsed: reading the root raises at its place what reading them threw, or
+// else only makes the repairs that follow them.
+struct TracksReadEarly {
+    const QXElement* element = nullptr;
+    std::exception_ptr error;
+};
 
 class Layout {
 public:
@@ -314,7 +323,8 @@ public:
     // --- the layout element
     // Fills out as the "layout" element; the document appends its own sections.
     QXElement& WriteXml(QXElement& out, const CString& documentPath);
-    void ReadXml(QXElement& root, const CString& documentPath);
+    void ReadXml(QXElement& root, const CString& documentPath,
+                 const TracksReadEarly* early = nullptr);
 
     // The program-wide layout counter behind the default names.
     static void ResetLayoutCounter() { s_counter = 1; }
@@ -432,6 +442,11 @@ extern const char* const kLayoutFormatError;
 // no layout) and reading the parsed root into the layout.
 bool ParseLayoutText(QXElement& root, const CString& text);
 void ReadLayoutElement(Layout& layout, QXElement& root, const CString& documentPath);
+// Both halves at once, as ReadLayoutText does them, leaving the other
+// children of the root in `root`; the objects of the track lists are read
+// as their text goes by, and their elements are left empty.
+void ReadLayoutDocument(Layout& layout, QXElement& root, const CString& text,
+                        const CString& documentPath);
 // The file text of a root element: the declaration, CR LF, the element.
 std::string ComposeLayoutFileText(const QXElement& root);
 // The declaration and the layout element, with CR LF line ends.

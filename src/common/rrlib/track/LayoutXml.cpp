@@ -1,6 +1,8 @@
 // The "layout" element of the layout document: the layout's own attributes,
 // its first six kinds of children, and the repairs after reading.
+#include <exception>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -10,12 +12,14 @@
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/QXElement.h"
+#include "foundation/QXMLParser.h"
 #include "foundation/ReadChecks.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
 #include "ops/AdvOpsMgr.h"
 #include "track/Layout.h"
 #include "track/LayoutUnits.h"
+#include "track/RRObjList.h"
 #include "track/Track.h"
 
 namespace {
@@ -155,7 +159,7 @@ QXElement& Layout::WriteXml(QXElement& out, const CString& documentPath)
     return out;
 }
 
-void Layout::ReadXml(QXElement& root, const CString& documentPath)
+void Layout::ReadXml(QXElement& root, const CString& documentPath, const TracksReadEarly* early)
 {
     m_filePath = documentPath;
     m_name = root.GetAttr("name");
@@ -196,7 +200,11 @@ void Layout::ReadXml(QXElement& root, const CString& documentPath)
         if (!child)
             continue;
         const CString& name = child->GetName();
-        if (name.CompareNoCase("tracks") == 0)
+        if (early && child == early->element) {
+            if (early->error)
+                std::rethrow_exception(early->error);
+            m_tracks.FinishReading();
+        } else if (name.CompareNoCase("tracks") == 0)
             m_tracks.ReadXml(*child);
         else if (name.CompareNoCase("trains") == 0)
             m_trains.ReadXml(*child);
@@ -231,7 +239,7 @@ void Layout::MigrateRoadStyles()
         return;
     RRObjList& list = m_tracks.GetTrackList();
     for (int i = 0; i < list.GetCount(); ++i) {
-        auto* t = dynamic_cast<Track*>(list.GetAt(i));
+        auto* t = AsTrack(list.GetAt(i));
         if (!t || t->GetRoadStyleNumber() != 0 || !(t->flags & kOldStyleBits))
             continue;
         RoadStyle s = styles.GetStyle(0);
@@ -257,22 +265,152 @@ bool ParseLayoutText(QXElement& root, const CString& text)
     return root.ParseString(text) && root.GetName().CompareNoCase("layout") == 0;
 }
 
-void ReadLayoutElement(Layout& layout, QXElement& root, const CString& documentPath)
+namespace {
+
+bool ParseLayoutText(QXElement& root, const CString& text, XmlChildSink& sink)
+{
+    return root.ParseString(text, sink) && root.GetName().CompareNoCase("layout") == 0;
+}
+
+} // namespace
+
+namespace {
+
+void ReadRoot(Layout& layout, QXElement& root, const CString& documentPath,
+              const TracksReadEarly* early)
 {
     try {
-        layout.ReadXml(root, documentPath);
+        layout.ReadXml(root, documentPath, early);
     } catch (const ReadRangeError&) {
         layout.Clear(false);
         throw std::runtime_error(kLayoutFormatError);
     }
 }
 
+bool HasNoObjects(Tracks& t)
+{
+    return t.GetJxnList().GetCount() == 0 && t.GetTrackList().GetCount() == 0 &&
+           t.GetCtrList().GetCount() == 0 && t.GetStationList().GetCount() == 0 &&
+           t.GetScenery().GetCount() == 0;
+}
+
+// Reads the objects of the track lists as the parser completes each, while
+// its text is fresh and before the next is made: the lists of a large
+// layout are most of its text, and are then never held whole as a tree.
+// Only the tracks element that comes first in a layout read into an empty
+// one is read so, so that everything is read in the order it always was;
+// the layout's own attributes are read after the parse, as the objects do
+// not depend on them (only on the file's place, which is set first).
+class TrackListReader final : public XmlChildSink {
+public:
+    TrackListReader(Layout& layout, const CString& documentPath)
+        : m_layout(layout), m_tracks(layout.GetTracks()), m_documentPath(documentPath)
+    {}
+
+    const TracksReadEarly* Early() const { return m_early.element ? &m_early : nullptr; }
+
+    bool TakesChildrenOf(const QXElement* parent, const QXElement& element) override
+    {
+        if (!parent) {
+            if (element.GetName().CompareNoCase("layout") == 0 && HasNoObjects(m_tracks))
+                m_root = &element;
+            return false;
+        }
+        if (parent == m_root) {
+            if (!m_sawChild && element.GetName().CompareNoCase("tracks") == 0)
+                Begin(element);
+            m_sawChild = true;
+            return false;
+        }
+        if (parent != m_early.element || m_early.error)
+            return false;
+        RRObjList* list = m_tracks.ListForElement(element.GetName());
+        if (!list)
+            return false;
+        m_reading.emplace(*list, &m_layout, m_tracks.RenumberedFlagPtr());
+        return true;
+    }
+
+    void TakeChild(QXElement&, QXElement& child) override
+    {
+        if (!m_reading)
+            return;
+        try {
+            m_reading->Read(child);
+        } catch (...) {
+            // Raised where the tracks element is read after the parse, as
+            // when it is read from the tree; nothing after it is read.
+            m_reading->Abandon();
+            m_reading.reset();
+            m_early.error = std::current_exception();
+        }
+    }
+
+    void EndChildren(QXElement&) override { m_reading.reset(); }
+
+    // A text that broke off: the layout goes back to how it was.
+    void Undo()
+    {
+        m_reading.reset();
+        if (!m_early.element)
+            return;
+        m_tracks.DeleteAllObjects();
+        m_tracks.SetRenumberedFlag(m_oldRenumbered);
+        m_layout.SetFilePath(m_oldPath);
+        m_early = TracksReadEarly();
+    }
+
+private:
+    void Begin(const QXElement& tracks)
+    {
+        m_early.element = &tracks;
+        m_oldPath = m_layout.GetFilePath();
+        m_oldRenumbered = m_tracks.GetRenumberedFlag();
+        // Objects that refer to files find them from the layout's place.
+        m_layout.SetFilePath(m_documentPath);
+        m_tracks.BeginReading();
+    }
+
+    Layout& m_layout;
+    Tracks& m_tracks;
+    const CString& m_documentPath;
+    const QXElement* m_root = nullptr;
+    bool m_sawChild = false;
+    TracksReadEarly m_early;
+    std::optional<RRObjList::Reading> m_reading;
+    CString m_oldPath;
+    int m_oldRenumbered = 0;
+};
+
+} // namespace
+
+void ReadLayoutElement(Layout& layout, QXElement& root, const CString& documentPath)
+{
+    ReadRoot(layout, root, documentPath, nullptr);
+}
+
+void ReadLayoutDocument(Layout& layout, QXElement& root, const CString& text,
+                        const CString& documentPath)
+{
+    TrackListReader lists(layout, documentPath);
+    bool parsed = false;
+    try {
+        parsed = ParseLayoutText(root, text, lists);
+    } catch (...) {
+        lists.Undo();
+        throw;
+    }
+    if (!parsed) {
+        lists.Undo();
+        throw std::runtime_error(kLayoutFormatError);
+    }
+    ReadRoot(layout, root, documentPath, lists.Early());
+}
+
 void ReadLayoutText(Layout& layout, const CString& text, const CString& documentPath)
 {
     QXElement root;
-    if (!ParseLayoutText(root, text))
-        throw std::runtime_error(kLayoutFormatError);
-    ReadLayoutElement(layout, root, documentPath);
+    ReadLayoutDocument(layout, root, text, documentPath);
 }
 
 std::string ComposeLayoutFileText(const QXElement& root)

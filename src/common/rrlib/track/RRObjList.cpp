@@ -139,49 +139,59 @@ void RRObjList::ExchangeXml(Layout* layout, QXElement& elem, bool load, int* ren
         return;
     }
 
-    // Constructors that ask for a number get 0 while the file's numbers come
-    // in. A reader that refuses a value throws: the list then drops what
-    // this call appended, so it is left as it was, and passes the error on.
-    struct Thaw {
-        IdSet& numbers;
-        ~Thaw() { numbers.SetFrozen(false); }
-    } thaw{m_numbers};
-    m_numbers.SetFrozen(true);
-    const int before = GetCount();
+    // A reader that refuses a value throws: the list then drops what this
+    // call appended, so it is left as it was, and passes the error on.
+    Reading reading(*this, layout, renumbered);
     try {
-        ReadChildren(layout, elem, renumbered);
+        for (QXElement* child : elem.m_children)
+            if (child)
+                reading.Read(*child);
     } catch (...) {
-        for (int i = GetCount() - 1; i >= before; --i) {
-            CObj* obj = GetAt(i);
-            RemoveAt(i);
-            if (obj)
-                m_numbers.Remove(obj->id);
-            delete obj;
-        }
-        RebuildIndex();
+        reading.Abandon();
         throw;
     }
 }
 
-void RRObjList::ReadChildren(Layout* layout, QXElement& elem, int* renumbered)
+RRObjList::Reading::Reading(RRObjList& list, Layout* layout, int* renumbered)
+    : m_list(list), m_layout(layout), m_renumbered(renumbered), m_before(list.GetCount())
 {
-    for (QXElement* child : elem.m_children) {
-        if (!child)
-            continue;
-        std::unique_ptr<RRObj> made(CreateLayoutObject(layout, StrToInt(child->GetAttr("t"))));
-        if (!made)
-            continue;
-        made->ExchangeXml(*child, true);
-        RRObj* obj = made.release();
-        if (m_numbers.Contains(obj->id)) {
-            m_numbers.SetFrozen(false);
-            const int fresh = NextFreeId();
-            m_numbers.SetFrozen(true);
-            obj->id = fresh;
-            if (renumbered)
-                *renumbered = 1;
-        }
-        m_numbers.Add(obj->id);
-        Add(obj);
+    // Constructors that ask for a number get 0 while the file's numbers come in.
+    m_list.m_numbers.SetFrozen(true);
+}
+
+RRObjList::Reading::~Reading()
+{
+    m_list.m_numbers.SetFrozen(false);
+}
+
+void RRObjList::Reading::Read(QXElement& child)
+{
+    std::unique_ptr<RRObj> made(CreateLayoutObject(m_layout, StrToInt(child.GetAttr("t"))));
+    if (!made)
+        return;
+    made->ExchangeXml(child, true);
+    RRObj* obj = made.release();
+    IdSet& numbers = m_list.m_numbers;
+    if (numbers.Contains(obj->id)) {
+        numbers.SetFrozen(false);
+        const int fresh = m_list.NextFreeId();
+        numbers.SetFrozen(true);
+        obj->id = fresh;
+        if (m_renumbered)
+            *m_renumbered = 1;
     }
+    numbers.Add(obj->id);
+    m_list.Add(obj);
+}
+
+void RRObjList::Reading::Abandon()
+{
+    for (int i = m_list.GetCount() - 1; i >= m_before; --i) {
+        CObj* obj = m_list.GetAt(i);
+        m_list.RemoveAt(i);
+        if (obj)
+            m_list.m_numbers.Remove(obj->id);
+        delete obj;
+    }
+    m_list.RebuildIndex();
 }

@@ -35,6 +35,27 @@ public:
     // renumbering duplicates (and then setting *renumbered to 1).
     void ExchangeXml(Layout* layout, QXElement& elem, bool load, int* renumbered);
 
+    // Reading a list element's children one at a time, as a parser hands
+    // them over: the reading half of ExchangeXml, child by child. The
+    // list's numbers stay frozen while it lasts.
+    class Reading {
+    public:
+        Reading(RRObjList& list, Layout* layout, int* renumbered);
+        ~Reading();
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+        // Throws what the object's reader throws.
+        void Read(QXElement& child);
+        // Drops what this reading added, once a child has thrown.
+        void Abandon();
+
+    private:
+        RRObjList& m_list;
+        Layout* m_layout;
+        int* m_renumbered;
+        int m_before;
+    };
+
     RRObj* GetObjAt(int index) const;
     // By number through the id map; null when none has it.
     RRObj* FindById(int id) const;
@@ -46,8 +67,4 @@ protected:
     void OnNumberChanged(int oldId, int newId) override;
 
     IdSet m_numbers;
-
-private:
-    // The reading half of ExchangeXml, with the list's numbers frozen.
-    void ReadChildren(Layout* layout, QXElement& elem, int* renumbered);
 };

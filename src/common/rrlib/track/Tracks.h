@@ -230,6 +230,12 @@ public:
     // The tracks element of the layout file and the repairs after reading it.
     QXElement* WriteXml(const CString& name);
     void ReadXml(const QXElement& elem);
+    // ReadXml in steps, for a reader that is handed the lists' children one
+    // by one: begin, read each list through its Reading, finish.
+    void BeginReading();
+    // The list read from a child of that name, or null for none.
+    RRObjList* ListForElement(const CString& name);
+    void FinishReading();
     void AttachXfertableScenery();
     void ConnectTableBridges();
     void AssignTracksToStations();

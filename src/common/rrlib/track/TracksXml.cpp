@@ -32,7 +32,20 @@ QXElement* Tracks::WriteXml(const CString& name)
 
 void Tracks::ReadXml(const QXElement& elem)
 {
+    BeginReading();
+    for (QXElement* child : elem.m_children)
+        if (RRObjList* list = child ? ListForElement(child->GetName()) : nullptr)
+            list->ExchangeXml(m_owner, *child, true, &m_renumbered);
+    FinishReading();
+}
+
+void Tracks::BeginReading()
+{
     m_renumbered = 0;
+}
+
+RRObjList* Tracks::ListForElement(const CString& name)
+{
     struct Section {
         const char* name;
         RRObjList* list;
@@ -40,15 +53,14 @@ void Tracks::ReadXml(const QXElement& elem)
         {"jxns", &m_jxns},        {"trks", &m_tracks}, {"ctrs", &m_ctrs},
         {"stns", &m_stations},    {"scenery", &m_scenery},
     };
-    for (QXElement* child : elem.m_children) {
-        if (!child)
-            continue;
-        for (const Section& s : sections)
-            if (child->GetName().CompareNoCase(s.name) == 0) {
-                s.list->ExchangeXml(m_owner, *child, true, &m_renumbered);
-                break;
-            }
-    }
+    for (const Section& s : sections)
+        if (name.CompareNoCase(s.name) == 0)
+            return s.list;
+    return nullptr;
+}
+
+void Tracks::FinishReading()
+{
     AttachXfertableScenery();
     ConnectTableBridges();
     RebuildIndexes();

@@ -194,7 +194,7 @@ void Layout::GroupFlaggedTracks()
     // The track list in order, as the object scan gives the tunnel pieces,
     // without taking the container's one scan snapshot.
     for (int i = 0; i < list.GetCount(); ++i) {
-        auto* t = dynamic_cast<Track*>(list.GetAt(i));
+        auto* t = AsTrack(list.GetAt(i));
         if (!t || !(t->flags & RRF_TUNNEL) || (t->flags & RRF_MARK))
             continue;
         TrackGroup g;

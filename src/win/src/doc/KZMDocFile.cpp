@@ -65,9 +65,7 @@ void CKZMDoc::ReadDocumentFile(const CString& path)
     if (!text.IsEmpty() && text.Left(decl.GetLength()).CompareNoCase(decl) == 0)
         text = StripXmlDeclaration(text);
     QXElement root;
-    if (!ParseLayoutText(root, text))
-        throw std::runtime_error(kLayoutFormatError);
-    ReadLayoutElement(m_layout, root, path);
+    ReadLayoutDocument(m_layout, root, text, path);
     if (m_layout.GetIdentifier().IsEmpty())
         m_layout.SetIdentifier(MakeLayoutId(m_layout.GetName()));
     ReadSections(root, path);
