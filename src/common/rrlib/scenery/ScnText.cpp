@@ -5,9 +5,13 @@
 #include <map>
 #include <string>
 
+#include <cairo.h>
+#include <pango/pangocairo.h>
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
+#include <wx/fontutil.h>
+#include <wx/graphics.h>
 
 #include "foundation/FontConvert.h"
 #include "foundation/StringHelpers.h"
@@ -171,6 +175,7 @@ void KeepMeasuresForScale(const wxDC& dc, const ScnTextFont& font)
     font.measuredScaleY = sy;
     font.lineHeight = -1;
     font.widths.clear();
+    font.layouts.clear();
 }
 
 // Enough for the texts of one object; a text that changes all the time
@@ -281,6 +286,70 @@ int AlignedLineLeft(const CRect& box, int lineWidth, ScnTextAlign align)
     return box.left;
 }
 
+namespace {
+
+// The line laid out in the font for the context, made once and kept with
+// the font's measures.
+PangoLayout* LaidOutLine(const wxDC& dc, cairo_t* cr, const ScnTextFont& font,
+                         const CString& text)
+{
+    KeepMeasuresForScale(dc, font);
+    if (auto it = font.layouts.find(text); it != font.layouts.end())
+        return it->second.get();
+    const wxNativeFontInfo* info = font.font.GetNativeFontInfo();
+    if (!info || !info->description)
+        return nullptr;
+    std::shared_ptr<PangoLayout> layout(pango_cairo_create_layout(cr), g_object_unref);
+    if (!layout)
+        return nullptr;
+    pango_layout_set_font_description(layout.get(), info->description);
+    pango_layout_set_text(layout.get(), text.c_str(), text.GetLength());
+    if (info->m_underlined || info->m_strikethrough) {
+        PangoAttrList* attrs = pango_attr_list_new();
+        if (info->m_underlined)
+            pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (info->m_strikethrough)
+            pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+        pango_layout_set_attributes(layout.get(), attrs);
+        pango_attr_list_unref(attrs);
+    }
+    if (font.layouts.size() >= kMaxRememberedWidths)
+        font.layouts.clear();
+    return font.layouts.emplace(text, std::move(layout)).first->second.get();
+}
+
+// One line with its top-left corner at the point, turned by the font, in
+// the context's text colour. The layout is kept: laying out and measuring
+// every line again, as the context's own text drawing does, is most of
+// what a text costs.
+void ShowLine(wxDC& dc, const CString& text, int x, int y, const ScnTextFont& font)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    PangoLayout* layout = cr ? LaidOutLine(dc, cr, font, text) : nullptr;
+    if (!layout) {
+        if (font.IsTurned())
+            dc.DrawRotatedText(ToWx(text), x, y, font.CounterClockwiseDegrees());
+        else
+            dc.DrawText(ToWx(text), x, y);
+        return;
+    }
+    const wxColour c = dc.GetTextForeground();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_translate(cr, x, y);
+    if (font.IsTurned())
+        cairo_rotate(cr, -font.CounterClockwiseDegrees() * M_PI / 180.0);
+    cairo_move_to(cr, 0, 0);
+    cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
+                          c.Alpha() / 255.0);
+    pango_cairo_update_layout(cr, layout);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+}
+
+} // namespace
+
 void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
                        const ScnTextFont& font, int width)
 {
@@ -294,16 +363,10 @@ void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
         DrawTextBar(dc, x, y, w, lineHeight, font.CounterClockwiseDegrees());
         return;
     }
-    const wxString s = ToWx(text);
-    wxCoord w = width, h = 0;
-    if (w < 0)
-        dc.GetTextExtent(s, &w, &h);
+    const int w = width < 0 ? FontTextMeasure(dc, font)(text) : width;
     double x = topCentre.x, y = topCentre.y;
     TopLeftOfCentred(w, font.CounterClockwiseDegrees(), x, y);
-    if (font.IsTurned())
-        dc.DrawRotatedText(s, RoundHalfAway(x), RoundHalfAway(y), font.CounterClockwiseDegrees());
-    else
-        dc.DrawText(s, RoundHalfAway(x), RoundHalfAway(y));
+    ShowLine(dc, text, RoundHalfAway(x), RoundHalfAway(y), font);
 }
 
 void DrawTextBlock(wxDC& dc, const std::vector<CString>& lines, const CRect& box, int lineHeight,
@@ -327,13 +390,8 @@ void DrawTextBlock(wxDC& dc, const std::vector<CString>& lines, const CRect& box
             DrawTextBar(dc, x, y, lineWidth, lineHeight, font.IsTurned() ? font.CounterClockwiseDegrees() : 0);
             continue;
         }
-        const wxString s = ToWx(line);
-        if (font.IsTurned()) {
+        if (font.IsTurned())
             RotatePointXY(x, y, turn, pivot.x, pivot.y);
-            dc.DrawRotatedText(s, RoundHalfAway(x), RoundHalfAway(y),
-                               font.CounterClockwiseDegrees());
-        } else {
-            dc.DrawText(s, RoundHalfAway(x), RoundHalfAway(y));
-        }
+        ShowLine(dc, line, RoundHalfAway(x), RoundHalfAway(y), font);
     }
 }

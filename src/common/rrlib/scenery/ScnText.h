@@ -18,6 +18,7 @@
 #include "foundation/FontText.h"
 
 class wxDC;
+struct _PangoLayout;
 
 // --- the font text
 
@@ -62,6 +63,9 @@ struct ScnTextFont {
     mutable double measuredScaleY = 0;
     mutable int lineHeight = -1;
     mutable std::map<CString, int> widths;
+    // Lines laid out in this font for the context's scale, drawn again
+    // without shaping their glyphs anew; forgotten with the measures.
+    mutable std::map<CString, std::shared_ptr<_PangoLayout>> layouts;
 
     // Made from this font text with these options for a context of this
     // scale; a layout-unit font fits every scale.
