@@ -549,6 +549,13 @@ bool DrawSurface::BeginPaintedPath(const ShapeOutline& outline, const AreaPaint&
     if (paint.kind == AreaPaint::Kind::Picture && !(paint.picture && paint.picture->IsOk()))
         return false;
     cairo_save(m_cr);
+    if (m_coarseSmallShapes) {
+        const CRect b = outline.GetBounds();
+        if (LogicalToDevice(std::max(b.Width(), b.Height())) < kCoarseShapePixels) {
+            cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_FAST);
+            cairo_set_tolerance(m_cr, 0.25);
+        }
+    }
     cairo_new_path(m_cr);
     AppendPath(outline);
     return true;

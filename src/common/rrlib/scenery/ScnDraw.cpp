@@ -22,6 +22,7 @@
 #include "scenery/Renderer.h"
 #include "scenery/ScnObj.h"
 #include "scenery/ScnText.h"
+#include "scenery/TextBar.h"
 #include "track/Xfertable.h"
 
 namespace {
@@ -103,6 +104,7 @@ void ScnObj::Draw(wxDC& dc)
         Renderer* r = Render(turns, nullptr);
         {
             DrawSurface surface(dc);
+            surface.SetCoarseSmallShapes(DrawsWithShortcuts(dc));
             if (surface.IsOk())
                 r->Render(surface, turns, nullptr);
         }

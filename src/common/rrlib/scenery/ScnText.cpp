@@ -286,36 +286,68 @@ int AlignedLineLeft(const CRect& box, int lineWidth, ScnTextAlign align)
     return box.left;
 }
 
+// A line laid out in a font, with the transform and font options of the
+// context it was last made ready for.
+struct ScnKeptLine {
+    std::shared_ptr<PangoLayout> layout;
+    double linear[4] = {0, 0, 0, 0};
+    unsigned long optionsHash = 0;
+};
+
 namespace {
 
 // The line laid out in the font for the context, made once and kept with
-// the font's measures.
+// the font's measures. Pango lays a line out again whenever its context is
+// brought up to date, even with nothing changed, so that is done only when
+// the turn or scale of the context or its font options did change; a shift
+// leaves the layout as it is.
 PangoLayout* LaidOutLine(const wxDC& dc, cairo_t* cr, const ScnTextFont& font,
                          const CString& text)
 {
     KeepMeasuresForScale(dc, font);
-    if (auto it = font.layouts.find(text); it != font.layouts.end())
-        return it->second.get();
-    const wxNativeFontInfo* info = font.font.GetNativeFontInfo();
-    if (!info || !info->description)
-        return nullptr;
-    std::shared_ptr<PangoLayout> layout(pango_cairo_create_layout(cr), g_object_unref);
-    if (!layout)
-        return nullptr;
-    pango_layout_set_font_description(layout.get(), info->description);
-    pango_layout_set_text(layout.get(), text.c_str(), text.GetLength());
-    if (info->m_underlined || info->m_strikethrough) {
-        PangoAttrList* attrs = pango_attr_list_new();
-        if (info->m_underlined)
-            pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-        if (info->m_strikethrough)
-            pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-        pango_layout_set_attributes(layout.get(), attrs);
-        pango_attr_list_unref(attrs);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(cr), options);
+    const unsigned long optionsHash = cairo_font_options_hash(options);
+    cairo_font_options_destroy(options);
+    const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
+
+    auto it = font.layouts.find(text);
+    if (it == font.layouts.end()) {
+        const wxNativeFontInfo* info = font.font.GetNativeFontInfo();
+        if (!info || !info->description)
+            return nullptr;
+        auto kept = std::make_shared<ScnKeptLine>();
+        kept->layout.reset(pango_cairo_create_layout(cr), g_object_unref);
+        if (!kept->layout)
+            return nullptr;
+        PangoLayout* layout = kept->layout.get();
+        pango_layout_set_font_description(layout, info->description);
+        pango_layout_set_text(layout, text.c_str(), text.GetLength());
+        if (info->m_underlined || info->m_strikethrough) {
+            PangoAttrList* attrs = pango_attr_list_new();
+            if (info->m_underlined)
+                pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            if (info->m_strikethrough)
+                pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+            pango_layout_set_attributes(layout, attrs);
+            pango_attr_list_unref(attrs);
+        }
+        std::copy(std::begin(linear), std::end(linear), kept->linear);
+        kept->optionsHash = optionsHash;
+        if (font.layouts.size() >= kMaxRememberedWidths)
+            font.layouts.clear();
+        return font.layouts.emplace(text, std::move(kept)).first->second->layout.get();
     }
-    if (font.layouts.size() >= kMaxRememberedWidths)
-        font.layouts.clear();
-    return font.layouts.emplace(text, std::move(layout)).first->second.get();
+    ScnKeptLine& kept = *it->second;
+    if (!std::equal(std::begin(linear), std::end(linear), kept.linear) ||
+        optionsHash != kept.optionsHash) {
+        pango_cairo_update_layout(cr, kept.layout.get());
+        std::copy(std::begin(linear), std::end(linear), kept.linear);
+        kept.optionsHash = optionsHash;
+    }
+    return kept.layout.get();
 }
 
 // One line with its top-left corner at the point, turned by the font, in
@@ -326,26 +358,29 @@ void ShowLine(wxDC& dc, const CString& text, int x, int y, const ScnTextFont& fo
 {
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-    PangoLayout* layout = cr ? LaidOutLine(dc, cr, font, text) : nullptr;
-    if (!layout) {
+    PangoLayout* layout = nullptr;
+    if (cr) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_translate(cr, x, y);
         if (font.IsTurned())
-            dc.DrawRotatedText(ToWx(text), x, y, font.CounterClockwiseDegrees());
-        else
-            dc.DrawText(ToWx(text), x, y);
-        return;
+            cairo_rotate(cr, -font.CounterClockwiseDegrees() * M_PI / 180.0);
+        layout = LaidOutLine(dc, cr, font, text);
+        if (layout) {
+            const wxColour c = dc.GetTextForeground();
+            cairo_move_to(cr, 0, 0);
+            cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
+                                  c.Alpha() / 255.0);
+            pango_cairo_show_layout(cr, layout);
+        }
+        cairo_restore(cr);
     }
-    const wxColour c = dc.GetTextForeground();
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_translate(cr, x, y);
+    if (layout)
+        return;
     if (font.IsTurned())
-        cairo_rotate(cr, -font.CounterClockwiseDegrees() * M_PI / 180.0);
-    cairo_move_to(cr, 0, 0);
-    cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
-                          c.Alpha() / 255.0);
-    pango_cairo_update_layout(cr, layout);
-    pango_cairo_show_layout(cr, layout);
-    cairo_restore(cr);
+        dc.DrawRotatedText(ToWx(text), x, y, font.CounterClockwiseDegrees());
+    else
+        dc.DrawText(ToWx(text), x, y);
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "foundation/FontText.h"
 
 class wxDC;
-struct _PangoLayout;
+struct ScnKeptLine;
 
 // --- the font text
 
@@ -65,7 +65,7 @@ struct ScnTextFont {
     mutable std::map<CString, int> widths;
     // Lines laid out in this font for the context's scale, drawn again
     // without shaping their glyphs anew; forgotten with the measures.
-    mutable std::map<CString, std::shared_ptr<_PangoLayout>> layouts;
+    mutable std::map<CString, std::shared_ptr<ScnKeptLine>> layouts;
 
     // Made from this font text with these options for a context of this
     // scale; a layout-unit font fits every scale.

@@ -28,9 +28,14 @@ TextBarScope::~TextBarScope()
         t_barDC = m_outer;
 }
 
+bool DrawsWithShortcuts(const wxDC& dc)
+{
+    return t_barDC == &dc;
+}
+
 bool DrawsTextAsBar(const wxDC& dc, double lineHeight)
 {
-    if (t_barDC != &dc || lineHeight <= 0)
+    if (!DrawsWithShortcuts(dc) || lineHeight <= 0)
         return false;
     double ux = 1, uy = 1, lx = 1, ly = 1;
     dc.GetUserScale(&ux, &uy);

@@ -22,6 +22,10 @@ private:
     const wxDC* m_outer;
 };
 
+// True while a scope with the shortcut on lives for the context: small
+// shapes may then be drawn with coarser edges too.
+bool DrawsWithShortcuts(const wxDC& dc);
+
 // True when a line lineHeight logical units high (0: not known) is drawn
 // as a bar on the context.
 bool DrawsTextAsBar(const wxDC& dc, double lineHeight);
