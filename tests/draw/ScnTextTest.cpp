@@ -129,6 +129,11 @@ TEST(ScnTextTest, FontHeightHoldsInLayoutUnits)
         wxCoord w = 0, h = 0;
         dc.GetTextExtent("Xg", &w, &h);
         EXPECT_NEAR(h, 200, 20) << zoom;
+        // The remembered measures are taken in the font, not the context's.
+        dc.SetFont(*wxNORMAL_FONT);
+        EXPECT_EQ(FontTextMeasure(dc, *font)("Xg"), w) << zoom;
+        dc.SetFont(font->font);
+        EXPECT_EQ(FontLineHeight(dc, *font), dc.GetCharHeight()) << zoom;
     }
 
     dc.SetUserScale(0.05, 0.05);

@@ -187,10 +187,12 @@ constexpr size_t kMaxRememberedWidths = 64;
 std::function<int(const CString&)> FontTextMeasure(const wxDC& dc, const ScnTextFont& font)
 {
     KeepMeasuresForScale(dc, font);
-    return [&dc, &font, measure = DcTextMeasure(dc)](const CString& s) {
+    return [&dc, &font](const CString& s) {
         if (auto it = font.widths.find(s); it != font.widths.end())
             return it->second;
-        const int w = measure(s);
+        wxCoord w = 0, h = 0;
+        if (!s.IsEmpty())
+            dc.GetTextExtent(ToWx(s), &w, &h, nullptr, nullptr, &font.font);
         if (font.widths.size() >= kMaxRememberedWidths)
             font.widths.clear();
         font.widths.emplace(s, w);
@@ -201,8 +203,13 @@ std::function<int(const CString&)> FontTextMeasure(const wxDC& dc, const ScnText
 int FontLineHeight(const wxDC& dc, const ScnTextFont& font)
 {
     KeepMeasuresForScale(dc, font);
-    if (font.lineHeight < 0)
-        font.lineHeight = dc.GetCharHeight();
+    if (font.lineHeight < 0) {
+        // The height of a line's cell, as the context's character height
+        // gives it for its own font.
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent("g", &w, &h, nullptr, nullptr, &font.font);
+        font.lineHeight = h;
+    }
     return font.lineHeight;
 }
 
@@ -354,7 +361,8 @@ PangoLayout* LaidOutLine(const wxDC& dc, cairo_t* cr, const ScnTextFont& font,
 // the context's text colour. The layout is kept: laying out and measuring
 // every line again, as the context's own text drawing does, is most of
 // what a text costs.
-void ShowLine(wxDC& dc, const CString& text, int x, int y, const ScnTextFont& font)
+void ShowLine(wxDC& dc, const CString& text, int x, int y, const ScnTextFont& font,
+              const wxColour& c)
 {
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
@@ -367,7 +375,6 @@ void ShowLine(wxDC& dc, const CString& text, int x, int y, const ScnTextFont& fo
             cairo_rotate(cr, -font.CounterClockwiseDegrees() * M_PI / 180.0);
         layout = LaidOutLine(dc, cr, font, text);
         if (layout) {
-            const wxColour c = dc.GetTextForeground();
             cairo_move_to(cr, 0, 0);
             cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
                                   c.Alpha() / 255.0);
@@ -377,17 +384,23 @@ void ShowLine(wxDC& dc, const CString& text, int x, int y, const ScnTextFont& fo
     }
     if (layout)
         return;
+    wxDCFontChanger withFont(dc, font.font);
+    wxDCTextColourChanger withColour(dc, c);
+    const int mode = dc.GetBackgroundMode();
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     if (font.IsTurned())
         dc.DrawRotatedText(ToWx(text), x, y, font.CounterClockwiseDegrees());
     else
         dc.DrawText(ToWx(text), x, y);
+    dc.SetBackgroundMode(mode);
 }
 
 } // namespace
 
 void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
-                       const ScnTextFont& font, int width)
+                       const ScnTextFont& font, int width, std::optional<wxColour> colour)
 {
+    const wxColour c = colour ? *colour : dc.GetTextForeground();
     // The measured line is rounded up to whole pixels: the font's own
     // height says whether the letters can be read.
     if (DrawsTextAsBar(dc, font.NominalLineHeight())) {
@@ -395,18 +408,20 @@ void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
         const int w = width < 0 ? FontTextMeasure(dc, font)(text) : width;
         double x = topCentre.x, y = topCentre.y;
         TopLeftOfCentred(w, font.CounterClockwiseDegrees(), x, y);
-        DrawTextBar(dc, x, y, w, lineHeight, font.CounterClockwiseDegrees());
+        DrawTextBar(dc, x, y, w, lineHeight, font.CounterClockwiseDegrees(), c);
         return;
     }
     const int w = width < 0 ? FontTextMeasure(dc, font)(text) : width;
     double x = topCentre.x, y = topCentre.y;
     TopLeftOfCentred(w, font.CounterClockwiseDegrees(), x, y);
-    ShowLine(dc, text, RoundHalfAway(x), RoundHalfAway(y), font);
+    ShowLine(dc, text, RoundHalfAway(x), RoundHalfAway(y), font, c);
 }
 
 void DrawTextBlock(wxDC& dc, const std::vector<CString>& lines, const CRect& box, int lineHeight,
-                   ScnTextAlign align, const ScnTextFont& font, const CPoint& pivot)
+                   ScnTextAlign align, const ScnTextFont& font, const CPoint& pivot,
+                   std::optional<wxColour> colour)
 {
+    const wxColour c = colour ? *colour : dc.GetTextForeground();
     const TextMeasure measure = FontTextMeasure(dc, font);
     // Turning clockwise on the screen by minus the counter-clockwise angle.
     const double turn = -font.CounterClockwiseDegrees();
@@ -422,11 +437,12 @@ void DrawTextBlock(wxDC& dc, const std::vector<CString>& lines, const CRect& box
         if (bars) {
             if (font.IsTurned())
                 RotatePointXY(x, y, turn, pivot.x, pivot.y);
-            DrawTextBar(dc, x, y, lineWidth, lineHeight, font.IsTurned() ? font.CounterClockwiseDegrees() : 0);
+            DrawTextBar(dc, x, y, lineWidth, lineHeight,
+                        font.IsTurned() ? font.CounterClockwiseDegrees() : 0, c);
             continue;
         }
         if (font.IsTurned())
             RotatePointXY(x, y, turn, pivot.x, pivot.y);
-        ShowLine(dc, line, RoundHalfAway(x), RoundHalfAway(y), font);
+        ShowLine(dc, line, RoundHalfAway(x), RoundHalfAway(y), font, c);
     }
 }

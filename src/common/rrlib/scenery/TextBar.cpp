@@ -44,7 +44,7 @@ bool DrawsTextAsBar(const wxDC& dc, double lineHeight)
 }
 
 void DrawTextBar(wxDC& dc, double left, double top, double width, double lineHeight,
-                 double ccwDegrees)
+                 double ccwDegrees, std::optional<wxColour> colour)
 {
     if (width <= 0 || lineHeight <= 0)
         return;
@@ -60,7 +60,7 @@ void DrawTextBar(wxDC& dc, double left, double top, double width, double lineHei
         wxPoint(std::lround(x0 + ux * width + vx * h), std::lround(y0 + uy * width + vy * h)),
         wxPoint(std::lround(x0 + vx * h), std::lround(y0 + vy * h)),
     };
-    const wxColour c = dc.GetTextForeground();
+    const wxColour c = colour ? *colour : dc.GetTextForeground();
     wxDCPenChanger pen(dc, *wxTRANSPARENT_PEN);
     wxDCBrushChanger brush(dc, wxBrush(wxColour(c.Red(), c.Green(), c.Blue(), kBarAlpha)));
     dc.DrawPolygon(4, corners);
