@@ -573,12 +573,9 @@ bool DrawSurface::BeginPaintedPath(const ShapeOutline& outline, const AreaPaint&
     if (paint.kind == AreaPaint::Kind::Picture && !(paint.picture && paint.picture->IsOk()))
         return false;
     cairo_save(m_cr);
-    if (m_coarseSmallShapes) {
-        const CRect b = outline.GetBounds();
-        if (LogicalToDevice(std::max(b.Width(), b.Height())) < kCoarseShapePixels) {
-            cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_FAST);
-            cairo_set_tolerance(m_cr, 0.25);
-        }
+    if (m_coarseSmallShapes && IsSmallOnDevice(outline)) {
+        cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_FAST);
+        cairo_set_tolerance(m_cr, 0.25);
     }
     cairo_new_path(m_cr);
     AppendPath(outline);
@@ -597,6 +594,12 @@ void DrawSurface::FinishPaintedPath(const AreaPaint& paint, void (*op)(cairo_t*)
     SetSource(paint, false);
     op(m_cr);
     cairo_restore(m_cr);
+}
+
+bool DrawSurface::IsSmallOnDevice(const ShapeOutline& outline) const
+{
+    const CRect b = outline.GetBounds();
+    return LogicalToDevice(std::max(b.Width(), b.Height())) < kCoarseShapePixels;
 }
 
 void DrawSurface::Fill(const ShapeOutline& outline, const AreaPaint& paint)

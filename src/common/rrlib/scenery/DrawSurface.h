@@ -143,6 +143,9 @@ public:
     // to a quarter pixel): the difference is a shade at an edge pixel, and
     // a far view of many small shapes draws in half the time.
     void SetCoarseSmallShapes(bool on) { m_coarseSmallShapes = on; }
+    bool CoarseSmallShapes() const { return m_coarseSmallShapes; }
+    // Under kCoarseShapePixels across on the device, both ways.
+    bool IsSmallOnDevice(const ShapeOutline& outline) const;
     static constexpr double kCoarseShapePixels = 48.0;
 
     // Saved and restored state: transform, clip and paint.
