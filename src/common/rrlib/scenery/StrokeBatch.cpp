@@ -121,7 +121,11 @@ void StrokeBatch::AppendLine(Chain& c, const CPoint& to)
         const double ax = corner.x - from.x, ay = corner.y - from.y;
         const double bx = to.x - corner.x, by = to.y - corner.y;
         bool straight = ax * bx + ay * by > 0;
-        if (straight) {
+        // A new end exactly in line leaves the line where it was: the points
+        // dropped exactly on it need no look (a long straight run would
+        // otherwise look at all of them for every piece).
+        const bool exact = straight && ax * by - ay * bx == 0;
+        if (straight && !(exact && c.droppedOnLine)) {
             const NearLine line(from, to, m_tolerance);
             straight = line.Holds(corner);
             for (size_t i = 0; straight && i < c.dropped.size(); ++i)
@@ -129,11 +133,13 @@ void StrokeBatch::AppendLine(Chain& c, const CPoint& to)
         }
         if (straight) {
             c.dropped.push_back(corner);
+            c.droppedOnLine = c.droppedOnLine && exact;
             els.back().to = to;
             return;
         }
     }
     c.dropped.clear();
+    c.droppedOnLine = true;
     Element e;
     e.to = to;
     els.push_back(e);
@@ -182,6 +188,7 @@ void StrokeBatch::AddArc(const StrokeLook& look, const CRect& square, const CPoi
     }
     e.to = next;
     c.dropped.clear();
+    c.droppedOnLine = true;
     c.elements.push_back(e);
     Extend(c);
 }
