@@ -299,7 +299,83 @@ struct ScnKeptLine {
     std::shared_ptr<PangoLayout> layout;
     double linear[4] = {0, 0, 0, 0};
     unsigned long optionsHash = 0;
+
+    // The glyphs of the layout with their places, in runs of one font,
+    // taken from it once: going through the layout's runs on every drawing
+    // costs about as much as drawing the glyphs. Only a plain line is taken
+    // (no underline, no glyph missing from its font); another is shown
+    // through the layout.
+    struct GlyphRun {
+        std::shared_ptr<cairo_scaled_font_t> font;
+        std::vector<cairo_glyph_t> glyphs;
+    };
+    std::vector<GlyphRun> runs;
+    enum class Glyphs { NotTaken, Taken, ThroughLayout } glyphs = Glyphs::NotTaken;
+
+    void TakeGlyphs();
+    void Show(cairo_t* cr);
 };
+
+void ScnKeptLine::TakeGlyphs()
+{
+    runs.clear();
+    glyphs = Glyphs::ThroughLayout;
+    if (pango_layout_get_attributes(layout.get()))
+        return;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
+    bool plain = true;
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run)
+            continue; // the end of a line
+        PangoFont* pf = run->item->analysis.font;
+        cairo_scaled_font_t* sf =
+            PANGO_IS_CAIRO_FONT(pf) ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(pf)) : nullptr;
+        if (!sf || run->item->analysis.extra_attrs) {
+            plain = false;
+            break;
+        }
+        PangoRectangle logical;
+        pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+        const int baseline = pango_layout_iter_get_baseline(iter);
+        GlyphRun& out = runs.emplace_back();
+        out.font.reset(cairo_scaled_font_reference(sf), cairo_scaled_font_destroy);
+        int x = logical.x;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& g = run->glyphs->glyphs[i];
+            if (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+                plain = false;
+                break;
+            }
+            if (g.glyph != PANGO_GLYPH_EMPTY)
+                out.glyphs.push_back({g.glyph, double(x + g.geometry.x_offset) / PANGO_SCALE,
+                                      double(baseline + g.geometry.y_offset) / PANGO_SCALE});
+            x += g.geometry.width;
+        }
+    } while (plain && pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    if (plain)
+        glyphs = Glyphs::Taken;
+    else
+        runs.clear();
+}
+
+void ScnKeptLine::Show(cairo_t* cr)
+{
+    if (glyphs == Glyphs::NotTaken)
+        TakeGlyphs();
+    if (glyphs != Glyphs::Taken) {
+        cairo_move_to(cr, 0, 0);
+        pango_cairo_show_layout(cr, layout.get());
+        return;
+    }
+    for (const GlyphRun& run : runs) {
+        if (run.glyphs.empty())
+            continue;
+        cairo_set_scaled_font(cr, run.font.get());
+        cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+    }
+}
 
 namespace {
 
@@ -308,7 +384,7 @@ namespace {
 // brought up to date, even with nothing changed, so that is done only when
 // the turn or scale of the context or its font options did change; a shift
 // leaves the layout as it is.
-PangoLayout* LaidOutLine(const wxDC& dc, cairo_t* cr, const ScnTextFont& font,
+ScnKeptLine* LaidOutLine(const wxDC& dc, cairo_t* cr, const ScnTextFont& font,
                          const CString& text)
 {
     KeepMeasuresForScale(dc, font);
@@ -345,7 +421,7 @@ PangoLayout* LaidOutLine(const wxDC& dc, cairo_t* cr, const ScnTextFont& font,
         kept->optionsHash = optionsHash;
         if (font.layouts.size() >= kMaxRememberedWidths)
             font.layouts.clear();
-        return font.layouts.emplace(text, std::move(kept)).first->second->layout.get();
+        return font.layouts.emplace(text, std::move(kept)).first->second.get();
     }
     ScnKeptLine& kept = *it->second;
     if (!std::equal(std::begin(linear), std::end(linear), kept.linear) ||
@@ -353,8 +429,10 @@ PangoLayout* LaidOutLine(const wxDC& dc, cairo_t* cr, const ScnTextFont& font,
         pango_cairo_update_layout(cr, kept.layout.get());
         std::copy(std::begin(linear), std::end(linear), kept.linear);
         kept.optionsHash = optionsHash;
+        kept.glyphs = ScnKeptLine::Glyphs::NotTaken;
+        kept.runs.clear();
     }
-    return kept.layout.get();
+    return &kept;
 }
 
 // One line with its top-left corner at the point, turned by the font, in
@@ -366,7 +444,7 @@ void ShowLine(wxDC& dc, const CString& text, int x, int y, const ScnTextFont& fo
 {
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-    PangoLayout* layout = nullptr;
+    ScnKeptLine* layout = nullptr;
     if (cr) {
         cairo_save(cr);
         cairo_new_path(cr);
@@ -375,10 +453,9 @@ void ShowLine(wxDC& dc, const CString& text, int x, int y, const ScnTextFont& fo
             cairo_rotate(cr, -font.CounterClockwiseDegrees() * M_PI / 180.0);
         layout = LaidOutLine(dc, cr, font, text);
         if (layout) {
-            cairo_move_to(cr, 0, 0);
             cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
                                   c.Alpha() / 255.0);
-            pango_cairo_show_layout(cr, layout);
+            layout->Show(cr);
         }
         cairo_restore(cr);
     }
