@@ -57,6 +57,12 @@ protected:
     wxImage Render(int width, int height, double zoom, const CPoint& origin, const CRect* clip,
                    bool levelOfDetail = true)
     {
+        return RenderOf(layout, width, height, zoom, origin, clip, levelOfDetail);
+    }
+
+    static wxImage RenderOf(Layout& layout, int width, int height, double zoom,
+                            const CPoint& origin, const CRect* clip, bool levelOfDetail)
+    {
         wxBitmap bmp(width, height, 24);
         {
             wxMemoryDC dc(bmp);
@@ -284,18 +290,7 @@ TEST_F(DrawDetailTest, SmallShapesWithCoarseEdgesLookLikeTheFullDrawing)
         t.GetScenery().Append(s);
     }
     auto render = [&](int width, int height, double zoom, const CPoint& origin, bool shortcut) {
-        wxBitmap bmp(width, height, 24);
-        {
-            wxMemoryDC dc(bmp);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            dc.SetUserScale(zoom, zoom);
-            dc.SetLogicalOrigin(origin.x, origin.y);
-            LayoutDrawOptions options{.tracks = TrackDrawOptions::ViewDefaults()};
-            options.tracks.levelOfDetail = shortcut;
-            shapes.Draw(dc, nullptr, options);
-        }
-        return bmp.ConvertToImage();
+        return RenderOf(shapes, width, height, zoom, origin, nullptr, shortcut);
     };
     for (const double zoom : {0.04, 0.07}) {
         const int w = static_cast<int>(12000 * zoom), h = static_cast<int>(8000 * zoom);
