@@ -122,14 +122,27 @@ wxSize MemoTextExtent(wxDC& dc, const wxString& s, const CString& text, const wx
     constexpr size_t kMaxRemembered = 4096;
     double sx = 1, sy = 1;
     dc.GetUserScale(&sx, &sy);
+    // The font's part of the key, made again only for another font or
+    // scale: one drawing asks with one font for every label. The copy
+    // holds the font's data, so another font never takes its place.
+    thread_local wxFont keyFont;
+    thread_local double keySx = 0, keySy = 0;
+    thread_local std::string fontKey;
+    if (!keyFont.IsOk() || keyFont.GetRefData() != font.GetRefData() || keySx != sx ||
+        keySy != sy) {
+        char rest[96];
+        std::snprintf(rest, sizeof rest, "|%.6g|%d|%d|%d|%.9g|%.9g",
+                      font.GetFractionalPointSize(), font.GetNumericWeight(),
+                      static_cast<int>(font.GetStyle()), font.GetUnderlined() ? 1 : 0, sx, sy);
+        fontKey = '\x1f';
+        fontKey += font.GetFaceName().utf8_str();
+        fontKey += rest;
+        keyFont = font;
+        keySx = sx;
+        keySy = sy;
+    }
     std::string key = text.str();
-    key += '\x1f';
-    key += font.GetFaceName().utf8_str();
-    char rest[96];
-    std::snprintf(rest, sizeof rest, "|%.6g|%d|%d|%d|%.9g|%.9g", font.GetFractionalPointSize(),
-                  font.GetNumericWeight(), static_cast<int>(font.GetStyle()),
-                  font.GetUnderlined() ? 1 : 0, sx, sy);
-    key += rest;
+    key += fontKey;
     if (auto it = memo.find(key); it != memo.end())
         return it->second;
     wxCoord w = 0, h = 0;
