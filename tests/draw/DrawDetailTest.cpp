@@ -57,6 +57,12 @@ protected:
     wxImage Render(int width, int height, double zoom, const CPoint& origin, const CRect* clip,
                    bool levelOfDetail = true)
     {
+        return RenderOf(layout, width, height, zoom, origin, clip, levelOfDetail);
+    }
+
+    static wxImage RenderOf(Layout& layout, int width, int height, double zoom,
+                            const CPoint& origin, const CRect* clip, bool levelOfDetail)
+    {
         wxBitmap bmp(width, height, 24);
         {
             wxMemoryDC dc(bmp);
@@ -254,4 +260,59 @@ TEST_F(DrawDetailTest, UnreadableTextIsABarAndReadableTextIsUnchanged)
         if (zoom >= 0.25)
             EXPECT_EQ(Compare(full, fast).meanPerChannel, 0.0);
     }
+}
+
+// Small shapes of the scenery (rectangles and ellipses, turned, framed,
+// hatched) in a far view have coarser edges with the shortcut: a shade at
+// an edge pixel, never a shape lost or moved. Shapes large on the screen
+// are drawn exactly as without it.
+TEST_F(DrawDetailTest, SmallShapesWithCoarseEdgesLookLikeTheFullDrawing)
+{
+    // A layout of its own: the track network has shortcuts of its own.
+    Layout shapes;
+    shapes.SetWidth(12000);
+    shapes.SetHeight(8000);
+    Tracks& t = shapes.GetTracks();
+    for (int i = 0; i < 60; ++i) {
+        const int x = 600 + (i % 10) * 1100, y = 800 + (i / 10) * 1200;
+        const CRect r(x, y, x + 300 + (i % 4) * 80, y + 160 + (i % 3) * 40);
+        ScnObj* s = ScnObj::ScnObjInRect(&t, r, i % 2 ? SCN_ELLIPSE : SCN_RECT);
+        ScnObjStyle& style = s->GetStyle();
+        style.fill.kind = i % 5 == 0 ? 2 : 1;
+        style.fill.color = RGB(40 + i * 3, 160, 60 + i * 2);
+        style.fill.hatch = RGB(0, 90, 0);
+        style.fill.hatchType = i % 6;
+        style.line.color = RGB(60, 60, 60);
+        style.lineWidth = i % 3 == 0 ? 0 : 8;
+        if (i % 4 == 1)
+            s->SetRotation((i * 37) % 360);
+        s->ResolveLinks();
+        t.GetScenery().Append(s);
+    }
+    auto render = [&](int width, int height, double zoom, const CPoint& origin, bool shortcut) {
+        return RenderOf(shapes, width, height, zoom, origin, nullptr, shortcut);
+    };
+    for (const double zoom : {0.04, 0.07}) {
+        const int w = static_cast<int>(12000 * zoom), h = static_cast<int>(8000 * zoom);
+        const wxImage fast = render(w, h, zoom, CPoint(), true);
+        const wxImage full = render(w, h, zoom, CPoint(), false);
+        const Difference d = Compare(full, fast);
+        EXPECT_GT(d.inkPixels, w * h / 40) << zoom; // the shapes are there
+        EXPECT_LT(d.meanPerChannel, 0.5) << zoom;
+        EXPECT_LT(d.farPixels, d.inkPixels / 50) << zoom;
+        // Each shape keeps its place and size.
+        for (int i = 0; i < 60; ++i) {
+            const int x = 600 + (i % 10) * 1100, y = 800 + (i / 10) * 1200;
+            const wxRect px((x - 300) * zoom, (y - 300) * zoom, 1000 * zoom, 800 * zoom);
+            const int ink = InkIn(full, px);
+            EXPECT_GT(ink, 20) << zoom << " " << i;
+            EXPECT_NEAR(InkIn(fast, px), ink, 3 + ink / 12) << zoom << " " << i;
+        }
+    }
+    // At a quarter the shapes are 75 pixels and more across.
+    const wxImage fast = render(1000, 700, 0.25, CPoint(400, 600), true);
+    const wxImage full = render(1000, 700, 0.25, CPoint(400, 600), false);
+    const Difference d = Compare(full, fast);
+    EXPECT_GT(d.inkPixels, 10000);
+    EXPECT_EQ(d.meanPerChannel, 0.0);
 }

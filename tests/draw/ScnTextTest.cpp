@@ -129,6 +129,11 @@ TEST(ScnTextTest, FontHeightHoldsInLayoutUnits)
         wxCoord w = 0, h = 0;
         dc.GetTextExtent("Xg", &w, &h);
         EXPECT_NEAR(h, 200, 20) << zoom;
+        // The remembered measures are taken in the font, not the context's.
+        dc.SetFont(*wxNORMAL_FONT);
+        EXPECT_EQ(FontTextMeasure(dc, *font)("Xg"), w) << zoom;
+        dc.SetFont(font->font);
+        EXPECT_EQ(FontLineHeight(dc, *font), dc.GetCharHeight()) << zoom;
     }
 
     dc.SetUserScale(0.05, 0.05);
@@ -213,4 +218,53 @@ TEST(ScnTextTest, BlockLinesAligned)
     ASSERT_FALSE(third.IsRectEmpty());
     EXPECT_NEAR(third.right, 250, 3);
     EXPECT_LT(third.Width(), all.Width() * 2 / 3);
+}
+
+// Lines are laid out once per font and scale and drawn again from that
+// layout: the pixels are those of the context's own text drawing, flat and
+// turned, at several zooms, for a font that drew at another zoom before and
+// on a context whose origin moved since (the next tile).
+TEST(ScnTextTest, RememberedLinesDrawAsTheContextDrawsText)
+{
+    CString spec = "120,700,0,0,Arial";
+    struct Case {
+        double zoom;
+        double degrees;
+        CPoint origin;
+    };
+    for (const double degrees : {0.0, 30.0}) {
+        std::unique_ptr<ScnTextFont> font;
+        for (const Case& c : {Case{0.25, degrees, CPoint()}, Case{0.1, degrees, CPoint()},
+                              Case{0.1, degrees, CPoint(-100, -100)},
+                              Case{0.039, degrees, CPoint()}}) {
+            const int x = 200, y = 1200;
+            auto draw = [&](bool remembered) {
+                return DrawOnDc(400, 400, [&](wxDC& dc) {
+                    dc.SetUserScale(c.zoom, c.zoom);
+                    dc.SetLogicalOrigin(c.origin.x, c.origin.y);
+                    if (!font)
+                        font = MakeScnTextFont(dc, spec, {.degrees = c.degrees});
+                    ASSERT_TRUE(font);
+                    dc.SetFont(font->font);
+                    dc.SetTextForeground(wxColour(120, 30, 200));
+                    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+                    if (!remembered)
+                        dc.DrawRotatedText("Building 1234", x, y, font->CounterClockwiseDegrees());
+                    else
+                        DrawTextBlock(dc, {"Building 1234"}, CRect(x, y, x + 10, y + 10), 200,
+                                      ScnTextAlign::Left, *font, CPoint(x, y));
+                });
+            };
+            const wxImage theirs = draw(false), first = draw(true), ours = draw(true);
+            int ink = 0, off = 0;
+            for (int py = 0; py < 400; ++py)
+                for (int px = 0; px < 400; ++px) {
+                    ink += !Near(PixelAt(theirs, px, py), RGB(255, 255, 255), 40);
+                    off += !Near(PixelAt(theirs, px, py), PixelAt(ours, px, py), 2);
+                }
+            EXPECT_GT(ink, 40) << c.zoom << " " << degrees;
+            EXPECT_EQ(off, 0) << c.zoom << " " << degrees;
+            EXPECT_EQ(PixelAt(first, 200, 200), PixelAt(ours, 200, 200));
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include <cairo.h>
 #include <wx/dc.h>
@@ -48,6 +49,31 @@ cairo_surface_t* MakeHatchCell(COLORREF c, int type)
     }
     cairo_surface_mark_dirty(s);
     return s;
+}
+
+// The cells made so far, kept per thread: a far view paints hundreds of
+// hatches in a handful of colours.
+cairo_surface_t* HatchCell(COLORREF c, int type)
+{
+    struct Cells {
+        std::map<std::pair<COLORREF, int>, cairo_surface_t*> made;
+        ~Cells()
+        {
+            for (auto& [key, cell] : made)
+                cairo_surface_destroy(cell);
+        }
+    };
+    thread_local Cells cells;
+    constexpr size_t kMaxCells = 64;
+    const auto key = std::make_pair(c, type);
+    if (auto it = cells.made.find(key); it != cells.made.end())
+        return it->second;
+    if (cells.made.size() >= kMaxCells) {
+        for (auto& [k, cell] : cells.made)
+            cairo_surface_destroy(cell);
+        cells.made.clear();
+    }
+    return cells.made.emplace(key, MakeHatchCell(c, type)).first->second;
 }
 
 // A repeating pattern laid out in device pixels, whatever the transform.
@@ -523,9 +549,7 @@ void DrawSurface::SetSource(const AreaPaint& paint, bool background)
         if (background) {
             SetColour(m_cr, paint.colour);
         } else {
-            cairo_surface_t* cell = MakeHatchCell(paint.hatchColour, paint.hatchType);
-            SetDevicePattern(m_cr, cell);
-            cairo_surface_destroy(cell);
+            SetDevicePattern(m_cr, HatchCell(paint.hatchColour, paint.hatchType));
         }
         break;
     case AreaPaint::Kind::Picture:
@@ -549,6 +573,10 @@ bool DrawSurface::BeginPaintedPath(const ShapeOutline& outline, const AreaPaint&
     if (paint.kind == AreaPaint::Kind::Picture && !(paint.picture && paint.picture->IsOk()))
         return false;
     cairo_save(m_cr);
+    if (m_coarseSmallShapes && IsSmallOnDevice(outline)) {
+        cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_FAST);
+        cairo_set_tolerance(m_cr, 0.25);
+    }
     cairo_new_path(m_cr);
     AppendPath(outline);
     return true;
@@ -566,6 +594,12 @@ void DrawSurface::FinishPaintedPath(const AreaPaint& paint, void (*op)(cairo_t*)
     SetSource(paint, false);
     op(m_cr);
     cairo_restore(m_cr);
+}
+
+bool DrawSurface::IsSmallOnDevice(const ShapeOutline& outline) const
+{
+    const CRect b = outline.GetBounds();
+    return LogicalToDevice(std::max(b.Width(), b.Height())) < kCoarseShapePixels;
 }
 
 void DrawSurface::Fill(const ShapeOutline& outline, const AreaPaint& paint)

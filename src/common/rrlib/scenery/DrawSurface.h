@@ -138,6 +138,15 @@ public:
     // Logical units per pixel and logical origin of an own surface.
     void SetMapping(double scale, double originX, double originY);
     void SetAntialias(bool on);
+    // Shapes under kCoarseShapePixels across on the device are filled and
+    // stroked with coarser edges (fewer shades of cover, curves flattened
+    // to a quarter pixel): the difference is a shade at an edge pixel, and
+    // a far view of many small shapes draws in half the time.
+    void SetCoarseSmallShapes(bool on) { m_coarseSmallShapes = on; }
+    bool CoarseSmallShapes() const { return m_coarseSmallShapes; }
+    // Under kCoarseShapePixels across on the device, both ways.
+    bool IsSmallOnDevice(const ShapeOutline& outline) const;
+    static constexpr double kCoarseShapePixels = 48.0;
 
     // Saved and restored state: transform, clip and paint.
     void Save();
@@ -201,6 +210,7 @@ private:
 
     cairo_t* m_cr = nullptr;
     bool m_ownsContext = false;
+    bool m_coarseSmallShapes = false;
 };
 
 // Pixels of an own ARGB32 cairo image surface, read back as a wxImage

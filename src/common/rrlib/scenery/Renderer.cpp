@@ -174,25 +174,61 @@ void Renderer::FrameShape(DrawSurface& surface)
     const AreaPaint paint = MakeLinePaint(m_style.line, picture);
     if (paint.kind == AreaPaint::Kind::None)
         return;
+    ShapeOutline band, inner;
+    FrameOutlines(surface, band, inner);
+    band.rule = ShapeOutline::Rule::EvenOdd;
+    for (const ShapeOutline::Cmd& c : inner.Commands()) {
+        switch (c.op) {
+        case ShapeOutline::Op::Move: band.MoveTo(c.x[0], c.y[0]); break;
+        case ShapeOutline::Op::Line: band.LineTo(c.x[0], c.y[0]); break;
+        case ShapeOutline::Op::Curve:
+            band.CurveTo(c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2]);
+            break;
+        case ShapeOutline::Op::Close: band.Close(); break;
+        }
+    }
+    surface.Fill(band, paint);
+}
+
+void Renderer::FrameOutlines(const DrawSurface& surface, ShapeOutline& outer,
+                             ShapeOutline& inner) const
+{
     // The band lies inside the area, which reaches half the width past the
     // outline, so it is centred on the outline.
-    const CRect outer = GrownRect();
+    const CRect area = GrownRect();
     const int fw = std::max(1, static_cast<int>(std::lround(FrameWidth(surface))));
-    CRect inner = outer;
-    inner.DeflateRect(fw, fw);
-    ShapeOutline band;
-    band.rule = ShapeOutline::Rule::EvenOdd;
+    CRect in = area;
+    in.DeflateRect(fw, fw);
+    const bool hasInside = in.Width() > 0 && in.Height() > 0;
     if (IsRect()) {
-        band.AddRect(outer);
-        if (inner.Width() > 0 && inner.Height() > 0)
-            band.AddRect(inner);
+        outer.AddRect(area);
+        if (hasInside)
+            inner.AddRect(in);
     } else {
-        band.AddEllipse(outer);
-        if (inner.Width() > 0 && inner.Height() > 0)
-            band.AddEllipse(inner);
+        outer.AddEllipse(area);
+        if (hasInside)
+            inner.AddEllipse(in);
     }
-    band.Transform(RotationsAffine(&m_rotations));
-    surface.Fill(band, paint);
+    const Affine turn = RotationsAffine(&m_rotations);
+    outer.Transform(turn);
+    inner.Transform(turn);
+}
+
+bool Renderer::FillInsideFrame(DrawSurface& surface)
+{
+    if (!surface.CoarseSmallShapes() || IsPoly() || m_style.lineWidth <= 0 ||
+        m_style.line.kind != 1 || m_style.fill.IsTranslucent() || (m_image && m_image->HasBitmap()))
+        return false;
+    const AreaPaint fill = MakeFillPaint(m_style.fill);
+    if (fill.kind == AreaPaint::Kind::None)
+        return false;
+    ShapeOutline outer, inner;
+    FrameOutlines(surface, outer, inner);
+    if (inner.IsEmpty() || !surface.IsSmallOnDevice(outer))
+        return false;
+    surface.Fill(outer, AreaPaint::Solid(m_style.line.color));
+    surface.Fill(inner, fill);
+    return true;
 }
 
 void Renderer::DrawBitmapFill(DrawSurface& surface)
@@ -247,12 +283,16 @@ void Renderer::Render(DrawSurface& surface, const RotationList* rotations, const
         surface.ClipTo(area);
         surface.BeginLayer();
     }
-    if (m_image && m_image->HasBitmap())
-        DrawBitmapFill(surface);
-    else
-        FillShape(surface);
-    if (m_style.lineWidth > 0)
-        FrameShape(surface);
+    if (FillInsideFrame(surface)) {
+        // fill and frame drawn
+    } else {
+        if (m_image && m_image->HasBitmap())
+            DrawBitmapFill(surface);
+        else
+            FillShape(surface);
+        if (m_style.lineWidth > 0)
+            FrameShape(surface);
+    }
     if (translucent)
         surface.EndLayer((255 - (m_style.fill.transparency & 0xFF)) / 255.0);
     surface.Restore();

@@ -74,6 +74,13 @@ protected:
     CRect GrownRect() const;
     // The line width in logical units, at least one device pixel.
     double FrameWidth(const DrawSurface& surface) const;
+    // The outline of the shape's area and of the inside of its frame.
+    void FrameOutlines(const DrawSurface& surface, ShapeOutline& outer, ShapeOutline& inner) const;
+    // A small framed rectangle or ellipse on a surface with coarse small
+    // shapes: the whole area in the frame's colour, the inside over it in
+    // the fill. Two plain fills cost less than a fill and a ring and differ
+    // only by a shade at the rim. False, with nothing drawn, otherwise.
+    bool FillInsideFrame(DrawSurface& surface);
 
     ObjStyle m_style;
     CRect m_rect;

@@ -22,6 +22,7 @@
 #include "scenery/Renderer.h"
 #include "scenery/ScnObj.h"
 #include "scenery/ScnText.h"
+#include "scenery/TextBar.h"
 #include "track/Xfertable.h"
 
 namespace {
@@ -103,6 +104,7 @@ void ScnObj::Draw(wxDC& dc)
         Renderer* r = Render(turns, nullptr);
         {
             DrawSurface surface(dc);
+            surface.SetCoarseSmallShapes(DrawsWithShortcuts(dc));
             if (surface.IsOk())
                 r->Render(surface, turns, nullptr);
         }
@@ -199,11 +201,9 @@ void ScnObj::DrawObjectText(wxDC& dc)
     ScnTextFont* font = TextFontFor(dc, *this, m_cachedFont);
     if (!font)
         return;
-    DCStateSaver saved(dc);
-    dc.SetFont(font->font);
-    dc.SetTextForeground(ToWxColour(m_style.txtcolor));
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-
+    // The font and colour go straight to the text: selecting them in the
+    // context, and putting its own back, costs more than drawing the text.
+    const wxColour colour = ToWxColour(m_style.txtcolor);
     const CPoint c = AverageOf(GetCorners());
     const TextMeasure measure = FontTextMeasure(dc, *font);
     const int lineHeight = FontLineHeight(dc, *font);
@@ -227,7 +227,7 @@ void ScnObj::DrawObjectText(wxDC& dc)
         const double a = font->CounterClockwiseDegrees() * M_PI / 180.0;
         x -= lineHeight / 2.0 * std::sin(a);
         y -= lineHeight / 2.0 * std::cos(a);
-        DrawTextTopCentre(dc, t, CPoint(RoundHalfAway(x), RoundHalfAway(y)), *font, tw);
+        DrawTextTopCentre(dc, t, CPoint(RoundHalfAway(x), RoundHalfAway(y)), *font, tw, colour);
         return;
     }
 
@@ -241,7 +241,7 @@ void ScnObj::DrawObjectText(wxDC& dc)
     const int h = lineHeight * static_cast<int>(lines.size());
     r.top = r.CenterPoint().y - h / 2;
     r.bottom = r.top + h;
-    DrawTextBlock(dc, lines, r, lineHeight, ScnTextAlignOf(m_style.align), *font, c);
+    DrawTextBlock(dc, lines, r, lineHeight, ScnTextAlignOf(m_style.align), *font, c, colour);
 }
 
 CRect ScnObj::CalcTextRect(wxDC& dc, int& lineHeight)

@@ -5,9 +5,13 @@
 #include <map>
 #include <string>
 
+#include <cairo.h>
+#include <pango/pangocairo.h>
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
+#include <wx/fontutil.h>
+#include <wx/graphics.h>
 
 #include "foundation/FontConvert.h"
 #include "foundation/StringHelpers.h"
@@ -171,6 +175,7 @@ void KeepMeasuresForScale(const wxDC& dc, const ScnTextFont& font)
     font.measuredScaleY = sy;
     font.lineHeight = -1;
     font.widths.clear();
+    font.layouts.clear();
 }
 
 // Enough for the texts of one object; a text that changes all the time
@@ -182,10 +187,12 @@ constexpr size_t kMaxRememberedWidths = 64;
 std::function<int(const CString&)> FontTextMeasure(const wxDC& dc, const ScnTextFont& font)
 {
     KeepMeasuresForScale(dc, font);
-    return [&dc, &font, measure = DcTextMeasure(dc)](const CString& s) {
+    return [&dc, &font](const CString& s) {
         if (auto it = font.widths.find(s); it != font.widths.end())
             return it->second;
-        const int w = measure(s);
+        wxCoord w = 0, h = 0;
+        if (!s.IsEmpty())
+            dc.GetTextExtent(ToWx(s), &w, &h, nullptr, nullptr, &font.font);
         if (font.widths.size() >= kMaxRememberedWidths)
             font.widths.clear();
         font.widths.emplace(s, w);
@@ -196,8 +203,13 @@ std::function<int(const CString&)> FontTextMeasure(const wxDC& dc, const ScnText
 int FontLineHeight(const wxDC& dc, const ScnTextFont& font)
 {
     KeepMeasuresForScale(dc, font);
-    if (font.lineHeight < 0)
-        font.lineHeight = dc.GetCharHeight();
+    if (font.lineHeight < 0) {
+        // The height of a line's cell, as the context's character height
+        // gives it for its own font.
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent("g", &w, &h, nullptr, nullptr, &font.font);
+        font.lineHeight = h;
+    }
     return font.lineHeight;
 }
 
@@ -281,9 +293,191 @@ int AlignedLineLeft(const CRect& box, int lineWidth, ScnTextAlign align)
     return box.left;
 }
 
-void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
-                       const ScnTextFont& font, int width)
+// A line laid out in a font, with the transform and font options of the
+// context it was last made ready for.
+struct ScnKeptLine {
+    std::shared_ptr<PangoLayout> layout;
+    double linear[4] = {0, 0, 0, 0};
+    unsigned long optionsHash = 0;
+
+    // The glyphs of the layout with their places, in runs of one font,
+    // taken from it once: going through the layout's runs on every drawing
+    // costs about as much as drawing the glyphs. Only a plain line is taken
+    // (no underline, no glyph missing from its font); another is shown
+    // through the layout.
+    struct GlyphRun {
+        std::shared_ptr<cairo_scaled_font_t> font;
+        std::vector<cairo_glyph_t> glyphs;
+    };
+    std::vector<GlyphRun> runs;
+    enum class Glyphs { NotTaken, Taken, ThroughLayout } glyphs = Glyphs::NotTaken;
+
+    void TakeGlyphs();
+    void Show(cairo_t* cr);
+};
+
+void ScnKeptLine::TakeGlyphs()
 {
+    runs.clear();
+    glyphs = Glyphs::ThroughLayout;
+    if (pango_layout_get_attributes(layout.get()))
+        return;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
+    bool plain = true;
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run)
+            continue; // the end of a line
+        PangoFont* pf = run->item->analysis.font;
+        cairo_scaled_font_t* sf =
+            PANGO_IS_CAIRO_FONT(pf) ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(pf)) : nullptr;
+        if (!sf || run->item->analysis.extra_attrs) {
+            plain = false;
+            break;
+        }
+        PangoRectangle logical;
+        pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+        const int baseline = pango_layout_iter_get_baseline(iter);
+        GlyphRun& out = runs.emplace_back();
+        out.font.reset(cairo_scaled_font_reference(sf), cairo_scaled_font_destroy);
+        int x = logical.x;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& g = run->glyphs->glyphs[i];
+            if (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+                plain = false;
+                break;
+            }
+            if (g.glyph != PANGO_GLYPH_EMPTY)
+                out.glyphs.push_back({g.glyph, double(x + g.geometry.x_offset) / PANGO_SCALE,
+                                      double(baseline + g.geometry.y_offset) / PANGO_SCALE});
+            x += g.geometry.width;
+        }
+    } while (plain && pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    if (plain)
+        glyphs = Glyphs::Taken;
+    else
+        runs.clear();
+}
+
+void ScnKeptLine::Show(cairo_t* cr)
+{
+    if (glyphs == Glyphs::NotTaken)
+        TakeGlyphs();
+    if (glyphs != Glyphs::Taken) {
+        cairo_move_to(cr, 0, 0);
+        pango_cairo_show_layout(cr, layout.get());
+        return;
+    }
+    for (const GlyphRun& run : runs) {
+        if (run.glyphs.empty())
+            continue;
+        cairo_set_scaled_font(cr, run.font.get());
+        cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+    }
+}
+
+namespace {
+
+// The line laid out in the font for the context, made once and kept with
+// the font's measures. Pango lays a line out again whenever its context is
+// brought up to date, even with nothing changed, so that is done only when
+// the turn or scale of the context or its font options did change; a shift
+// leaves the layout as it is.
+ScnKeptLine* LaidOutLine(const wxDC& dc, cairo_t* cr, const ScnTextFont& font,
+                         const CString& text)
+{
+    KeepMeasuresForScale(dc, font);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(cr), options);
+    const unsigned long optionsHash = cairo_font_options_hash(options);
+    cairo_font_options_destroy(options);
+    const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
+
+    auto it = font.layouts.find(text);
+    if (it == font.layouts.end()) {
+        const wxNativeFontInfo* info = font.font.GetNativeFontInfo();
+        if (!info || !info->description)
+            return nullptr;
+        auto kept = std::make_shared<ScnKeptLine>();
+        kept->layout.reset(pango_cairo_create_layout(cr), g_object_unref);
+        if (!kept->layout)
+            return nullptr;
+        PangoLayout* layout = kept->layout.get();
+        pango_layout_set_font_description(layout, info->description);
+        pango_layout_set_text(layout, text.c_str(), text.GetLength());
+        if (info->m_underlined || info->m_strikethrough) {
+            PangoAttrList* attrs = pango_attr_list_new();
+            if (info->m_underlined)
+                pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            if (info->m_strikethrough)
+                pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+            pango_layout_set_attributes(layout, attrs);
+            pango_attr_list_unref(attrs);
+        }
+        std::copy(std::begin(linear), std::end(linear), kept->linear);
+        kept->optionsHash = optionsHash;
+        if (font.layouts.size() >= kMaxRememberedWidths)
+            font.layouts.clear();
+        return font.layouts.emplace(text, std::move(kept)).first->second.get();
+    }
+    ScnKeptLine& kept = *it->second;
+    if (!std::equal(std::begin(linear), std::end(linear), kept.linear) ||
+        optionsHash != kept.optionsHash) {
+        pango_cairo_update_layout(cr, kept.layout.get());
+        std::copy(std::begin(linear), std::end(linear), kept.linear);
+        kept.optionsHash = optionsHash;
+        kept.glyphs = ScnKeptLine::Glyphs::NotTaken;
+        kept.runs.clear();
+    }
+    return &kept;
+}
+
+// One line with its top-left corner at the point, turned by the font, in
+// the context's text colour. The layout is kept: laying out and measuring
+// every line again, as the context's own text drawing does, is most of
+// what a text costs.
+void ShowLine(wxDC& dc, const CString& text, int x, int y, const ScnTextFont& font,
+              const wxColour& c)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    ScnKeptLine* layout = nullptr;
+    if (cr) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_translate(cr, x, y);
+        if (font.IsTurned())
+            cairo_rotate(cr, -font.CounterClockwiseDegrees() * M_PI / 180.0);
+        layout = LaidOutLine(dc, cr, font, text);
+        if (layout) {
+            cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
+                                  c.Alpha() / 255.0);
+            layout->Show(cr);
+        }
+        cairo_restore(cr);
+    }
+    if (layout)
+        return;
+    wxDCFontChanger withFont(dc, font.font);
+    wxDCTextColourChanger withColour(dc, c);
+    const int mode = dc.GetBackgroundMode();
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    if (font.IsTurned())
+        dc.DrawRotatedText(ToWx(text), x, y, font.CounterClockwiseDegrees());
+    else
+        dc.DrawText(ToWx(text), x, y);
+    dc.SetBackgroundMode(mode);
+}
+
+} // namespace
+
+void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
+                       const ScnTextFont& font, int width, std::optional<wxColour> colour)
+{
+    const wxColour c = colour ? *colour : dc.GetTextForeground();
     // The measured line is rounded up to whole pixels: the font's own
     // height says whether the letters can be read.
     if (DrawsTextAsBar(dc, font.NominalLineHeight())) {
@@ -291,24 +485,20 @@ void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
         const int w = width < 0 ? FontTextMeasure(dc, font)(text) : width;
         double x = topCentre.x, y = topCentre.y;
         TopLeftOfCentred(w, font.CounterClockwiseDegrees(), x, y);
-        DrawTextBar(dc, x, y, w, lineHeight, font.CounterClockwiseDegrees());
+        DrawTextBar(dc, x, y, w, lineHeight, font.CounterClockwiseDegrees(), c);
         return;
     }
-    const wxString s = ToWx(text);
-    wxCoord w = width, h = 0;
-    if (w < 0)
-        dc.GetTextExtent(s, &w, &h);
+    const int w = width < 0 ? FontTextMeasure(dc, font)(text) : width;
     double x = topCentre.x, y = topCentre.y;
     TopLeftOfCentred(w, font.CounterClockwiseDegrees(), x, y);
-    if (font.IsTurned())
-        dc.DrawRotatedText(s, RoundHalfAway(x), RoundHalfAway(y), font.CounterClockwiseDegrees());
-    else
-        dc.DrawText(s, RoundHalfAway(x), RoundHalfAway(y));
+    ShowLine(dc, text, RoundHalfAway(x), RoundHalfAway(y), font, c);
 }
 
 void DrawTextBlock(wxDC& dc, const std::vector<CString>& lines, const CRect& box, int lineHeight,
-                   ScnTextAlign align, const ScnTextFont& font, const CPoint& pivot)
+                   ScnTextAlign align, const ScnTextFont& font, const CPoint& pivot,
+                   std::optional<wxColour> colour)
 {
+    const wxColour c = colour ? *colour : dc.GetTextForeground();
     const TextMeasure measure = FontTextMeasure(dc, font);
     // Turning clockwise on the screen by minus the counter-clockwise angle.
     const double turn = -font.CounterClockwiseDegrees();
@@ -324,16 +514,12 @@ void DrawTextBlock(wxDC& dc, const std::vector<CString>& lines, const CRect& box
         if (bars) {
             if (font.IsTurned())
                 RotatePointXY(x, y, turn, pivot.x, pivot.y);
-            DrawTextBar(dc, x, y, lineWidth, lineHeight, font.IsTurned() ? font.CounterClockwiseDegrees() : 0);
+            DrawTextBar(dc, x, y, lineWidth, lineHeight,
+                        font.IsTurned() ? font.CounterClockwiseDegrees() : 0, c);
             continue;
         }
-        const wxString s = ToWx(line);
-        if (font.IsTurned()) {
+        if (font.IsTurned())
             RotatePointXY(x, y, turn, pivot.x, pivot.y);
-            dc.DrawRotatedText(s, RoundHalfAway(x), RoundHalfAway(y),
-                               font.CounterClockwiseDegrees());
-        } else {
-            dc.DrawText(s, RoundHalfAway(x), RoundHalfAway(y));
-        }
+        ShowLine(dc, line, RoundHalfAway(x), RoundHalfAway(y), font, c);
     }
 }

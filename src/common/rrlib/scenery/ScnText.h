@@ -9,8 +9,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <wx/colour.h>
 #include <wx/font.h>
 
 #include "CString.h"
@@ -18,6 +20,7 @@
 #include "foundation/FontText.h"
 
 class wxDC;
+struct ScnKeptLine;
 
 // --- the font text
 
@@ -62,6 +65,9 @@ struct ScnTextFont {
     mutable double measuredScaleY = 0;
     mutable int lineHeight = -1;
     mutable std::map<CString, int> widths;
+    // Lines laid out in this font for the context's scale, drawn again
+    // without shaping their glyphs anew; forgotten with the measures.
+    mutable std::map<CString, std::shared_ptr<ScnKeptLine>> layouts;
 
     // Made from this font text with these options for a context of this
     // scale; a layout-unit font fits every scale.
@@ -75,8 +81,9 @@ struct ScnTextFont {
     double NominalLineHeight() const { return preview ? 0 : std::abs(logFont.lfHeight); }
 };
 
-// DcTextMeasure and the line height through the font's remembered
-// measures; the font must be the one the context holds.
+// The width of texts and the line height in the font on the context,
+// through the font's remembered measures; the font need not be the one the
+// context holds.
 std::function<int(const CString&)> FontTextMeasure(const wxDC& dc, const ScnTextFont& font);
 int FontLineHeight(const wxDC& dc, const ScnTextFont& font);
 
@@ -124,11 +131,14 @@ ScnTextAlign ScnTextAlignOf(int align);
 int AlignedLineLeft(const CRect& box, int lineWidth, ScnTextAlign align);
 
 // A line of text whose top-centre is the point, turned by the font's
-// escapement about that point. Font and colour are the caller's; a width
-// below 0 is measured.
+// escapement about that point, in the colour (the context's text colour
+// when none is given); a width below 0 is measured. The font need not be
+// the context's: selecting a font in the context costs more than most texts.
 void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
-                       const ScnTextFont& font, int width = -1);
+                       const ScnTextFont& font, int width = -1,
+                       std::optional<wxColour> colour = std::nullopt);
 // The lines in the box, one line height apart from its top, each aligned
 // in it; with a turned font the whole block turns about the pivot.
 void DrawTextBlock(wxDC& dc, const std::vector<CString>& lines, const CRect& box, int lineHeight,
-                   ScnTextAlign align, const ScnTextFont& font, const CPoint& pivot);
+                   ScnTextAlign align, const ScnTextFont& font, const CPoint& pivot,
+                   std::optional<wxColour> colour = std::nullopt);

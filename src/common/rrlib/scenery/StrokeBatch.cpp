@@ -30,15 +30,30 @@ wxColour LookColour(const StrokeLook& look)
     return wxColour(c.Red(), c.Green(), c.Blue(), look.alpha);
 }
 
-// Distance of p from the line through a and b (from a when they meet).
-double OffLine(const CPoint& p, const CPoint& a, const CPoint& b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double len = std::hypot(dx, dy);
-    if (len < 1e-9)
-        return std::hypot(p.x - a.x, p.y - a.y);
-    return std::abs((p.x - a.x) * dy - (p.y - a.y) * dx) / len;
-}
+// Whether points lie within a distance of the line through a and b (of a
+// when they meet). The line's length is taken once for all the points a
+// long straight run has dropped.
+class NearLine {
+public:
+    NearLine(const CPoint& a, const CPoint& b, double tolerance)
+        : m_a(a), m_dx(b.x - a.x), m_dy(b.y - a.y), m_tolerance(tolerance)
+    {
+        const double len = std::hypot(m_dx, m_dy);
+        m_degenerate = len < 1e-9;
+        m_limit = tolerance * len;
+    }
+    bool Holds(const CPoint& p) const
+    {
+        if (m_degenerate)
+            return std::hypot(p.x - m_a.x, p.y - m_a.y) <= m_tolerance;
+        return std::abs((p.x - m_a.x) * m_dy - (p.y - m_a.y) * m_dx) <= m_limit;
+    }
+
+private:
+    CPoint m_a;
+    double m_dx, m_dy, m_tolerance, m_limit = 0;
+    bool m_degenerate = false;
+};
 
 } // namespace
 
@@ -105,16 +120,26 @@ void StrokeBatch::AppendLine(Chain& c, const CPoint& to)
         const CPoint& corner = els.back().to;
         const double ax = corner.x - from.x, ay = corner.y - from.y;
         const double bx = to.x - corner.x, by = to.y - corner.y;
-        bool straight = ax * bx + ay * by > 0 && OffLine(corner, from, to) <= m_tolerance;
-        for (size_t i = 0; straight && i < c.dropped.size(); ++i)
-            straight = OffLine(c.dropped[i], from, to) <= m_tolerance;
+        bool straight = ax * bx + ay * by > 0;
+        // A new end exactly in line leaves the line where it was: the points
+        // dropped exactly on it need no look (a long straight run would
+        // otherwise look at all of them for every piece).
+        const bool exact = straight && ax * by - ay * bx == 0;
+        if (straight && !(exact && c.droppedOnLine)) {
+            const NearLine line(from, to, m_tolerance);
+            straight = line.Holds(corner);
+            for (size_t i = 0; straight && i < c.dropped.size(); ++i)
+                straight = line.Holds(c.dropped[i]);
+        }
         if (straight) {
             c.dropped.push_back(corner);
+            c.droppedOnLine = c.droppedOnLine && exact;
             els.back().to = to;
             return;
         }
     }
     c.dropped.clear();
+    c.droppedOnLine = true;
     Element e;
     e.to = to;
     els.push_back(e);
@@ -163,6 +188,7 @@ void StrokeBatch::AddArc(const StrokeLook& look, const CRect& square, const CPoi
     }
     e.to = next;
     c.dropped.clear();
+    c.droppedOnLine = true;
     c.elements.push_back(e);
     Extend(c);
 }

@@ -66,6 +66,8 @@ private:
         CPoint start;
         std::vector<Element> elements;
         std::vector<CPoint> dropped; // points left out of the last line element
+        // Every dropped point lies exactly on the last line element.
+        bool droppedOnLine = true;
     };
     using Key = std::pair<int, int>;
 

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include <cairo.h>
 #include <wx/brush.h>
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
 
 namespace {
@@ -28,9 +30,14 @@ TextBarScope::~TextBarScope()
         t_barDC = m_outer;
 }
 
+bool DrawsWithShortcuts(const wxDC& dc)
+{
+    return t_barDC == &dc;
+}
+
 bool DrawsTextAsBar(const wxDC& dc, double lineHeight)
 {
-    if (t_barDC != &dc || lineHeight <= 0)
+    if (!DrawsWithShortcuts(dc) || lineHeight <= 0)
         return false;
     double ux = 1, uy = 1, lx = 1, ly = 1;
     dc.GetUserScale(&ux, &uy);
@@ -39,7 +46,7 @@ bool DrawsTextAsBar(const wxDC& dc, double lineHeight)
 }
 
 void DrawTextBar(wxDC& dc, double left, double top, double width, double lineHeight,
-                 double ccwDegrees)
+                 double ccwDegrees, std::optional<wxColour> colour)
 {
     if (width <= 0 || lineHeight <= 0)
         return;
@@ -55,7 +62,23 @@ void DrawTextBar(wxDC& dc, double left, double top, double width, double lineHei
         wxPoint(std::lround(x0 + ux * width + vx * h), std::lround(y0 + uy * width + vy * h)),
         wxPoint(std::lround(x0 + vx * h), std::lround(y0 + vy * h)),
     };
-    const wxColour c = dc.GetTextForeground();
+    const wxColour c = colour ? *colour : dc.GetTextForeground();
+    // Straight on the context's cairo when it has one: a pen and brush
+    // made and put back for every bar cost more than the bar.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, corners[0].x, corners[0].y);
+        for (int i = 1; i < 4; ++i)
+            cairo_line_to(cr, corners[i].x, corners[i].y);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
+                              kBarAlpha / 255.0);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
     wxDCPenChanger pen(dc, *wxTRANSPARENT_PEN);
     wxDCBrushChanger brush(dc, wxBrush(wxColour(c.Red(), c.Green(), c.Blue(), kBarAlpha)));
     dc.DrawPolygon(4, corners);

@@ -3,6 +3,10 @@
 // the smudge its letters would make, without laying out a single glyph.
 #pragma once
 
+#include <optional>
+
+#include <wx/colour.h>
+
 class wxDC;
 
 // A line is unreadable when it is less than this many device pixels high:
@@ -22,12 +26,17 @@ private:
     const wxDC* m_outer;
 };
 
+// True while a scope with the shortcut on lives for the context: small
+// shapes may then be drawn with coarser edges too.
+bool DrawsWithShortcuts(const wxDC& dc);
+
 // True when a line lineHeight logical units high (0: not known) is drawn
 // as a bar on the context.
 bool DrawsTextAsBar(const wxDC& dc, double lineHeight);
 
 // The bar of one line whose top-left corner is at (left, top), width and
 // lineHeight in logical units, running ccwDegrees counter-clockwise; in the
-// context's text colour, faint, with the pen and brush put back.
+// colour (the context's text colour when none is given), faint, with the
+// pen and brush put back.
 void DrawTextBar(wxDC& dc, double left, double top, double width, double lineHeight,
-                 double ccwDegrees = 0);
+                 double ccwDegrees = 0, std::optional<wxColour> colour = std::nullopt);

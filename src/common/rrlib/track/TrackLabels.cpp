@@ -122,17 +122,32 @@ wxSize MemoTextExtent(wxDC& dc, const wxString& s, const CString& text, const wx
     constexpr size_t kMaxRemembered = 4096;
     double sx = 1, sy = 1;
     dc.GetUserScale(&sx, &sy);
+    // The font's part of the key, made again only for another font or
+    // scale: one drawing asks with one font for every label. The copy
+    // holds the font's data, so another font never takes its place.
+    thread_local wxFont keyFont;
+    thread_local double keySx = 0, keySy = 0;
+    thread_local std::string fontKey;
+    if (!keyFont.IsOk() || keyFont.GetRefData() != font.GetRefData() || keySx != sx ||
+        keySy != sy) {
+        char rest[96];
+        std::snprintf(rest, sizeof rest, "|%.6g|%d|%d|%d|%.9g|%.9g",
+                      font.GetFractionalPointSize(), font.GetNumericWeight(),
+                      static_cast<int>(font.GetStyle()), font.GetUnderlined() ? 1 : 0, sx, sy);
+        fontKey = '\x1f';
+        fontKey += font.GetFaceName().utf8_str();
+        fontKey += rest;
+        keyFont = font;
+        keySx = sx;
+        keySy = sy;
+    }
     std::string key = text.str();
-    key += '\x1f';
-    key += font.GetFaceName().utf8_str();
-    char rest[96];
-    std::snprintf(rest, sizeof rest, "|%.6g|%d|%d|%d|%.9g|%.9g", font.GetFractionalPointSize(),
-                  font.GetNumericWeight(), static_cast<int>(font.GetStyle()),
-                  font.GetUnderlined() ? 1 : 0, sx, sy);
-    key += rest;
+    key += fontKey;
     if (auto it = memo.find(key); it != memo.end())
         return it->second;
-    const wxSize ext = dc.GetTextExtent(s);
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(s, &w, &h, nullptr, nullptr, &font);
+    const wxSize ext(w, h);
     if (memo.size() >= kMaxRemembered)
         memo.clear();
     memo.emplace(std::move(key), ext);
@@ -144,17 +159,19 @@ wxSize MemoTextExtent(wxDC& dc, const wxString& s, const CString& text, const wx
 void DrawCentredText(wxDC& dc, const CString& text, const CPoint& at, const wxFont& font,
                      COLORREF color)
 {
+    const wxString s = wxString::FromUTF8(text.c_str());
+    const wxSize ext = MemoTextExtent(dc, s, text, font);
+    // A cell is about 1.15 em of the font's points at 96 pixels an inch.
+    // A bar needs neither font nor colour selected: that is most of its cost.
+    if (DrawsTextAsBar(dc, font.GetFractionalPointSize() * 96.0 / 72.0 * 1.15)) {
+        DrawTextBar(dc, at.x - ext.x / 2, at.y - ext.y / 2, ext.x, ext.y, 0, ToWxColour(color));
+        return;
+    }
     const wxFont oldFont = dc.GetFont();
     const wxColour oldColour = dc.GetTextForeground();
     dc.SetFont(font);
     dc.SetTextForeground(ToWxColour(color));
-    const wxString s = wxString::FromUTF8(text.c_str());
-    const wxSize ext = MemoTextExtent(dc, s, text, font);
-    // A cell is about 1.15 em of the font's points at 96 pixels an inch.
-    if (DrawsTextAsBar(dc, font.GetFractionalPointSize() * 96.0 / 72.0 * 1.15))
-        DrawTextBar(dc, at.x - ext.x / 2, at.y - ext.y / 2, ext.x, ext.y);
-    else
-        dc.DrawText(s, at.x - ext.x / 2, at.y - ext.y / 2);
+    dc.DrawText(s, at.x - ext.x / 2, at.y - ext.y / 2);
     dc.SetFont(oldFont.IsOk() ? oldFont : wxNullFont);
     dc.SetTextForeground(oldColour);
 }
