@@ -4,10 +4,8 @@
 // VM_WRITE_VIEW_PICTURES=<folder> writes the pictures anew.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include <wx/image.h>
-#include <wx/log.h>
 #include <wx/mdi.h>
 
 #include "DocTestFixture.h"
@@ -18,6 +16,7 @@
 #include "track/TrackFixtures.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+#include "ui/PictureCompare.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
 #include "view/ZoomView.h"
@@ -67,23 +66,6 @@ bool RunLoopFor(int ms)
         wxMilliSleep(2);
     }
     return true;
-}
-
-void ComparePicture(const wxImage& shot, const char* name)
-{
-    ASSERT_TRUE(shot.IsOk()) << name;
-    if (const char* out = std::getenv("VM_WRITE_VIEW_PICTURES"))
-        shot.SaveFile(wxString::FromUTF8(out) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
-    uitest::SaveScreenshot(shot, name);
-    const wxString path = wxString(VM_FIXTURES_DIR "/") + name + ".png";
-    ASSERT_TRUE(wxFileExists(path)) << name;
-    wxImage stored;
-    {
-        wxLogNull quiet;
-        ASSERT_TRUE(stored.LoadFile(path, wxBITMAP_TYPE_PNG)) << name;
-    }
-    ASSERT_EQ(stored.GetSize(), shot.GetSize()) << name;
-    EXPECT_LT(uitest::DifferentPixelShare(stored, shot, 48, 0), 0.01) << name;
 }
 
 } // namespace
@@ -140,7 +122,7 @@ TEST_F(DocTest, TwoLayoutsRunOnTheHeartbeatAndTheirWindowsShowTheTrains)
         ASSERT_GT(view->GetCanvas()->GetClientSize().x, 300) << i;
         view->FitToWindow();
         uitest::Settle(100);
-        ComparePicture(uitest::Shot(*view->GetCanvas()), pictures[i]);
+        uitest::ComparePictureWithFixture(uitest::Shot(*view->GetCanvas()), pictures[i]);
     }
 }
 

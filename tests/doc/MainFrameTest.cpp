@@ -82,15 +82,6 @@ void PressKeys(std::initializer_list<KeySym> keys)
     XCloseDisplay(display);
 }
 
-// Lets the display's events in until the condition holds or the time is up.
-template <class Condition>
-bool SettleUntil(Condition done, int milliseconds = 3000)
-{
-    for (int waited = 0; waited < milliseconds && !done(); waited += 50)
-        uitest::Settle(50);
-    return done();
-}
-
 } // namespace
 
 class MainFrameTest : public ViewTest {
@@ -376,7 +367,7 @@ TEST_F(MainFrameTest, SimulatedClicksReachTheirHandlers)
     const wxRect tool = main->GetToolRect(ID_REFRESH);
     ASSERT_FALSE(tool.IsEmpty());
     ClickAt(main->ClientToScreen(tool.GetPosition() + wxPoint(tool.width / 2, tool.height / 2)));
-    EXPECT_TRUE(SettleUntil([&] { return refreshed == 1; }));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return refreshed == 1; }, 3000));
     frame.Unbind(wxEVT_MENU, onRefresh, ID_REFRESH);
     frame.Unbind(wxEVT_UPDATE_UI, enable, ID_REFRESH);
 
@@ -390,7 +381,7 @@ TEST_F(MainFrameTest, SimulatedClicksReachTheirHandlers)
     PressKeys({XK_Alt_L, XK_v});
     uitest::Settle(200);
     PressKeys({XK_i});
-    EXPECT_TRUE(SettleUntil([&] { return view->GetZoomFactor() > zoom; }));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return view->GetZoomFactor() > zoom; }, 3000));
 }
 
 } // namespace doctest

@@ -12,6 +12,7 @@
 
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
+#include "ui/PictureCompare.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
 #include "view/PlateSys.h"
@@ -41,34 +42,6 @@ void WheelNotch(bool up)
     XCloseDisplay(display);
 }
 
-// The stored picture and the shot differ in at most a few pixels (fonts
-// and antialiasing may move single ones).
-void ComparePicture(const wxImage& shot, const char* name)
-{
-    ASSERT_TRUE(shot.IsOk()) << name;
-    if (const char* out = std::getenv("VM_WRITE_VIEW_PICTURES"))
-        shot.SaveFile(wxString::FromUTF8(out) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
-    uitest::SaveScreenshot(shot, name);
-    const wxString path = wxString(VM_FIXTURES_DIR "/") + name + ".png";
-    ASSERT_TRUE(wxFileExists(path)) << name;
-    wxImage stored;
-    {
-        wxLogNull quiet;
-        ASSERT_TRUE(stored.LoadFile(path, wxBITMAP_TYPE_PNG)) << name;
-    }
-    ASSERT_EQ(stored.GetSize(), shot.GetSize()) << name;
-    EXPECT_LT(uitest::DifferentPixelShare(stored, shot, 48, 0), 0.01) << name;
-}
-
-// Lets the display's events in until the condition holds or the time is up.
-template <class Condition>
-bool SettleUntil(Condition done, int milliseconds = 2000)
-{
-    for (int waited = 0; waited < milliseconds && !done(); waited += 50)
-        uitest::Settle(50);
-    return done();
-}
-
 } // namespace
 
 TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
@@ -96,7 +69,7 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
     view->FitToWindow();
     ASSERT_TRUE(view->fit);
     const float fitted = view->GetZoom();
-    ComparePicture(uitest::Shot(*canvas), kPictures[0]);
+    uitest::ComparePictureWithFixture(uitest::Shot(*canvas), kPictures[0]);
 
     // Two notches up about a point left of the middle: that point stays.
     GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
@@ -113,7 +86,7 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
         zoomed = false;
         for (int attempt = 0; attempt < 3 && !zoomed; ++attempt) {
             WheelNotch(true);
-            zoomed = SettleUntil([&] { return view->GetZoom() > target * 0.99f; }, 500);
+            zoomed = uitest::SettleUntil([&] { return view->GetZoom() > target * 0.99f; }, 500);
         }
     }
     GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
@@ -123,18 +96,18 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
     const wxPoint back = view->GetMapping().ToDevice(under);
     EXPECT_NEAR(back.x, mouse.x, 2);
     EXPECT_NEAR(back.y, mouse.y, 2);
-    ComparePicture(uitest::Shot(*canvas), kPictures[1]);
+    uitest::ComparePictureWithFixture(uitest::Shot(*canvas), kPictures[1]);
 
     // Three right arrows with the run tool: the layout moves right.
     canvas->SetFocus();
-    SettleUntil([&] { return wxWindow::FindFocus() == canvas; }, 1000);
+    uitest::SettleUntil([&] { return wxWindow::FindFocus() == canvas; }, 1000);
     const wxPoint before = view->GetScrollPixels();
     for (int i = 0; i < 3; ++i)
         sim.Char(WXK_RIGHT);
-    ASSERT_TRUE(SettleUntil(
+    ASSERT_TRUE(uitest::SettleUntil(
         [&] { return view->GetScrollPixels().x == before.x - 3 * view->GetLineSize().cx; }, 2000))
         << view->GetScrollPixels().x << " from " << before.x;
-    ComparePicture(uitest::Shot(*canvas), kPictures[2]);
+    uitest::ComparePictureWithFixture(uitest::Shot(*canvas), kPictures[2]);
 }
 
 // Two damaged places, a running train's old and new bounds say, are composed
@@ -145,7 +118,7 @@ TEST_F(ViewTest, DamagedPlacesAreComposedFromTheTiles)
     ASSERT_NE(view, nullptr);
     view->GetFrame()->SetClientSize(640, 400);
     view->GetCanvas()->Refresh();
-    ASSERT_TRUE(SettleUntil([&] { return view->GetPlateSys() != nullptr; }));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return view->GetPlateSys() != nullptr; }));
     uitest::Settle(200);
     CPlateSys* cache = view->GetPlateSys();
     const int drawn = cache->stats.tilesRendered;
@@ -153,7 +126,7 @@ TEST_F(ViewTest, DamagedPlacesAreComposedFromTheTiles)
     const CRect v = view->GetVisibleRect();
     view->InvalidateLayoutRect(CRect(v.left, v.top, v.left + 20, v.top + 20));
     view->InvalidateLayoutRect(CRect(v.right - 20, v.bottom - 20, v.right, v.bottom));
-    ASSERT_TRUE(SettleUntil([&] { return cache->stats.tilesBlitted > blitted; }));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return cache->stats.tilesBlitted > blitted; }));
     EXPECT_EQ(view->GetPlateSys(), cache);
     EXPECT_EQ(cache->stats.tilesRendered, drawn);
 }

@@ -36,6 +36,15 @@ inline void Settle(int milliseconds = 300)
     }
 }
 
+// Lets the display's events in until the condition holds or the time is up.
+template <class Condition>
+bool SettleUntil(Condition done, int milliseconds = 2000)
+{
+    for (int waited = 0; waited < milliseconds && !done(); waited += 50)
+        Settle(50);
+    return done();
+}
+
 inline wxImage Shot(wxWindow& w)
 {
     // The toolkit's screen context gives a stale picture here; Xlib does not.
