@@ -1,5 +1,6 @@
 #include "app/Heartbeat.h"
 
+#include "app/ServiceSlot.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
 
@@ -7,7 +8,7 @@ namespace {
 
 bool g_tickRunning = false;
 int g_tickCounter = 0;
-TickServices* g_services = nullptr;
+ServiceSlot<TickServices> g_services;
 
 } // namespace
 
@@ -63,13 +64,10 @@ TickSuspender::~TickSuspender()
 
 TickServices& GetTickServices()
 {
-    static TickServices none;
-    return g_services ? *g_services : none;
+    return g_services.Get();
 }
 
 TickServices* SetTickServices(TickServices* services)
 {
-    TickServices* previous = g_services;
-    g_services = services;
-    return previous;
+    return g_services.Set(services);
 }

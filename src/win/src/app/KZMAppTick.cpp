@@ -32,7 +32,6 @@ namespace {
 
 // Commands and messages of the main window the tick posts.
 enum : int {
-    ID_SCRIPT_RECORD_REFRESH = 33788,
     ID_MAP_REFRESH = 0x837B,
 };
 
@@ -48,8 +47,8 @@ void PostToFrame(CMainFrame* frame, int id, int argument = 0)
 // The train's speed as the panels show it: scale mph, or km/h.
 double DisplaySpeed(const Train& train)
 {
-    const double mph = RRUPerSecToMph(train.GetSpeed());
-    return UseMetricSpeedUnits() ? mph * 1.609344 : mph;
+    const double speed = train.GetSpeed();
+    return UseMetricSpeedUnits() ? RRUPerSecToKmh(speed) : RRUPerSecToMph(speed);
 }
 
 // Thaws the panels at the end of a scope.
@@ -105,7 +104,7 @@ void CKZMApp::StepDocument(CKZMDoc& doc, bool active, int paceLimit)
         if (!alive)
             return;
         if (services.TakeScriptEndedNote(doc))
-            PostToFrame(m_frame, ID_SCRIPT_RECORD_REFRESH);
+            PostToFrame(m_frame, ID_RECORDER_CHANGED);
         if (moved) {
             // Only what the trains crossed is drawn again.
             for (wxView* v : doc.GetViewsVector()) {

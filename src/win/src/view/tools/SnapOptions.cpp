@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 
 #include "foundation/Settings.h"
 
@@ -57,15 +56,6 @@ constexpr AngleKind kAngleOrder[] = {
     {SNAP_FROG_4, 4},      {SNAP_FROG_5, 5}, {SNAP_FROG_6, 6},   {SNAP_FROG_7, 7},
     {SNAP_FROG_8, 8},      {SNAP_FROG_9, 9}, {SNAP_FROG_10, 10}, {SNAP_FROG_11, 11},
     {SNAP_FROG_12, 12}};
-
-double NumberSetting(int n)
-{
-    // A text that does not read as a number counts as 0.
-    const CString& text = GetSettings()[n].value;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    return end == text.c_str() ? 0.0 : v;
-}
 
 } // namespace
 
@@ -156,12 +146,12 @@ void SnapOptions::SnapRadius(double& radius) const
 
 double SnapOptions::GetSnapRadius() const
 {
-    return NumberSetting(SettingNo::SnapRadiusValue);
+    return GetSettings().GetDouble(SettingNo::SnapRadiusValue);
 }
 
 double SnapOptions::GetSnapParallelDist() const
 {
-    return NumberSetting(SettingNo::SnapParallelDist);
+    return GetSettings().GetDouble(SettingNo::SnapParallelDist);
 }
 
 void SnapOptions::CopySnapSettings(const Settings& from)
