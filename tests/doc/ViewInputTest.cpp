@@ -22,15 +22,16 @@ namespace {
 struct RecordingTool : Tool {
     explicit RecordingTool(ToolKind kind) : Tool(kind) { previous = SetCurrentTool(this); }
     ~RecordingTool() override { SetCurrentTool(previous); }
-    void OnMouseMove(CKZMView&, const wxPoint& p, int flags) override
+    bool OnMouseMove(CKZMView&, const wxPoint& p, int flags) override
     {
         moves.push_back(flags);
         lastMove = p;
+        return true;
     }
-    void MoveSelectionBy(const CSize& offset) override { nudges.push_back(offset); }
+    void NudgeSelection(int dx, int dy) override { nudges.emplace_back(dx, dy); }
     void ClearDragState() override { ++cleared; }
     void Deactivate() override { ++deactivated; }
-    bool IsDragging() const override { return dragging; }
+    void SetDragging(bool on) { m_pressed = on; }
 
     Tool* previous = nullptr;
     std::vector<int> moves;
@@ -38,7 +39,6 @@ struct RecordingTool : Tool {
     std::vector<CSize> nudges;
     int cleared = 0;
     int deactivated = 0;
-    bool dragging = false;
 };
 
 struct ServicesRecorder : ViewServices, DocServices {
@@ -223,7 +223,7 @@ TEST_F(ViewInputTest, ArrowsScrollWithTheRunToolAndNudgeWithOthers)
         EXPECT_EQ(tool.nudges[0], CSize(c.nudge.cx * 2, c.nudge.cy * 2)) << c.key << c.control;
     }
     // While the tool drags, the nudge is a mouse move to the moved cursor.
-    tool.dragging = true;
+    tool.SetDragging(true);
     tool.moves.clear();
     Press(*view, WXK_RIGHT, true);
     ASSERT_EQ(tool.moves.size(), 1u);

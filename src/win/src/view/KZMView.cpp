@@ -888,7 +888,7 @@ void CKZMView::OnDoubleClick(wxMouseEvent& event)
     DeviceToLogical(&point, 1);
     int number = -1;
     int kind = 0;
-    if (GetCurrentTool().FindObjectAt(point, kTableKinds, number, kind, 1) &&
+    if (GetCurrentTool().FindObjectAt(point, kTableKinds, number, kind, nullptr, false) &&
         GetViewServices().StartTableRotation(*this, number, kind, point))
         return;
     event.Skip();
@@ -965,8 +965,8 @@ void CKZMView::OnArrowKey(int key, bool control)
         return;
     }
     const double unit = PixelsToLayout(1);
-    tool.MoveSelectionBy(CSize(static_cast<int>(std::lround(offset.x * unit)),
-                               static_cast<int>(std::lround(offset.y * unit))));
+    tool.NudgeSelection(static_cast<int>(std::lround(offset.x * unit)),
+                        static_cast<int>(std::lround(offset.y * unit)));
 }
 
 void CKZMView::OnKeyUp(wxKeyEvent& event)
