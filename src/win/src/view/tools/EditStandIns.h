@@ -1,0 +1,22 @@
+// TEMPORARY: stand-ins until the branches frame, drag, hover, tasks, draw land.
+#pragma once
+#include "Geometry.h"
+#include "view/tools/DragTask.h"
+#include "undo/Task.h"
+class CObjList; class Layout; class Tool;
+class CDragSelectionTask : public CDragTaskEx, public CRRTask {
+public:
+    CDragSelectionTask(CKZMView* view, Layout* layout, int tolerance, CPlateSys* cache, int jxn);
+    void SetDropTarget(int number, int type);
+    CString GetName() const override { return "Move"; }
+};
+class CPasteTrackTask : public CRRTask {
+public:
+    CPasteTrackTask(Layout* layout, CObjList& clip, const CPoint& target, int layer);
+    CString GetName() const override { return "Paste Track/Scenery"; }
+    bool IsEmpty() const;
+};
+CRect RedrawHighlight(wxDC* dc, CKZMView& view, const CRect& rect, int mode);
+CRect MarkObjectsInBand(wxDC* dc, CKZMView& view, const CRect& rect, int mode);
+void DrawOverlayObjects(wxDC& dc, CKZMView& view, const CRect& rect);
+bool SnapToCircleTangent(Tool& tool, CPoint& end, const CPoint& press, int skip);

@@ -1,0 +1,375 @@
+#include "view/tools/EditTool.h"
+
+#include <memory>
+
+#include "doc/KZMDoc.h"
+#include "foundation/CObjList.h"
+#include "foundation/Settings.h"
+#include "kit/WinUtils.h"
+#include "scenery/GeomUtil.h"
+#include "track/Ctr.h"
+#include "track/Jxn.h"
+#include "track/Layout.h"
+#include "track/Track.h"
+#include "track/Tracks.h"
+#include "undo/TaskMgr.h"
+#include "view/KZMView.h"
+#include "view/tools/EditStandIns.h"
+
+namespace {
+
+// Hit kinds the press looks for, with and without the cars.
+constexpr int kPressKinds = 543;
+constexpr int kPressKindsWithCars = 607;
+
+// Object flags of the move (besides selected and mark).
+constexpr uint32_t kDragged = 0x4;
+constexpr uint32_t kDragLinked = 0x40;
+
+// Scenery type codes: the edit tool leaves those objects alone.
+bool IsSceneryType(int type)
+{
+    return type == RRT_SCN || type == RRT_PLY || type == RRT_GRP || type == RRT_SC21;
+}
+
+template <class Fn> void ForEachNetworkObject(Tracks& tracks, Fn fn)
+{
+    for (RRObjList* list : {&tracks.GetTrackList(), &tracks.GetJxnList(), &tracks.GetCtrList(),
+                            &tracks.GetStationList()})
+        for (CObj* obj : list->Items())
+            if (auto* rr = dynamic_cast<RRObj*>(obj))
+                fn(*rr);
+}
+
+CRect NormalRect(const CPoint& a, const CPoint& b)
+{
+    CRect r(a.x, a.y, b.x, b.y);
+    r.NormalizeRect();
+    return r;
+}
+
+} // namespace
+
+CDragSelectionTask* EditTool::GetSelectionTask() const
+{
+    return m_rubberBand ? nullptr : dynamic_cast<CDragSelectionTask*>(m_dragTask.get());
+}
+
+bool EditTool::OnLButtonDown(CKZMView& view, const wxPoint& point, int keyFlags)
+{
+    // A release that never came: the press ends that drag first.
+    if (m_dragTask) {
+        OnLButtonUp(point, keyFlags);
+        return false;
+    }
+    m_draggedJxn = -1;
+    if (!Tool::OnLButtonDown(view, point, keyFlags))
+        return false;
+    m_rubberBand = false;
+    m_pressed = false;
+
+    const int mask = (view.displayFlags & VF_TRAINS) ? kPressKindsWithCars : kPressKinds;
+    int number = -1;
+    int kind = 0;
+    RRObj* object = nullptr;
+    if (FindObjectAt(m_press.layout, mask, number, kind, &object, true) && object &&
+        kind != static_cast<int>(KIND_CAR) && !IsSceneryType(object->GetType()))
+        return PressOnObject(m_press.layout, number, kind, object, keyFlags);
+
+    auto band = std::make_unique<CDragRectTask>(&view, GetHitTolerance(), view.GetPlateSys(), true);
+    band->SetFeedbackAreaFn(MarkObjectsInBand);
+    band->SetOverlayFn(DrawOverlayObjects);
+    band->BeginDrag(m_press.layout, 0);
+    SetDragTask(std::move(band));
+    m_rubberBand = true;
+    m_pressed = true;
+    return true;
+}
+
+bool EditTool::PressOnObject(const CPoint& at, int number, int kind, RRObj* object, int keyFlags)
+{
+    Tracks* tracks = GetLayoutTracks();
+    CKZMView* view = GetView();
+    if (!tracks || !view)
+        return true;
+    const bool isJxn = kind == static_cast<int>(KIND_JXN);
+    if (isJxn) {
+        auto* jxn = dynamic_cast<Jxn*>(object);
+        int other = -1;
+        // Moving these would tear the curve or the table apart.
+        if (!jxn || jxn->IsAtTurntable(other) || jxn->FindCurvedLink(other)) {
+            object->Deselect();
+            return true;
+        }
+        if (!(keyFlags & MK_SHIFT))
+            tracks->DeselectAll();
+        if (!(object->flags & RRF_SCENERY_TABLE))
+            object->Select();
+        m_draggedJxn = number;
+    }
+    if (object->IsSelected()) {
+        if (keyFlags & MK_CONTROL)
+            PasteCopyOfSelection();
+        auto task = std::make_unique<CDragSelectionTask>(view, GetLayout(), GetHitTolerance(),
+                                                         view->GetPlateSys(), isJxn ? number : -1);
+        task->SetFeedbackAreaFn(RedrawHighlight);
+        task->SetOverlayFn(DrawOverlayObjects);
+        task->BeginDrag(at, keyFlags);
+        SetDragTask(std::move(task));
+        m_pressed = true;
+        const CRect moving = tracks->GetObjectsBounds(RRF_SELECTED | kDragged | kDragLinked);
+        if (!moving.IsRectEmpty())
+            view->RefreshLayoutRect(moving, true);
+    }
+    // The task moves the junction by its number; it need not stay selected.
+    if (isJxn)
+        object->Deselect();
+    return true;
+}
+
+void EditTool::PasteCopyOfSelection()
+{
+    Tracks* tracks = GetLayoutTracks();
+    CKZMDoc* doc = GetDoc();
+    if (!tracks || !doc)
+        return;
+    // The copy goes through a list of our own, not the clipboard: a
+    // Control-drag must not replace what the user copied.
+    CObjList clip;
+    tracks->CloneSelected(clip);
+    if (clip.IsEmpty())
+        return;
+    CRect extent;
+    clip.GetExtent(extent);
+    Settings& settings = GetSettings();
+    const bool autoCheck = settings.GetBool(SettingNo::AutoTrackCheck);
+    settings.SetBool(SettingNo::AutoTrackCheck, false);
+    auto paste = std::make_unique<CPasteTrackTask>(GetLayout(), clip, extent.TopLeft(), -1);
+    settings.SetBool(SettingNo::AutoTrackCheck, autoCheck);
+    clip.DeleteAll();
+    if (paste->IsEmpty())
+        return;
+    doc->GetTaskMgr().AddTask(std::move(paste));
+    m_pastedOnPress = true;
+}
+
+bool EditTool::OnMouseMove(CKZMView& view, const wxPoint& point, int keyFlags)
+{
+    if (m_rubberBand)
+        keyFlags |= MK_NO_HOVER;
+    if (!Tool::OnMouseMove(view, point, keyFlags))
+        return false;
+    if (!m_pressed || !m_dragTask)
+        return true;
+    if (m_rubberBand) {
+        m_dragTask->TrackDrag(m_move.layout, keyFlags);
+        return true;
+    }
+    if (m_draggedJxn != -1 && hoverKind == static_cast<int>(KIND_CIRCLE)) {
+        Tracks* tracks = GetLayoutTracks();
+        const Jxn* jxn = tracks ? tracks->FindJxn(m_draggedJxn) : nullptr;
+        const Track* first = jxn ? jxn->GetLinkTrack(0) : nullptr;
+        if (first) {
+            const int farNumber =
+                first->GetStartJxn() == m_draggedJxn ? first->GetEndJxn() : first->GetStartJxn();
+            if (const Jxn* far = tracks->FindJxn(farNumber))
+                SnapToCircleTangent(*this, m_move.layout, far->GetPoint(), -1);
+        }
+    }
+    m_dragTask->TrackDrag(m_move.layout, keyFlags);
+    return true;
+}
+
+bool EditTool::SetToolCursor(CKZMView& view, const CPoint& /*point*/, bool /*shift*/)
+{
+    SetViewCursor(view, 32512, false);
+    return m_pressed || m_rubberBand;
+}
+
+CString EditTool::GetStatusText() const
+{
+    const Layout* layout = GetLayout();
+    if (!m_rubberBand || !m_dragTask || !layout)
+        return {};
+    const CRect band = NormalRect(m_press.layout, m_move.layout);
+    return FormatSize(band.Width(), band.Height(), *layout);
+}
+
+bool EditTool::OnLButtonUp(const wxPoint& point, int keyFlags)
+{
+    CKZMDoc* doc = GetDoc();
+    if (!Tool::OnLButtonUp(point, keyFlags) || !GetView() || !doc) {
+        m_rubberBand = false;
+        m_draggedJxn = -1;
+        EndDrag();
+        return false;
+    }
+    CKZMView* view = GetView();
+    Tracks& tracks = doc->GetLayout().GetTracks();
+    // The mark a junction puts on itself and its tracks; a table's bit of
+    // the same value is a stored setting and stays.
+    ForEachNetworkObject(tracks, [](RRObj& obj) {
+        if (obj.GetType() != RRT_TTB && obj.GetType() != RRT_XFT)
+            obj.flags &= ~RRF_CONCEALED;
+    });
+
+    bool refreshAll = false;
+    if (WasClick())
+        ReleaseClick(point, keyFlags, refreshAll);
+    else if (m_rubberBand && m_dragTask) {
+        ReleaseBand(keyFlags);
+        refreshAll = true;
+    } else if (GetSelectionTask())
+        ReleaseSelectionDrag(keyFlags);
+
+    m_rubberBand = false;
+    m_pressed = false;
+    m_draggedJxn = -1;
+    EndDrag();
+    ForEachNetworkObject(tracks, [](RRObj& obj) { obj.flags &= ~RRF_RUBBERBAND; });
+    if (refreshAll) {
+        const Layout& layout = doc->GetLayout();
+        view->RefreshLayoutRect(CRect(0, 0, layout.GetWidth(), layout.GetHeight()), true);
+    }
+    PumpMessages(static_cast<int>(PumpKind::All), false);
+    UpdateHoverAt(0, true);
+    view->RepaintOverviewMap();
+    return true;
+}
+
+void EditTool::ReleaseClick(const wxPoint& /*point*/, int keyFlags, bool& refreshAll)
+{
+    CKZMDoc* doc = GetDoc();
+    CKZMView* view = GetView();
+    Tracks& tracks = doc->GetLayout().GetTracks();
+    if (m_dragTask) {
+        m_dragTask->MoveTo(m_release.layout, keyFlags);
+        // A click is no move: whatever the jiggle inside the click square
+        // moved goes back, as nothing of it reaches the undo stack.
+        if (CDragSelectionTask* task = GetSelectionTask(); task && task->HasMoved())
+            task->Undo();
+    }
+    if (m_pastedOnPress) {
+        doc->GetTaskMgr().UndoAndDrop();
+        m_pastedOnPress = false;
+    }
+    RRObj* hit = hoverNumber == -1
+                     ? nullptr
+                     : tracks.FindObjectByNumber(hoverNumber, HitKindToTypeCode(hoverKind));
+    const bool extend = (keyFlags & MK_SHIFT) != 0;
+    if (!hit) {
+        ClearSelection(true);
+    } else if (hoverKind == static_cast<int>(KIND_JXN)) {
+        if (!m_jxnThrown)
+            view->ThrowJunction(hit->id, false, -1, true);
+    } else if (!IsSceneryType(hit->GetType()) && !(hit->flags & RRF_SCENERY_TABLE)) {
+        auto* track = dynamic_cast<Track*>(hit);
+        if (track && GetSettings().GetBool(SettingNo::SelectByLocation) && track->HasRealLabel()) {
+            const std::set<Track*> same = tracks.FindTracksByLabel(track->GetTag());
+            tracks.SelectObjects(std::set<RRObj*>(same.begin(), same.end()), extend);
+        } else {
+            tracks.SelectObject(hit, extend);
+        }
+        hoverNumber = hit->id;
+        refreshAll = true;
+    }
+    FinishGesture();
+}
+
+void EditTool::ReleaseBand(int keyFlags)
+{
+    Tracks* tracks = GetLayoutTracks();
+    m_dragTask->MoveTo(m_release.layout, keyFlags);
+    const CRect band = NormalRect(m_dragTask->GetStartPoint(), m_dragTask->GetCurrentPoint());
+    Settings& settings = GetSettings();
+    if (settings.GetBool(SettingNo::ZoomOnDrag) && !(keyFlags & MK_SHIFT)) {
+        GetView()->ZoomToLayoutRect(band, true);
+        settings.SetBool(SettingNo::ZoomOnDrag, false);
+    } else if (tracks) {
+        tracks->SelectInRect(band, (keyFlags & MK_SHIFT) != 0);
+    }
+}
+
+void EditTool::ReleaseSelectionDrag(int keyFlags)
+{
+    CKZMDoc* doc = GetDoc();
+    Tracks& tracks = doc->GetLayout().GetTracks();
+    CDragSelectionTask* task = GetSelectionTask();
+    const int tolerance = GetHitTolerance();
+    const CPoint at = m_release.layout;
+    int number = -1;
+    int kind = 0;
+    RRObj* object = nullptr;
+
+    if (m_draggedJxn != -1) {
+        // Junctions being dragged never hit; the tracks that move with the
+        // junction would, and dropping it on its own track would split
+        // that track at its own end.
+        if (FindObjectAt(at, KIND_JXN, number, kind, &object, true)) {
+            task->SetDropTarget(number, RRT_JXN);
+        } else {
+            for (RRObj* near : tracks.GetObjectsNear(at, KIND_TRACK, tolerance, false)) {
+                auto* t = dynamic_cast<Track*>(near);
+                CPoint p = at;
+                if (t && !(t->flags & (kDragged | kDragLinked)) && t->HitTestAndSnap(p, tolerance)) {
+                    task->SetDropTarget(t->id, RRT_STR);
+                    hoverNumber = t->id;
+                    hoverKind = static_cast<int>(KIND_TRACK);
+                    break;
+                }
+            }
+        }
+        const Jxn* jxn = tracks.FindJxn(m_draggedJxn);
+        if (jxn && jxn->GetLinkCount() == 1 &&
+            FindObjectAt(at, KIND_XFT_EDGE, number, kind, &object, true)) {
+            if (Track* t = jxn->GetLinkTrack(0)) {
+                // The fit moves the track's ends: they undo with the move.
+                for (RRObj* part : {static_cast<RRObj*>(t),
+                                    static_cast<RRObj*>(tracks.FindJxn(t->GetStartJxn())),
+                                    static_cast<RRObj*>(tracks.FindJxn(t->GetEndJxn()))})
+                    if (part && !task->IsRecorded(part))
+                        task->Record(part, UNDO_MODIFIED);
+                tracks.FitJxnsToXfertable(t->GetStartJxn(), t->GetEndJxn(), tolerance, -1);
+            }
+        }
+    }
+    const bool moved = task->MoveTo(at, keyFlags) || task->HasMoved();
+    if (m_draggedJxn != -1 && FindObjectAt(at, KIND_CTR, number, kind, &object, true))
+        ConnectJxnToCircle(*task, m_draggedJxn, number);
+
+    m_sweptRect = ToPixels(task->GetAffectedRect());
+    FinishGesture();
+    if (!moved)
+        return; // EndDrag deletes it
+    std::unique_ptr<CDragTask> owned = ReleaseDragTask();
+    doc->GetTaskMgr().AddTask(std::unique_ptr<CTask>(static_cast<CDragSelectionTask*>(owned.release())));
+    doc->Modify(true);
+}
+
+void EditTool::ConnectJxnToCircle(CDragSelectionTask& task, int jxnNumber, int ctrNumber)
+{
+    Tracks* tracks = GetLayoutTracks();
+    if (!tracks)
+        return;
+    Jxn* jxn = tracks->FindJxn(jxnNumber);
+    Ctr* ctr = tracks->FindCtr(ctrNumber);
+    if (!jxn || !ctr || jxn->GetLinkCount() != 1)
+        return;
+    const Track* t = jxn->GetLinkTrack(0);
+    const int far = !t ? -1 : t->GetStartJxn() == jxnNumber ? t->GetEndJxn() : t->GetStartJxn();
+    const Jxn* farJxn = tracks->FindJxn(far);
+    if (!farJxn)
+        return;
+    // The junction was dropped on the centre; the join looks for junctions
+    // on the circle, so it goes onto the rim first, on the side it came from.
+    const CPoint centre = ctr->GetPoint();
+    const CPoint from = m_press.layout != centre ? m_press.layout : farJxn->GetPoint();
+    if (!task.IsRecorded(jxn))
+        task.Record(jxn, UNDO_MODIFIED);
+    jxn->SetPoint(PointAlongLine(centre, from, ctr->GetRadius()));
+    // The join marks the circle as used up: undo must clear that again.
+    if (!task.IsRecorded(ctr))
+        task.Record(ctr, UNDO_MODIFIED);
+    tracks->ConnectJxns(jxnNumber, far, &task.GetUndoer(), true, false, GetHitTolerance(), -1);
+    tracks->ResolveAllLinks();
+}

@@ -1,0 +1,42 @@
+// The tool that selects and moves track. A click selects what lies under
+// it (or throws the junction clicked); a drag from a selected object moves
+// the selection, with Control a copy of it; a drag from empty space draws a
+// rubber band that selects what it touches, or zooms to it. A dragged track
+// end dropped on a curve centre is joined along that circle, and one
+// dropped on a transfer-table bridge end is fitted to the table.
+#pragma once
+
+#include "view/tools/Tool.h"
+
+class CDragSelectionTask;
+
+class EditTool : public Tool {
+public:
+    EditTool() : Tool(ToolKind::Edit) {}
+
+    bool OnLButtonDown(CKZMView& view, const wxPoint& point, int keyFlags) override;
+    bool OnMouseMove(CKZMView& view, const wxPoint& point, int keyFlags) override;
+    bool OnLButtonUp(const wxPoint& point, int keyFlags) override;
+    bool SetToolCursor(CKZMView& view, const CPoint& point, bool shift) override;
+    // The band's size while a rubber band runs.
+    CString GetStatusText() const override;
+
+    bool IsRubberBand() const { return m_rubberBand; }
+    int GetDraggedJxn() const { return m_draggedJxn; }
+
+private:
+    // A press on an object of the network; true when it was handled.
+    bool PressOnObject(const CPoint& at, int number, int kind, RRObj* object, int keyFlags);
+    // Pastes a copy of the selection at its own place for a Control-drag.
+    void PasteCopyOfSelection();
+    void ReleaseClick(const wxPoint& point, int keyFlags, bool& refreshAll);
+    void ReleaseBand(int keyFlags);
+    void ReleaseSelectionDrag(int keyFlags);
+    // Joins the junction's one track to the circle of the centre, on the
+    // move's own undo record.
+    void ConnectJxnToCircle(CDragSelectionTask& task, int jxnNumber, int ctrNumber);
+    CDragSelectionTask* GetSelectionTask() const;
+
+    bool m_rubberBand = false;
+    int m_draggedJxn = -1;
+};
