@@ -348,6 +348,40 @@ TEST_F(PasteTest, SceneryInTheClipShiftsAboveBothRanges)
     EXPECT_NE(T(40), nullptr);
 }
 
+// A transfer table and the scenery object it is drawn with keep naming each
+// other when pasted, not the originals' numbers.
+TEST_F(PasteTest, PastedTableAndItsSceneryNameEachOther)
+{
+    clip.DeleteAll();
+    clip.ClearPointers();
+    Tracks& s = source.GetTracks();
+    auto* scn = dynamic_cast<ScnObj*>(
+        s.GetScenery().GetAt(s.NewScnObj(CRect(0, 0, 3000, 600), SCN_RECT)));
+    CConvertToXfertableTask convert(&source, scn);
+    auto* table = dynamic_cast<Xfertable*>(scn->GetAttachedTable());
+    ASSERT_NE(table, nullptr);
+    Track* bridge = table->GetTableTrack();
+    ASSERT_NE(bridge, nullptr);
+    for (CObj* o : {static_cast<CObj*>(scn), static_cast<CObj*>(table),
+                    static_cast<CObj*>(bridge), static_cast<CObj*>(bridge->GetJxnAtEnd(0)),
+                    static_cast<CObj*>(bridge->GetJxnAtEnd(1))})
+        clip.Add(o->Clone());
+    // Objects here hold the numbers the originals have.
+    t.NewCtr(9000, 9000, 100);
+    t.NewScnObj(CRect(0, 0, 10, 10), SCN_RECT);
+
+    CPasteTrackTask task(&layout, clip, CPoint(20000, 0), -1);
+    auto* pastedScn = dynamic_cast<ScnObj*>(t.GetScenery().GetAt(t.GetScenery().GetCount() - 1));
+    ASSERT_NE(pastedScn, nullptr);
+    auto* pastedTable = dynamic_cast<Xfertable*>(pastedScn->GetAttachedTable());
+    ASSERT_NE(pastedTable, nullptr);
+    EXPECT_NE(pastedTable->id, table->id);
+    EXPECT_EQ(pastedTable->GetScnObj(), pastedScn);
+    ASSERT_NE(pastedTable->GetTableTrack(), nullptr);
+    EXPECT_NE(pastedTable->GetTableTrack()->id, bridge->id);
+    EXPECT_EQ(pastedTable->GetTableTrack()->GetEndPoint(0).x - pastedScn->GetRect().left, 1500);
+}
+
 // --- split
 
 TEST_F(TrackTasksTest, SplitTrackAndUndo)

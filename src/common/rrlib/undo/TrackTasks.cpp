@@ -277,6 +277,9 @@ CPasteTrackTask::CPasteTrackTask(Layout* layout, CObjList& clip, const CPoint& t
         clone->MoveBy(-offset.x, -offset.y);
         RRObjList* list = tracks.GetListFor(clone);
         if (auto* scn = dynamic_cast<ScnObj*>(clone)) {
+            // A clip from another layout would leave it looking up its
+            // table there.
+            scn->SetTracks(&tracks);
             list->ShiftNumber(clone, shift);
             std::vector<ScnObj*> parts{scn};
             if (auto* group = dynamic_cast<GroupObj*>(scn))
