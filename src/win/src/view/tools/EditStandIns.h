@@ -10,12 +10,6 @@ public:
     void SetDropTarget(int number, int type);
     CString GetName() const override { return "Move"; }
 };
-class CPasteTrackTask : public CRRTask {
-public:
-    CPasteTrackTask(Layout* layout, CObjList& clip, const CPoint& target, int layer);
-    CString GetName() const override { return "Paste Track/Scenery"; }
-    bool IsEmpty() const;
-};
 CRect RedrawHighlight(wxDC* dc, CKZMView& view, const CRect& rect, int mode);
 CRect MarkObjectsInBand(wxDC* dc, CKZMView& view, const CRect& rect, int mode);
 void DrawOverlayObjects(wxDC& dc, CKZMView& view, const CRect& rect);

@@ -13,7 +13,9 @@
 #include "track/Track.h"
 #include "track/Tracks.h"
 #include "undo/TaskMgr.h"
+#include "undo/TrackTasks.h"
 #include "view/KZMView.h"
+#include "view/ViewServices.h"
 #include "view/tools/EditStandIns.h"
 
 namespace {
@@ -259,6 +261,7 @@ void EditTool::ReleaseClick(const wxPoint& /*point*/, int keyFlags, bool& refres
     const bool extend = (keyFlags & MK_SHIFT) != 0;
     if (!hit) {
         ClearSelection(true);
+        GetViewServices().TrackSelectionMayHaveChanged(*view);
     } else if (hoverKind == static_cast<int>(KIND_JXN)) {
         if (!m_jxnThrown)
             view->ThrowJunction(hit->id, false, -1, true);
@@ -270,6 +273,7 @@ void EditTool::ReleaseClick(const wxPoint& /*point*/, int keyFlags, bool& refres
         } else {
             tracks.SelectObject(hit, extend);
         }
+        GetViewServices().TrackSelectionMayHaveChanged(*view);
         hoverNumber = hit->id;
         refreshAll = true;
     }
@@ -287,6 +291,7 @@ void EditTool::ReleaseBand(int keyFlags)
         settings.SetBool(SettingNo::ZoomOnDrag, false);
     } else if (tracks) {
         tracks->SelectInRect(band, (keyFlags & MK_SHIFT) != 0);
+        GetViewServices().TrackSelectionMayHaveChanged(*GetView());
     }
 }
 
