@@ -4,12 +4,6 @@
 #include "view/tools/DragTask.h"
 #include "undo/Task.h"
 class CObjList; class Layout; class Tool;
-class CDragSelectionTask : public CDragTaskEx, public CRRTask {
-public:
-    CDragSelectionTask(CKZMView* view, Layout* layout, int tolerance, CPlateSys* cache, int jxn);
-    void SetDropTarget(int number, int type);
-    CString GetName() const override { return "Move"; }
-};
 CRect RedrawHighlight(wxDC* dc, CKZMView& view, const CRect& rect, int mode);
 CRect MarkObjectsInBand(wxDC* dc, CKZMView& view, const CRect& rect, int mode);
 void DrawOverlayObjects(wxDC& dc, CKZMView& view, const CRect& rect);

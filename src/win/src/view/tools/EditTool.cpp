@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "doc/KZMDoc.h"
+#include "doc/MoveTasks.h"
 #include "foundation/CObjList.h"
 #include "foundation/Settings.h"
 #include "kit/WinUtils.h"
@@ -23,10 +24,6 @@ namespace {
 // Hit kinds the press looks for, with and without the cars.
 constexpr int kPressKinds = 543;
 constexpr int kPressKindsWithCars = 607;
-
-// Object flags of the move (besides selected and mark).
-constexpr uint32_t kDragged = 0x4;
-constexpr uint32_t kDragLinked = 0x40;
 
 // Scenery type codes: the edit tool leaves those objects alone.
 bool IsSceneryType(int type)
@@ -119,7 +116,7 @@ bool EditTool::PressOnObject(const CPoint& at, int number, int kind, RRObj* obje
         task->BeginDrag(at, keyFlags);
         SetDragTask(std::move(task));
         m_pressed = true;
-        const CRect moving = tracks->GetObjectsBounds(RRF_SELECTED | kDragged | kDragLinked);
+        const CRect moving = tracks->GetObjectsBounds(RRF_SELECTED | DRAGF_DRAGGED | DRAGF_LINKED);
         if (!moving.IsRectEmpty())
             view->RefreshLayoutRect(moving, true);
     }
@@ -311,13 +308,13 @@ void EditTool::ReleaseSelectionDrag(int keyFlags)
         // junction would, and dropping it on its own track would split
         // that track at its own end.
         if (FindObjectAt(at, KIND_JXN, number, kind, &object, true)) {
-            task->SetDropTarget(number, RRT_JXN);
+            task->SetDropTarget(number, DROP_JXN);
         } else {
             for (RRObj* near : tracks.GetObjectsNear(at, KIND_TRACK, tolerance, false)) {
                 auto* t = dynamic_cast<Track*>(near);
                 CPoint p = at;
-                if (t && !(t->flags & (kDragged | kDragLinked)) && t->HitTestAndSnap(p, tolerance)) {
-                    task->SetDropTarget(t->id, RRT_STR);
+                if (t && !(t->flags & (DRAGF_DRAGGED | DRAGF_LINKED)) && t->HitTestAndSnap(p, tolerance)) {
+                    task->SetDropTarget(t->id, DROP_TRACK);
                     hoverNumber = t->id;
                     hoverKind = static_cast<int>(KIND_TRACK);
                     break;
@@ -346,8 +343,7 @@ void EditTool::ReleaseSelectionDrag(int keyFlags)
     FinishGesture();
     if (!moved)
         return; // EndDrag deletes it
-    std::unique_ptr<CDragTask> owned = ReleaseDragTask();
-    doc->GetTaskMgr().AddTask(std::unique_ptr<CTask>(static_cast<CDragSelectionTask*>(owned.release())));
+    doc->GetTaskMgr().AddTask(ReleaseAsUndoTask(m_dragTask));
     doc->Modify(true);
 }
 
