@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include <wx/bitmap.h>
@@ -152,6 +153,19 @@ protected:
 
     Track& TrackOf(int n) { return *layout.GetTracks().FindTrack(n); }
 
+    // A frame of tunnel tracks through the corners, grouped.
+    void AddTunnelFrame(const std::array<CPoint, 4>& corners)
+    {
+        Tracks& t = layout.GetTracks();
+        int c[4];
+        for (int k = 0; k < 4; ++k)
+            c[k] = AddJxn(t, corners[k].x, corners[k].y);
+        for (int k = 0; k < 4; ++k)
+            TrackOf(AddTrack(t, c[k], c[(k + 1) % 4])).flags |= RRF_TUNNEL;
+        t.RebuildAllJxnLinks();
+        layout.GroupFlaggedTracks();
+    }
+
     ScopedTestHome home;
     TopCatalog catalog;
     Layout layout;
@@ -274,14 +288,7 @@ TEST_F(CarDrawTest, ElevatedTracksAndTunnelFramesClip)
     over.flags &= ~RRF_OVERPASS;
 
     // The frame 600..900 × 400..600 around the car's back.
-    const CPoint pts[4] = {{600, 400}, {900, 400}, {900, 600}, {600, 600}};
-    int c[4];
-    for (int k = 0; k < 4; ++k)
-        c[k] = AddJxn(t, pts[k].x, pts[k].y);
-    for (int k = 0; k < 4; ++k)
-        TrackOf(AddTrack(t, c[k], c[(k + 1) % 4])).flags |= RRF_TUNNEL;
-    t.RebuildAllJxnLinks();
-    layout.GroupFlaggedTracks();
+    AddTunnelFrame({{{600, 400}, {900, 400}, {900, 600}, {600, 600}}});
     ASSERT_EQ(layout.GetTrackGroups().size(), 1u);
     img = DrawCars([&](wxDC& dc) { car.Draw(dc, false); });
     EXPECT_TRUE(PixelIs(img, Px(820), Px(500), kWhite, 10)); // inside the frame
@@ -341,21 +348,15 @@ TEST_F(CarDrawTest, HidingShapesAreRecordedUnderTheCarsNumber)
     s->SetOnTop(true);
     t.GetScenery().Add(s);
     s->ResolveLinks();
-    const CPoint frame[4] = {{600, 400}, {800, 400}, {800, 600}, {600, 600}};
-    int c[4];
-    for (int k = 0; k < 4; ++k)
-        c[k] = AddJxn(t, frame[k].x, frame[k].y);
-    for (int k = 0; k < 4; ++k)
-        TrackOf(AddTrack(t, c[k], c[(k + 1) % 4])).flags |= RRF_TUNNEL;
-    t.RebuildAllJxnLinks();
-    layout.GroupFlaggedTracks();
+    const std::array<CPoint, 4> frame = {{{600, 400}, {800, 400}, {800, 600}, {600, 600}}};
+    AddTunnelFrame(frame);
 
     const std::vector<ClipData> shapes = drawn();
     ASSERT_EQ(shapes.size(), 3u);
     EXPECT_EQ(shapes[0].kind, ClipKind::Polygon);
     ASSERT_EQ(shapes[0].points.size(), 4u);
     for (const CPoint& p : shapes[0].points)
-        EXPECT_TRUE(std::find(frame, frame + 4, p) != frame + 4) << p.x << "," << p.y;
+        EXPECT_TRUE(std::find(frame.begin(), frame.end(), p) != frame.end()) << p.x << "," << p.y;
     EXPECT_EQ(shapes[1].kind, ClipKind::Region); // the ellipse
     ASSERT_TRUE(shapes[1].HasRegion());
     EXPECT_TRUE(shapes[1].region->Contains(1050, 500));

@@ -69,19 +69,20 @@ void CNiceSliderCtrl::OnLeftDown(wxMouseEvent& event)
     if (!HasCapture())
         CaptureMouse();
     SetFocus();
-    if (SetPosFromPoint(event.GetPosition())) {
-        m_changed = true;
-        Notify(wxEVT_SCROLL_THUMBTRACK);
-    }
+    TrackTo(event.GetPosition());
 }
 
 void CNiceSliderCtrl::OnMotion(wxMouseEvent& event)
 {
-    if (!m_tracking) {
+    if (m_tracking)
+        TrackTo(event.GetPosition());
+    else
         event.Skip();
-        return;
-    }
-    if (SetPosFromPoint(event.GetPosition())) {
+}
+
+void CNiceSliderCtrl::TrackTo(const wxPoint& point)
+{
+    if (SetPosFromPoint(point)) {
         m_changed = true;
         Notify(wxEVT_SCROLL_THUMBTRACK);
     }

@@ -24,6 +24,8 @@ public:
 
 private:
     void Notify(wxEventType type);
+    // The thumb to the point; the parent hears of a change.
+    void TrackTo(const wxPoint& point);
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
