@@ -182,17 +182,17 @@ CDelTrackSelTask::CDelTrackSelTask(Layout* layout, bool deselect) : CRRTask(layo
     }
     // A junction goes only with every track at it, so that no track that
     // stays loses an end.
-    auto free = [&](const Jxn* j) {
+    auto isFree = [&](const Jxn* j) {
         for (const JxnLink& link : j->GetLinks())
             if (const Track* t = tracks.FindTrack(link.track); t && !going.count(t))
                 return false;
         return true;
     };
     for (CObj* obj : tracks.GetJxnList().Items())
-        if (Jxn* j = AsJxn(obj); j && j->IsSelected() && free(j))
+        if (Jxn* j = AsJxn(obj); j && j->IsSelected() && isFree(j))
             take(j);
     for (Jxn* j : bridgeJxns)
-        if (free(j))
+        if (isFree(j))
             take(j);
 
     for (RRObj* obj : doomed)
