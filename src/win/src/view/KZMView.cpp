@@ -749,6 +749,8 @@ void CKZMView::DrawOverlayLayer(wxDC& dc, const CRect* rect)
         const CRect visible = GetVisibleRect();
         layout->GetTrains().Draw(dc, &visible);
     }
+    // The hover highlight is only ever on screen, over everything else.
+    m_hiliter.Redraw(dc);
 }
 
 void CKZMView::OnPaint()
