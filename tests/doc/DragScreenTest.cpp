@@ -48,7 +48,8 @@ TEST_F(ViewTest, ARubberBandShowsWhileDraggedAndLeavesNoTrace)
         band.BeginDrag(press, 0);
         // Grows, then shrinks: the larger band's place is drawn again.
         for (int step = 1; step <= 6; ++step)
-            band.TrackDrag(CPoint(press.x + v.Width() * step / 10, press.y + v.Height() * step / 10), 0);
+            band.TrackDrag(
+                CPoint(press.x + v.Width() * step / 10, press.y + v.Height() * step / 10), 0);
         EXPECT_TRUE(band.MoveTo(CPoint(press.x + v.Width() / 3, press.y + v.Height() / 3), 0));
         EXPECT_EQ(view->GetDragOverlay(), &band);
         uitest::Settle(100);

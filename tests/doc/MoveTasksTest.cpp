@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/TangentCheck.h"
 #include "doc/MoveTasks.h"
 #include "track/Curve.h"
 #include "track/TrackFixtures.h"
@@ -50,15 +51,6 @@ double Distance(const CPoint& a, const CPoint& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// The cosine between the radius at t and the line from t to the far point:
-// 0 when the line touches the circle there.
-double TangentCosine(const CPoint& centre, const CPoint& t, const CPoint& far)
-{
-    const double ax = t.x - centre.x, ay = t.y - centre.y;
-    const double bx = far.x - t.x, by = far.y - t.y;
-    return (ax * bx + ay * by) / (std::hypot(ax, ay) * std::hypot(bx, by));
-}
-
 } // namespace
 
 // j0 ---- j1
@@ -71,8 +63,8 @@ TEST_F(MoveTasksTest, MovingACurveSlidesItsEndsAlongTheCircleSoTheStraightsStayT
     const int j0 = AddJxn(t(), 0, 0), j1 = AddJxn(t(), 1000, 0);
     const int j2 = AddJxn(t(), 2000, 1000), j3 = AddJxn(t(), 2000, 2000);
     AddTrack(t(), j0, j1);
-    auto* curve = AsTrack(t().GetTrackList().GetAt(t().NewCurve(j1, j2, CPoint(1000, 1000), 1000,
-                                                                false, false)));
+    auto* curve = AsTrack(
+        t().GetTrackList().GetAt(t().NewCurve(j1, j2, CPoint(1000, 1000), 1000, false, false)));
     curve->ResolveLinks();
     AddTrack(t(), j2, j3);
     t().RebuildAllJxnLinks();
@@ -84,8 +76,8 @@ TEST_F(MoveTasksTest, MovingACurveSlidesItsEndsAlongTheCircleSoTheStraightsStayT
     const CPoint centre = dynamic_cast<Curve*>(curve)->GetArc().ctr;
     EXPECT_EQ(centre, CPoint(1100, 1060));
     const CPoint p1 = t().FindJxn(j1)->GetPoint(), p2 = t().FindJxn(j2)->GetPoint();
-    for (auto [near, far] : {std::pair{p1, t().FindJxn(j0)->GetPoint()},
-                             std::pair{p2, t().FindJxn(j3)->GetPoint()}}) {
+    for (auto [near, far] :
+         {std::pair{p1, t().FindJxn(j0)->GetPoint()}, std::pair{p2, t().FindJxn(j3)->GetPoint()}}) {
         EXPECT_NEAR(Distance(near, centre), 1000.0, 2.0);
         EXPECT_NEAR(TangentCosine(centre, near, far), 0.0, 0.01);
     }
@@ -109,7 +101,8 @@ TEST_F(MoveTasksTest, MovingACurveSlidesItsEndsAlongTheCircleSoTheStraightsStayT
 
 TEST_F(MoveTasksTest, ShiftResizesALoneTurntableAboutItsCentre)
 {
-    auto* table = dynamic_cast<Turntable*>(t().GetCtrList().GetAt(t().NewTurntable(5000, 5000, 500, 0)));
+    auto* table =
+        dynamic_cast<Turntable*>(t().GetCtrList().GetAt(t().NewTurntable(5000, 5000, 500, 0)));
     ASSERT_NE(table, nullptr);
     table->Select();
 
@@ -202,7 +195,8 @@ TEST_F(MoveTasksTest, AJunctionDroppedOnAJunctionTakesItsTracksAndDropsTheOneBet
 
 TEST_F(MoveTasksTest, AJunctionDroppedOnATurntableJunctionLeavesTheTracksAlone)
 {
-    auto* table = dynamic_cast<Turntable*>(t().GetCtrList().GetAt(t().AddTurntable(0, 0, 500, nullptr)));
+    auto* table =
+        dynamic_cast<Turntable*>(t().GetCtrList().GetAt(t().AddTurntable(0, 0, 500, nullptr)));
     ASSERT_NE(table, nullptr);
     t().RebuildAllJxnLinks();
     const int bridgeEnd = table->GetBridgeJxnNumber(0);

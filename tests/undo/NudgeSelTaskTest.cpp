@@ -24,9 +24,10 @@ TEST(NudgeSelTaskTest, MovesTheSelectionWithItsTracksAndUndoesAndRedoes)
     EXPECT_EQ(task->GetName(), "Move");
     mgr.AddTask(std::move(task));
     auto points = [&] {
-        return std::vector<CPoint>{t.FindJxn(a)->GetPoint(), t.FindJxn(b)->GetPoint(),
-                                   t.FindJxn(c)->GetPoint(), t.FindTrack(ab)->GetEndPoint(0),
-                                   t.FindTrack(bc)->GetEndPoint(0), t.FindTrack(bc)->GetEndPoint(1)};
+        return std::vector<CPoint>{
+            t.FindJxn(a)->GetPoint(),        t.FindJxn(b)->GetPoint(),
+            t.FindJxn(c)->GetPoint(),        t.FindTrack(ab)->GetEndPoint(0),
+            t.FindTrack(bc)->GetEndPoint(0), t.FindTrack(bc)->GetEndPoint(1)};
     };
     const std::vector<CPoint> moved = {{10, -20}, {1010, -20}, {2000, 0},
                                        {10, -20}, {1010, -20}, {2000, 0}};
@@ -34,8 +35,7 @@ TEST(NudgeSelTaskTest, MovesTheSelectionWithItsTracksAndUndoesAndRedoes)
     EXPECT_NEAR(t.FindTrack(bc)->GetLength(), 990, 1);
 
     mgr.Undo(&layout);
-    const std::vector<CPoint> before = {{0, 0}, {1000, 0}, {2000, 0},
-                                        {0, 0}, {1000, 0}, {2000, 0}};
+    const std::vector<CPoint> before = {{0, 0}, {1000, 0}, {2000, 0}, {0, 0}, {1000, 0}, {2000, 0}};
     EXPECT_EQ(points(), before);
     EXPECT_EQ(t.FindTrack(bc)->GetLength(), 1000);
     mgr.Redo(&layout);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/TangentCheck.h"
 #include "foundation/Settings.h"
 #include "view/PlateSys.h"
 #include "view/PlateTestSupport.h"
@@ -34,14 +35,6 @@ protected:
     std::unique_ptr<CPlateSys> cache;
     bool wasSnapping = false;
 };
-
-// The tangent from the point touches the circle at t.
-double TangentCosine(const CPoint& centre, const CPoint& t, const CPoint& from)
-{
-    const double ax = t.x - centre.x, ay = t.y - centre.y;
-    const double bx = from.x - t.x, by = from.y - t.y;
-    return (ax * bx + ay * by) / (std::hypot(ax, ay) * std::hypot(bx, by));
-}
 
 } // namespace
 

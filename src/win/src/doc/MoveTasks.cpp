@@ -39,11 +39,10 @@ int OtherEnd(const Track& t, int jxnNumber)
 
 } // namespace
 
-CDragSelectionTask::CDragSelectionTask(CKZMView* view, Layout* layout, int margin,
-                                       CPlateSys* cache, int draggedJxn)
+CDragSelectionTask::CDragSelectionTask(CKZMView* view, Layout* layout, int margin, CPlateSys* cache,
+                                       int draggedJxn)
     : CDragTaskEx(view, margin, cache), CRRTask(layout), m_draggedJxn(draggedJxn)
-{
-}
+{}
 
 Tracks& CDragSelectionTask::GetTracks() const
 {
@@ -177,8 +176,8 @@ void CDragSelectionTask::ApplyTangents()
         if (!place || !lookAt || !curve)
             continue;
         const CArc& arc = curve->GetArc();
-        const CircleTangent tangent(arc.ctr, static_cast<int>(arc.radius + 0.5),
-                                    lookAt->GetPoint(), e.side != 0);
+        const CircleTangent tangent(arc.ctr, static_cast<int>(arc.radius + 0.5), lookAt->GetPoint(),
+                                    e.side != 0);
         const CPoint to = tangent.GetTangentPoint();
         place->MoveBy(to.x - place->GetPoint().x, to.y - place->GetPoint().y);
     }
@@ -192,7 +191,8 @@ bool CDragSelectionTask::MoveTo(const CPoint& point, int keyFlags)
         DropDraggedJxn();
     m_draggedJxn = -1;
     if (m_layout)
-        for (RRObj* obj : CollectLayoutObjects(GetTracks(), OBJ_MARK | DRAGF_DRAGGED | DRAGF_LINKED))
+        for (RRObj* obj :
+             CollectLayoutObjects(GetTracks(), OBJ_MARK | DRAGF_DRAGGED | DRAGF_LINKED))
             obj->ClearFlags(OBJ_MARK | DRAGF_DRAGGED | DRAGF_LINKED);
     return moved;
 }

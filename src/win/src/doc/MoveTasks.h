@@ -33,7 +33,8 @@ enum : int {
 
 // Flags the drag gives layout objects while it runs.
 inline constexpr uint32_t DRAGF_DRAGGED = 0x4; // moved with the mouse
-inline constexpr uint32_t DRAGF_LINKED = 0x40; // a track at a dragged junction, or a curve kept tangent
+inline constexpr uint32_t DRAGF_LINKED =
+    0x40; // a track at a dragged junction, or a curve kept tangent
 
 class CDragSelectionTask : public CDragTaskEx, public CRRTask {
 public:
@@ -75,11 +76,11 @@ public:
 
     // One junction kept on a curve's circle, tangent to the line toward another.
     struct TangentEntry {
-        int place = -1;    // the junction placed
-        int lookAt = -1;   // the junction it looks at
-        uint8_t side = 0;  // which of the two tangent points
-        uint8_t kind = 0;  // always 0
-        int curve = -1;    // the curve whose circle it stays on
+        int place = -1;   // the junction placed
+        int lookAt = -1;  // the junction it looks at
+        uint8_t side = 0; // which of the two tangent points
+        uint8_t kind = 0; // always 0
+        int curve = -1;   // the curve whose circle it stays on
     };
     const std::vector<TangentEntry>& GetTangentList() const { return m_tangents; }
 

@@ -47,8 +47,8 @@ CRect Span(const CRect& a, const CRect& b)
     CRect na = a, nb = b;
     na.NormalizeRect();
     nb.NormalizeRect();
-    return CRect(std::min(na.left, nb.left), std::min(na.top, nb.top),
-                 std::max(na.right, nb.right), std::max(na.bottom, nb.bottom));
+    return CRect(std::min(na.left, nb.left), std::min(na.top, nb.top), std::max(na.right, nb.right),
+                 std::max(na.bottom, nb.bottom));
 }
 
 } // namespace
@@ -84,8 +84,7 @@ bool CDragTask::MoveTo(const CPoint& point, int keyFlags)
 
 CDragTaskEx::CDragTaskEx(CKZMView* view, int margin, CPlateSys* cache)
     : CDragTask(view, margin), m_cache(cache)
-{
-}
+{}
 
 CDragTaskEx::~CDragTaskEx()
 {
@@ -178,8 +177,7 @@ void DrawDragOverlay(CKZMView& view, wxDC& dc, const CRect& area)
 
 CDragLineTask::CDragLineTask(CKZMView* view, int margin, CPlateSys* cache)
     : CDragTaskEx(view, margin, cache)
-{
-}
+{}
 
 void CDragLineTask::BeginDrag(const CPoint& point, int keyFlags)
 {
@@ -209,8 +207,7 @@ CRect CDragLineTask::GetFeedbackRect() const
 CDragTangentTask::CDragTangentTask(CKZMView* view, const CircleTangent& tangent, int margin,
                                    CPlateSys* cache)
     : CDragLineTask(view, margin, cache), m_tangent(tangent)
-{
-}
+{}
 
 void CDragTangentTask::SetEndPoint(const CPoint& point, int /*keyFlags*/)
 {
@@ -229,8 +226,7 @@ void CDragTangentTask::SetEndPoint(const CPoint& point, int /*keyFlags*/)
 
 CDragRectTask::CDragRectTask(CKZMView* view, int margin, CPlateSys* cache, bool dotted)
     : CDragTaskEx(view, margin, cache), m_dotted(dotted)
-{
-}
+{}
 
 void CDragRectTask::BeginDrag(const CPoint& point, int keyFlags)
 {
@@ -260,8 +256,7 @@ void CDragRectTask::DrawFeedback(wxDC& dc)
 
 CDragCircleTask::CDragCircleTask(CKZMView* view, int margin, CPlateSys* cache)
     : CDragRectTask(view, margin, cache, false)
-{
-}
+{}
 
 void CDragCircleTask::SetEndPoint(const CPoint& point, int keyFlags)
 {
