@@ -17,6 +17,7 @@
 #include "undo/TrackTasks.h"
 #include "view/KZMView.h"
 #include "view/ViewServices.h"
+#include "view/tools/Hover.h"
 #include "view/tools/EditStandIns.h"
 
 namespace {
