@@ -5,7 +5,11 @@
 
 #include <cstring>
 
+#include "doc/MoveTasks.h"
 #include "doc/ViewTestFixture.h"
+#include "track/Jxn.h"
+#include "track/Layout.h"
+#include "track/Tracks.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
 #include "view/PlateSys.h"
@@ -66,4 +70,41 @@ TEST_F(ViewTest, ARubberBandShowsWhileDraggedAndLeavesNoTrace)
     uitest::Settle(200);
     const wxImage after = GrabScreenRect(canvas->GetScreenRect());
     EXPECT_EQ(DifferingPixels(before, after), 0);
+}
+
+// The move drag answers no overlay: the moved objects are drawn again from
+// the model into the cache's tiles, and the view keeps no drag overlay.
+TEST_F(ViewTest, AMoveDragRedrawsTheMovedObjectsFromTheModel)
+{
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    view->GetCanvas()->Refresh();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return view->GetPlateSys() != nullptr; }));
+    uitest::Settle(200);
+    Layout& layout = *view->GetLayout();
+    Tracks& tracks = layout.GetTracks();
+    const CRect v = view->GetVisibleRect();
+    Jxn* jxn = nullptr;
+    for (CObj* obj : tracks.GetJxnList().Items())
+        if (auto* j = dynamic_cast<Jxn*>(obj); j && v.PtInRect(j->GetPoint()) && !jxn) {
+            // One on straight track only: a junction at a curve keeps to its circle.
+            int number = -1;
+            if (!j->FindCurvedLink(number) && !j->IsAtTurntable(number))
+                jxn = j;
+        }
+    ASSERT_NE(jxn, nullptr);
+    jxn->Select();
+    const CPoint from = jxn->GetPoint();
+    CPlateSys* cache = view->GetPlateSys();
+    const int rendered = cache->stats.tilesRendered;
+
+    CDragSelectionTask task(view, &layout, 4, cache, jxn->id);
+    task.BeginDrag(from, 0);
+    EXPECT_TRUE(task.MoveTo(CPoint(from.x + 50, from.y + 30), 0));
+    EXPECT_EQ(jxn->GetPoint(), CPoint(from.x + 50, from.y + 30));
+    EXPECT_GT(cache->stats.tilesRendered, rendered);
+    EXPECT_EQ(view->GetDragOverlay(), nullptr);
+    EXPECT_EQ(GetCurrentOverlayTask(), nullptr);
+    task.Undo();
+    EXPECT_EQ(jxn->GetPoint(), from);
 }
