@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "foundation/ReadChecks.h"
 #include "scenery/ScnObj.h"
 #include "track/Ctr.h"
 #include "track/TrackFixtures.h"
@@ -346,6 +347,19 @@ TEST_F(PasteTest, SceneryInTheClipShiftsAboveBothRanges)
     EXPECT_EQ(pasted->GetLayer(), 1);
     EXPECT_NE(t.FindScnObj(mine), nullptr);
     EXPECT_NE(T(40), nullptr);
+}
+
+// Numbers that would pass the top of the number range: nothing is pasted
+// and the selection stays.
+TEST_F(PasteTest, NothingIsPastedPastTheTopNumber)
+{
+    SetNumber(t.GetTrackList(), T(40), kMaxObjectNumber - 2);
+    T(kMaxObjectNumber - 2)->Select();
+    const State before = Snapshot();
+    CPasteTrackTask task(&layout, clip, CPoint(0, 0), -1);
+    EXPECT_TRUE(task.IsEmpty());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(T(kMaxObjectNumber - 2)->IsSelected());
 }
 
 // A transfer table and the scenery object it is drawn with keep naming each

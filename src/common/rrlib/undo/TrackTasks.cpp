@@ -182,17 +182,17 @@ CDelTrackSelTask::CDelTrackSelTask(Layout* layout, bool deselect) : CRRTask(layo
     }
     // A junction goes only with every track at it, so that no track that
     // stays loses an end.
-    auto free = [&](const Jxn* j) {
+    auto isFree = [&](const Jxn* j) {
         for (const JxnLink& link : j->GetLinks())
             if (const Track* t = tracks.FindTrack(link.track); t && !going.count(t))
                 return false;
         return true;
     };
     for (CObj* obj : tracks.GetJxnList().Items())
-        if (Jxn* j = AsJxn(obj); j && j->IsSelected() && free(j))
+        if (Jxn* j = AsJxn(obj); j && j->IsSelected() && isFree(j))
             take(j);
     for (Jxn* j : bridgeJxns)
-        if (free(j))
+        if (isFree(j))
             take(j);
 
     for (RRObj* obj : doomed)
@@ -244,7 +244,6 @@ CPasteTrackTask::CPasteTrackTask(Layout* layout, CObjList& clip, const CPoint& t
     CRect extent;
     clip.GetExtent(extent);
     const CPoint offset(extent.left - target.x, extent.top - target.y);
-    tracks.DeselectAll();
 
     // Above every number in use, so that no pasted object shares a number
     // with one already there. Scenery and the network have their own ranges;
@@ -262,9 +261,11 @@ CPasteTrackTask::CPasteTrackTask(Layout* layout, CObjList& clip, const CPoint& t
         highest = std::max(highest, tracks.GetHighestNumber(true));
     const int64_t delta = static_cast<int64_t>(highest) - lowest + 1;
     int32_t top = 0, bottom = 0;
-    if (flat.empty() || !AddToNumber(highestInClip, delta, top) || !AddToNumber(lowest, delta, bottom))
+    if (flat.empty() || !AddToNumber(highestInClip, delta, top) ||
+        !AddToNumber(lowest, delta, bottom))
         return;
     const int shift = static_cast<int>(delta);
+    tracks.DeselectAll();
     // References between pasted objects follow them; others stay.
     IdRemap renumbered;
     for (const RRObj* obj : flat)

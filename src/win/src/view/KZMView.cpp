@@ -19,11 +19,13 @@
 #include "track/Track.h"
 #include "track/LayoutDrawLock.h"
 #include "track/TrkPos.h"
+#include "trains/CarClipShapes.h"
 #include "trains/Trains.h"
 #include "view/LayoutImage.h"
 #include "view/LayoutPrintout.h"
 #include "view/PlateSys.h"
 #include "view/ViewServices.h"
+#include "view/tools/DragTask.h"
 #include "view/tools/Tool.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKZMView, CZoomView);
@@ -94,6 +96,8 @@ CKZMView::CKZMView()
 
 CKZMView::~CKZMView()
 {
+    if (m_dragOverlay)
+        m_dragOverlay->DetachView();
     DiscardPlateSys();
     if (GetCurrentTool().GetView() == this)
         GetCurrentTool().SetView(nullptr);
@@ -720,7 +724,11 @@ void CKZMView::PaintClient(wxDC& dc, const wxRect* update)
         return; // nothing new until a resize or a zoom builds it again
     UpdateLayerOptions();
     m_plateSys->SetUseBackgroundImage((displayFlags & VF_BACKGROUND) != 0);
-    m_plateSys->PaintToScreen(dc, clip);
+    if (m_dragOverlay)
+        m_plateSys->PaintWithOverlay(
+            dc, [this](wxDC& front, const CRect& r) { DrawDragOverlay(*this, front, r); }, clip);
+    else
+        m_plateSys->PaintToScreen(dc, clip);
     if (zoomChanged)
         RequestBackgroundRendering(clip);
 }
@@ -762,6 +770,8 @@ void CKZMView::DrawOverlayLayer(wxDC& dc, const CRect* rect)
     layout->GetTracks().DrawJxns(dc, rect, actionRings);
     if (displayFlags & VF_TRAINS) {
         const CRect visible = GetVisibleRect();
+        // The cars record their hiding shapes afresh.
+        GetCarClipShapes().ClearClipShapes();
         layout->GetTrains().Draw(dc, &visible);
     }
 }
@@ -781,7 +791,8 @@ void CKZMView::OnPaint()
         logical.InflateRect(1, 1);
         damaged.push_back(logical);
     }
-    if (damaged.size() > 1 && m_plateSys && m_plateSys->HasFront() &&
+    // A drag's feedback goes over the whole damaged area in one composition.
+    if (damaged.size() > 1 && !m_dragOverlay && m_plateSys && m_plateSys->HasFront() &&
         PixelsToLayout(1) == m_lastPaintUnits) {
         UpdateLayerOptions();
         m_plateSys->PaintDamaged(dc, damaged);
