@@ -774,6 +774,8 @@ void CKZMView::DrawOverlayLayer(wxDC& dc, const CRect* rect)
         GetCarClipShapes().ClearClipShapes();
         layout->GetTrains().Draw(dc, &visible);
     }
+    // The hover highlight is only ever on screen, over everything else.
+    m_hiliter.Redraw(dc);
 }
 
 void CKZMView::OnPaint()
