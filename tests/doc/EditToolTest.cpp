@@ -3,6 +3,8 @@
 // rubber band and its zoom, and a track end dropped on a circle's centre.
 #include <gtest/gtest.h>
 
+#include <wx/utils.h>
+
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "track/Ctr.h"
@@ -58,6 +60,7 @@ protected:
     void Click(const CPoint& p, int keys = 0)
     {
         tool.OnLButtonDown(*view, Px(p), keys);
+        wxMilliSleep(5); // a click is a release later than the press
         tool.OnLButtonUp(Px(p), keys);
     }
     void Drag(const CPoint& from, const CPoint& to, int keys = 0)
@@ -66,6 +69,7 @@ protected:
         const CPoint mid((from.x + to.x) / 2, (from.y + to.y) / 2);
         tool.OnMouseMove(*view, Px(mid), keys | MK_LBUTTON);
         tool.OnMouseMove(*view, Px(to), keys | MK_LBUTTON);
+        wxMilliSleep(5);
         tool.OnLButtonUp(Px(to), keys);
     }
     CTaskMgr& Undo() { return view->GetKZMDoc()->GetTaskMgr(); }

@@ -4,4 +4,4 @@
 #include "view/tools/DragTask.h"
 #include "undo/Task.h"
 class CObjList; class Layout; class Tool;
-bool SnapToCircleTangent(Tool& tool, CPoint& end, const CPoint& press, int skip);
+inline bool SnapToCircleTangent(Tool&, CPoint&, const CPoint&, int) { return false; }

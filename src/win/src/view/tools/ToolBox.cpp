@@ -1,5 +1,7 @@
 #include "view/tools/ToolBox.h"
 
+#include "view/tools/EditTool.h"
+
 namespace {
 
 struct ToolCommand {
@@ -18,6 +20,7 @@ ToolBox::ToolBox()
 {
     // Each tool class adds its one instance here.
     Add(std::make_unique<RunTool>());
+    Add(std::make_unique<EditTool>());
     if (Tool* run = FindTool(ToolKind::Run))
         SetCurrentTool(run);
 }
