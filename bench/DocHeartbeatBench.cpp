@@ -16,6 +16,7 @@
 #include <wx/timer.h>
 
 #include "BenchNetwork.h"
+#include "BenchProgram.h"
 #include "MessageBox.h"
 #include "app/DocWalk.h"
 #include "app/Heartbeat.h"
@@ -109,28 +110,5 @@ int main(int argc, char** argv)
     const std::string sample = std::string(std::getenv("VELMORANTIS_HOME")) + "/Sample.kzm";
     std::filesystem::copy_file(VM_SOURCE_DIR "/data/Layouts/Sample.kzm", sample,
                                std::filesystem::copy_options::overwrite_existing);
-    ScriptedMessageBoxes boxes; // no box may wait for an answer
-    auto* app = new CKZMApp;
-    wxApp::SetInstance(app);
-    std::string dataArg = "--data=" VM_SOURCE_DIR "/data";
-    char* wxArgv[] = {argv[0], dataArg.data(), const_cast<char*>(sample.c_str()), nullptr};
-    int wxArgc = 3;
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
-        return 1;
-    }
-    if (!app->CallOnInit()) {
-        std::fprintf(stderr, "the program did not start\n");
-        wxEntryCleanup();
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // Nothing to ask about at the end.
-    for (DocWalk docs(app->DocManager()); CKZMDoc* doc = docs.Next();)
-        doc->Modify(false);
-    app->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return RunBenchmarksInProgram(argc, argv, sample);
 }

@@ -13,6 +13,8 @@
 //     +----------+-----+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 #include <wx/bitmap.h>
@@ -31,6 +33,7 @@
 #include "track/Track.h"
 #include "track/TrackFixtures.h"
 #include "track/Tracks.h"
+#include "trains/CarClipShapes.h"
 #include "trains/CarMgrEx.h"
 #include "trains/CarTopImage.h"
 #include "trains/Train.h"
@@ -149,6 +152,19 @@ protected:
     }
 
     Track& TrackOf(int n) { return *layout.GetTracks().FindTrack(n); }
+
+    // A frame of tunnel tracks through the corners, grouped.
+    void AddTunnelFrame(const std::array<CPoint, 4>& corners)
+    {
+        Tracks& t = layout.GetTracks();
+        int c[4];
+        for (int k = 0; k < 4; ++k)
+            c[k] = AddJxn(t, corners[k].x, corners[k].y);
+        for (int k = 0; k < 4; ++k)
+            TrackOf(AddTrack(t, c[k], c[(k + 1) % 4])).flags |= RRF_TUNNEL;
+        t.RebuildAllJxnLinks();
+        layout.GroupFlaggedTracks();
+    }
 
     ScopedTestHome home;
     TopCatalog catalog;
@@ -272,14 +288,7 @@ TEST_F(CarDrawTest, ElevatedTracksAndTunnelFramesClip)
     over.flags &= ~RRF_OVERPASS;
 
     // The frame 600..900 × 400..600 around the car's back.
-    const CPoint pts[4] = {{600, 400}, {900, 400}, {900, 600}, {600, 600}};
-    int c[4];
-    for (int k = 0; k < 4; ++k)
-        c[k] = AddJxn(t, pts[k].x, pts[k].y);
-    for (int k = 0; k < 4; ++k)
-        TrackOf(AddTrack(t, c[k], c[(k + 1) % 4])).flags |= RRF_TUNNEL;
-    t.RebuildAllJxnLinks();
-    layout.GroupFlaggedTracks();
+    AddTunnelFrame({{{600, 400}, {900, 400}, {900, 600}, {600, 600}}});
     ASSERT_EQ(layout.GetTrackGroups().size(), 1u);
     img = DrawCars([&](wxDC& dc) { car.Draw(dc, false); });
     EXPECT_TRUE(PixelIs(img, Px(820), Px(500), kWhite, 10)); // inside the frame
@@ -313,6 +322,75 @@ TEST_F(CarDrawTest, OverheadSceneryClips)
         EXPECT_TRUE(IsRed(At(img, 1010, 462))); // beside the ellipse's curve
         EXPECT_TRUE(IsGreen(At(img, 1250, 500)));
     }
+}
+
+// What hides a car is recorded under its number for the cab view: a tunnel
+// frame as its four corners, scenery over the trains and an elevated track
+// as regions, a display boundary as the line across the car with the modes
+// of its two parts; a car nothing hides records nothing.
+TEST_F(CarDrawTest, HidingShapesAreRecordedUnderTheCarsNumber)
+{
+    SettingGuard clip(SettingNo::UseForegrScnClip);
+    GetSettings()[SettingNo::UseForegrScnClip].value = "1";
+    ClipDataList& hiding = GetCarClipShapes();
+    Tracks& t = layout.GetTracks();
+    Car& car = AddCar(0, left, 880); // from 780 to 1180
+    auto drawn = [&] {
+        hiding.ClearClipShapes();
+        DrawCars([&](wxDC& dc) { car.Draw(dc, false); });
+        return hiding.FindByKey(car.id);
+    };
+    EXPECT_TRUE(drawn().empty());
+
+    Track& over = TrackOf(AddTrack(t, AddJxn(t, 850, 200), AddJxn(t, 850, 800)));
+    over.flags |= RRF_OVERPASS;
+    ScnObj* s = ScnObj::ScnObjInRect(&t, CRect(1000, 450, 1100, 550), SCN_ELLIPSE);
+    s->SetOnTop(true);
+    t.GetScenery().Add(s);
+    s->ResolveLinks();
+    const std::array<CPoint, 4> frame = {{{600, 400}, {800, 400}, {800, 600}, {600, 600}}};
+    AddTunnelFrame(frame);
+
+    const std::vector<ClipData> shapes = drawn();
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_EQ(shapes[0].kind, ClipKind::Polygon);
+    ASSERT_EQ(shapes[0].points.size(), 4u);
+    for (const CPoint& p : shapes[0].points)
+        EXPECT_TRUE(std::find(frame.begin(), frame.end(), p) != frame.end()) << p.x << "," << p.y;
+    EXPECT_EQ(shapes[1].kind, ClipKind::Region); // the ellipse
+    ASSERT_TRUE(shapes[1].HasRegion());
+    EXPECT_TRUE(shapes[1].region->Contains(1050, 500));
+    EXPECT_FALSE(shapes[1].region->Contains(1005, 455));
+    EXPECT_EQ(shapes[2].kind, ClipKind::Region); // the elevated track
+    ASSERT_TRUE(shapes[2].HasRegion());
+    EXPECT_TRUE(shapes[2].region->Contains(850, 500));
+    EXPECT_FALSE(hiding.HasKey(car.id + 1));
+
+    // On an elevated track itself nothing hides the car.
+    TrackOf(left).flags |= RRF_OVERPASS;
+    EXPECT_TRUE(drawn().empty());
+    TrackOf(left).flags &= ~RRF_OVERPASS;
+}
+
+TEST_F(CarDrawTest, DisplayBoundaryIsRecordedAsALineAcrossTheCar)
+{
+    ClipDataList& hiding = GetCarClipShapes();
+    TrackOf(right).SetHidden(true);
+    TrackOf(right).flags |= RRF_CARS_INVISIBLE;
+    layout.GetTracks().FindJxn(mid)->flags |= RRF_DISPLAY_BOUNDARY;
+    Car& car = AddCar(0, left, 850); // front end over the hidden track
+    hiding.ClearClipShapes();
+    DrawCars([&](wxDC& dc) { car.Draw(dc, false); });
+    const std::vector<ClipData> shapes = hiding.FindByKey(car.id);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0].kind, ClipKind::TwoPoints);
+    ASSERT_EQ(shapes[0].points.size(), 2u);
+    for (const CPoint& p : shapes[0].points) {
+        EXPECT_NEAR(p.x, 1000, 1); // square to the track at the junction
+        EXPECT_NEAR(p.y, 500, 60);
+    }
+    EXPECT_EQ(shapes[0].valueA, 2); // the front part is hidden
+    EXPECT_EQ(shapes[0].valueB, 0); // the back part shows
 }
 
 // A loaded wagon drawn as an outline shows two lines along it in the load

@@ -128,10 +128,8 @@ void Hiliter::ShowPointMark(wxDC& dc, const CPoint& pt, bool filled)
 
 void Hiliter::ShowLine(wxDC& dc, const CPoint& p, const CPoint& q)
 {
-    Clear();
-    point1 = p;
-    point2 = q;
-    ShowKind(dc, HiliteKind::Line);
+    SetLine(p, q);
+    Draw(dc, kind);
 }
 
 void Hiliter::ShowRect(wxDC& dc, const CRect& r)
@@ -143,23 +141,20 @@ void Hiliter::ShowRect(wxDC& dc, const CRect& r)
 
 void Hiliter::ShowCircle(wxDC& dc, const Circle& c)
 {
-    Clear();
-    circle = c;
-    ShowKind(dc, HiliteKind::Circle);
+    SetCircle(c);
+    Draw(dc, kind);
 }
 
 void Hiliter::ShowArc(wxDC& dc, const CArc& a)
 {
-    Clear();
-    arc = a;
-    ShowKind(dc, HiliteKind::Arc);
+    SetArc(a);
+    Draw(dc, kind);
 }
 
 void Hiliter::ShowPoints(wxDC& dc, const std::vector<CPoint>& pts)
 {
-    Clear();
-    points = pts;
-    ShowKind(dc, HiliteKind::Outline);
+    SetPoints(pts);
+    Draw(dc, kind);
 }
 
 void Hiliter::ShowSet(wxDC& dc, const HiliteSet& s)
@@ -167,6 +162,37 @@ void Hiliter::ShowSet(wxDC& dc, const HiliteSet& s)
     Clear();
     set = s;
     set.Draw(dc, *this);
+    kind = HiliteKind::Set;
+}
+
+void Hiliter::SetLine(const CPoint& p, const CPoint& q)
+{
+    point1 = p;
+    point2 = q;
+    kind = HiliteKind::Line;
+}
+
+void Hiliter::SetCircle(const Circle& c)
+{
+    circle = c;
+    kind = HiliteKind::Circle;
+}
+
+void Hiliter::SetArc(const CArc& a)
+{
+    arc = a;
+    kind = HiliteKind::Arc;
+}
+
+void Hiliter::SetPoints(const std::vector<CPoint>& pts)
+{
+    points = pts;
+    kind = HiliteKind::Outline;
+}
+
+void Hiliter::SetSet(const HiliteSet& s)
+{
+    set = s;
     kind = HiliteKind::Set;
 }
 

@@ -54,6 +54,13 @@ public:
     void ShowArc(wxDC& dc, const CArc& arc);
     void ShowPoints(wxDC& dc, const std::vector<CPoint>& pts);
     void ShowSet(wxDC& dc, const HiliteSet& set);
+    // The same shapes kept without drawing them, for an owner that draws the
+    // highlight in its own paint (Redraw) after repainting its bounds.
+    void SetLine(const CPoint& p, const CPoint& q);
+    void SetCircle(const Circle& c);
+    void SetArc(const CArc& arc);
+    void SetPoints(const std::vector<CPoint>& pts);
+    void SetSet(const HiliteSet& set);
     // Forgets the highlight (nothing is erased); whether one was shown.
     bool Clear();
     // Shows the current highlight again, after the owner repainted.

@@ -53,6 +53,8 @@ public:
     // --- drawing marks (TrackDraw.cpp)
     // Highlight square, action ring and, at a switch, the route marks.
     void DrawMarks(wxDC& dc, bool routeMarks, bool actionRings);
+    // The filled square of a highlighted junction.
+    void DrawHiliteSquare(wxDC& dc) const;
     // A filled square DistFromSwitch along the link's piece.
     void DrawLinkMark(wxDC& dc, int linkIndex, COLORREF color);
     // --- end of drawing marks

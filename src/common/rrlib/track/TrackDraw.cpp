@@ -429,6 +429,15 @@ void Jxn::DrawLinkMark(wxDC& dc, int linkIndex, COLORREF color)
     FillSquareAt(dc, at, s.GetIntMemo(SettingNo::HiliteSize), color);
 }
 
+void Jxn::DrawHiliteSquare(wxDC& dc) const
+{
+    const int h = GetSettings().GetIntMemo(SettingNo::HiliteSize);
+    const CRect sq = RectAroundPoint(m_pt, 2 * h);
+    wxDCPenChanger pen(dc, *wxTRANSPARENT_PEN);
+    wxDCBrushChanger brush(dc, wxBrush(ToWxColour(kHilite1Color)));
+    dc.DrawRectangle(sq.left, sq.top, sq.Width(), sq.Height());
+}
+
 void Jxn::DrawMarks(wxDC& dc, bool routeMarks, bool actionRings)
 {
     if (flags & RRF_DEFUNCT)
@@ -438,9 +447,7 @@ void Jxn::DrawMarks(wxDC& dc, bool routeMarks, bool actionRings)
     CRect sq = RectAroundPoint(m_pt, h);
     if (IsHighlighted()) {
         sq.InflateRect(h, h);
-        wxDCPenChanger pen(dc, *wxTRANSPARENT_PEN);
-        wxDCBrushChanger brush(dc, wxBrush(ToWxColour(kHilite1Color)));
-        dc.DrawRectangle(sq.left, sq.top, sq.Width(), sq.Height());
+        DrawHiliteSquare(dc);
     }
     if (flags & kJxnBarFlag) {
         const int q = sq.Width() / 4;

@@ -151,6 +151,9 @@ public:
     void ClearListsChanged() { m_listsChanged = false; }
     void SetNextSwitchMark(int jxnNumber) { m_nextSwitchMark = jxnNumber; }
     int GetNextSwitchMark() const { return m_nextSwitchMark; }
+    // The junction under the mouse (-1 none), marked by DrawJxns.
+    void SetHoverJxn(int jxnNumber) { m_hoverJxn = jxnNumber; }
+    int GetHoverJxn() const { return m_hoverJxn; }
 
     // Lookup by number; null when the list has no object of that number.
     Track* FindTrack(int number) const;
@@ -383,6 +386,7 @@ private:
     // The geometry every rescale step maps from (shared_ptr: the type is private to editing).
     std::shared_ptr<RescaleSnapshot> m_rescaleShot;
     int32_t m_nextSwitchMark = -1;
+    int32_t m_hoverJxn = -1;
     bool m_listsChanged = false;
     // --- labels: the label map and the two label fonts (TrackLabels.cpp)
     std::unique_ptr<TrackLabelCache, TrackLabelCacheDeleter> m_labelCache;

@@ -392,8 +392,11 @@ void Tracks::DrawJxns(wxDC& dc, const CRect* clip, bool actionRings)
     }
     for (CObj* obj : m_jxns.Items()) {
         Jxn* j = AsJxn(obj);
-        if (j && !j->IsConcealed() && Meets(clip ? &c : nullptr, *j))
-            j->DrawMarks(dc, true, actionRings);
+        if (!j || j->IsConcealed() || !Meets(clip ? &c : nullptr, *j))
+            continue;
+        if (j->id == m_hoverJxn && !j->IsHighlighted() && !(j->flags & RRF_DEFUNCT))
+            j->DrawHiliteSquare(dc);
+        j->DrawMarks(dc, true, actionRings);
     }
 }
 

@@ -3,7 +3,8 @@
 // scenery drawn over the trains or under an elevated track, split where it
 // spans a change of display, with load marks, the selection cross, end
 // highlights and the text on its top. Clips are taken out of the
-// context's clip in layout units and given back when the drawing ends.
+// context's clip in layout units and given back when the drawing ends;
+// each is also recorded as a hiding shape of the car for the cab view.
 #include <cmath>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "track/Track.h"
 #include "track/Tracks.h"
 #include "trains/Car.h"
+#include "trains/CarClipShapes.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 
@@ -86,8 +88,11 @@ bool BoxesMeet(const CRect& a, const CRect& b)
 // Takes out of the clip what lies over the car: tunnel frames the car's
 // track does not lead into, then scenery drawn over the trains and elevated
 // tracks that cross it. A car on an elevated track is never hidden.
-void ClipOutCovers(DrawSurface& surface, Tracks& tracks, const Track& track, const CRect& bounds)
+// What is taken out is recorded under the car's number.
+void ClipOutCovers(DrawSurface& surface, Tracks& tracks, const Track& track, const CRect& bounds,
+                   int32_t carNumber)
 {
+    ClipDataList& hiding = GetCarClipShapes();
     if (track.flags & RRF_OVERPASS)
         return;
     if (Layout* layout = tracks.GetLayout()) {
@@ -107,6 +112,7 @@ void ClipOutCovers(DrawSurface& surface, Tracks& tracks, const Track& track, con
             ShapeOutline frame = Polygon(quad.data(), 4, true);
             frame.rule = ShapeOutline::Rule::EvenOdd;
             surface.ClipOut(frame);
+            hiding.AddPolygon(quad.data(), 4, carNumber);
         }
     }
     if (!SettingOn(SettingNo::UseForegrScnClip))
@@ -117,7 +123,9 @@ void ClipOutCovers(DrawSurface& surface, Tracks& tracks, const Track& track, con
             s->GetRotationChain(chain);
         const RotationList* turns = chain.empty() ? nullptr : &chain;
         const Renderer* r = s->Render(turns, nullptr);
-        surface.ClipOut(r->MakeRotatedRegion(surface, false, turns, false));
+        const ShapeRegion region = r->MakeRotatedRegion(surface, false, turns, false);
+        surface.ClipOut(region);
+        hiding.AddRegion(region, carNumber);
     }
     // Only elevated pieces matter; their flag is tested before their bounds.
     for (CObj* obj : tracks.GetTrackList().Items()) {
@@ -132,7 +140,10 @@ void ClipOutCovers(DrawSurface& surface, Tracks& tracks, const Track& track, con
         if (!BoxesMeet(tb, bounds))
             continue;
         const std::vector<CPoint> band = t->GetOutlinePolygon();
-        surface.ClipOut(Polygon(band.data(), static_cast<int>(band.size()), true));
+        ShapeRegion region;
+        region.figures.push_back(Polygon(band.data(), static_cast<int>(band.size()), true));
+        surface.ClipOut(region);
+        hiding.AddRegion(region, carNumber);
     }
 }
 
@@ -185,7 +196,7 @@ void Car::Draw(wxDC& dc, bool noLabel)
     if (!surface.IsOk())
         return;
     if (track && tracks)
-        ClipOutCovers(surface, *tracks, *track, rect);
+        ClipOutCovers(surface, *tracks, *track, rect, id);
     DrawBody(dc, noLabel);
 
     if (flags & (CARF_HILITE | CARF_BACK_POINTED | CARF_FRONT_POINTED)) {
@@ -326,6 +337,8 @@ void Car::DrawSplit(wxDC& dc, int jxnNumber, bool foundAhead, bool marks, bool n
         DrawClipped(dc, own->GetDisplayMode(), ShapeOutline(), marks, noLabel);
         return;
     }
+    // The cab view cuts its picture along the same line.
+    GetCarClipShapes().AddTwoPoints(x0, x1, id, frontMode, backMode);
     const CPoint frontPart[4] = {c[0], c[1], x1, x0};
     const CPoint backPart[4] = {x0, x1, c[2], c[3]};
     DrawClipped(dc, frontMode, Polygon(backPart, 4, true), marks, noLabel);

@@ -20,6 +20,7 @@
 #include "track/Track.h"
 #include "track/LayoutDrawLock.h"
 #include "track/TrkPos.h"
+#include "trains/CarClipShapes.h"
 #include "trains/Trains.h"
 #include "view/LayoutImage.h"
 #include "view/LayoutPrintout.h"
@@ -772,8 +773,12 @@ void CKZMView::DrawOverlayLayer(wxDC& dc, const CRect* rect)
     layout->GetTracks().DrawJxns(dc, rect, actionRings);
     if (displayFlags & VF_TRAINS) {
         const CRect visible = GetVisibleRect();
+        // The cars record their hiding shapes afresh.
+        GetCarClipShapes().ClearClipShapes();
         layout->GetTrains().Draw(dc, &visible);
     }
+    // The hover highlight is only ever on screen, over everything else.
+    m_hiliter.Redraw(dc);
 }
 
 void CKZMView::OnPaint()

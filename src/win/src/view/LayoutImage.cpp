@@ -15,6 +15,7 @@
 #include "foundation/StringHelpers.h"
 #include "scenery/DrawUtil.h"
 #include "track/Layout.h"
+#include "trains/CarClipShapes.h"
 #include "trains/Trains.h"
 #include "view/DisplayFlags.h"
 
@@ -94,6 +95,8 @@ void DrawTrainsInRect(Layout& layout, wxDC& dc, const CRect& rect, uint32_t flag
     // Car numbers on tops are read from the layout's copy of the flags.
     const uint32_t saved = layout.GetDisplayFlags();
     layout.SetDisplayFlags((saved & ~VF_CAR_IDS) | (flags & VF_CAR_IDS));
+    // The cars record their hiding shapes afresh.
+    GetCarClipShapes().ClearClipShapes();
     layout.GetTrains().Draw(dc, &rect);
     layout.SetDisplayFlags(saved);
 }
