@@ -46,10 +46,20 @@ std::optional<ToolKind> ToolKindForCommand(int commandId)
     return std::nullopt;
 }
 
-bool RunToolCommand(int commandId)
+namespace {
+
+// The built tool a command selects; null when none.
+Tool* ToolForCommand(int commandId)
 {
     const std::optional<ToolKind> kind = ToolKindForCommand(commandId);
-    Tool* tool = kind ? FindTool(*kind) : nullptr;
+    return kind ? FindTool(*kind) : nullptr;
+}
+
+} // namespace
+
+bool RunToolCommand(int commandId)
+{
+    Tool* tool = ToolForCommand(commandId);
     if (!tool)
         return false;
     SwitchTool(*tool);
@@ -58,13 +68,11 @@ bool RunToolCommand(int commandId)
 
 bool IsToolCommandEnabled(int commandId)
 {
-    const std::optional<ToolKind> kind = ToolKindForCommand(commandId);
-    return kind && FindTool(*kind) != nullptr;
+    return ToolForCommand(commandId) != nullptr;
 }
 
 bool IsToolCommandChecked(int commandId)
 {
-    const std::optional<ToolKind> kind = ToolKindForCommand(commandId);
-    Tool* tool = kind ? FindTool(*kind) : nullptr;
+    Tool* tool = ToolForCommand(commandId);
     return tool && tool == &GetCurrentTool();
 }
