@@ -14,7 +14,9 @@
 #include "track/Ctr.h"
 #include "track/Jxn.h"
 #include "track/Tracks.h"
+#include "trains/CarClipShapes.h"
 #include "ui/ScreenGrab.h"
+#include "view/DisplayFlags.h"
 #include "view/KZMView.h"
 #include "view/tools/DragTask.h"
 #include "view/tools/Hover.h"
@@ -304,4 +306,17 @@ TEST_F(HoverTest, HoverOverATrackShowsTheHighlightAndLeavingItRepaintsWhereItWas
         uitest::SaveScreenshot(over, "hover_over");
         uitest::SaveScreenshot(after, "hover_after");
     }
+}
+
+TEST_F(HoverTest, TrainsAreDrawnAfreshOnlyWhileShown)
+{
+    ClipDataList& clips = GetCarClipShapes();
+    const CPoint square[] = {{0, 0}, {10, 0}, {10, 10}};
+    wxBitmap bmp(64, 64);
+    wxMemoryDC dc(bmp);
+    clips.AddPolygon(square, 3, 7);
+    DrawTrainsInRect(dc, 0, *view->GetLayout(), CRect(0, 0, 4800, 2400));
+    EXPECT_EQ(clips.GetCount(), 1u) << "trains hidden: nothing drawn";
+    DrawTrainsInRect(dc, VF_TRAINS, *view->GetLayout(), CRect(0, 0, 4800, 2400));
+    EXPECT_EQ(clips.GetCount(), 0u) << "the cars' clip shapes start afresh";
 }

@@ -91,6 +91,13 @@ TEST_F(ZoomViewTest, EveryZoomInStaysWithin32Bits)
     const float before = view->GetZoomFactor();
     view->ZoomOut();
     EXPECT_FLOAT_EQ(view->GetZoomFactor(), before / kZoomStep);
+    // A layout grown ten times at the limit is measured again, clamped.
+    for (int i = 0; i < 200; ++i)
+        view->ZoomIn();
+    view->GetLayout()->SetWidth(64000);
+    view->GetLayout()->SetHeight(32000);
+    view->ApplyLayoutSize(false);
+    check("layout grown at the limit");
 }
 
 TEST_F(ZoomViewTest, SmallDocumentIsCentredAndDoesNotScroll)

@@ -39,6 +39,7 @@
 #include "trains/AarCodes.h"
 #include "trains/CarKinds.h"
 #include "trains/LoadManager.h"
+#include "view/tools/ToolBox.h"
 
 namespace {
 
@@ -89,6 +90,16 @@ wxBEGIN_EVENT_TABLE(CKZMApp, wxApp)
     EVT_UPDATE_UI(ID_STOP_ALL, CKZMApp::OnUpdateStopAll)
     EVT_UPDATE_UI(ID_START_ALL, CKZMApp::OnUpdateStartAll)
     EVT_UPDATE_UI(ID_REWIND_ALL, CKZMApp::OnUpdateRewindAll)
+    EVT_MENU(ID_TOOL_STRAIGHT, CKZMApp::OnToolCommand)
+    EVT_MENU(ID_TOOL_CIRCLE, CKZMApp::OnToolCommand)
+    EVT_MENU(ID_TOOL_EDIT_TRACK, CKZMApp::OnToolCommand)
+    EVT_MENU(ID_TOOL_TURNTABLE, CKZMApp::OnToolCommand)
+    EVT_MENU(ID_TOOL_RUN, CKZMApp::OnToolCommand)
+    EVT_UPDATE_UI(ID_TOOL_STRAIGHT, CKZMApp::OnUpdateToolCommand)
+    EVT_UPDATE_UI(ID_TOOL_CIRCLE, CKZMApp::OnUpdateToolCommand)
+    EVT_UPDATE_UI(ID_TOOL_EDIT_TRACK, CKZMApp::OnUpdateToolCommand)
+    EVT_UPDATE_UI(ID_TOOL_TURNTABLE, CKZMApp::OnUpdateToolCommand)
+    EVT_UPDATE_UI(ID_TOOL_RUN, CKZMApp::OnUpdateToolCommand)
 wxEND_EVENT_TABLE()
 
 CKZMApp::CKZMApp() = default;
@@ -149,6 +160,7 @@ bool CKZMApp::OnInit()
     SetTraceMessagePump(m_tracePump.get());
     m_modelServices = std::make_unique<CAppModelServices>(*this);
     m_previousModelServices = SetModelServices(m_modelServices.get());
+    m_toolBox = std::make_unique<ToolBox>();
     AppStartupServices& steps = GetAppStartupServices();
 
     // The settings catalogue, and the copy Save Preferences compares with.
@@ -262,6 +274,17 @@ void CKZMApp::OpenStartDocument(bool splashShown)
         SendMainCommand(ID_OPEN_LAYOUT);
 }
 
+void CKZMApp::OnToolCommand(wxCommandEvent& event)
+{
+    RunToolCommand(event.GetId());
+}
+
+void CKZMApp::OnUpdateToolCommand(wxUpdateUIEvent& event)
+{
+    event.Enable(IsToolCommandEnabled(event.GetId()));
+    event.Check(IsToolCommandChecked(event.GetId()));
+}
+
 int CKZMApp::OnExit()
 {
     AppStartupServices& steps = GetAppStartupServices();
@@ -282,6 +305,8 @@ int CKZMApp::OnExit()
         SetDocServices(nullptr);
     delete m_docManager;
     m_docManager = nullptr;
+    // After the views, which the tools may still be working in.
+    m_toolBox.reset();
     // After the layouts, whose closing stops their sounds.
     theSoundMgr.Close();
     ReleaseServices();

@@ -30,6 +30,7 @@ class CAppViewServices;
 class ViewServices;
 class CKZMDoc;
 class LoadManager;
+class ToolBox;
 class wxDocTemplate;
 
 
@@ -147,6 +148,9 @@ private:
     void OnUpdateStopAll(wxUpdateUIEvent& event);
     void OnUpdateStartAll(wxUpdateUIEvent& event);
     void OnUpdateRewindAll(wxUpdateUIEvent& event);
+    // The tool-switch commands and their checked buttons.
+    void OnToolCommand(wxCommandEvent& event);
+    void OnUpdateToolCommand(wxUpdateUIEvent& event);
 
     wxWeakRef<CMainFrame> m_frame; // cleared when the frame is destroyed
     CarMgrEx m_carMgr;
@@ -162,6 +166,7 @@ private:
     std::unique_ptr<CAppViewServices> m_viewServices;
     ViewServices* m_previousViewServices = nullptr; // put back at exit
     std::unique_ptr<LoadManager> m_loadManager; // made before the code table is read
+    std::unique_ptr<ToolBox> m_toolBox; // the mouse tools, from start to exit
     CString m_dataFolder;
     CString m_startDocument;
     bool m_restart = false;

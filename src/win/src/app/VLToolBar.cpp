@@ -13,6 +13,7 @@
 #include "foundation/Settings.h"
 #include "foundation/TextForms.h"
 #include "foundation/Tokenizer.h"
+#include "view/tools/ToolBox.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ void CreateFrameToolBar(wxFrame& frame, long style, int id, CVLToolBar& bar, con
         const wxBitmapBundle disabled =
             bitmap.IsOk() ? wxBitmapBundle(bitmap.ConvertToDisabled()) : wxBitmapBundle();
         bar.AddTool(UiIdForCommand(b.command), wxString::FromUTF8(b.label), image, disabled,
-                    wxITEM_NORMAL, wxString::FromUTF8(b.label), wxEmptyString, nullptr);
+                    ToolKindForCommand(b.command) ? wxITEM_CHECK : wxITEM_NORMAL,
+                    wxString::FromUTF8(b.label), wxEmptyString, nullptr);
     }
     bar.SetLabel(wxString::FromUTF8(def.title));
     bar.SetName(wxString::FromUTF8(def.title));

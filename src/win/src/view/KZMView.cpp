@@ -15,6 +15,7 @@
 #include "kit/KeyMap.h"
 #include "kit/ModelessMgr.h"
 #include "scenery/DrawUtil.h"
+#include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "track/LayoutDrawLock.h"
@@ -99,8 +100,8 @@ CKZMView::~CKZMView()
     if (m_dragOverlay)
         m_dragOverlay->DetachView();
     DiscardPlateSys();
-    if (GetCurrentTool().GetView() == this)
-        GetCurrentTool().SetView(nullptr);
+    // A gesture begun here must not reach the closed view.
+    ForgetViewInTools(this);
 }
 
 CKZMDoc* CKZMView::GetKZMDoc() const
@@ -145,6 +146,10 @@ bool CKZMView::OnClose(bool deleteWindow)
     if (!wxView::OnClose(deleteWindow))
         return false;
     Activate(false);
+    // A gesture under way here ends with the window, not at a late release.
+    if (GetCanvas() && GetCanvas()->HasCapture())
+        GetCanvas()->ReleaseMouse();
+    ForgetViewInTools(this);
     // The dialogs go with the window, before the frame they are bound to.
     if (m_modeless) {
         m_modeless->CloseAll();
@@ -242,6 +247,8 @@ void CKZMView::OnUpdate(wxView*, wxObject* hint)
 
 void CKZMView::OnZoomChanged()
 {
+    // A refit on resize changes the zoom without discarding the cache.
+    m_layoutUnitsPerPixel = 0.0;
     GetSettings().SetBool(SettingNo::ZoomOnDrag, false);
     GetViewServices().OnZoomChanged(*this);
 }
@@ -528,6 +535,24 @@ void CKZMView::RefreshLayoutRect(const CRect& rect, bool invalidate)
     }
     if (invalidate)
         InvalidateLayoutRect(rect);
+}
+
+bool CKZMView::ThrowJunction(int jxnNumber, bool redrawOnly, int route, bool /*ignoreOwnTrain*/)
+{
+    CKZMDoc* doc = GetKZMDoc();
+    Jxn* jxn = doc ? doc->GetLayout().GetTracks().FindJxn(jxnNumber) : nullptr;
+    if (!jxn)
+        return false;
+    if (!redrawOnly) {
+        if (route >= 0 && route < jxn->GetRouteCount())
+            jxn->SetCurrentRoute(route);
+        else
+            jxn->ThrowSwitch();
+        GetViewServices().NotifyJxnChanged(jxnNumber, *doc);
+    }
+    LayoutRectHint hint(1, jxn->GetHiliteRect());
+    doc->UpdateAllViews(nullptr, &hint);
+    return true;
 }
 
 void CKZMView::RefreshAndNotify(const CRect& rect, bool notify, int hint)

@@ -131,6 +131,12 @@ public:
     int GetScrollableAxes() const;
     bool CanDragView() const;
 
+    // --- junctions
+    // Throws the junction to its next route (or to route when it is one of
+    // its routes) and repaints it in every view of the document; with
+    // redrawOnly it is only repainted. False when there is no such junction.
+    bool ThrowJunction(int jxn, bool redrawOnly, int route, bool ignoreOwnTrain);
+
     // --- refreshing (the render cache is reached from these alone)
     void InvalidateLayoutRect(const CRect& rect);
     void InvalidateAll(bool erase);

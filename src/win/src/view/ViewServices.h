@@ -53,6 +53,9 @@ public:
     virtual void TrackSelectionMayHaveChanged(CKZMView& /*view*/) {}
     // A junction's route changed (for the cab view).
     virtual void NotifyJxnChanged(int /*jxnNumber*/, CKZMDoc& /*doc*/) {}
+    // A tool changed the selected car: the chooser sheet, the document's
+    // selection and the control panels follow.
+    virtual void OnSelectedCarChanged(CKZMView& /*view*/) {}
 };
 
 // The registered services, else the do-nothing default.

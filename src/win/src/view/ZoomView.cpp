@@ -63,6 +63,9 @@ ZoomCanvas::ZoomCanvas(wxWindow* parent, CZoomView* view)
 // The frame may take the canvas with it before the view goes.
 ZoomCanvas::~ZoomCanvas()
 {
+    // A window destroyed while it holds the mouse leaves the capture dangling.
+    if (HasCapture())
+        ReleaseMouse();
     if (m_view)
         m_view->m_canvas = nullptr;
 }

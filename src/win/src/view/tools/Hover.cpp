@@ -359,7 +359,6 @@ void DrawTrainsInRect(wxDC& dc, uint32_t displayFlags, Layout& layout, const CRe
 {
     if (!(displayFlags & VF_TRAINS))
         return;
-    // TODO(widgets): GetCarClipShapes().ClearClipShapes() here once the car
-    // clip-shape list is merged; the cars record their hiding shapes afresh.
+    // The picture helper empties the cars' clip-shape list before it draws.
     DrawTrainsInRect(layout, dc, rect, displayFlags);
 }

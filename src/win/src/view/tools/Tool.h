@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,7 @@ class CKZMView;
 class CTask;
 class Layout;
 class RRObj;
+class ScnObj;
 class Tracks;
 
 // Which of the program's tools a tool is; the view compares against these.
@@ -61,6 +63,8 @@ constexpr int64_t kClickMilliseconds = 1000;
 
 // The document's Refresh command, sent to the view after each gesture.
 constexpr int kToolRefreshCommand = 174;
+// The program's own cursors: this plus the frog number of the snapped angle.
+constexpr int kFrogCursorBase = 440;
 
 // A point of a gesture, kept in client pixels and in layout units.
 struct ToolPoint {
@@ -121,6 +125,10 @@ public:
     void AttachView(CKZMView* view);
     // Remembers the view only.
     void SetView(CKZMView* view) { m_view = view; }
+    // The view is closing: when the tool works or draws in it, the view,
+    // the mapping, the press state and the drag task go, so that a late
+    // release does nothing.
+    void ForgetView(CKZMView* view);
     CKZMView* GetView() const { return m_view; }
     // Null without a view or document.
     CKZMDoc* GetDoc() const;
@@ -195,6 +203,12 @@ protected:
     wxRect ToPixels(const CRect& layout) const;
     CRect ToLayout(const wxRect& pixels) const;
     bool HasMapping() const { return m_mapping.has_value(); }
+    // The scenery tool's object the scenery hit test compares with; none
+    // for the other tools.
+    virtual const ScnObj* GetHitSceneryObject() const { return nullptr; }
+    // With the scenery tool and one scenery object selected: the resize
+    // handle under the cursor; 0 for none or the body.
+    int GetHandleUnderCursor();
     void SetDragTask(std::unique_ptr<CDragTask> task);
     std::unique_ptr<CDragTask> ReleaseDragTask();
     static int64_t NowMs();
@@ -256,3 +270,12 @@ Tool* FindTool(ToolKind kind);
 // tests' stand-ins).
 void RegisterTool(Tool* tool);
 void UnregisterTool(Tool* tool);
+// Every tool forgets the view (its destructor calls this).
+void ForgetViewInTools(CKZMView* view);
+
+// Builds the undo task of an arrow-key nudge: the selection moved by
+// (dx, dy), or, with a handle, the one selected scenery object resized at
+// it. Null does nothing. The move-task code registers it.
+using NudgeTaskMaker =
+    std::function<std::unique_ptr<CTask>(Layout& layout, int dx, int dy, int handle)>;
+void SetNudgeTaskMaker(NudgeTaskMaker maker);
