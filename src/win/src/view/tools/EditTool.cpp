@@ -18,7 +18,6 @@
 #include "view/KZMView.h"
 #include "view/ViewServices.h"
 #include "view/tools/Hover.h"
-#include "view/tools/EditStandIns.h"
 
 namespace {
 
@@ -110,8 +109,12 @@ bool EditTool::PressOnObject(const CPoint& at, int number, int kind, RRObj* obje
     if (object->IsSelected()) {
         if (keyFlags & MK_CONTROL)
             PasteCopyOfSelection();
+        // The copy is what moves: the pressed junction itself must not be
+        // dropped anywhere.
+        if (m_pastedOnPress)
+            m_draggedJxn = -1;
         auto task = std::make_unique<CDragSelectionTask>(view, GetLayout(), GetHitTolerance(),
-                                                         view->GetPlateSys(), isJxn ? number : -1);
+                                                         view->GetPlateSys(), m_draggedJxn);
         task->SetFeedbackAreaFn(RedrawHighlight);
         task->SetOverlayFn(DrawOverlayObjects);
         task->BeginDrag(at, keyFlags);
@@ -159,24 +162,8 @@ bool EditTool::OnMouseMove(CKZMView& view, const wxPoint& point, int keyFlags)
         keyFlags |= MK_NO_HOVER;
     if (!Tool::OnMouseMove(view, point, keyFlags))
         return false;
-    if (!m_pressed || !m_dragTask)
-        return true;
-    if (m_rubberBand) {
+    if (m_pressed && m_dragTask)
         m_dragTask->TrackDrag(m_move.layout, keyFlags);
-        return true;
-    }
-    if (m_draggedJxn != -1 && hoverKind == static_cast<int>(KIND_CIRCLE)) {
-        Tracks* tracks = GetLayoutTracks();
-        const Jxn* jxn = tracks ? tracks->FindJxn(m_draggedJxn) : nullptr;
-        const Track* first = jxn ? jxn->GetLinkTrack(0) : nullptr;
-        if (first) {
-            const int farNumber =
-                first->GetStartJxn() == m_draggedJxn ? first->GetEndJxn() : first->GetStartJxn();
-            if (const Jxn* far = tracks->FindJxn(farNumber))
-                SnapToCircleTangent(*this, m_move.layout, far->GetPoint(), -1);
-        }
-    }
-    m_dragTask->TrackDrag(m_move.layout, keyFlags);
     return true;
 }
 
