@@ -1,5 +1,8 @@
 #include "view/tools/ToolBox.h"
 
+#include "view/tools/CircleTool.h"
+#include "view/tools/TrackTool.h"
+
 namespace {
 
 struct ToolCommand {
@@ -18,6 +21,9 @@ ToolBox::ToolBox()
 {
     // Each tool class adds its one instance here.
     Add(std::make_unique<RunTool>());
+    Add(std::make_unique<TrackTool>());
+    Add(std::make_unique<CircleTool>());
+    Add(std::make_unique<TurntableTool>());
     if (Tool* run = FindTool(ToolKind::Run))
         SetCurrentTool(run);
 }
