@@ -1,6 +1,8 @@
 #include "view/tools/ToolBox.h"
 
+#include "view/tools/CircleTool.h"
 #include "view/tools/EditTool.h"
+#include "view/tools/TrackTool.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ ToolBox::ToolBox()
 {
     // Each tool class adds its one instance here.
     Add(std::make_unique<RunTool>());
+    Add(std::make_unique<TrackTool>());
+    Add(std::make_unique<CircleTool>());
+    Add(std::make_unique<TurntableTool>());
     Add(std::make_unique<EditTool>());
     if (Tool* run = FindTool(ToolKind::Run))
         SetCurrentTool(run);

@@ -25,9 +25,6 @@ namespace {
 
 // Angle snapping takes the nearest enabled angle this close, in degrees.
 constexpr double kAngleSnapDegrees = 5.0;
-// Until the framework names it: the cursor of the snapped angle is this
-// plus the angle's table index.
-constexpr int kFrogCursorBase = 440;
 constexpr int kArrowCursor = 32512;
 
 } // namespace
