@@ -76,7 +76,7 @@ Network Shoot(Tracks& t)
             ++n.switches;
     }
     for (CObj* obj : t.GetCtrList().Items())
-        if (auto* c = dynamic_cast<Ctr*>(obj); c->GetType() == RRT_CIR && !(c->flags & RRF_DEFUNCT))
+        if (auto* c = dynamic_cast<Ctr*>(obj); c->GetType() != RRT_TTB && !(c->flags & RRF_DEFUNCT))
             ++n.circles;
     return n;
 }

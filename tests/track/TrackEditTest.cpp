@@ -144,6 +144,20 @@ TEST_F(LayAcrossTest, SplittingAnExistingJunctionOnTheTrackRecordsItsMove)
     EXPECT_EQ(t.FindJxn(loose)->GetPoint(), CPoint(600, 8));
 }
 
+TEST(LayFromJunctionTest, StartingAtACurvesEndJunctionSplitsNothing)
+{
+    Layout layout;
+    Tracks& t = layout.GetTracks();
+    // A quarter circle of radius 1000 about (0, 0), from (1000, 0) to (0, 1000).
+    const int s = AddJxn(t, 1000, 0), e = AddJxn(t, 0, 1000);
+    t.NewCurve(s, e, CPoint(0, 0), 1000, false, false);
+    t.RebuildAllJxnLinks();
+    const int n = t.AddTrackBetweenPoints(CPoint(0, 1000), CPoint(-800, 1400), 20, nullptr);
+    ASSERT_EQ(t.GetTrackList().GetCount(), 2);
+    EXPECT_EQ(t.FindTrack(n)->GetStartJxn(), e);
+    EXPECT_EQ(t.FindJxn(e)->GetLinkCount(), 2);
+}
+
 TEST(SplitTrackTest, CurveKeepsCircleAndFlagsHiddenStraightStaysHidden)
 {
     Layout layout;

@@ -170,7 +170,9 @@ int Tracks::AddTrackBetweenPoints(const CPoint& p, const CPoint& q, int toleranc
             continue;
         for (const int j : {a, b}) {
             Jxn* jx = FindJxn(j);
-            if (!jx)
+            // A piece that already ends at the junction has nothing to split
+            // there (a curve's end would give a piece of no length).
+            if (!jx || t->GetStartJxn() == j || t->GetEndJxn() == j)
                 continue;
             CPoint pt = jx->GetPoint();
             if (!t->HitTestAndSnap(pt, tolerance))
