@@ -39,14 +39,14 @@ constexpr int kEditTrackCommand = 32778;
 struct Network {
     std::multiset<std::tuple<int, int, int, int, int>> tracks; // kind, ends
     std::multiset<std::tuple<int, int, int>> jxns;               // point, links
-    int switches = 0;
+    std::multiset<std::tuple<int, int, int>> switches; // point, current route
     int circles = 0;
     bool operator==(const Network&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Network& n)
 {
-    out << n.tracks.size() << " tracks, " << n.jxns.size() << " junctions, " << n.switches
+    out << n.tracks.size() << " tracks, " << n.jxns.size() << " junctions, " << n.switches.size()
         << " switches, " << n.circles << " circles:";
     for (const auto& [kind, x1, y1, x2, y2] : n.tracks)
         out << " [" << kind << " " << x1 << "," << y1 << "-" << x2 << "," << y2 << "]";
@@ -73,7 +73,7 @@ Network Shoot(Tracks& t)
             continue;
         n.jxns.emplace(j->GetPoint().x, j->GetPoint().y, j->GetLinkCount());
         if (j->GetLinkCount() >= 3)
-            ++n.switches;
+            n.switches.emplace(j->GetPoint().x, j->GetPoint().y, j->GetCurrentRoute());
     }
     for (CObj* obj : t.GetCtrList().Items())
         if (auto* c = dynamic_cast<Ctr*>(obj); c->GetType() != RRT_TTB && !(c->flags & RRF_DEFUNCT))
@@ -233,7 +233,7 @@ protected:
     {
         EXPECT_EQ(n.tracks.size(), 5u) << n;
         EXPECT_EQ(n.jxns.size(), 5u) << n;
-        EXPECT_EQ(n.switches, 1) << n;
+        EXPECT_EQ(n.switches.size(), 1u) << n;
         int curves = 0;
         for (const auto& t : n.tracks)
             curves += std::get<0>(t) == RRT_CUR;
@@ -273,15 +273,7 @@ TEST_F(DrawLayoutScriptTest, AnOvalWithASidingDrawnByMouseSavesAndReopensTheSame
 
     CKZMDoc* again = Open(path);
     ASSERT_NE(again, nullptr);
-    Network reopened = Shoot(again->GetLayout().GetTracks());
-    // Circles used up by the joins are not written.
-    reopened.circles = drawn.circles;
-    EXPECT_EQ(reopened, drawn);
-    // The switch has the same routes and the same one set.
-    for (CObj* obj : again->GetLayout().GetTracks().GetJxnList().Items())
-        if (auto* j = dynamic_cast<Jxn*>(obj); j->GetLinkCount() == 3) {
-            EXPECT_GE(j->GetRouteCount(), 2);
-        }
+    EXPECT_EQ(Shoot(again->GetLayout().GetTracks()), drawn);
 }
 
 TEST_F(DrawLayoutScriptTest, EveryGestureUndoesAndRedoesAsOneStep)
