@@ -122,6 +122,9 @@ public:
     void SetFromPoint(const CPoint& target);
     void SetDirection(bool direction);
     const CPoint& GetTangentPoint() const { return m_tangentPoint; }
+    const CPoint& GetCentre() const { return m_centre; }
+    int GetRadius() const { return m_radius; }
+    bool GetDirection() const { return m_direction; }
     double GetTangentAngle() const { return m_tangentAngle; }
 
 private:

@@ -26,6 +26,7 @@
 #include "view/LayoutPrintout.h"
 #include "view/PlateSys.h"
 #include "view/ViewServices.h"
+#include "view/tools/DragTask.h"
 #include "view/tools/Tool.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKZMView, CZoomView);
@@ -96,6 +97,8 @@ CKZMView::CKZMView()
 
 CKZMView::~CKZMView()
 {
+    if (m_dragOverlay)
+        m_dragOverlay->DetachView();
     DiscardPlateSys();
     // A gesture begun here must not reach the closed view.
     ForgetViewInTools(this);
@@ -731,7 +734,11 @@ void CKZMView::PaintClient(wxDC& dc, const wxRect* update)
         return; // nothing new until a resize or a zoom builds it again
     UpdateLayerOptions();
     m_plateSys->SetUseBackgroundImage((displayFlags & VF_BACKGROUND) != 0);
-    m_plateSys->PaintToScreen(dc, clip);
+    if (m_dragOverlay)
+        m_plateSys->PaintWithOverlay(
+            dc, [this](wxDC& front, const CRect& r) { DrawDragOverlay(*this, front, r); }, clip);
+    else
+        m_plateSys->PaintToScreen(dc, clip);
     if (zoomChanged)
         RequestBackgroundRendering(clip);
 }
@@ -796,7 +803,8 @@ void CKZMView::OnPaint()
         logical.InflateRect(1, 1);
         damaged.push_back(logical);
     }
-    if (damaged.size() > 1 && m_plateSys && m_plateSys->HasFront() &&
+    // A drag's feedback goes over the whole damaged area in one composition.
+    if (damaged.size() > 1 && !m_dragOverlay && m_plateSys && m_plateSys->HasFront() &&
         PixelsToLayout(1) == m_lastPaintUnits) {
         UpdateLayerOptions();
         m_plateSys->PaintDamaged(dc, damaged);

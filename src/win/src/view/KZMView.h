@@ -19,6 +19,7 @@
 #include "view/PlateHost.h"
 #include "view/ZoomView.h"
 
+class CDragTaskEx;
 class CKZMDoc;
 class CPlateSys;
 class Layout;
@@ -180,6 +181,10 @@ public:
     bool SaveLayoutImage(const CString& path, int percent, bool plain = true);
     // The render cache; null until the first paint after it was dropped.
     CPlateSys* GetPlateSys() const { return m_plateSys.get(); }
+    // While a drag runs, every paint draws its feedback over the cached
+    // picture; null when none. The task takes itself off when it ends.
+    void SetDragOverlay(CDragTaskEx* task) { m_dragOverlay = task; }
+    CDragTaskEx* GetDragOverlay() const { return m_dragOverlay; }
 
     // --- PlateHost
     ViewMapping GetMapping() const override { return CZoomView::GetMapping(); }
@@ -231,6 +236,7 @@ private:
     LayoutDrawOptions m_layerOptions;
     // Layout units per pixel of the last paint: a change means a new zoom.
     double m_lastPaintUnits = 0.0;
+    CDragTaskEx* m_dragOverlay = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(CKZMView);
     wxDECLARE_EVENT_TABLE();

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "Geometry.h"
+#include "scenery/Arc.h"
 
 class CKZMView;
 class CPlateSys;
@@ -72,17 +73,31 @@ protected:
 };
 
 // Feedback through the tile cache: the old and new feedback areas are
-// composed again from the cache, with the feedback drawn over them.
+// composed again from the cache, with the feedback drawn over them. While
+// the drag runs the view draws this task's feedback in every paint (so a
+// train passing by keeps it); the destructor takes it off and repaints the
+// last area, so nothing is left behind. A task that moves real objects
+// (UsesOverlayFeedback false) has the area drawn again from the model.
 class CDragTaskEx : public CDragTask {
 public:
     CDragTaskEx(CKZMView* view, int margin, CPlateSys* cache);
+    ~CDragTaskEx() override;
 
     void TrackDrag(const CPoint& point, int keyFlags) override;
     CRect GetFeedbackRect() const override { return m_feedbackRect; }
 
+    // The layout area the last TrackDrag repainted; empty before any.
+    const CRect& GetLastArea() const { return m_lastArea; }
+    // The view is going away: the task must not reach it any more.
+    void DetachView() { m_view = nullptr; }
+
 protected:
+    // Shows the area afresh: with the feedback over it, or from the model.
+    void RepaintArea(const CRect& area);
+
     CRect m_feedbackRect;
     CPlateSys* m_cache = nullptr;
+    CRect m_lastArea;
 };
 
 class CDragLineTask : public CDragTaskEx {
@@ -100,6 +115,22 @@ public:
 protected:
     CPoint m_first;
     CPoint m_second;
+};
+
+// A line that leaves a guide circle along its tangent: from the point where
+// it touches the circle to the mouse. The tangent flips to the circle's
+// other side when the mouse crosses the line through the centre and the
+// start point.
+class CDragTangentTask : public CDragLineTask {
+public:
+    CDragTangentTask(CKZMView* view, const CircleTangent& tangent, int margin, CPlateSys* cache);
+
+    void SetEndPoint(const CPoint& point, int keyFlags) override;
+
+    const CircleTangent& GetTangent() const { return m_tangent; }
+
+private:
+    CircleTangent m_tangent;
 };
 
 class CDragRectTask : public CDragTaskEx {
@@ -128,10 +159,31 @@ private:
     CPoint m_lastPoint;
 };
 
+// Resizing a rectangle by the edges or corner the press was near (the
+// margin is the tolerance), or moving it by a press inside.
+class CResizeRectTask : public CDragRectTask {
+public:
+    CResizeRectTask(CKZMView* view, int margin, CPlateSys* cache, const CRect& rect);
+
+    void BeginDrag(const CPoint& point, int keyFlags) override;
+    void SetEndPoint(const CPoint& point, int keyFlags) override;
+
+    // The edge code of the press: 1 top, 2 bottom, 4 right, 8 left, corners
+    // their sums, 15 inside, 0 outside.
+    int GetHandle() const { return m_handle; }
+
+private:
+    int m_handle = 0;
+    CRect m_pressRect;
+};
+
 // The radius and centre of a drag task's feedback square.
 int GetRadius(const CDragTaskEx& task, CPoint& centre);
 int GetRadius(const CRect& square, CPoint& centre);
 
 // The program-wide overlay of the cached feedback: the task whose feedback
-// is being composed draws itself, its highlights and its overlay.
+// is being composed draws itself, its highlights and its overlay (the
+// view's own junctions and trains when it has none).
 void DrawDragOverlay(CKZMView& view, wxDC& dc, const CRect& area);
+// The task whose feedback the view's paints draw; null when none.
+CDragTaskEx* GetCurrentOverlayTask();

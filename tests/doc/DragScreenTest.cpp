@@ -1,0 +1,110 @@
+// A rubber band dragged over the sample layout in the real view: it shows
+// while the drag runs, also through a full repaint of the window, and when
+// the drag ends the window's pixels are those from before, without a trace.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "doc/MoveTasks.h"
+#include "doc/ViewTestFixture.h"
+#include "track/Jxn.h"
+#include "track/Layout.h"
+#include "track/Tracks.h"
+#include "ui/ScreenGrab.h"
+#include "view/KZMView.h"
+#include "view/PlateSys.h"
+#include "view/tools/DragTask.h"
+
+using namespace doctest;
+
+namespace {
+
+int DifferingPixels(const wxImage& a, const wxImage& b)
+{
+    if (a.GetSize() != b.GetSize())
+        return -1;
+    int n = 0;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
+        n += std::memcmp(p, q, 3) != 0;
+    return n;
+}
+
+} // namespace
+
+TEST_F(ViewTest, ARubberBandShowsWhileDraggedAndLeavesNoTrace)
+{
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    view->GetFrame()->SetClientSize(640, 400);
+    ZoomCanvas* canvas = view->GetCanvas();
+    canvas->Refresh();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return view->GetPlateSys() != nullptr; }));
+    uitest::Settle(200);
+    const wxImage before = uitest::Shot(*canvas);
+
+    const CRect v = view->GetVisibleRect();
+    const int margin = static_cast<int>(view->PixelsToLayout(4));
+    const CPoint press(v.left + v.Width() / 5, v.top + v.Height() / 5);
+    {
+        CDragRectTask band(view, margin, view->GetPlateSys(), true);
+        band.BeginDrag(press, 0);
+        // Grows, then shrinks: the larger band's place is drawn again.
+        for (int step = 1; step <= 6; ++step)
+            band.TrackDrag(
+                CPoint(press.x + v.Width() * step / 10, press.y + v.Height() * step / 10), 0);
+        EXPECT_TRUE(band.MoveTo(CPoint(press.x + v.Width() / 3, press.y + v.Height() / 3), 0));
+        EXPECT_EQ(view->GetDragOverlay(), &band);
+        uitest::Settle(100);
+        const wxImage shown = GrabScreenRect(canvas->GetScreenRect());
+        EXPECT_GT(DifferingPixels(before, shown), 100);
+        // Shot repaints the whole window: the band survives repaints it did not ask for.
+        const wxImage during = uitest::Shot(*canvas);
+        EXPECT_GT(DifferingPixels(before, during), 100);
+    }
+    EXPECT_EQ(view->GetDragOverlay(), nullptr);
+    EXPECT_EQ(GetCurrentOverlayTask(), nullptr);
+    // Read as the window stands, without a repaint of the whole that would
+    // hide a trace.
+    uitest::Settle(200);
+    const wxImage after = GrabScreenRect(canvas->GetScreenRect());
+    EXPECT_EQ(DifferingPixels(before, after), 0);
+}
+
+// The move drag answers no overlay: the moved objects are drawn again from
+// the model into the cache's tiles, and the view keeps no drag overlay.
+TEST_F(ViewTest, AMoveDragRedrawsTheMovedObjectsFromTheModel)
+{
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    view->GetCanvas()->Refresh();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return view->GetPlateSys() != nullptr; }));
+    uitest::Settle(200);
+    Layout& layout = *view->GetLayout();
+    Tracks& tracks = layout.GetTracks();
+    const CRect v = view->GetVisibleRect();
+    Jxn* jxn = nullptr;
+    for (CObj* obj : tracks.GetJxnList().Items())
+        if (auto* j = dynamic_cast<Jxn*>(obj); j && v.PtInRect(j->GetPoint()) && !jxn) {
+            // One on straight track only: a junction at a curve keeps to its circle.
+            int number = -1;
+            if (!j->FindCurvedLink(number) && !j->IsAtTurntable(number))
+                jxn = j;
+        }
+    ASSERT_NE(jxn, nullptr);
+    jxn->Select();
+    const CPoint from = jxn->GetPoint();
+    CPlateSys* cache = view->GetPlateSys();
+    const int rendered = cache->stats.tilesRendered;
+
+    CDragSelectionTask task(view, &layout, 4, cache, jxn->id);
+    task.BeginDrag(from, 0);
+    EXPECT_TRUE(task.MoveTo(CPoint(from.x + 50, from.y + 30), 0));
+    EXPECT_EQ(jxn->GetPoint(), CPoint(from.x + 50, from.y + 30));
+    EXPECT_GT(cache->stats.tilesRendered, rendered);
+    EXPECT_EQ(view->GetDragOverlay(), nullptr);
+    EXPECT_EQ(GetCurrentOverlayTask(), nullptr);
+    task.Undo();
+    EXPECT_EQ(jxn->GetPoint(), from);
+}
