@@ -23,30 +23,9 @@
 
 namespace {
 
-// The hit test the tools run: the layout's search through its lists.
+// The edit tool's hover: the shared hit test under the mouse.
 struct BenchTool : Tool {
     BenchTool() : Tool(ToolKind::Edit) {}
-    bool FindObjectAt(const CPoint& point, int kindMask, int& number, int& kind, RRObj** object,
-                      bool remember) override
-    {
-        Tracks* tracks = m_view && m_view->GetLayout() ? &m_view->GetLayout()->GetTracks() : nullptr;
-        if (!tracks)
-            return false;
-        HitRequest req;
-        req.pt = point;
-        req.kindMask = static_cast<uint32_t>(kindMask);
-        req.tolerance = static_cast<int>(m_view->PixelsToLayout(kHitTolerancePixels) + 0.5);
-        const bool found = tracks->HitTestLists(req);
-        number = req.number;
-        kind = req.code;
-        if (object)
-            *object = req.object;
-        if (remember) {
-            hoverNumber = found ? number : -1;
-            hoverKind = found ? kind : 0;
-        }
-        return found;
-    }
     void MoveTo(const CPoint& p) { m_move.layout = p; }
 };
 

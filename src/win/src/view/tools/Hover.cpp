@@ -6,7 +6,6 @@
 #include "view/tools/Hover.h"
 
 #include <array>
-#include <cmath>
 #include <optional>
 #include <set>
 
@@ -44,29 +43,12 @@ constexpr int kAllMask = kNoCarsMask | KIND_CAR;
 // Shared by every tool: the layout point of the last hover update.
 std::optional<CPoint> g_lastHoverPoint;
 
-int HoverTolerance(CKZMView& view)
-{
-    return static_cast<int>(std::lround(view.PixelsToLayout(kHitTolerancePixels)));
-}
-
 // The highlight's area with room for its pen and the smoothing around it.
 CRect GrownByMark(const Hiliter& hiliter, CRect r)
 {
     hiliter.GrowByPenMargin(r);
     r.InflateRect(hiliter.ScaledPixels(2), hiliter.ScaledPixels(2));
     return r;
-}
-
-// TODO(frame): Tool::InvalidateJxn once the tool framework defines it.
-void InvalidateJxnSquare(CKZMView& view, const Tracks& tracks, int jxnNumber)
-{
-    if (jxnNumber == -1)
-        return;
-    if (const Jxn* jxn = tracks.FindJxn(jxnNumber)) {
-        CRect r;
-        jxn->GetBounds(r);
-        view.InvalidateLayoutRect(r);
-    }
 }
 
 // A curve as its arc, a straight piece as the line between its ends.
@@ -176,7 +158,7 @@ HoverHit DescribeHit(const Tool& tool, CKZMView& view, Layout& layout, const CPo
         } else {
             // Edge A runs 0 -> 1, edge B 3 -> 2; the nearer one when neither is hit.
             bool onA = DistanceToSegment(point, c[0], c[1]) <= DistanceToSegment(point, c[3], c[2]);
-            table->HitTestEdges(point, HoverTolerance(view), onA);
+            table->HitTestEdges(point, tool.GetHitTolerance(), onA);
             if (onA)
                 hiliter.SetLine(c[0], c[1]);
             else
@@ -235,8 +217,8 @@ void Tool::UpdateHover(const CPoint& point, int kindMask, uint32_t colour)
 
     const int oldJxn = tracks.GetHoverJxn();
     if (oldJxn != hit.hoverJxn) {
-        InvalidateJxnSquare(*view, tracks, oldJxn);
-        InvalidateJxnSquare(*view, tracks, hit.hoverJxn);
+        InvalidateJxn(view, &tracks, oldJxn);
+        InvalidateJxn(view, &tracks, hit.hoverJxn);
     }
     tracks.SetHoverJxn(hit.hoverJxn);
 
