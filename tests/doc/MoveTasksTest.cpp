@@ -143,8 +143,11 @@ TEST_F(MoveTasksTest, AJunctionDroppedOnAStraightTrackSplitsItAndUndoJoinsIt)
     AddTrack(t(), d, e);
     t().RebuildAllJxnLinks();
     t().FindJxn(d)->Select();
+    // A car beyond the cut goes onto the new piece, and back with the undo.
+    const Car& car = AddTrainOfCars(layout, 1, {11}, ab, 700)->GetCars()[0];
 
     ASSERT_TRUE(Drag(CPoint(500, 300), CPoint(500, 0), 0, d, ab, DROP_TRACK));
+    EXPECT_NE(car.GetPos().GetTrackNumber(), ab);
     ASSERT_EQ(t().GetTrackList().GetCount(), 3);
     EXPECT_EQ(t().FindTrack(ab)->GetEndJxn(), d);
     EXPECT_EQ(t().FindJxn(d)->GetLinkCount(), 3);
@@ -158,9 +161,12 @@ TEST_F(MoveTasksTest, AJunctionDroppedOnAStraightTrackSplitsItAndUndoJoinsIt)
     EXPECT_EQ(t().FindJxn(d)->GetPoint(), CPoint(500, 300));
     EXPECT_EQ(t().FindJxn(d)->GetLinkCount(), 1);
     EXPECT_EQ(t().FindJxn(b)->GetLinkCount(), 1);
+    EXPECT_EQ(car.GetPos().GetTrackNumber(), ab);
+    EXPECT_EQ(car.GetPos().GetDistFromStart(), 700);
     mgr.Redo(&layout);
     EXPECT_EQ(t().GetTrackList().GetCount(), 3);
     EXPECT_EQ(t().FindJxn(d)->GetLinkCount(), 3);
+    EXPECT_NE(t().FindTrack(car.GetPos().GetTrackNumber()), nullptr);
 }
 
 // d ---- g        dropping d on g: the track d-g would have no length, and

@@ -225,7 +225,9 @@ void CDragSelectionTask::DropOnTrack(Jxn& dragged, int trackNumber)
     if (!track || track->GetStartJxn() == dragged.id || track->GetEndJxn() == dragged.id)
         return;
     Record(track, UNDO_MODIFIED);
+    m_cars.TakeBefore(m_layout);
     const int index = tracks.SplitTrackAtJxn(dragged.id, trackNumber);
+    m_cars.TakeAfter(m_layout);
     tracks.RebuildJxnLinks(dragged.id);
     if (auto* piece = dynamic_cast<RRObj*>(tracks.GetTrackList().GetAt(index))) {
         Record(piece, UNDO_ADDED);
@@ -294,15 +296,19 @@ CRect CDragSelectionTask::GetFeedbackRect() const
 void CDragSelectionTask::Undo()
 {
     CRRTask::Undo();
-    if (m_layout)
+    if (m_layout) {
         GetTracks().RebuildAllJxnLinks();
+        m_cars.ApplyBefore(m_layout);
+    }
 }
 
 void CDragSelectionTask::Redo()
 {
     CRRTask::Redo();
-    if (m_layout)
+    if (m_layout) {
         GetTracks().RebuildAllJxnLinks();
+        m_cars.ApplyAfter(m_layout);
+    }
 }
 
 std::unique_ptr<CTask> ReleaseAsUndoTask(std::unique_ptr<CDragTask>& drag)

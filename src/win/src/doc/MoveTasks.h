@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "undo/Task.h"
+#include "undo/TrackTasks.h"
 #include "view/tools/DragTask.h"
 
 class Jxn;
@@ -94,6 +95,8 @@ private:
     void DropOnJxn(Jxn& dragged, int jxnNumber);
 
     std::vector<TangentEntry> m_tangents;
+    // Cars a split at the drop moved onto the new piece.
+    CarPlacementRecord m_cars;
     CPoint m_lastPoint;
     int m_draggedJxn = -1;
     int m_dropNumber = -1;
