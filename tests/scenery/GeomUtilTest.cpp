@@ -86,6 +86,41 @@ TEST(GeomUtil, SnappingToAngleLists)
     EXPECT_EQ(q, CPoint(60, 100));
 }
 
+TEST(GeomUtil, SnapToAnglesTakesTheNearestAngleWithinTheTolerance)
+{
+    // Reference along +x from the pivot; the frog angles of 4 and 6 with
+    // their supplements, and the right angle.
+    const double f4 = std::atan2(1.0, 4.0) * 180 / kPi; // 14.04
+    const double f6 = std::atan2(1.0, 6.0) * 180 / kPi; // 9.46
+    const std::vector<double> list{90, f4, 180 - f4, f6, 180 - f6};
+    struct Case {
+        CPoint end;
+        int index;
+        double degrees; // the end point's angle afterwards
+    };
+    const Case cases[] = {
+        {{1000, 230}, 1, f4},         // 12.9: frog 4 is nearer than frog 6
+        {{1000, 180}, 3, f6},         // 10.2: frog 6 wins, though frog 4 comes first and is within 5
+        {{1000, -240}, 1, -f4},       // the other way round
+        {{-1000, 230}, 2, 180 - f4},  // the supplement
+        {{40, 1000}, 0, 90},          // near square
+        {{1000, 500}, -1, 26.57},     // nothing within 5 degrees
+    };
+    for (const Case& c : cases) {
+        CPoint p = c.end;
+        const double r = PointDistance({0, 0}, p);
+        EXPECT_EQ(SnapToAngles(p, {0, 0}, {500, 0}, list, 5), c.index) << c.end.x << "," << c.end.y;
+        EXPECT_NEAR(std::atan2(p.y, p.x) * 180 / kPi, c.degrees, 0.1) << c.end.x << "," << c.end.y;
+        EXPECT_NEAR(PointDistance({0, 0}, p), r, 1.0);
+        if (c.index < 0)
+            EXPECT_EQ(p, c.end);
+    }
+    // The reference direction counts, not the x axis.
+    CPoint q(1100, 130);
+    EXPECT_EQ(SnapToAngles(q, {100, 100}, {100, 0}, list, 5), 0); // reference points up
+    EXPECT_EQ(q, CPoint(1100, 100));
+}
+
 TEST(GeomUtil, DirectionsRunClockwiseOnTheScreen)
 {
     EXPECT_DOUBLE_EQ(VectorAngle(CSize(1, 0)), 0);

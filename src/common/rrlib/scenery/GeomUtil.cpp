@@ -161,6 +161,30 @@ int SnapPointToAngle(CPoint& point, const CPoint& pivot, const CPoint& reference
     return index;
 }
 
+int SnapToAngles(CPoint& end, const CPoint& pivot, const CPoint& reference,
+                 const std::vector<double>& angles, double tolerance)
+{
+    const double ref = ToDegrees(VectorAngle(reference - pivot));
+    const double turn = AngleDiffDegrees(ref, ToDegrees(VectorAngle(end - pivot)));
+    int best = -1;
+    double bestOff = tolerance;
+    double target = 0;
+    for (size_t i = 0; i < angles.size(); ++i) {
+        for (const double a : {angles[i], -angles[i]}) {
+            const double off = std::fabs(WrapHalfTurn(turn - a));
+            if (off < bestOff) {
+                best = static_cast<int>(i);
+                bestOff = off;
+                target = a;
+            }
+        }
+    }
+    if (best < 0)
+        return -1;
+    end = pivot + PolarToPoint(PointDistance(pivot, end), ToRadians(AddDegrees(ref, target)));
+    return best;
+}
+
 // --- directions and polar form
 
 double VectorAngle(double dx, double dy)

@@ -66,6 +66,12 @@ double SnapToAngleList(double angle, const std::vector<double>& list, double tol
 // direction is a list angle; −1 and the point unchanged when none is near.
 int SnapPointToAngle(CPoint& point, const CPoint& pivot, const CPoint& reference,
                      const std::vector<double>& list, double tolerance);
+// The list angle nearest to the end point's angle against the reference
+// direction (either way round), when it is less than the tolerance away:
+// the end point is turned about the pivot onto it, keeping its distance,
+// and its list index is the answer. −1 and the point unchanged otherwise.
+int SnapToAngles(CPoint& end, const CPoint& pivot, const CPoint& reference,
+                 const std::vector<double>& angles, double tolerance);
 
 // --- directions and polar form
 

@@ -289,6 +289,21 @@ void CKZMView::SetZoomAtPoint(const CPoint* point, float factor)
     GetDocServices().PostMainCommand(kRefreshCommand);
 }
 
+void CKZMView::ZoomToLayoutRect(const CRect& rect, bool noZoomOut)
+{
+    const double w = rect.Width(), h = rect.Height();
+    const wxSize client = GetClientPixels();
+    if (!(w > 0) || !(h > 0) || client.x <= 0 || client.y <= 0 || !(GetZoomFactor() > 0))
+        return;
+    // The side that is relatively longer than the window decides.
+    const bool wider = w / h > static_cast<double>(client.x) / client.y;
+    double factor = (wider ? client.x / w : client.y / h) / GetZoomFactor();
+    if (noZoomOut && factor < 1.0)
+        factor = 1.0;
+    const CPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    SetZoomAtPoint(&centre, static_cast<float>(factor));
+}
+
 void CKZMView::ZoomIn()
 {
     SetZoomAtPoint(nullptr, kZoomStep);

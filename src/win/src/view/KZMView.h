@@ -105,6 +105,9 @@ public:
     void ZoomOut();
     // The mouse wheel's zoom: one step in or out about the client pixel.
     void ZoomAtPixel(const wxPoint& pixel, bool in);
+    // The rectangle fills the window around its centre; with noZoomOut the
+    // zoom never drops below the current one.
+    void ZoomToLayoutRect(const CRect& rect, bool noZoomOut);
     // "Fit to Window": on, or off again without changing the zoom.
     void FitToWindow();
     // Runs a view command by id; false when it is not one of the view's.

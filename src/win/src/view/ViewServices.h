@@ -48,6 +48,9 @@ public:
     }
     // The junction close-up pane shows.
     virtual bool IsJxnPaneVisible() { return false; }
+    // The track selection or its properties may have changed: an open track
+    // properties dialog of the view reloads the selection.
+    virtual void TrackSelectionMayHaveChanged(CKZMView& /*view*/) {}
     // A junction's route changed (for the cab view).
     virtual void NotifyJxnChanged(int /*jxnNumber*/, CKZMDoc& /*doc*/) {}
     // A tool changed the selected car: the chooser sheet, the document's

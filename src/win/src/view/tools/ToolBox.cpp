@@ -1,5 +1,8 @@
 #include "view/tools/ToolBox.h"
 
+#include "view/tools/CircleTool.h"
+#include "view/tools/TrackTool.h"
+
 namespace {
 
 struct ToolCommand {
@@ -18,6 +21,9 @@ ToolBox::ToolBox()
 {
     // Each tool class adds its one instance here.
     Add(std::make_unique<RunTool>());
+    Add(std::make_unique<TrackTool>());
+    Add(std::make_unique<CircleTool>());
+    Add(std::make_unique<TurntableTool>());
     if (Tool* run = FindTool(ToolKind::Run))
         SetCurrentTool(run);
 }
@@ -43,10 +49,20 @@ std::optional<ToolKind> ToolKindForCommand(int commandId)
     return std::nullopt;
 }
 
-bool RunToolCommand(int commandId)
+namespace {
+
+// The built tool a command selects; null when none.
+Tool* ToolForCommand(int commandId)
 {
     const std::optional<ToolKind> kind = ToolKindForCommand(commandId);
-    Tool* tool = kind ? FindTool(*kind) : nullptr;
+    return kind ? FindTool(*kind) : nullptr;
+}
+
+} // namespace
+
+bool RunToolCommand(int commandId)
+{
+    Tool* tool = ToolForCommand(commandId);
     if (!tool)
         return false;
     SwitchTool(*tool);
@@ -55,13 +71,11 @@ bool RunToolCommand(int commandId)
 
 bool IsToolCommandEnabled(int commandId)
 {
-    const std::optional<ToolKind> kind = ToolKindForCommand(commandId);
-    return kind && FindTool(*kind) != nullptr;
+    return ToolForCommand(commandId) != nullptr;
 }
 
 bool IsToolCommandChecked(int commandId)
 {
-    const std::optional<ToolKind> kind = ToolKindForCommand(commandId);
-    Tool* tool = kind ? FindTool(*kind) : nullptr;
+    Tool* tool = ToolForCommand(commandId);
     return tool && tool == &GetCurrentTool();
 }
