@@ -154,6 +154,23 @@ TEST_F(DrawToolsTest, AGuideCircleStartsATangentDragAndATurntableDoesNot)
     Release({3500, 1001});
 }
 
+TEST_F(DrawToolsTest, APressOnATrackNearAJointKeepsTheParallelSpacing)
+{
+    // From (700,100) on track 1, toward joint b: the start moves along track
+    // 1 to where a line parallel to track 2 runs 200 units from it.
+    Press({700, 100});
+    const CPoint start = Track().GetPressPoint().layout;
+    EXPECT_EQ(start, CPoint(453, 100));
+    const double cross = ((start.x - 900.0) * 400.0 - (start.y - 100.0) * 800.0) /
+                         PointDistance({900, 100}, {1700, 500});
+    EXPECT_NEAR(std::abs(cross), 200.0, 1.0);
+    Release({700, 100});
+
+    Press({700, 100}, MK_SHIFT); // no snapping
+    EXPECT_EQ(Track().GetPressPoint().layout, CPoint(700, 100));
+    Release({700, 100}, MK_SHIFT);
+}
+
 TEST_F(DrawToolsTest, ADragWithinTheHitToleranceMakesNothing)
 {
     Drag({2000, 2000}, {2003, 2003});
@@ -170,7 +187,10 @@ TEST_F(DrawToolsTest, ControlDrawsExactlyHorizontalOrVertical)
         CPoint end;
     } const cases[] = {{{2600, 1530}, {2600, 1500}}, {{2030, 2100}, {2000, 2100}}};
     for (const Case& c : cases) {
-        Drag({2000, 1500}, c.to, MK_CONTROL);
+        Press({2000, 1500}, MK_CONTROL);
+        Move(c.to, MK_CONTROL);
+        EXPECT_EQ(Track().GetStatusText().Left(9), CString("length = "));
+        Release(c.to, MK_CONTROL);
         EXPECT_EQ(NewestTrack()->GetEndPoint(0), CPoint(2000, 1500));
         EXPECT_EQ(NewestTrack()->GetEndPoint(1), c.end);
     }
@@ -250,7 +270,10 @@ TEST_F(DrawToolsTest, CirclesNeedARadiusAboveTheToleranceAndTurntablesAboveOne)
     Use(ToolKind::Circle);
     Drag({2000, 1500}, {2004, 1500}); // radius 4: the tolerance
     EXPECT_EQ(tracks->GetCtrList().GetCount(), ctrs);
-    Drag({2000, 1500}, {2005, 1500});
+    Press({2000, 1500});
+    Move({2005, 1500});
+    EXPECT_EQ(GetCurrentTool().GetStatusText().Left(9), CString("radius = "));
+    Release({2005, 1500});
     ASSERT_EQ(tracks->GetCtrList().GetCount(), ctrs + 1);
     EXPECT_EQ(tracks->FindCtr(tracks->FindCtrAt({2005, 1500}, 1))->GetRadius(), 5);
 

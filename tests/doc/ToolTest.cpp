@@ -11,6 +11,7 @@
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
+#include "undo/TaskMgr.h"
 #include "view/KZMView.h"
 #include "view/tools/DragTask.h"
 #include "view/tools/Tool.h"
@@ -321,4 +322,47 @@ TEST_F(ToolTest, AReleaseAfterTheLayoutClosedDoesNothing)
     EXPECT_FALSE(tool.WasClick());
     tool.FinishGesture();
     tool.ClearSelection(true);
+}
+
+TEST_F(ToolTest, TheStatusBarShowsThePositionWhilePressed)
+{
+    CKZMView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    struct Status : ProbeTool {
+        CString GetStatusText() const override { return "Drawing"; }
+    } tool;
+    Recorder recorder;
+    SettingText units(SettingNo::Units, "0");
+    tool.OnMouseMove(*view, wxPoint(30, 40), 0);
+    ASSERT_FALSE(recorder.status.empty());
+    EXPECT_EQ(recorder.status.back(), "Drawing");
+    tool.OnLButtonDown(*view, wxPoint(30, 40), MK_LBUTTON);
+    tool.OnMouseMove(*view, wxPoint(31, 40), MK_LBUTTON);
+    const CString pos = tool.GetPositionText();
+    EXPECT_EQ(recorder.status.back(), "Drawing  " + pos);
+    EXPECT_TRUE(pos.Find("  x = ") == 0 && pos.Find("    y = ") > 0) << pos.c_str();
+    EXPECT_EQ(pos.Right(3), " cm") << pos.c_str();
+    tool.UpdateStatusText(false);
+    EXPECT_EQ(recorder.status.back(), "");
+    tool.OnLButtonUp(wxPoint(31, 40), 0);
+}
+
+TEST_F(ToolTest, ANudgeMovesTheSelectionAsOneUndoStep)
+{
+    CKZMView* view = OpenSwitchLayout();
+    ASSERT_NE(view, nullptr);
+    ProbeTool tool;
+    tool.NudgeSelection(3, 4); // no view: nothing
+    tool.AttachView(view);
+    CKZMDoc* doc = view->GetKZMDoc();
+    Jxn* joint = JxnAt(*view, kJoint);
+    ASSERT_NE(joint, nullptr);
+    doc->GetLayout().GetTracks().SelectObject(joint, false);
+    doc->Modify(false);
+    tool.NudgeSelection(-16, 2);
+    EXPECT_EQ(joint->GetPoint(), CPoint(kJoint.x - 16, kJoint.y + 2));
+    EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Move");
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_TRUE(doc->UndoTask());
+    EXPECT_EQ(joint->GetPoint(), kJoint);
 }

@@ -26,6 +26,7 @@
 #include "trains/Car.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+#include "undo/NudgeSelTask.h"
 #include "undo/Task.h"
 #include "view/KZMView.h"
 #include "view/ViewServices.h"
@@ -41,7 +42,6 @@ RunTool& DefaultRunTool()
 
 Tool* g_current = nullptr;
 std::vector<Tool*> g_tools;
-NudgeTaskMaker g_nudgeTaskMaker;
 
 // Handle code of a scenery object's body: not a resize handle.
 constexpr int kBodyHandle = 15;
@@ -546,26 +546,21 @@ int Tool::GetHandleUnderCursor()
 void Tool::NudgeSelection(int dx, int dy)
 {
     CKZMDoc* doc = GetDoc();
-    if (!doc || !g_nudgeTaskMaker)
+    if (!doc)
+        return;
+    // Nudging a scenery object's resize handle comes with the scenery
+    // resize task; until then the handle's nudge does nothing.
+    if (GetHandleUnderCursor() != 0)
         return;
     Layout& layout = doc->GetLayout();
     Tracks& tracks = layout.GetTracks();
-    const int handle = GetHandleUnderCursor();
     const CRect before = tracks.GetObjectsBounds(2);
-    std::unique_ptr<CTask> task = g_nudgeTaskMaker(layout, dx, dy, handle);
-    if (!task)
-        return;
-    doc->PushTask(std::move(task));
+    doc->PushTask(std::make_unique<CNudgeSelTask>(&layout, dx, dy));
     CRect area;
     area.UnionRect(before, tracks.GetObjectsBounds(2));
     if (m_view && !area.IsRectEmpty())
         m_view->RefreshAndNotify(area, true, 0);
     PumpMessages(static_cast<int>(PumpKind::All), false);
-}
-
-void SetNudgeTaskMaker(NudgeTaskMaker maker)
-{
-    g_nudgeTaskMaker = std::move(maker);
 }
 
 // --- texts

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -273,9 +272,3 @@ void UnregisterTool(Tool* tool);
 // Every tool forgets the view (its destructor calls this).
 void ForgetViewInTools(CKZMView* view);
 
-// Builds the undo task of an arrow-key nudge: the selection moved by
-// (dx, dy), or, with a handle, the one selected scenery object resized at
-// it. Null does nothing. The move-task code registers it.
-using NudgeTaskMaker =
-    std::function<std::unique_ptr<CTask>(Layout& layout, int dx, int dy, int handle)>;
-void SetNudgeTaskMaker(NudgeTaskMaker maker);

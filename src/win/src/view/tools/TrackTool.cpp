@@ -99,7 +99,7 @@ bool TrackTool::OnLButtonDown(CKZMView& view, const wxPoint& point, int keyFlags
     } else {
         if (GetSnapOptions().IsEnabled(SNAP_PARALLEL) && !jxn && !circle && track && !shift &&
             !zoomOnDrag) {
-            const int spacing = GetSettings().GetInt(SettingNo::SnapParallelDist);
+            const int spacing = static_cast<int>(GetSnapOptions().GetSnapParallelDist());
             if (!SnapParallelStart(m_press.layout, *track, 0, spacing))
                 SnapParallelStart(m_press.layout, *track, 1, spacing);
         }
