@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "doc/KZMDoc.h"
 #include "doc/MoveTasks.h"
 #include "doc/ViewTestFixture.h"
 #include "track/Jxn.h"
@@ -12,6 +13,8 @@
 #include "track/Tracks.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
+#include "undo/TrackTasks.h"
+#include "view/PlateHost.h"
 #include "view/PlateSys.h"
 #include "view/tools/DragTask.h"
 
@@ -107,4 +110,39 @@ TEST_F(ViewTest, AMoveDragRedrawsTheMovedObjectsFromTheModel)
     EXPECT_EQ(GetCurrentOverlayTask(), nullptr);
     task.Undo();
     EXPECT_EQ(jxn->GetPoint(), from);
+}
+
+// Undo changes the model behind the cached tiles: the Refresh command the
+// undo asks for draws the window afresh, so an undone track is gone.
+TEST_F(ViewTest, TheRefreshAfterAnUndoShowsTheLayoutAsBefore)
+{
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    view->GetFrame()->SetClientSize(640, 400);
+    ZoomCanvas* canvas = view->GetCanvas();
+    canvas->Refresh();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return view->GetPlateSys() != nullptr; }));
+    uitest::Settle(200);
+    // A zoom of its own: the cache is kept from paint to paint.
+    view->SetZoom(view->GetZoom());
+    uitest::Settle(200);
+    const wxImage before = uitest::Shot(*canvas);
+    CKZMDoc* doc = view->GetKZMDoc();
+    const auto refresh = [&] {
+        wxCommandEvent command(wxEVT_MENU, kCmdRefresh);
+        doc->ProcessEvent(command);
+    };
+
+    const CRect v = view->GetVisibleRect();
+    doc->PushTask(std::make_unique<CNewTrackTask>(
+        &doc->GetLayout(), CPoint(v.left + v.Width() / 4, v.top + v.Height() / 2),
+        CPoint(v.left + v.Width() * 3 / 4, v.top + v.Height() / 2 + 40), 4));
+    refresh();
+    EXPECT_GT(DifferingPixels(before, uitest::Shot(*canvas)), 100);
+
+    ASSERT_TRUE(doc->UndoTask());
+    refresh();
+    // Read as the window stands: the refresh itself must have repainted it.
+    uitest::Settle(200);
+    EXPECT_EQ(DifferingPixels(before, GrabScreenRect(canvas->GetScreenRect())), 0);
 }

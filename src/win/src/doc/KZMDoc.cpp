@@ -23,6 +23,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CKZMDoc, wxDocument);
 wxBEGIN_EVENT_TABLE(CKZMDoc, wxDocument)
     EVT_MENU(ID_DEFERRED_START, CKZMDoc::OnDeferredStartCommand)
     EVT_MENU(ID_EDIT_UNDO, CKZMDoc::OnEditUndo)
+    EVT_MENU(174, CKZMDoc::OnRefresh)
     EVT_MENU(ID_EDIT_REDO, CKZMDoc::OnEditRedo)
     EVT_UPDATE_UI(ID_EDIT_UNDO, CKZMDoc::OnUpdateEditUndo)
     EVT_UPDATE_UI(ID_EDIT_REDO, CKZMDoc::OnUpdateEditRedo)

@@ -234,6 +234,9 @@ public:
     // The Undo and Redo commands; false when there was nothing to play.
     bool UndoTask();
     bool RedoTask();
+    // The Refresh command (174): the cars re-spaced, the indexes rebuilt and
+    // every view drawn afresh from the model.
+    void Refresh();
 
 protected:
     bool DoOpenDocument(const wxString& path) override;
@@ -242,6 +245,7 @@ protected:
 private:
     void OnDeferredStartCommand(wxCommandEvent&);
     void OnEditUndo(wxCommandEvent&);
+    void OnRefresh(wxCommandEvent&) { Refresh(); }
     void OnEditRedo(wxCommandEvent&);
     void OnUpdateEditUndo(wxUpdateUIEvent& event);
     void OnUpdateEditRedo(wxUpdateUIEvent& event);

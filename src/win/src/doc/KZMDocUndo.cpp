@@ -4,6 +4,9 @@
 #include "doc/KZMDoc.h"
 #include "doc/UndoCommands.h"
 #include "undo/TaskMgr.h"
+#include "view/KZMView.h"
+#include "view/PlateHost.h"
+#include "view/ViewServices.h"
 
 void CKZMDoc::PushTask(std::unique_ptr<CTask> task)
 {
@@ -56,4 +59,24 @@ void CKZMDoc::OnUpdateEditUndo(wxUpdateUIEvent& event)
 void CKZMDoc::OnUpdateEditRedo(wxUpdateUIEvent& event)
 {
     UpdateRedoItem(event, *m_taskMgr);
+}
+
+void CKZMDoc::Refresh()
+{
+    m_layout.GetTrains().ArrangeAllCars();
+    m_layout.GroupFlaggedTracks();
+    CKZMView* first = GetFirstView();
+    if (first)
+        first->PostCommand(kCmdStopRenderWorker);
+    Tracks& tracks = m_layout.GetTracks();
+    tracks.RebuildIndexes();
+    tracks.MarkListsChanged();
+    if (first)
+        first->ResetPlateSys();
+    LayoutRectHint hint(1, CRect(0, 0, m_layout.GetWidth(), m_layout.GetHeight()));
+    UpdateAllViews(nullptr, &hint);
+    if (first) {
+        GetViewServices().OnZoomChanged(*first);
+        first->PostCommand(kCmdRenderVisible);
+    }
 }
