@@ -140,6 +140,18 @@ TEST_F(EditToolTest, DraggingTheSelectionIsOneMoveWithUndoAndRedo)
     EXPECT_EQ(At(a), CPoint(200, 700));
 }
 
+TEST_F(EditToolTest, AJiggleInsideTheClickSquareLeavesTheSelectionWhereItWas)
+{
+    const int a = Jxn(200, 200), b = Jxn(800, 200);
+    Straight(a, b);
+    Click({500, 200});
+    ASSERT_LT(Px({504, 203}).x - Px({500, 200}).x, 10) << "the move stays a click";
+    Drag({500, 200}, {504, 203});
+    EXPECT_EQ(At(a), CPoint(200, 200));
+    EXPECT_EQ(At(b), CPoint(800, 200));
+    EXPECT_EQ(Undo().GetCount(), 0);
+}
+
 TEST_F(EditToolTest, ControlDragMovesACopyAndControlClickLeavesNone)
 {
     const int a = Jxn(200, 200), b = Jxn(800, 200);
