@@ -63,22 +63,25 @@ void SendToFrame(int id)
 
 } // namespace
 
-class RunControlTest : public DocTest {
+// Every command the frame is sent or posted is counted before anyone
+// answers it (the document answers some, e.g. Refresh).
+class RunControlTest : public DocTest, public wxEventFilter {
 protected:
     void SetUp() override
     {
         DocTest::SetUp();
-        GetKZMApp()->MainFrame()->Bind(wxEVT_MENU, &RunControlTest::Count, this);
+        wxEvtHandler::AddFilter(this);
     }
     void TearDown() override
     {
-        GetKZMApp()->MainFrame()->Unbind(wxEVT_MENU, &RunControlTest::Count, this);
+        wxEvtHandler::RemoveFilter(this);
         DocTest::TearDown();
     }
-    void Count(wxCommandEvent& event)
+    int FilterEvent(wxEvent& event) override
     {
-        commands.push_back(event.GetId());
-        event.Skip();
+        if (event.GetEventType() == wxEVT_MENU)
+            commands.push_back(event.GetId());
+        return Event_Skip;
     }
     int CountOf(int id) const { return static_cast<int>(std::count(commands.begin(), commands.end(), id)); }
 

@@ -162,8 +162,17 @@ bool EditTool::OnMouseMove(CKZMView& view, const wxPoint& point, int keyFlags)
         keyFlags |= MK_NO_HOVER;
     if (!Tool::OnMouseMove(view, point, keyFlags))
         return false;
-    if (m_pressed && m_dragTask)
-        m_dragTask->TrackDrag(m_move.layout, keyFlags);
+    if (!m_pressed || !m_dragTask)
+        return true;
+    // A junction dragged over a guide circle lands on the circle's tangent
+    // as seen from the far end of its first track.
+    if (!m_rubberBand && m_draggedJxn >= 0 && hoverKind == static_cast<int>(KIND_CIRCLE))
+        if (Tracks* tracks = GetLayoutTracks())
+            if (const Jxn* jxn = tracks->FindJxn(m_draggedJxn); jxn && !jxn->GetLinks().empty())
+                if (const Track* first = tracks->FindTrack(jxn->GetLinks().front().track))
+                    if (const Jxn* far = first->GetOtherJxn(jxn->id))
+                        SnapToCircleTangent(m_move.layout, far->GetPoint(), -1);
+    m_dragTask->TrackDrag(m_move.layout, keyFlags);
     return true;
 }
 

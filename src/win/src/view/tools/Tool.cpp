@@ -18,10 +18,13 @@
 #include "foundation/Settings.h"
 #include "foundation/TextForms.h"
 #include "kit/WinUtils.h"
+#include "scenery/Arc.h"
 #include "scenery/ScnObj.h"
+#include "track/Ctr.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/LayoutUnits.h"
+#include "track/Track.h"
 #include "track/Tracks.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
@@ -733,4 +736,23 @@ void ForgetViewInTools(CKZMView* view)
     GetCurrentTool().ForgetView(view);
     for (Tool* t : g_tools)
         t->ForgetView(view);
+}
+
+bool Tool::SnapToCircleTangent(CPoint& end, const CPoint& press, int skipCircle) const
+{
+    Tracks* tracks = GetLayoutTracks();
+    if (!tracks)
+        return false;
+    const int number = tracks->FindCtrAt(end, GetHitTolerance());
+    const Ctr* circle = number >= 0 && number != skipCircle ? tracks->FindCtr(number) : nullptr;
+    if (!circle)
+        return false;
+    for (const bool side : {true, false}) {
+        const CircleTangent tangent(circle->GetPoint(), circle->GetRadius(), press, side);
+        if (IsNearPoint(tangent.GetTangentPoint(), end)) {
+            end = tangent.GetTangentPoint();
+            return true;
+        }
+    }
+    return false;
 }

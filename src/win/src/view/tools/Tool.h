@@ -143,6 +143,9 @@ public:
     CPoint GetCursorLayoutPoint() const;
     // b lies in the square a ± the hit tolerance.
     bool IsNearPoint(const CPoint& a, const CPoint& b) const;
+    // An end point near a guide circle (other than skipCircle) moves onto
+    // the circle's tangent point as seen from the point from.
+    bool SnapToCircleTangent(CPoint& end, const CPoint& from, int skipCircle) const;
     // b lies in the square a ± "ClickSizePixels" (pixel points).
     static bool IsWithinClickSize(const wxPoint& a, const wxPoint& b);
 

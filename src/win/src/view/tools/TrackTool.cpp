@@ -125,25 +125,6 @@ bool TrackTool::IsOverJunction(const CPoint& point) const
     return tracks && tracks->FindJxnAt(probe, GetHitTolerance()) >= 0;
 }
 
-bool TrackTool::SnapToCircleTangent(CPoint& end, const CPoint& press, int skipCircle) const
-{
-    Tracks* tracks = GetLayoutTracks();
-    if (!tracks)
-        return false;
-    const int number = tracks->FindCtrAt(end, GetHitTolerance());
-    const Ctr* circle = number >= 0 && number != skipCircle ? tracks->FindCtr(number) : nullptr;
-    if (!circle)
-        return false;
-    for (const bool side : {true, false}) {
-        const CircleTangent tangent(circle->GetPoint(), circle->GetRadius(), press, side);
-        if (IsNearPoint(tangent.GetTangentPoint(), end)) {
-            end = tangent.GetTangentPoint();
-            return true;
-        }
-    }
-    return false;
-}
-
 bool TrackTool::SnapToAngle(CPoint& end, const CPoint& press)
 {
     std::vector<double> angles;

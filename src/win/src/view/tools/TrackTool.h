@@ -43,7 +43,6 @@ private:
     // it snaps to a circle's tangent or else to an angle.
     void AdjustEndPoint(CPoint& end, int keyFlags);
     bool IsOverJunction(const CPoint& point) const;
-    bool SnapToCircleTangent(CPoint& end, const CPoint& press, int skipCircle) const;
     bool SnapToAngle(CPoint& end, const CPoint& press);
 
     bool m_zoomRect = false;
