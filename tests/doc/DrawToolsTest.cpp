@@ -341,4 +341,17 @@ TEST_F(DrawToolsTest, ReleaseThrowsASwitchOnceAndAJointNever)
     EXPECT_EQ(TrackCount(), tracksBefore);
 }
 
+// A drag whose capture went before its release is over: the next press
+// starts a track of its own, not the end of the lost one.
+TEST_F(DrawToolsTest, APressAfterALostCaptureStartsAfresh)
+{
+    Press({2000, 2000});
+    Move({2400, 2000});
+    Track().CancelDrag(); // what the view does when the capture is lost
+    Drag({3000, 2500}, {3000, 2900});
+    ASSERT_EQ(TrackCount(), 3);
+    EXPECT_EQ(NewestTrack()->GetEndPoint(0), CPoint(3000, 2500));
+    EXPECT_EQ(NewestTrack()->GetEndPoint(1), CPoint(3000, 2900));
+}
+
 } // namespace

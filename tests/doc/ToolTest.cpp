@@ -357,8 +357,13 @@ TEST_F(ToolTest, ANudgeMovesTheSelectionAsOneUndoStep)
     CKZMDoc* doc = view->GetKZMDoc();
     Jxn* joint = JxnAt(*view, kJoint);
     ASSERT_NE(joint, nullptr);
-    doc->GetLayout().GetTracks().SelectObject(joint, false);
+    doc->GetLayout().GetTracks().DeselectAll();
     doc->Modify(false);
+    const int steps = doc->GetTaskMgr().GetCount();
+    tool.NudgeSelection(-16, 2); // nothing selected: no undo step, no change
+    EXPECT_EQ(doc->GetTaskMgr().GetCount(), steps);
+    EXPECT_FALSE(doc->IsModified());
+    doc->GetLayout().GetTracks().SelectObject(joint, false);
     tool.NudgeSelection(-16, 2);
     EXPECT_EQ(joint->GetPoint(), CPoint(kJoint.x - 16, kJoint.y + 2));
     EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Move");

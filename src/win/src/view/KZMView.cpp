@@ -1018,6 +1018,8 @@ void CKZMView::OnArrowKey(int key, bool control)
         return;
     }
     const double unit = PixelsToLayout(1);
+    // The selection of this view's layout, whichever view the mouse was over.
+    tool.AttachView(this);
     tool.NudgeSelection(static_cast<int>(std::lround(offset.x * unit)),
                         static_cast<int>(std::lround(offset.y * unit)));
 }

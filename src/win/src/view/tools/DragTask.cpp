@@ -88,12 +88,12 @@ CDragTaskEx::CDragTaskEx(CKZMView* view, int margin, CPlateSys* cache)
 
 CDragTaskEx::~CDragTaskEx()
 {
-    if (g_overlayTask != this)
-        return;
-    {
+    if (g_overlayTask == this) {
         std::lock_guard<std::mutex> lock(OverlayLock());
         g_overlayTask = nullptr;
     }
+    // The view may still show this task though another has become current
+    // since (a drag in another view after a lost capture).
     if (m_view && m_view->GetDragOverlay() == this) {
         m_view->SetDragOverlay(nullptr);
         if (!m_lastArea.IsRectEmpty()) {

@@ -558,6 +558,9 @@ void Tool::NudgeSelection(int dx, int dy)
     Layout& layout = doc->GetLayout();
     Tracks& tracks = layout.GetTracks();
     const CRect before = tracks.GetObjectsBounds(2);
+    // Nothing selected: no step of the undo history, no change.
+    if (before.IsRectEmpty())
+        return;
     doc->PushTask(std::make_unique<CNudgeSelTask>(&layout, dx, dy));
     CRect area;
     area.UnionRect(before, tracks.GetObjectsBounds(2));

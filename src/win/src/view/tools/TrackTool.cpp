@@ -61,8 +61,12 @@ bool TrackTool::SnapParallelStart(CPoint& point, const Track& track, int end, in
 
 bool TrackTool::OnLButtonDown(CKZMView& view, const wxPoint& point, int keyFlags)
 {
-    if (m_dragTask)
+    if (m_dragTask && m_pressed)
         return false;
+    // A drag whose capture was lost before its release is over: its
+    // release must not come with this press.
+    if (m_dragTask)
+        EndDrag();
     m_tangentCircle = -1;
     m_zoomRect = false; // a zoom drag that never ended does not carry over
     if (!Tool::OnLButtonDown(view, point, keyFlags))
