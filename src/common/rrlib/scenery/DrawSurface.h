@@ -142,6 +142,8 @@ public:
     // stroked with coarser edges (fewer shades of cover, curves flattened
     // to a quarter pixel): the difference is a shade at an edge pixel, and
     // a far view of many small shapes draws in half the time.
+    // Small shapes filled in one plain colour are then painted straight
+    // into the pixels of an image target (exact cover at the edges).
     void SetCoarseSmallShapes(bool on) { m_coarseSmallShapes = on; }
     bool CoarseSmallShapes() const { return m_coarseSmallShapes; }
     // Under kCoarseShapePixels across on the device, both ways.
@@ -207,10 +209,19 @@ private:
     // the pattern, which it releases.
     void FillWithPattern(const ShapeOutline* outline, cairo_pattern_t* p, const double* quad);
     void SetSource(const AreaPaint& paint, bool background);
+    // Paints a small outline in the opaque colour straight into the pixels
+    // of the context's image target, within its clip; false, with nothing
+    // drawn, when the target, clip or state does not allow it.
+    bool FillDirect(const ShapeOutline& outline, COLORREF colour);
+    // The clip as whole pixel rectangles of the target; false when it is not
+    // one. Kept until the clip may have changed.
+    bool DirectClip();
 
     cairo_t* m_cr = nullptr;
     bool m_ownsContext = false;
     bool m_coarseSmallShapes = false;
+    enum class ClipState { Unknown, Rects, Unusable } m_clipState = ClipState::Unknown;
+    std::vector<CRect> m_clipRects; // pixels of the target
 };
 
 // Pixels of an own ARGB32 cairo image surface, read back as a wxImage
