@@ -81,12 +81,25 @@ TEST(CoverFill, SmallFillsLookAsCairoFillsThem)
         ExpectLikeCairo(c.what, [&](DrawSurface& s) { s.Fill(c.outline, AreaPaint::Solid(kInk)); });
 }
 
-// Over another colour, as a frame's inside goes over the frame.
+// Over another colour, as a frame's inside goes over the frame: one fill
+// after the other, or both in one pass.
 TEST(CoverFill, FillOverAnotherFillBlendsItsEdges)
 {
-    ExpectLikeCairo("inside over frame", [](DrawSurface& s) {
-        s.Fill(Ellipse(CRect(300, 300, 1500, 1100)), AreaPaint::Solid(RGB(60, 60, 60)));
-        s.Fill(Ellipse(CRect(325, 325, 1475, 1075)), AreaPaint::Solid(kInk));
+    const ShapeOutline frame = Ellipse(CRect(300, 300, 1500, 1100));
+    const ShapeOutline inside = Ellipse(CRect(325, 325, 1475, 1075));
+    ExpectLikeCairo("inside over frame", [&](DrawSurface& s) {
+        s.Fill(frame, AreaPaint::Solid(RGB(60, 60, 60)));
+        s.Fill(inside, AreaPaint::Solid(kInk));
+    });
+    ExpectLikeCairo("framed in one pass", [&](DrawSurface& s) {
+        s.FillFramed(frame, RGB(60, 60, 60), inside, AreaPaint::Solid(kInk));
+    });
+    ShapeOutline turned = Rect(CRect(400, 300, 1300, 900));
+    ShapeOutline turnedInside = Rect(CRect(440, 340, 1260, 860));
+    turned.Transform(Affine::Rotation(-20, 850, 600));
+    turnedInside.Transform(Affine::Rotation(-20, 850, 600));
+    ExpectLikeCairo("turned and framed", [&](DrawSurface& s) {
+        s.FillFramed(turned, RGB(60, 60, 60), turnedInside, AreaPaint::Solid(kInk));
     });
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -82,6 +81,10 @@ bool CoverFill::Bounds(CRect& out) const
         t = std::min(t, p.y);
         b = std::max(b, p.y);
     }
+    // Nothing of a shape this far out (or not a number) can be on a picture.
+    constexpr double kFar = 1e9;
+    if (!(std::abs(l) < kFar && std::abs(r) < kFar && std::abs(t) < kFar && std::abs(b) < kFar))
+        return false;
     out = CRect(static_cast<int>(std::floor(l)), static_cast<int>(std::floor(t)),
                 static_cast<int>(std::ceil(r)), static_cast<int>(std::ceil(b)));
     return true;
@@ -90,31 +93,25 @@ bool CoverFill::Bounds(CRect& out) const
 void CoverFill::Paint(CoverTarget& target, uint32_t rgb, const std::vector<CRect>& clip,
                       bool evenOdd) const
 {
-    CRect box;
-    if (!target.data || !Bounds(box))
-        return;
-    // Only the rows the clip and the target show are worked out; each row
-    // needs every pixel from the shape's left edge, as its sum runs along it.
-    int top = std::max(box.top, 0), bottom = std::min(box.bottom, target.height);
-    int clipTop = bottom, clipBottom = top;
-    for (const CRect& c : clip) {
-        clipTop = std::min(clipTop, c.top);
-        clipBottom = std::max(clipBottom, c.bottom);
-    }
-    top = std::max(top, clipTop);
-    bottom = std::min(bottom, clipBottom);
-    if (top >= bottom || box.right < 0 || box.left >= target.width)
-        return;
+    const CoverLayer layer{this, rgb, evenOdd};
+    PaintCoverLayers(target, &layer, 1, clip);
+}
+
+namespace {
+
+// The cover of every pixel of the rows from top to bottom and the columns
+// of the box (two more on the right), row after row.
+void Accumulate(const CoverLayer& layer, const CRect& box, int top, int bottom, float* cover,
+                const std::vector<CoverPoint>& points, const std::vector<size_t>& figureEnds)
+{
     const int width = box.Width() + 2;
     const int rows = bottom - top;
-    thread_local std::vector<float> cover;
-    cover.assign(static_cast<size_t>(width) * rows, 0.0f);
-
+    std::fill(cover, cover + static_cast<size_t>(width) * rows, 0.0f);
     size_t start = 0;
-    for (const size_t end : m_figureEnds) {
+    for (const size_t end : figureEnds) {
         for (size_t i = start; i < end; ++i) {
-            const CoverPoint& a = m_points[i];
-            const CoverPoint& b = m_points[i + 1 < end ? i + 1 : start];
+            const CoverPoint& a = points[i];
+            const CoverPoint& b = points[i + 1 < end ? i + 1 : start];
             if (a.y == b.y)
                 continue;
             const double dir = b.y > a.y ? 1.0 : -1.0;
@@ -135,7 +132,6 @@ void CoverFill::Paint(CoverTarget& target, uint32_t rgb, const std::vector<CRect
         }
         start = end;
     }
-
     // Running sums give each pixel's cover.
     for (int r = 0; r < rows; ++r) {
         float* row = &cover[static_cast<size_t>(r) * width];
@@ -143,7 +139,7 @@ void CoverFill::Paint(CoverTarget& target, uint32_t rgb, const std::vector<CRect
         for (int c = 0; c < width; ++c) {
             sum += row[c];
             float v = std::abs(sum);
-            if (evenOdd) {
+            if (layer.evenOdd) {
                 v = std::fmod(v, 2.0f);
                 if (v > 1)
                     v = 2 - v;
@@ -151,20 +147,73 @@ void CoverFill::Paint(CoverTarget& target, uint32_t rgb, const std::vector<CRect
             row[c] = std::min(v, 1.0f);
         }
     }
+}
 
-    const uint32_t src = 0xFF000000u | (rgb & 0xFFFFFFu);
+} // namespace
+
+void PaintCoverLayers(CoverTarget& target, const CoverLayer* layers, int count,
+                      const std::vector<CRect>& clip)
+{
+    if (!target.data || count <= 0)
+        return;
+    // One box for all the layers, so that a pixel's covers line up.
+    CRect box;
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        CRect b;
+        if (!layers[i].fill || !layers[i].fill->Bounds(b))
+            continue;
+        if (any)
+            box.UnionRect(box, b);
+        else
+            box = b;
+        any = true;
+    }
+    if (!any)
+        return;
+    // Only the rows the clip and the target show are worked out; each row
+    // needs every pixel from the shape's left edge, as its sum runs along it.
+    int top = std::max(box.top, 0), bottom = std::min(box.bottom, target.height);
+    int clipTop = bottom, clipBottom = top;
+    for (const CRect& c : clip) {
+        clipTop = std::min(clipTop, c.top);
+        clipBottom = std::max(clipBottom, c.bottom);
+    }
+    top = std::max(top, clipTop);
+    bottom = std::min(bottom, clipBottom);
+    if (top >= bottom || box.right < 0 || box.left >= target.width)
+        return;
+    const int width = box.Width() + 2;
+    const size_t cells = static_cast<size_t>(width) * (bottom - top);
+    thread_local std::vector<float> cover;
+    cover.resize(cells * count);
+    for (int i = 0; i < count; ++i) {
+        float* mine = &cover[cells * i];
+        if (layers[i].fill)
+            Accumulate(layers[i], box, top, bottom, mine, layers[i].fill->m_points,
+                       layers[i].fill->m_figureEnds);
+        else
+            std::fill(mine, mine + cells, 0.0f);
+    }
+
     for (const CRect& c : clip) {
         const int x0 = std::max({c.left, box.left, 0});
         const int x1 = std::min({c.right, box.left + width, target.width});
         const int y0 = std::max(c.top, top), y1 = std::min(c.bottom, bottom);
         for (int y = y0; y < y1; ++y) {
             auto* px = reinterpret_cast<uint32_t*>(target.data + static_cast<size_t>(y) * target.stride);
-            const float* row = &cover[static_cast<size_t>(y - top) * width];
+            const size_t rowStart = static_cast<size_t>(y - top) * width;
             for (int x = x0; x < x1; ++x) {
-                const uint32_t m = static_cast<uint32_t>(row[x - box.left] * 255.0f + 0.5f);
-                if (m == 0)
-                    continue;
-                px[x] = m >= 255 ? src : Blend(px[x], src, m);
+                uint32_t p = px[x];
+                for (int i = 0; i < count; ++i) {
+                    const float v = cover[cells * i + rowStart + (x - box.left)];
+                    const uint32_t m = static_cast<uint32_t>(v * 255.0f + 0.5f);
+                    if (m == 0)
+                        continue;
+                    const uint32_t src = 0xFF000000u | (layers[i].rgb & 0xFFFFFFu);
+                    p = m >= 255 ? src : Blend(p, src, m);
+                }
+                px[x] = p;
             }
         }
     }

@@ -25,12 +25,15 @@ struct CoverPoint {
     double y = 0;
 };
 
+struct CoverLayer;
+
 class CoverFill {
 public:
     // Figures are closed by themselves; even-odd or non-zero winding.
     void AddFigure(const std::vector<CoverPoint>& points);
     void Clear();
-    // The bounds of the figures in whole pixels; false when there are none.
+    // The bounds of the figures in whole pixels; false when there are none
+    // (or they lie beyond any picture).
     bool Bounds(CRect& out) const;
     // Paints the figures in the colour (0xRRGGBB) over the target, only
     // inside the clip rectangles (pixels, not overlapping each other).
@@ -38,6 +41,22 @@ public:
                bool evenOdd) const;
 
 private:
+    friend void PaintCoverLayers(CoverTarget& target, const CoverLayer* layers, int count,
+                                 const std::vector<CRect>& clip);
+
     std::vector<CoverPoint> m_points;
     std::vector<size_t> m_figureEnds;
 };
+
+// One fill of a stack painted in one pass, each over those before it.
+struct CoverLayer {
+    const CoverFill* fill = nullptr;
+    uint32_t rgb = 0;
+    bool evenOdd = false;
+};
+
+// Paints the layers in order, as Paint of each one after the other would,
+// going over the pixels once: a frame and the inside over it cost little
+// more than one of them.
+void PaintCoverLayers(CoverTarget& target, const CoverLayer* layers, int count,
+                      const std::vector<CRect>& clip);

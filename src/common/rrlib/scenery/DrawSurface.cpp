@@ -675,19 +675,21 @@ bool DrawSurface::DirectClip()
     return whole;
 }
 
-bool DrawSurface::FillDirect(const ShapeOutline& outline, COLORREF colour)
+cairo_surface_t* DrawSurface::DirectTarget()
 {
     cairo_surface_t* target = cairo_get_group_target(m_cr);
     if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_get_operator(m_cr) != CAIRO_OPERATOR_OVER ||
         cairo_get_antialias(m_cr) == CAIRO_ANTIALIAS_NONE)
-        return false;
+        return nullptr;
     const cairo_format_t format = cairo_image_surface_get_format(target);
     if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
-        return false;
-    if (!DirectClip())
-        return false;
+        return nullptr;
+    return DirectClip() ? target : nullptr;
+}
 
+bool DrawSurface::ToCover(cairo_surface_t* target, const ShapeOutline& outline, CoverFill& fill) const
+{
     // Logical units to pixels of the target: the context's transform, then
     // the target's own scale and offset.
     cairo_matrix_t m;
@@ -700,7 +702,6 @@ bool DrawSurface::FillDirect(const ShapeOutline& outline, COLORREF colour)
         return CoverPoint{x * sx + ox, y * sy + oy};
     };
 
-    thread_local CoverFill fill;
     thread_local std::vector<CoverPoint> figure;
     fill.Clear();
     figure.clear();
@@ -736,20 +737,57 @@ bool DrawSurface::FillDirect(const ShapeOutline& outline, COLORREF colour)
     }
     fill.AddFigure(figure);
     CRect box;
-    if (!fill.Bounds(box))
-        return true; // nothing to cover
-    if (box.Width() > kDirectFillPixels || box.Height() > kDirectFillPixels)
-        return false;
+    return !fill.Bounds(box) || (box.Width() <= kDirectFillPixels && box.Height() <= kDirectFillPixels);
+}
 
+namespace {
+
+uint32_t PixelRgb(COLORREF c)
+{
+    return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
+           GetBValue(c);
+}
+
+CoverTarget PixelsOf(cairo_surface_t* target)
+{
     cairo_surface_flush(target);
-    CoverTarget pixels{cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
-                       cairo_image_surface_get_height(target),
-                       cairo_image_surface_get_stride(target)};
-    const uint32_t rgb = (static_cast<uint32_t>(GetRValue(colour)) << 16) |
-                         (static_cast<uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
-    fill.Paint(pixels, rgb, m_clipRects, outline.rule == ShapeOutline::Rule::EvenOdd);
+    return {cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
+            cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target)};
+}
+
+} // namespace
+
+bool DrawSurface::FillDirect(const ShapeOutline& outline, COLORREF colour)
+{
+    cairo_surface_t* target = DirectTarget();
+    thread_local CoverFill fill;
+    if (!target || !ToCover(target, outline, fill))
+        return false;
+    CoverTarget pixels = PixelsOf(target);
+    fill.Paint(pixels, PixelRgb(colour), m_clipRects, outline.rule == ShapeOutline::Rule::EvenOdd);
     cairo_surface_mark_dirty(target);
     return true;
+}
+
+void DrawSurface::FillFramed(const ShapeOutline& outer, COLORREF frame, const ShapeOutline& inner,
+                             const AreaPaint& paint)
+{
+    if (m_cr && m_coarseSmallShapes && paint.kind == AreaPaint::Kind::Solid && !outer.IsEmpty() &&
+        IsSmallOnDevice(outer)) {
+        thread_local CoverFill outerFill, innerFill;
+        cairo_surface_t* target = DirectTarget();
+        if (target && ToCover(target, outer, outerFill) && ToCover(target, inner, innerFill)) {
+            const CoverLayer layers[2] = {
+                {&outerFill, PixelRgb(frame), outer.rule == ShapeOutline::Rule::EvenOdd},
+                {&innerFill, PixelRgb(paint.colour), inner.rule == ShapeOutline::Rule::EvenOdd}};
+            CoverTarget pixels = PixelsOf(target);
+            PaintCoverLayers(pixels, layers, 2, m_clipRects);
+            cairo_surface_mark_dirty(target);
+            return;
+        }
+    }
+    Fill(outer, AreaPaint::Solid(frame));
+    Fill(inner, paint);
 }
 
 void DrawSurface::Fill(const ShapeOutline& outline, const AreaPaint& paint)

@@ -20,6 +20,7 @@ typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_pattern cairo_pattern_t;
 class wxDC;
 class wxImage;
+class CoverFill;
 
 // x' = xx·x + xy·y + x0, y' = yx·x + yy·y + y0.
 struct Affine {
@@ -171,6 +172,9 @@ public:
 
     void Fill(const ShapeRegion& region, const AreaPaint& paint);
     void Fill(const ShapeOutline& outline, const AreaPaint& paint);
+    // The outer outline in the colour, then the inner one over it in the paint.
+    void FillFramed(const ShapeOutline& outer, COLORREF frame, const ShapeOutline& inner,
+                    const AreaPaint& paint);
     void Stroke(const ShapeOutline& outline, const AreaPaint& paint, const StrokeStyle& style);
     void FillRect(const CRect& r, COLORREF c);
     void DrawLine(const CPoint& a, const CPoint& b, COLORREF c, double width);
@@ -213,6 +217,11 @@ private:
     // of the context's image target, within its clip; false, with nothing
     // drawn, when the target, clip or state does not allow it.
     bool FillDirect(const ShapeOutline& outline, COLORREF colour);
+    // The context's image target when small fills may be painted into it
+    // directly, else null.
+    cairo_surface_t* DirectTarget();
+    // The outline in pixels of the target; false when it is too big for it.
+    bool ToCover(cairo_surface_t* target, const ShapeOutline& outline, CoverFill& fill) const;
     // The clip as whole pixel rectangles of the target; false when it is not
     // one. Kept until the clip may have changed.
     bool DirectClip();

@@ -226,8 +226,7 @@ bool Renderer::FillInsideFrame(DrawSurface& surface)
     FrameOutlines(surface, outer, inner);
     if (inner.IsEmpty() || !surface.IsSmallOnDevice(outer))
         return false;
-    surface.Fill(outer, AreaPaint::Solid(m_style.line.color));
-    surface.Fill(inner, fill);
+    surface.FillFramed(outer, m_style.line.color, inner, fill);
     return true;
 }
 
