@@ -11,7 +11,6 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "RenderTestUtil.h"
 #include "common/TestHome.h"
 #include "foundation/Settings.h"
 #include "scenery/ScnObj.h"
@@ -93,11 +92,32 @@ int InkIn(const wxImage& img, const wxRect& r)
     return ink;
 }
 
-using Difference = ImageDifference;
+struct Difference {
+    double meanPerChannel = 0; // 0 … 255
+    int farPixels = 0;          // some channel off by more than 64
+    int inkPixels = 0;          // not white in the first picture
+};
 
 Difference Compare(const wxImage& a, const wxImage& b)
 {
-    return CompareImages(a, b);
+    Difference d;
+    double sum = 0;
+    const unsigned char* pa = a.GetData();
+    const unsigned char* pb = b.GetData();
+    const int n = a.GetWidth() * a.GetHeight();
+    for (int i = 0; i < n; ++i) {
+        bool far = false, ink = false;
+        for (int c = 0; c < 3; ++c) {
+            const int diff = std::abs(pa[3 * i + c] - pb[3 * i + c]);
+            sum += diff;
+            far = far || diff > 64;
+            ink = ink || pa[3 * i + c] < 250;
+        }
+        d.farPixels += far;
+        d.inkPixels += ink;
+    }
+    d.meanPerChannel = sum / (3.0 * n);
+    return d;
 }
 
 } // namespace

@@ -103,34 +103,3 @@ inline CRect BoxOfColour(const wxImage& img, COLORREF c, int tol)
             }
     return box;
 }
-
-// How far two pictures of one size are apart.
-struct ImageDifference {
-    double meanPerChannel = 0; // 0 … 255
-    int farPixels = 0;          // some channel off by more than 64
-    int inkPixels = 0;          // not white in the first picture
-    int worst = 0;              // the largest difference of a channel
-};
-
-inline ImageDifference CompareImages(const wxImage& a, const wxImage& b)
-{
-    ImageDifference d;
-    double sum = 0;
-    const unsigned char* pa = a.GetData();
-    const unsigned char* pb = b.GetData();
-    const int n = a.GetWidth() * a.GetHeight();
-    for (int i = 0; i < n; ++i) {
-        bool far = false, ink = false;
-        for (int c = 0; c < 3; ++c) {
-            const int diff = std::abs(pa[3 * i + c] - pb[3 * i + c]);
-            sum += diff;
-            d.worst = std::max(d.worst, diff);
-            far = far || diff > 64;
-            ink = ink || pa[3 * i + c] < 250;
-        }
-        d.farPixels += far;
-        d.inkPixels += ink;
-    }
-    d.meanPerChannel = n ? sum / (3.0 * n) : 0;
-    return d;
-}

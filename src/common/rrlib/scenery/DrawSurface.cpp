@@ -1,7 +1,5 @@
 #include "scenery/DrawSurface.h"
 
-#include "scenery/CoverFill.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -437,7 +435,6 @@ void DrawSurface::Save()
 
 void DrawSurface::Restore()
 {
-    m_clipState = ClipState::Unknown;
     if (m_cr)
         cairo_restore(m_cr);
 }
@@ -497,7 +494,6 @@ void DrawSurface::AppendPath(const ShapeOutline& outline)
 
 void DrawSurface::ClipTo(const ShapeOutline& outline)
 {
-    m_clipState = ClipState::Unknown;
     if (!m_cr)
         return;
     cairo_new_path(m_cr);
@@ -507,7 +503,6 @@ void DrawSurface::ClipTo(const ShapeOutline& outline)
 
 void DrawSurface::ClipTo(const CRect& r)
 {
-    m_clipState = ClipState::Unknown;
     if (!m_cr || (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0))
         return;
     CRect n = r;
@@ -519,7 +514,6 @@ void DrawSurface::ClipTo(const CRect& r)
 
 void DrawSurface::ClipOut(const ShapeOutline& outline)
 {
-    m_clipState = ClipState::Unknown;
     if (!m_cr || outline.IsEmpty())
         return;
     // What is left is a frame around the figure, filled even-odd: the
@@ -608,193 +602,8 @@ bool DrawSurface::IsSmallOnDevice(const ShapeOutline& outline) const
     return LogicalToDevice(std::max(b.Width(), b.Height())) < kCoarseShapePixels;
 }
 
-namespace {
-
-// The cubic from the current point through the command, as line ends in
-// pixels: enough of them that the chords stay within about a tenth of a
-// pixel of the curve.
-void FlattenCurve(const CoverPoint& p0, const CoverPoint& p1, const CoverPoint& p2,
-                  const CoverPoint& p3, std::vector<CoverPoint>& out)
-{
-    const double hull = std::hypot(p1.x - p0.x, p1.y - p0.y) +
-                        std::hypot(p2.x - p1.x, p2.y - p1.y) +
-                        std::hypot(p3.x - p2.x, p3.y - p2.y);
-    const int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(2 * hull))), 2, 32);
-    for (int i = 1; i <= n; ++i) {
-        const double t = double(i) / n, u = 1 - t;
-        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-        out.push_back({a * p0.x + b * p1.x + c * p2.x + d * p3.x,
-                       a * p0.y + b * p1.y + c * p2.y + d * p3.y});
-    }
-}
-
-// Beyond this many pixels either way a shape goes through cairo.
-constexpr int kDirectFillPixels = 64;
-
-} // namespace
-
-bool DrawSurface::DirectClip()
-{
-    if (m_clipState != ClipState::Unknown)
-        return m_clipState == ClipState::Rects;
-    m_clipState = ClipState::Unusable;
-    m_clipRects.clear();
-    cairo_surface_t* target = cairo_get_group_target(m_cr);
-    double ox = 0, oy = 0, sx = 1, sy = 1;
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    cairo_surface_get_device_scale(target, &sx, &sy);
-    const int w = cairo_image_surface_get_width(target);
-    const int h = cairo_image_surface_get_height(target);
-    // Clipped to the target first, so that there is a clip to read even
-    // when the context has none.
-    cairo_save(m_cr);
-    cairo_identity_matrix(m_cr);
-    cairo_new_path(m_cr);
-    cairo_rectangle(m_cr, -ox / sx, -oy / sy, w / sx, h / sy);
-    cairo_clip(m_cr);
-    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(m_cr);
-    cairo_restore(m_cr);
-    bool whole = list->status == CAIRO_STATUS_SUCCESS;
-    for (int i = 0; whole && i < list->num_rectangles; ++i) {
-        const cairo_rectangle_t& r = list->rectangles[i];
-        const double l = r.x * sx + ox, t = r.y * sy + oy;
-        const double rr = (r.x + r.width) * sx + ox, b = (r.y + r.height) * sy + oy;
-        const CRect px(static_cast<int>(std::lround(l)), static_cast<int>(std::lround(t)),
-                       static_cast<int>(std::lround(rr)), static_cast<int>(std::lround(b)));
-        // A clip edge within a pixel is shaded by cairo: not ours to paint.
-        whole = std::abs(px.left - l) < 1e-6 && std::abs(px.top - t) < 1e-6 &&
-                std::abs(px.right - rr) < 1e-6 && std::abs(px.bottom - b) < 1e-6;
-        if (whole && !px.IsRectEmpty())
-            m_clipRects.push_back(px);
-    }
-    cairo_rectangle_list_destroy(list);
-    if (whole)
-        m_clipState = ClipState::Rects;
-    else
-        m_clipRects.clear();
-    return whole;
-}
-
-cairo_surface_t* DrawSurface::DirectTarget()
-{
-    cairo_surface_t* target = cairo_get_group_target(m_cr);
-    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_get_operator(m_cr) != CAIRO_OPERATOR_OVER ||
-        cairo_get_antialias(m_cr) == CAIRO_ANTIALIAS_NONE)
-        return nullptr;
-    const cairo_format_t format = cairo_image_surface_get_format(target);
-    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
-        return nullptr;
-    return DirectClip() ? target : nullptr;
-}
-
-bool DrawSurface::ToCover(cairo_surface_t* target, const ShapeOutline& outline, CoverFill& fill) const
-{
-    // Logical units to pixels of the target: the context's transform, then
-    // the target's own scale and offset.
-    cairo_matrix_t m;
-    cairo_get_matrix(m_cr, &m);
-    double ox = 0, oy = 0, sx = 1, sy = 1;
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    cairo_surface_get_device_scale(target, &sx, &sy);
-    auto toPixel = [&](double x, double y) {
-        cairo_matrix_transform_point(&m, &x, &y);
-        return CoverPoint{x * sx + ox, y * sy + oy};
-    };
-
-    thread_local std::vector<CoverPoint> figure;
-    fill.Clear();
-    figure.clear();
-    CoverPoint current;
-    for (const ShapeOutline::Cmd& c : outline.Commands()) {
-        switch (c.op) {
-        case ShapeOutline::Op::Move:
-            fill.AddFigure(figure);
-            figure.clear();
-            current = toPixel(c.x[0], c.y[0]);
-            figure.push_back(current);
-            break;
-        case ShapeOutline::Op::Line:
-            current = toPixel(c.x[0], c.y[0]);
-            figure.push_back(current);
-            break;
-        case ShapeOutline::Op::Curve: {
-            if (figure.empty())
-                figure.push_back(current);
-            FlattenCurve(current, toPixel(c.x[0], c.y[0]), toPixel(c.x[1], c.y[1]),
-                         toPixel(c.x[2], c.y[2]), figure);
-            current = figure.back();
-            break;
-        }
-        case ShapeOutline::Op::Close:
-            fill.AddFigure(figure);
-            // A figure closed goes on from where it began.
-            current = figure.empty() ? current : figure.front();
-            figure.clear();
-            figure.push_back(current);
-            break;
-        }
-    }
-    fill.AddFigure(figure);
-    CRect box;
-    return !fill.Bounds(box) || (box.Width() <= kDirectFillPixels && box.Height() <= kDirectFillPixels);
-}
-
-namespace {
-
-uint32_t PixelRgb(COLORREF c)
-{
-    return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
-           GetBValue(c);
-}
-
-CoverTarget PixelsOf(cairo_surface_t* target)
-{
-    cairo_surface_flush(target);
-    return {cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
-            cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target)};
-}
-
-} // namespace
-
-bool DrawSurface::FillDirect(const ShapeOutline& outline, COLORREF colour)
-{
-    cairo_surface_t* target = DirectTarget();
-    thread_local CoverFill fill;
-    if (!target || !ToCover(target, outline, fill))
-        return false;
-    CoverTarget pixels = PixelsOf(target);
-    fill.Paint(pixels, PixelRgb(colour), m_clipRects, outline.rule == ShapeOutline::Rule::EvenOdd);
-    cairo_surface_mark_dirty(target);
-    return true;
-}
-
-void DrawSurface::FillFramed(const ShapeOutline& outer, COLORREF frame, const ShapeOutline& inner,
-                             const AreaPaint& paint)
-{
-    if (m_cr && m_coarseSmallShapes && paint.kind == AreaPaint::Kind::Solid && !outer.IsEmpty() &&
-        IsSmallOnDevice(outer)) {
-        thread_local CoverFill outerFill, innerFill;
-        cairo_surface_t* target = DirectTarget();
-        if (target && ToCover(target, outer, outerFill) && ToCover(target, inner, innerFill)) {
-            const CoverLayer layers[2] = {
-                {&outerFill, PixelRgb(frame), outer.rule == ShapeOutline::Rule::EvenOdd},
-                {&innerFill, PixelRgb(paint.colour), inner.rule == ShapeOutline::Rule::EvenOdd}};
-            CoverTarget pixels = PixelsOf(target);
-            PaintCoverLayers(pixels, layers, 2, m_clipRects);
-            cairo_surface_mark_dirty(target);
-            return;
-        }
-    }
-    Fill(outer, AreaPaint::Solid(frame));
-    Fill(inner, paint);
-}
-
 void DrawSurface::Fill(const ShapeOutline& outline, const AreaPaint& paint)
 {
-    if (m_cr && m_coarseSmallShapes && paint.kind == AreaPaint::Kind::Solid &&
-        !outline.IsEmpty() && IsSmallOnDevice(outline) && FillDirect(outline, paint.colour))
-        return;
     if (BeginPaintedPath(outline, paint))
         FinishPaintedPath(paint, cairo_fill, cairo_fill_preserve);
 }
@@ -919,14 +728,12 @@ void DrawSurface::TilePicture(const SurfacePicture& pic, const ShapeOutline& wit
 
 void DrawSurface::BeginLayer()
 {
-    m_clipState = ClipState::Unknown;
     if (m_cr)
         cairo_push_group(m_cr);
 }
 
 void DrawSurface::EndLayer(double opacity)
 {
-    m_clipState = ClipState::Unknown;
     if (!m_cr)
         return;
     cairo_pop_group_to_source(m_cr);

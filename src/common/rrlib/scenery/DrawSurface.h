@@ -20,7 +20,6 @@ typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_pattern cairo_pattern_t;
 class wxDC;
 class wxImage;
-class CoverFill;
 
 // x' = xx·x + xy·y + x0, y' = yx·x + yy·y + y0.
 struct Affine {
@@ -143,8 +142,6 @@ public:
     // stroked with coarser edges (fewer shades of cover, curves flattened
     // to a quarter pixel): the difference is a shade at an edge pixel, and
     // a far view of many small shapes draws in half the time.
-    // Small shapes filled in one plain colour are then painted straight
-    // into the pixels of an image target (exact cover at the edges).
     void SetCoarseSmallShapes(bool on) { m_coarseSmallShapes = on; }
     bool CoarseSmallShapes() const { return m_coarseSmallShapes; }
     // Under kCoarseShapePixels across on the device, both ways.
@@ -172,9 +169,6 @@ public:
 
     void Fill(const ShapeRegion& region, const AreaPaint& paint);
     void Fill(const ShapeOutline& outline, const AreaPaint& paint);
-    // The outer outline in the colour, then the inner one over it in the paint.
-    void FillFramed(const ShapeOutline& outer, COLORREF frame, const ShapeOutline& inner,
-                    const AreaPaint& paint);
     void Stroke(const ShapeOutline& outline, const AreaPaint& paint, const StrokeStyle& style);
     void FillRect(const CRect& r, COLORREF c);
     void DrawLine(const CPoint& a, const CPoint& b, COLORREF c, double width);
@@ -213,24 +207,10 @@ private:
     // the pattern, which it releases.
     void FillWithPattern(const ShapeOutline* outline, cairo_pattern_t* p, const double* quad);
     void SetSource(const AreaPaint& paint, bool background);
-    // Paints a small outline in the opaque colour straight into the pixels
-    // of the context's image target, within its clip; false, with nothing
-    // drawn, when the target, clip or state does not allow it.
-    bool FillDirect(const ShapeOutline& outline, COLORREF colour);
-    // The context's image target when small fills may be painted into it
-    // directly, else null.
-    cairo_surface_t* DirectTarget();
-    // The outline in pixels of the target; false when it is too big for it.
-    bool ToCover(cairo_surface_t* target, const ShapeOutline& outline, CoverFill& fill) const;
-    // The clip as whole pixel rectangles of the target; false when it is not
-    // one. Kept until the clip may have changed.
-    bool DirectClip();
 
     cairo_t* m_cr = nullptr;
     bool m_ownsContext = false;
     bool m_coarseSmallShapes = false;
-    enum class ClipState { Unknown, Rects, Unusable } m_clipState = ClipState::Unknown;
-    std::vector<CRect> m_clipRects; // pixels of the target
 };
 
 // Pixels of an own ARGB32 cairo image surface, read back as a wxImage

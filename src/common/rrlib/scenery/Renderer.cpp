@@ -226,7 +226,8 @@ bool Renderer::FillInsideFrame(DrawSurface& surface)
     FrameOutlines(surface, outer, inner);
     if (inner.IsEmpty() || !surface.IsSmallOnDevice(outer))
         return false;
-    surface.FillFramed(outer, m_style.line.color, inner, fill);
+    surface.Fill(outer, AreaPaint::Solid(m_style.line.color));
+    surface.Fill(inner, fill);
     return true;
 }
 
