@@ -232,7 +232,7 @@ void StrokeBatch::StrokeOnContext()
         }
     }
     // In a far view the edges of a stroke are shaded in fewer steps, as
-    // small shapes are: a shade at an edge pixel, at half the cost.
+    // small shapes are: a shade at an edge pixel, for a few per cent of the view.
     auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
     const bool coarse = cr && m_levelOfDetail && m_pixelsPerUnit < kCoarseStrokePixelsPerUnit &&
                         cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE;
