@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cairo.h>
 #include <wx/dc.h>
 #include <wx/graphics.h>
 #include <wx/pen.h>
@@ -18,6 +19,8 @@ thread_local const wxDC* t_openDC = nullptr;
 
 // Dropped points stay within a quarter pixel of the line drawn instead.
 constexpr double kTolerancePixels = 0.25;
+// Below this many pixels to a layout unit a view is a far one.
+constexpr double kCoarseStrokePixelsPerUnit = 0.1;
 
 double PixelsPerUnitOf(const wxDC& dc)
 {
@@ -228,7 +231,18 @@ void StrokeBatch::StrokeOnContext()
             path.AddArc(e.xc, e.yc, e.radius, e.a0, e.a1, e.clockwise);
         }
     }
+    // In a far view the edges of a stroke are shaded in fewer steps, as
+    // small shapes are: a shade at an edge pixel, for a few per cent of the view.
+    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    const bool coarse = cr && m_levelOfDetail && m_pixelsPerUnit < kCoarseStrokePixelsPerUnit &&
+                        cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE;
+    if (coarse) {
+        cairo_save(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+    }
     gc->StrokePath(path);
+    if (coarse)
+        cairo_restore(cr);
     gc->SetPen(m_dc.GetPen()); // the dc's own pen for whatever it draws next
 }
 
