@@ -1,17 +1,21 @@
 // The edit tool on a real view: what a click selects or throws, which
 // presses move the selection (or a copy of it) as one undo step, the
-// rubber band and its zoom, and a track end dropped on a circle's centre.
+// rubber band and its zoom, a track end dropped on a circle's centre, and
+// the drag of the track grid's lines.
 #include <gtest/gtest.h>
 
 #include <wx/utils.h>
 
+#include "doc/MoveTasks.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "track/Ctr.h"
 #include "track/Jxn.h"
+#include "track/LayoutUnits.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "undo/TaskMgr.h"
+#include "view/DisplayFlags.h"
 #include "view/tools/EditTool.h"
 
 using namespace doctest;
@@ -40,7 +44,10 @@ protected:
     }
 
     int Jxn(int x, int y) { return tracks->GetJxnList().GetAt(tracks->NewJxn(x, y, 0))->id; }
-    ::Track* TrackAt(int index) { return dynamic_cast<::Track*>(tracks->GetTrackList().GetAt(index)); }
+    ::Track* TrackAt(int index)
+    {
+        return dynamic_cast<::Track*>(tracks->GetTrackList().GetAt(index));
+    }
     ::Track* Straight(int a, int b)
     {
         ::Track* t = TrackAt(tracks->NewTrack(a, b, false));
@@ -264,6 +271,171 @@ TEST_F(EditToolTest, FreeEndDroppedOnACircleCentreJoinsAlongTheCircleInOneUndoSt
     EXPECT_EQ(At(end), CPoint(300, 300));
     Undo().Redo(view->GetLayout());
     EXPECT_EQ(Tracks(), 3);
+}
+
+// The grid at (200, 300) with the scale's own spacing, so that applying the
+// layout size keeps it as it is until a drag changes the spacing.
+class EditToolGridTest : public EditToolTest {
+protected:
+    void SetUp() override
+    {
+        EditToolTest::SetUp();
+        GetSettings().SetBool(SettingNo::LockGridDrag, false);
+        layout = view->GetLayout();
+        spacing = DefaultGridSpacing(layout->GetScale()).cx;
+        layout->SetGridState({200, 300, spacing, spacing, 4000, 3000});
+        before = layout->GetGridState();
+        ASSERT_LT(200 + 2 * spacing + 400, 4000);
+        view->displayFlags |= VF_GRID;
+        tool.AttachView(view);
+    }
+    void TearDown() override
+    {
+        GetSettings().SetBool(SettingNo::LockGridDrag, false);
+        EditToolTest::TearDown();
+    }
+    // Press and move without the release: the grid as the drag leaves it.
+    void PressAndMove(const CPoint& from, const CPoint& to, int keys)
+    {
+        tool.OnLButtonDown(*view, Px(from), keys);
+        tool.OnMouseMove(*view, Px(to), keys | MK_LBUTTON);
+    }
+    void Release(const CPoint& at, int keys)
+    {
+        wxMilliSleep(5);
+        tool.OnLButtonUp(Px(at), keys);
+    }
+    // A point on the x-th vertical line, between two horizontal ones.
+    CPoint OnVertical(int x) const { return {200 + x * spacing, 300 + spacing / 2}; }
+
+    Layout* layout = nullptr;
+    int spacing = 0;
+    GridState before;
+};
+
+TEST_F(EditToolGridTest, HitTestGridTellsLinesFromCrossings)
+{
+    const int tol = 4;
+    struct Case {
+        CPoint at;
+        int bits;
+    };
+    for (const Case& c :
+         {Case{{200 + spacing, 300 + spacing / 2}, 1},
+          Case{{200 + spacing / 2, 300 + 2 * spacing + 3}, 2}, Case{{200 - 3, 300 + spacing}, 3},
+          Case{{200 + spacing / 2, 300 + spacing / 2}, 0}, Case{{200 + tol, 300 + spacing / 2}, 0}})
+        EXPECT_EQ(tool.HitTestGrid(c.at, tol), c.bits) << c.at.x << "," << c.at.y;
+}
+
+TEST_F(EditToolGridTest, LockedOrHiddenGridLinesStartARubberBand)
+{
+    struct Case {
+        bool locked;
+        bool shown;
+        bool grid;
+    };
+    for (const Case& c :
+         {Case{false, true, true}, Case{true, true, false}, Case{false, false, false}}) {
+        GetSettings().SetBool(SettingNo::LockGridDrag, c.locked);
+        if (c.shown)
+            view->displayFlags |= VF_GRID;
+        else
+            view->displayFlags &= ~VF_GRID;
+        tool.OnLButtonDown(*view, Px(OnVertical(1)), 0);
+        EXPECT_EQ(tool.IsGridDrag(), c.grid) << c.locked << c.shown;
+        EXPECT_EQ(tool.IsRubberBand(), !c.grid) << c.locked << c.shown;
+        EXPECT_EQ(layout->IsGridHandleShown(), c.grid);
+        Release(OnVertical(1), 0);
+        EXPECT_FALSE(layout->IsGridHandleShown());
+    }
+    EXPECT_EQ(Undo().GetCount(), 0) << "a click moves no grid";
+    EXPECT_EQ(layout->GetGridOrigin(), CPoint(200, 300));
+}
+
+TEST_F(EditToolGridTest, ShiftMovesTheGridAndAPlainDragStretchesIt)
+{
+    PressAndMove(OnVertical(1), OnVertical(1) + CPoint(150, 40), MK_SHIFT);
+    EXPECT_EQ(layout->GetGridOrigin(), CPoint(350, 300)) << "only the held axis moves";
+    EXPECT_EQ(layout->GetGridSpacing(), CSize(spacing, spacing));
+    Release(OnVertical(1) + CPoint(150, 40), MK_SHIFT);
+    EXPECT_EQ(Undo().GetUndoName(), "Adjust Grid");
+    Undo().Undo(layout);
+
+    // The second line from the origin, pulled 400 further: the origin line
+    // stays and each cell takes half of the way.
+    PressAndMove(OnVertical(2), OnVertical(2) + CPoint(400, 0), 0);
+    EXPECT_EQ(layout->GetGridOrigin(), CPoint(200, 300));
+    EXPECT_EQ(layout->GetGridSpacing(), CSize(spacing + 200, spacing));
+    tool.OnMouseMove(*view, Px(CPoint(250, 300 + spacing / 2)), MK_LBUTTON);
+    EXPECT_EQ(layout->GetGridSpacing().cx, CDragGridTask::kMinSpacing);
+    Release(CPoint(250, 300 + spacing / 2), 0);
+    Undo().Undo(layout);
+
+    // A crossing stretches both axes alike.
+    const CPoint cross(200 + 2 * spacing, 300 + spacing);
+    PressAndMove(cross, cross + CPoint(400, 0), 0);
+    EXPECT_EQ(layout->GetGridSpacing(), CSize(spacing + 200, spacing + 200));
+    Release(cross + CPoint(400, 0), 0);
+    Undo().Undo(layout);
+
+    // The origin line has nothing to stretch against.
+    const int steps = Undo().GetCount();
+    PressAndMove(OnVertical(0), OnVertical(0) + CPoint(300, 0), 0);
+    EXPECT_EQ(layout->GetGridOrigin(), CPoint(200, 300));
+    EXPECT_EQ(layout->GetGridSpacing(), CSize(spacing, spacing));
+    Release(OnVertical(0) + CPoint(300, 0), 0);
+    EXPECT_EQ(Undo().GetCount(), steps) << "an unchanged grid is no undo step";
+}
+
+TEST_F(EditToolGridTest, AStretchIsOneAdjustGridStepThatUndoesGridAndSize)
+{
+    const int a = Jxn(200 + spacing, 1000), b = Jxn(200 + 2 * spacing, 1000);
+    Straight(a, b);
+    LayoutDimensions dims;
+    layout->GetDimensions(dims);
+    dims.bgOriginX = 100;
+    dims.bgOriginY = 200;
+    dims.bgWidth = 2000;
+    dims.bgHeight = 1500;
+    layout->SetDimensions(dims);
+    view->GetKZMDoc()->Modify(false);
+    PressAndMove(OnVertical(2), OnVertical(2) + CPoint(400, 0), 0);
+    Release(OnVertical(2) + CPoint(400, 0), 0);
+    ASSERT_EQ(Undo().GetCount(), 1);
+    EXPECT_EQ(Undo().GetUndoName(), "Adjust Grid");
+    EXPECT_TRUE(view->GetKZMDoc()->IsModified());
+    EXPECT_FALSE(layout->IsGridHandleShown());
+    // The dragged spacing becomes the scale's own: everything shrinks.
+    const GridState after = layout->GetGridState();
+    EXPECT_EQ(after.spacingX, spacing);
+    EXPECT_LT(after.width, 4000);
+    EXPECT_LT(after.height, 3000);
+    const CPoint movedB = At(b);
+    EXPECT_LT(movedB.x, 200 + 2 * spacing);
+    LayoutDimensions scaled;
+    layout->GetDimensions(scaled);
+    EXPECT_LT(scaled.bgWidth, 2000) << "the picture shrinks with the rest";
+
+    ASSERT_TRUE(view->GetKZMDoc()->UndoTask());
+    const GridState undone = layout->GetGridState();
+    EXPECT_EQ(CPoint(undone.originX, undone.originY), CPoint(before.originX, before.originY));
+    EXPECT_EQ(CSize(undone.spacingX, undone.spacingY), CSize(before.spacingX, before.spacingY));
+    EXPECT_EQ(CSize(undone.width, undone.height), CSize(4000, 3000));
+    EXPECT_EQ(At(a), CPoint(200 + spacing, 1000));
+    EXPECT_EQ(At(b), CPoint(200 + 2 * spacing, 1000));
+    LayoutDimensions back;
+    layout->GetDimensions(back);
+    EXPECT_EQ(CRect(back.bgOriginX, back.bgOriginY, back.bgWidth, back.bgHeight),
+              CRect(100, 200, 2000, 1500));
+
+    ASSERT_TRUE(view->GetKZMDoc()->RedoTask());
+    const GridState redone = layout->GetGridState();
+    EXPECT_EQ(CSize(redone.width, redone.height), CSize(after.width, after.height));
+    EXPECT_EQ(CPoint(redone.originX, redone.originY), CPoint(after.originX, after.originY));
+    EXPECT_EQ(redone.spacingX, spacing);
+    EXPECT_EQ(At(b), movedB);
+    layout->GetDimensions(back);
+    EXPECT_EQ(back.bgWidth, scaled.bgWidth);
 }
 
 } // namespace

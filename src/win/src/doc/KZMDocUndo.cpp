@@ -2,11 +2,27 @@
 // Redo commands with their menu items.
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
+#include "doc/MoveTasks.h"
 #include "doc/UndoCommands.h"
 #include "undo/TaskMgr.h"
 #include "view/KZMView.h"
 #include "view/PlateHost.h"
 #include "view/ViewServices.h"
+
+namespace {
+
+// A grid drag changed the layout's size: the view takes the size the undo
+// or redo restored. That is part of the step, not a change beside the stack.
+void ReapplyLayoutSizeAfter(CTask* played, CKZMView* first, bool& changedOutsideUndo)
+{
+    if (!first || !dynamic_cast<CDragGridTask*>(played))
+        return;
+    const bool outside = changedOutsideUndo;
+    first->ApplyLayoutSize(false);
+    changedOutsideUndo = outside;
+}
+
+} // namespace
 
 void CKZMDoc::PushTask(std::unique_ptr<CTask> task)
 {
@@ -19,16 +35,20 @@ void CKZMDoc::PushTask(std::unique_ptr<CTask> task)
 
 bool CKZMDoc::UndoTask()
 {
-    if (!m_taskMgr->Undo(&m_layout))
+    CTask* played = m_taskMgr->Undo(&m_layout);
+    if (!played)
         return false;
+    ReapplyLayoutSizeAfter(played, GetFirstView(), m_changedOutsideUndo);
     AfterUndoOrRedo();
     return true;
 }
 
 bool CKZMDoc::RedoTask()
 {
-    if (!m_taskMgr->Redo(&m_layout))
+    CTask* played = m_taskMgr->Redo(&m_layout);
+    if (!played)
         return false;
+    ReapplyLayoutSizeAfter(played, GetFirstView(), m_changedOutsideUndo);
     AfterUndoOrRedo();
     return true;
 }

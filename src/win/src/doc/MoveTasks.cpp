@@ -1,5 +1,8 @@
 #include "doc/MoveTasks.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <wx/dc.h>
 
 #include "scenery/Arc.h"
@@ -309,6 +312,102 @@ void CDragSelectionTask::Redo()
         GetTracks().RebuildAllJxnLinks();
         m_cars.ApplyAfter(m_layout);
     }
+}
+
+// --- CDragGridTask
+
+namespace {
+
+// The line of the grid nearest to v, counted from the origin.
+int GridLineIndex(int v, int origin, int spacing)
+{
+    return spacing > 0 ? (std::abs(v - origin) + spacing / 2) / spacing : 0;
+}
+
+// One axis of the drag. The fixed line is the one through the origin.
+void DragGridAxis(int point, int heldIndex, bool move, int& origin, int& spacing)
+{
+    if (move) {
+        origin = point - heldIndex * spacing;
+        return;
+    }
+    // The origin line itself has nothing to stretch against.
+    if (heldIndex <= 0)
+        return;
+    spacing = std::max(CDragGridTask::kMinSpacing, std::abs(point - origin) / heldIndex);
+}
+
+// Puts the picture where dims had it; size and network stay.
+void SetBackgroundPlacement(Layout& layout, const LayoutDimensions& dims)
+{
+    LayoutDimensions now;
+    layout.GetDimensions(now);
+    now.bgOriginX = dims.bgOriginX;
+    now.bgOriginY = dims.bgOriginY;
+    now.bgWidth = dims.bgWidth;
+    now.bgHeight = dims.bgHeight;
+    layout.SetDimensions(now);
+}
+
+} // namespace
+
+CDragGridTask::CDragGridTask(CKZMView* view, Layout* layout, int heldLines)
+    : CDragTask(view, 0), CRRTask(layout), m_held(heldLines)
+{
+    if (!m_layout)
+        return;
+    m_before = m_after = m_layout->GetGridState();
+    m_layout->GetDimensions(m_beforeDims);
+    for (RRObj* obj : CollectLayoutObjects(m_layout->GetTracks(), 0))
+        Record(obj, UNDO_MODIFIED);
+}
+
+void CDragGridTask::BeginDrag(const CPoint& point, int keyFlags)
+{
+    CDragTask::BeginDrag(point, keyFlags);
+    m_heldIndex = CPoint(GridLineIndex(point.x, m_before.originX, m_before.spacingX),
+                         GridLineIndex(point.y, m_before.originY, m_before.spacingY));
+}
+
+void CDragGridTask::SetEndPoint(const CPoint& point, int keyFlags)
+{
+    if (!m_layout)
+        return;
+    const bool move = (keyFlags & MK_SHIFT) != 0;
+    if (m_held & 1)
+        DragGridAxis(point.x, m_heldIndex.x, move, m_after.originX, m_after.spacingX);
+    if (m_held & 2)
+        DragGridAxis(point.y, m_heldIndex.y, move, m_after.originY, m_after.spacingY);
+    // A crossing stretches both axes alike: the cells stay square.
+    if ((m_held & 3) == 3 && !move && m_heldIndex.x > 0)
+        m_after.spacingY = m_after.spacingX;
+    GridState now = m_layout->GetGridState();
+    now.originX = m_after.originX;
+    now.originY = m_after.originY;
+    now.spacingX = m_after.spacingX;
+    now.spacingY = m_after.spacingY;
+    m_layout->SetGridState(now);
+}
+
+void CDragGridTask::Undo()
+{
+    if (!m_layout)
+        return;
+    m_layout->GetDimensions(m_afterDims);
+    m_layout->SetGridState(m_before);
+    CRRTask::Undo();
+    SetBackgroundPlacement(*m_layout, m_beforeDims);
+    m_after.width = m_layout->GetWidth();
+    m_after.height = m_layout->GetHeight();
+}
+
+void CDragGridTask::Redo()
+{
+    if (!m_layout)
+        return;
+    m_layout->SetGridState(m_after);
+    CRRTask::Redo();
+    SetBackgroundPlacement(*m_layout, m_afterDims);
 }
 
 std::unique_ptr<CTask> ReleaseAsUndoTask(std::unique_ptr<CDragTask>& drag)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "track/Layout.h"
 #include "undo/Task.h"
 #include "undo/TrackTasks.h"
 #include "view/tools/DragTask.h"
@@ -102,6 +103,43 @@ private:
     int m_dropNumber = -1;
     int m_dropType = DROP_NONE;
     bool m_centreResize = false;
+};
+
+// The edit tool's drag on a line of the track grid: with Shift the grid
+// moves with the mouse, otherwise the held line stretches the spacing away
+// from the grid line through the origin. The release rescales the network
+// to the new spacing, so every object is recorded up front.
+class CDragGridTask : public CDragTask, public CRRTask {
+public:
+    // heldLines: bit 1 a vertical line, bit 2 a horizontal one.
+    CDragGridTask(CKZMView* view, Layout* layout, int heldLines);
+
+    // Which line of each axis the press holds, counted from the origin.
+    void BeginDrag(const CPoint& point, int keyFlags) override;
+    void SetEndPoint(const CPoint& point, int keyFlags) override;
+    // The grid drawn by the layout is all the feedback there is.
+    CRect GetFeedbackRect() const override { return {}; }
+
+    CString GetName() const override { return "Adjust Grid"; }
+    void Undo() override;
+    void Redo() override;
+
+    int GetHeldLines() const { return m_held; }
+    CPoint GetHeldIndex() const { return m_heldIndex; }
+    const GridState& GetBefore() const { return m_before; }
+    const GridState& GetAfter() const { return m_after; }
+
+    // The smallest spacing a stretch leaves, in layout units.
+    static constexpr int kMinSpacing = 100;
+
+private:
+    int m_held = 0;
+    CPoint m_heldIndex;
+    GridState m_before;
+    GridState m_after;
+    // The release scales the background picture's placement with the rest.
+    LayoutDimensions m_beforeDims;
+    LayoutDimensions m_afterDims;
 };
 
 // The undo part of a model drag task, taken out of the tool's pointer; null

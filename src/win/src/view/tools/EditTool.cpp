@@ -1,5 +1,6 @@
 #include "view/tools/EditTool.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "doc/KZMDoc.h"
@@ -31,13 +32,45 @@ bool IsSceneryType(int type)
     return type == RRT_SCN || type == RRT_PLY || type == RRT_GRP || type == RRT_SC21;
 }
 
-template <class Fn> void ForEachNetworkObject(Tracks& tracks, Fn fn)
+template <class Fn>
+void ForEachNetworkObject(Tracks& tracks, Fn fn)
 {
     for (RRObjList* list : {&tracks.GetTrackList(), &tracks.GetJxnList(), &tracks.GetCtrList(),
                             &tracks.GetStationList()})
         for (CObj* obj : list->Items())
             if (auto* rr = dynamic_cast<RRObj*>(obj))
                 fn(*rr);
+}
+
+// System cursor ids.
+enum : int {
+    kCursorArrow = 32512,
+    kCursorSizeNwse = 32642,
+    kCursorSizeWe = 32644,
+    kCursorSizeNs = 32645,
+    kCursorSizeAll = 32646,
+};
+
+// Grid hit bits.
+enum : int {
+    kGridVertical = 1,
+    kGridHorizontal = 2,
+    kGridCrossing = kGridVertical | kGridHorizontal,
+};
+
+// Whether v lies within tolerance of a line of the grid (origin, spacing).
+bool NearGridLine(int v, int origin, int spacing, int tolerance)
+{
+    if (spacing <= 0)
+        return false;
+    const int half = spacing / 2;
+    return std::abs((std::abs(v - origin) + half) % spacing - half) < tolerance;
+}
+
+bool SameGrid(const GridState& a, const GridState& b)
+{
+    return a.originX == b.originX && a.originY == b.originY && a.spacingX == b.spacingX &&
+           a.spacingY == b.spacingY;
 }
 
 CRect NormalRect(const CPoint& a, const CPoint& b)
@@ -64,8 +97,10 @@ bool EditTool::OnLButtonDown(CKZMView& view, const wxPoint& point, int keyFlags)
     m_draggedJxn = -1;
     if (!Tool::OnLButtonDown(view, point, keyFlags))
         return false;
-    m_rubberBand = false;
+    m_gridDrag = m_rubberBand = false;
     m_pressed = false;
+    ShowGridDragState(false, view);
+    const int gridHit = CanDragGrid(view) ? HitTestGrid(m_press.layout, GetHitTolerance()) : 0;
 
     const int mask = (view.displayFlags & VF_TRAINS) ? kPressKindsWithCars : kPressKinds;
     int number = -1;
@@ -75,6 +110,14 @@ bool EditTool::OnLButtonDown(CKZMView& view, const wxPoint& point, int keyFlags)
         kind != static_cast<int>(KIND_CAR) && !IsSceneryType(object->GetType()))
         return PressOnObject(m_press.layout, number, kind, object, keyFlags);
 
+    if (gridHit != 0 && (view.displayFlags & VF_GRID)) {
+        auto grid = std::make_unique<CDragGridTask>(&view, GetLayout(), gridHit);
+        grid->BeginDrag(m_press.layout, 0);
+        SetDragTask(std::move(grid));
+        m_gridDrag = true;
+        ShowGridDragState(true, view);
+        return true;
+    }
     auto band = std::make_unique<CDragRectTask>(&view, GetHitTolerance(), view.GetPlateSys(), true);
     band->SetFeedbackAreaFn(MarkObjectsInBand);
     band->SetOverlayFn(DrawOverlayObjects);
@@ -162,6 +205,13 @@ bool EditTool::OnMouseMove(CKZMView& view, const wxPoint& point, int keyFlags)
         keyFlags |= MK_NO_HOVER;
     if (!Tool::OnMouseMove(view, point, keyFlags))
         return false;
+    if (m_gridDrag && m_dragTask) {
+        m_dragTask->TrackDrag(m_move.layout, keyFlags);
+        if (const Layout* layout = GetLayout())
+            view.RefreshLayoutRect(CRect(0, 0, layout->GetWidth(), layout->GetHeight()), true);
+        SetToolCursor(view, m_move.layout, false);
+        return true;
+    }
     if (!m_pressed || !m_dragTask)
         return true;
     // A junction dragged over a guide circle lands on the circle's tangent
@@ -176,10 +226,53 @@ bool EditTool::OnMouseMove(CKZMView& view, const wxPoint& point, int keyFlags)
     return true;
 }
 
-bool EditTool::SetToolCursor(CKZMView& view, const CPoint& /*point*/, bool /*shift*/)
+bool EditTool::SetToolCursor(CKZMView& view, const CPoint& point, bool shift)
 {
-    SetViewCursor(view, 32512, false);
-    return m_pressed || m_rubberBand;
+    if (m_pressed || m_gridDrag || m_rubberBand) {
+        SetViewCursor(view, kCursorArrow, false);
+        return true;
+    }
+    if (CanDragGrid(view)) {
+        switch (HitTestGrid(point, GetHitTolerance())) {
+        case kGridCrossing:
+            SetViewCursor(view, shift ? kCursorSizeAll : kCursorSizeNwse, false);
+            return true;
+        case kGridVertical: SetViewCursor(view, kCursorSizeWe, false); return true;
+        case kGridHorizontal: SetViewCursor(view, kCursorSizeNs, false); return true;
+        default: break;
+        }
+    }
+    SetViewCursor(view, kCursorArrow, false);
+    return false;
+}
+
+bool EditTool::CanDragGrid(const CKZMView& view) const
+{
+    return (view.displayFlags & VF_GRID) && !GetSettings().GetBool(SettingNo::LockGridDrag);
+}
+
+int EditTool::HitTestGrid(const CPoint& point, int tolerance) const
+{
+    const Layout* layout = GetLayout();
+    if (!GetView() || !GetDoc() || !layout)
+        return 0;
+    const CPoint& o = layout->GetGridOrigin();
+    const CSize& s = layout->GetGridSpacing();
+    int bits = 0;
+    if (NearGridLine(point.x, o.x, s.cx, tolerance))
+        bits |= kGridVertical;
+    if (NearGridLine(point.y, o.y, s.cy, tolerance))
+        bits |= kGridHorizontal;
+    return bits;
+}
+
+void EditTool::ShowGridDragState(bool on, CKZMView& view)
+{
+    Layout* layout = GetLayout();
+    if (!layout)
+        return;
+    layout->ShowGridHandle(on);
+    view.RefreshAndNotify(layout->GetGridHandleRect(), true, 0);
 }
 
 CString EditTool::GetStatusText() const
@@ -195,7 +288,7 @@ bool EditTool::OnLButtonUp(const wxPoint& point, int keyFlags)
 {
     CKZMDoc* doc = GetDoc();
     if (!Tool::OnLButtonUp(point, keyFlags) || !GetView() || !doc) {
-        m_rubberBand = false;
+        m_gridDrag = m_rubberBand = false;
         m_draggedJxn = -1;
         EndDrag();
         return false;
@@ -209,6 +302,8 @@ bool EditTool::OnLButtonUp(const wxPoint& point, int keyFlags)
             obj.flags &= ~RRF_CONCEALED;
     });
 
+    if (m_gridDrag && m_dragTask)
+        ReleaseGridDrag();
     bool refreshAll = false;
     if (WasClick())
         ReleaseClick(point, keyFlags, refreshAll);
@@ -218,7 +313,7 @@ bool EditTool::OnLButtonUp(const wxPoint& point, int keyFlags)
     } else if (GetSelectionTask())
         ReleaseSelectionDrag(keyFlags);
 
-    m_rubberBand = false;
+    m_gridDrag = m_rubberBand = false;
     m_pressed = false;
     m_draggedJxn = -1;
     EndDrag();
@@ -231,6 +326,24 @@ bool EditTool::OnLButtonUp(const wxPoint& point, int keyFlags)
     UpdateHoverAt(0, true);
     view->RepaintOverviewMap();
     return true;
+}
+
+void EditTool::ReleaseGridDrag()
+{
+    CKZMDoc* doc = GetDoc();
+    CKZMView* view = GetView();
+    ShowGridDragState(false, *view);
+    auto* task = dynamic_cast<CDragGridTask*>(m_dragTask.get());
+    // A press that left the grid as it was is no edit: nothing to rescale
+    // and no undo step. The click that it was is handled on.
+    if (!task || SameGrid(doc->GetLayout().GetGridState(), task->GetBefore())) {
+        m_dragTask.reset();
+        return;
+    }
+    // The network takes the dragged spacing as its scale's grid.
+    view->ApplyLayoutSize(true);
+    doc->GetTaskMgr().AddTask(ReleaseAsUndoTask(m_dragTask));
+    doc->Modify(true);
 }
 
 void EditTool::ReleaseClick(const wxPoint& /*point*/, int keyFlags, bool& refreshAll)
@@ -310,7 +423,8 @@ void EditTool::ReleaseSelectionDrag(int keyFlags)
             for (RRObj* near : tracks.GetObjectsNear(at, KIND_TRACK, tolerance, false)) {
                 auto* t = dynamic_cast<Track*>(near);
                 CPoint p = at;
-                if (t && !(t->flags & (DRAGF_DRAGGED | DRAGF_LINKED)) && t->HitTestAndSnap(p, tolerance)) {
+                if (t && !(t->flags & (DRAGF_DRAGGED | DRAGF_LINKED)) &&
+                    t->HitTestAndSnap(p, tolerance)) {
                     task->SetDropTarget(t->id, DROP_TRACK);
                     hoverNumber = t->id;
                     hoverKind = static_cast<int>(KIND_TRACK);
@@ -323,9 +437,9 @@ void EditTool::ReleaseSelectionDrag(int keyFlags)
             FindObjectAt(at, KIND_XFT_EDGE, number, kind, &object, true)) {
             if (Track* t = jxn->GetLinkTrack(0)) {
                 // The fit moves the track's ends: they undo with the move.
-                for (RRObj* part : {static_cast<RRObj*>(t),
-                                    static_cast<RRObj*>(tracks.FindJxn(t->GetStartJxn())),
-                                    static_cast<RRObj*>(tracks.FindJxn(t->GetEndJxn()))})
+                for (RRObj* part :
+                     {static_cast<RRObj*>(t), static_cast<RRObj*>(tracks.FindJxn(t->GetStartJxn())),
+                      static_cast<RRObj*>(tracks.FindJxn(t->GetEndJxn()))})
                     if (part && !task->IsRecorded(part))
                         task->Record(part, UNDO_MODIFIED);
                 tracks.FitJxnsToXfertable(t->GetStartJxn(), t->GetEndJxn(), tolerance, -1);

@@ -3,7 +3,8 @@
 // the selection, with Control a copy of it; a drag from empty space draws a
 // rubber band that selects what it touches, or zooms to it. A dragged track
 // end dropped on a curve centre is joined along that circle, and one
-// dropped on a transfer-table bridge end is fitted to the table.
+// dropped on a transfer-table bridge end is fitted to the table. A drag on
+// a line of the shown track grid moves it (Shift) or stretches it.
 #pragma once
 
 #include "view/tools/Tool.h"
@@ -21,7 +22,13 @@ public:
     // The band's size while a rubber band runs.
     CString GetStatusText() const override;
 
+    // Bit 1: x lies near a vertical grid line; bit 2: y near a horizontal one.
+    int HitTestGrid(const CPoint& point, int tolerance) const;
+    // The layout draws the grid's handle while its lines are dragged.
+    void ShowGridDragState(bool on, CKZMView& view);
+
     bool IsRubberBand() const { return m_rubberBand; }
+    bool IsGridDrag() const { return m_gridDrag; }
     int GetDraggedJxn() const { return m_draggedJxn; }
 
 private:
@@ -36,7 +43,11 @@ private:
     // move's own undo record.
     void ConnectJxnToCircle(CDragSelectionTask& task, int jxnNumber, int ctrNumber);
     CDragSelectionTask* GetSelectionTask() const;
+    // The grid is shown and the setting leaves its lines free to drag.
+    bool CanDragGrid(const CKZMView& view) const;
+    void ReleaseGridDrag();
 
+    bool m_gridDrag = false;
     bool m_rubberBand = false;
     int m_draggedJxn = -1;
 };
