@@ -191,6 +191,30 @@ TEST_F(EditToolTest, ControlDragMovesACopyAndControlClickLeavesNone)
     EXPECT_EQ(Tracks(), 2);
 }
 
+TEST_F(EditToolTest, EscapeTakesBackAMoveInProgressAndALongControlPressLeavesNoCopy)
+{
+    const int a = Jxn(200, 200), b = Jxn(800, 200);
+    Straight(a, b);
+    Click({500, 200});
+    tool.OnLButtonDown(*view, Px({500, 200}), 0);
+    tool.OnMouseMove(*view, Px({500, 500}), MK_LBUTTON);
+    ASSERT_EQ(At(a), CPoint(200, 500));
+    tool.ClearDragState(); // Escape
+    EXPECT_FALSE(tool.IsDragging());
+    EXPECT_EQ(At(a), CPoint(200, 200));
+    EXPECT_EQ(At(b), CPoint(800, 200));
+    EXPECT_EQ(Undo().GetCount(), 0);
+    EXPECT_TRUE(tracks->GetObjectsBounds(0x1 | 0x4 | 0x40 | 0x8000).IsRectEmpty())
+        << "no drag marks stay behind";
+
+    // Held past the click time without moving: neither a click nor a move.
+    tool.OnLButtonDown(*view, Px({500, 200}), MK_CONTROL);
+    wxMilliSleep(1050);
+    tool.OnLButtonUp(Px({500, 200}), MK_CONTROL);
+    EXPECT_EQ(Tracks(), 1);
+    EXPECT_EQ(Undo().GetCount(), 0);
+}
+
 TEST_F(EditToolTest, ClickOnAJunctionThrowsItOnce)
 {
     // A switch: one track in, two out.

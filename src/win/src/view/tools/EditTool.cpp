@@ -284,6 +284,37 @@ CString EditTool::GetStatusText() const
     return FormatSize(band.Width(), band.Height(), *layout);
 }
 
+void EditTool::ClearDragState()
+{
+    CKZMDoc* doc = GetDoc();
+    Layout* layout = doc ? &doc->GetLayout() : nullptr;
+    if (m_dragTask) {
+        // Without a view the tool is forgetting a closing one: nothing may
+        // be drawn there.
+        if (auto* ex = dynamic_cast<CDragTaskEx*>(m_dragTask.get()); ex && !m_view)
+            ex->DetachView();
+        if (auto* task = dynamic_cast<CRRTask*>(m_dragTask.get())) {
+            layout = task->GetLayout();
+            if (m_dragTask->HasMoved())
+                task->Undo();
+        }
+    }
+    if (m_pastedOnPress && doc)
+        doc->GetTaskMgr().UndoAndDrop();
+    m_pastedOnPress = false;
+    if (layout)
+        ForEachNetworkObject(layout->GetTracks(), [](RRObj& obj) {
+            obj.flags &= ~(OBJ_MARK | DRAGF_DRAGGED | DRAGF_LINKED | RRF_RUBBERBAND);
+        });
+    if (m_gridDrag && m_view)
+        ShowGridDragState(false, *m_view);
+    m_gridDrag = m_rubberBand = false;
+    m_draggedJxn = -1;
+    Tool::ClearDragState();
+    if (layout && m_view)
+        m_view->RefreshLayoutRect(CRect(0, 0, layout->GetWidth(), layout->GetHeight()), true);
+}
+
 bool EditTool::OnLButtonUp(const wxPoint& point, int keyFlags)
 {
     CKZMDoc* doc = GetDoc();
@@ -317,14 +348,21 @@ bool EditTool::OnLButtonUp(const wxPoint& point, int keyFlags)
     m_pressed = false;
     m_draggedJxn = -1;
     EndDrag();
-    ForEachNetworkObject(tracks, [](RRObj& obj) { obj.flags &= ~RRF_RUBBERBAND; });
+    // The steps above pump messages: the layout may have closed meanwhile.
+    view = GetView();
+    doc = GetDoc();
+    if (!view || !doc)
+        return true;
+    ForEachNetworkObject(doc->GetLayout().GetTracks(),
+                         [](RRObj& obj) { obj.flags &= ~RRF_RUBBERBAND; });
     if (refreshAll) {
         const Layout& layout = doc->GetLayout();
         view->RefreshLayoutRect(CRect(0, 0, layout.GetWidth(), layout.GetHeight()), true);
     }
     PumpMessages(static_cast<int>(PumpKind::All), false);
     UpdateHoverAt(0, true);
-    view->RepaintOverviewMap();
+    if ((view = GetView()) != nullptr)
+        view->RepaintOverviewMap();
     return true;
 }
 
@@ -432,8 +470,10 @@ void EditTool::ReleaseSelectionDrag(int keyFlags)
                 }
             }
         }
+        // A press that never moved is no edit: nothing is fitted.
+        const bool moving = task->HasMoved() || at != task->GetStartPoint();
         const Jxn* jxn = tracks.FindJxn(m_draggedJxn);
-        if (jxn && jxn->GetLinkCount() == 1 &&
+        if (moving && jxn && jxn->GetLinkCount() == 1 &&
             FindObjectAt(at, KIND_XFT_EDGE, number, kind, &object, true)) {
             if (Track* t = jxn->GetLinkTrack(0)) {
                 // The fit moves the track's ends: they undo with the move.
@@ -447,13 +487,21 @@ void EditTool::ReleaseSelectionDrag(int keyFlags)
         }
     }
     const bool moved = task->MoveTo(at, keyFlags) || task->HasMoved();
-    if (m_draggedJxn != -1 && FindObjectAt(at, KIND_CTR, number, kind, &object, true))
+    if (moved && m_draggedJxn != -1 && FindObjectAt(at, KIND_CTR, number, kind, &object, true))
         ConnectJxnToCircle(*task, m_draggedJxn, number);
 
     m_sweptRect = ToPixels(task->GetAffectedRect());
+    if (!moved && m_pastedOnPress) {
+        // A long Control-press that never moved: no copy stays behind.
+        doc->GetTaskMgr().UndoAndDrop();
+        m_pastedOnPress = false;
+    }
     FinishGesture();
     if (!moved)
         return; // EndDrag deletes it
+    // FinishGesture pumps messages: the layout may have closed meanwhile.
+    if (GetDoc() != doc)
+        return;
     doc->GetTaskMgr().AddTask(ReleaseAsUndoTask(m_dragTask));
     doc->Modify(true);
 }

@@ -21,6 +21,9 @@ public:
     bool SetToolCursor(CKZMView& view, const CPoint& point, bool shift) override;
     // The band's size while a rubber band runs.
     CString GetStatusText() const override;
+    // Escape, or the view closing: a move, grid change or copy in progress
+    // goes back, and no drag marks stay on the objects.
+    void ClearDragState() override;
 
     // Bit 1: x lies near a vertical grid line; bit 2: y near a horizontal one.
     int HitTestGrid(const CPoint& point, int tolerance) const;
