@@ -34,17 +34,25 @@ int DifferingPixels(const wxImage& a, const wxImage& b)
     return n;
 }
 
+// The view in a 640×400 window, painted through its cache once.
+bool ShowAtSmallSize(CKZMView& view)
+{
+    view.GetFrame()->SetClientSize(640, 400);
+    view.GetCanvas()->Refresh();
+    if (!uitest::SettleUntil([&] { return view.GetPlateSys() != nullptr; }))
+        return false;
+    uitest::Settle(200);
+    return true;
+}
+
 } // namespace
 
 TEST_F(ViewTest, ARubberBandShowsWhileDraggedAndLeavesNoTrace)
 {
     CKZMView* view = OpenSample();
     ASSERT_NE(view, nullptr);
-    view->GetFrame()->SetClientSize(640, 400);
+    ASSERT_TRUE(ShowAtSmallSize(*view));
     ZoomCanvas* canvas = view->GetCanvas();
-    canvas->Refresh();
-    ASSERT_TRUE(uitest::SettleUntil([&] { return view->GetPlateSys() != nullptr; }));
-    uitest::Settle(200);
     const wxImage before = uitest::Shot(*canvas);
 
     const CRect v = view->GetVisibleRect();
@@ -118,11 +126,8 @@ TEST_F(ViewTest, TheRefreshAfterAnUndoShowsTheLayoutAsBefore)
 {
     CKZMView* view = OpenSample();
     ASSERT_NE(view, nullptr);
-    view->GetFrame()->SetClientSize(640, 400);
+    ASSERT_TRUE(ShowAtSmallSize(*view));
     ZoomCanvas* canvas = view->GetCanvas();
-    canvas->Refresh();
-    ASSERT_TRUE(uitest::SettleUntil([&] { return view->GetPlateSys() != nullptr; }));
-    uitest::Settle(200);
     // A zoom of its own: the cache is kept from paint to paint.
     view->SetZoom(view->GetZoom());
     uitest::Settle(200);
