@@ -431,11 +431,7 @@ void Jxn::DrawLinkMark(wxDC& dc, int linkIndex, COLORREF color)
 
 void Jxn::DrawHiliteSquare(wxDC& dc) const
 {
-    const int h = GetSettings().GetIntMemo(SettingNo::HiliteSize);
-    const CRect sq = RectAroundPoint(m_pt, 2 * h);
-    wxDCPenChanger pen(dc, *wxTRANSPARENT_PEN);
-    wxDCBrushChanger brush(dc, wxBrush(ToWxColour(kHilite1Color)));
-    dc.DrawRectangle(sq.left, sq.top, sq.Width(), sq.Height());
+    FillSquareAt(dc, m_pt, 2 * GetSettings().GetIntMemo(SettingNo::HiliteSize), kHilite1Color);
 }
 
 void Jxn::DrawMarks(wxDC& dc, bool routeMarks, bool actionRings)

@@ -91,16 +91,13 @@ CNewTrackTask::CNewTrackTask(Layout* layout, const CPoint& p, const CPoint& q, i
     if (!layout)
         return;
     Tracks& tracks = layout->GetTracks();
-    const int before = tracks.GetTrackList().GetCount();
     m_cars.TakeBefore(layout);
     const int n = tracks.AddTrackBetweenPoints(p, q, tolerance, &m_undo);
     m_cars.TakeAfter(layout);
     m_track = tracks.FindTrack(n);
-    // The new track and the pieces split off by its ends.
-    const RRObjList& list = tracks.GetTrackList();
-    for (int i = before; i < list.GetCount(); ++i)
-        if (Track* t = AsTrack(list.GetAt(i)))
-            t->InheritRoadStyle();
+    // Pieces split off by its ends took theirs in the split.
+    if (m_track)
+        m_track->InheritRoadStyle();
     RunAutoTrackCheck(layout);
 }
 

@@ -35,11 +35,6 @@ Jxn* AsRealJxn(RRObj* obj)
     return j && j->IsJunction() ? j : nullptr;
 }
 
-int OtherEnd(const Track& t, int jxnNumber)
-{
-    return t.GetStartJxn() == jxnNumber ? t.GetEndJxn() : t.GetStartJxn();
-}
-
 } // namespace
 
 CDragSelectionTask::CDragSelectionTask(CKZMView* view, Layout* layout, int margin, CPlateSys* cache,
@@ -110,7 +105,7 @@ void CDragSelectionTask::BuildTangentList()
             Track* t = q->GetLinkTrack(i);
             if (!t)
                 continue;
-            Jxn* f = tracks.FindJxn(OtherEnd(*t, q->id));
+            Jxn* f = t->GetOtherJxn(q->id);
             if (!f || f->HasFlags(DRAGF_DRAGGED | RRF_DEFUNCT))
                 continue;
             int curveF = -1;
@@ -122,7 +117,7 @@ void CDragSelectionTask::BuildTangentList()
                     f = nullptr;
                     for (int k = 0; k < q->GetLinkCount() && !f; ++k)
                         if (Track* other = q->GetLinkTrack(k); other && other != t)
-                            f = tracks.FindJxn(OtherEnd(*other, q->id));
+                            f = other->GetOtherJxn(q->id);
                     if (!f)
                         continue;
                     fCurved = false;
@@ -252,7 +247,7 @@ void CDragSelectionTask::DropOnJxn(Jxn& dragged, int jxnNumber)
         Track* t = tracks.FindTrack(link.track);
         if (!t)
             continue;
-        if (OtherEnd(*t, dragged.id) == target->id) {
+        if (t->GetOtherJxn(dragged.id) == target) {
             // It would join the target to itself with no length.
             RRObjList& list = tracks.GetTrackList();
             if (list.Remove(t) >= 0) {

@@ -83,8 +83,7 @@ void CZoomCtrl::PrepareDC(wxDC& dc)
 {
     if (m_content.IsRectEmpty())
         return;
-    RefreshScale();
-    const CRect d = GetDisplayRect(true);
+    const CRect d = GetDisplayRect(true); // refreshes the scale
     // A window narrower than its margins still maps to a pixel, never to
     // nothing or mirrored.
     const int vw = std::max(1, d.Width()), vh = std::max(1, d.Height());
@@ -99,8 +98,7 @@ bool CZoomCtrl::CheckDisplaySize(bool zoomedOutTest)
 {
     if (m_content.IsRectEmpty())
         return false;
-    RefreshScale();
-    const CRect d = GetDisplayRect(false);
+    const CRect d = GetDisplayRect(false); // refreshes the scale
     if (d.IsRectEmpty())
         return false;
     if (zoomedOutTest)

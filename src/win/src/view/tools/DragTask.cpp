@@ -70,7 +70,6 @@ void CDragTask::TrackDrag(const CPoint& point, int keyFlags)
         return;
     m_moved = true;
     SetEndPoint(point, keyFlags);
-    m_firstDraw = false;
 }
 
 bool CDragTask::MoveTo(const CPoint& point, int keyFlags)
@@ -114,7 +113,6 @@ void CDragTaskEx::TrackDrag(const CPoint& point, int keyFlags)
     if (m_feedbackArea && m_view)
         extra = m_feedbackArea(nullptr, *m_view, old, FEEDBACK_BEFORE);
     SetEndPoint(point, keyFlags);
-    m_firstDraw = false;
     CRect area = Span(old, GetFeedbackRect());
     if (area.IsRectNull())
         return;

@@ -65,7 +65,6 @@ protected:
     CKZMView* m_view = nullptr;
     CPoint m_start;
     CPoint m_current;
-    bool m_firstDraw = true;
     bool m_moved = false;
     int m_margin = 0;
     FeedbackAreaFn m_feedbackArea;

@@ -26,12 +26,6 @@ namespace {
 constexpr int kPressKinds = 543;
 constexpr int kPressKindsWithCars = 607;
 
-// Scenery type codes: the edit tool leaves those objects alone.
-bool IsSceneryType(int type)
-{
-    return type == RRT_SCN || type == RRT_PLY || type == RRT_GRP || type == RRT_SC21;
-}
-
 template <class Fn>
 void ForEachNetworkObject(Tracks& tracks, Fn fn)
 {
@@ -73,13 +67,6 @@ bool SameGrid(const GridState& a, const GridState& b)
            a.spacingY == b.spacingY;
 }
 
-CRect NormalRect(const CPoint& a, const CPoint& b)
-{
-    CRect r(a.x, a.y, b.x, b.y);
-    r.NormalizeRect();
-    return r;
-}
-
 } // namespace
 
 CDragSelectionTask* EditTool::GetSelectionTask() const
@@ -107,7 +94,7 @@ bool EditTool::OnLButtonDown(CKZMView& view, const wxPoint& point, int keyFlags)
     int kind = 0;
     RRObj* object = nullptr;
     if (FindObjectAt(m_press.layout, mask, number, kind, &object, true) && object &&
-        kind != static_cast<int>(KIND_CAR) && !IsSceneryType(object->GetType()))
+        kind != static_cast<int>(KIND_CAR) && !IsSceneryTypeCode(object->GetType()))
         return PressOnObject(m_press.layout, number, kind, object, keyFlags);
 
     if (gridHit != 0 && (view.displayFlags & VF_GRID)) {
@@ -280,7 +267,7 @@ CString EditTool::GetStatusText() const
     const Layout* layout = GetLayout();
     if (!m_rubberBand || !m_dragTask || !layout)
         return {};
-    const CRect band = NormalRect(m_press.layout, m_move.layout);
+    const CRect band = RectFromTwoPoints(m_press.layout, m_move.layout);
     return FormatSize(band.Width(), band.Height(), *layout);
 }
 
@@ -410,7 +397,7 @@ void EditTool::ReleaseClick(const wxPoint& /*point*/, int keyFlags, bool& refres
     } else if (hoverKind == static_cast<int>(KIND_JXN)) {
         if (!m_jxnThrown)
             view->ThrowJunction(hit->id, false, -1, true);
-    } else if (!IsSceneryType(hit->GetType()) && !(hit->flags & RRF_SCENERY_TABLE)) {
+    } else if (!IsSceneryTypeCode(hit->GetType()) && !(hit->flags & RRF_SCENERY_TABLE)) {
         auto* track = dynamic_cast<Track*>(hit);
         if (track && GetSettings().GetBool(SettingNo::SelectByLocation) && track->HasRealLabel()) {
             const std::set<Track*> same = tracks.FindTracksByLabel(track->GetTag());
@@ -429,7 +416,7 @@ void EditTool::ReleaseBand(int keyFlags)
 {
     Tracks* tracks = GetLayoutTracks();
     m_dragTask->MoveTo(m_release.layout, keyFlags);
-    const CRect band = NormalRect(m_dragTask->GetStartPoint(), m_dragTask->GetCurrentPoint());
+    const CRect band = RectFromTwoPoints(m_dragTask->GetStartPoint(), m_dragTask->GetCurrentPoint());
     Settings& settings = GetSettings();
     if (settings.GetBool(SettingNo::ZoomOnDrag) && !(keyFlags & MK_SHIFT)) {
         GetView()->ZoomToLayoutRect(band, true);
