@@ -15,6 +15,7 @@
 #include "kit/KeyMap.h"
 #include "kit/ModelessMgr.h"
 #include "scenery/DrawUtil.h"
+#include "scenery/PolyObj.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Track.h"
@@ -847,6 +848,8 @@ void CKZMView::OnCanvasEvent(wxEvent& event)
         OnDoubleClick(static_cast<wxMouseEvent&>(event));
     else if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_UP || type == wxEVT_MOTION)
         OnMouse(static_cast<wxMouseEvent&>(event));
+    else if (type == wxEVT_RIGHT_DOWN)
+        OnRightDown(static_cast<wxMouseEvent&>(event));
     else if (type == wxEVT_SET_CURSOR)
         OnSetCursor(static_cast<wxSetCursorEvent&>(event));
     else if (type == wxEVT_MOUSE_CAPTURE_LOST || type == wxEVT_MOUSE_CAPTURE_CHANGED) {
@@ -910,6 +913,25 @@ void CKZMView::OnMouse(wxMouseEvent& event)
             }
         }
     }
+    event.Skip();
+}
+
+void CKZMView::OnRightDown(wxMouseEvent& event)
+{
+    contextPoint = GetMapping().ToLogical(event.GetPosition());
+    contextSegment = 0;
+    Tool& tool = GetCurrentTool();
+    tool.SetView(this);
+    int number = -1;
+    int kind = 0;
+    RRObj* object = nullptr;
+    // The context object is what the tool finds under the click.
+    if (!tool.FindObjectAt(contextPoint, ~0u & ~KIND_XFT_EDGE, number, kind, &object, true)) {
+        tool.hoverNumber = -1;
+        tool.hoverKind = 0;
+    }
+    if (auto* poly = dynamic_cast<PolyObj*>(object))
+        contextSegment = poly->FindEdgeAt(contextPoint, static_cast<int>(PixelsToLayout(6))) + 1;
     event.Skip();
 }
 

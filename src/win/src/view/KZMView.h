@@ -85,6 +85,10 @@ public:
     bool allowBackgroundRendering = true;
     // The centre kept when the view is set up again for a new extent.
     std::optional<CPoint> reinitCentre;
+    // The layout point of the last right click, which the context commands
+    // act at, and the polygon segment under it plus one (0 for none).
+    CPoint contextPoint;
+    int contextSegment = 0;
 
     // --- PlacementView
     float GetZoom() const override { return GetZoomFactor(); }
@@ -203,6 +207,8 @@ private:
     void OnPaint();
     void OnSize(wxSizeEvent& event);
     void OnMouse(wxMouseEvent& event);
+    // The right button: the context point and the object under it.
+    void OnRightDown(wxMouseEvent& event);
     void OnWheel(wxMouseEvent& event);
     void OnDoubleClick(wxMouseEvent& event);
     void OnSetCursor(wxSetCursorEvent& event);
