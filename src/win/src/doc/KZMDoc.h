@@ -36,6 +36,8 @@
 class CKZMView;
 class QXElement;
 class ScnObjList;
+class PolyObj;
+class ScnObj;
 class CTask;
 class CTaskMgr;
 
@@ -169,6 +171,40 @@ public:
     void RotateLayoutQuarter(bool clockwise);
     // The title from the layout's name.
     void UpdateTitle();
+    // The given title: unchanged when it ends with ")", else "%s (%s)" with
+    // the document's file name; the path when empty.
+    void UpdateTitle(const CString& text);
+
+    // --- operations for the view and the editing commands (KZMDocOps.cpp,
+    // KZMDocTrackOps.cpp, KZMDocScnOps.cpp)
+    // Clears every highlight, then highlights the track (or junction) of the
+    // number, optionally zooming onto it; true when found.
+    bool HighlightObject(bool track, int number, bool scroll, bool noMark);
+    // The same without clearing the others; -1 clears them all.
+    bool AddHighlight(bool track, int number, bool scroll, bool noMark);
+    // The first view shows its tracks for a while (a tool that draws track).
+    void BeginTrackReveal();
+    void EndTrackReveal();
+    // Before deleting the selected tracks: the trains on them go as a task
+    // of their own after asking; false when the user declines.
+    bool ConfirmDeleteTrainsOnTracks();
+    // Before deleting selected junctions with actions; false when declined.
+    bool ConfirmDeleteJunctionActions();
+    // The selected polyline and the lines of its style touching its ends
+    // become one line (no undo).
+    void JoinPolylines();
+    // Rotates (kind 0, degrees in b) or mirrors (kind 1, horizontal when a
+    // is 1) the selected network as one undo task.
+    void TransformTrackSelection(int kind, double a, double b);
+    // Command 281 after opening: the track check when "AutoTrackCheck" is on.
+    void AutoTrackCheck();
+    // The scenery object under the current tool (or carrying the transfer
+    // table under it), or null.
+    ScnObj* GetContextSceneryObject() const;
+    // With the scenery tool current: the polyline and vertex under the point.
+    PolyObj* FindPolygonVertexAt(const CPoint& point, int& vertex, bool& isEnd);
+    // An open "Scenery Properties" sheet shows the current selection.
+    void RefreshSceneryProperties();
 
     // --- the background picture (KZMDocBackground.cpp)
     // Loads the picture, which becomes the file a changed picture is written

@@ -1,0 +1,31 @@
+// Small operations of the document's commands that are not the document's
+// own members: questions, dialogs and look-ups around the view.
+#pragma once
+
+#include <set>
+
+#include "CString.h"
+
+class CKZMView;
+class CModuleManager;
+class PolyObj;
+class RRObj;
+class TrackLocn;
+class Tracks;
+
+// Asks when modules overlap; true only when the user declines to go on.
+bool ConfirmOverlappingModules(CModuleManager& modules);
+
+// The New Location dialog for the tracks; its values go into the row on OK.
+bool AskNewLocation(TrackLocn& row, const std::set<RRObj*>& tracks);
+// "Loc %d" and "L%d".
+void MakeLocationNames(int number, CString& longName, CString& shortName);
+
+// The vertex is one of the polyline's smoothed vertices.
+bool IsVertexSmoothed(const PolyObj& poly, int vertex);
+
+// Adds the track under the view's last right click (3 pixels) to the set.
+void CollectTrackAtViewPoint(std::set<RRObj*>& tracks, CKZMView& view, Tracks& container);
+
+// The Resize/Rescale tool's help, which the user may stop seeing.
+void ShowResizeToolHelp();
