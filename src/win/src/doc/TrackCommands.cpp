@@ -1,0 +1,8 @@
+// The document's track commands.
+#include "doc/DocCommands.h"
+
+const DocCommandList& TrackCommands()
+{
+    static const DocCommandList list;
+    return list;
+}
