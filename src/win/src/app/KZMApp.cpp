@@ -77,6 +77,7 @@ public:
         ShowOnStatusBar(text, now);
     }
     void PostMainCommand(int commandId) override { m_app.PostMainCommand(commandId); }
+    void SendMainCommand(int commandId) override { m_app.SendMainCommand(commandId); }
 
 private:
     CKZMApp& m_app;

@@ -19,6 +19,8 @@ public:
     virtual void ShowStatusInformation(const CString& /*text*/, bool /*now*/ = true) {}
     // A command posted to the main window.
     virtual void PostMainCommand(int /*commandId*/) {}
+    // A command sent to the main window and handled before this returns.
+    virtual void SendMainCommand(int /*commandId*/) {}
 
     // --- the deferred start
     virtual void ConnectToWeb() {}

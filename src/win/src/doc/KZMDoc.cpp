@@ -6,6 +6,7 @@
 #include <wx/log.h>
 
 #include "MessageBox.h"
+#include "doc/DocCommands.h"
 #include "doc/DocServices.h"
 #include "view/KZMView.h"
 #include "doc/UndoCommands.h"
@@ -59,7 +60,10 @@ DocOpenFlags& GetDocOpenFlags()
     return flags;
 }
 
-CKZMDoc::CKZMDoc() : m_taskMgr(std::make_unique<CTaskMgr>()) {}
+CKZMDoc::CKZMDoc() : m_taskMgr(std::make_unique<CTaskMgr>())
+{
+    BindDocCommands(*this);
+}
 
 CKZMDoc::~CKZMDoc()
 {
