@@ -12,6 +12,7 @@
 #include "track/Layout.h"
 #include "track/Tracks.h"
 #include "undo/SceneryTasks.h"
+#include "undo/ScnStyleFixture.h"
 
 namespace {
 
@@ -47,17 +48,6 @@ protected:
     Tracks& t = layout.GetTracks();
     ScnObjStyle m_savedDefault;
 };
-
-ScnObjStyle SolidStyle(COLORREF fill, COLORREF line, int width)
-{
-    ScnObjStyle s;
-    s.fill.kind = PAINT_SOLID;
-    s.fill.color = fill;
-    s.line.kind = PAINT_SOLID;
-    s.line.color = line;
-    s.lineWidth = width;
-    return s;
-}
 
 } // namespace
 
