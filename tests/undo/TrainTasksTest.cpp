@@ -9,6 +9,7 @@
 #include "foundation/CObjList.h"
 #include "track/TrackFixtures.h"
 #include "trains/Car.h"
+#include "trains/TrainFixtures.h"
 #include "undo/TaskMgr.h"
 #include "undo/TrainTasks.h"
 
@@ -79,6 +80,22 @@ TEST_F(TrainTasksTest, NewTrainUndoTakesItOutAndSelectsTheFirstAndRedoPutsTheSam
     // Done: the layout keeps the train when the task goes.
     task.reset();
     EXPECT_TRUE(Listed(fresh));
+}
+
+TEST_F(TrainTasksTest, NewLocomotiveComesWithTheDefaultEngineAndItsNumberGoesWithIt)
+{
+    FakeCatalog catalog;
+    catalog.Offer(CARKIND_DIESEL, "ED", 600);
+    ScopedModelServices scope(catalog);
+    CNewTrainTask task(&layout, true);
+    ASSERT_EQ(task.GetTrain()->GetCarCount(), 1);
+    EXPECT_TRUE(task.GetTrain()->HasEngine());
+    const int car = task.GetTrain()->GetCars()[0].id;
+    EXPECT_TRUE(trains.IsCarIdUsed(car));
+    task.Undo();
+    EXPECT_FALSE(trains.IsCarIdUsed(car));
+    task.Redo();
+    EXPECT_TRUE(trains.IsCarIdUsed(car));
 }
 
 TEST_F(TrainTasksTest, NewTrainDeletedWhileUndoneIsFreedByTheTaskAlone)

@@ -65,15 +65,17 @@ void UseTracksOf(Layout& layout, Car& car)
 }
 
 // A car swap restores the type and what goes with it; the car stays in its
-// train and where it stands now, so that undo does not tear it out of a
-// train that has run on since.
+// train, where it stands now and with its script's trigger, so that undo
+// does not tear it out of a train that has run on since.
 void TakeCarState(Car& live, const Car& state)
 {
     Train* train = live.GetTrain();
     const TrkPos pos = live.GetPos();
+    const TrkPos trigger = live.GetTrigger();
     const bool selected = live.IsSelected();
     live = state;
     live.SetTrain(train);
+    live.GetTrigger() = trigger;
     if (selected)
         live.Select();
     else
