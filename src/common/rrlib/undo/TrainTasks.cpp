@@ -53,7 +53,8 @@ void PutBack(Trains& trains, Train* train)
 bool OtherTrainNamed(const Trains& trains, const Train* self, const CString& name)
 {
     for (int i = 0; i < trains.GetCount(); ++i)
-        if (const Train* t = trains.GetTrainAt(i); t && t != self && StrEqual(t->GetName(), name, true))
+        if (const Train* t = trains.GetTrainAt(i);
+            t && t != self && StrEqual(t->GetName(), name, true))
             return true;
     return false;
 }
@@ -62,6 +63,7 @@ bool OtherTrainNamed(const Trains& trains, const Train* self, const CString& nam
 void UseTracksOf(Layout& layout, Car& car)
 {
     car.GetPos().SetTracks(&layout.GetTracks());
+    car.GetTrigger().SetTracks(&layout.GetTracks());
 }
 
 // A car swap restores the type and what goes with it; the car stays in its
@@ -161,7 +163,8 @@ CPasteTrainTask::CPasteTrainTask(Layout* layout, CObjList& clip, const TrkPos* p
     // Without a position the train stays where its copy stood, its cars
     // lined up behind the front car.
     TrainPlacer placer(*m_train);
-    const bool placed = m_train->GetCarCount() > 0 && (pos ? placer.PlaceAt(*pos) : placer.ArrangeCars(true));
+    const bool placed =
+        m_train->GetCarCount() > 0 && (pos ? placer.PlaceAt(*pos) : placer.ArrangeCars(true));
     trains.RebuildCarIdSet();
     if (placed) {
         m_rect = m_train->GetCarsBounds();
@@ -422,8 +425,7 @@ void CDelCarTask::Undo()
 
 // --- car swaps
 
-CReplaceCarsTask::CReplaceCarsTask(Layout* layout, const std::set<Car*>& cars)
-    : CTrainTask(layout)
+CReplaceCarsTask::CReplaceCarsTask(Layout* layout, const std::set<Car*>& cars) : CTrainTask(layout)
 {
     for (const Car* c : cars)
         if (c)
