@@ -309,8 +309,11 @@ TEST_F(SceneryToolTest, TheTextPromptNamesTheTextAndCancellingMakesNothing)
 TEST_F(SceneryToolTest, ThePainterRecoloursAndItsDropperPicksStyleOrScreenColour)
 {
     tool->SetShapeKind(SHAPE_RECOLOR);
-    ScnObj* a = Add({100, 100, 300, 300});
-    ScnObj* b = Add({400, 100, 600, 300});
+    // The dropper reads the screen: everything lies in the window.
+    const CPoint o = view->GetVisibleRect().TopLeft();
+    auto at = [&o](int x, int y) { return CPoint(o.x + x, o.y + y); };
+    ScnObj* a = Add({at(100, 100), at(300, 300)});
+    ScnObj* b = Add({at(400, 100), at(600, 300)});
     ScnObjStyle blue = ScnObjStyle::NewObjectStyle();
     blue.fill.color = 0xFF0000;
     blue.lineWidth = 3;
@@ -320,10 +323,10 @@ TEST_F(SceneryToolTest, ThePainterRecoloursAndItsDropperPicksStyleOrScreenColour
     painter = ScnObjStyle::NewObjectStyle();
     painter.fill.color = 0x0000FF;
 
-    Click({200, 200});
+    Click(at(200, 200));
     EXPECT_EQ(a->GetStyle().fill.color, 0x0000FFu);
     EXPECT_EQ(Undo().GetCount(), 1);
-    Drag({200, 200}, {250, 250});
+    Drag(at(200, 200), at(250, 250));
     EXPECT_EQ(Undo().GetCount(), 1) << "a drag of the painter does nothing";
 
     if (!ScreenPixelsReadable()) {
@@ -338,14 +341,14 @@ TEST_F(SceneryToolTest, ThePainterRecoloursAndItsDropperPicksStyleOrScreenColour
         view->GetCanvas()->WarpPointer(px.x, px.y);
         Pump();
     };
-    pointAt({500, 200});
+    pointAt(at(500, 200));
     tool->SetKeyMode(true);
     EXPECT_TRUE(tool->IsKeyHeld());
     tool->SetKeyMode(false);
     EXPECT_EQ(painter, blue);
 
     // Over empty space: a plain style of the screen's colour there.
-    pointAt({700, 450});
+    pointAt(at(700, 400));
     view->GetCanvas()->Refresh();
     view->GetCanvas()->Update();
     Pump();
