@@ -160,6 +160,39 @@ TEST_F(SceneryToolTest, RectanglesSnapToTheGridOrKeepTheShiftDiagonal)
     EXPECT_EQ(Newest()->GetLayer(), 1);
 }
 
+TEST_F(SceneryToolTest, MovedObjectsLandOnTheGridAndControlMovesACopy)
+{
+    tool->SetShapeKind(SHAPE_SELECT);
+    ScnObj* a = Add({110, 120, 210, 220});
+    Click({150, 150});
+    ASSERT_TRUE(a->IsSelected());
+
+    // The top-left object, not the press point, lands on the grid.
+    view->displayFlags |= VF_SCENERY_GRID;
+    Drag({150, 150}, {440, 370});
+    EXPECT_EQ(Norm(a->rect).TopLeft().x % 100, 0) << Norm(a->rect).left;
+    EXPECT_EQ(Norm(a->rect).TopLeft().y % 100, 0) << Norm(a->rect).top;
+    ASSERT_EQ(Undo().GetCount(), 1);
+    Undo().Undo(&doc->GetLayout());
+    EXPECT_EQ(Norm(a->rect), CRect(110, 120, 210, 220));
+    view->displayFlags &= ~VF_SCENERY_GRID;
+
+    // Control: a copy moves, the original stays where it was.
+    a->Select();
+    Undo().DropRedoTail();
+    const int before = Undo().GetCount();
+    Drag({150, 150}, {550, 150}, MK_CONTROL);
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(Norm(a->rect), CRect(110, 120, 210, 220));
+    EXPECT_EQ(Norm(Newest()->rect).left, 510);
+    EXPECT_EQ(Undo().GetCount(), before + 2) << "the copy and its move";
+    // A Control-click leaves no copy behind.
+    tracks->DeselectAll();
+    a->Select();
+    Click({150, 150}, MK_CONTROL);
+    EXPECT_EQ(Count(), 2);
+}
+
 TEST(SceneryGridSnap, RoundsTheSizeAndLeavesPointsWithoutAGrid)
 {
     EXPECT_EQ(SnapPointToGrid({149, 150}, 100), CPoint(100, 200));
