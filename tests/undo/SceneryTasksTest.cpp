@@ -12,6 +12,7 @@
 #include "track/Layout.h"
 #include "track/Tracks.h"
 #include "undo/SceneryTasks.h"
+#include "undo/ScnStyleFixture.h"
 
 namespace {
 
@@ -47,17 +48,6 @@ protected:
     Tracks& t = layout.GetTracks();
     ScnObjStyle m_savedDefault;
 };
-
-ScnObjStyle SolidStyle(COLORREF fill, COLORREF line, int width)
-{
-    ScnObjStyle s;
-    s.fill.kind = PAINT_SOLID;
-    s.fill.color = fill;
-    s.line.kind = PAINT_SOLID;
-    s.line.color = line;
-    s.lineWidth = width;
-    return s;
-}
 
 } // namespace
 
@@ -123,7 +113,7 @@ TEST_F(SceneryTasksTest, ExtendAttachesAtTheEndItMeetsAndSmoothsTheJoint)
 
     CAddToPolyObjTask atStart(&layout, p, CPoint(0, 0), CPoint(-100, 0), 0, false);
     EXPECT_EQ(Vertices(*p).front(), CPoint(-100, 0));
-    EXPECT_EQ(p->GetSmooth(), (std::set<int>{2})); // no smoothing asked
+    EXPECT_EQ(p->GetSmooth(), (std::set<int>{3})); // none asked; (200, 0) keeps its mark
 
     atStart.Undo();
     atEnd.Undo();
@@ -169,7 +159,7 @@ TEST_F(SceneryTasksTest, JoinMakesOnePolylineAndUndoBringsTheSecondBackUnchanged
 }
 
 // The two new joints are the ends of the segment drawn, wherever the second
-// polyline's segments went on.
+// polyline's segments went on; marks made before move with their vertices.
 TEST_F(SceneryTasksTest, SmoothJoinSmoothsBothEndsOfTheNewSegment)
 {
     struct Case {
@@ -179,9 +169,15 @@ TEST_F(SceneryTasksTest, SmoothJoinSmoothsBothEndsOfTheNewSegment)
     };
     const Case cases[] = {
         // from a's last vertex: a, the new segment, then b
-        {{100, 0}, {300, 0}, {{0, 0}, {100, 0}, {300, 0}, {400, 0}, {400, 100}}, {1, 2}},
+        {{200, 0},
+         {300, 0},
+         {{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 0}, {400, 100}},
+         {1, 2, 3}},
         // from a's first vertex: b reversed, the new segment, then a
-        {{0, 0}, {-200, 0}, {{-300, 100}, {-300, 0}, {-200, 0}, {0, 0}, {100, 0}}, {2, 3}},
+        {{0, 0},
+         {-200, 0},
+         {{-300, 100}, {-300, 0}, {-200, 0}, {0, 0}, {100, 0}, {200, 0}},
+         {2, 3, 4}},
     };
     for (const Case& c : cases) {
         Layout fresh;
@@ -193,7 +189,8 @@ TEST_F(SceneryTasksTest, SmoothJoinSmoothsBothEndsOfTheNewSegment)
             ft.GetScenery().Add(p);
             return p;
         };
-        PolyObj* a = add({{0, 0}, {100, 0}});
+        PolyObj* a = add({{0, 0}, {100, 0}, {200, 0}});
+        a->SetVertexSmooth(1, true); // its own mark stays at (100, 0)
         PolyObj* b = c.p1 == CPoint(0, 0) ? add({{-200, 0}, {-300, 0}, {-300, 100}})
                                           : add({{300, 0}, {400, 0}, {400, 100}});
         CJoinPolyObjsTask join(&fresh, a, b, c.p1, c.p2, 0, true);

@@ -9,19 +9,9 @@
 #include "track/Tracks.h"
 #include "undo/SceneryTasks.h"
 #include "undo/ScnSelTasks.h"
+#include "undo/ScnStyleFixture.h"
 
 namespace {
-
-ScnObjStyle SolidStyle(COLORREF fill, COLORREF line, int width)
-{
-    ScnObjStyle s;
-    s.fill.kind = PAINT_SOLID;
-    s.fill.color = fill;
-    s.line.kind = PAINT_SOLID;
-    s.line.color = line;
-    s.lineWidth = width;
-    return s;
-}
 
 class ScnSelTasksTest : public ::testing::Test {
 protected:
@@ -135,42 +125,62 @@ TEST_F(ScnSelTasksTest, GroupUndoRedoFindTheObjectsAgainByNumber)
     EXPECT_EQ(Scenery().GetCount(), 2);
 }
 
-TEST_F(ScnSelTasksTest, UngroupRedoFindsTheGroupTheUndoMadeUnderItsNewNumber)
+TEST_F(ScnSelTasksTest, UngroupUndoRedoRemakeTheSameGroup)
 {
     ScnObj* a = AddRect(0, true);
     ScnObj* b = AddRect(200, true);
     GroupObj* g = Scenery().GroupSelected();
     ASSERT_NE(g, nullptr);
-    const int firstGroup = g->id;
+    const int number = g->id;
+    const CRect groupRect = g->rect;
     ScnObj* other = AddRect(400, false);
 
     CUngroupTaskEx ungroup(&layout);
     EXPECT_EQ(ungroup.GetName(), "Ungroup Scenery");
     EXPECT_EQ(Scenery().GetCount(), 3);
+    EXPECT_EQ(t.FindScnObj(number), nullptr);
     ASSERT_EQ(ungroup.GetEntries().size(), 1u);
     EXPECT_EQ(ungroup.GetEntries()[0].members, (std::vector<int>{a->id, b->id}));
-
-    // A new object takes the group's old number, so the undo's group gets
-    // another one.
-    ScnObj* squatter = AddRect(600, false);
-    if (squatter->id != firstGroup)
-        Scenery().Renumber(squatter, firstGroup);
-    ASSERT_EQ(squatter->id, firstGroup);
+    EXPECT_EQ(SelectedNumbers(), (std::vector<int>{a->id, b->id}));
 
     ungroup.Undo();
-    const int regrouped = ungroup.GetEntries()[0].group;
-    EXPECT_NE(regrouped, firstGroup);
-    GroupObj* again = GroupOf(regrouped);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->GetMembers().GetCount(), 2);
+    EXPECT_EQ(ungroup.GetEntries()[0].group, number);
+    EXPECT_EQ(GroupOf(number), g);
+    EXPECT_EQ(g->GetMembers().GetCount(), 2);
+    EXPECT_EQ(g->rect, groupRect);
+    EXPECT_EQ(a->GetParent(), g);
 
     ungroup.Redo();
-    EXPECT_EQ(GroupOf(regrouped), nullptr);
+    EXPECT_EQ(t.FindScnObj(number), nullptr);
     EXPECT_EQ(t.FindScnObj(a->id), a);
     EXPECT_EQ(t.FindScnObj(b->id), b);
-    EXPECT_EQ(t.FindScnObj(firstGroup), squatter);
     EXPECT_EQ(t.FindScnObj(other->id), other);
-    EXPECT_EQ(Scenery().GetCount(), 4);
+    EXPECT_EQ(Scenery().GetCount(), 3);
+}
+
+// A task recorded on a group keeps a pointer to it: the group undone and
+// done again by grouping and ungrouping must be that same object.
+TEST_F(ScnSelTasksTest, TasksThatRecordedAGroupReplayAfterGroupAndUngroupReplays)
+{
+    ScnObj* a = AddRect(0, true);
+    AddRect(200, true);
+    CGroupTaskEx group(&layout);
+    GetPainterStyle() = SolidStyle(RGB(9, 9, 9), RGB(8, 8, 8), 1);
+    CRecolorSelScnObjsTask paint(&layout, 6, -1, CPoint(5000, 5000), 0);
+    EXPECT_EQ(a->GetStyle().fill.color, RGB(9, 9, 9));
+    CUngroupTaskEx ungroup(&layout);
+
+    ungroup.Undo();
+    paint.Undo();
+    EXPECT_EQ(a->GetStyle().fill.color, 0u);
+    group.Undo();
+    group.Redo();
+    paint.Redo();
+    EXPECT_EQ(a->GetStyle().fill.color, RGB(9, 9, 9));
+    EXPECT_EQ(a->GetParent(), GroupOf(group.GetGroupNumber()));
+    ungroup.Redo();
+    EXPECT_EQ(a->GetParent(), nullptr);
+    EXPECT_EQ(Scenery().GetCount(), 2);
 }
 
 TEST_F(ScnSelTasksTest, UngroupLeavesSelectedNonGroupsAlone)

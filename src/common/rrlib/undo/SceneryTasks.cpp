@@ -107,8 +107,7 @@ CAddToPolyObjTask::CAddToPolyObjTask(Layout* layout, PolyObj* poly, const CPoint
 }
 
 CJoinPolyObjsTask::CJoinPolyObjsTask(Layout* layout, PolyObj* first, PolyObj* second,
-                                     const CPoint& p1, const CPoint& p2, int tolerance,
-                                     bool smooth)
+                                     const CPoint& p1, const CPoint& p2, int tolerance, bool smooth)
     : CRRTask(layout)
 {
     if (!first)

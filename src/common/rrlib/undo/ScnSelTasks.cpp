@@ -28,7 +28,10 @@ CopiedStyle& Copied()
     return c;
 }
 
-ScnObjList& SceneryOf(Layout* layout) { return layout->GetTracks().GetScenery(); }
+ScnObjList& SceneryOf(Layout* layout)
+{
+    return layout->GetTracks().GetScenery();
+}
 
 void DeselectAllScenery(Layout* layout)
 {
@@ -52,9 +55,18 @@ std::vector<int> SelectedNumbers(Layout* layout)
 
 } // namespace
 
-ScnObjStyle& GetCopiedScnStyle() { return Copied().style; }
-bool IsScnStyleCopied() { return Copied().copied; }
-void SetScnStyleCopied(bool copied) { Copied().copied = copied; }
+ScnObjStyle& GetCopiedScnStyle()
+{
+    return Copied().style;
+}
+bool IsScnStyleCopied()
+{
+    return Copied().copied;
+}
+void SetScnStyleCopied(bool copied)
+{
+    Copied().copied = copied;
+}
 
 ScnObj* GetSceneryObjectAt(Layout& layout, const CPoint& pt, int tolerance, int layer)
 {
@@ -134,30 +146,42 @@ CGroupTaskEx::CGroupTaskEx(Layout* layout) : CRRTask(layout)
     Redo();
 }
 
+CGroupTaskEx::~CGroupTaskEx()
+{
+    if (!m_done)
+        delete m_groupObj;
+}
+
 void CGroupTaskEx::Redo()
 {
-    if (!m_layout)
+    if (!m_layout || m_done)
         return;
     DeselectAllScenery(m_layout);
     Tracks& tracks = m_layout->GetTracks();
     for (int n : m_members)
         if (ScnObj* s = tracks.FindScnObj(n))
             s->Select();
-    GroupObj* group = SceneryOf(m_layout).GroupSelected();
-    m_group = group ? group->id : -1;
+    ScnObjList& list = SceneryOf(m_layout);
+    if (!m_groupObj)
+        m_groupObj = list.GroupSelected();
+    else if (!list.GroupSelectedInto(m_groupObj))
+        return;
+    m_done = m_groupObj != nullptr;
+    m_group = m_groupObj ? m_groupObj->id : -1;
     SceneryChanged(m_layout);
 }
 
 void CGroupTaskEx::Undo()
 {
-    if (!m_layout)
+    if (!m_layout || !m_done)
         return;
     DeselectAllScenery(m_layout);
     ScnObj* group = m_layout->GetTracks().FindScnObj(m_group);
-    if (!group || !group->IsGroup())
+    if (group != m_groupObj)
         return;
     group->Select();
-    SceneryOf(m_layout).Ungroup();
+    SceneryOf(m_layout).UngroupKeeping();
+    m_done = false;
     SceneryChanged(m_layout);
 }
 
@@ -167,15 +191,25 @@ CUngroupTaskEx::CUngroupTaskEx(Layout* layout) : CRRTask(layout)
         return;
     for (int n : SelectedNumbers(layout))
         m_entries.push_back({n, {}});
+    m_kept.assign(m_entries.size(), nullptr);
+    m_owned.assign(m_entries.size(), false);
     Redo();
+}
+
+CUngroupTaskEx::~CUngroupTaskEx()
+{
+    for (size_t i = 0; i < m_kept.size(); ++i)
+        if (m_owned[i])
+            delete m_kept[i];
 }
 
 void CUngroupTaskEx::Redo()
 {
-    if (!m_layout)
+    if (!m_layout || m_done)
         return;
     Tracks& tracks = m_layout->GetTracks();
-    for (Entry& e : m_entries) {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        Entry& e = m_entries[i];
         ScnObj* obj = tracks.FindScnObj(e.group);
         // Only groups come apart; an entry of any other object stays empty
         // so that the undo groups nothing for it.
@@ -185,29 +219,38 @@ void CUngroupTaskEx::Redo()
         }
         DeselectAllScenery(m_layout);
         obj->Select();
-        SceneryOf(m_layout).Ungroup();
+        const std::vector<GroupObj*> released = SceneryOf(m_layout).UngroupKeeping();
+        m_kept[i] = released.empty() ? nullptr : released.front();
+        m_owned[i] = m_kept[i] != nullptr;
         e.members = SelectedNumbers(m_layout);
     }
+    m_done = true;
     SceneryChanged(m_layout);
 }
 
 void CUngroupTaskEx::Undo()
 {
-    if (!m_layout)
+    if (!m_layout || !m_done)
         return;
     Tracks& tracks = m_layout->GetTracks();
-    for (Entry& e : m_entries) {
-        if (e.members.empty())
+    // The last taken apart is made again first.
+    for (size_t i = m_entries.size(); i-- > 0;) {
+        Entry& e = m_entries[i];
+        GroupObj* group = m_kept[i];
+        if (!group || !m_owned[i])
             continue;
         DeselectAllScenery(m_layout);
         for (int n : e.members)
             if (ScnObj* s = tracks.FindScnObj(n))
                 s->Select();
-        // The group made again may take another number: the next redo
-        // looks for this one.
-        GroupObj* group = SceneryOf(m_layout).GroupSelected();
-        e.group = group ? group->id : -1;
+        // Without its members found the group stays out, still this task's.
+        if (!SceneryOf(m_layout).GroupSelectedInto(group))
+            continue;
+        m_owned[i] = false;
+        // The next redo looks the group up by the number it has now.
+        e.group = group->id;
     }
+    m_done = false;
     SceneryChanged(m_layout);
 }
 
@@ -302,6 +345,12 @@ CSetDefaultScnStylesTask::CSetDefaultScnStylesTask(Layout* layout, int tolerance
     Redo();
 }
 
-void CSetDefaultScnStylesTask::Redo() { SetDefaultScnStyle(m_after, false); }
+void CSetDefaultScnStylesTask::Redo()
+{
+    SetDefaultScnStyle(m_after, false);
+}
 
-void CSetDefaultScnStylesTask::Undo() { SetDefaultScnStyle(m_before, false); }
+void CSetDefaultScnStylesTask::Undo()
+{
+    SetDefaultScnStyle(m_before, false);
+}
