@@ -1,0 +1,317 @@
+// The Edit commands of a layout document in the program's main window:
+// Delete with its questions, Copy, Cut and Paste through the one clipboard
+// of the program (also between two layouts), the car and train branches,
+// Select All, and the rules that enable them.
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+
+#include "app/FrameIds.h"
+#include "app/MainFrame.h"
+#include "doc/DocCommands.h"
+#include "doc/DocTestFixture.h"
+#include "script/JxnAction.h"
+#include "script/JxnActionList.h"
+#include "scenery/ScnObj.h"
+#include "track/Jxn.h"
+#include "track/TrackFixtures.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
+#include "undo/TaskMgr.h"
+#include "view/KZMView.h"
+#include "view/tools/Tool.h"
+
+using namespace doctest;
+
+namespace {
+
+enum : int {
+    kDelete = 57632,
+    kCopy = 57634,
+    kCut = 57635,
+    kPaste = 57637,
+    kSelectAll = 32823,
+    kPasteHere = 32922,
+    kCopyCar = 32917,
+    kDeleteCar = 178,
+    kDeleteTrain = 206,
+};
+
+// Makes a tool current for the test and puts the run tool back after it.
+class CurrentTool {
+public:
+    explicit CurrentTool(ToolKind kind) : m_previous(SetCurrentTool(FindTool(kind))) {}
+    ~CurrentTool() { SetCurrentTool(m_previous); }
+    CurrentTool(const CurrentTool&) = delete;
+    CurrentTool& operator=(const CurrentTool&) = delete;
+
+private:
+    Tool* m_previous;
+};
+
+class EditCommandsTest : public DocTest {
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        ClearObjectClipboard();
+    }
+    void TearDown() override
+    {
+        ClearObjectClipboard();
+        DocTest::TearDown();
+    }
+    static CMainFrame& Frame() { return *GetKZMApp()->MainFrame(); }
+    static void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(&Frame());
+        Frame().ProcessWindowEvent(event);
+        Pump();
+    }
+    static bool Enabled(CKZMDoc& doc, int id)
+    {
+        wxUpdateUIEvent event(id);
+        doc.ProcessEvent(event);
+        return event.GetSetEnabled() && event.GetEnabled();
+    }
+    CKZMDoc* OpenDoc(const char* name)
+    {
+        const fs::path p = dir.Path() / (std::string(name) + ".kzm");
+        MakeLayoutFile(p, name);
+        CKZMDoc* doc = Open(p);
+        if (doc && doc->GetFirstView())
+            doc->GetFirstView()->Activate(true);
+        return doc;
+    }
+    static Track* TrackAt(CKZMDoc& doc, int index)
+    {
+        return dynamic_cast<Track*>(doc.GetLayout().GetTracks().GetTrackList().GetObjAt(index));
+    }
+    static void SelectTrackWithJxns(Track& track)
+    {
+        track.Select();
+        for (int end : {0, 1})
+            track.GetJxnAtEnd(end)->Select();
+    }
+    static int TrackCount(CKZMDoc& doc)
+    {
+        return doc.GetLayout().GetTracks().GetTrackList().GetCount();
+    }
+    static int ClipCount(int type)
+    {
+        int n = 0;
+        for (CObj* obj : GetObjectClipboard().Items())
+            if (auto* rr = dynamic_cast<RRObj*>(obj); rr && rr->type == type)
+                ++n;
+        return n;
+    }
+};
+
+} // namespace
+
+// No to the second question changes nothing, not even the trains; Yes to
+// both deletes the trains and the track as two steps and keeps the action
+// as a layout-wide one.
+TEST_F(EditCommandsTest, DeleteAsksEveryQuestionBeforeItChangesAnything)
+{
+    CurrentTool edit(ToolKind::Edit);
+    CKZMDoc* doc = OpenDoc("Delete");
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    Track* track = TrackAt(*doc, 0);
+    const int trackNumber = track->id;
+    const int jxn = track->GetStartJxn();
+    AddTrainOfCars(layout, 50, {51}, trackNumber, 400);
+    layout.GetJxnActions().Add(JxnAction(jxn, "throw", 0, "", 0));
+    SelectTrackWithJxns(*track);
+
+    boxes.Answer(IDYES);
+    boxes.Answer(IDNO);
+    Command(kDelete);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Delete Cars Warning");
+    EXPECT_NE(boxes.Shown()[0].text.Find("there is a train on the selected track"), -1);
+    EXPECT_EQ(boxes.Shown()[1].caption, "Delete JAs Warning");
+    EXPECT_EQ(layout.GetTrains().GetCount(), 1);
+    EXPECT_NE(layout.GetTracks().FindTrack(trackNumber), nullptr);
+    EXPECT_EQ(doc->GetTaskMgr().GetCount(), 0);
+    EXPECT_TRUE(layout.GetJxnActions().HasActionsFor(jxn));
+
+    boxes.Answer(IDYES);
+    boxes.Answer(IDYES);
+    Command(kDelete);
+    EXPECT_EQ(layout.GetTrains().GetCount(), 0);
+    EXPECT_EQ(layout.GetTracks().FindTrack(trackNumber), nullptr);
+    CTaskMgr& tasks = doc->GetTaskMgr();
+    ASSERT_EQ(tasks.GetCount(), 2);
+    EXPECT_EQ(tasks.GetAt(0)->GetName(), "Delete Trains");
+    EXPECT_EQ(tasks.GetAt(1)->GetName(), "Delete");
+    EXPECT_FALSE(layout.GetJxnActions().HasActionsFor(jxn));
+    EXPECT_EQ(layout.GetJxnActions().GetCount(), 1);
+
+    Command(wxID_UNDO);
+    Command(wxID_UNDO);
+    EXPECT_NE(layout.GetTracks().FindTrack(trackNumber), nullptr);
+    EXPECT_EQ(layout.GetTrains().GetCount(), 1);
+}
+
+// Cut copies first: the clipboard outlives the undo, and the copy pastes
+// into another layout, also once the first has closed.
+TEST_F(EditCommandsTest, CutKeepsTheClipboardAndPastesIntoAnotherLayout)
+{
+    CurrentTool edit(ToolKind::Edit);
+    CKZMDoc* a = OpenDoc("First");
+    CKZMDoc* b = OpenDoc("Second");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    a->GetFirstView()->Activate(true);
+    Command(kSelectAll);
+    EXPECT_TRUE(TrackAt(*a, 0)->IsSelected());
+    Command(kCut);
+    EXPECT_EQ(TrackCount(*a), 0);
+    const int clipped = GetObjectClipboard().GetCount();
+    EXPECT_EQ(ClipCount(RRT_STR), 2);
+    Command(wxID_UNDO);
+    EXPECT_EQ(TrackCount(*a), 2);
+    EXPECT_EQ(GetObjectClipboard().GetCount(), clipped);
+
+    b->GetFirstView()->Activate(true);
+    EXPECT_TRUE(Enabled(*b, kPaste));
+    Command(kPaste);
+    EXPECT_EQ(TrackCount(*b), 4);
+    EXPECT_EQ(b->GetTaskMgr().GetUndoName(), "Paste Track/Scenery");
+    EXPECT_TRUE(b->IsModified());
+
+    a->Modify(false);
+    a->Close();
+    a->DeleteAllViews();
+    Pump();
+    b->GetFirstView()->Activate(true);
+    Command(kPaste);
+    EXPECT_EQ(TrackCount(*b), 6);
+}
+
+// With both a layout selection and a selected car, Copy takes the
+// selection; without the selection, the car.
+TEST_F(EditCommandsTest, CopyPrefersTheSelectionToTheSelectedCar)
+{
+    CurrentTool edit(ToolKind::Edit);
+    CKZMDoc* doc = OpenDoc("Copy");
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    Train* train = AddTrainOfCars(layout, 50, {51, 52}, TrackAt(*doc, 1)->id, 500);
+    layout.GetTrains().SelectTrain(train);
+    train->SetSelectedCar(1, true);
+    TrackAt(*doc, 0)->Select();
+    Command(kCopy);
+    EXPECT_EQ(ClipCount(RRT_STR), 1);
+    EXPECT_EQ(ClipCount(RRT_CAR), 0);
+
+    layout.GetTracks().DeselectAll();
+    Command(kCopy);
+    EXPECT_EQ(GetObjectClipboard().GetCount(), 1);
+    EXPECT_EQ(ClipCount(RRT_CAR), 1);
+    EXPECT_TRUE(Enabled(*doc, kPasteHere));
+}
+
+// Delete with nothing to delete does nothing; in run mode it cuts the
+// selected car, and the train that lost its only car goes as a second step.
+TEST_F(EditCommandsTest, DeleteOfTheOnlyCarCutsItAndDeletesItsTrain)
+{
+    CKZMDoc* doc = OpenDoc("Car");
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    Command(kDelete);
+    EXPECT_EQ(doc->GetTaskMgr().GetCount(), 0);
+    EXPECT_FALSE(Enabled(*doc, kDelete));
+
+    Train* train = AddTrainOfCars(layout, 50, {51}, TrackAt(*doc, 1)->id, 500);
+    layout.GetTrains().SelectTrain(train);
+    train->SetSelectedCar(0, true);
+    ASSERT_TRUE(GetCurrentTool().IsRunTool());
+    EXPECT_TRUE(Enabled(*doc, kDelete));
+    Command(kDelete);
+    EXPECT_EQ(ClipCount(RRT_CAR), 1);
+    EXPECT_EQ(layout.GetTrains().GetCount(), 0);
+    CTaskMgr& tasks = doc->GetTaskMgr();
+    ASSERT_EQ(tasks.GetCount(), 2);
+    EXPECT_EQ(tasks.GetAt(0)->GetName(), "Delete Car");
+    EXPECT_EQ(tasks.GetAt(1)->GetName(), "Delete Train");
+    Command(wxID_UNDO);
+    Command(wxID_UNDO);
+    ASSERT_EQ(layout.GetTrains().GetCount(), 1);
+    EXPECT_EQ(layout.GetTrains().GetTrainAt(0)->GetCarCount(), 1);
+}
+
+// The rules that enable the commands, by tool and by what there is.
+TEST_F(EditCommandsTest, EnablingRulesFollowTheToolAndTheSelection)
+{
+    CKZMDoc* doc = OpenDoc("Rules");
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    EXPECT_FALSE(Enabled(*doc, kSelectAll)); // run mode
+    EXPECT_FALSE(Enabled(*doc, kPaste));
+    EXPECT_FALSE(Enabled(*doc, kCopyCar));
+    EXPECT_FALSE(Enabled(*doc, kDeleteTrain));
+    {
+        CurrentTool edit(ToolKind::Edit);
+        EXPECT_TRUE(Enabled(*doc, kSelectAll));
+        EXPECT_FALSE(Enabled(*doc, kCopy));
+        TrackAt(*doc, 0)->Select();
+        EXPECT_TRUE(Enabled(*doc, kCopy));
+        EXPECT_TRUE(Enabled(*doc, kCut));
+        Command(kCopy);
+        EXPECT_TRUE(Enabled(*doc, kPaste));
+        EXPECT_FALSE(Enabled(*doc, kPasteHere));
+    }
+    {
+        CurrentTool scenery(ToolKind::Scenery);
+        // Select All in the scenery tool needs scenery.
+        EXPECT_FALSE(Enabled(*doc, kSelectAll));
+        layout.GetTracks().NewScnObj(CRect(0, 0, 100, 100), SCN_RECT);
+        EXPECT_TRUE(Enabled(*doc, kSelectAll));
+    }
+    Train* train = AddTrainOfCars(layout, 50, {51}, TrackAt(*doc, 1)->id, 500);
+    layout.GetTrains().SelectTrain(train);
+    EXPECT_TRUE(Enabled(*doc, kDeleteTrain));
+    EXPECT_FALSE(Enabled(*doc, kCopyCar));
+    train->SetSelectedCar(0, true);
+    EXPECT_TRUE(Enabled(*doc, kCopyCar));
+    EXPECT_TRUE(Enabled(*doc, kDeleteCar));
+}
+
+// With the scenery tool, Delete takes the selected scenery and leaves the
+// selected track alone.
+TEST_F(EditCommandsTest, SceneryToolDeletesTheSelectedSceneryOnly)
+{
+    CKZMDoc* doc = OpenDoc("Scenery");
+    ASSERT_NE(doc, nullptr);
+    Tracks& t = doc->GetLayout().GetTracks();
+    auto* scn = dynamic_cast<ScnObj*>(t.GetScenery().GetAt(t.NewScnObj(CRect(0, 0, 200, 200), SCN_RECT)));
+    scn->Select();
+    TrackAt(*doc, 0)->Select();
+    CurrentTool scenery(ToolKind::Scenery);
+    Command(kDelete);
+    EXPECT_EQ(t.GetScenery().GetCount(), 0);
+    EXPECT_EQ(TrackCount(*doc), 2);
+    EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Delete Scenery");
+    Command(wxID_UNDO);
+    EXPECT_EQ(t.GetScenery().GetCount(), 1);
+}
+
+// The Edit menu carries the commands; a click on Select All (whose id the
+// menu shifts below the toolkit's limit) reaches the document.
+TEST_F(EditCommandsTest, EditMenuReachesTheDocument)
+{
+    CKZMDoc* doc = OpenDoc("Menu");
+    ASSERT_NE(doc, nullptr);
+    wxMenuBar* bar = Frame().GetMenuBar();
+    wxMenu* edit = bar->GetMenu(bar->FindMenu("Edit"));
+    for (int id : {kDelete, kCopy, kCut, kPaste, kSelectAll})
+        EXPECT_NE(edit->FindItem(UiIdForCommand(id)), nullptr) << id;
+    CurrentTool tool(ToolKind::Edit);
+    Command(UiIdForCommand(kSelectAll));
+    EXPECT_TRUE(TrackAt(*doc, 0)->IsSelected());
+    EXPECT_TRUE(TrackAt(*doc, 1)->IsSelected());
+}
