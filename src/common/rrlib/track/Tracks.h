@@ -286,8 +286,10 @@ public:
     // The first piece hit; a straight piece moves the point onto itself.
     int FindTrackAt(CPoint& pt, int tolerance);
     int FindCtrAt(const CPoint& pt, int tolerance);
-    // Topmost first; a smaller object well inside the one above wins.
-    int FindSceneryAt(const CPoint& pt, int tolerance, int* part, const ScnObj* toolObj);
+    // Topmost first; a smaller object well inside the one above wins. Only
+    // objects of the layer count (-1 any).
+    int FindSceneryAt(const CPoint& pt, int tolerance, int* part, const ScnObj* toolObj,
+                      int layer = -1);
     // A polyline of the layer (-1 any), other than the excluded one, with an
     // end near p (nearP set) or q; null when none.
     PolyObj* FindPolylineEndNear(const CPoint& p, const CPoint& q, int tolerance,
@@ -424,8 +426,13 @@ int CountFlaggedStations(const CObjList& stations, int& single, int& twice);
 // The track whose midpoint lies nearest the centre of the set's bounds; -1 for none.
 int FindTrackNearestSetCentre(const std::set<Track*>& tracks);
 // --- editing
-// Each coordinate onto the nearest multiple of the scenery grid size (0 halves
-// move toward zero); unchanged when the grid size is below 1.
+// The scenery grid size: setting "SceneryGridSize" rounded half away from
+// zero; 0 for a size that is no number, not positive or too large.
+int GetSceneryGridSize();
+// Each coordinate onto the nearest multiple of the grid (0 halves move toward
+// zero); unchanged for a grid of 0 or less.
+CPoint SnapPointToGrid(const CPoint& p, int grid);
+// SnapPointToGrid with the scenery grid size.
 CPoint SnapToSceneryGrid(const CPoint& p);
 // The first polyline of the list, other than the excluded one and on the
 // layer unless it is -1, with an end within the tolerance of p (nearP set)

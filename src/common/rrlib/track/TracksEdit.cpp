@@ -661,13 +661,26 @@ void Tracks::SetTagOfObjects(const std::set<RRObj*>& objects, const CString& tex
             obj->SetTag(text);
 }
 
+int GetSceneryGridSize()
+{
+    const double size = GetSettings().GetDouble(SettingNo::SceneryGridSize);
+    // A size that no int holds snaps nothing rather than overflowing.
+    if (!std::isfinite(size) || size < 0.5 || size > 1e9)
+        return 0;
+    return static_cast<int>(std::lround(size));
+}
+
+CPoint SnapPointToGrid(const CPoint& p, int grid)
+{
+    if (grid <= 0)
+        return p;
+    auto snap = [grid](int c) { return (c + grid / 2) - ((c + grid / 2) % grid); };
+    return CPoint(snap(p.x), snap(p.y));
+}
+
 CPoint SnapToSceneryGrid(const CPoint& p)
 {
-    const int g = static_cast<int>(GetSettings().GetDouble(SettingNo::SceneryGridSize));
-    if (g < 1)
-        return p;
-    auto snap = [g](int c) { return (c + g / 2) - ((c + g / 2) % g); };
-    return CPoint(snap(p.x), snap(p.y));
+    return SnapPointToGrid(p, GetSceneryGridSize());
 }
 
 PolyObj* FindPolyEndingAt(const CObjList& list, const CPoint& p, const CPoint& q, int tolerance,

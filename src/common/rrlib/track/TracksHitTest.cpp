@@ -327,7 +327,8 @@ int Tracks::FindCtrAt(const CPoint& pt, int tolerance)
     return -1;
 }
 
-int Tracks::FindSceneryAt(const CPoint& pt, int tolerance, int* part, const ScnObj* toolObj)
+int Tracks::FindSceneryAt(const CPoint& pt, int tolerance, int* part, const ScnObj* toolObj,
+                          int layer)
 {
     std::vector<RRObj*> candidates = GetObjectsNear(pt, KIND_SCENERY, 50, false);
     RRObj* best = nullptr;
@@ -335,6 +336,9 @@ int Tracks::FindSceneryAt(const CPoint& pt, int tolerance, int* part, const ScnO
     int bestPart = part ? *part : 0;
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         int p = part ? *part : 0;
+        if (layer != -1)
+            if (const auto* s = dynamic_cast<const ScnObj*>(*it); !s || s->GetLayer() != layer)
+                continue;
         if (!SceneryTest(*it, pt, tolerance, p, toolObj))
             continue;
         CRect b;

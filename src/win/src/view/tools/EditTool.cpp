@@ -138,7 +138,7 @@ bool EditTool::PressOnObject(const CPoint& at, int number, int kind, RRObj* obje
     }
     if (object->IsSelected()) {
         if (keyFlags & MK_CONTROL)
-            PasteCopyOfSelection();
+            PasteCopyOfSelection(-1);
         // The copy is what moves: the pressed junction itself must not be
         // dropped anywhere.
         if (m_pastedOnPress)
@@ -158,32 +158,6 @@ bool EditTool::PressOnObject(const CPoint& at, int number, int kind, RRObj* obje
     if (isJxn)
         object->Deselect();
     return true;
-}
-
-void EditTool::PasteCopyOfSelection()
-{
-    Tracks* tracks = GetLayoutTracks();
-    CKZMDoc* doc = GetDoc();
-    if (!tracks || !doc)
-        return;
-    // The copy goes through a list of our own, not the clipboard: a
-    // Control-drag must not replace what the user copied.
-    CObjList clip;
-    tracks->CloneSelected(clip);
-    if (clip.IsEmpty())
-        return;
-    CRect extent;
-    clip.GetExtent(extent);
-    Settings& settings = GetSettings();
-    const bool autoCheck = settings.GetBool(SettingNo::AutoTrackCheck);
-    settings.SetBool(SettingNo::AutoTrackCheck, false);
-    auto paste = std::make_unique<CPasteTrackTask>(GetLayout(), clip, extent.TopLeft(), -1);
-    settings.SetBool(SettingNo::AutoTrackCheck, autoCheck);
-    clip.DeleteAll();
-    if (paste->IsEmpty())
-        return;
-    doc->GetTaskMgr().AddTask(std::move(paste));
-    m_pastedOnPress = true;
 }
 
 bool EditTool::OnMouseMove(CKZMView& view, const wxPoint& point, int keyFlags)

@@ -37,8 +37,6 @@ public:
 private:
     // A press on an object of the network; true when it was handled.
     bool PressOnObject(const CPoint& at, int number, int kind, RRObj* object, int keyFlags);
-    // Pastes a copy of the selection at its own place for a Control-drag.
-    void PasteCopyOfSelection();
     void ReleaseClick(const wxPoint& point, int keyFlags, bool& refreshAll);
     void ReleaseBand(int keyFlags);
     void ReleaseSelectionDrag(int keyFlags);

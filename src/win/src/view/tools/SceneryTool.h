@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Geometry.h"
+#include "track/Tracks.h"
 #include "view/tools/Tool.h"
 
 class CTask;
@@ -28,11 +29,8 @@ enum : int {
 
 // True while the scenery tool draws polygons (shape kind 4).
 bool IsPolygonMode();
-// The scenery grid size: setting "SceneryGridSize" rounded half away from
-// zero; 0 or less leaves points where they are.
-int GetSceneryGridSize();
-// Each coordinate to the nearest grid multiple; unchanged for a grid of 0 or less.
-CPoint SnapPointToGrid(const CPoint& p, int grid);
+// GetSceneryGridSize and SnapPointToGrid, which the model's own snapping
+// uses as well, come with track/Tracks.h.
 
 class SceneryTool : public Tool {
 public:
@@ -88,11 +86,12 @@ private:
     bool ObjectMatchesShape(const ScnObj* obj) const;
     // Grid snap or the Shift diagonal of a rectangle.
     CPoint AdjustDragPoint(const CPoint& p, int keyFlags) const;
+    // The end of a move, resize or vertex drag: one undo step when it moved.
+    void ReleaseSelectionDrag(CKZMDoc& doc);
 
     int m_shape = SHAPE_RECT;
     int m_layer = 0;
     bool m_keyHeld = false;
     bool m_gridSnap = false;
     bool m_lineDrag = false;
-    ScnObj* m_hitObject = nullptr;
 };

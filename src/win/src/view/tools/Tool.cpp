@@ -15,6 +15,7 @@
 
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
+#include "foundation/CObjList.h"
 #include "foundation/Settings.h"
 #include "foundation/TextForms.h"
 #include "kit/WinUtils.h"
@@ -31,6 +32,8 @@
 #include "trains/Trains.h"
 #include "undo/NudgeSelTask.h"
 #include "undo/Task.h"
+#include "undo/TaskMgr.h"
+#include "undo/TrackTasks.h"
 #include "view/KZMView.h"
 #include "view/ViewServices.h"
 #include "view/tools/DragTask.h"
@@ -125,6 +128,18 @@ wxCursor MakeFrogCursor(int frog)
     image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, kHot);
     image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, kHot);
     return wxCursor(image);
+}
+
+// The program's own cursors: the scenery tool's dropper, painter and turn
+// handle have stock stand-ins, every other id is a snapped-angle cursor.
+wxCursor MakeOwnCursor(int id)
+{
+    switch (id) {
+    case kCursorDropper: return wxCursor(wxCURSOR_BULLSEYE);
+    case kCursorPainter: return wxCursor(wxCURSOR_PAINT_BRUSH);
+    case kCursorRotate: return wxCursor(wxCURSOR_POINT_RIGHT);
+    default: return MakeFrogCursor(id - kFrogCursorBase);
+    }
 }
 
 } // namespace
@@ -599,7 +614,7 @@ void Tool::SetViewCursor(CKZMView& view, int cursorId, bool fromResources)
     if (fromResources) {
         auto it = own.find(cursorId);
         if (it == own.end())
-            it = own.emplace(cursorId, MakeFrogCursor(cursorId - kFrogCursorBase)).first;
+            it = own.emplace(cursorId, MakeOwnCursor(cursorId)).first;
         canvas->SetCursor(it->second);
     } else {
         canvas->SetCursor(wxCursor(StockCursorFor(cursorId)));
@@ -641,6 +656,32 @@ CRect Tool::ToLayout(const wxRect& pixels) const
 {
     return m_mapping ? m_mapping->ToLogical(pixels)
                      : CRect(pixels.x, pixels.y, pixels.x + pixels.width, pixels.y + pixels.height);
+}
+
+void Tool::PasteCopyOfSelection(int layer)
+{
+    Tracks* tracks = GetLayoutTracks();
+    CKZMDoc* doc = GetDoc();
+    if (!tracks || !doc)
+        return;
+    // The copy goes through a list of our own, not the clipboard: a
+    // Control-drag must not replace what the user copied.
+    CObjList clip;
+    tracks->CloneSelected(clip);
+    if (clip.IsEmpty())
+        return;
+    CRect extent;
+    clip.GetExtent(extent);
+    Settings& settings = GetSettings();
+    const bool autoCheck = settings.GetBool(SettingNo::AutoTrackCheck);
+    settings.SetBool(SettingNo::AutoTrackCheck, false);
+    auto paste = std::make_unique<CPasteTrackTask>(GetLayout(), clip, extent.TopLeft(), layer);
+    settings.SetBool(SettingNo::AutoTrackCheck, autoCheck);
+    clip.DeleteAll();
+    if (paste->IsEmpty())
+        return;
+    doc->GetTaskMgr().AddTask(std::move(paste));
+    m_pastedOnPress = true;
 }
 
 void Tool::SetDragTask(std::unique_ptr<CDragTask> task)

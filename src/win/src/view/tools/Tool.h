@@ -64,6 +64,10 @@ constexpr int64_t kClickMilliseconds = 1000;
 constexpr int kToolRefreshCommand = 174;
 // The program's own cursors: this plus the frog number of the snapped angle.
 constexpr int kFrogCursorBase = 440;
+// The scenery tool's own: the dropper, the painter and the turn handle.
+constexpr int kCursorDropper = 886;
+constexpr int kCursorPainter = 887;
+constexpr int kCursorRotate = 32770;
 
 // A point of a gesture, kept in client pixels and in layout units.
 struct ToolPoint {
@@ -211,6 +215,10 @@ protected:
     // With the scenery tool and one scenery object selected: the resize
     // handle under the cursor; 0 for none or the body.
     int GetHandleUnderCursor();
+    // A Control-drag from the selection: a copy of it is pasted at its own
+    // place (on the scenery layer, -1 keeping each object's) as an undo step
+    // of its own, and that copy is what moves; sets m_pastedOnPress.
+    void PasteCopyOfSelection(int layer);
     void SetDragTask(std::unique_ptr<CDragTask> task);
     std::unique_ptr<CDragTask> ReleaseDragTask();
     static int64_t NowMs();

@@ -2,6 +2,7 @@
 
 #include "view/tools/CircleTool.h"
 #include "view/tools/EditTool.h"
+#include "view/tools/SceneryTool.h"
 #include "view/tools/TrackTool.h"
 
 namespace {
@@ -16,6 +17,24 @@ constexpr ToolCommand kToolCommands[] = {
     {32788, ToolKind::Turntable}, {172, ToolKind::Run},
 };
 
+struct SceneryShapeCommand {
+    int id;
+    int shape;
+};
+
+// "Rectangle", "Ellipse", "Text", "Line/Poly", "Edit Scn", "Painter".
+constexpr SceneryShapeCommand kSceneryShapeCommands[] = {
+    {33116, SHAPE_RECT},    {33118, SHAPE_ELLIPSE}, {33119, SHAPE_TEXT},
+    {33117, SHAPE_POLYGON}, {33121, SHAPE_SELECT},  {33135, SHAPE_RECOLOR},
+};
+constexpr int kForegroundCommand = 33124;
+constexpr int kBackgroundCommand = 33125;
+
+SceneryTool* FindSceneryTool()
+{
+    return static_cast<SceneryTool*>(FindTool(ToolKind::Scenery));
+}
+
 } // namespace
 
 ToolBox::ToolBox()
@@ -26,6 +45,7 @@ ToolBox::ToolBox()
     Add(std::make_unique<CircleTool>());
     Add(std::make_unique<TurntableTool>());
     Add(std::make_unique<EditTool>());
+    Add(std::make_unique<SceneryTool>());
     if (Tool* run = FindTool(ToolKind::Run))
         SetCurrentTool(run);
 }
@@ -43,11 +63,26 @@ void ToolBox::Add(std::unique_ptr<Tool> tool)
     m_tools.push_back(std::move(tool));
 }
 
+int SceneryShapeForCommand(int commandId)
+{
+    for (const SceneryShapeCommand& c : kSceneryShapeCommands)
+        if (c.id == commandId)
+            return c.shape;
+    return 0;
+}
+
+int SceneryLayerForCommand(int commandId)
+{
+    return commandId == kForegroundCommand ? 0 : commandId == kBackgroundCommand ? 1 : -1;
+}
+
 std::optional<ToolKind> ToolKindForCommand(int commandId)
 {
     for (const ToolCommand& c : kToolCommands)
         if (c.id == commandId)
             return c.kind;
+    if (SceneryShapeForCommand(commandId) != 0 || SceneryLayerForCommand(commandId) != -1)
+        return ToolKind::Scenery;
     return std::nullopt;
 }
 
@@ -67,7 +102,20 @@ bool RunToolCommand(int commandId)
     Tool* tool = ToolForCommand(commandId);
     if (!tool)
         return false;
+    if (const int layer = SceneryLayerForCommand(commandId); layer != -1) {
+        // The layer's own selection goes: the tool starts afresh on the new one.
+        Tool& current = GetCurrentTool();
+        if (&current != tool)
+            current.Deactivate();
+        auto* scenery = static_cast<SceneryTool*>(tool);
+        scenery->Deactivate();
+        scenery->SetLayer(layer);
+        scenery->Activate();
+        return true;
+    }
     SwitchTool(*tool);
+    if (const int shape = SceneryShapeForCommand(commandId))
+        static_cast<SceneryTool*>(tool)->SetShapeKind(shape);
     return true;
 }
 
@@ -79,5 +127,13 @@ bool IsToolCommandEnabled(int commandId)
 bool IsToolCommandChecked(int commandId)
 {
     Tool* tool = ToolForCommand(commandId);
-    return tool && tool == &GetCurrentTool();
+    if (!tool)
+        return false;
+    // The layer buttons show the layer whichever tool is current.
+    if (const int layer = SceneryLayerForCommand(commandId); layer != -1)
+        return FindSceneryTool()->GetLayer() == layer;
+    if (tool != &GetCurrentTool())
+        return false;
+    const int shape = SceneryShapeForCommand(commandId);
+    return shape == 0 || FindSceneryTool()->GetShapeKind() == shape;
 }
