@@ -11,6 +11,7 @@
 #include "doc/SceneryDragTasks.h"
 #include "doc/ViewTestFixture.h"
 #include "scenery/GeomUtil.h"
+#include "scenery/GroupObj.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObj.h"
 #include "track/Jxn.h"
@@ -132,6 +133,32 @@ TEST_F(SceneryDragTasksTest, ACornerKeepsTheProportionsWithTheLockOrShiftOnly)
         else
             EXPECT_EQ(r, CRect(0, 0, 3000, 1100)) << "the opposite corner stays";
     }
+}
+
+TEST_F(SceneryDragTasksTest, AGroupResizesItsMembersInProportion)
+{
+    auto* group = new GroupObj(&t());
+    for (const CRect& r : {CRect(0, 0, 1000, 1000), CRect(2000, 0, 3000, 1000)}) {
+        ScnObj* m = Rect(r);
+        m->Deselect();
+        t().GetScenery().Remove(m);
+        group->GetMembers().Add(m);
+    }
+    group->RecomputeRect();
+    t().GetScenery().Add(group);
+    group->Select();
+    ASSERT_EQ(group->rect, CRect(0, 0, 3000, 1000));
+    // Several steps: each is taken from the press, so nothing drifts.
+    ASSERT_TRUE(Drag(new CDragScnSelectionTask(nullptr, &layout, 4, nullptr, HANDLE_RIGHT, group),
+                     {CPoint(3000, 500), CPoint(3700, 500), CPoint(4900, 500), CPoint(6000, 500)}));
+    EXPECT_EQ(group->rect, CRect(0, 0, 6000, 1000));
+    auto* first = dynamic_cast<ScnObj*>(group->GetMembers().GetAt(0));
+    auto* second = dynamic_cast<ScnObj*>(group->GetMembers().GetAt(1));
+    EXPECT_EQ(first->rect, CRect(0, 0, 2000, 1000));
+    EXPECT_EQ(second->rect, CRect(4000, 0, 6000, 1000));
+    mgr.Undo(&layout);
+    EXPECT_EQ(first->rect, CRect(0, 0, 1000, 1000));
+    EXPECT_EQ(second->rect, CRect(2000, 0, 3000, 1000));
 }
 
 TEST_F(SceneryDragTasksTest, HalfATurnOfTheRotateHandleTurnsByHalfATurnAndUndoes)
