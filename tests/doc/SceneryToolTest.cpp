@@ -160,6 +160,39 @@ TEST_F(SceneryToolTest, RectanglesSnapToTheGridOrKeepTheShiftDiagonal)
     EXPECT_EQ(Newest()->GetLayer(), 1);
 }
 
+TEST_F(SceneryToolTest, MovedObjectsLandOnTheGridAndControlMovesACopy)
+{
+    tool->SetShapeKind(SHAPE_SELECT);
+    ScnObj* a = Add({110, 120, 210, 220});
+    Click({150, 150});
+    ASSERT_TRUE(a->IsSelected());
+
+    // The top-left object, not the press point, lands on the grid.
+    view->displayFlags |= VF_SCENERY_GRID;
+    Drag({150, 150}, {440, 370});
+    EXPECT_EQ(Norm(a->rect).TopLeft().x % 100, 0) << Norm(a->rect).left;
+    EXPECT_EQ(Norm(a->rect).TopLeft().y % 100, 0) << Norm(a->rect).top;
+    ASSERT_EQ(Undo().GetCount(), 1);
+    Undo().Undo(&doc->GetLayout());
+    EXPECT_EQ(Norm(a->rect), CRect(110, 120, 210, 220));
+    view->displayFlags &= ~VF_SCENERY_GRID;
+
+    // Control: a copy moves, the original stays where it was.
+    a->Select();
+    Undo().DropRedoTail();
+    const int before = Undo().GetCount();
+    Drag({150, 150}, {550, 150}, MK_CONTROL);
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(Norm(a->rect), CRect(110, 120, 210, 220));
+    EXPECT_EQ(Norm(Newest()->rect).left, 510);
+    EXPECT_EQ(Undo().GetCount(), before + 2) << "the copy and its move";
+    // A Control-click leaves no copy behind.
+    tracks->DeselectAll();
+    a->Select();
+    Click({150, 150}, MK_CONTROL);
+    EXPECT_EQ(Count(), 2);
+}
+
 TEST(SceneryGridSnap, RoundsTheSizeAndLeavesPointsWithoutAGrid)
 {
     EXPECT_EQ(SnapPointToGrid({149, 150}, 100), CPoint(100, 200));
@@ -309,8 +342,11 @@ TEST_F(SceneryToolTest, TheTextPromptNamesTheTextAndCancellingMakesNothing)
 TEST_F(SceneryToolTest, ThePainterRecoloursAndItsDropperPicksStyleOrScreenColour)
 {
     tool->SetShapeKind(SHAPE_RECOLOR);
-    ScnObj* a = Add({100, 100, 300, 300});
-    ScnObj* b = Add({400, 100, 600, 300});
+    // The dropper reads the screen: everything lies in the window.
+    const CPoint o = view->GetVisibleRect().TopLeft();
+    auto at = [&o](int x, int y) { return CPoint(o.x + x, o.y + y); };
+    ScnObj* a = Add({at(100, 100), at(300, 300)});
+    ScnObj* b = Add({at(400, 100), at(600, 300)});
     ScnObjStyle blue = ScnObjStyle::NewObjectStyle();
     blue.fill.color = 0xFF0000;
     blue.lineWidth = 3;
@@ -320,10 +356,10 @@ TEST_F(SceneryToolTest, ThePainterRecoloursAndItsDropperPicksStyleOrScreenColour
     painter = ScnObjStyle::NewObjectStyle();
     painter.fill.color = 0x0000FF;
 
-    Click({200, 200});
+    Click(at(200, 200));
     EXPECT_EQ(a->GetStyle().fill.color, 0x0000FFu);
     EXPECT_EQ(Undo().GetCount(), 1);
-    Drag({200, 200}, {250, 250});
+    Drag(at(200, 200), at(250, 250));
     EXPECT_EQ(Undo().GetCount(), 1) << "a drag of the painter does nothing";
 
     if (!ScreenPixelsReadable()) {
@@ -338,14 +374,14 @@ TEST_F(SceneryToolTest, ThePainterRecoloursAndItsDropperPicksStyleOrScreenColour
         view->GetCanvas()->WarpPointer(px.x, px.y);
         Pump();
     };
-    pointAt({500, 200});
+    pointAt(at(500, 200));
     tool->SetKeyMode(true);
     EXPECT_TRUE(tool->IsKeyHeld());
     tool->SetKeyMode(false);
     EXPECT_EQ(painter, blue);
 
     // Over empty space: a plain style of the screen's colour there.
-    pointAt({700, 450});
+    pointAt(at(700, 400));
     view->GetCanvas()->Refresh();
     view->GetCanvas()->Update();
     Pump();
