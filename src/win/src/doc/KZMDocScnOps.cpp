@@ -146,7 +146,6 @@ void CKZMDoc::JoinPolylines()
     if (gone.size() < 2)
         return; // nothing touched it: the line stays as it was
 
-    tracks.MarkListsChanged();
     const std::vector<const RRObj*> goneObjs(gone.begin(), gone.end());
     DropTasksHolding(*m_taskMgr, goneObjs);
     for (PolyObj* poly : gone)
