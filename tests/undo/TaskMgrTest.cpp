@@ -299,3 +299,29 @@ TEST_F(UndoStackLayoutTest, TheTrackCheckFollowsTheSetting)
     mgr.Redo(&layout);
     EXPECT_EQ(boxes.Shown().size(), 2u);
 }
+
+TEST(TaskMgrTest, DroppingTheOldestTasksKeepsPositionAndSavedStateInStep)
+{
+    TaskLog log;
+    CTaskMgr mgr;
+    for (int n = 1; n <= 5; ++n)
+        mgr.AddTask(Note(log, n));
+    mgr.MarkSaved();
+    mgr.StepUndo(); // T5 undone: position on T4
+    mgr.DropOldestThrough(1);
+    EXPECT_EQ(log.deleted, (std::vector<CString>{"T2", "T1"}));
+    EXPECT_EQ(mgr.GetCount(), 3);
+    EXPECT_EQ(mgr.GetUndoName(), "T4");
+    EXPECT_EQ(mgr.GetRedoName(), "T5");
+    mgr.StepRedo();
+    EXPECT_TRUE(mgr.IsAtSavedState());
+
+    // Through an undone task: what lies above it cannot be redone any more.
+    mgr.StepUndo();
+    mgr.StepUndo(); // position on T3, T4 and T5 undone
+    mgr.DropOldestThrough(1);
+    EXPECT_EQ(mgr.GetCount(), 0);
+    EXPECT_FALSE(mgr.CanUndo());
+    EXPECT_FALSE(mgr.CanRedo());
+    EXPECT_FALSE(mgr.IsAtSavedState());
+}

@@ -123,6 +123,21 @@ void CTaskMgr::DropOldest()
     }
 }
 
+void CTaskMgr::DropOldestThrough(int last)
+{
+    // The state after task `last` becomes the stack's bottom.
+    const int count = last + 1;
+    const int saved =
+        m_savedPos != kNoSavedState && m_savedPos >= last ? m_savedPos - count : kNoSavedState;
+    // Undone tasks among the deleted ones take the redo tail with them.
+    const bool tailLost = m_pos < last;
+    RemoveRange(0, last);
+    m_pos = tailLost ? -1 : m_pos - count;
+    m_savedPos = saved;
+    if (tailLost)
+        DropRedoTail();
+}
+
 CTask* CTaskMgr::GetAt(int index) const
 {
     return (index >= 0 && index < GetCount()) ? m_tasks[index].get() : nullptr;

@@ -58,6 +58,10 @@ public:
     void RemoveRange(int first, int last);
     void DropRedoTail();
     void DropOldest();
+    // Deletes the tasks from the oldest to position last; the position and
+    // the saved state move down with the tasks that stay, and a position
+    // inside the deleted ones means nothing is left to undo.
+    void DropOldestThrough(int last);
 
     // The saved state: where the stack stood when the document was last
     // saved (or opened). It is lost once the tasks that lead back to it are

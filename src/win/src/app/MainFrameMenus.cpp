@@ -7,6 +7,7 @@
 #include "app/FrameIds.h"
 #include "app/MainFrame.h"
 #include "app/ToolBarDefs.h"
+#include "doc/SceneryCommands.h"
 #include "doc/UndoCommands.h"
 #include "view/KZMView.h"
 
@@ -17,6 +18,38 @@ wxMenu* MakeToolBarsMenu()
     auto* menu = new wxMenu;
     for (const ToolBarDef& def : FrameToolBarDefs())
         menu->AppendCheckItem(UiIdForCommand(def.id), wxString::FromUTF8(def.title));
+    return menu;
+}
+
+// The scenery commands of the document; the context menu of the view adds
+// the polygon and video ones.
+wxMenu* MakeSceneryMenu()
+{
+    auto* menu = new wxMenu;
+    menu->AppendCheckItem(UiIdForCommand(ID_SCN_CHOOSER), "Chooser...");
+    menu->AppendSeparator();
+    menu->Append(UiIdForCommand(ID_SCN_GROUP), "Group");
+    menu->Append(UiIdForCommand(ID_SCN_UNGROUP), "Ungroup");
+    menu->Append(UiIdForCommand(ID_SCN_BRING_TO_FRONT), "Bring to Front");
+    menu->Append(UiIdForCommand(ID_SCN_SEND_TO_BACK), "Send to Back");
+    menu->Append(UiIdForCommand(ID_SCN_BRING_FORWARD), "Bring Forward");
+    menu->Append(UiIdForCommand(ID_SCN_SEND_BACKWARD), "Send Backward");
+    menu->AppendSeparator();
+    menu->Append(UiIdForCommand(ID_SCN_PROPERTIES), "Properties...");
+    menu->Append(UiIdForCommand(ID_FLIP_HORIZONTAL), "Flip Horizontal");
+    menu->Append(UiIdForCommand(ID_FLIP_VERTICAL), "Flip Vertical");
+    menu->Append(UiIdForCommand(ID_SCN_LOAD_BITMAP), "Load Bitmap...");
+    menu->Append(UiIdForCommand(ID_SAVE_SCN_FILE), "Save to Scn File...");
+    menu->AppendSeparator();
+    menu->AppendCheckItem(UiIdForCommand(ID_SMOOTH_VERTEX), "Smooth This Vertex");
+    menu->Append(UiIdForCommand(ID_SMOOTH_ALL), "Smooth All");
+    menu->Append(UiIdForCommand(ID_UNSMOOTH_ALL), "Unsmooth All");
+    menu->AppendCheckItem(UiIdForCommand(ID_AUTO_SMOOTH), "Auto-Smooth");
+    auto* style = new wxMenu;
+    style->Append(UiIdForCommand(ID_COPY_SCN_STYLE), "Copy");
+    style->Append(UiIdForCommand(ID_PASTE_SCN_STYLE), "Paste");
+    style->Append(UiIdForCommand(ID_SCN_STYLE_AS_DEFAULT), "Use As Default");
+    menu->AppendSubMenu(style, "Style");
     return menu;
 }
 
@@ -86,6 +119,7 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
+    bar->Append(MakeSceneryMenu(), "&Scenery");
     bar->Append(view, "&View");
     bar->Append(window, "&Window");
     bar->Append(help, "&Help");

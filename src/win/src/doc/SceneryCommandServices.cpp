@@ -1,0 +1,34 @@
+#include "doc/SceneryCommandServices.h"
+
+#include "app/ServiceSlot.h"
+#include "doc/KZMDoc.h"
+
+const char* const kSceneryPropertiesCaption = "Scenery Properties";
+
+namespace {
+
+ServiceSlot<SceneryCommandServices>& Slot()
+{
+    static ServiceSlot<SceneryCommandServices> slot;
+    return slot;
+}
+
+} // namespace
+
+CString SceneryCommandServices::PickSceneryFile(const CString& startPath)
+{
+    // The Open dialog starts in the Scenery folder by itself; a picture
+    // path starts it beside that picture.
+    const bool folderOnly = startPath.Find('*') >= 0;
+    return BrowseForSceneryImage(folderOnly ? CString() : startPath);
+}
+
+SceneryCommandServices& GetSceneryCommandServices()
+{
+    return Slot().Get();
+}
+
+SceneryCommandServices* SetSceneryCommandServices(SceneryCommandServices* services)
+{
+    return Slot().Set(services);
+}
