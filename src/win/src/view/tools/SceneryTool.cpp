@@ -401,6 +401,7 @@ bool SceneryTool::OnLButtonUp(const wxPoint& point, int keyFlags)
             bounds.InflateRect(PixelsToLayout(3));
             RefreshArea(bounds);
         }
+        doc->RefreshSceneryProperties();
         return true;
     }
     if (click && m_shape == SHAPE_RECOLOR && m_keyHeld) {
@@ -459,6 +460,7 @@ void SceneryTool::ReleaseSelectionDrag(CKZMDoc& doc)
         doc.PushTask(ReleaseAsUndoTask(m_dragTask));
     FinishGesture();
     EndDrag();
+    doc.RefreshSceneryProperties();
     CKZMView* view = GetView();
     if (view && GetDoc() == &doc && !feedback.IsRectEmpty())
         view->RefreshAndNotify(feedback, true, 0);
