@@ -95,6 +95,8 @@ public:
     // --- the main window
     // Asks the main window to close. Called on any thread.
     virtual void CloseMainWindow() {}
+    // Posts a command to the main window (an edit switching the mouse tool).
+    virtual void PostMainCommand(int /*commandId*/) {}
 };
 
 // The registered services, else the do-nothing default object. Safe to call

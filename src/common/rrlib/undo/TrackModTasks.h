@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 
 #include "CString.h"
 #include "undo/Task.h"
@@ -90,6 +91,8 @@ private:
     bool m_flip = false;
     bool m_horizontal = false;
     double m_degrees = 0;
+    // Tracks linked at the selected junctions: resolved with the selection.
+    std::set<int> m_linked;
 };
 
 // Records the selected tracks and the track-location table before the track

@@ -147,12 +147,9 @@ CDelTrackSelTask::CDelTrackSelTask(Layout* layout, bool deselect) : CRRTask(layo
         if (Jxn* j = AsJxn(selected[0]); j && j->IsJunction())
             j->SelectLinkedTracks();
 
+    // Doubles are dropped on the way out.
     std::vector<RRObj*> doomed;
-    std::set<const RRObj*> going;
-    auto take = [&](RRObj* obj) {
-        if (obj && going.insert(obj).second)
-            doomed.push_back(obj);
-    };
+    auto take = [&](RRObj* obj) { doomed.push_back(obj); };
     // Junctions that a table of a scenery object takes along, if free.
     std::vector<Jxn*> bridgeJxns;
     for (RRObjList* list : lists) {
@@ -177,8 +174,25 @@ CDelTrackSelTask::CDelTrackSelTask(Layout* layout, bool deselect) : CRRTask(layo
                 }
         }
     }
-    // A junction goes only with every track at it, so that no track that
-    // stays loses an end.
+    RemoveWithFreeJxns(*this, doomed, bridgeJxns, deselect);
+    RunAutoTrackCheck(layout);
+}
+
+void RemoveWithFreeJxns(CRRTask& task, const std::vector<RRObj*>& objects,
+                        const std::vector<Jxn*>& extraJxns, bool deselect)
+{
+    Layout* layout = task.GetLayout();
+    if (!layout)
+        return;
+    Tracks& tracks = layout->GetTracks();
+    std::vector<RRObj*> doomed;
+    std::set<const RRObj*> going;
+    auto take = [&](RRObj* obj) {
+        if (obj && going.insert(obj).second)
+            doomed.push_back(obj);
+    };
+    for (RRObj* obj : objects)
+        take(obj);
     auto isFree = [&](const Jxn* j) {
         for (const JxnLink& link : j->GetLinks())
             if (const Track* t = tracks.FindTrack(link.track); t && !going.count(t))
@@ -188,22 +202,25 @@ CDelTrackSelTask::CDelTrackSelTask(Layout* layout, bool deselect) : CRRTask(layo
     for (CObj* obj : tracks.GetJxnList().Items())
         if (Jxn* j = AsJxn(obj); j && j->IsSelected() && isFree(j))
             take(j);
-    for (Jxn* j : bridgeJxns)
+    for (Jxn* j : extraJxns)
         if (isFree(j))
             take(j);
 
     for (RRObj* obj : doomed)
-        Record(obj, UNDO_REMOVED);
-    if (deselect)
+        task.Record(obj, UNDO_REMOVED);
+    if (deselect) {
+        RRObjList* lists[] = {&tracks.GetTrackList(), &tracks.GetCtrList(),
+                              &tracks.GetStationList(), &tracks.GetScenery(),
+                              &tracks.GetJxnList()};
         for (RRObjList* list : lists)
             for (CObj* obj : list->Items())
                 if (obj && obj->IsSelected())
                     obj->Deselect();
+    }
     for (RRObj* obj : doomed)
         if (RRObjList* list = tracks.GetListFor(obj))
             list->Remove(obj);
-    m_undo.RelinkJunctions(false);
-    RunAutoTrackCheck(layout);
+    task.GetUndoer().RelinkJunctions(false);
 }
 
 // --- paste

@@ -11,6 +11,7 @@
 #include "undo/Task.h"
 
 class CObjList;
+class Jxn;
 class Layout;
 class ScnObj;
 class Track;
@@ -95,6 +96,14 @@ public:
     CDelTrackSelTask(Layout* layout, bool deselect);
     CString GetName() const override { return "Delete"; }
 };
+
+// Takes the objects out of their lists, recorded on the task as removed,
+// together with every selected junction, and every one of the extra
+// junctions, whose tracks all go as well: no track that stays loses an end.
+// With deselect, what is left selected is deselected. The links of the
+// junctions around them are rebuilt, not resolved.
+void RemoveWithFreeJxns(CRRTask& task, const std::vector<RRObj*>& objects,
+                        const std::vector<Jxn*>& extraJxns, bool deselect);
 
 // Pastes copies of the clip's objects with their top-left corner at the
 // target point, numbered above every number in use; layer -1 keeps each

@@ -15,6 +15,11 @@ void CAppModelServices::CloseMainWindow()
     });
 }
 
+void CAppModelServices::PostMainCommand(int commandId)
+{
+    m_app.PostMainCommand(commandId);
+}
+
 void CAppModelServices::OnSwitchCrossed(int)
 {
     m_app.PostMainCommand(ID_SWITCH_CROSSED);

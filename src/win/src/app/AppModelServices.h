@@ -13,6 +13,7 @@ public:
     // Queued to the user-interface thread; nothing happens once the main
     // window is gone.
     void CloseMainWindow() override;
+    void PostMainCommand(int commandId) override;
     // Command 271 to the main window: the panels show the switch crossed.
     void OnSwitchCrossed(int jxnNumber) override;
     // The collection manager's collection of that name, by its own name.
