@@ -396,6 +396,46 @@ TEST_F(PasteTest, PastedTableAndItsSceneryNameEachOther)
     EXPECT_EQ(pastedTable->GetTableTrack()->GetEndPoint(0).x - pastedScn->GetRect().left, 1500);
 }
 
+// The clip outlives the layout it was copied from: the paste reaches only
+// the target, and afterwards the clip points into no layout at all.
+TEST_F(PasteTest, PasteFromAClosedLayoutKeepsNoPointerIntoEitherLayout)
+{
+    auto tracksOf = [](const CObj* o) -> const Tracks* {
+        if (auto* s = dynamic_cast<const ScnObj*>(o))
+            return s->GetTracks();
+        if (auto* j = dynamic_cast<const Jxn*>(o))
+            return j->GetTracks();
+        if (auto* k = dynamic_cast<const Track*>(o))
+            return k->GetTracks();
+        return nullptr;
+    };
+    clip.DeleteAll();
+    clip.ClearPointers();
+    {
+        Layout gone;
+        Tracks& g = gone.GetTracks();
+        auto* scn = dynamic_cast<ScnObj*>(
+            g.GetScenery().GetAt(g.NewScnObj(CRect(0, 0, 3000, 600), SCN_RECT)));
+        CConvertToXfertableTask convert(&gone, scn);
+        auto* table = dynamic_cast<Xfertable*>(scn->GetAttachedTable());
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetScnObj(), scn);
+        for (CObj* o : {static_cast<CObj*>(scn), static_cast<CObj*>(table)})
+            clip.Add(o->Clone());
+        DetachClipFromLayout(clip);
+    }
+    CPasteTrackTask task(&layout, clip, CPoint(0, 0), -1);
+    ASSERT_FALSE(task.IsEmpty());
+    for (const UndoEntry& e : task.GetUndoer().GetEntries()) {
+        EXPECT_EQ(tracksOf(e.object), &t);
+        EXPECT_EQ(e.object->GetSource(), nullptr);
+    }
+    for (CObj* o : clip.Items()) {
+        EXPECT_EQ(tracksOf(o), nullptr);
+        EXPECT_EQ(o->GetSource(), nullptr);
+    }
+}
+
 // --- split
 
 TEST_F(TrackTasksTest, SplitTrackAndUndo)

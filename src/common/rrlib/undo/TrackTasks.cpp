@@ -245,15 +245,43 @@ std::vector<RRObj*> FlatClip(const CObjList& clip)
 
 } // namespace
 
+void SetClipTracks(CObjList& clip, Tracks* tracks)
+{
+    for (CObj* obj : clip.Items())
+        if (auto* rr = dynamic_cast<RRObj*>(obj))
+            rr->SetTracks(tracks);
+}
+
+void DetachClipFromLayout(CObjList& clip)
+{
+    SetClipTracks(clip, nullptr);
+    std::vector<CObj*> all(clip.Items().begin(), clip.Items().end());
+    for (size_t i = 0; i < all.size(); ++i) {
+        CObj* obj = all[i];
+        if (!obj)
+            continue;
+        obj->SetSource(nullptr);
+        if (auto* table = dynamic_cast<Turntable*>(obj))
+            table->ForgetScnObj();
+        if (auto* group = dynamic_cast<GroupObj*>(obj))
+            for (CObj* member : group->GetMembers().Items())
+                all.push_back(member);
+    }
+}
+
 CPasteTrackTask::CPasteTrackTask(Layout* layout, CObjList& clip, const CPoint& target, int layer)
     : CRRTask(layout)
 {
     if (!layout || clip.IsEmpty())
         return;
     Tracks& tracks = layout->GetTracks();
-    for (CObj* obj : clip.Items())
-        if (Track* t = AsTrack(obj))
-            t->SetTracks(&tracks);
+    // The clip's objects look things up in the target while they are
+    // measured and copied, and in no layout afterwards.
+    struct Attach {
+        CObjList& clip;
+        Attach(CObjList& c, Tracks* t) : clip(c) { SetClipTracks(clip, t); }
+        ~Attach() { DetachClipFromLayout(clip); }
+    } attached(clip, &tracks);
 
     CRect extent;
     clip.GetExtent(extent);
@@ -289,6 +317,7 @@ CPasteTrackTask::CPasteTrackTask(Layout* layout, CObjList& clip, const CPoint& t
         RRObj* clone = tracks.AddClone(dynamic_cast<RRObj*>(obj));
         if (!clone)
             continue;
+        clone->SetSource(nullptr);
         clone->MoveBy(-offset.x, -offset.y);
         RRObjList* list = tracks.GetListFor(clone);
         if (auto* scn = dynamic_cast<ScnObj*>(clone)) {

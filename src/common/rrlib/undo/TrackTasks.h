@@ -15,6 +15,7 @@ class Jxn;
 class Layout;
 class ScnObj;
 class Track;
+class Tracks;
 
 // Where the cars stood before an edit that moved some of them from one track
 // to another (a split hands the cars beyond the cut to the new piece), and
@@ -121,6 +122,13 @@ public:
 private:
     CRect m_affected;
 };
+
+// The clip's objects take the container for their look-ups; null leaves
+// them in no layout.
+void SetClipTracks(CObjList& clip, Tracks* tracks);
+// A clip (the object clipboard) keeps no pointer into a layout: no container,
+// no source object, no table's scenery object.
+void DetachClipFromLayout(CObjList& clip);
 
 // Splits a track at a point with a new junction there. A track number that
 // no longer exists gives a task that changed nothing.

@@ -46,9 +46,22 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
     auto* edit = new wxMenu;
     AppendUndoRedoItems(*edit);
     edit->AppendSeparator();
-    edit->Append(UiIdForCommand(57635), "Cu&t");
-    edit->Append(UiIdForCommand(57634), "&Copy");
-    edit->Append(UiIdForCommand(57637), "&Paste");
+    edit->Append(UiIdForCommand(57635), "Cu&t\tCtrl+X");
+    edit->Append(UiIdForCommand(57634), "&Copy\tCtrl+C");
+    edit->Append(UiIdForCommand(57637), "&Paste\tCtrl+V");
+    // No accelerator: the view's Delete key deletes the object under the mouse.
+    edit->Append(UiIdForCommand(57632), "&Delete");
+    edit->Append(UiIdForCommand(32922), "Paste Here");
+    edit->AppendSeparator();
+    edit->Append(UiIdForCommand(32823), "Select &All\tCtrl+A");
+    edit->AppendSeparator();
+    edit->Append(UiIdForCommand(32917), "&Copy Car");
+    edit->Append(UiIdForCommand(32915), "Cu&t Car");
+    edit->Append(UiIdForCommand(178), "Delete Car");
+    edit->AppendSeparator();
+    edit->Append(UiIdForCommand(32918), "Copy Train");
+    edit->Append(UiIdForCommand(32916), "Cut Train");
+    edit->Append(UiIdForCommand(206), "Delete Train");
 
     auto* view = new wxMenu;
     view->Append(UiIdForCommand(ID_VIEW_ZOOM_IN), "Zoom &In");

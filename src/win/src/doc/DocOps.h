@@ -7,14 +7,10 @@
 #include "CString.h"
 
 class CKZMView;
-class CModuleManager;
 class PolyObj;
 class RRObj;
 class TrackLocn;
 class Tracks;
-
-// Asks when modules overlap; true only when the user declines to go on.
-bool ConfirmOverlappingModules(CModuleManager& modules);
 
 // The New Location dialog for the tracks; its values go into the row on OK.
 bool AskNewLocation(TrackLocn& row, const std::set<RRObj*>& tracks);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -38,6 +39,7 @@ class QXElement;
 class ScnObjList;
 class PolyObj;
 class ScnObj;
+class Train;
 class CTask;
 class CTaskMgr;
 
@@ -190,6 +192,13 @@ public:
     bool ConfirmDeleteTrainsOnTracks();
     // Before deleting selected junctions with actions; false when declined.
     bool ConfirmDeleteJunctionActions();
+    // The two questions and their effects apart, so that Delete asks both
+    // before it changes anything: the trains on the selected tracks, and
+    // the selected junctions that have actions (empty when none).
+    bool AskDeleteTrainsOnTracks(std::set<Train*>& trains);
+    bool AskDeleteJunctionActions(std::set<int>& junctions);
+    void DeleteTrainsOnTracks(const std::set<Train*>& trains);
+    void DisconnectJunctionActions(const std::set<int>& junctions);
     // The selected polyline and the lines of its style touching its ends
     // become one line (no undo).
     void JoinPolylines();

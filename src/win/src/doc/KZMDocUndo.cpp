@@ -58,6 +58,9 @@ void CKZMDoc::AfterUndoOrRedo()
     // The layout differs from the file unless the stack is back where the
     // last save left it and nothing else changed since.
     wxDocument::Modify(m_changedOutsideUndo || !m_taskMgr->IsAtSavedState());
+    // An open track properties window shows the restored selection.
+    if (CKZMView* first = GetFirstView())
+        GetViewServices().TrackSelectionMayHaveChanged(*first);
     GetDocServices().PostMainCommand(174);
 }
 
