@@ -442,3 +442,23 @@ TEST_F(TrackCommandsTest, ResizeWithoutItsToolOnlyRefreshes)
     EXPECT_EQ(&GetCurrentTool(), &before);
     EXPECT_TRUE(boxes.Shown().empty());
 }
+
+TEST_F(TrackCommandsTest, DoubleTrackNeedsASelectedTrackAndUndoesAsOneStep)
+{
+    CKZMDoc* doc = OpenDoc();
+    ASSERT_NE(doc, nullptr);
+    Tracks& t = doc->GetLayout().GetTracks();
+    EXPECT_FALSE(Update(*doc, 33510).GetEnabled());
+    const int tracks = t.GetTrackList().GetCount();
+    auto* first = dynamic_cast<Track*>(t.GetTrackList().GetObjAt(0));
+    first->Select();
+    first->SelectEndJxns();
+    EXPECT_TRUE(Update(*doc, 33510).GetEnabled());
+    doc->Modify(false);
+    Command(33510);
+    EXPECT_GT(t.GetTrackList().GetCount(), tracks);
+    EXPECT_EQ(UndoName(*doc), "Double Track");
+    EXPECT_TRUE(doc->IsModified());
+    Command(wxID_UNDO);
+    EXPECT_EQ(t.GetTrackList().GetCount(), tracks);
+}
