@@ -219,6 +219,18 @@ TEST(PolyObj, MoveVertexMovesBothSegmentEnds)
     EXPECT_EQ(p->GetVertexPoints(), (Points{{-5, 0}, {20, 5}, {30, 30}}));
 }
 
+TEST(PolyObj, SmoothMarksStayWithTheirVerticesWhenASegmentGoesFirst)
+{
+    auto p = Open({{0, 0}, {100, 0}, {200, 0}});
+    p->SetVertexSmooth(1, true);
+    bool atFront = false;
+    ASSERT_TRUE(p->AttachSegment({0, 0}, {-100, 0}, 0, atFront));
+    EXPECT_TRUE(atFront);
+    EXPECT_EQ(p->GetSmooth(), (std::set<int>{2})); // still the vertex at (100, 0)
+    ASSERT_TRUE(p->AttachSegment({200, 0}, {300, 0}, 0, atFront));
+    EXPECT_EQ(p->GetSmooth(), (std::set<int>{2}));
+}
+
 TEST(PolyObj, Smoothing)
 {
     auto open = Open({{0, 0}, {10, 0}, {10, 10}, {0, 10}});

@@ -173,6 +173,37 @@ TEST_F(ScnObjListTest, UngroupingATurnedGroupLeavesMembersWhereTheyWereDrawn)
     EXPECT_DOUBLE_EQ(stays->GetRotation(), 90);
 }
 
+// The group kept by an ungroup can take its members again: the same object
+// and number, without a turn of its own, the members staying where drawn.
+TEST_F(ScnObjListTest, AKeptGroupTakesItsMembersBackUnturned)
+{
+    for (ScnObj* s : {Add("A", 0), Add("B", 200)})
+        s->GetStyle().lineWidth = 0;
+    Select("AB");
+    GroupObj* g = list.GroupSelected();
+    ASSERT_NE(g, nullptr);
+    const int number = g->id;
+    g->SetRotation(90);
+
+    const std::vector<GroupObj*> kept = list.UngroupKeeping();
+    ASSERT_EQ(kept, (std::vector<GroupObj*>{g}));
+    EXPECT_EQ(list.IndexOf(g), -1);
+    EXPECT_EQ(g->GetMembers().GetCount(), 0);
+    const CPoint aCentre = At(0)->rect.CenterPoint();
+
+    EXPECT_FALSE(list.GroupSelectedInto(nullptr));
+    ASSERT_TRUE(list.GroupSelectedInto(g));
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(dynamic_cast<GroupObj*>(t.FindScnObj(number)), g);
+    EXPECT_DOUBLE_EQ(g->GetRotation(), 0);
+    EXPECT_EQ(g->GetMembers().GetCount(), 2);
+    EXPECT_EQ(dynamic_cast<ScnObj*>(g->GetMembers().GetAt(0))->rect.CenterPoint(), aCentre);
+    EXPECT_TRUE(g->IsSelected());
+
+    list.SelectLayer(-1, false);
+    EXPECT_FALSE(list.GroupSelectedInto(g)); // nothing selected
+}
+
 TEST_F(ScnObjListTest, NumbersAndLookupsReachIntoGroups)
 {
     auto* g = new GroupObj(nullptr);

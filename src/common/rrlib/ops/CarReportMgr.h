@@ -14,7 +14,9 @@ enum CarReportChange : int {
     CRC_UNCOUPLED = 11,
     CRC_CAR_ADDED = 12,
     CRC_CAR_REMOVED = 13,
+    CRC_TRAINS_CHANGED = 14,
     CRC_TRAIN_STOPPED = 23,
+    CRC_TRAIN_DELETED = 28,
 };
 
 class CarReport : public ManagedObj {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "foundation/RectMapping.h"
 #include "scenery/Arc.h"
@@ -285,6 +286,13 @@ bool PolyObj::AttachSegment(const CPoint& p, const CPoint& q, int tolerance, boo
         return false;
     }
     atFront = front;
+    if (front) {
+        // The vertices move one place on; their smooth marks go with them.
+        std::set<int> shifted;
+        for (int v : m_smooth)
+            shifted.insert(v + 1);
+        m_smooth = std::move(shifted);
+    }
     SegmentsChanged();
     if (m_closed)
         TakeDefaultStyleIfNew(*this);

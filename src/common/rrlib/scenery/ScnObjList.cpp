@@ -205,41 +205,61 @@ int ScnObjList::NextFreeId()
 
 GroupObj* ScnObjList::GroupSelected()
 {
-    GroupObj* group = nullptr;
+    ScnObj* first = nullptr;
+    for (CObj* obj : m_items)
+        if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->IsSelected()) {
+            first = s;
+            break;
+        }
+    if (!first)
+        return nullptr;
+    // Made while the members are still listed, so that its number is none of theirs.
+    auto* group = new GroupObj(first->GetTracks());
+    group->SetLayer(first->GetLayer());
+    GroupSelectedInto(group);
+    return group;
+}
+
+bool ScnObjList::GroupSelectedInto(GroupObj* group)
+{
+    if (!group)
+        return false;
+    bool any = false;
     for (int i = 0; i < GetCount();) {
         auto* s = dynamic_cast<ScnObj*>(GetAt(i));
         if (!s || !s->IsSelected()) {
             ++i;
             continue;
         }
-        if (!group) {
-            group = new GroupObj(s->GetTracks());
-            group->SetLayer(s->GetLayer());
-        }
+        any = true;
         s->Deselect();
         group->GetMembers().Add(s);
         RemoveAt(i); // the next object has taken its place
     }
-    if (!group)
-        return nullptr;
+    if (!any)
+        return false;
+    group->SetRotation(0);
     group->GetMembers().RebuildIndex();
     group->GetMembers().SetParentOfAll(group);
+    // A group used before still has its old rectangle, which would map the
+    // members into it: the members' extent is taken as it is.
+    group->rect = CRect();
     group->SetRect(group->GetMembersExtent());
     group->ResolveLinks();
     Add(group);
     RebuildIndex();
     group->Select();
-    return group;
+    return true;
 }
 
-void ScnObjList::Ungroup()
+std::vector<GroupObj*> ScnObjList::UngroupKeeping()
 {
     std::vector<GroupObj*> groups;
     for (CObj* obj : m_items)
         if (auto* g = dynamic_cast<GroupObj*>(obj); g && g->IsSelected())
             groups.push_back(g);
     if (groups.empty())
-        return;
+        return groups;
     std::vector<ScnObj*> freed;
     for (GroupObj* g : groups) {
         CRect bounds;
@@ -271,12 +291,18 @@ void ScnObjList::Ungroup()
         members.ClearPointers();
         members.RebuildIndex();
         Remove(g);
-        delete g;
     }
     RebuildIndex();
     // The freed members' shapes no longer follow a group's turn.
     for (ScnObj* m : freed)
         m->ResolveLinks();
+    return groups;
+}
+
+void ScnObjList::Ungroup()
+{
+    for (GroupObj* g : UngroupKeeping())
+        delete g;
 }
 
 // --- drawing order

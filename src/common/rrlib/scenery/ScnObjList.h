@@ -41,6 +41,14 @@ public:
     // Every selected group hands its members to this list (after all other
     // objects, selected, where they were drawn) and is deleted.
     void Ungroup();
+    // The same, but the emptied groups leave the list undeleted and are
+    // handed to the caller, so that pointers kept to them stay good.
+    std::vector<GroupObj*> UngroupKeeping();
+    // The selected objects become the members of the given group, which
+    // has none and is in no list, as GroupSelected makes them; the group
+    // loses any turn of its own (its former members took it when it was
+    // ungrouped). False, with nothing changed, when nothing is selected.
+    bool GroupSelectedInto(GroupObj* group);
 
     // --- drawing order
     // The selected objects go after (toFront) or before the others, each

@@ -131,6 +131,7 @@ public:
     RRObjList& GetCtrList() { return m_ctrs; }
     RRObjList& GetStationList() { return m_stations; }
     ScnObjList& GetScenery() { return m_scenery; }
+    const ScnObjList& GetScenery() const { return m_scenery; }
     const RRObjList& GetTrackList() const { return m_tracks; }
     const RRObjList& GetJxnList() const { return m_jxns; }
     const RRObjList& GetCtrList() const { return m_ctrs; }

@@ -148,6 +148,11 @@ public:
     // changed) when it has none at either end. An engine-less train keeps
     // its name. Answers the new car's index.
     int InsertCar(const Car& car, bool select, bool fitTest, bool notify);
+    // Takes the car out, freeing its number; the cars behind it stay where
+    // they stand. The selection and the uncouple marker follow the cars
+    // that move up; a name the cars carry with their count stays. False
+    // for an index out of range.
+    bool RemoveCar(int index);
     // A car of the built-in kind from the default collection, inserted with
     // the fit test and the car report; -1 when there is no such type or no
     // room for it.

@@ -241,6 +241,32 @@ int Train::InsertCar(const Car& car, bool select, bool fitTest, bool notify)
     return index;
 }
 
+bool Train::RemoveCar(int index)
+{
+    if (!GetCar(index))
+        return false;
+    // The count that a name carried by every car includes would lapse.
+    bool nameFromEngine = false;
+    const CString keptName = GetName(&nameFromEngine);
+    const int number = m_cars[index].id;
+    m_cars.erase(m_cars.begin() + index);
+    if (m_selCarNo == index)
+        m_selCarNo = -1;
+    else if (m_selCarNo > index)
+        --m_selCarNo;
+    if (m_uncoupleMarker > index)
+        --m_uncoupleMarker;
+    m_uncoupleMarker = std::clamp(m_uncoupleMarker, 0, GetCarCount());
+    InvalidateEngineCache();
+    if (!keptName.IsEmpty() && !nameFromEngine && !m_cars.empty())
+        SetName(keptName);
+    if (m_owner) {
+        m_owner->MarkCarId(number, false);
+        m_owner->ReportChange(CRC_CAR_REMOVED, this);
+    }
+    return true;
+}
+
 int Train::AddDefaultCar(int kind, bool select)
 {
     const Car car = Car::CarOfKind(this, kind);

@@ -68,7 +68,8 @@ public:
 };
 
 // Segment n goes: the segments before it stay (open), those after it make
-// a new polyline of the same style.
+// a new polyline of the same style and layer. Without segments before it the
+// rest stays in the polyline; without any left the polyline goes.
 class CDelPolySegTask : public CRRTask {
 public:
     CDelPolySegTask(Layout* layout, PolyObj* poly, int segment);

@@ -11,6 +11,7 @@
 #include "scenery/ScnObjStyle.h"
 #include "undo/Task.h"
 
+class GroupObj;
 class Layout;
 class ScnObj;
 
@@ -36,9 +37,12 @@ public:
 };
 
 // Group and ungroup find their objects again by number on every replay.
+// A group they take apart is kept, not deleted, and made again from the
+// same object: other tasks on the stack may have recorded it.
 class CGroupTaskEx : public CRRTask {
 public:
     explicit CGroupTaskEx(Layout* layout);
+    ~CGroupTaskEx() override;
     CString GetName() const override { return "Group Scenery"; }
     void Undo() override;
     void Redo() override;
@@ -47,11 +51,14 @@ public:
 private:
     std::vector<int> m_members;
     int m_group = -1;
+    GroupObj* m_groupObj = nullptr;
+    bool m_done = false; // else the group, emptied, is this task's
 };
 
 class CUngroupTaskEx : public CRRTask {
 public:
     explicit CUngroupTaskEx(Layout* layout);
+    ~CUngroupTaskEx() override;
     CString GetName() const override { return "Ungroup Scenery"; }
     void Undo() override;
     void Redo() override;
@@ -64,6 +71,11 @@ public:
 
 private:
     std::vector<Entry> m_entries;
+    // Per entry, the group taken apart, and whether it is out of the list
+    // and so this task's to delete.
+    std::vector<GroupObj*> m_kept;
+    std::vector<bool> m_owned;
+    bool m_done = false;
 };
 
 // Records the selected scenery before the properties sheet changes it.
@@ -95,8 +107,7 @@ class CPasteScnStylesTask : public CRecolorSelScnObjsTask {
 public:
     CPasteScnStylesTask(Layout* layout, int tolerance, int layer, const CPoint& pt)
         : CRecolorSelScnObjsTask(layout, tolerance, layer, pt, 1)
-    {
-    }
+    {}
     CString GetName() const override { return "Paste Scenery Style"; }
 };
 

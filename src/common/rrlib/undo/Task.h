@@ -11,6 +11,14 @@
 class Layout;
 class RRObj;
 
+// What the layout view has to do after a task was undone or redone, beyond
+// the refresh every task gets.
+enum class TaskViewFollowUp {
+    None,
+    ReapplyLayoutSize, // the grid and with it the layout's size changed
+    ReinitExtent,      // the extent changed: the view is set up again for it
+};
+
 class CTask {
 public:
     CTask() = default;
@@ -27,6 +35,7 @@ public:
     virtual void Redo() = 0;
     // Called by the undo stack once the task is on it.
     virtual void OnAdded() {}
+    virtual TaskViewFollowUp GetViewFollowUp() const { return TaskViewFollowUp::None; }
 };
 
 class CRRTask : public CTask {

@@ -23,6 +23,8 @@ public:
     using CRRTask::CRRTask;
     CRect GetAffectedRect() const override { return m_rect; }
 
+    bool IsUndone() const { return m_undone; }
+
 protected:
     CRect m_rect;
     Train* m_train = nullptr;
@@ -41,6 +43,10 @@ public:
 
 protected:
     int m_number = -1;
+
+private:
+    // The train while the task is undone.
+    std::unique_ptr<Train> m_owned;
 };
 
 // The clip's first train as a new train, renamed and renumbered where the
@@ -60,6 +66,11 @@ public:
     CString GetName() const override { return "Delete Train"; }
     void Undo() override;
     void Redo() override;
+    Train* GetTrain() const { return m_train; }
+
+private:
+    // The train while the task is done.
+    std::unique_ptr<Train> m_owned;
 };
 
 class CDelTrainSetTask : public CTrainTask {
@@ -69,8 +80,10 @@ public:
     CString GetName() const override { return "Delete Trains"; }
     void Undo() override;
     void Redo() override;
+    const std::set<Train*>& GetTrains() const { return m_trains; }
 
 private:
+    // The trains taken out, owned while the task is done.
     std::set<Train*> m_trains;
 };
 
@@ -84,6 +97,10 @@ public:
     void Redo() override;
 
 protected:
+    // The live train of the copy's number takes the state; false when the
+    // train is gone.
+    bool Apply(const Train& state, bool keepAfter);
+
     std::unique_ptr<Train> m_before;
     std::unique_ptr<Train> m_after;
     int m_selectedCar = -1;

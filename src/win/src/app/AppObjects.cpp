@@ -3,8 +3,9 @@
 #include "app/KZMApp.h"
 #include "doc/KZMDoc.h"
 #include "script/TScriptMgr.h"
+#include "undo/ScnSelTasks.h"
 
-ScnObjStyle theWorkingScnStyle;
+ScnObjStyle& theWorkingScnStyle = GetPainterStyle();
 
 TScriptMgr& GetProgramScriptMgr()
 {

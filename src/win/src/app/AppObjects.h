@@ -15,5 +15,5 @@ TScriptMgr& GetProgramScriptMgr();
 TScriptMgr& GetActiveScriptMgr();
 
 // The style the scenery tool applies: the default at start-up, then what
-// its dropper picks up.
-extern ScnObjStyle theWorkingScnStyle;
+// its dropper picks up. It is the painter's style of the scenery tasks.
+extern ScnObjStyle& theWorkingScnStyle;

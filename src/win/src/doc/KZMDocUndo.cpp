@@ -2,7 +2,6 @@
 // Redo commands with their menu items.
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
-#include "doc/MoveTasks.h"
 #include "doc/UndoCommands.h"
 #include "undo/TaskMgr.h"
 #include "view/KZMView.h"
@@ -11,14 +10,29 @@
 
 namespace {
 
-// A grid drag changed the layout's size: the view takes the size the undo
-// or redo restored. That is part of the step, not a change beside the stack.
-void ReapplyLayoutSizeAfter(CTask* played, CKZMView* first, bool& changedOutsideUndo)
+// The layout's extent changed: the view is set up again for it, keeping its
+// zoom (a stored zoom of one unit per pixel divides by 1) and its centre.
+void ReinitViewForExtent(CKZMView& view, Layout& layout)
 {
-    if (!first || !dynamic_cast<CDragGridTask*>(played))
+    view.DiscardPlateSys();
+    layout.SetZoom(1.0);
+    view.reinitCentre = view.GetClientCentre();
+    view.OnInitialUpdate();
+    view.reinitCentre.reset();
+}
+
+// What the task's undo or redo asks of the view. That is part of the step,
+// not a change beside the stack.
+void FollowUpInView(const CTask& played, CKZMView* first, Layout& layout, bool& changedOutsideUndo)
+{
+    if (!first)
         return;
     const bool outside = changedOutsideUndo;
-    first->ApplyLayoutSize(false);
+    switch (played.GetViewFollowUp()) {
+    case TaskViewFollowUp::None: return;
+    case TaskViewFollowUp::ReapplyLayoutSize: first->ApplyLayoutSize(false); break;
+    case TaskViewFollowUp::ReinitExtent: ReinitViewForExtent(*first, layout); break;
+    }
     changedOutsideUndo = outside;
 }
 
@@ -38,7 +52,7 @@ bool CKZMDoc::UndoTask()
     CTask* played = m_taskMgr->Undo(&m_layout);
     if (!played)
         return false;
-    ReapplyLayoutSizeAfter(played, GetFirstView(), m_changedOutsideUndo);
+    FollowUpInView(*played, GetFirstView(), m_layout, m_changedOutsideUndo);
     AfterUndoOrRedo();
     return true;
 }
@@ -48,7 +62,7 @@ bool CKZMDoc::RedoTask()
     CTask* played = m_taskMgr->Redo(&m_layout);
     if (!played)
         return false;
-    ReapplyLayoutSizeAfter(played, GetFirstView(), m_changedOutsideUndo);
+    FollowUpInView(*played, GetFirstView(), m_layout, m_changedOutsideUndo);
     AfterUndoOrRedo();
     return true;
 }

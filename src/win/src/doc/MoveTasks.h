@@ -123,6 +123,10 @@ public:
     CString GetName() const override { return "Adjust Grid"; }
     void Undo() override;
     void Redo() override;
+    TaskViewFollowUp GetViewFollowUp() const override
+    {
+        return TaskViewFollowUp::ReapplyLayoutSize;
+    }
 
     int GetHeldLines() const { return m_held; }
     CPoint GetHeldIndex() const { return m_heldIndex; }

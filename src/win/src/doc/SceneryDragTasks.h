@@ -8,7 +8,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "foundation/CObj.h"
 #include "track/Layout.h"
 #include "undo/Task.h"
 #include "view/tools/DragTask.h"
@@ -16,15 +18,12 @@
 class PolyObj;
 class ScnObj;
 
-// Handle codes of scenery and rescale drags: edges 8 left, 1 top, 4 right,
-// 2 bottom, corners their sums, 15 the body; -2 - i is polyline vertex i.
+// Handle codes of scenery and rescale drags are those of CObj.h: edges 8
+// left, 1 top, 4 right, 2 bottom, corners their sums; 15 the body; -2 - i
+// is polyline vertex i.
 enum : int {
-    HANDLE_TOP = 1,
-    HANDLE_BOTTOM = 2,
-    HANDLE_RIGHT = 4,
-    HANDLE_LEFT = 8,
-    HANDLE_ROTATE = 5, // the top-right corner of a single object
-    HANDLE_BODY = 15,
+    HANDLE_ROTATE = HANDLE_TOPRIGHT, // the top-right corner of a single object
+    HANDLE_BODY = HANDLE_INSIDE,
 };
 // The handle across the rectangle: top for bottom, left for right.
 int OppositeHandle(int code);
@@ -49,6 +48,13 @@ public:
     const CPoint& GetGridOffset() const { return m_gridOffset; }
 
 protected:
+    // The selected scenery objects of the layout.
+    std::vector<ScnObj*> SelectedScenery() const;
+    CRect SelectionBounds() const;
+    void MoveSelection(const CPoint& point);
+    void RotateClicked(const CPoint& point);
+    void ResizeClicked(const CPoint& point, bool keepProportions);
+
     int m_handle = 0;
     ScnObj* m_clicked = nullptr;
     std::unique_ptr<ScnObj> m_clickedCopy;
@@ -78,6 +84,8 @@ public:
 
     CString GetName() const override { return "Rescale/Move Track"; }
     const CRect& GetRect() const { return m_rect; }
+    // The rectangle the drag starts from; set before BeginDrag.
+    void SetRect(const CRect& r) { m_rect = r; }
 
 protected:
     int m_handle = 0;
@@ -98,6 +106,10 @@ public:
     CString GetName() const override { return "Resize Layout"; }
     void Undo() override;
     void Redo() override;
+    TaskViewFollowUp GetViewFollowUp() const override { return TaskViewFollowUp::ReinitExtent; }
+
+    const LayoutDimensions& GetBefore() const { return m_before; }
+    const LayoutDimensions& GetAfter() const { return m_after; }
 
 private:
     LayoutDimensions m_before;
