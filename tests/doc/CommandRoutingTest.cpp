@@ -57,7 +57,7 @@ TEST_F(CommandRoutingTest, TheDocumentAnswersTheRuleOfEveryIdOfTheBuiltFamilies)
     CKZMView* view = OpenView();
     ASSERT_NE(view, nullptr);
     CKZMDoc& doc = *view->GetKZMDoc();
-    for (CommandFamily f : {CommandFamily::Edit, CommandFamily::Scenery})
+    for (CommandFamily f : {CommandFamily::Edit, CommandFamily::Track, CommandFamily::Scenery})
         for (int id : CommandIndexIds(f)) {
             if (id == 281)
                 continue;

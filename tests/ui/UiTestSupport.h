@@ -42,6 +42,19 @@ bool PumpUntil(Condition done, int milliseconds = 3000)
     return done();
 }
 
+// Presses a dialog's button as a click does: the event starts at the button.
+// False when the window has no control of that id.
+inline bool ClickButton(wxWindow& dialog, int id)
+{
+    wxWindow* button = dialog.FindWindow(id);
+    if (!button)
+        return false;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    return true;
+}
+
 // The window as the display shows it (client area and frame as drawn).
 inline wxImage Snapshot(wxWindow& window)
 {

@@ -118,6 +118,20 @@ TrackLocn* TrackLocnMgr::FindByName(const CString& lbl)
     return i < 0 ? nullptr : &m_rows[i];
 }
 
+TrackLocn& TrackLocnMgr::AddOrUpdate(const TrackLocn& row)
+{
+    if (TrackLocn* held = FindByName(row.label)) {
+        const int32_t keptId = held->id;
+        *held = row;
+        held->id = keptId;
+        held->manager = this;
+        return *held;
+    }
+    m_rows.push_back(row);
+    m_rows.back().manager = this;
+    return m_rows.back();
+}
+
 bool TrackLocnMgr::AddLocationsFromLayout(Layout* layout, bool replace)
 {
     if (!layout)

@@ -49,6 +49,9 @@ public:
 
     int FindIndexByName(const CString& label) const;
     TrackLocn* FindByName(const CString& label);
+    // Adds a copy of the row, or updates the row of the same name (ignoring
+    // case), which keeps its own number; answers the row held.
+    TrackLocn& AddOrUpdate(const TrackLocn& row);
     // Rows for the layout's track labels that no row carries yet; true
     // when a row was added.
     bool AddLocationsFromLayout(Layout* layout, bool replace);

@@ -1,5 +1,7 @@
 // The main frame's menu bar and the program-wide command menu.
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include <wx/docview.h>
 #include <wx/menu.h>
@@ -96,6 +98,23 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
     edit->Append(UiIdForCommand(32916), "Cut Train");
     edit->Append(UiIdForCommand(206), "Delete Train");
 
+    // The track commands act on the selection, or at the last right click.
+    auto* track = new wxMenu;
+    for (const auto& [command, text] : std::initializer_list<std::pair<int, const char*>>{
+             {33392, "Flip Horizontal"}, {33393, "Flip Vertical"}, {33394, "Rotate 90 deg CW"},
+             {33395, "Rotate 90 deg CCW"}, {33396, "Rotate..."}, {0, nullptr},
+             {33530, "Split Track Here"}, {33531, "Create Action Here"},
+             {33510, "Make Double Track"}, {33511, "Create New Location..."}, {0, nullptr},
+             {32905, "C&heck Track"}, {32908, "Highlight Track..."}, {33105, "Resize / Rescale"},
+             {0, nullptr}, {32990, "^ Clockwise"}, {32992, "Counter-clockwise ^ "}}) {
+        if (!text)
+            track->AppendSeparator();
+        else if (command == 32905 || command == 33105)
+            track->AppendCheckItem(UiIdForCommand(command), text);
+        else
+            track->Append(UiIdForCommand(command), text);
+    }
+
     auto* view = new wxMenu;
     view->Append(UiIdForCommand(ID_VIEW_ZOOM_IN), "Zoom &In");
     view->Append(UiIdForCommand(ID_VIEW_ZOOM_OUT), "Zoom &Out");
@@ -119,6 +138,7 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
+    bar->Append(track, "&Track");
     bar->Append(MakeSceneryMenu(), "&Scenery");
     bar->Append(view, "&View");
     bar->Append(window, "&Window");

@@ -12,7 +12,6 @@
 #include "track/Track.h"
 #include "track/Tracks.h"
 #include "trains/Trains.h"
-#include "undo/TaskMgr.h"
 #include "undo/TrainTasks.h"
 #include "view/DisplayFlags.h"
 #include "view/KZMView.h"
@@ -117,9 +116,4 @@ bool CKZMDoc::ConfirmDeleteJunctionActions()
         return false;
     DisconnectJunctionActions(junctions);
     return true;
-}
-
-void CKZMDoc::AutoTrackCheck()
-{
-    RunAutoTrackCheck(&m_layout);
 }
