@@ -315,3 +315,50 @@ TEST_F(EditCommandsTest, EditMenuReachesTheDocument)
     EXPECT_TRUE(TrackAt(*doc, 0)->IsSelected());
     EXPECT_TRUE(TrackAt(*doc, 1)->IsSelected());
 }
+
+// Paste Here puts a copied car where the track was right-clicked.
+TEST_F(EditCommandsTest, PasteHerePutsTheCarAtTheClickedPoint)
+{
+    CKZMDoc* doc = OpenDoc("Here");
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    Train* train = AddTrainOfCars(layout, 50, {51}, TrackAt(*doc, 1)->id, 500);
+    layout.GetTrains().SelectTrain(train);
+    train->SetSelectedCar(0, true);
+    Command(kCopyCar);
+    ASSERT_EQ(ClipCount(RRT_CAR), 1);
+
+    // The first track runs from (100, 100) to (900, 100).
+    Track* first = TrackAt(*doc, 0);
+    CKZMView* view = doc->GetFirstView();
+    view->contextPoint = CPoint(500, 100);
+    GetCurrentTool().hoverNumber = first->id;
+    GetCurrentTool().hoverKind = KIND_TRACK;
+    Command(kPasteHere);
+    ASSERT_EQ(layout.GetTrains().GetCount(), 2);
+    const Car* pasted = layout.GetTrains().GetTrainAt(1)->GetCar(0);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_NE(pasted->id, 51);
+    EXPECT_EQ(pasted->GetPos().GetTrackNumber(), first->id);
+    EXPECT_NEAR(pasted->GetPos().GetDistFromStart(), 400, 2);
+    EXPECT_EQ(pasted->GetPos().GetTracks(), &layout.GetTracks());
+}
+
+// A lone selected junction deletes the tracks at it: the trains on those
+// tracks are asked about too.
+TEST_F(EditCommandsTest, DeletingALoneJunctionAsksAboutTheTrainsOnItsTracks)
+{
+    CurrentTool edit(ToolKind::Edit);
+    CKZMDoc* doc = OpenDoc("Lone");
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    Track* track = TrackAt(*doc, 0);
+    AddTrainOfCars(layout, 50, {51}, track->id, 400);
+    track->GetJxnAtEnd(0)->Select();
+    boxes.Answer(IDNO);
+    Command(kDelete);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Delete Cars Warning");
+    EXPECT_NE(layout.GetTracks().FindTrack(track->id), nullptr);
+    EXPECT_EQ(doc->GetTaskMgr().GetCount(), 0);
+}

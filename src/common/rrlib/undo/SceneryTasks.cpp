@@ -154,6 +154,9 @@ CDelPolySegTask::CDelPolySegTask(Layout* layout, PolyObj* poly, int segment) : C
 {
     if (!layout || !poly || segment < 0 || segment >= poly->GetSegmentCount())
         return;
+    // Only a line of the scenery list itself: a group member cannot be taken out.
+    if (layout->GetTracks().GetScenery().IndexOf(poly) < 0)
+        return;
     const std::vector<LineObj> all = poly->GetSegments();
     std::vector<LineObj> before(all.begin(), all.begin() + segment);
     std::vector<LineObj> after(all.begin() + segment + 1, all.end());

@@ -127,6 +127,31 @@ CNewTurntableTask::CNewTurntableTask(Layout* layout, const CPoint& centre, int r
 
 // --- delete
 
+std::set<int> TracksDeletedWithSelection(Tracks& tracks)
+{
+    std::set<int> numbers;
+    RRObjList* lists[] = {&tracks.GetTrackList(), &tracks.GetCtrList(), &tracks.GetStationList(),
+                          &tracks.GetScenery(), &tracks.GetJxnList()};
+    std::vector<RRObj*> selected;
+    for (RRObjList* list : lists)
+        for (CObj* obj : list->Items())
+            if (obj && obj->IsSelected())
+                selected.push_back(dynamic_cast<RRObj*>(obj));
+    if (selected.size() == 1)
+        if (Jxn* j = AsJxn(selected[0]); j && j->IsJunction())
+            for (const JxnLink& link : j->GetLinks())
+                numbers.insert(link.track);
+    for (RRObj* obj : selected) {
+        if (AsTrack(obj))
+            numbers.insert(obj->id);
+        auto* scn = obj && obj->type == RRT_SCN ? dynamic_cast<ScnObj*>(obj) : nullptr;
+        if (Turntable* table = scn ? scn->GetAttachedTable() : nullptr)
+            for (int n : table->GetTableTracks())
+                numbers.insert(n);
+    }
+    return numbers;
+}
+
 CDelTrackSelTask::CDelTrackSelTask(Layout* layout, bool deselect) : CRRTask(layout)
 {
     if (!layout)

@@ -5,6 +5,7 @@
 // undo and redo replay the record. ("Double Track" is in scenery/DoubleTrack.h.)
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include "Geometry.h"
@@ -92,6 +93,11 @@ public:
 // Deletes the selected objects. A lone selected junction takes the tracks at
 // it with it; a junction goes only when every track at it goes too. With
 // deselect the objects left selected are deselected.
+// The numbers of the tracks CDelTrackSelTask would delete now: the selected
+// ones, those at a lone selected junction and the bridges of the tables of
+// selected scenery.
+std::set<int> TracksDeletedWithSelection(Tracks& tracks);
+
 class CDelTrackSelTask : public CRRTask {
 public:
     CDelTrackSelTask(Layout* layout, bool deselect);

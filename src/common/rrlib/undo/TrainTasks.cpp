@@ -166,6 +166,7 @@ CPasteTrainTask::CPasteTrainTask(Layout* layout, CObjList& clip, const TrkPos* p
     const bool placed =
         m_train->GetCarCount() > 0 && (pos ? placer.PlaceAt(*pos) : placer.ArrangeCars(true));
     trains.RebuildCarIdSet();
+    m_placed = placed;
     if (placed) {
         m_rect = m_train->GetCarsBounds();
         trains.ReportChange(CRC_TRAINS_CHANGED, m_train);

@@ -56,6 +56,12 @@ class CPasteTrainTask : public CNewTrainTask {
 public:
     CPasteTrainTask(Layout* layout, CObjList& clip, const TrkPos* pos);
     CString GetName() const override { return "Paste New Train"; }
+    // The train stands on the track; when it does not, the caller takes the
+    // task back (Undo) and drops it.
+    bool IsPlaced() const { return m_placed; }
+
+private:
+    bool m_placed = false;
 };
 
 // The selected train leaves the collection; undo puts the same train back.

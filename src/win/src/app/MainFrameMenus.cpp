@@ -28,6 +28,17 @@ wxMenu* MakeToolBarsMenu()
 wxMenu* MakeSceneryMenu()
 {
     auto* menu = new wxMenu;
+    // The scenery tool's shapes and layers, as on the Scenery Tools bar.
+    menu->AppendCheckItem(UiIdForCommand(ID_SCN_EDIT), "Edit Scenery");
+    menu->AppendCheckItem(UiIdForCommand(ID_SCN_RECTANGLE), "Rectangle");
+    menu->AppendCheckItem(UiIdForCommand(ID_SCN_ELLIPSE), "Ellipse");
+    menu->AppendCheckItem(UiIdForCommand(ID_SCN_TEXT), "Text");
+    menu->AppendCheckItem(UiIdForCommand(ID_SCN_LINE_POLY), "Line/Poly");
+    menu->AppendCheckItem(UiIdForCommand(ID_SCN_PAINTER), "Painter");
+    menu->AppendSeparator();
+    menu->AppendCheckItem(UiIdForCommand(ID_SCN_FOREGROUND), "Foreground");
+    menu->AppendCheckItem(UiIdForCommand(ID_SCN_BACKGROUND), "Background");
+    menu->AppendSeparator();
     menu->AppendCheckItem(UiIdForCommand(ID_SCN_CHOOSER), "Chooser...");
     menu->AppendSeparator();
     menu->Append(UiIdForCommand(ID_SCN_GROUP), "Group");

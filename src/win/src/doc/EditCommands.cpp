@@ -12,6 +12,7 @@
 #include "scenery/ScnObj.h"
 #include "track/Layout.h"
 #include "track/RRObjList.h"
+#include "track/Track.h"
 #include "track/Tracks.h"
 #include "track/TrkPos.h"
 #include "track/Turntable.h"
@@ -81,14 +82,43 @@ void CopySelectionToClipboard(CKZMDoc& doc)
             DetachFromLayout(obj);
 }
 
+void DetachCar(Car& car)
+{
+    car.SetSource(nullptr);
+    car.GetPos().SetTracks(nullptr);
+    car.GetTrigger().SetTracks(nullptr);
+}
+
 void CopySelectedTrainToClipboard(CKZMDoc& doc, bool wholeTrain)
 {
     ClearObjectClipboard();
     RRObjList& clip = GetObjectClipboard();
     doc.GetLayout().GetTrains().CopySelectedTrain(clip, wholeTrain);
-    for (CObj* obj : clip.Items())
-        if (obj)
-            obj->SetSource(nullptr);
+    // As with layout objects, the copies keep nothing of the layout they
+    // came from; a paste gives them the tracks of its own.
+    for (CObj* obj : clip.Items()) {
+        if (auto* train = dynamic_cast<Train*>(obj)) {
+            train->SetSource(nullptr);
+            train->SetOwner(nullptr);
+            for (Car& car : train->GetCars())
+                DetachCar(car);
+        } else if (auto* car = dynamic_cast<Car*>(obj)) {
+            car->SetTrain(nullptr);
+            DetachCar(*car);
+        }
+    }
+}
+
+// A pasted train that found no room goes again, and the user is told.
+bool KeepPastedTrain(std::unique_ptr<CTask>& task)
+{
+    auto* paste = dynamic_cast<CPasteTrainTask*>(task.get());
+    if (!paste || paste->IsPlaced())
+        return true;
+    paste->Undo();
+    task.reset();
+    ShowNotice(kTrainTooLong);
+    return false;
 }
 
 SceneryTool* CurrentSceneryTool()
@@ -174,10 +204,14 @@ void OnPaste(CKZMDoc& doc, int)
     } else if (ClipHoldsType(RRT_TRN)) {
         if (HasCar(doc))
             task = std::make_unique<CPasteCarsFromTrainTask>(&layout, clip);
-        else if (!CanPlaceSelectedTrain(clip, PastePositionFor(layout, clip)))
+        else if (const TrkPos at = PastePositionFor(layout, clip); !CanPlaceSelectedTrain(clip, at))
             ShowNotice(kTrainTooLong);
-        else
-            task = std::make_unique<CPasteTrainTask>(&layout, clip, nullptr);
+        else {
+            // The train keeps its copied place where that track is here.
+            const bool ownPlace = at.GetTrackNumber() != 0 || at.GetDistFromStart() != 0;
+            task = std::make_unique<CPasteTrainTask>(&layout, clip, ownPlace ? nullptr : &at);
+            KeepPastedTrain(task);
+        }
     } else if (ObjListHasModelObjects(clip, false)) {
         CPoint at;
         if (CKZMView* view = doc.GetFirstView()) {
@@ -213,10 +247,12 @@ void OnPasteHere(CKZMDoc& doc, int)
     if (trackNumber < 0)
         return;
     TrkPos pos;
-    CPoint onTrack;
-    const wxPoint pixel(view->contextPoint.x, view->contextPoint.y);
-    if (!view->TrkPosAtPoint(pixel, pos, trackNumber, true, onTrack))
+    // The layout point is the input of a logical look-up.
+    CPoint onTrack = view->contextPoint;
+    if (!view->TrkPosAtPoint(wxPoint(), pos, trackNumber, true, onTrack))
         return;
+    if (const Track* track = pos.GetTrack())
+        pos.SetDistFromStart(std::clamp(pos.GetDistFromStart(), 0, track->GetLength()));
     RRObjList& clip = GetObjectClipboard();
     if (ClipHoldsType(RRT_CAR)) {
         const Car* source = nullptr;
@@ -225,6 +261,8 @@ void OnPasteHere(CKZMDoc& doc, int)
                 break;
         Trains& trains = layout.GetTrains();
         Car copy(*source);
+        copy.GetPos().SetTracks(&tracks);
+        copy.GetTrigger().SetTracks(&tracks);
         if (trains.FindCarById(copy.id)) {
             copy.SetLabel(CString());
             copy.id = trains.NewCarId();
@@ -249,8 +287,10 @@ void OnPasteHere(CKZMDoc& doc, int)
             ShowNotice(kTrainTooLong);
             return;
         }
-        auto task = std::make_unique<CPasteTrainTask>(&layout, clip, &pos);
-        const CRect rect = task->GetAffectedRect();
+        std::unique_ptr<CTask> task = std::make_unique<CPasteTrainTask>(&layout, clip, &pos);
+        if (!KeepPastedTrain(task))
+            return;
+        const CRect rect = static_cast<CRRTask*>(task.get())->GetAffectedRect();
         doc.PushTask(std::move(task));
         LayoutRectHint hint(1, rect);
         doc.UpdateAllViews(nullptr, &hint);

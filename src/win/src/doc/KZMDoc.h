@@ -200,8 +200,8 @@ public:
     void DeleteTrainsOnTracks(const std::set<Train*>& trains);
     void DisconnectJunctionActions(const std::set<int>& junctions);
     // The selected polyline and the lines of its style touching its ends
-    // become one line (no undo).
-    void JoinPolylines();
+    // become one line (no undo); false when nothing was joined.
+    bool JoinPolylines();
     // Rotates (kind 0, degrees in b) or mirrors (kind 1, horizontal when a
     // is 1) the selected network as one undo task.
     void TransformTrackSelection(int kind, double a, double b);

@@ -12,6 +12,7 @@
 #include "track/Track.h"
 #include "track/Tracks.h"
 #include "trains/Trains.h"
+#include "undo/TrackTasks.h"
 #include "undo/TrainTasks.h"
 #include "view/DisplayFlags.h"
 #include "view/KZMView.h"
@@ -56,9 +57,10 @@ void CKZMDoc::EndTrackReveal()
 
 bool CKZMDoc::AskDeleteTrainsOnTracks(std::set<Train*>& trains)
 {
+    // Every track the delete takes, not only the selected ones.
     std::set<int32_t> numbers;
-    for (Track* t : m_layout.GetTracks().GetSelectedTracks())
-        numbers.insert(t->id);
+    for (int n : TracksDeletedWithSelection(m_layout.GetTracks()))
+        numbers.insert(n);
     m_layout.GetTrains().CollectTrainsOnTracks(trains, numbers);
     if (trains.empty())
         return true;

@@ -105,7 +105,7 @@ void CKZMDoc::RefreshSceneryProperties()
         GetSceneryCommandServices().SetSceneryPropertiesObjects(*sheet, *this);
 }
 
-void CKZMDoc::JoinPolylines()
+bool CKZMDoc::JoinPolylines()
 {
     Tracks& tracks = m_layout.GetTracks();
     ScnObjList& scenery = tracks.GetScenery();
@@ -118,7 +118,7 @@ void CKZMDoc::JoinPolylines()
         }
     }
     if (!selected)
-        return;
+        return false;
 
     std::vector<PolyObj*> candidates;
     for (CObj* obj : scenery.Items()) {
@@ -144,7 +144,7 @@ void CKZMDoc::JoinPolylines()
             gone.push_back(next);
     }
     if (gone.size() < 2)
-        return; // nothing touched it: the line stays as it was
+        return false; // nothing touched it: the line stays as it was
 
     const std::vector<const RRObj*> goneObjs(gone.begin(), gone.end());
     DropTasksHolding(*m_taskMgr, goneObjs);
@@ -155,4 +155,5 @@ void CKZMDoc::JoinPolylines()
     scenery.Add(line);
     scenery.GetNumberSet().Add(line->id);
     tracks.MarkListsChanged();
+    return true;
 }

@@ -115,5 +115,8 @@ void CKZMDoc::Refresh()
     if (first) {
         GetViewServices().OnZoomChanged(*first);
         first->PostCommand(kCmdRenderVisible);
+        // What the mouse rests on may have moved or gone: no outline stays
+        // at the place it had; the next mouse move draws it again.
+        first->GetHiliter().Clear();
     }
 }

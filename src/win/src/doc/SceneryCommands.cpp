@@ -412,10 +412,10 @@ void RunClosePolygon(CKZMDoc& doc, int)
     if (!CanClosePolygon(doc))
         return;
     if (IsBoolSettingOn(SettingNo::ClosePolySpecial)) {
-        doc.JoinPolylines();
         // The join is outside the undo stack: without the mark a close
         // would not ask to save it.
-        MarkModified(doc);
+        if (doc.JoinPolylines())
+            MarkModified(doc);
         doc.Refresh();
         return;
     }

@@ -222,6 +222,14 @@ void OnNewLocation(CKZMDoc& doc, int)
         AfxMessageBox("The location needs a name.", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // A name in use would fold the tracks into that location and overwrite
+    // its row, which undo could not give back.
+    if (locations->FindByName(row.label)) {
+        CString text;
+        text.Format("A location named \"%s\" exists already.", row.label.c_str());
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     locations->GetIdSet().Add(number);
     CKZMView* view = doc.GetFirstView();
     std::unique_ptr<wxClientDC> dc;

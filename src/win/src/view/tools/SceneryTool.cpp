@@ -187,7 +187,7 @@ bool SceneryTool::OnLButtonDown(CKZMView& view, const wxPoint& point, int keyFla
     if (CountSelectedScenery(*tracks, nullptr) > 0) {
         if (obj && obj->IsSelected()) {
             onObject = true;
-            if ((keyFlags & MK_CONTROL) && handle == HANDLE_INSIDE) {
+            if ((keyFlags & MK_CONTROL) && handle == HANDLE_INSIDE && m_shape != SHAPE_RECOLOR) {
                 PasteCopyOfSelection(m_layer);
                 // The copy lies on top of the original: it is what moves.
                 if (m_pastedOnPress)
@@ -233,6 +233,9 @@ int SceneryTool::ChooseDragKind(ScnObj* obj, int handle, bool onObject, const CP
     }
     if (extend)
         return DRAG_EXTEND;
+    // The painter never moves what it paints: a click recolours, a drag does nothing.
+    if (m_shape == SHAPE_RECOLOR)
+        return DRAG_NONE;
     if (onObject)
         return vertex ? DRAG_VERTEX : DRAG_SELECTION;
     switch (m_shape) {
@@ -508,7 +511,8 @@ std::unique_ptr<CTask> SceneryTool::CreateShapeTask(const CRect& rect, CRect& af
         CString text;
         if (m_shape == SHAPE_TEXT) {
             text = "text";
-            if (!InputText(text, "Scenery Object Text", "Enter text:"))
+            // An empty answer makes no object, as Cancel does.
+            if (!InputText(text, "Scenery Object Text", "Enter text:") || text.IsEmpty())
                 return nullptr;
             // The dialog pumped messages: the layout may have closed.
             if (GetLayout() != layout)
