@@ -99,15 +99,6 @@ protected:
         return *edit->FindItem(id);
     }
     static wxString StatusText() { return wxString::FromUTF8(theStatBar->GetInformation().c_str()); }
-    CKZMDoc* OpenSample(const char* name)
-    {
-        const fs::path p = dir.Path() / (std::string(name) + ".kzm");
-        MakeLayoutFile(p, name);
-        CKZMDoc* doc = Open(p);
-        if (doc && doc->GetFirstView())
-            doc->GetFirstView()->Activate(true);
-        return doc;
-    }
 };
 
 } // namespace
@@ -120,7 +111,7 @@ TEST_F(DocCommandsTest, EditMenuUndoesAndRedoesTheDocumentsTasks)
     EXPECT_FALSE(EditItem(ID_EDIT_REDO).IsEnabled());
     EXPECT_EQ(EditItem(ID_EDIT_REDO).GetItemLabel(), "&Redo\tCtrl+Y");
 
-    CKZMDoc* doc = OpenSample("Edit");
+    CKZMDoc* doc = OpenActive("Edit");
     ASSERT_NE(doc, nullptr);
     ASSERT_FALSE(doc->IsModified());
     EXPECT_FALSE(EditItem(ID_EDIT_UNDO).IsEnabled());
@@ -167,7 +158,7 @@ TEST_F(DocCommandsTest, EditMenuUndoesAndRedoesTheDocumentsTasks)
 TEST_F(DocCommandsTest, TheTrackCheckRunsAfterUndoAndRedoOnlyWhenAsked)
 {
     SettingGuard guard(SettingNo::AutoTrackCheck);
-    CKZMDoc* doc = OpenSample("Check");
+    CKZMDoc* doc = OpenActive("Check");
     ASSERT_NE(doc, nullptr);
     Tracks& t = doc->GetLayout().GetTracks();
     t.NewJxn(4000, 2000, 0); // a junction without tracks: the check reports it
@@ -200,7 +191,7 @@ TEST_F(DocCommandsTest, ClosingFreesEveryObjectOfItsTasksOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         int deaths = 0;
-        CKZMDoc* doc = OpenSample("Own");
+        CKZMDoc* doc = OpenActive("Own");
         ASSERT_NE(doc, nullptr);
         Tracks& t = doc->GetLayout().GetTracks();
         const int a = t.GetJxnList().GetObjAt(0)->id;
@@ -235,7 +226,7 @@ TEST_F(DocCommandsTest, TheHeartbeatWritesDueBackupsAndLeavesTheDocumentAlone)
     GetSettings()[SettingNo::AutoSaveOn].value = "1";
     GetSettings()[SettingNo::AutoSaveTime].value = "1";
     ASSERT_TRUE(Frame().IsHeartbeatRunning());
-    CKZMDoc* doc = OpenSample("Timed");
+    CKZMDoc* doc = OpenActive("Timed");
     ASSERT_NE(doc, nullptr);
     uint64_t now = 1000000;
     doc->GetBackups().SetClock([&now] { return now; });
@@ -286,7 +277,7 @@ TEST_F(DocCommandsTest, TheHeartbeatWritesDueBackupsAndLeavesTheDocumentAlone)
 
 TEST_F(DocCommandsTest, SaveAsFromTheFileMenuTakesTheNewNameAndSaysSo)
 {
-    CKZMDoc* doc = OpenSample("Before");
+    CKZMDoc* doc = OpenActive("Before");
     ASSERT_NE(doc, nullptr);
     doc->GetLayout().SetName("Renamed");
     doc->Modify(true);

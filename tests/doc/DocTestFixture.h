@@ -21,6 +21,7 @@
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "ui/UiTestSupport.h"
+#include "view/KZMView.h"
 
 namespace doctest {
 
@@ -103,6 +104,17 @@ protected:
     {
         auto* doc = dynamic_cast<CKZMDoc*>(Manager().CreateNewDocument());
         Pump();
+        return doc;
+    }
+    // The small layout below, saved in the test folder as name.kzm, opened
+    // and its view made the active one.
+    CKZMDoc* OpenActive(const char* name)
+    {
+        const fs::path p = dir.Path() / (std::string(name) + ".kzm");
+        MakeLayoutFile(p, name);
+        CKZMDoc* doc = Open(p);
+        if (doc && doc->GetFirstView())
+            doc->GetFirstView()->Activate(true);
         return doc;
     }
     // A small layout with two tracks, saved at p; with `linked` the second

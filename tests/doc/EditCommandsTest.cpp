@@ -75,15 +75,6 @@ protected:
         doc.ProcessEvent(event);
         return event.GetSetEnabled() && event.GetEnabled();
     }
-    CKZMDoc* OpenDoc(const char* name)
-    {
-        const fs::path p = dir.Path() / (std::string(name) + ".kzm");
-        MakeLayoutFile(p, name);
-        CKZMDoc* doc = Open(p);
-        if (doc && doc->GetFirstView())
-            doc->GetFirstView()->Activate(true);
-        return doc;
-    }
     static Track* TrackAt(CKZMDoc& doc, int index)
     {
         return dynamic_cast<Track*>(doc.GetLayout().GetTracks().GetTrackList().GetObjAt(index));
@@ -116,7 +107,7 @@ protected:
 TEST_F(EditCommandsTest, DeleteAsksEveryQuestionBeforeItChangesAnything)
 {
     CurrentTool edit(ToolKind::Edit);
-    CKZMDoc* doc = OpenDoc("Delete");
+    CKZMDoc* doc = OpenActive("Delete");
     ASSERT_NE(doc, nullptr);
     Layout& layout = doc->GetLayout();
     Track* track = TrackAt(*doc, 0);
@@ -161,8 +152,8 @@ TEST_F(EditCommandsTest, DeleteAsksEveryQuestionBeforeItChangesAnything)
 TEST_F(EditCommandsTest, CutKeepsTheClipboardAndPastesIntoAnotherLayout)
 {
     CurrentTool edit(ToolKind::Edit);
-    CKZMDoc* a = OpenDoc("First");
-    CKZMDoc* b = OpenDoc("Second");
+    CKZMDoc* a = OpenActive("First");
+    CKZMDoc* b = OpenActive("Second");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     a->GetFirstView()->Activate(true);
@@ -197,7 +188,7 @@ TEST_F(EditCommandsTest, CutKeepsTheClipboardAndPastesIntoAnotherLayout)
 TEST_F(EditCommandsTest, CopyPrefersTheSelectionToTheSelectedCar)
 {
     CurrentTool edit(ToolKind::Edit);
-    CKZMDoc* doc = OpenDoc("Copy");
+    CKZMDoc* doc = OpenActive("Copy");
     ASSERT_NE(doc, nullptr);
     Layout& layout = doc->GetLayout();
     Train* train = AddTrainOfCars(layout, 50, {51, 52}, TrackAt(*doc, 1)->id, 500);
@@ -219,7 +210,7 @@ TEST_F(EditCommandsTest, CopyPrefersTheSelectionToTheSelectedCar)
 // selected car, and the train that lost its only car goes as a second step.
 TEST_F(EditCommandsTest, DeleteOfTheOnlyCarCutsItAndDeletesItsTrain)
 {
-    CKZMDoc* doc = OpenDoc("Car");
+    CKZMDoc* doc = OpenActive("Car");
     ASSERT_NE(doc, nullptr);
     Layout& layout = doc->GetLayout();
     Command(kDelete);
@@ -247,7 +238,7 @@ TEST_F(EditCommandsTest, DeleteOfTheOnlyCarCutsItAndDeletesItsTrain)
 // The rules that enable the commands, by tool and by what there is.
 TEST_F(EditCommandsTest, EnablingRulesFollowTheToolAndTheSelection)
 {
-    CKZMDoc* doc = OpenDoc("Rules");
+    CKZMDoc* doc = OpenActive("Rules");
     ASSERT_NE(doc, nullptr);
     Layout& layout = doc->GetLayout();
     EXPECT_FALSE(Enabled(*doc, kSelectAll)); // run mode
@@ -285,7 +276,7 @@ TEST_F(EditCommandsTest, EnablingRulesFollowTheToolAndTheSelection)
 // selected track alone.
 TEST_F(EditCommandsTest, SceneryToolDeletesTheSelectedSceneryOnly)
 {
-    CKZMDoc* doc = OpenDoc("Scenery");
+    CKZMDoc* doc = OpenActive("Scenery");
     ASSERT_NE(doc, nullptr);
     Tracks& t = doc->GetLayout().GetTracks();
     auto* scn = dynamic_cast<ScnObj*>(t.GetScenery().GetAt(t.NewScnObj(CRect(0, 0, 200, 200), SCN_RECT)));
@@ -304,7 +295,7 @@ TEST_F(EditCommandsTest, SceneryToolDeletesTheSelectedSceneryOnly)
 // menu shifts below the toolkit's limit) reaches the document.
 TEST_F(EditCommandsTest, EditMenuReachesTheDocument)
 {
-    CKZMDoc* doc = OpenDoc("Menu");
+    CKZMDoc* doc = OpenActive("Menu");
     ASSERT_NE(doc, nullptr);
     wxMenuBar* bar = Frame().GetMenuBar();
     wxMenu* edit = bar->GetMenu(bar->FindMenu("Edit"));
@@ -319,7 +310,7 @@ TEST_F(EditCommandsTest, EditMenuReachesTheDocument)
 // Paste Here puts a copied car where the track was right-clicked.
 TEST_F(EditCommandsTest, PasteHerePutsTheCarAtTheClickedPoint)
 {
-    CKZMDoc* doc = OpenDoc("Here");
+    CKZMDoc* doc = OpenActive("Here");
     ASSERT_NE(doc, nullptr);
     Layout& layout = doc->GetLayout();
     Train* train = AddTrainOfCars(layout, 50, {51}, TrackAt(*doc, 1)->id, 500);
@@ -349,7 +340,7 @@ TEST_F(EditCommandsTest, PasteHerePutsTheCarAtTheClickedPoint)
 TEST_F(EditCommandsTest, DeletingALoneJunctionAsksAboutTheTrainsOnItsTracks)
 {
     CurrentTool edit(ToolKind::Edit);
-    CKZMDoc* doc = OpenDoc("Lone");
+    CKZMDoc* doc = OpenActive("Lone");
     ASSERT_NE(doc, nullptr);
     Layout& layout = doc->GetLayout();
     Track* track = TrackAt(*doc, 0);

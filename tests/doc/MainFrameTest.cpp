@@ -149,8 +149,9 @@ TEST_F(MainFrameTest, CarriesItsMenusToolBarsAndPanes)
     // Every button has its own image.
     for (const ToolBarDef& def : FrameToolBarDefs())
         for (const ToolButtonDef& b : def.buttons)
-            if (b.command != 0)
+            if (b.command != 0) {
                 EXPECT_NE(FindToolbarSvg(b.image), nullptr) << b.command;
+            }
     for (int id = 49393; id <= 49406; ++id)
         EXPECT_EQ(frame.GetToolBarById(id) != nullptr, FindToolBarDef(id) != nullptr) << id;
     EXPECT_EQ(frame.GetToolBarById(49392), nullptr);
@@ -188,8 +189,9 @@ TEST_F(MainFrameTest, CarriesItsMenusToolBarsAndPanes)
         ASSERT_TRUE(info.IsOk());
         EXPECT_EQ(info.caption, p.caption);
         EXPECT_EQ(info.IsFloating(), p.dock == 0);
-        if (p.dock != 0)
+        if (p.dock != 0) {
             EXPECT_EQ(info.dock_direction, p.dock);
+        }
         EXPECT_EQ(info.IsShown(), p.id == ID_PANE_CONTROL_BAR);
     }
     EXPECT_EQ(frame.GetPaneWindow(1090), nullptr);

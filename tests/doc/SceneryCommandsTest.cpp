@@ -67,7 +67,7 @@ protected:
     void Context(const ScnObj* obj, const CPoint& at = CPoint(), int segment = 0)
     {
         tool.hoverNumber = obj ? obj->id : -1;
-        tool.hoverKind = obj ? KIND_SCENERY : 0;
+        tool.hoverKind = obj ? static_cast<int>(KIND_SCENERY) : 0;
         doc->GetFirstView()->contextPoint = at;
         doc->GetFirstView()->contextSegment = segment;
     }

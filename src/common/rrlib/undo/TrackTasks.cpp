@@ -1,6 +1,7 @@
 #include "undo/TrackTasks.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <set>
 
@@ -127,16 +128,31 @@ CNewTurntableTask::CNewTurntableTask(Layout* layout, const CPoint& centre, int r
 
 // --- delete
 
-std::set<int> TracksDeletedWithSelection(Tracks& tracks)
+namespace {
+
+// The lists a track delete takes from, in the order it takes them.
+std::array<RRObjList*, 5> DeletableLists(Tracks& tracks)
 {
-    std::set<int> numbers;
-    RRObjList* lists[] = {&tracks.GetTrackList(), &tracks.GetCtrList(), &tracks.GetStationList(),
-                          &tracks.GetScenery(), &tracks.GetJxnList()};
+    return {&tracks.GetTrackList(), &tracks.GetCtrList(), &tracks.GetStationList(),
+            &tracks.GetScenery(), &tracks.GetJxnList()};
+}
+
+std::vector<RRObj*> SelectedForDelete(Tracks& tracks)
+{
     std::vector<RRObj*> selected;
-    for (RRObjList* list : lists)
+    for (RRObjList* list : DeletableLists(tracks))
         for (CObj* obj : list->Items())
             if (obj && obj->IsSelected())
                 selected.push_back(dynamic_cast<RRObj*>(obj));
+    return selected;
+}
+
+} // namespace
+
+std::set<int> TracksDeletedWithSelection(Tracks& tracks)
+{
+    std::set<int> numbers;
+    const std::vector<RRObj*> selected = SelectedForDelete(tracks);
     if (selected.size() == 1)
         if (Jxn* j = AsJxn(selected[0]); j && j->IsJunction())
             for (const JxnLink& link : j->GetLinks())
@@ -157,17 +173,12 @@ CDelTrackSelTask::CDelTrackSelTask(Layout* layout, bool deselect) : CRRTask(layo
     if (!layout)
         return;
     Tracks& tracks = layout->GetTracks();
-    RRObjList* lists[] = {&tracks.GetTrackList(), &tracks.GetCtrList(), &tracks.GetStationList(),
-                          &tracks.GetScenery(), &tracks.GetJxnList()};
+    const auto lists = DeletableLists(tracks);
     for (RRObjList* list : lists)
         list->ClearMarks();
 
     // A junction alone stands for the tracks at it.
-    std::vector<RRObj*> selected;
-    for (RRObjList* list : lists)
-        for (CObj* obj : list->Items())
-            if (obj && obj->IsSelected())
-                selected.push_back(dynamic_cast<RRObj*>(obj));
+    std::vector<RRObj*> selected = SelectedForDelete(tracks);
     if (selected.size() == 1)
         if (Jxn* j = AsJxn(selected[0]); j && j->IsJunction())
             j->SelectLinkedTracks();
