@@ -271,3 +271,12 @@ TEST_F(RunCommandsTest, PaintShopShowsHidesOrIsMade)
                                                       "paint create", "paint show"}));
     EXPECT_FALSE(Update(32775).enabled);
 }
+
+TEST_F(RunCommandsTest, LayoutDataChangedMarksTheDocumentModified)
+{
+    doc = OpenActive("data");
+    ASSERT_TRUE(doc);
+    doc->Modify(false);
+    Run(188);
+    EXPECT_TRUE(doc->IsModified());
+}
