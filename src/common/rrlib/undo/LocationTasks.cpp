@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "foundation/Settings.h"
+#include "ops/CarReportMgr.h"
 #include "scenery/ScnObj.h"
 #include "scenery/ScnObjStyle.h"
 #include "track/Layout.h"
@@ -105,4 +106,96 @@ void CNewLocnTaskEx::Redo()
         return;
     CRRTask::Redo();
     AddRow();
+}
+
+namespace {
+
+// The change kind the car reports take for an edited location.
+constexpr int kLocationsChanged = 5;
+
+// The row takes the values and keeps its own number and manager.
+void AssignRow(TrackLocn& row, const TrackLocn& values)
+{
+    const int32_t number = row.id;
+    IObjManager* owner = row.manager;
+    row = values;
+    row.id = number;
+    row.manager = owner;
+}
+
+} // namespace
+
+CModLocTask::CModLocTask(Layout* layout, TrackLocn& location, const CString& column,
+                         const CString& value, bool relabel)
+    : CRRTask(layout), m_number(location.id), m_before(location), m_after(location)
+{
+    std::set<RRObj*> carrying;
+    for (Track* track : layout->GetTracks().FindTracksByLabel(location.GetName())) {
+        Record(track, UNDO_MODIFIED);
+        carrying.insert(track);
+    }
+    if (!column.IsEmpty()) {
+        location.SetField(column, value);
+        m_after = location;
+    }
+    if (relabel)
+        layout->GetTracks().SetTagOfObjects(carrying, value);
+    Announce();
+}
+
+TrackLocn* CModLocTask::FindRow()
+{
+    TrackLocnMgr* locations = m_layout->GetTrackLocnMgr();
+    if (!locations)
+        return nullptr;
+    return dynamic_cast<TrackLocn*>(locations->FindById(m_number));
+}
+
+// A location row is no layout object: the reports hear the kind alone.
+void CModLocTask::Announce()
+{
+    if (CarReportMgr* reports = m_layout->GetCarReportMgr())
+        reports->OnLayoutChanged(kLocationsChanged, nullptr);
+}
+
+void CModLocTask::Undo()
+{
+    if (m_undo.IsUndone())
+        return;
+    TrackLocn* row = FindRow();
+    if (!row) {
+        // Deleted elsewhere since: it comes back with its own number.
+        if (TrackLocnMgr* locations = m_layout->GetTrackLocnMgr()) {
+            row = &locations->AddOrUpdate(m_before);
+            // A row of the same name took it in under its own number.
+            m_number = row->id;
+            locations->GetIdSet().Add(m_number);
+        }
+    }
+    if (row)
+        m_after = *row;
+    CRRTask::Undo();
+    if (row)
+        AssignRow(*row, m_before);
+    Announce();
+}
+
+void CModLocTask::Redo()
+{
+    if (!m_undo.IsUndone())
+        return;
+    TrackLocn* row = FindRow();
+    CRRTask::Redo();
+    if (row)
+        AssignRow(*row, m_after);
+    Announce();
+}
+
+CModLocTaskEx::CModLocTaskEx(Layout* layout, TrackLocn& location, const TrackLocn& edited)
+    : CModLocTask(layout, location, CString(), edited.GetName(), true)
+{
+    m_before = location;
+    m_after = location;
+    AssignRow(m_after, edited);
+    AssignRow(location, edited);
 }

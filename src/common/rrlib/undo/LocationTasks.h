@@ -12,6 +12,35 @@
 class RRObj;
 class wxDC;
 
+// An edit of an operations location row; with relabelling, every track that
+// carried the location's name takes the new value as its label.
+class CModLocTask : public CRRTask {
+public:
+    // An empty column name leaves the row's fields as they are.
+    CModLocTask(Layout* layout, TrackLocn& location, const CString& column, const CString& value,
+                bool relabel);
+    CString GetName() const override { return "Modify Location"; }
+    void Undo() override;
+    void Redo() override;
+    const TrackLocn& GetBefore() const { return m_before; }
+    const TrackLocn& GetAfter() const { return m_after; }
+
+protected:
+    TrackLocn* FindRow();
+    void Announce();
+
+    int m_number = 0;
+    TrackLocn m_before;
+    TrackLocn m_after;
+};
+
+// The location dialog's edit of a location as a whole: the tracks follow
+// the edited name.
+class CModLocTaskEx : public CModLocTask {
+public:
+    CModLocTaskEx(Layout* layout, TrackLocn& location, const TrackLocn& edited);
+};
+
 class CNewLocnTaskEx : public CRRTask {
 public:
     // The context measures the name label's text in layout units; without

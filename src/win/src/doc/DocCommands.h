@@ -38,6 +38,7 @@ using DocCommandList = std::vector<DocCommand>;
 const DocCommandList& EditCommands();    // EditCommands.cpp
 const DocCommandList& TrackCommands();   // TrackCommands.cpp
 const DocCommandList& SceneryCommands(); // SceneryCommands.cpp
+const DocCommandList& RunCommands();     // RunCommands.cpp
 // The ids whose rule alone the document gives (DocCommands.cpp).
 const DocCommandList& UpdateOnlyCommands();
 

@@ -129,6 +129,10 @@ public:
     const TextTable& GetMissingContent() const { return m_missingContent; }
     CDocBackups& GetBackups() { return m_backups; }
     DocTickState& GetTickState() { return m_tickState; }
+    // While set, the view marks the selected car; the main frame's car-mark
+    // timer clears it.
+    bool IsCarMarkerOn() const { return m_carMarker; }
+    void SetCarMarker(bool on) { m_carMarker = on; }
 
     // The first view, or null.
     CKZMView* GetFirstView() const;
@@ -322,6 +326,7 @@ private:
     TextTable m_missingContent;
     NoteSection m_notes;
     DocTickState m_tickState;
+    bool m_carMarker = false;
     // The view's state while the document has no view.
     uint32_t m_viewFlags = 0x53;
     // Set by a failed write so that Save and Save As can report it.

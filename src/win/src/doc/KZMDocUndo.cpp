@@ -2,6 +2,7 @@
 // Redo commands with their menu items.
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
+#include "doc/RunCommands.h"
 #include "doc/UndoCommands.h"
 #include "undo/TaskMgr.h"
 #include "view/KZMView.h"
@@ -100,23 +101,5 @@ void CKZMDoc::OnUpdateEditRedo(wxUpdateUIEvent& event)
 
 void CKZMDoc::Refresh()
 {
-    m_layout.GetTrains().ArrangeAllCars();
-    m_layout.GroupFlaggedTracks();
-    CKZMView* first = GetFirstView();
-    if (first)
-        first->PostCommand(kCmdStopRenderWorker);
-    Tracks& tracks = m_layout.GetTracks();
-    tracks.RebuildIndexes();
-    tracks.MarkListsChanged();
-    if (first)
-        first->ResetPlateSys();
-    LayoutRectHint hint(1, CRect(0, 0, m_layout.GetWidth(), m_layout.GetHeight()));
-    UpdateAllViews(nullptr, &hint);
-    if (first) {
-        GetViewServices().OnZoomChanged(*first);
-        first->PostCommand(kCmdRenderVisible);
-        // What the mouse rests on may have moved or gone: no outline stays
-        // at the place it had; the next mouse move draws it again.
-        first->GetHiliter().Clear();
-    }
+    RefreshDocument(*this);
 }
