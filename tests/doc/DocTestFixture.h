@@ -80,6 +80,27 @@ struct Recorder : DocServices, IFolderBrowser {
     IFolderBrowser* m_prevBrowser;
 };
 
+// What a menu command's update handler answered.
+struct CommandUi {
+    bool enabled;
+    bool checked;
+};
+
+inline void RunCommand(wxEvtHandler& target, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    target.ProcessEvent(event);
+}
+
+inline CommandUi UpdateCommand(wxEvtHandler& target, int id)
+{
+    wxUpdateUIEvent event(id);
+    event.Enable(false);
+    event.Check(false);
+    target.ProcessEvent(event);
+    return {event.GetEnabled(), event.GetChecked()};
+}
+
 class DocTest : public ::testing::Test {
 protected:
     void SetUp() override { boxes.Clear(); ClearRememberedMessageAnswers(); }

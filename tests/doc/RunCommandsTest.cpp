@@ -76,21 +76,9 @@ class RunCommandsTest : public DocTest {
 protected:
     void Run(int id)
     {
-        wxCommandEvent event(wxEVT_MENU, id);
-        doc->ProcessEvent(event);
+        RunCommand(*doc, id);
     }
-    struct Ui {
-        bool enabled;
-        bool checked;
-    };
-    Ui Update(int id)
-    {
-        wxUpdateUIEvent event(id);
-        event.Enable(false);
-        event.Check(false);
-        doc->ProcessEvent(event);
-        return {event.GetEnabled(), event.GetChecked()};
-    }
+    CommandUi Update(int id) { return UpdateCommand(*doc, id); }
     // A train of two cars on the first track, its second car selected.
     Train* AddSelectedCar()
     {

@@ -73,22 +73,10 @@ protected:
     }
     void Run(int id)
     {
-        wxCommandEvent event(wxEVT_MENU, id);
-        doc->ProcessEvent(event);
+        RunCommand(*doc, id);
         Pump();
     }
-    struct Ui {
-        bool enabled;
-        bool checked;
-    };
-    Ui Update(int id)
-    {
-        wxUpdateUIEvent event(id);
-        event.Enable(false);
-        event.Check(false);
-        doc->ProcessEvent(event);
-        return {event.GetEnabled(), event.GetChecked()};
-    }
+    CommandUi Update(int id) { return UpdateCommand(*doc, id); }
     int PolygonCount()
     {
         int n = 0;
@@ -313,7 +301,7 @@ TEST_F(SceneryCommandsTest, SmoothThisVertexTogglesAndShowsItsMark)
 {
     PolyObj* line = Poly({{0, 0}, {500, 0}, {500, 500}});
     Context(line, CPoint(500, 0));
-    Ui ui = Update(ID_SMOOTH_VERTEX);
+    CommandUi ui = Update(ID_SMOOTH_VERTEX);
     EXPECT_TRUE(ui.enabled);
     EXPECT_FALSE(ui.checked);
     Run(ID_SMOOTH_VERTEX);
