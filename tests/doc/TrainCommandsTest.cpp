@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include "app/FrameIds.h"
 #include "app/MainFrame.h"
 #include "doc/DocCommands.h"
 #include "doc/DocTestFixture.h"
 #include "foundation/Settings.h"
+#include "kit/InputDlg.h"
+#include "kit/ModalRun.h"
 #include "track/LayoutUnits.h"
 #include "track/TrackFixtures.h"
 #include "trains/AarCodes.h"
@@ -251,4 +254,31 @@ TEST_F(TrainCommandsTest, ActiveCarPopupListsTheCarsOfTheSelectedTrain)
     ASSERT_EQ(menu.GetMenuItemCount(), 1u);
     EXPECT_FALSE(menu.FindItem(700)->IsEnabled());
     EXPECT_EQ(menu.FindItem(700)->GetItemLabelText(), "Cars");
+}
+
+// The box asks for a train's name ("Cut" for a train without an engine),
+// starts with the name it has, and Cancel keeps it.
+TEST_F(TrainCommandsTest, NameAsksWithTheCurrentNameAndCancelKeepsIt)
+{
+    Train* train = OpenWithTrain("Name");
+    ASSERT_NE(train, nullptr);
+    train->SetName("Local");
+    ScriptedDialogs script;
+    wxString title, shown;
+    script.Answer([&](wxDialog& d) {
+        title = d.GetTitle();
+        auto* edit = dynamic_cast<wxTextCtrl*>(d.FindWindow(IDC_INPUT_EDIT));
+        ASSERT_NE(edit, nullptr);
+        shown = edit->GetValue();
+        edit->SetValue("Way Freight");
+        ASSERT_TRUE(uitest::ClickButton(d, IDOK));
+    });
+    Command(33388);
+    EXPECT_EQ(title, "Train Name");
+    EXPECT_EQ(shown, "Local");
+    EXPECT_EQ(train->GetName(), "Way Freight");
+
+    script.Answer([&](wxDialog& d) { ASSERT_TRUE(uitest::ClickButton(d, IDCANCEL)); });
+    Command(33388);
+    EXPECT_EQ(train->GetName(), "Way Freight");
 }
