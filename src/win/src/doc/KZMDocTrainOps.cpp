@@ -104,7 +104,7 @@ int CKZMDoc::AddCarToSelectedTrain(const std::function<int(Train&)>& add, bool u
         task = std::make_unique<CAddCarTask>(&m_layout);
     const int result = add(*train);
     if (task && result >= 0)
-        PushTask(std::move(task));
+        PushAndRefresh(*this, std::move(task));
     TrainOpsServices& services = GetTrainOpsServices();
     services.MarkTrainTreeDirty(false);
     services.SetPanelsTrain(train);
@@ -135,7 +135,7 @@ Train* CKZMDoc::AddNewTrain(bool withEngine, bool announce)
 {
     auto task = std::make_unique<CNewTrainTask>(&m_layout, withEngine);
     Train* train = task->GetTrain();
-    PushTask(std::move(task));
+    PushAndRefresh(*this, std::move(task));
     if (announce) {
         TrainsChanged(true);
         if (GetSettings().GetInt(SettingNo::AutoShowCtlPanel) != 0)
