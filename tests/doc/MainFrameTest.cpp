@@ -100,7 +100,7 @@ TEST_F(MainFrameTest, CarriesItsMenusToolBarsAndPanes)
     wxMenuBar* menus = frame.GetMenuBar();
     ASSERT_NE(menus, nullptr);
     EXPECT_EQ(CommandForUiId(menus->GetId()), ID_MENU_BAR);
-    const char* titles[] = {"File", "Edit", "Track", "Scenery", "View", "Window", "Help"};
+    const char* titles[] = {"File", "Edit", "Track", "Scenery", "Train", "View", "Window", "Help"};
     ASSERT_EQ(menus->GetMenuCount(), std::size(titles));
     for (size_t i = 0; i < std::size(titles); ++i)
         EXPECT_EQ(menus->GetMenuLabelText(i), titles[i]);

@@ -21,6 +21,7 @@
 #include "Profile.h"
 #include "Services.h"
 #include "app/AppModelServices.h"
+#include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
 #include "app/AppObjects.h"
 #include "app/AppStartupServices.h"
@@ -244,6 +245,7 @@ bool CKZMApp::OnInit()
     SetDocServices(m_docServices.get());
     m_viewServices = std::make_unique<CAppViewServices>();
     m_previousViewServices = SetViewServices(m_viewServices.get());
+    SetTrainOpsServices(&AppTrainOpsServices());
 
     m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);
@@ -381,6 +383,8 @@ void CKZMApp::ReleaseServices()
         SetViewServices(m_previousViewServices);
     if (GetCarMgr() == &m_carMgr)
         SetCarMgr(nullptr);
+    if (&GetTrainOpsServices() == &AppTrainOpsServices())
+        SetTrainOpsServices(nullptr);
 }
 
 // --- the recent-file list

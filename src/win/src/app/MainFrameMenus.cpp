@@ -126,6 +126,30 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
             track->Append(UiIdForCommand(command), text);
     }
 
+    auto* trains = new wxMenu;
+    // The "Active Car" entries are made again each time the menu updates.
+    auto* activeCar = new wxMenu;
+    activeCar->AppendCheckItem(700, "Cars")->Enable(false);
+    for (const auto& [command, text] : std::initializer_list<std::pair<int, const char*>>{
+             {33501, "&New Train"}, {32771, "New &Locomotive"}, {0, nullptr},
+             {33388, "Name..."}, {33385, "Train Menu..."}, {700, nullptr}, {0, nullptr},
+             {32773, "&Stop"}, {32774, "&Forward/Reverse"},
+             {33455, "St&op All Trains"}, {0, nullptr}, {32827, "&Slower"}, {32828, "&Faster"},
+             {32829, "&Half"}, {32830, "&Double"}, {32939, "Enable &Yard Mode"}, {0, nullptr},
+             {32831, "&Uncouple\tCtrl+U"}, {33536, "Right >"}, {33537, "Left <"},
+             {33538, "Front >>"}, {33539, "Rear <<"}, {0, nullptr}, {32832, "Sound &Horn"},
+             {253, "Fl&ip Train"}, {33170, "&Throw Upcoming Switch"}, {0, nullptr},
+             {32833, "&Properties..."}}) {
+        if (command == 700)
+            trains->AppendSubMenu(activeCar, "Active Car");
+        else if (!text)
+            trains->AppendSeparator();
+        else if (command == 32774 || command == 32939)
+            trains->AppendCheckItem(UiIdForCommand(command), text);
+        else
+            trains->Append(UiIdForCommand(command), text);
+    }
+
     auto* view = new wxMenu;
     view->Append(UiIdForCommand(ID_VIEW_ZOOM_IN), "Zoom &In");
     view->Append(UiIdForCommand(ID_VIEW_ZOOM_OUT), "Zoom &Out");
@@ -151,6 +175,7 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
     bar->Append(edit, "&Edit");
     bar->Append(track, "&Track");
     bar->Append(MakeSceneryMenu(), "&Scenery");
+    bar->Append(trains, "T&rain");
     bar->Append(view, "&View");
     bar->Append(window, "&Window");
     bar->Append(help, "&Help");

@@ -152,7 +152,7 @@ void BindDocCommands(CKZMDoc& doc)
     // the first table entry the one that answers.
     std::set<std::pair<int, bool>> bound;
     for (const DocCommandList* list :
-         {&EditCommands(), &TrackCommands(), &SceneryCommands(), &RunCommands(),
+         {&EditCommands(), &TrackCommands(), &SceneryCommands(), &TrainCommands(), &RunCommands(),
           &UpdateOnlyCommands()}) {
         for (const DocCommand& entry : *list) {
             DocCommand once = entry;

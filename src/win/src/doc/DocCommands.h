@@ -18,6 +18,7 @@ class Car;
 class CKZMDoc;
 class CKZMView;
 class CTask;
+class wxMenu;
 class Layout;
 class RRObj;
 class RRObjList;
@@ -38,6 +39,7 @@ using DocCommandList = std::vector<DocCommand>;
 const DocCommandList& EditCommands();    // EditCommands.cpp
 const DocCommandList& TrackCommands();   // TrackCommands.cpp
 const DocCommandList& SceneryCommands(); // SceneryCommands.cpp
+const DocCommandList& TrainCommands();   // TrainCommands.cpp
 const DocCommandList& RunCommands();     // RunCommands.cpp
 // The ids whose rule alone the document gives (DocCommands.cpp).
 const DocCommandList& UpdateOnlyCommands();
@@ -109,3 +111,12 @@ bool ConfirmYesNo(const CString& text, const char* key, const char* caption);
 void ShowNotice(const CString& text, const char* key = nullptr);
 // Sends a command to the main window now, as other windows' commands arrive.
 void SendMainCommand(int id);
+
+// --- the train commands (TrainCommands.cpp)
+// The target speed after Slower, Faster, Half or Double (32827-32830) from
+// v; `reverse` tells that the train turns first (yard mode).
+double NextSpeedStep(int command, double v, bool yardMode, bool hasTrain, bool reversed,
+                     bool& reverse);
+// The "Active Car" popup: one entry (700 + index) per car of the selected
+// train, or one grayed "Cars" entry.
+void FillActiveCarMenu(wxMenu& menu, CKZMDoc& doc);

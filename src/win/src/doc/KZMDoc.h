@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -39,7 +40,11 @@ class QXElement;
 class ScnObjList;
 class PolyObj;
 class ScnObj;
+class Car;
+class CarCollectionEx;
+class TScript;
 class Train;
+class Trains;
 class CTask;
 class CTaskMgr;
 
@@ -57,6 +62,11 @@ struct DocOpenFlags {
     bool starterTracks = false;    // the New Layout dialog's choice
 };
 DocOpenFlags& GetDocOpenFlags();
+
+// The car of the label (or number) becomes the selected one, its train takes
+// the name when given and runs forward, and the main window shows the active
+// engine; false when no car has the label.
+bool MakeActiveEngine(Trains& trains, const CString& label, const CString& trainName);
 
 // The text of a layout file that does not parse, raised as std::runtime_error.
 // kLayoutFormatError (track/Layout.h) is the text of a layout file that does not parse.
@@ -287,6 +297,48 @@ public:
     // every view drawn afresh from the model.
     void Refresh();
 
+    // --- trains and cars (KZMDocTrainOps.cpp)
+    Train* GetSelectedTrain() const;
+    Car* GetSelectedCar() const;
+    // The selected train's target speed; 0 without one.
+    double GetSelectedTrainSpeed() const;
+    // The selected train and its linked partner run at the speed; false
+    // without a selected train.
+    bool SetSelectedTrainSpeed(double speed, bool updatePanel);
+    // A default car of the built-in kind, or a car of the collection's type,
+    // added to the selected train; with undo it is one step, pushed only
+    // when the car went in. The car's index, -1 when none was added.
+    int AddCarOfKind(int kind, bool undo);
+    int AddCarToTrain(CarCollectionEx* collection, int typeIndex, bool undo);
+    // A new train (with a locomotive when asked) as one undo step.
+    Train* AddNewTrain(bool withEngine, bool announce);
+    // A new small train: locomotive, tender for a steam one, hopper,
+    // gondola, boxcar and caboose, all one undo step; no car selected.
+    Train* OnNewTrain();
+    // A loadable car loaded (1) or emptied (0); -1 lets this car decide
+    // (loaded when empty). Answers the state for the cars that follow.
+    int ToggleCarLoaded(Car& car, int state);
+    // Moves the selected train's uncoupling pin and selects the car there.
+    void SetUncouplePin(int index);
+    // Cars i and j change places and the train is laid on the track again;
+    // false when there is nothing to swap.
+    bool SwapCars(Train& train, int i, int j);
+    void ShowCar(Car& car);
+    // The car's index in its train; -1 for null or a car of no train.
+    int GetCarIndex(const Car* car) const;
+    void OpenCarProperties(Car& car);
+    void OpenTrainProperties(Train& train);
+    // The common refresh after any change to trains.
+    void TrainsChanged(bool updatePanel);
+    // The script recorder's buttons: 0 Record, 1 Stop, 2 Play, 3 Rewind.
+    bool GetScriptCommandState(int kind);
+    void RunScriptCommand(int kind);
+    // A recording that holds no statements leaves the script manager; true
+    // when it was removed.
+    bool DropEmptyRecording(TScript* script);
+    // The train at the index becomes the selected one.
+    void SelectTrain(int index);
+
 protected:
     bool DoOpenDocument(const wxString& path) override;
     bool DoSaveDocument(const wxString& path) override;
@@ -304,6 +356,7 @@ private:
     bool WriteBackgroundTo(const CString& target);
     void ReadSections(QXElement& root, const CString& path);
     CString NumberedPath(const CString& path) const;
+    int AddCarToSelectedTrain(const std::function<int(Train&)>& add, bool undo);
 
     CModuleManager m_modules;
     WinPlacement m_placement;
