@@ -83,13 +83,7 @@ class DocCommandsTest : public DocTest {
 protected:
     static CMainFrame& Frame() { return *GetKZMApp()->MainFrame(); }
     // Sends a menu command to the main window, as a click on the item does.
-    static void Command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(&Frame());
-        Frame().ProcessWindowEvent(event);
-        Pump();
-    }
+    static void Command(int id) { FrameCommand(id); }
     // The Edit menu's item as it shows once the menu opens.
     static wxMenuItem& EditItem(int id)
     {

@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "MessageBox.h"
+#include "app/FrameIds.h"
 #include "app/KZMApp.h"
+#include "app/MainFrame.h"
 #include "common/TempDir.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
@@ -99,6 +101,23 @@ inline CommandUi UpdateCommand(wxEvtHandler& target, int id)
     event.Check(false);
     target.ProcessEvent(event);
     return {event.GetEnabled(), event.GetChecked()};
+}
+
+inline bool CommandEnabled(wxEvtHandler& target, int id)
+{
+    wxUpdateUIEvent event(id);
+    target.ProcessEvent(event);
+    return event.GetSetEnabled() && event.GetEnabled();
+}
+
+// A command as its menu item or button sends it: through the main window.
+inline void FrameCommand(int id)
+{
+    CMainFrame& frame = *GetKZMApp()->MainFrame();
+    wxCommandEvent event(wxEVT_MENU, UiIdForCommand(id));
+    event.SetEventObject(&frame);
+    frame.ProcessWindowEvent(event);
+    Pump();
 }
 
 class DocTest : public ::testing::Test {

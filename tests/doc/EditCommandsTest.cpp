@@ -62,19 +62,8 @@ protected:
         DocTest::TearDown();
     }
     static CMainFrame& Frame() { return *GetKZMApp()->MainFrame(); }
-    static void Command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(&Frame());
-        Frame().ProcessWindowEvent(event);
-        Pump();
-    }
-    static bool Enabled(CKZMDoc& doc, int id)
-    {
-        wxUpdateUIEvent event(id);
-        doc.ProcessEvent(event);
-        return event.GetSetEnabled() && event.GetEnabled();
-    }
+    static void Command(int id) { FrameCommand(id); }
+    static bool Enabled(CKZMDoc& doc, int id) { return CommandEnabled(doc, id); }
     static Track* TrackAt(CKZMDoc& doc, int index)
     {
         return dynamic_cast<Track*>(doc.GetLayout().GetTracks().GetTrackList().GetObjAt(index));

@@ -55,13 +55,7 @@ std::map<int, CPoint> JxnPoints(Tracks& t)
 class TrackCommandsTest : public ViewTest {
 protected:
     static CMainFrame& Frame() { return *GetKZMApp()->MainFrame(); }
-    static void Command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, UiIdForCommand(id));
-        event.SetEventObject(&Frame());
-        Frame().ProcessWindowEvent(event);
-        Pump();
-    }
+    static void Command(int id) { FrameCommand(id); }
     // The command's enabling and check mark as its menu item would show them.
     static wxUpdateUIEvent Update(CKZMDoc& doc, int id)
     {

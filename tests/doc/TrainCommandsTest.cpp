@@ -50,24 +50,14 @@ double Mph(double mph)
 class TrainCommandsTest : public DocTest {
 protected:
     static CMainFrame& Frame() { return *GetKZMApp()->MainFrame(); }
-    static void Command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, UiIdForCommand(id));
-        event.SetEventObject(&Frame());
-        Frame().ProcessWindowEvent(event);
-        Pump();
-    }
+    static void Command(int id) { FrameCommand(id); }
     static wxUpdateUIEvent Update(CKZMDoc& doc, int id)
     {
         wxUpdateUIEvent event(id);
         doc.ProcessEvent(event);
         return event;
     }
-    static bool Enabled(CKZMDoc& doc, int id)
-    {
-        const wxUpdateUIEvent event = Update(doc, id);
-        return event.GetSetEnabled() && event.GetEnabled();
-    }
+    static bool Enabled(CKZMDoc& doc, int id) { return CommandEnabled(doc, id); }
     // A selected train of a diesel and two plain cars on the first track.
     Train* OpenWithTrain(const char* name)
     {
