@@ -213,11 +213,12 @@ TEST_F(ToolTest, ReleaseOverASwitchThrowsItButNotOverAJoint)
         EXPECT_FALSE(tool.JxnThrownOnRelease());
         EXPECT_EQ(joint->GetCurrentRoute(), jointRoute);
     }
-    // The run tool throws on its press, never on the release.
+    // The run tool throws on its press, never again on the release: with
+    // two routes a second throw would bring the first back.
+    ASSERT_EQ(sw->GetRouteCount(), 2);
     const int route = sw->GetCurrentRoute();
     Click(*view, m.ToDevice(kSwitch));
-    EXPECT_FALSE(GetCurrentTool().JxnThrownOnRelease());
-    EXPECT_EQ(sw->GetCurrentRoute(), route);
+    EXPECT_NE(sw->GetCurrentRoute(), route);
     EXPECT_FALSE(view->GetCanvas()->HasCapture());
 }
 

@@ -224,7 +224,8 @@ TEST_F(ViewTrainsTest, DraggingACarPushesItsTrainIntoAnotherAndCouples)
     EXPECT_EQ(layout->GetTrains().GetCount(), 1);
     EXPECT_EQ(layout->GetTrains().GetTrainAt(0)->GetCarCount(), 2);
     EXPECT_EQ(probe.sounds, std::vector<CString>({"IDR_COUPLE_WAVE"}));
-    tool.CancelDrag();
+    // The release gives up the capture and lets the car go.
+    tool.OnLButtonUp(tool.GetMovePoint().pixel, 0);
     EXPECT_FALSE(layout->GetTrains().GetTrainAt(0)->flags & kTrainDraggedFlag);
 }
 
