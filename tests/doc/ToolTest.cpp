@@ -88,12 +88,7 @@ protected:
     }
     static void Mouse(CKZMView& view, wxEventType type, const wxPoint& at)
     {
-        wxMouseEvent e(type);
-        e.m_x = at.x;
-        e.m_y = at.y;
-        e.m_leftDown = type == wxEVT_LEFT_DOWN;
-        e.SetEventObject(view.GetCanvas());
-        view.GetCanvas()->GetEventHandler()->ProcessEvent(e);
+        SendMouse(view, type, at);
     }
     // Clicks through the view's own mouse routing.
     static void Click(CKZMView& view, const wxPoint& at)

@@ -87,12 +87,7 @@ protected:
     }
     static void Mouse(CKZMView& v, wxEventType type, const CPoint& at)
     {
-        wxMouseEvent e(type);
-        e.m_x = at.x;
-        e.m_y = at.y;
-        e.m_leftDown = type == wxEVT_LEFT_DOWN;
-        e.SetEventObject(v.GetCanvas());
-        v.GetCanvas()->GetEventHandler()->ProcessEvent(e);
+        SendMouse(v, type, wxPoint(at.x, at.y));
     }
 
     CKZMView* view = nullptr;
