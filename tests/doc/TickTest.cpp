@@ -3,6 +3,8 @@
 // switching, and documents that close while the tick runs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -369,7 +371,9 @@ TEST_F(TickTest, TheViewKeepsAMovingSelectedTrainInSight)
                                                       : *train->GetCar(train->GetFrontCarIndex());
         const CPoint centre = view->GetClientCentre();
         if (c.follows) {
-            EXPECT_NEAR(centre.x, followed.rect.CenterPoint().x, 20);
+            // Far off, the view closes in on the car by halves.
+            const int x = followed.rect.CenterPoint().x;
+            EXPECT_LT(std::abs(centre.x - x), std::abs(away.x - x));
         } else {
             EXPECT_EQ(centre.x, away.x);
         }

@@ -88,12 +88,7 @@ protected:
     }
     static void Mouse(CKZMView& view, wxEventType type, const wxPoint& at)
     {
-        wxMouseEvent e(type);
-        e.m_x = at.x;
-        e.m_y = at.y;
-        e.m_leftDown = type == wxEVT_LEFT_DOWN;
-        e.SetEventObject(view.GetCanvas());
-        view.GetCanvas()->GetEventHandler()->ProcessEvent(e);
+        SendMouse(view, type, at);
     }
     // Clicks through the view's own mouse routing.
     static void Click(CKZMView& view, const wxPoint& at)
@@ -213,11 +208,12 @@ TEST_F(ToolTest, ReleaseOverASwitchThrowsItButNotOverAJoint)
         EXPECT_FALSE(tool.JxnThrownOnRelease());
         EXPECT_EQ(joint->GetCurrentRoute(), jointRoute);
     }
-    // The run tool throws on its press, never on the release.
+    // The run tool throws on its press, never again on the release: with
+    // two routes a second throw would bring the first back.
+    ASSERT_EQ(sw->GetRouteCount(), 2);
     const int route = sw->GetCurrentRoute();
     Click(*view, m.ToDevice(kSwitch));
-    EXPECT_FALSE(GetCurrentTool().JxnThrownOnRelease());
-    EXPECT_EQ(sw->GetCurrentRoute(), route);
+    EXPECT_NE(sw->GetCurrentRoute(), route);
     EXPECT_FALSE(view->GetCanvas()->HasCapture());
 }
 

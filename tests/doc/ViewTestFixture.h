@@ -2,6 +2,8 @@
 // child frame, its view at one pixel per layout unit.
 #pragma once
 
+#include <wx/event.h>
+
 #include "doc/DocTestFixture.h"
 #include "view/KZMView.h"
 
@@ -34,6 +36,17 @@ protected:
         const fs::path p = dir.Path() / "Sample.kzm";
         fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
         return ViewOf(Open(p));
+    }
+
+    // A mouse event at the client pixel through the view's own routing.
+    static void SendMouse(CKZMView& view, wxEventType type, const wxPoint& at)
+    {
+        wxMouseEvent e(type);
+        e.m_x = at.x;
+        e.m_y = at.y;
+        e.m_leftDown = type == wxEVT_LEFT_DOWN;
+        e.SetEventObject(view.GetCanvas());
+        view.GetCanvas()->GetEventHandler()->ProcessEvent(e);
     }
 
 private:

@@ -115,7 +115,8 @@ void CKZMApp::StepDocument(CKZMDoc& doc, bool active, int paceLimit)
                 view->InvalidateMovedTrains();
                 Train* selected = trains.GetSelectedTrain();
                 if (selected && selected->GetSpeed() > 0)
-                    view->KeepTrainInView(*selected);
+                    view->KeepTrainInView(
+                        *selected, !GetSettings().GetBool(SettingNo::FollowSelectedCar), 0);
             }
             switch (static_cast<int>(event)) {
             case 1:

@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/docmdi.h>
+#include <wx/timer.h>
 #include <wx/tooltip.h>
 
 #include "doc/DocServices.h"
@@ -100,6 +101,8 @@ CKZMView::~CKZMView()
 {
     if (m_dragOverlay)
         m_dragOverlay->DetachView();
+    // A table this view turned stops where it is.
+    ForgetRotationOf(this);
     DiscardPlateSys();
     // A gesture begun here must not reach the closed view.
     ForgetViewInTools(this);
@@ -538,24 +541,6 @@ void CKZMView::RefreshLayoutRect(const CRect& rect, bool invalidate)
         InvalidateLayoutRect(rect);
 }
 
-bool CKZMView::ThrowJunction(int jxnNumber, bool redrawOnly, int route, bool /*ignoreOwnTrain*/)
-{
-    CKZMDoc* doc = GetKZMDoc();
-    Jxn* jxn = doc ? doc->GetLayout().GetTracks().FindJxn(jxnNumber) : nullptr;
-    if (!jxn)
-        return false;
-    if (!redrawOnly) {
-        if (route >= 0 && route < jxn->GetRouteCount())
-            jxn->SetCurrentRoute(route);
-        else
-            jxn->ThrowSwitch();
-        GetViewServices().NotifyJxnChanged(jxnNumber, *doc);
-    }
-    LayoutRectHint hint(1, jxn->GetHiliteRect());
-    doc->UpdateAllViews(nullptr, &hint);
-    return true;
-}
-
 void CKZMView::RefreshAndNotify(const CRect& rect, bool notify, int hint)
 {
     RefreshLayoutRect(rect, true);
@@ -963,9 +948,10 @@ void CKZMView::OnDoubleClick(wxMouseEvent& event)
     DeviceToLogical(&point, 1);
     int number = -1;
     int kind = 0;
-    if (GetCurrentTool().FindObjectAt(point, kTableKinds, number, kind, nullptr, false) &&
-        GetViewServices().StartTableRotation(*this, number, kind, point))
+    if (GetCurrentTool().FindObjectAt(point, kTableKinds, number, kind, nullptr, false)) {
+        StartTableRotation(number, 0, &point, true);
         return;
+    }
     event.Skip();
 }
 
@@ -1057,7 +1043,7 @@ void CKZMView::OnKeyUp(wxKeyEvent& event)
     } else if (key == VK_DELETE) {
         DeleteHoverObject();
     } else if (key == VK_SPACE) {
-        services.ThrowNextJxn(*this);
+        ThrowNextJxn();
     } else if (key == VK_U && controlHeld) {
         GetDocServices().PostMainCommand(kUncoupleCommand);
     } else {

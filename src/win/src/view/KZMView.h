@@ -26,6 +26,8 @@ class Layout;
 class ModelessMgr;
 class TrkPos;
 class Train;
+class Turntable;
+class wxTimer;
 
 // The view's own commands.
 enum : int {
@@ -136,20 +138,42 @@ public:
     bool CanDragView() const;
 
     // --- junctions
-    // Throws the junction to its next route (or to route when it is one of
-    // its routes) and repaints it in every view of the document; with
-    // redrawOnly it is only repainted. False when there is no such junction.
+    // Throws the junction to its next route (route, when not -1, is the
+    // route before the one wanted, counted from 1) and repaints it in every
+    // view of the document; with redrawOnly it is only repainted. True, and
+    // nothing changes, when a car other than the selected train's front car
+    // (any car with ignoreOwnTrain) stands over it.
     bool ThrowJunction(int jxn, bool redrawOnly, int route, bool ignoreOwnTrain);
+    // Space: the junction of the close-up pane, else the next switch ahead
+    // of the selected train.
+    void ThrowNextJxn();
+
+    // --- turntables and transfer tables (one turns at a time in the program)
+    // Starts the table (or stops the one turning) in the direction (0 or 1,
+    // the table's own with tableDirection) toward the target, when given.
+    void StartTableRotation(int tableNumber, int direction, const CPoint* target,
+                            bool tableDirection);
+    void StopTableRotation();
+    // The script's ROTATE: toward the junction's point.
+    void RotateTableToTrack(int tableNumber, int jxnNumber, int direction);
+    static Turntable* GetRotatingTable();
+    // One tick of the rotation timer.
+    void OnTableTimer();
 
     // --- refreshing (the render cache is reached from these alone)
     void InvalidateLayoutRect(const CRect& rect);
     void InvalidateAll(bool erase);
-    // After a tick: the old and new places of every train that moved in it.
-    void InvalidateMovedTrains();
-    // While following is on, scrolls a car of the train that is leaving the
-    // window back to the middle: the selected car when setting
-    // "FollowSelectedCar" is on, else the front car.
-    void KeepTrainInView(Train& train);
+    // After a tick: the old and new places of every train that moved in
+    // it; false when nothing was invalidated.
+    bool InvalidateMovedTrains();
+    // While following is on, scrolls toward the train's front car (else
+    // its selected car) when it leaves the inner part of the window: in
+    // halves while it is more than stepLimit pixels off (0: four car
+    // lengths while the train is in sight, else 1), then by 1 to 4 pixels.
+    // True when it scrolled.
+    bool KeepTrainInView(Train& train, bool frontCar, int stepLimit);
+    // One step of that rule for a distance d in pixels.
+    static int FollowStep(int d, int limit);
     void RefreshLayoutRect(const CRect& rect, bool invalidate);
     void RefreshAndNotify(const CRect& rect, bool notify, int hint);
     // Builds the render cache anew for the client area; false when its
@@ -203,6 +227,10 @@ public:
     ModelessMgr* GetModelessMgr() const { return m_modeless.get(); }
 
 private:
+    void ForgetRotation();
+    static void ForgetRotationOf(CKZMView* view);
+    // The turning table stops: the timer goes, the scripts and the recorder hear of it.
+    void EndRotation(bool refresh);
     void OnMenuCommand(wxCommandEvent& event);
     void OnPaint();
     void OnSize(wxSizeEvent& event);
@@ -246,6 +274,7 @@ private:
     // Layout units per pixel of the last paint: a change means a new zoom.
     double m_lastPaintUnits = 0.0;
     CDragTaskEx* m_dragOverlay = nullptr;
+    std::unique_ptr<wxTimer> m_tableTimer;
 
     wxDECLARE_DYNAMIC_CLASS(CKZMView);
     wxDECLARE_EVENT_TABLE();

@@ -32,27 +32,36 @@ public:
     // Every script of the document stops (Escape).
     virtual void StopScripts(CKZMDoc& /*doc*/) {}
     virtual void SetLastKey(int /*virtualKey*/) {}
-    // Space: the next junction is thrown.
-    virtual void ThrowNextJxn(CKZMView& /*view*/) {}
     // Delete: the object (number and hover kind) is deleted through the undo
     // stack once the trains standing on it may go.
     virtual void DeleteObject(CKZMView& /*view*/, int /*number*/, int /*kind*/) {}
 
     // --- mouse
-    // A double click on a table (its number) starts its rotation toward the
-    // layout point; false when the object is not a table.
-    virtual bool StartTableRotation(CKZMView& /*view*/, int /*number*/, int /*kind*/,
-                                    const CPoint& /*point*/)
-    {
-        return false;
-    }
-    // The junction close-up pane shows.
+    // The junction close-up pane shows; the junction it shows (-1 for none).
     virtual bool IsJxnPaneVisible() { return false; }
+    virtual int GetJxnPaneJunction() { return -1; }
+    // The pane shows the layout's junction; it redraws when it shows jxnNumber.
+    virtual void ShowJxnInPane(CKZMDoc& /*doc*/, int /*jxnNumber*/) {}
+    virtual void RedrawJxnPane(int /*jxnNumber*/) {}
+    // The command text of the document's junction action (by index) runs
+    // at once through the script manager.
+    virtual void RunJxnAction(CKZMDoc& /*doc*/, int /*index*/) {}
+    // An open Loco View draws itself again as a whole.
+    virtual void RefreshLocoView() {}
     // The track selection or its properties may have changed: an open track
     // properties dialog of the view reloads the selection.
     virtual void TrackSelectionMayHaveChanged(CKZMView& /*view*/) {}
     // A junction's route changed (for the cab view).
     virtual void NotifyJxnChanged(int /*jxnNumber*/, CKZMDoc& /*doc*/) {}
+    // Trains were coupled, cut or moved by hand: the document's train
+    // lists, the control panels (on the selected train) and the car
+    // monitor follow.
+    virtual void OnTrainsChanged(CKZMDoc& /*doc*/) {}
+    // The layout-change message of that kind to the main window.
+    virtual void PostLayoutChange(int /*kind*/) {}
+    // A dragged train reached a layout link (entered) or its rear passed
+    // one: the partner layout takes it over.
+    virtual void HandOverLinkedTrain(CKZMDoc& /*doc*/, int /*trainNumber*/, bool /*entered*/) {}
     // A tool changed the selected car: the chooser sheet, the document's
     // selection and the control panels follow.
     virtual void OnSelectedCarChanged(CKZMView& /*view*/) {}

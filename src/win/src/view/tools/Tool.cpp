@@ -138,6 +138,7 @@ wxCursor MakeOwnCursor(int id)
     case kCursorDropper: return wxCursor(wxCURSOR_BULLSEYE);
     case kCursorPainter: return wxCursor(wxCURSOR_PAINT_BRUSH);
     case kCursorRotate: return wxCursor(wxCURSOR_POINT_RIGHT);
+    case kCursorCoupling: return wxCursor(wxCURSOR_CROSS);
     default: return MakeFrogCursor(id - kFrogCursorBase);
     }
 }
@@ -229,8 +230,7 @@ bool Tool::OnLButtonDown(CKZMView& view, const wxPoint& point, int keyFlags)
     if (ZoomCanvas* canvas = view.GetCanvas(); canvas && !canvas->HasCapture())
         canvas->CaptureMouse();
     m_draggingCar = false;
-    m_carHitTrain = -1;
-    m_carHitCar = -1;
+    m_carHit = CarHit();
     if (m_carDragAllowed && StartCarDrag(m_press.layout, (keyFlags & MK_SHIFT) != 0))
         return false;
     m_pressed = true;
@@ -295,12 +295,6 @@ void Tool::CancelDrag()
     m_pressed = false;
     if (m_draggingCar)
         EndCarDrag();
-}
-
-bool Tool::OnSetCursor(CKZMView& /*view*/, const CPoint& /*point*/, bool /*shift*/)
-{
-    // The car cursor comes with car dragging.
-    return false;
 }
 
 bool Tool::WasClick() const
@@ -698,33 +692,6 @@ int64_t Tool::NowMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// --- car dragging: the car-drag code fills these in
-
-bool Tool::StartCarDrag(const CPoint& /*layoutPoint*/, bool /*shift*/)
-{
-    return false;
-}
-
-void Tool::DragCarTo(const wxPoint& /*pixel*/) {}
-
-void Tool::EndCarDrag()
-{
-    m_draggingCar = false;
-}
-
-// --- the run tool until it is built
-
-bool RunTool::OnLButtonUp(const wxPoint& /*point*/, int /*keyFlags*/)
-{
-    // The run tool throws on the press; its release is its own.
-    m_releaseTime = NowMs();
-    if (m_view)
-        if (ZoomCanvas* canvas = m_view->GetCanvas(); canvas && canvas->HasCapture())
-            canvas->ReleaseMouse();
-    CancelDrag();
-    return false;
 }
 
 // --- the current tool

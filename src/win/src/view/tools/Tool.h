@@ -16,6 +16,7 @@
 
 #include "CString.h"
 #include "Geometry.h"
+#include "trains/Train.h"
 #include "view/ViewMapping.h"
 
 class Car;
@@ -27,6 +28,7 @@ class Layout;
 class RRObj;
 class ScnObj;
 class Tracks;
+class Train;
 
 // Which of the program's tools a tool is; the view compares against these.
 enum class ToolKind { Run, Edit, Track, Scenery, Resize, Turntable, Circle };
@@ -68,6 +70,8 @@ constexpr int kFrogCursorBase = 440;
 constexpr int kCursorDropper = 886;
 constexpr int kCursorPainter = 887;
 constexpr int kCursorRotate = 32770;
+// Over a coupling that a click would cut.
+constexpr int kCursorCoupling = 813;
 
 // A point of a gesture, kept in client pixels and in layout units.
 struct ToolPoint {
@@ -223,11 +227,34 @@ protected:
     std::unique_ptr<CDragTask> ReleaseDragTask();
     static int64_t NowMs();
 
-    // --- car dragging along the track, which every tool allows; filled in
-    // by the car-drag code, nothing happens until then.
+    // --- car dragging along the track and clicks on cars, in every tool
+    // (CarDrag.cpp). The press's car hit: positions in the document's train
+    // list and the train's car list (-1 for none), and whether the point
+    // lies on a coupling.
+    struct CarHit {
+        int trainIndex = -1;
+        int carIndex = -1;
+        Train* train = nullptr;
+        int carNumber = 0;
+        UncouplePair coupling;
+        bool uncouple = false;
+    };
+    // The press hit a car: it is grabbed (true).
     bool StartCarDrag(const CPoint& layoutPoint, bool shift);
+    bool HitTestCar(const CPoint& point, CarHit& hit, bool shift);
+    static bool HitTestCarAt(CKZMView* view, const CPoint& point, CarHit& hit, bool shift,
+                             bool singleClick);
+    void BeginCarDrag(const wxPoint& pixel);
+    // The train is pushed or pulled so that the grabbed car follows the mouse.
     void DragCarTo(const wxPoint& pixel);
     void EndCarDrag();
+    // Selects the hit train and car, or uncouples at the hit coupling.
+    void ClickCar();
+    void SelectTrainCar(int trainIndex, int carIndex);
+    void SetCarDragMark(bool on);
+    void MoveCursorToLayoutPoint(const CPoint& point);
+    // Trains and cars change while the grabbed car couples: looked up anew.
+    Car* GetDraggedCar() const;
 
     CKZMView* m_view = nullptr;
     std::optional<ViewMapping> m_mapping;
@@ -247,9 +274,10 @@ protected:
     // Car drag state.
     bool m_carDragAllowed = true;
     bool m_draggingCar = false;
-    int m_carHitTrain = -1;
-    int m_carHitCar = -1;
-    int m_dragCarNumber = -1;
+    CarHit m_carHit;
+    int m_dragCarNumber = 0;
+    int m_dragTrainNumber = 0;
+    // The train ran reversed with a speed at the press: put back at the end.
     bool m_dragTrainReversed = false;
     CPoint m_lastCarDragPoint;
 
@@ -257,13 +285,30 @@ private:
     ToolKind m_kind;
 };
 
-// The run tool as far as the rest of the framework needs it: it is current
-// at start and throws switches on the press, not on the release.
+// The tool of run mode, current at start: it throws the switch under the
+// press (never again on the release), pans the view by dragging the
+// background, shows the junction under the mouse in the close-up pane and
+// runs the junction action named after a clicked scenery object. Cars are
+// grabbed, dragged and clicked through the base. It edits nothing.
 class RunTool : public Tool {
 public:
     RunTool() : Tool(ToolKind::Run) {}
     bool IsRunTool() const override { return true; }
+    void Activate() override;
+    bool OnLButtonDown(CKZMView& view, const wxPoint& point, int keyFlags) override;
+    bool OnMouseMove(CKZMView& view, const wxPoint& point, int keyFlags) override;
     bool OnLButtonUp(const wxPoint& point, int keyFlags) override;
+    bool SetToolCursor(CKZMView& view, const CPoint& point, bool shift) override;
+    // The junction action whose name is the display name of the scenery
+    // object under the point; -1 for none.
+    int FindActionTimerAt(const CPoint& point);
+    bool IsPanning() const { return m_panning; }
+
+private:
+    void Pan(const wxPoint& point);
+
+    bool m_panning = false;
+    wxPoint m_panAnchor;
 };
 
 // The current tool: the run tool at start.
