@@ -24,7 +24,6 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "view/KZMView.h"
-#include "view/ViewServices.h"
 
 namespace {
 
@@ -286,7 +285,7 @@ void OnFlip(CKZMDoc& doc, int)
 void OnThrowNext(CKZMDoc& doc, int)
 {
     if (CKZMView* view = doc.GetFirstView())
-        GetViewServices().ThrowNextJxn(*view);
+        view->ThrowNextJxn();
 }
 
 void OnTrainProperties(CKZMDoc& doc, int)
