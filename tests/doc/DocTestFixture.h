@@ -103,10 +103,17 @@ inline CommandUi UpdateCommand(wxEvtHandler& target, int id)
     return {event.GetEnabled(), event.GetChecked()};
 }
 
-inline bool CommandEnabled(wxEvtHandler& target, int id)
+// The command's enabling and check mark as its menu item would show them.
+inline wxUpdateUIEvent UpdateEvent(wxEvtHandler& target, int id)
 {
     wxUpdateUIEvent event(id);
     target.ProcessEvent(event);
+    return event;
+}
+
+inline bool CommandEnabled(wxEvtHandler& target, int id)
+{
+    const wxUpdateUIEvent event = UpdateEvent(target, id);
     return event.GetSetEnabled() && event.GetEnabled();
 }
 

@@ -56,13 +56,7 @@ class TrackCommandsTest : public ViewTest {
 protected:
     static CMainFrame& Frame() { return *GetKZMApp()->MainFrame(); }
     static void Command(int id) { FrameCommand(id); }
-    // The command's enabling and check mark as its menu item would show them.
-    static wxUpdateUIEvent Update(CKZMDoc& doc, int id)
-    {
-        wxUpdateUIEvent event(id);
-        doc.ProcessEvent(event);
-        return event;
-    }
+    static wxUpdateUIEvent Update(CKZMDoc& doc, int id) { return UpdateEvent(doc, id); }
     CKZMDoc* OpenDoc()
     {
         CKZMView* view = OpenView(4800, 2400);

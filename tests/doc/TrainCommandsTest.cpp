@@ -51,12 +51,7 @@ class TrainCommandsTest : public DocTest {
 protected:
     static CMainFrame& Frame() { return *GetKZMApp()->MainFrame(); }
     static void Command(int id) { FrameCommand(id); }
-    static wxUpdateUIEvent Update(CKZMDoc& doc, int id)
-    {
-        wxUpdateUIEvent event(id);
-        doc.ProcessEvent(event);
-        return event;
-    }
+    static wxUpdateUIEvent Update(CKZMDoc& doc, int id) { return UpdateEvent(doc, id); }
     static bool Enabled(CKZMDoc& doc, int id) { return CommandEnabled(doc, id); }
     // A selected train of a diesel and two plain cars on the first track.
     Train* OpenWithTrain(const char* name)
