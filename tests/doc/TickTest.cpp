@@ -285,9 +285,15 @@ TEST_F(TickTest, TimerMessagesRunOneTickAtATimeAndNoneWhileSuspended)
     Frame().OnTimer(CMainFrame::kHornTimerId);
     EXPECT_EQ(sounds.stops, 1);
     EXPECT_EQ(Frame().GetHornTimer(), -1);
+    CKZMDoc* active = GetKZMApp()->GetActiveDoc(true);
+    if (active)
+        active->SetCarMarker(true);
     Frame().StartCarXTimer(60000);
     Frame().OnTimer(CMainFrame::kCarXTimerId);
-    EXPECT_EQ(rec.carXCleared, GetKZMApp()->GetActiveDoc(true));
+    EXPECT_EQ(rec.carXCleared, active);
+    if (active) {
+        EXPECT_FALSE(active->IsCarMarkerOn());
+    }
     EXPECT_EQ(Frame().GetCarXTimer(), -1);
     EXPECT_EQ(GetTickCounter(), start);
 }

@@ -5,6 +5,7 @@
 #include "app/Heartbeat.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
+#include "doc/KZMDoc.h"
 #include "trains/TrainHorn.h"
 
 namespace {
@@ -80,8 +81,10 @@ void CMainFrame::OnTimer(int id)
         m_carXTimer.Stop();
         m_carXTimerId = -1;
         if (CKZMApp* app = GetKZMApp())
-            if (CKZMDoc* doc = app->GetActiveDoc(true))
+            if (CKZMDoc* doc = app->GetActiveDoc(true)) {
+                doc->SetCarMarker(false);
                 GetTickServices().ClearCarXMark(*doc);
+            }
         return;
     }
     // A message that comes while a tick runs (a message box of the tick
