@@ -10,7 +10,9 @@
 #include "foundation/ModelServices.h"
 #include "script/RecorderAction.h"
 #include "foundation/Settings.h"
+#include "doc/KZMDocManager.h"
 #include "track/Jxn.h"
+#include "track/LayoutLinks.h"
 #include "track/Layout.h"
 #include "track/TrackFixtures.h"
 #include "track/Tracks.h"
@@ -278,4 +280,51 @@ TEST_F(ViewTrainsTest, RunToolThrowsOnThePressAndNotOnTheRelease)
     EXPECT_TRUE(view->ThrowJunction(b, false, -1, true));
     EXPECT_EQ(sw->GetCurrentRoute(), thrown);
     layout->GetTrains().RemoveTrain(train, true, false);
+}
+
+// A train pushed by the mouse across a layout link goes over to the
+// partner layout, as a running one does: the partner is opened and holds it.
+TEST_F(ViewTest, ATrainDraggedAcrossALinkIsHandedToThePartnerLayout)
+{
+    const fs::path first = dir.Path() / "first.kzm";
+    const fs::path second = dir.Path() / "second.kzm";
+    MakeLayoutFile(first, "First", "", true);
+    MakeLayoutFile(second, "Second", "", true);
+    CKZMDoc* doc = Open(second);
+    ASSERT_NE(doc, nullptr);
+    CKZMView* view = doc->GetFirstView();
+    ASSERT_NE(view, nullptr);
+    view->displayFlags |= VF_TRAINS;
+    Layout& layout = doc->GetLayout();
+    Track* linked = nullptr;
+    for (CObj* obj : layout.GetTracks().GetTrackList().Items())
+        if (auto* t = dynamic_cast<Track*>(obj); t && t->HasLink())
+            linked = t;
+    ASSERT_NE(linked, nullptr);
+    Train* train = layout.GetTrains().GetTrainAt(layout.GetTrains().CreateTrain(true, true));
+    ASSERT_NE(train, nullptr);
+    TrkPos pos;
+    pos.TrkPosOnTrack(&layout.GetTracks(), linked->id, 200, false);
+    train->GetCars()[0].SetPosition(pos, true);
+    train->ArrangeCars(false);
+
+    CarTool tool;
+    CPoint grab = train->GetCar(0)->rect.CenterPoint();
+    view->LogicalToDevice(&grab, 1);
+    tool.OnLButtonDown(*view, wxPoint(grab.x, grab.y), 0);
+    // Along the track, past its far end where the link is.
+    const CPoint from = train->GetCar(0)->rect.CenterPoint();
+    const CPoint to = linked->GetEndPoint(1);
+    const auto partner = [&] { return FindDocByPath(CString(first.string().c_str())); };
+    for (int i = 1; i <= 60 && !partner(); ++i) {
+        const double f = i / 40.0;
+        tool.MoveTo(*view, CPoint(from.x + static_cast<int>((to.x - from.x) * f),
+                                  from.y + static_cast<int>((to.y - from.y) * f)));
+        Pump();
+    }
+    tool.OnLButtonUp(tool.GetMovePoint().pixel, 0);
+    CKZMDoc* other = partner();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetLayout().GetTrains().GetCount(), 1);
+    GetLayoutLinks().Clear();
 }

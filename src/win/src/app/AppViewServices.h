@@ -1,5 +1,6 @@
 // The application's answers to the layout view: its sounds stop when it is
-// left, and the status bar's zoom slider follows the active view. The other
+// left, the status bar's zoom slider follows the active view, and a train
+// dragged across a layout link is handed over as a running one is. The other
 // requests keep their do-nothing defaults until their parts exist.
 #pragma once
 
@@ -10,4 +11,5 @@ public:
     void StopAllSounds() override;
     void OnViewActivated(CKZMView& view) override;
     void OnZoomChanged(CKZMView& view) override;
+    void HandOverLinkedTrain(CKZMDoc& doc, int trainNumber, bool entered) override;
 };

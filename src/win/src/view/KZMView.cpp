@@ -839,7 +839,10 @@ void CKZMView::OnCanvasEvent(wxEvent& event)
         OnSetCursor(static_cast<wxSetCursorEvent&>(event));
     else if (type == wxEVT_MOUSE_CAPTURE_LOST || type == wxEVT_MOUSE_CAPTURE_CHANGED) {
         GetCurrentTool().CancelDrag();
-        event.Skip();
+        // A lost capture must be answered here, or the toolkit complains
+        // that nobody handled it (another window opening mid-drag does it).
+        if (type == wxEVT_MOUSE_CAPTURE_CHANGED)
+            event.Skip();
     } else if (type == wxEVT_KEY_DOWN)
         OnKeyDown(static_cast<wxKeyEvent&>(event));
     else if (type == wxEVT_KEY_UP)
