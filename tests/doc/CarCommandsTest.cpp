@@ -54,8 +54,15 @@ struct CarWindows : CarCommandServices {
     {
         chooser = collection.name + "|" + start;
     }
+    Car* GetCarBarSelectedCar() override { return barCar; }
+    void RunCarCollSheet(CarCollectionEx& collection, int index, Layout*) override
+    {
+        sheet.Format("%s|%d", collection.name.c_str(), index);
+    }
     bool barShown = false;
     bool namesOpened = false;
+    Car* barCar = nullptr;
+    CString sheet;
     CString barCollection = "Other";
     CString barType;
     CString chooser;
@@ -421,6 +428,21 @@ TEST_F(CarCommandsTest, CarBarAndChooserFollowTheSelectedCar)
     EXPECT_EQ(windows.barType, added->GetCarTypeName());
     Command(32984);
     EXPECT_EQ(windows.chooser, "Fake|" + added->GetCarTypeName());
+
+    // The bar's right-clicked car: its type's sheet, and a copy through
+    // the view's add-car step once there is one.
+    windows.barCar = doc->GetSelectedCar();
+    Command(33485);
+    EXPECT_EQ(windows.sheet, "Fake|0");
+    static Car* handed = nullptr;
+    Command(33498);
+    const AddCarAtPointHook before =
+        SetAddCarAtPointHook([](CKZMView&, int command, Car* car) {
+            handed = command == 0 ? car : nullptr;
+        });
+    Command(33498);
+    SetAddCarAtPointHook(before);
+    EXPECT_EQ(handed, windows.barCar);
 }
 
 // The enabling rules without a selected car, and with the loaded hopper 63

@@ -215,7 +215,8 @@ void OnFlipCar(CKZMDoc& doc, int)
     const bool held = car->HasFlags(CARF_NO_MARKS);
     car->AddFlags(CARF_NO_MARKS);
     doc.Refresh();
-    if (Car* again = train->GetCar(train->FindCarIndexById(number)); again && !held)
+    // Nor may the refresh be trusted to keep the car where it was.
+    if (Car* again = TrainsOf(doc).FindCarById(number); again && !held)
         again->ClearFlags(CARF_NO_MARKS);
     // The car's facing is saved with the layout.
     MarkModified(doc);
