@@ -1,4 +1,5 @@
 // The main frame's menu bar and the program-wide command menu.
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "app/ToolBarDefs.h"
 #include "doc/SceneryCommands.h"
 #include "doc/UndoCommands.h"
+#include "trains/CarKinds.h"
 #include "view/KZMView.h"
 
 namespace {
@@ -20,6 +22,56 @@ wxMenu* MakeToolBarsMenu()
     auto* menu = new wxMenu;
     for (const ToolBarDef& def : FrameToolBarDefs())
         menu->AppendCheckItem(UiIdForCommand(def.id), wxString::FromUTF8(def.title));
+    return menu;
+}
+
+// Entries of a command list: 0 a separator; the check ids carry check marks.
+void AppendCommands(wxMenu& menu,
+                    std::initializer_list<std::pair<int, const char*>> entries,
+                    std::initializer_list<int> checkIds = {})
+{
+    for (const auto& [command, text] : entries) {
+        if (!text)
+            menu.AppendSeparator();
+        else if (std::find(checkIds.begin(), checkIds.end(), command) != checkIds.end())
+            menu.AppendCheckItem(UiIdForCommand(command), text);
+        else
+            menu.Append(UiIdForCommand(command), text);
+    }
+}
+
+// "Add Car": one entry per built-in kind (502 the first), then the pickers.
+wxMenu* MakeAddCarMenu()
+{
+    auto* menu = new wxMenu;
+    for (int kind = 0; kind < GetCarKindCount(); ++kind)
+        menu->Append(502 + kind, GetCarKindName(kind).c_str());
+    AppendCommands(*menu, {{0, nullptr}, {32984, "Car Chooser..."}, {32985, "By Name..."}});
+    return menu;
+}
+
+wxMenu* MakeCarMenu()
+{
+    auto* menu = new wxMenu;
+    AppendCommands(*menu,
+                   {{33721, "Shift Forward"}, {33722, "Shift Backward"}, {33600, "&Flip Car"},
+                    {0, nullptr}, {33261, "Exclude from &Ops"}, {33398, "Show Car &ID"},
+                    {0, nullptr}, {33604, "Show in Car Bar"}, {33637, "Show Waybill"}},
+                   {33600, 33261});
+    return menu;
+}
+
+// The load entries as the load button's menu has them, with the whole-train ones.
+wxMenu* MakeLoadMenu()
+{
+    auto* menu = new wxMenu;
+    AppendCommands(*menu,
+                   {{33221, "Empty"}, {33222, "Loaded"}, {0, nullptr},
+                    {33223, "Load Chooser..."}, {33457, "Choose By Name..."}, {0, nullptr},
+                    {33233, "Load/Unload Car"}, {33234, "Load/Unload Cut"},
+                    {33235, "Load/Unload Train"}, {0, nullptr}, {32977, "Load All Cars"},
+                    {32978, "Unload All Cars"}, {0, nullptr}, {33245, "Properties..."}},
+                   {33221, 33222});
     return menu;
 }
 
@@ -138,13 +190,17 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
              {32829, "&Half"}, {32830, "&Double"}, {32939, "Enable &Yard Mode"}, {0, nullptr},
              {32831, "&Uncouple\tCtrl+U"}, {33536, "Right >"}, {33537, "Left <"},
              {33538, "Front >>"}, {33539, "Rear <<"}, {0, nullptr}, {32832, "Sound &Horn"},
-             {253, "Fl&ip Train"}, {33170, "&Throw Upcoming Switch"}, {0, nullptr},
+             {253, "Fl&ip Train"}, {33170, "&Throw Upcoming Switch"}, {33260, "Exclude From Ops"},
+             {33399, "Show Car IDs"}, {0, nullptr},
              {32833, "&Properties..."}}) {
-        if (command == 700)
+        if (command == 700) {
             trains->AppendSubMenu(activeCar, "Active Car");
-        else if (!text)
+            trains->AppendSubMenu(MakeAddCarMenu(), "&Add Car");
+            trains->AppendSubMenu(MakeCarMenu(), "&Car");
+            trains->AppendSubMenu(MakeLoadMenu(), "&Load");
+        } else if (!text)
             trains->AppendSeparator();
-        else if (command == 32774 || command == 32939)
+        else if (command == 32774 || command == 32939 || command == 33260)
             trains->AppendCheckItem(UiIdForCommand(command), text);
         else
             trains->Append(UiIdForCommand(command), text);

@@ -152,8 +152,8 @@ void BindDocCommands(CKZMDoc& doc)
     // the first table entry the one that answers.
     std::set<std::pair<int, bool>> bound;
     for (const DocCommandList* list :
-         {&EditCommands(), &TrackCommands(), &SceneryCommands(), &TrainCommands(), &RunCommands(),
-          &UpdateOnlyCommands()}) {
+         {&EditCommands(), &TrackCommands(), &SceneryCommands(), &TrainCommands(), &CarCommands(),
+          &RunCommands(), &UpdateOnlyCommands()}) {
         for (const DocCommand& entry : *list) {
             DocCommand once = entry;
             if (once.run && !bound.insert({entry.first, true}).second)

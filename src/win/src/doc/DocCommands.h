@@ -40,6 +40,7 @@ const DocCommandList& EditCommands();    // EditCommands.cpp
 const DocCommandList& TrackCommands();   // TrackCommands.cpp
 const DocCommandList& SceneryCommands(); // SceneryCommands.cpp
 const DocCommandList& TrainCommands();   // TrainCommands.cpp
+const DocCommandList& CarCommands();     // CarCommands.cpp
 const DocCommandList& RunCommands();     // RunCommands.cpp
 // The ids whose rule alone the document gives (DocCommands.cpp).
 const DocCommandList& UpdateOnlyCommands();

@@ -318,6 +318,11 @@ public:
     // A loadable car loaded (1) or emptied (0); -1 lets this car decide
     // (loaded when empty). Answers the state for the cars that follow.
     int ToggleCarLoaded(Car& car, int state);
+    // The car loaded with the named load as one undo step; the name joins
+    // the recent loads. With announce the trains' windows follow.
+    void ChangeCarLoad(Car& car, const CString& loadName, bool announce);
+    // The same on the selected car, announced; nothing without a car or name.
+    void SetLoadByName(const CString& loadName);
     // Moves the selected train's uncoupling pin and selects the car there.
     void SetUncouplePin(int index);
     // Cars i and j change places and the train is laid on the track again;

@@ -7,6 +7,7 @@
 
 #include "app/FrameIds.h"
 #include "app/KZMApp.h"
+#include "doc/CarCommands.h"
 #include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
 #include "doc/TrainOpsServices.h"
@@ -21,8 +22,10 @@
 #include "track/Tracks.h"
 #include "trains/Car.h"
 #include "trains/CarKinds.h"
+#include "trains/LoadManager.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+#include "undo/PropertyTasks.h"
 #include "undo/TrainTasks.h"
 #include "view/KZMView.h"
 
@@ -180,6 +183,24 @@ int CKZMDoc::ToggleCarLoaded(Car& car, int state)
     car.SetLoad(state == 1, car.GetLoadName());
     Modify(true);
     return state;
+}
+
+void CKZMDoc::ChangeCarLoad(Car& car, const CString& loadName, bool announce)
+{
+    const CString name = NormalizeLoadName(loadName);
+    PushAndRefresh(*this, std::make_unique<CCarLoadTask>(&m_layout, car, name));
+    Modify(true);
+    if (announce)
+        TrainsChanged(true);
+    if (LoadManager* loads = GetLoadManager())
+        loads->Recent().Add(name);
+}
+
+void CKZMDoc::SetLoadByName(const CString& loadName)
+{
+    Car* car = GetSelectedCar();
+    if (car && !loadName.IsEmpty())
+        ChangeCarLoad(*car, loadName, true);
 }
 
 void CKZMDoc::SetUncouplePin(int index)
