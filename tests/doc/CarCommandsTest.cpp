@@ -8,6 +8,7 @@
 
 #include "doc/CarCommands.h"
 #include "doc/DocTestFixture.h"
+#include "trains/CarMgrEx.h"
 #include "doc/OpsUiServices.h"
 #include "foundation/Settings.h"
 #include "kit/InputDlg.h"
@@ -138,6 +139,16 @@ TEST_F(CarCommandsTest, AddCarOfKindIsOneUndoStep)
     EXPECT_TRUE(doc->IsModified());
     ASSERT_TRUE(doc->UndoTask());
     EXPECT_EQ(doc->GetSelectedTrain()->GetCarCount(), 4);
+
+    // A preference naming a collection that is not installed (the shipped
+    // default names one) falls back to the collection the layout uses.
+    const CString active = ActiveDefaultCollName;
+    GetSettings()[SettingNo::DefaultCarColl].value = "Default Steam";
+    ActiveDefaultCollName = "Fake";
+    Command(502 + CARKIND_BOXCAR);
+    ActiveDefaultCollName = active;
+    EXPECT_EQ(doc->GetSelectedTrain()->GetCarCount(), 5);
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 // A type named for no kind is found by its AAR code; a kind the collection

@@ -101,13 +101,24 @@ void CarsChanged(CKZMDoc& doc)
     MarkModified(doc);
 }
 
+// The program's default collection; when the setting names none that is
+// installed, the collection the open layout fell back to, so that a shipped
+// program can add cars before anyone sets the preference.
+CarCollectionEx* DefaultCollection()
+{
+    CString name;
+    if (CarCollectionEx* collection = GetCarCollection(name))
+        return collection;
+    name = ActiveDefaultCollName;
+    return name.IsEmpty() ? nullptr : GetCarCollection(name);
+}
+
 // --- adding cars
 
 void OnAddCarOfKind(CKZMDoc& doc, int id)
 {
     const int kind = id - ID_KIND_FIRST;
-    CString name;
-    CarCollectionEx* collection = GetCarCollection(name);
+    CarCollectionEx* collection = DefaultCollection();
     int index = collection ? collection->FindCartypeIndexById(kind) : -1;
     if (collection && index < 0) {
         collection->SetTypeIdsFromAar();
@@ -139,10 +150,8 @@ void OnCarChooser(CKZMDoc& doc, int)
         return;
     Car* car = doc.GetSelectedCar();
     CarCollectionEx* collection = car ? car->GetCollection() : nullptr;
-    if (!collection) {
-        CString name;
-        collection = GetCarCollection(name);
-    }
+    if (!collection)
+        collection = DefaultCollection();
     if (!collection)
         return;
     const CString start = car ? car->GetCarTypeName() : collection->name;
