@@ -89,6 +89,24 @@ TEST_F(TrainOpsTest, NewTrainIsSixCarsInOrderAndOneUndoTakesItAll)
     EXPECT_EQ(doc->GetLayout().GetTrains().GetTrainAt(0)->GetCarCount(), 6);
 }
 
+// A second new train is put down away from the first, not on top of it.
+TEST_F(TrainOpsTest, NewTrainLandsOnATrackNoOtherTrainStandsOn)
+{
+    OfferNewTrainKinds();
+    CKZMDoc* doc = OpenActive("TwoTrains");
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    const int first = layout.GetTracks().GetTrackList().GetObjAt(0)->id;
+    AddTrainOfCars(layout, 30, {31, 32}, first, 400);
+    Train* fresh = doc->OnNewTrain();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(fresh->GetCarCount(), 6);
+    for (const Car& car : fresh->GetCars()) {
+        EXPECT_NE(car.GetTrackNumber(), 0);
+        EXPECT_NE(car.GetTrackNumber(), first) << "car " << car.id;
+    }
+}
+
 // A kind the collection has no type for adds nothing and leaves no step.
 TEST_F(TrainOpsTest, AddedCarIsOneUndoStepOnlyWhenItWentIn)
 {

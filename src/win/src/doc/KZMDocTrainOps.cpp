@@ -3,6 +3,7 @@
 // uncoupling pin, car swaps, the property sheet, the common refresh after
 // trains change, and the script recorder's buttons.
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "app/FrameIds.h"
@@ -30,6 +31,32 @@
 #include "view/KZMView.h"
 
 namespace {
+
+// The longest track on which no car of another train stands; the first
+// track when every one is taken; null without track.
+Track* FreeTrackForNewTrain(Layout& layout, const Train& fresh)
+{
+    std::set<int> taken;
+    Trains& trains = layout.GetTrains();
+    for (int i = 0; i < trains.GetCount(); ++i)
+        if (const Train* t = trains.GetTrainAt(i); t && t != &fresh)
+            for (const Car& car : t->GetCars())
+                taken.insert(car.GetTrackNumber());
+    Track* first = nullptr;
+    Track* best = nullptr;
+    for (CObj* obj : layout.GetTracks().GetTrackList().Items()) {
+        auto* track = dynamic_cast<Track*>(obj);
+        if (!track)
+            continue;
+        if (!first)
+            first = track;
+        if (!taken.count(track->id) &&
+            (!best || TrkPos::TrackLength(track) > TrkPos::TrackLength(best)))
+            best = track;
+    }
+    return best ? best : first;
+}
+
 
 TrainOpsServices g_defaultServices;
 TrainOpsServices* g_services = nullptr;
@@ -154,13 +181,15 @@ Train* CKZMDoc::OnNewTrain()
     if (!train || GetSelectedTrain() != train)
         return train;
     // A fresh train stands nowhere, and a train off the track has no room
-    // for more cars: its engine starts halfway along the first track.
+    // for more cars: its engine goes near the start of the longest track no
+    // other train stands on (the cars trail away from the start), so that it
+    // lands on nothing.
     Car* front = train->GetCar(0);
     if (front && !front->GetPos().GetTrack())
-        if (CObj* first = m_layout.GetTracks().GetTrackList().GetObjAt(0)) {
+        if (Track* track = FreeTrackForNewTrain(m_layout, *train)) {
+            const int length = TrkPos::TrackLength(track);
             TrkPos start;
-            start.TrkPosOnTrack(&m_layout.GetTracks(), first->id,
-                                TrkPos::TrackLength(dynamic_cast<Track*>(first)) / 2, false);
+            start.TrkPosOnTrack(&m_layout.GetTracks(), track->id, length / 10, false);
             front->SetPosition(start, true);
         }
     // The cars join the one step that made the train: undo takes it all.
