@@ -400,16 +400,21 @@ int Layout::FindNextSwitchOfSelectedTrain()
         return -1;
     if (t->GetSpeed() < 0.01)
         return -1;
-    const Car* front = t->GetCar(t->GetFrontCarIndex());
+    const int found = FindNextSwitchAhead(*t);
+    if (found >= 0)
+        m_tracks.SetNextSwitchMark(found);
+    return found;
+}
+
+int Layout::FindNextSwitchAhead(const Train& train)
+{
+    const Car* front = train.GetCar(train.GetFrontCarIndex());
     if (!front)
         return -1;
     TrkPos probe = front->GetPos();
     if (!probe.GetTracks())
         probe.SetTracks(&m_tracks);
-    const int found = probe.FindNextSwitch();
-    if (found >= 0)
-        m_tracks.SetNextSwitchMark(found);
-    return found;
+    return probe.FindNextSwitch();
 }
 
 // --- object lists

@@ -319,6 +319,9 @@ public:
     void OnJxnCrossed(Jxn* jxn, int crossKind, Car* car, int fromTrack, int toTrack);
     void SendJxnEventToScripts(Jxn* jxn);
     int FindNextSwitchOfSelectedTrain();
+    // The next junction where the route can branch ahead of the train's
+    // front car, moving or not; -1 when none.
+    int FindNextSwitchAhead(const Train& train);
 
     // --- the layout element
     // Fills out as the "layout" element; the document appends its own sections.

@@ -335,12 +335,7 @@ void CKZMView::ThrowNextJxn()
     if (services.IsJxnPaneVisible()) {
         jxn = services.GetJxnPaneJunction();
     } else if (Train* train = layout->GetTrains().GetSelectedTrain()) {
-        if (const Car* front = train->GetCar(train->GetFrontCarIndex())) {
-            TrkPos probe = front->GetPos();
-            if (!probe.GetTracks())
-                probe.SetTracks(&layout->GetTracks());
-            jxn = probe.FindNextSwitch();
-        }
+        jxn = layout->FindNextSwitchAhead(*train);
     }
     if (jxn >= 0)
         ThrowJunction(jxn, false, -1, false);
