@@ -334,3 +334,24 @@ TEST_F(ViewDropTest, AddingAMissingKindSaysSoAndStartsNoTrain)
     EXPECT_EQ(train->GetCar(0)->GetTrackNumber(), 2);
     EXPECT_EQ(GetLastCarType().typeIndex, train->GetCar(0)->GetTypeIndex());
 }
+
+TEST_F(ViewDropTest, MessageAddCarLikeGoesToTheSelectedTrain)
+{
+    Train* train = TwoCars();
+    layout->GetTrains().SelectTrain(train);
+    GetCurrentTool().hoverNumber = -1;
+    Car like;
+    int index = -1;
+    CartypeEx* hopper = ParseCartypeDragText("CB$Fake|Hopper", FindDragCollection, index);
+    ASSERT_NE(hopper, nullptr);
+    like.SetCollectionAndType(hopper->GetCollection(), index);
+    wxCommandEvent message(VM_EVT_ADD_CAR_LIKE, WM_ADD_CAR_LIKE);
+    message.SetClientData(&like);
+    view->ProcessEvent(message);
+    ASSERT_EQ(train->GetCarCount(), 3);
+    EXPECT_EQ(layout->GetTrains().GetCount(), 1);
+    int hoppers = 0;
+    for (const Car& car : train->GetCars())
+        hoppers += car.GetLinkedTypeName() == "Hopper";
+    EXPECT_EQ(hoppers, 1);
+}

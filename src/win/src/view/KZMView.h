@@ -262,7 +262,8 @@ private:
     bool TryBefore(wxEvent& event) override;
     bool RunDropCommand(int id);
     bool UpdateDropCommand(wxUpdateUIEvent& event);
-    void InstallDropTarget();
+    // The drop target and message 501.
+    void SetUpDropHandling();
     // The car-type part of OnDragOver.
     int CarTypeDragOver(const CString& text, int keyState, const wxPoint& point);
     void MarkTrainsChanged();

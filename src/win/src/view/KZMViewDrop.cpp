@@ -198,7 +198,7 @@ CarCollectionEx* FindDragCollection(const CString& name)
     return GetCarCollection(n);
 }
 
-void CKZMView::InstallDropTarget()
+void CKZMView::SetUpDropHandling()
 {
     if (ZoomCanvas* canvas = GetCanvas())
         canvas->SetDropTarget(new ViewDropTarget(canvas));
@@ -532,7 +532,8 @@ void CKZMView::AddCarAtPoint(int commandId, Car* model)
         if (!(n >= 0 && (k == 1 || k == kHitKindTrack) && tracks.FindTrack(n))) {
             newTrain = false;
             if (model) {
-                doc->AddCarToTrain(model->GetCollection(), model->GetTypeIndex(), true);
+                if (doc->AddCarToTrain(model->GetCollection(), model->GetTypeIndex(), true) >= 0)
+                    GetLastCarType() = {model->GetCollection(), model->GetTypeIndex()};
             } else {
                 // The document's own handler of the car commands.
                 wxCommandEvent event(wxEVT_MENU, commandId);
