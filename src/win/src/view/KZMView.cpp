@@ -138,6 +138,7 @@ bool CKZMView::OnCreate(wxDocument* doc, long flags)
                                     wxDefaultPosition, wxSize(800, 560));
     m_modeless = std::make_unique<ModelessMgr>(frame);
     ZoomCanvas* canvas = CreateCanvas(frame);
+    SetUpDropHandling();
     // The first zoom is measured on the window's size before it is laid out.
     canvas->SetSize(frame->GetClientSize());
     SetFrame(frame);

@@ -16,9 +16,12 @@
 #include "foundation/WindowPlacement.h"
 #include "scenery/Hiliter.h"
 #include "view/DisplayFlags.h"
+#include "view/KZMViewDrop.h"
 #include "view/PlateHost.h"
 #include "view/ZoomView.h"
 
+class Car;
+class CartypeEx;
 class CDragTaskEx;
 class CKZMDoc;
 class CPlateSys;
@@ -27,6 +30,7 @@ class ModelessMgr;
 class TrkPos;
 class Train;
 class Turntable;
+class wxDataObject;
 class wxTimer;
 
 // The view's own commands.
@@ -217,6 +221,28 @@ public:
     void SetDragOverlay(CDragTaskEx* task) { m_dragOverlay = task; }
     CDragTaskEx* GetDragOverlay() const { return m_dragOverlay; }
 
+    // --- car types and loads dropped on the view (KZMViewDrop.cpp)
+    // A drag comes in: the load target is forgotten. No drop effect.
+    int OnDragEnter();
+    // The drop kind for a car type, 1 over a car that takes the load, else
+    // 0; the point is a client pixel, keyState the MK_ flags.
+    int OnDragOver(const CString& text, int keyState, const wxPoint& point);
+    // True when the drop was used.
+    bool OnDrop(const CString& text, const wxPoint& point);
+    static CString GetDataObjectText(const wxDataObject& data);
+    bool CarSwapAllowed(Car* car, const CString& dropText);
+    // Asks, then swaps; true when done or declined after asking.
+    bool ReplaceCarType(CartypeEx* type, Car* car);
+    // Every car whose code matches the dropped-on car's takes the type.
+    void ReplaceAllCarTypes(CartypeEx* type);
+    // A car of the command's kind (or like the car) at the last point: into
+    // the selected train, or a new train on the track under it.
+    void AddCarAtPoint(int commandId, Car* car);
+    // The selected train onto the hovered track at the last point.
+    void PlaceTrainAtPoint();
+    const CarDropState& GetDropState() const { return m_drop; }
+    const CString& GetDropText() const { return m_dropText; }
+
     // --- PlateHost
     ViewMapping GetMapping() const override { return CZoomView::GetMapping(); }
     wxSize GetClientSize() const override { return GetClientPixels(); }
@@ -232,6 +258,15 @@ private:
     // The turning table stops: the timer goes, the scripts and the recorder hear of it.
     void EndRotation(bool refresh);
     void OnMenuCommand(wxCommandEvent& event);
+    // The drop family's commands ahead of the document's handlers.
+    bool TryBefore(wxEvent& event) override;
+    bool RunDropCommand(int id);
+    bool UpdateDropCommand(wxUpdateUIEvent& event);
+    // The drop target and message 501.
+    void SetUpDropHandling();
+    // The car-type part of OnDragOver.
+    int CarTypeDragOver(const CString& text, int keyState, const wxPoint& point);
+    void MarkTrainsChanged();
     void OnPaint();
     void OnSize(wxSizeEvent& event);
     void OnMouse(wxMouseEvent& event);
@@ -275,6 +310,8 @@ private:
     double m_lastPaintUnits = 0.0;
     CDragTaskEx* m_dragOverlay = nullptr;
     std::unique_ptr<wxTimer> m_tableTimer;
+    CarDropState m_drop;
+    CString m_dropText;
 
     wxDECLARE_DYNAMIC_CLASS(CKZMView);
     wxDECLARE_EVENT_TABLE();

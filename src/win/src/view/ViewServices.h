@@ -65,6 +65,8 @@ public:
     // A tool changed the selected car: the chooser sheet, the document's
     // selection and the control panels follow.
     virtual void OnSelectedCarChanged(CKZMView& /*view*/) {}
+    // The modal car swap options (what the swap commands match).
+    virtual void ShowCarReplaceOptions(CKZMView& /*view*/) {}
 };
 
 // The registered services, else the do-nothing default.

@@ -282,6 +282,8 @@ protected:
     CPoint m_lastCarDragPoint;
 
 private:
+    // The view's drop test finds cars as a click does.
+    friend class CKZMView;
     ToolKind m_kind;
 };
 
