@@ -440,20 +440,14 @@ TEST_F(CarCommandsTest, CarBarAndChooserFollowTheSelectedCar)
     Command(32984);
     EXPECT_EQ(windows.chooser, "Fake|" + added->GetCarTypeName());
 
-    // The bar's right-clicked car: its type's sheet, and a copy through
-    // the view's add-car step once there is one.
+    // The bar's right-clicked car: its type's sheet, and a copy of it
+    // added through the view's add-car step.
     windows.barCar = doc->GetSelectedCar();
     Command(33485);
     EXPECT_EQ(windows.sheet, "Fake|0");
-    static Car* handed = nullptr;
+    const int before = doc->GetSelectedTrain()->GetCarCount();
     Command(33498);
-    const AddCarAtPointHook before =
-        SetAddCarAtPointHook([](CKZMView&, int command, Car* car) {
-            handed = command == 0 ? car : nullptr;
-        });
-    Command(33498);
-    SetAddCarAtPointHook(before);
-    EXPECT_EQ(handed, windows.barCar);
+    EXPECT_EQ(doc->GetSelectedTrain()->GetCarCount(), before + 1);
 }
 
 // The enabling rules without a selected car, and with the loaded hopper 63

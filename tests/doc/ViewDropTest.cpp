@@ -8,6 +8,7 @@
 
 #include <wx/menu.h>
 
+#include "doc/CarCommands.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "track/TrackFixtures.h"

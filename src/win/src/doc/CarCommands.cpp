@@ -81,8 +81,6 @@ CarCommandServices& Services()
     return Slot().Get();
 }
 
-AddCarAtPointHook g_addCarAtPoint = nullptr;
-
 LastCarType& LastType()
 {
     static LastCarType last;
@@ -175,8 +173,8 @@ void OnBarAddCar(CKZMDoc& doc, int)
 {
     Car* car = Services().GetCarBarSelectedCar();
     CKZMView* view = doc.GetFirstView();
-    if (car && view && g_addCarAtPoint)
-        g_addCarAtPoint(*view, 0, car);
+    if (car && view)
+        view->AddCarAtPoint(0, car);
 }
 
 void RunSheetOnType(CKZMDoc& doc, CarCollectionEx* collection, int index)
@@ -568,11 +566,6 @@ const LastCarType& GetLastCarType()
 void SetLastCarType(const CString& collection, int typeIndex)
 {
     LastType() = {collection, typeIndex};
-}
-
-AddCarAtPointHook SetAddCarAtPointHook(AddCarAtPointHook hook)
-{
-    return std::exchange(g_addCarAtPoint, hook);
 }
 
 CString NormalizeLoadName(const CString& name)

@@ -62,12 +62,6 @@ struct LastCarType {
 const LastCarType& GetLastCarType();
 void SetLastCarType(const CString& collection, int typeIndex);
 
-// The view's step that adds a copy of the car at its uncoupling pin (the
-// car bar's "Add Car"). Until the view offers it nothing is added.
-using AddCarAtPointHook = void (*)(CKZMView& view, int command, Car* car);
-// Answers the hook replaced (null for none).
-AddCarAtPointHook SetAddCarAtPointHook(AddCarAtPointHook hook);
-
 // A load name as cars keep it: trimmed, with "MT" for every spelling of
 // the empty load (the old "NT" included).
 CString NormalizeLoadName(const CString& name);

@@ -19,6 +19,7 @@
 
 #include "MessageBox.h"
 #include "app/FrameIds.h"
+#include "doc/CarCommands.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
@@ -45,6 +46,13 @@
 wxDEFINE_EVENT(VM_EVT_ADD_CAR_LIKE, wxCommandEvent);
 
 namespace {
+
+// The last type is kept by collection name (see CarCommands.h).
+void RememberCarType(const CarCollectionEx* coll, int typeIndex)
+{
+    if (coll)
+        SetLastCarType(coll->name, typeIndex);
+}
 
 constexpr int kRefreshCommand = 174;
 // The car report hears of swapped car types as this change.
@@ -177,12 +185,6 @@ Car* CarDropState::FindCar(Layout& layout) const
 {
     Train* found = FindTrain(layout);
     return found ? found->GetCar(found->FindCarIndexById(carNumber)) : nullptr;
-}
-
-LastCarType& GetLastCarType()
-{
-    static LastCarType last;
-    return last;
 }
 
 DropMenuChooser SetDropMenuChooser(DropMenuChooser chooser)
@@ -533,7 +535,7 @@ void CKZMView::AddCarAtPoint(int commandId, Car* model)
             newTrain = false;
             if (model) {
                 if (doc->AddCarToTrain(model->GetCollection(), model->GetTypeIndex(), true) >= 0)
-                    GetLastCarType() = {model->GetCollection(), model->GetTypeIndex()};
+                    RememberCarType(model->GetCollection(), model->GetTypeIndex());
             } else {
                 // The document's own handler of the car commands.
                 wxCommandEvent event(wxEVT_MENU, commandId);
@@ -550,7 +552,9 @@ void CKZMView::AddCarAtPoint(int commandId, Car* model)
         coll = model->GetCollection();
         typeIndex = model->GetTypeIndex();
     } else if (commandId == ID_ADD_LAST_CAR_TYPE) {
-        coll = GetLastCarType().collection;
+        // Kept by name: the collection may have gone since.
+        CString name = GetLastCarType().collection;
+        coll = name.IsEmpty() ? nullptr : GetCarCollection(name);
         typeIndex = GetLastCarType().typeIndex;
     } else if (commandId >= ID_ADD_CAR_FIRST && commandId <= ID_ADD_CAR_LAST) {
         CString name = ActiveDefaultCollName;
@@ -582,7 +586,7 @@ void CKZMView::AddCarAtPoint(int commandId, Car* model)
         AfxMessageBox(failure.c_str());
         return;
     }
-    GetLastCarType() = {coll, typeIndex};
+    RememberCarType(coll, typeIndex);
     train->SetSelectedCar(0, true);
     if (Car* first = train->GetCar(0); first && havePos)
         first->SetPosition(pos, true);

@@ -78,13 +78,6 @@ struct CarDropState {
     Car* FindCar(Layout& layout) const;
 };
 
-// The car type the program last added: a collection and a type index.
-struct LastCarType {
-    CarCollectionEx* collection = nullptr;
-    int typeIndex = -1;
-};
-LastCarType& GetLastCarType();
-
 // Shows the popup at the client point and answers the chosen id (0 for
 // none); tests answer in its place.
 using DropMenuChooser = std::function<int(wxWindow& window, wxMenu& menu, const wxPoint& at)>;
