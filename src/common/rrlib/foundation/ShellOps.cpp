@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/FileRefs.h"

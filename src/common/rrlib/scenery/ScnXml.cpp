@@ -2,6 +2,8 @@
 // elements of a layout and of scenery files.
 #include <charconv>
 
+#include <wx/image.h>
+
 #include "foundation/QXElement.h"
 #include "foundation/ReadChecks.h"
 #include "foundation/StringHelpers.h"

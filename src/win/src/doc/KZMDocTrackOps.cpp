@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <wx/app.h>
 #include <wx/utils.h>
 
 #include "doc/DocCommands.h"

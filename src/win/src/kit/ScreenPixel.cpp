@@ -3,6 +3,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 // Xlib's macros (None, Bool, Status ...) clash with wx names: include last.
 #include <X11/Xlib.h>
