@@ -32,6 +32,7 @@
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
+#include "doc/LayoutCommands.h"
 #include "track/Layout.h"
 #include "view/KZMView.h"
 #include "kit/WxClipboard.h"
@@ -81,6 +82,7 @@ public:
     }
     void PostMainCommand(int commandId) override { m_app.PostMainCommand(commandId); }
     void SendMainCommand(int commandId) override { m_app.SendMainCommand(commandId); }
+    void ShowModuleManager(CKZMDoc& doc) override { RunModuleManager(doc); }
 
 private:
     CKZMApp& m_app;

@@ -153,7 +153,7 @@ void BindDocCommands(CKZMDoc& doc)
     std::set<std::pair<int, bool>> bound;
     for (const DocCommandList* list :
          {&EditCommands(), &TrackCommands(), &SceneryCommands(), &TrainCommands(), &CarCommands(),
-          &RunCommands(), &UpdateOnlyCommands()}) {
+          &RunCommands(), &LayoutCommands(), &UpdateOnlyCommands()}) {
         for (const DocCommand& entry : *list) {
             DocCommand once = entry;
             if (once.run && !bound.insert({entry.first, true}).second)

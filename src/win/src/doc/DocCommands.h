@@ -42,6 +42,7 @@ const DocCommandList& SceneryCommands(); // SceneryCommands.cpp
 const DocCommandList& TrainCommands();   // TrainCommands.cpp
 const DocCommandList& CarCommands();     // CarCommands.cpp
 const DocCommandList& RunCommands();     // RunCommands.cpp
+const DocCommandList& LayoutCommands();  // LayoutCommands.cpp
 // The ids whose rule alone the document gives (DocCommands.cpp).
 const DocCommandList& UpdateOnlyCommands();
 
