@@ -10,9 +10,11 @@
 #include "doc/DocTestFixture.h"
 #include "doc/SceneryCommandServices.h"
 #include "doc/SceneryCommands.h"
+#include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObjList.h"
+#include "track/TrackFixtures.h"
 #include "track/Tracks.h"
 #include "undo/ScnSelTasks.h"
 #include "undo/TaskMgr.h"
@@ -444,11 +446,13 @@ TEST_F(SceneryCommandsTest, WindowsOfOtherPartsAreReachedThroughTheServices)
     // Video: only for a video fill, over the object less its frame.
     EXPECT_FALSE(Update(ID_PLAY_VIDEO).enabled);
     EXPECT_FALSE(Update(ID_STOP_VIDEO).enabled);
-    clicked->SetFillPicture("/films/train01.wmv");
+    const CString film = (dir.Path() / "train01.wmv").string().c_str();
+    WriteAll(film.str(), "film");
+    clicked->SetFillPicture(film);
     ASSERT_TRUE(clicked->HasVideoFill());
     EXPECT_TRUE(Update(ID_PLAY_VIDEO).enabled);
     Run(ID_PLAY_VIDEO);
-    EXPECT_EQ(windows.videoPath, "/films/train01.wmv");
+    EXPECT_EQ(windows.videoPath, FindExistingPath(film));
     CRect bounds;
     clicked->GetBounds(bounds);
     bounds.DeflateRect(4, 3, 4, 3);
@@ -458,6 +462,52 @@ TEST_F(SceneryCommandsTest, WindowsOfOtherPartsAreReachedThroughTheServices)
     EXPECT_TRUE(Update(ID_STOP_VIDEO).enabled);
     Run(ID_STOP_VIDEO);
     EXPECT_FALSE(windows.playing);
+}
+
+} // namespace
+
+namespace {
+
+// The desktop's player alone, as the program has it without a video window.
+struct DesktopPlayer : SceneryCommandServices {
+    DesktopPlayer() : previous(SetSceneryCommandServices(this)) {}
+    ~DesktopPlayer() override { SetSceneryCommandServices(previous); }
+    bool OpenVideoInPlayer(const CString& path) override
+    {
+        opened.push_back(path);
+        return true;
+    }
+    std::vector<CString> opened;
+    SceneryCommandServices* previous;
+};
+
+// Both video commands hand the desktop's player the film's full path, a
+// shipped film's name found under the Scenery folder; a film that is not
+// there opens nothing.
+TEST_F(SceneryCommandsTest, VideosOpenInTheDesktopsPlayerByTheirFullPath)
+{
+    DesktopPlayer player;
+    SettingGuard data{SettingNo::DataDirectory6};
+    GetSettings()[SettingNo::DataDirectory6].value = dir.Path().string().c_str();
+    fs::create_directories(dir.Path() / "Scenery");
+    const CString film = (dir.Path() / "Scenery" / "train07.wmv").string().c_str();
+    WriteAll(film.str(), "film");
+    ScnObj* screen = Rect(CRect(0, 0, 100, 100));
+    screen->SetFillPicture("train07.wmv");
+    Context(screen, CPoint(50, 50));
+    ASSERT_TRUE(Update(ID_PLAY_VIDEO_EXTERNAL).enabled);
+
+    Run(ID_PLAY_VIDEO_EXTERNAL);
+    Run(ID_PLAY_VIDEO);
+    ASSERT_EQ(player.opened.size(), 2u);
+    EXPECT_EQ(player.opened[0], FindExistingPath(film));
+    EXPECT_EQ(player.opened[1], player.opened[0]);
+    EXPECT_FALSE(Update(ID_STOP_VIDEO).enabled);
+
+    screen->SetFillPicture("missing.wmv");
+    Run(ID_PLAY_VIDEO_EXTERNAL);
+    Run(ID_PLAY_VIDEO);
+    EXPECT_EQ(player.opened.size(), 2u);
 }
 
 } // namespace
