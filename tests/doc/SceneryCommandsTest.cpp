@@ -14,6 +14,7 @@
 #include "foundation/Settings.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObjList.h"
+#include "scenery/ScnObjStyle.h"
 #include "track/TrackFixtures.h"
 #include "track/Tracks.h"
 #include "undo/ScnSelTasks.h"
@@ -328,6 +329,45 @@ TEST_F(SceneryCommandsTest, SmoothThisVertexTogglesAndShowsItsMark)
     EXPECT_TRUE(IsVertexSmoothed(*line, 1));
     Run(ID_UNSMOOTH_ALL);
     EXPECT_TRUE(line->GetSmooth().empty());
+}
+
+// Use As Default is offered only while a selected object's style is not
+// the default yet; its undo gives the old default back.
+TEST_F(SceneryCommandsTest, UseAsDefaultIsOfferedUntilTheSelectionIsTheDefault)
+{
+    ScnObjStyle& defaults = GetDefaultScnStyle(false);
+    const ScnObjStyle kept = defaults;
+    ScnObj* obj = Rect(CRect(0, 0, 100, 100));
+    obj->GetStyle() = defaults;
+    obj->GetStyle().fill.kind = PAINT_SOLID;
+    obj->GetStyle().fill.color = RGB(1, 2, 3);
+    Context(obj, CPoint(50, 50));
+    EXPECT_FALSE(Update(ID_SCN_STYLE_AS_DEFAULT).enabled) << "nothing selected";
+    obj->Select();
+    ASSERT_TRUE(Update(ID_SCN_STYLE_AS_DEFAULT).enabled);
+    Run(ID_SCN_STYLE_AS_DEFAULT);
+    EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Use As Default Scenery Style");
+    EXPECT_EQ(GetDefaultScnStyle(false).fill.color, RGB(1, 2, 3));
+    EXPECT_FALSE(Update(ID_SCN_STYLE_AS_DEFAULT).enabled);
+    ASSERT_TRUE(doc->UndoTask());
+    EXPECT_EQ(GetDefaultScnStyle(false).fill.color, kept.fill.color);
+    defaults = kept;
+}
+
+// A rectangle becomes a transfer table carrying it; undo takes the table away.
+TEST_F(SceneryCommandsTest, ConvertToTransferTableTakesRectanglesOnly)
+{
+    const int tables = tracks->GetCtrList().GetCount();
+    Context(Rect(CRect(0, 0, 400, 200), SCN_ELLIPSE));
+    EXPECT_FALSE(Update(ID_CONVERT_TO_XFERTABLE).enabled);
+    ScnObj* rect = Rect(CRect(500, 0, 900, 200));
+    Context(rect);
+    ASSERT_TRUE(Update(ID_CONVERT_TO_XFERTABLE).enabled);
+    Run(ID_CONVERT_TO_XFERTABLE);
+    EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Convert to Transfer Table");
+    EXPECT_EQ(tracks->GetCtrList().GetCount(), tables + 1);
+    ASSERT_TRUE(doc->UndoTask());
+    EXPECT_EQ(tracks->GetCtrList().GetCount(), tables);
 }
 
 TEST_F(SceneryCommandsTest, CopiedStylePastesOntoTheClickedObject)
