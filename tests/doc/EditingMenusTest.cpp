@@ -6,7 +6,6 @@
 // pixels.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 
 #include <wx/menu.h>
@@ -15,11 +14,11 @@
 #include "doc/ViewTestFixture.h"
 #include "doc/UndoCommands.h"
 #include "foundation/Settings.h"
-#include "kit/ScreenPixel.h"
 #include "scenery/ScnObj.h"
 #include "scenery/ScnObjList.h"
 #include "scenery/ScnObjStyle.h"
 #include "track/Jxn.h"
+#include "track/TrackFixtures.h"
 #include "track/Tracks.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
@@ -30,17 +29,7 @@ using namespace doctest;
 
 namespace {
 
-int DifferingPixels(const wxImage& a, const wxImage& b)
-{
-    if (a.GetSize() != b.GetSize())
-        return -1;
-    int n = 0;
-    const unsigned char* p = a.GetData();
-    const unsigned char* q = b.GetData();
-    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
-        n += std::memcmp(p, q, 3) != 0;
-    return n;
-}
+using uitest::DifferingPixels;
 
 class EditingMenusTest : public ViewTest {
 protected:
@@ -252,6 +241,32 @@ TEST_F(EditingMenusTest, TrackMenuTurnsTheSelectionAndEditMenuUndoesIt)
         EXPECT_EQ(RedoLabel(), wxString::Format("Redo %s\tCtrl+Y", row.undo));
         EXPECT_LT(DifferingPixels(shown, Shot()), 50);
     }
+}
+
+// The switch modes are toggled as text from the Track menu, whose items
+// show their check marks; Show Traversed is never offered.
+TEST_F(EditingMenusTest, TrackMenuTogglesTheSwitchModes)
+{
+    for (int n : {SettingNo::AutoOpenMode, SettingNo::BarrelThruMode, SettingNo::RandomSwitch}) {
+        const char* item = n == SettingNo::AutoOpenMode     ? "Auto-Open"
+                           : n == SettingNo::BarrelThruMode ? "Barrel Through"
+                                                            : "Random Switch";
+        SCOPED_TRACE(item);
+        SettingGuard kept(n);
+        GetSettings()[n].value = "yes";
+        ASSERT_NE(Item("Track", item), nullptr);
+        EXPECT_FALSE(Item("Track", item)->IsChecked());
+        ASSERT_TRUE(Choose("Track", item));
+        EXPECT_EQ(GetSettings()[n].value, "1");
+        EXPECT_TRUE(Item("Track", item)->IsChecked());
+        ASSERT_TRUE(Choose("Track", item));
+        EXPECT_EQ(GetSettings()[n].value, "0");
+        EXPECT_FALSE(Item("Track", item)->IsChecked());
+    }
+    SettingGuard traversed(SettingNo::RecolorIfTraversed);
+    GetSettings()[SettingNo::RecolorIfTraversed].value = "1";
+    EXPECT_FALSE(Enabled("Track", "Show Traversed"));
+    EXPECT_TRUE(Item("Track", "Show Traversed")->IsChecked());
 }
 
 } // namespace
