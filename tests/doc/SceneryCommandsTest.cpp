@@ -1,5 +1,5 @@
 // The document's scenery commands driven as menu commands through the
-// document's own event handling, with the scenery tool current and the
+// main window to the active layout, with the scenery tool current and the
 // object of a right click as the context: what each enables, what it
 // changes, and what Undo gives back.
 #include <gtest/gtest.h>
@@ -74,12 +74,10 @@ protected:
         doc->GetFirstView()->contextPoint = at;
         doc->GetFirstView()->contextSegment = segment;
     }
-    void Run(int id)
-    {
-        RunCommand(*doc, id);
-        Pump();
-    }
-    CommandUi Update(int id) { return UpdateCommand(*doc, id); }
+    // As the menu item sends it: through the main window to the active layout.
+    void Run(int id) { FrameCommand(id); }
+    CommandUi Update(int id) { return UpdateCommand(Frame(), UiIdForCommand(id)); }
+    static CMainFrame& Frame() { return *GetKZMApp()->MainFrame(); }
     int PolygonCount()
     {
         int n = 0;
