@@ -9,6 +9,8 @@
 
 #include "doc/DocCommands.h"
 #include "doc/ViewTestFixture.h"
+#include "track/RRObjList.h"
+#include "track/Tracks.h"
 #include "view/DisplayFlags.h"
 
 using namespace doctest;
@@ -104,4 +106,26 @@ TEST_F(CommandRoutingTest, TrackRevealIsUndoneOnce)
     doc.BeginTrackReveal();
     doc.EndTrackReveal();
     EXPECT_TRUE(view->displayFlags & VF_TRACK_LINES);
+}
+
+// A highlight replaces the ones before it; a number no track has, or -1,
+// clears them all and finds nothing.
+TEST_F(CommandRoutingTest, HighlightObjectClearsTheOthersFirst)
+{
+    CKZMView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    CKZMDoc& doc = *view->GetKZMDoc();
+    RRObjList& list = doc.GetLayout().GetTracks().GetTrackList();
+    RRObj* first = list.GetObjAt(0);
+    RRObj* second = list.GetObjAt(1);
+    ASSERT_TRUE(doc.AddHighlight(true, first->id, false, false));
+    ASSERT_TRUE(doc.HighlightObject(true, second->id, false, false));
+    EXPECT_FALSE(first->HasFlags(RRF_HILITE));
+    EXPECT_TRUE(second->HasFlags(RRF_HILITE));
+    for (int missing : {99999, -1}) {
+        ASSERT_TRUE(doc.AddHighlight(true, first->id, false, false));
+        EXPECT_FALSE(doc.HighlightObject(true, missing, false, false)) << missing;
+        EXPECT_FALSE(first->HasFlags(RRF_HILITE)) << missing;
+        EXPECT_FALSE(second->HasFlags(RRF_HILITE)) << missing;
+    }
 }

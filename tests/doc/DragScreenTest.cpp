@@ -3,7 +3,6 @@
 // the drag ends the window's pixels are those from before, without a trace.
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "doc/KZMDoc.h"
 #include "doc/MoveTasks.h"
@@ -22,17 +21,7 @@ using namespace doctest;
 
 namespace {
 
-int DifferingPixels(const wxImage& a, const wxImage& b)
-{
-    if (a.GetSize() != b.GetSize())
-        return -1;
-    int n = 0;
-    const unsigned char* p = a.GetData();
-    const unsigned char* q = b.GetData();
-    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
-        n += std::memcmp(p, q, 3) != 0;
-    return n;
-}
+using uitest::DifferingPixels;
 
 // The view in a 640×400 window, painted through its cache once.
 bool ShowAtSmallSize(CKZMView& view)

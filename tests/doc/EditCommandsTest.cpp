@@ -10,6 +10,8 @@
 #include "app/MainFrame.h"
 #include "doc/DocCommands.h"
 #include "doc/DocTestFixture.h"
+#include "doc/RunCommands.h"
+#include "doc/TrainOpsServices.h"
 #include "script/JxnAction.h"
 #include "script/JxnActionList.h"
 #include "scenery/ScnObj.h"
@@ -33,6 +35,8 @@ enum : int {
     kSelectAll = 32823,
     kPasteHere = 32922,
     kCopyCar = 32917,
+    kCutTrain = 32916,
+    kCopyTrain = 32918,
     kDeleteCar = 178,
     kDeleteTrain = 206,
 };
@@ -341,4 +345,60 @@ TEST_F(EditCommandsTest, DeletingALoneJunctionAsksAboutTheTrainsOnItsTracks)
     EXPECT_EQ(boxes.Shown()[0].caption, "Delete Cars Warning");
     EXPECT_NE(layout.GetTracks().FindTrack(track->id), nullptr);
     EXPECT_EQ(doc->GetTaskMgr().GetCount(), 0);
+}
+
+// What the train panels, the train tree and the main window are told.
+struct TrainWindows : TrainOpsServices, RunCommandServices {
+    TrainWindows() : m_prevOps(SetTrainOpsServices(this)), m_prevRun(SetRunCommandServices(this)) {}
+    ~TrainWindows() override
+    {
+        SetTrainOpsServices(m_prevOps);
+        SetRunCommandServices(m_prevRun);
+    }
+    void MarkTrainTreeDirty(bool rebuild) override { rebuilds += rebuild; }
+    void SetPanelsTrain(Train* train) override { panelsTrain = train; }
+    void NotifyMainWindowSelection() override { ++selectionChanges; }
+    int rebuilds = 0;
+    int selectionChanges = 0;
+    Train* panelsTrain = nullptr;
+    TrainOpsServices* m_prevOps;
+    RunCommandServices* m_prevRun;
+};
+
+// A cut train pastes back as a new one and the selection change is told;
+// deleting a car rebuilds the train tree and gives the panels the train.
+TEST_F(EditCommandsTest, TrainClipboardTellsTheTrainWindows)
+{
+    CKZMDoc* doc = OpenActive("Trains");
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    TrainWindows windows;
+    Train* train = AddTrainOfCars(layout, 50, {51, 52}, TrackAt(*doc, 1)->id, 500);
+    layout.GetTrains().SelectTrain(train);
+
+    Command(kCutTrain);
+    EXPECT_EQ(layout.GetTrains().GetCount(), 0);
+    EXPECT_EQ(ClipCount(RRT_TRN), 1);
+    EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Delete Train");
+    EXPECT_EQ(windows.rebuilds, 1);
+
+    Command(kPaste);
+    ASSERT_EQ(layout.GetTrains().GetCount(), 1);
+    EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Paste New Train");
+    EXPECT_GE(windows.selectionChanges, 1);
+
+    // Copy Train keeps the layout as it is.
+    Train* pasted = layout.GetTrains().GetTrainAt(0);
+    layout.GetTrains().SelectTrain(pasted);
+    Command(kCopyTrain);
+    EXPECT_EQ(layout.GetTrains().GetCount(), 1);
+    EXPECT_EQ(ClipCount(RRT_TRN), 1);
+
+    pasted->SetSelectedCar(0, true);
+    windows.rebuilds = 0;
+    Command(kDeleteCar);
+    EXPECT_EQ(pasted->GetCarCount(), 1);
+    EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Delete Car");
+    EXPECT_EQ(windows.rebuilds, 1);
+    EXPECT_EQ(windows.panelsTrain, pasted);
 }

@@ -1,5 +1,5 @@
 // The document's scenery commands driven as menu commands through the
-// document's own event handling, with the scenery tool current and the
+// main window to the active layout, with the scenery tool current and the
 // object of a right click as the context: what each enables, what it
 // changes, and what Undo gives back.
 #include <gtest/gtest.h>
@@ -10,9 +10,12 @@
 #include "doc/DocTestFixture.h"
 #include "doc/SceneryCommandServices.h"
 #include "doc/SceneryCommands.h"
+#include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObjList.h"
+#include "scenery/ScnObjStyle.h"
+#include "track/TrackFixtures.h"
 #include "track/Tracks.h"
 #include "undo/ScnSelTasks.h"
 #include "undo/TaskMgr.h"
@@ -71,12 +74,10 @@ protected:
         doc->GetFirstView()->contextPoint = at;
         doc->GetFirstView()->contextSegment = segment;
     }
-    void Run(int id)
-    {
-        RunCommand(*doc, id);
-        Pump();
-    }
-    CommandUi Update(int id) { return UpdateCommand(*doc, id); }
+    // As the menu item sends it: through the main window to the active layout.
+    void Run(int id) { FrameCommand(id); }
+    CommandUi Update(int id) { return UpdateCommand(Frame(), UiIdForCommand(id)); }
+    static CMainFrame& Frame() { return *GetKZMApp()->MainFrame(); }
     int PolygonCount()
     {
         int n = 0;
@@ -328,6 +329,45 @@ TEST_F(SceneryCommandsTest, SmoothThisVertexTogglesAndShowsItsMark)
     EXPECT_TRUE(line->GetSmooth().empty());
 }
 
+// Use As Default is offered only while a selected object's style is not
+// the default yet; its undo gives the old default back.
+TEST_F(SceneryCommandsTest, UseAsDefaultIsOfferedUntilTheSelectionIsTheDefault)
+{
+    ScnObjStyle& defaults = GetDefaultScnStyle(false);
+    const ScnObjStyle kept = defaults;
+    ScnObj* obj = Rect(CRect(0, 0, 100, 100));
+    obj->GetStyle() = defaults;
+    obj->GetStyle().fill.kind = PAINT_SOLID;
+    obj->GetStyle().fill.color = RGB(1, 2, 3);
+    Context(obj, CPoint(50, 50));
+    EXPECT_FALSE(Update(ID_SCN_STYLE_AS_DEFAULT).enabled) << "nothing selected";
+    obj->Select();
+    ASSERT_TRUE(Update(ID_SCN_STYLE_AS_DEFAULT).enabled);
+    Run(ID_SCN_STYLE_AS_DEFAULT);
+    EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Use As Default Scenery Style");
+    EXPECT_EQ(GetDefaultScnStyle(false).fill.color, RGB(1, 2, 3));
+    EXPECT_FALSE(Update(ID_SCN_STYLE_AS_DEFAULT).enabled);
+    ASSERT_TRUE(doc->UndoTask());
+    EXPECT_EQ(GetDefaultScnStyle(false).fill.color, kept.fill.color);
+    defaults = kept;
+}
+
+// A rectangle becomes a transfer table carrying it; undo takes the table away.
+TEST_F(SceneryCommandsTest, ConvertToTransferTableTakesRectanglesOnly)
+{
+    const int tables = tracks->GetCtrList().GetCount();
+    Context(Rect(CRect(0, 0, 400, 200), SCN_ELLIPSE));
+    EXPECT_FALSE(Update(ID_CONVERT_TO_XFERTABLE).enabled);
+    ScnObj* rect = Rect(CRect(500, 0, 900, 200));
+    Context(rect);
+    ASSERT_TRUE(Update(ID_CONVERT_TO_XFERTABLE).enabled);
+    Run(ID_CONVERT_TO_XFERTABLE);
+    EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Convert to Transfer Table");
+    EXPECT_EQ(tracks->GetCtrList().GetCount(), tables + 1);
+    ASSERT_TRUE(doc->UndoTask());
+    EXPECT_EQ(tracks->GetCtrList().GetCount(), tables);
+}
+
 TEST_F(SceneryCommandsTest, CopiedStylePastesOntoTheClickedObject)
 {
     ScnObj* source = Rect(CRect(0, 0, 100, 100));
@@ -444,11 +484,13 @@ TEST_F(SceneryCommandsTest, WindowsOfOtherPartsAreReachedThroughTheServices)
     // Video: only for a video fill, over the object less its frame.
     EXPECT_FALSE(Update(ID_PLAY_VIDEO).enabled);
     EXPECT_FALSE(Update(ID_STOP_VIDEO).enabled);
-    clicked->SetFillPicture("/films/train01.wmv");
+    const CString film = (dir.Path() / "train01.wmv").string().c_str();
+    WriteAll(film.str(), "film");
+    clicked->SetFillPicture(film);
     ASSERT_TRUE(clicked->HasVideoFill());
     EXPECT_TRUE(Update(ID_PLAY_VIDEO).enabled);
     Run(ID_PLAY_VIDEO);
-    EXPECT_EQ(windows.videoPath, "/films/train01.wmv");
+    EXPECT_EQ(windows.videoPath, FindExistingPath(film));
     CRect bounds;
     clicked->GetBounds(bounds);
     bounds.DeflateRect(4, 3, 4, 3);
@@ -458,6 +500,52 @@ TEST_F(SceneryCommandsTest, WindowsOfOtherPartsAreReachedThroughTheServices)
     EXPECT_TRUE(Update(ID_STOP_VIDEO).enabled);
     Run(ID_STOP_VIDEO);
     EXPECT_FALSE(windows.playing);
+}
+
+} // namespace
+
+namespace {
+
+// The desktop's player alone, as the program has it without a video window.
+struct DesktopPlayer : SceneryCommandServices {
+    DesktopPlayer() : previous(SetSceneryCommandServices(this)) {}
+    ~DesktopPlayer() override { SetSceneryCommandServices(previous); }
+    bool OpenVideoInPlayer(const CString& path) override
+    {
+        opened.push_back(path);
+        return true;
+    }
+    std::vector<CString> opened;
+    SceneryCommandServices* previous;
+};
+
+// Both video commands hand the desktop's player the film's full path, a
+// shipped film's name found under the Scenery folder; a film that is not
+// there opens nothing.
+TEST_F(SceneryCommandsTest, VideosOpenInTheDesktopsPlayerByTheirFullPath)
+{
+    DesktopPlayer player;
+    SettingGuard data{SettingNo::DataDirectory6};
+    GetSettings()[SettingNo::DataDirectory6].value = dir.Path().string().c_str();
+    fs::create_directories(dir.Path() / "Scenery");
+    const CString film = (dir.Path() / "Scenery" / "train07.wmv").string().c_str();
+    WriteAll(film.str(), "film");
+    ScnObj* screen = Rect(CRect(0, 0, 100, 100));
+    screen->SetFillPicture("train07.wmv");
+    Context(screen, CPoint(50, 50));
+    ASSERT_TRUE(Update(ID_PLAY_VIDEO_EXTERNAL).enabled);
+
+    Run(ID_PLAY_VIDEO_EXTERNAL);
+    Run(ID_PLAY_VIDEO);
+    ASSERT_EQ(player.opened.size(), 2u);
+    EXPECT_EQ(player.opened[0], FindExistingPath(film));
+    EXPECT_EQ(player.opened[1], player.opened[0]);
+    EXPECT_FALSE(Update(ID_STOP_VIDEO).enabled);
+
+    screen->SetFillPicture("missing.wmv");
+    Run(ID_PLAY_VIDEO_EXTERNAL);
+    Run(ID_PLAY_VIDEO);
+    EXPECT_EQ(player.opened.size(), 2u);
 }
 
 } // namespace

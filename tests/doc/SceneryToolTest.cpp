@@ -191,6 +191,14 @@ TEST_F(SceneryToolTest, MovedObjectsLandOnTheGridAndControlMovesACopy)
     a->Select();
     Click({150, 150}, MK_CONTROL);
     EXPECT_EQ(Count(), 2);
+
+    // The move goes back first, onto the original; then the copy goes.
+    EXPECT_EQ(Undo().GetUndoName(), "Move Scenery");
+    Undo().Undo(&doc->GetLayout());
+    EXPECT_EQ(Norm(Newest()->rect), CRect(110, 120, 210, 220));
+    EXPECT_EQ(Undo().GetUndoName(), "Paste Track/Scenery");
+    Undo().Undo(&doc->GetLayout());
+    EXPECT_EQ(Count(), 1);
 }
 
 TEST(SceneryGridSnap, RoundsTheSizeAndLeavesPointsWithoutAGrid)

@@ -3,6 +3,7 @@
 // toolkit's screen context gives stale pictures under Xvfb).
 #pragma once
 
+#include <cstring>
 #include <memory>
 
 #include <wx/app.h>
@@ -43,6 +44,19 @@ bool SettleUntil(Condition done, int milliseconds = 2000)
     for (int waited = 0; waited < milliseconds && !done(); waited += 50)
         Settle(50);
     return done();
+}
+
+// How many pixels of two pictures of one size differ; -1 when the sizes differ.
+inline int DifferingPixels(const wxImage& a, const wxImage& b)
+{
+    if (a.GetSize() != b.GetSize())
+        return -1;
+    int n = 0;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
+        n += std::memcmp(p, q, 3) != 0;
+    return n;
 }
 
 inline wxImage Shot(wxWindow& w)

@@ -213,6 +213,17 @@ void ScnObj::SetFillPicture(const CString& path)
     m_style.fill.tiled = false;
 }
 
+CString ScnObj::GetFillFilePath() const
+{
+    if (GetFillBitmap().IsEmpty())
+        return CString();
+    CString path = ToInternalSeparators(GetFillBitmap());
+    if (!IsAbsolutePath(path))
+        path = GetAppDataFolder() + "/Scenery/" + path;
+    path = FindExistingPath(path);
+    return path.IsEmpty() || IsFolder(path) ? CString() : path;
+}
+
 const wxImage* ScnObj::LoadFillImage()
 {
     if (!HasBitmapFill() || GetFillBitmap().IsEmpty())
@@ -220,12 +231,8 @@ const wxImage* ScnObj::LoadFillImage()
     if (m_fillImageTried)
         return m_fillImage.get();
     m_fillImageTried = true;
-    // A name that is not absolute is one of the shipped scenery pictures.
-    CString path = ToInternalSeparators(GetFillBitmap());
-    if (!IsAbsolutePath(path))
-        path = GetAppDataFolder() + "/Scenery/" + path;
-    path = FindExistingPath(path);
-    if (path.IsEmpty() || IsFolder(path))
+    const CString path = GetFillFilePath();
+    if (path.IsEmpty())
         return nullptr;
     wxLogNull quiet; // a broken picture is answered with null, not a message box
     auto image = std::make_unique<wxImage>();

@@ -185,6 +185,9 @@ public:
     // A rectangle whose fill picture is a film.
     bool HasVideoFill() const;
     const CString& GetFillBitmap() const { return m_style.fill.bitmap; }
+    // The fill's file as it exists on disk (a name that is not absolute is
+    // one of the shipped scenery files); empty when it names no file.
+    CString GetFillFilePath() const;
     // "C$" and a colour number: a solid fill; any other text: a tiled
     // picture. Either way with line width 0.
     void SetFillSpec(const CString& spec);

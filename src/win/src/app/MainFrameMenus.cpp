@@ -169,10 +169,13 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
              {33530, "Split Track Here"}, {33531, "Create Action Here"},
              {33510, "Make Double Track"}, {33511, "Create New Location..."}, {0, nullptr},
              {32905, "C&heck Track"}, {32908, "Highlight Track..."}, {33105, "Resize / Rescale"},
-             {0, nullptr}, {32990, "^ Clockwise"}, {32992, "Counter-clockwise ^ "}}) {
+             {0, nullptr}, {32990, "^ Clockwise"}, {32992, "Counter-clockwise ^ "},
+             // The switch modes the trains obey, with their check marks.
+             {0, nullptr}, {169, "Auto-Open"}, {170, "Barrel Through"}, {171, "Random Switch"},
+             {173, "Show Traversed"}}) {
         if (!text)
             track->AppendSeparator();
-        else if (command == 32905 || command == 33105)
+        else if (command == 32905 || command == 33105 || (command >= 169 && command <= 173))
             track->AppendCheckItem(UiIdForCommand(command), text);
         else
             track->Append(UiIdForCommand(command), text);

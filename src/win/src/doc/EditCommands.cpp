@@ -8,6 +8,8 @@
 #include "doc/DocCommands.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
+#include "doc/RunCommands.h"
+#include "doc/TrainOpsServices.h"
 #include "scenery/GroupObj.h"
 #include "scenery/ScnObj.h"
 #include "track/Layout.h"
@@ -226,6 +228,7 @@ void OnPaste(CKZMDoc& doc, int)
         if (auto* rr = dynamic_cast<CRRTask*>(task.get()))
             rect = rr->GetAffectedRect();
         doc.PushTask(std::move(task));
+        OnSelectionChanged(doc);
         LayoutRectHint hint(1, rect);
         doc.UpdateAllViews(nullptr, &hint);
         MarkModified(doc);
@@ -292,6 +295,7 @@ void OnPasteHere(CKZMDoc& doc, int)
             return;
         const CRect rect = static_cast<CRRTask*>(task.get())->GetAffectedRect();
         doc.PushTask(std::move(task));
+        OnSelectionChanged(doc);
         LayoutRectHint hint(1, rect);
         doc.UpdateAllViews(nullptr, &hint);
         MarkModified(doc);
@@ -333,9 +337,14 @@ void OnDeleteCar(CKZMDoc& doc, int)
         return;
     Layout& layout = doc.GetLayout();
     doc.PushTask(std::make_unique<CDelCarTask>(&layout));
-    if (train->GetCarCount() == 0)
+    const bool trainGone = train->GetCarCount() == 0;
+    if (trainGone)
         doc.PushTask(std::make_unique<CDelTrainTask>(&layout));
+    TrainOpsServices& services = GetTrainOpsServices();
+    services.MarkTrainTreeDirty(true);
+    services.SetPanelsTrain(trainGone ? GetSelectedTrain(doc) : train);
     MarkModified(doc);
+    doc.TrainsChanged(true);
     PostRefresh();
 }
 
@@ -359,6 +368,7 @@ void OnDeleteTrain(CKZMDoc& doc, int)
     doc.PushTask(std::make_unique<CDelTrainTask>(&layout));
     Trains& trains = layout.GetTrains();
     trains.SelectTrainByIndex(trains.GetCount() > 0 ? 0 : -1, true);
+    GetTrainOpsServices().MarkTrainTreeDirty(true);
     for (CKZMDoc* open : CKZMDoc::GetOpenDocuments())
         if (CKZMView* view = open->GetFirstView())
             view->PostCommand(174);

@@ -2,6 +2,7 @@
 
 #include "app/ServiceSlot.h"
 #include "doc/KZMDoc.h"
+#include "kit/WinUtils.h"
 
 const char* const kSceneryPropertiesCaption = "Scenery Properties";
 
@@ -21,6 +22,17 @@ CString SceneryCommandServices::PickSceneryFile(const CString& startPath)
     // path starts it beside that picture.
     const bool folderOnly = startPath.Find('*') >= 0;
     return BrowseForSceneryImage(folderOnly ? CString() : startPath);
+}
+
+void SceneryCommandServices::PlayVideo(CKZMView&, const CRect&, const CString& path)
+{
+    OpenVideoInPlayer(path);
+}
+
+bool SceneryCommandServices::OpenVideoInPlayer(const CString& path)
+{
+    // The desktop's handler gets the path as one argument; no shell reads it.
+    return ShellOpen(path);
 }
 
 SceneryCommandServices& GetSceneryCommandServices()

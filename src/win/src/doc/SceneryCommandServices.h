@@ -47,11 +47,16 @@ public:
     virtual void EditSceneryStyle(ScnObjStyle& /*style*/, const CString& /*name*/) {}
 
     // --- the one video window over a view
-    // Destroys a video window that exists, then plays the file in a new one
-    // at the rectangle (client pixels of the view).
-    virtual void PlayVideo(CKZMView& /*view*/, const CRect& /*pixels*/, const CString& /*path*/) {}
+    // Destroys a video window that exists, then plays the file (a full
+    // path) in a new one at the rectangle (client pixels of the view). By
+    // default there is no such window: the file opens in the desktop's
+    // player instead.
+    virtual void PlayVideo(CKZMView& view, const CRect& pixels, const CString& path);
     virtual bool IsVideoPlaying() { return false; }
     virtual void StopVideo() {}
+    // Opens the file (a full path) in the desktop's player, started with
+    // an argument list; false when it could not be started.
+    virtual bool OpenVideoInPlayer(const CString& path);
 };
 
 // The registered services, else the default.

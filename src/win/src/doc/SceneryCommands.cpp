@@ -7,7 +7,6 @@
 #include "doc/SceneryCommands.h"
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include <wx/event.h>
@@ -486,13 +485,17 @@ void RunPlayVideo(CKZMDoc& doc, int)
     CKZMView* view = doc.GetFirstView();
     if (!obj || !view)
         return;
+    // A stored name that is not absolute is one of the shipped films.
+    const CString file = obj->GetFillFilePath();
+    if (file.IsEmpty())
+        return;
     CRect area;
     obj->GetBounds(area);
     area.DeflateRect(4, 3, 4, 3);
     const wxRect pixels = view->GetMapping().ToDevice(area);
     GetSceneryCommandServices().PlayVideo(
         *view, CRect(pixels.GetLeft(), pixels.GetTop(), pixels.GetRight() + 1, pixels.GetBottom() + 1),
-        obj->GetFillBitmap());
+        file);
 }
 void UpdatePlayVideo(CKZMDoc& doc, wxUpdateUIEvent& event)
 {
@@ -518,12 +521,10 @@ void RunPlayVideoExternal(CKZMDoc& doc, int)
     if (!obj)
         return;
     // A full path, so that no file name can pass for an option of the
-    // desktop's opener.
-    std::error_code ec;
-    const std::filesystem::path file =
-        std::filesystem::absolute(ToInternalSeparators(obj->GetFillBitmap()).str(), ec);
-    if (!ec && std::filesystem::is_regular_file(file, ec))
-        ShellOpen(CString(file.string().c_str()));
+    // desktop's player; a film that is not there opens nothing.
+    const CString file = obj->GetFillFilePath();
+    if (!file.IsEmpty())
+        GetSceneryCommandServices().OpenVideoInPlayer(file);
 }
 
 } // namespace
