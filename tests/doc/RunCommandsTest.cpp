@@ -13,6 +13,7 @@
 #include "doc/DocTestFixture.h"
 #include "doc/OpsUiServices.h"
 #include "doc/RunCommands.h"
+#include "doc/TrainOpsServices.h"
 #include "foundation/Settings.h"
 #include "track/RRClock.h"
 #include "track/TrackFixtures.h"
@@ -72,6 +73,15 @@ struct RecordingServices : RunCommandServices, OpsUiServices {
     OpsUiServices* m_prevOps;
 };
 
+// The trains-changed notice reaches the train panels through these.
+struct PanelProbe : TrainOpsServices {
+    explicit PanelProbe(std::vector<std::string>& log) : log(log), m_prev(SetTrainOpsServices(this)) {}
+    ~PanelProbe() override { SetTrainOpsServices(m_prev); }
+    void InvalidatePanels() override { log.push_back("trains changed"); }
+    std::vector<std::string>& log;
+    TrainOpsServices* m_prev;
+};
+
 class RunCommandsTest : public DocTest {
 protected:
     void Run(int id)
@@ -119,9 +129,13 @@ TEST_F(RunCommandsTest, SelectionChangedTellsEveryWindowInOrder)
     doc = OpenActive("sel");
     ASSERT_TRUE(doc);
     AddSelectedCar();
+    PanelProbe panels(services.log);
+    Trains& trains = doc->GetLayout().GetTrains();
+    trains.SetTrainsChanged(false);
     Run(32811);
+    EXPECT_TRUE(trains.AreTrainsChanged());
     const std::vector<std::string> expected = {
-        "props sheet", "car bar type Boxcar", "car bar",   "loads",
+        "trains changed", "props sheet", "car bar type Boxcar", "car bar",   "loads",
         "car mark 3000", "waybill",           "paint car", "main selection"};
     EXPECT_EQ(services.log, expected);
     EXPECT_TRUE(doc->IsCarMarkerOn());
@@ -130,7 +144,7 @@ TEST_F(RunCommandsTest, SelectionChangedTellsEveryWindowInOrder)
     services.log.clear();
     doc->GetLayout().GetTrains().SetSelectedIndex(-1);
     Run(32811);
-    EXPECT_EQ(services.log, (std::vector<std::string>{"props sheet", "car bar", "loads",
+    EXPECT_EQ(services.log, (std::vector<std::string>{"trains changed", "props sheet", "car bar", "loads",
                                                       "waybill", "paint none",
                                                       "main selection"}));
 }

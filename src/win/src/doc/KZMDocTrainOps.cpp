@@ -305,6 +305,7 @@ void CKZMDoc::OpenTrainProperties(Train& train)
 
 void CKZMDoc::TrainsChanged(bool updatePanel)
 {
+    m_layout.GetTrains().SetTrainsChanged(true);
     TrainOpsServices& services = GetTrainOpsServices();
     CKZMApp* app = GetKZMApp();
     if (updatePanel && app && app->GetActiveDoc(true) == this)

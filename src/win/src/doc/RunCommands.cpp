@@ -407,6 +407,7 @@ void OnSelectionChanged(CKZMDoc& doc)
     RunCommandServices& services = Services();
     Layout& layout = doc.GetLayout();
     Car* car = GetSelectedCar(doc);
+    doc.TrainsChanged(true);
     layout.GetTrains().ReportChange(kReportSelectionChanged, car);
     services.RefreshPropertiesSheet();
     if (car)
