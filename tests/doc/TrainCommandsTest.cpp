@@ -11,6 +11,8 @@
 #include "app/MainFrame.h"
 #include "doc/DocCommands.h"
 #include "doc/DocTestFixture.h"
+#include "doc/TrainOpsServices.h"
+#include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
 #include "kit/InputDlg.h"
 #include "kit/ModalRun.h"
@@ -40,6 +42,7 @@ enum : int {
     kPinLeft = 33537,
     kPinFront = 33538,
     kPinRear = 33539,
+    kHorn = 32832,
 };
 
 double Mph(double mph)
@@ -266,4 +269,42 @@ TEST_F(TrainCommandsTest, NameAsksWithTheCurrentNameAndCancelKeepsIt)
     script.Answer([&](wxDialog& d) { ASSERT_TRUE(uitest::ClickButton(d, IDCANCEL)); });
     Command(33388);
     EXPECT_EQ(train->GetName(), "Way Freight");
+}
+
+// The horn plays the train's own horn; a second horn restarts the one horn
+// timer of the program instead of adding one.
+TEST_F(TrainCommandsTest, HornPlaysTheTrainsHornAndRestartsItsTimer)
+{
+    struct Horns : ModelServices, TrainOpsServices {
+        Horns() : model(SetModelServices(this)), ops(SetTrainOpsServices(this)) {}
+        ~Horns() override
+        {
+            SetModelServices(model);
+            SetTrainOpsServices(ops);
+        }
+        int StartHornTimer(int ms) override
+        {
+            started.push_back(ms);
+            return 40 + static_cast<int>(started.size());
+        }
+        void KillHornTimer(int id) override { killed.push_back(id); }
+        void PlayTrainSound(int type, const CString& path) override
+        {
+            played.push_back(CString(std::to_string(type)) + " " + path);
+        }
+        ModelServices* model;
+        TrainOpsServices* ops;
+        std::vector<int> started, killed;
+        std::vector<CString> played;
+    } horns;
+    Train* train = OpenWithTrain("Horn");
+    ASSERT_NE(train, nullptr);
+    train->SetHornType(3);
+    train->SetHornPath("horns/long.wav");
+    Command(kHorn);
+    Command(kHorn);
+    EXPECT_EQ(horns.started, std::vector<int>({3000, 3000}));
+    ASSERT_FALSE(horns.killed.empty());
+    EXPECT_EQ(horns.killed.back(), 41);
+    EXPECT_EQ(horns.played, std::vector<CString>({"3 horns/long.wav", "3 horns/long.wav"}));
 }
