@@ -15,6 +15,7 @@
 #include "doc/RunCommands.h"
 #include "doc/TrainOpsServices.h"
 #include "foundation/Settings.h"
+#include "ops/AdvOpsMgr.h"
 #include "track/RRClock.h"
 #include "track/TrackFixtures.h"
 #include "trains/Train.h"
@@ -65,9 +66,11 @@ struct RecordingServices : RunCommandServices, OpsUiServices {
     void CreatePaintShop(CKZMView&, Car*) override { log.push_back("paint create"); }
     bool IsWaybillWindowVisible() override { return true; }
     void ShowWaybill() override { log.push_back("waybill"); }
+    CString GetActiveEngineLabel(Layout&) override { return engineLabel; }
 
     std::vector<std::string> log;
     bool treeVisible = true;
+    CString engineLabel;
     WindowState paintShop = WindowState::Visible;
     RunCommandServices* m_prevRun;
     OpsUiServices* m_prevOps;
@@ -281,4 +284,24 @@ TEST_F(RunCommandsTest, LayoutDataChangedMarksTheDocumentModified)
     doc->Modify(false);
     Run(188);
     EXPECT_TRUE(doc->IsModified());
+}
+
+// To Active Engine needs operations data and the engine's car; it then
+// makes the car current and brings it into the first view.
+TEST_F(RunCommandsTest, ToActiveEngineShowsTheEnginesCar)
+{
+    doc = OpenActive("engine");
+    ASSERT_TRUE(doc);
+    AddSelectedCar();
+    Layout& layout = doc->GetLayout();
+    services.engineLabel = "21";
+    EXPECT_FALSE(Update(33013).enabled); // no operations data
+    layout.GetAdvOpsMgr()->SetIntro("Switch the mill.");
+    services.engineLabel = "99";
+    EXPECT_FALSE(Update(33013).enabled); // no such car
+    services.engineLabel = "21";
+    ASSERT_TRUE(Update(33013).enabled);
+    Run(33013);
+    ASSERT_NE(layout.GetTrains().GetSelectedCar(), nullptr);
+    EXPECT_EQ(layout.GetTrains().GetSelectedCar()->id, 21);
 }

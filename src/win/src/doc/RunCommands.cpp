@@ -154,7 +154,7 @@ Car* FindActiveEngine(CKZMDoc& doc)
 void OnActiveEngine(CKZMDoc& doc, int)
 {
     if (Car* car = FindActiveEngine(doc))
-        Services().ShowCar(doc, *car);
+        doc.ShowCar(*car);
 }
 
 void UpdateActiveEngine(CKZMDoc& doc, wxUpdateUIEvent& event)
