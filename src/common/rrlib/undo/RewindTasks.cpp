@@ -85,26 +85,28 @@ bool CMultiDocRewindTask::IsStillOpen(const CRewindTask& task) const
            m_openLayout(task.GetDocumentPath()) == task.GetLayout();
 }
 
-void CMultiDocRewindTask::Redo()
+void CMultiDocRewindTask::Play(bool undo)
 {
-    if (m_done)
-        return;
     for (const auto& task : m_tasks)
-        if (IsStillOpen(*task))
-            task->Redo();
-    m_done = true;
+        if (IsStillOpen(*task)) {
+            if (undo)
+                task->Undo();
+            else
+                task->Redo();
+        }
+    m_done = !undo;
     if (m_commandId)
         GetModelServices().PostMainCommand(m_commandId);
 }
 
-void CMultiDocRewindTask::Undo()
+void CMultiDocRewindTask::Redo()
 {
     if (!m_done)
-        return;
-    for (const auto& task : m_tasks)
-        if (IsStillOpen(*task))
-            task->Undo();
-    m_done = false;
-    if (m_commandId)
-        GetModelServices().PostMainCommand(m_commandId);
+        Play(false);
+}
+
+void CMultiDocRewindTask::Undo()
+{
+    if (m_done)
+        Play(true);
 }

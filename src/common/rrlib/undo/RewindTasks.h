@@ -68,6 +68,8 @@ private:
     // The task's layout still belongs to an open document (this layout's
     // own task always does: the undo stack lives in its document).
     bool IsStillOpen(const CRewindTask& task) const;
+    // Each rewind still open undone or done, then the command.
+    void Play(bool undo);
 
     std::vector<std::unique_ptr<CRewindTask>> m_tasks;
     int m_commandId = 0;
