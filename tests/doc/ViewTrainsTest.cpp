@@ -292,6 +292,30 @@ TEST_F(ViewTrainsTest, RunToolThrowsOnThePressAndNotOnTheRelease)
     layout->GetTrains().RemoveTrain(train, true, false);
 }
 
+// A run-tool click on bare ground with something selected only clears the
+// selection, the selected car with it, and the document hears of it.
+TEST_F(ViewTrainsTest, RunToolClickWithASelectionClearsItAndTheCar)
+{
+    Tracks& t = layout->GetTracks();
+    CPoint onTrack(500, 100);
+    const int track = t.FindTrackAt(onTrack, 2);
+    ASSERT_GT(track, 0);
+    Train* train = AddTrainOfCars(*layout, 5, {1}, track, 300);
+    layout->GetTrains().SelectCar(train->GetCar(0));
+    t.FindTrack(track)->flags |= RRF_SELECTED;
+    ASSERT_TRUE(GetCurrentTool().IsRunTool());
+    CKZMDoc* doc = view->GetKZMDoc();
+    doc->SetCarMarker(false);
+    const CPoint bare = Pixel(CPoint(1300, 900));
+    Mouse(*view, wxEVT_LEFT_DOWN, bare);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    Mouse(*view, wxEVT_LEFT_UP, bare);
+    EXPECT_FALSE(t.FindTrack(track)->flags & RRF_SELECTED);
+    EXPECT_EQ(train->GetSelectedCarIndex(), -1);
+    EXPECT_TRUE(doc->IsCarMarkerOn());
+    layout->GetTrains().RemoveTrain(train, true, false);
+}
+
 // A train pushed by the mouse across a layout link goes over to the
 // partner layout, as a running one does: the partner is opened and holds it.
 TEST_F(ViewTest, ATrainDraggedAcrossALinkIsHandedToThePartnerLayout)

@@ -58,9 +58,6 @@ public:
     // A dragged train reached a layout link (entered) or its rear passed
     // one: the partner layout takes it over.
     virtual void HandOverLinkedTrain(CKZMDoc& /*doc*/, int /*trainNumber*/, bool /*entered*/) {}
-    // A tool changed the selected car: the chooser sheet, the document's
-    // selection and the control panels follow.
-    virtual void OnSelectedCarChanged(CKZMView& /*view*/) {}
     // The modal car swap options (what the swap commands match).
     virtual void ShowCarReplaceOptions(CKZMView& /*view*/) {}
 };

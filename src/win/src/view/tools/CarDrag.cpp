@@ -145,11 +145,18 @@ void Tool::SelectTrainCar(int trainIndex, int carIndex)
         doc->Modify(true);
     trains.SelectTrainByIndex(trainIndex, true);
     train->SetSelectedCar(carIndex, true);
+    AnnounceCarSelection();
+    doc->TrainsChanged(true);
+}
+
+void Tool::AnnounceCarSelection()
+{
+    if (!m_view)
+        return;
     // The chooser, the car bar, the property sheet and the car mark follow.
     wxCommandEvent selected(wxEVT_MENU, kSelectionChangedCommand);
     m_view->ProcessEvent(selected);
     GetTrainOpsServices().RefreshPanels();
-    doc->TrainsChanged(true);
 }
 
 void Tool::MoveCursorToLayoutPoint(const CPoint& point)
