@@ -1,7 +1,7 @@
 // The Train menu's commands sent through the main window as its menus send
 // them: the new small train, the speed steps with and without yard mode,
 // go, stop and reverse, the uncoupling pin and Uncouple, Stop All Trains
-// over every open layout, and the "Active Car" popup.
+// over every open layout, the "Active Car" popup, the horn and Flip Train.
 #include <gtest/gtest.h>
 
 #include <wx/menu.h>
@@ -43,6 +43,7 @@ enum : int {
     kPinFront = 33538,
     kPinRear = 33539,
     kHorn = 32832,
+    kFlip = 253,
 };
 
 double Mph(double mph)
@@ -307,4 +308,22 @@ TEST_F(TrainCommandsTest, HornPlaysTheTrainsHornAndRestartsItsTimer)
     ASSERT_FALSE(horns.killed.empty());
     EXPECT_EQ(horns.killed.back(), 41);
     EXPECT_EQ(horns.played, std::vector<CString>({"3 horns/long.wav", "3 horns/long.wav"}));
+}
+
+// Flip Train turns the train about on its stretch and marks the layout
+// changed; a train handed over from a linked layout is not flipped.
+TEST_F(TrainCommandsTest, FlipTurnsTheTrainButNotALinkTrain)
+{
+    Train* train = OpenWithTrain("Flip");
+    ASSERT_NE(train, nullptr);
+    const int front = train->GetCar(0)->GetPos().GetDistFromStart();
+    doc->Modify(false);
+    ASSERT_TRUE(Enabled(*doc, kFlip));
+    Command(kFlip);
+    // The rear car stands where the front car stood, all of them turned.
+    EXPECT_EQ(train->GetCar(2)->GetPos().GetDistFromStart(), front);
+    EXPECT_TRUE(train->GetCar(0)->GetPos().IsHeadingToStart());
+    EXPECT_TRUE(doc->IsModified());
+    train->flags |= TRNF_LINK_TRAIN;
+    EXPECT_FALSE(Enabled(*doc, kFlip));
 }
