@@ -1,6 +1,7 @@
 // The shipped sample driven as a user drives it: the local freight runs
 // past the yard switch, backs through it into Yard 1 with the switch thrown
-// by the space key, leaves its last two cars there (Ctrl+U) and pulls away.
+// by the space key, leaves its last two cars there (Ctrl+U), is picked
+// again with the mouse and pulls away.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -73,6 +74,27 @@ protected:
         canvas->SetFocus();
         uitest::SettleUntil([&] { return wxWindow::FindFocus() == canvas; }, 1000);
         wxUIActionSimulator().Char(key, modifiers);
+    }
+    // A click with the mouse on the middle of the car, brought into the
+    // window first; whether the car's train became the selected one.
+    bool ClickOn(const Car& car)
+    {
+        m_view->autoFollow = false;
+        m_view->SetZoom(0.5f);
+        const CPoint at = car.GetCarOutline().centre;
+        m_view->CenterOnLogicalPoint(at);
+        uitest::Settle(100);
+        ZoomCanvas* canvas = m_view->GetCanvas();
+        wxUIActionSimulator sim;
+        sim.MouseMove(canvas->ClientToScreen(m_view->GetMapping().ToDevice(at)));
+        // Centred, the next car lies where the last click was: without the
+        // wait the toolkit would take the two clicks for a double click.
+        uitest::Settle(700);
+        sim.MouseClick();
+        Trains& trains = m_view->GetLayout()->GetTrains();
+        const bool picked = uitest::SettleUntil([&] { return trains.GetSelectedTrain() == car.GetTrain(); }, 2000);
+        m_view->autoFollow = true;
+        return picked;
     }
 
     ManualTrainClock clock;
@@ -156,7 +178,11 @@ TEST_F(DriveSampleTest, LocalFreightLeavesItsLastTwoCarsInTheYard)
     EXPECT_EQ(freight->GetCarCount(), 6);
     ASSERT_EQ(cut->GetCarCount(), 2);
     EXPECT_EQ(trainOf(lastIds[1]), cut);
-    trains.SelectTrain(freight);
+    // The user picks the cut, then the engine again, with the mouse.
+    ASSERT_TRUE(ClickOn(*cut->GetCar(0)));
+    ASSERT_TRUE(ClickOn(*freight->GetCar(0)));
+    EXPECT_EQ(freight->GetSelectedCarIndex(), 0);
+    EXPECT_EQ(trains.GetCount(), trainsBefore + 1); // a click on a car cuts nothing
 
     // Forward again: the freight leaves, the cut stays where it was put.
     const int cutAt = cut->GetCar(0)->GetPos().GetDistFromStart();

@@ -13,7 +13,9 @@
 #include "doc/DocTestFixture.h"
 #include "doc/OpsUiServices.h"
 #include "doc/RunCommands.h"
+#include "doc/TrainOpsServices.h"
 #include "foundation/Settings.h"
+#include "ops/AdvOpsMgr.h"
 #include "track/RRClock.h"
 #include "track/TrackFixtures.h"
 #include "trains/Train.h"
@@ -64,12 +66,23 @@ struct RecordingServices : RunCommandServices, OpsUiServices {
     void CreatePaintShop(CKZMView&, Car*) override { log.push_back("paint create"); }
     bool IsWaybillWindowVisible() override { return true; }
     void ShowWaybill() override { log.push_back("waybill"); }
+    CString GetActiveEngineLabel(Layout&) override { return engineLabel; }
 
     std::vector<std::string> log;
     bool treeVisible = true;
+    CString engineLabel;
     WindowState paintShop = WindowState::Visible;
     RunCommandServices* m_prevRun;
     OpsUiServices* m_prevOps;
+};
+
+// The trains-changed notice reaches the train panels through these.
+struct PanelProbe : TrainOpsServices {
+    explicit PanelProbe(std::vector<std::string>& log) : log(log), m_prev(SetTrainOpsServices(this)) {}
+    ~PanelProbe() override { SetTrainOpsServices(m_prev); }
+    void InvalidatePanels() override { log.push_back("trains changed"); }
+    std::vector<std::string>& log;
+    TrainOpsServices* m_prev;
 };
 
 class RunCommandsTest : public DocTest {
@@ -119,9 +132,13 @@ TEST_F(RunCommandsTest, SelectionChangedTellsEveryWindowInOrder)
     doc = OpenActive("sel");
     ASSERT_TRUE(doc);
     AddSelectedCar();
+    PanelProbe panels(services.log);
+    Trains& trains = doc->GetLayout().GetTrains();
+    trains.SetTrainsChanged(false);
     Run(32811);
+    EXPECT_TRUE(trains.AreTrainsChanged());
     const std::vector<std::string> expected = {
-        "props sheet", "car bar type Boxcar", "car bar",   "loads",
+        "trains changed", "props sheet", "car bar type Boxcar", "car bar",   "loads",
         "car mark 3000", "waybill",           "paint car", "main selection"};
     EXPECT_EQ(services.log, expected);
     EXPECT_TRUE(doc->IsCarMarkerOn());
@@ -130,7 +147,7 @@ TEST_F(RunCommandsTest, SelectionChangedTellsEveryWindowInOrder)
     services.log.clear();
     doc->GetLayout().GetTrains().SetSelectedIndex(-1);
     Run(32811);
-    EXPECT_EQ(services.log, (std::vector<std::string>{"props sheet", "car bar", "loads",
+    EXPECT_EQ(services.log, (std::vector<std::string>{"trains changed", "props sheet", "car bar", "loads",
                                                       "waybill", "paint none",
                                                       "main selection"}));
 }
@@ -267,4 +284,24 @@ TEST_F(RunCommandsTest, LayoutDataChangedMarksTheDocumentModified)
     doc->Modify(false);
     Run(188);
     EXPECT_TRUE(doc->IsModified());
+}
+
+// To Active Engine needs operations data and the engine's car; it then
+// makes the car current and brings it into the first view.
+TEST_F(RunCommandsTest, ToActiveEngineShowsTheEnginesCar)
+{
+    doc = OpenActive("engine");
+    ASSERT_TRUE(doc);
+    AddSelectedCar();
+    Layout& layout = doc->GetLayout();
+    services.engineLabel = "21";
+    EXPECT_FALSE(Update(33013).enabled); // no operations data
+    layout.GetAdvOpsMgr()->SetIntro("Switch the mill.");
+    services.engineLabel = "99";
+    EXPECT_FALSE(Update(33013).enabled); // no such car
+    services.engineLabel = "21";
+    ASSERT_TRUE(Update(33013).enabled);
+    Run(33013);
+    ASSERT_NE(layout.GetTrains().GetSelectedCar(), nullptr);
+    EXPECT_EQ(layout.GetTrains().GetSelectedCar()->id, 21);
 }

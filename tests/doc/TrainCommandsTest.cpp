@@ -1,7 +1,7 @@
 // The Train menu's commands sent through the main window as its menus send
 // them: the new small train, the speed steps with and without yard mode,
 // go, stop and reverse, the uncoupling pin and Uncouple, Stop All Trains
-// over every open layout, and the "Active Car" popup.
+// over every open layout, the "Active Car" popup, the horn and Flip Train.
 #include <gtest/gtest.h>
 
 #include <wx/menu.h>
@@ -11,6 +11,8 @@
 #include "app/MainFrame.h"
 #include "doc/DocCommands.h"
 #include "doc/DocTestFixture.h"
+#include "doc/TrainOpsServices.h"
+#include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
 #include "kit/InputDlg.h"
 #include "kit/ModalRun.h"
@@ -40,6 +42,8 @@ enum : int {
     kPinLeft = 33537,
     kPinFront = 33538,
     kPinRear = 33539,
+    kHorn = 32832,
+    kFlip = 253,
 };
 
 double Mph(double mph)
@@ -266,4 +270,60 @@ TEST_F(TrainCommandsTest, NameAsksWithTheCurrentNameAndCancelKeepsIt)
     script.Answer([&](wxDialog& d) { ASSERT_TRUE(uitest::ClickButton(d, IDCANCEL)); });
     Command(33388);
     EXPECT_EQ(train->GetName(), "Way Freight");
+}
+
+// The horn plays the train's own horn; a second horn restarts the one horn
+// timer of the program instead of adding one.
+TEST_F(TrainCommandsTest, HornPlaysTheTrainsHornAndRestartsItsTimer)
+{
+    struct Horns : ModelServices, TrainOpsServices {
+        Horns() : model(SetModelServices(this)), ops(SetTrainOpsServices(this)) {}
+        ~Horns() override
+        {
+            SetModelServices(model);
+            SetTrainOpsServices(ops);
+        }
+        int StartHornTimer(int ms) override
+        {
+            started.push_back(ms);
+            return 40 + static_cast<int>(started.size());
+        }
+        void KillHornTimer(int id) override { killed.push_back(id); }
+        void PlayTrainSound(int type, const CString& path) override
+        {
+            played.push_back(CString(std::to_string(type)) + " " + path);
+        }
+        ModelServices* model;
+        TrainOpsServices* ops;
+        std::vector<int> started, killed;
+        std::vector<CString> played;
+    } horns;
+    Train* train = OpenWithTrain("Horn");
+    ASSERT_NE(train, nullptr);
+    train->SetHornType(3);
+    train->SetHornPath("horns/long.wav");
+    Command(kHorn);
+    Command(kHorn);
+    EXPECT_EQ(horns.started, std::vector<int>({3000, 3000}));
+    ASSERT_FALSE(horns.killed.empty());
+    EXPECT_EQ(horns.killed.back(), 41);
+    EXPECT_EQ(horns.played, std::vector<CString>({"3 horns/long.wav", "3 horns/long.wav"}));
+}
+
+// Flip Train turns the train about on its stretch and marks the layout
+// changed; a train handed over from a linked layout is not flipped.
+TEST_F(TrainCommandsTest, FlipTurnsTheTrainButNotALinkTrain)
+{
+    Train* train = OpenWithTrain("Flip");
+    ASSERT_NE(train, nullptr);
+    const int front = train->GetCar(0)->GetPos().GetDistFromStart();
+    doc->Modify(false);
+    ASSERT_TRUE(Enabled(*doc, kFlip));
+    Command(kFlip);
+    // The rear car stands where the front car stood, all of them turned.
+    EXPECT_EQ(train->GetCar(2)->GetPos().GetDistFromStart(), front);
+    EXPECT_TRUE(train->GetCar(0)->GetPos().IsHeadingToStart());
+    EXPECT_TRUE(doc->IsModified());
+    train->flags |= TRNF_LINK_TRAIN;
+    EXPECT_FALSE(Enabled(*doc, kFlip));
 }

@@ -14,6 +14,7 @@
 #include "trains/AarCodes.h"
 #include "trains/TrainFixtures.h"
 #include "undo/TaskMgr.h"
+#include "view/KZMView.h"
 
 using namespace doctest;
 
@@ -175,6 +176,29 @@ TEST_F(TrainOpsTest, SwapWithTheFrontCarLaysTheTrainFromItsRear)
     EXPECT_EQ(train->GetCars()[2].id, 41);
     EXPECT_FALSE(doc->SwapCars(*train, 1, 1));
     EXPECT_FALSE(doc->SwapCars(*train, 0, 3));
+}
+
+// Show Car makes the car current and zooms the first view onto it.
+TEST_F(TrainOpsTest, ShowCarSelectsTheCarAndZoomsOntoIt)
+{
+    CKZMDoc* doc = OpenActive("Show");
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    layout.SetWidth(20000);
+    layout.SetHeight(20000);
+    const int track = layout.GetTracks().GetTrackList().GetObjAt(0)->id;
+    Train* train = AddTrainOfCars(layout, 50, {51, 52}, track, 600);
+    CKZMView* view = doc->GetFirstView();
+    ASSERT_NE(view, nullptr);
+    view->SetZoom(0.01f);
+    Car& car = train->GetCars()[1];
+    doc->ShowCar(car);
+    EXPECT_EQ(layout.GetTrains().GetSelectedCar(), &car);
+    // A square of 2200 units about the car fills the window.
+    EXPECT_GT(view->GetZoomFactor(), 0.01f);
+    CRect bounds;
+    car.GetBounds(bounds);
+    EXPECT_TRUE(view->GetVisibleRect().PtInRect(bounds.CenterPoint()));
 }
 
 TEST_F(TrainOpsTest, RecorderButtonsFollowTheTrainTheScriptsAndTheRecorder)

@@ -192,8 +192,10 @@ TEST_F(ViewTrainsTest, ARefusedStartLeavesNoTableTurning)
     ASSERT_TRUE(layout->IsJxnOccupied(table->GetBridgeJxnNumber(1), 0) ||
                 layout->IsJxnOccupied(table->GetBridgeJxnNumber(0), 0));
 
+    Recorder status;
     view->StartTableRotation(table->id, 0, nullptr, false);
     EXPECT_EQ(CKZMView::GetRotatingTable(), nullptr);
+    EXPECT_TRUE(status.StatusContains("Cannot move bridge -- track fouled"));
     // The stop that follows has no rotation to end: no note, no event.
     view->StopTableRotation();
     EXPECT_TRUE(probe.notes.empty());
@@ -235,20 +237,28 @@ TEST_F(ViewTrainsTest, AClickOnACouplingUncouplesAndOnACarSelects)
     CarTool tool;
     const Car* front = train->GetCar(0);
     const CPoint onCar = front->GetCarOutline().centre;
+    CKZMDoc* doc = view->GetKZMDoc();
+    doc->SetCarMarker(false);
+    layout->GetTrains().SetTrainsChanged(false);
     Mouse(*view, wxEVT_LEFT_DOWN, Pixel(onCar));
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
     Mouse(*view, wxEVT_LEFT_UP, Pixel(onCar));
     EXPECT_EQ(layout->GetTrains().GetSelectedTrain(), train);
     EXPECT_EQ(train->GetSelectedCarIndex(), 0);
     EXPECT_EQ(layout->GetTrains().GetCount(), 1);
+    // The document heard of the new selection: its car mark is on.
+    EXPECT_TRUE(doc->IsCarMarkerOn());
+    EXPECT_TRUE(layout->GetTrains().AreTrainsChanged());
 
     // Between the two cars: the train is cut there.
     const CPoint coupling((front->GetCarOutline().centre.x + train->GetCar(1)->GetCarOutline().centre.x) / 2,
                           600);
     Mouse(*view, wxEVT_LEFT_DOWN, Pixel(coupling));
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    layout->GetTrains().SetTrainsChanged(false);
     Mouse(*view, wxEVT_LEFT_UP, Pixel(coupling));
     EXPECT_EQ(layout->GetTrains().GetCount(), 2);
+    EXPECT_TRUE(layout->GetTrains().AreTrainsChanged());
 }
 
 TEST_F(ViewTrainsTest, RunToolThrowsOnThePressAndNotOnTheRelease)
@@ -279,6 +289,30 @@ TEST_F(ViewTrainsTest, RunToolThrowsOnThePressAndNotOnTheRelease)
     ASSERT_TRUE(layout->IsJxnOccupied(b, 0));
     EXPECT_TRUE(view->ThrowJunction(b, false, -1, true));
     EXPECT_EQ(sw->GetCurrentRoute(), thrown);
+    layout->GetTrains().RemoveTrain(train, true, false);
+}
+
+// A run-tool click on bare ground with something selected only clears the
+// selection, the selected car with it, and the document hears of it.
+TEST_F(ViewTrainsTest, RunToolClickWithASelectionClearsItAndTheCar)
+{
+    Tracks& t = layout->GetTracks();
+    CPoint onTrack(500, 100);
+    const int track = t.FindTrackAt(onTrack, 2);
+    ASSERT_GT(track, 0);
+    Train* train = AddTrainOfCars(*layout, 5, {1}, track, 300);
+    layout->GetTrains().SelectCar(train->GetCar(0));
+    t.FindTrack(track)->flags |= RRF_SELECTED;
+    ASSERT_TRUE(GetCurrentTool().IsRunTool());
+    CKZMDoc* doc = view->GetKZMDoc();
+    doc->SetCarMarker(false);
+    const CPoint bare = Pixel(CPoint(1300, 900));
+    Mouse(*view, wxEVT_LEFT_DOWN, bare);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    Mouse(*view, wxEVT_LEFT_UP, bare);
+    EXPECT_FALSE(t.FindTrack(track)->flags & RRF_SELECTED);
+    EXPECT_EQ(train->GetSelectedCarIndex(), -1);
+    EXPECT_TRUE(doc->IsCarMarkerOn());
     layout->GetTrains().RemoveTrain(train, true, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/ModelServices.h"
 #include "foundation/QXElement.h"
 #include "script/JxnActionList.h"
 #include "track/Layout.h"
@@ -154,6 +155,23 @@ void TScriptMgr::BroadcastEvent(int kind, int value)
     for (const auto& s : m_scripts)
         if (s->IsRunning())
             s->OnEvent(kind, value);
+}
+
+void TScriptMgr::RewindScripts()
+{
+    GetModelServices().ClearPendingRecords();
+    for (const auto& s : m_scripts)
+        if (s->GetKind() != SCR_KIND_MASTER) {
+            s->savedIndex = s->current;
+            s->current = 0;
+        }
+}
+
+void TScriptMgr::UndoRewindScripts()
+{
+    for (const auto& s : m_scripts)
+        if (s->GetKind() != SCR_KIND_MASTER)
+            s->current = s->savedIndex;
 }
 
 int TScriptMgr::SerializeXml(QXElement& element, bool load)

@@ -54,6 +54,12 @@ public:
     Train* GetTrainOfScript(const TScript* script) const;
     void BroadcastEvent(int kind, int value);
 
+    // A rewind of the trains: the recorder's pending notes go, and every
+    // script but the master keeps its current statement and goes back to
+    // its start; the undo of it returns each to the statement it kept.
+    void RewindScripts();
+    void UndoRewindScripts();
+
     // The layout file's "scripts" element: every saved script, then the
     // rewind point. Answers the number of scripts.
     int SerializeXml(QXElement& element, bool load);

@@ -105,6 +105,10 @@ public:
     void SetRedrawRequest(bool on) { m_redrawRequest = on; }
     bool AreMarksOn() const { return m_marksOn; }
     void SetMarksOn(bool on) { m_marksOn = on; }
+    // Set after any change to the trains (the document's trains-changed
+    // notice, a rewind); whoever shows the trains reads and clears it.
+    bool AreTrainsChanged() const { return m_trainsChanged; }
+    void SetTrainsChanged(bool on) { m_trainsChanged = on; }
     // --- end of selection and whole trains
 
     // --- queries (TrainQueries.cpp, TrainHitTest.cpp). Labels are taken
@@ -253,6 +257,7 @@ private:
     int32_t m_selNo = -1;
     TrkPos m_savedPos;
     bool m_marksOn = true;
+    bool m_trainsChanged = false;
     // --- running
     // The outlines of every train's end cars, kept while a tick runs so that
     // the contact scan reads one compact list.

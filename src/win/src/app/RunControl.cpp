@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "app/AppObjects.h"
 #include "app/DocWalk.h"
+#include "app/FrameIds.h"
 #include "app/KZMApp.h"
 #include "app/ServiceSlot.h"
 #include "doc/KZMDoc.h"
@@ -16,6 +17,7 @@
 #include "trains/Train.h"
 #include "trains/TrainPlacement.h"
 #include "trains/Trains.h"
+#include "undo/RewindTasks.h"
 
 namespace {
 
@@ -37,6 +39,33 @@ CString LabelOf(Car& car)
 }
 
 } // namespace
+
+void RunControlServices::PushRewindTask(CKZMDoc& doc)
+{
+    Layout& layout = doc.GetLayout();
+    if (const TrainPlacement* point = GetRewindPlacement(layout))
+        doc.PushTask(std::make_unique<CRewindTask>(&layout, *point, true));
+}
+
+void RunControlServices::PushLinkedRewindTask(CKZMDoc& active, const std::vector<Layout*>& linked)
+{
+    const auto placementOf = [this](Layout& layout) -> const TrainPlacement* {
+        return GetRewindPlacement(layout);
+    };
+    // A linked layout may be closed before the step is undone.
+    const auto openLayout = [](const CString& path) -> Layout* {
+        CKZMApp* app = GetKZMApp();
+        if (!app)
+            return nullptr;
+        for (DocWalk walk = app->WalkDocs(); CKZMDoc* doc = walk.Next();)
+            if (doc->GetLayout().GetFilePath().CompareNoCase(path) == 0)
+                return &doc->GetLayout();
+        return nullptr;
+    };
+    Layout& layout = active.GetLayout();
+    active.PushTask(std::make_unique<CMultiDocRewindTask>(&layout, linked, placementOf,
+                                                          ID_REFRESH_ALL, openLayout));
+}
 
 RunControlServices& GetRunControlServices()
 {

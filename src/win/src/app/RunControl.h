@@ -35,12 +35,11 @@ public:
     // since the last rewind.
     virtual bool HasExchangedCars(const Layout& /*layout*/) { return false; }
     // Rewinds the layout as one undoable task ("Rewind Trains"), clearing
-    // its exchanged-cars flag.
-    virtual void PushRewindTask(CKZMDoc& /*doc*/) {}
+    // its exchanged-cars flag. By default: to the placement above.
+    virtual void PushRewindTask(CKZMDoc& doc);
     // Rewinds the active layout and every linked one still open as one
     // undoable task on the active document ("Rewind Linked Layouts").
-    virtual void PushLinkedRewindTask(CKZMDoc& /*active*/, const std::vector<Layout*>& /*linked*/)
-    {}
+    virtual void PushLinkedRewindTask(CKZMDoc& active, const std::vector<Layout*>& linked);
 };
 
 // The registered services, else the do-nothing default.

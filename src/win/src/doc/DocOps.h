@@ -5,6 +5,7 @@
 #include <set>
 
 #include "CString.h"
+#include "Geometry.h"
 
 class CKZMView;
 class PolyObj;
@@ -22,6 +23,11 @@ bool IsVertexSmoothed(const PolyObj& poly, int vertex);
 
 // Adds the track under the view's last right click (3 pixels) to the set.
 void CollectTrackAtViewPoint(std::set<RRObj*>& tracks, CKZMView& view, Tracks& container);
+
+// The view zooms onto a layout point: to "ZoomFactorEx" thousandths of a
+// pixel per unit when set, else onto a square of "ZoomFactor" hundreds of
+// units about it (1100 units when that is 0).
+void ZoomViewOnPoint(CKZMView& view, const CPoint& point);
 
 // The Resize/Rescale tool's help, which the user may stop seeing.
 void ShowResizeToolHelp();

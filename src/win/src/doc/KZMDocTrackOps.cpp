@@ -40,9 +40,8 @@ void ClearTrackAndJxnHighlights(Tracks& tracks)
                 obj->ClearFlags(RRF_HILITE);
 }
 
-// The view zooms onto a layout point: to "ZoomFactorEx" thousandths of a
-// pixel per unit when set, else onto a square of "ZoomFactor" hundreds of
-// units about it (1100 units when that is 0).
+} // namespace
+
 void ZoomViewOnPoint(CKZMView& view, const CPoint& point)
 {
     const Settings& settings = GetSettings();
@@ -59,8 +58,6 @@ void ZoomViewOnPoint(CKZMView& view, const CPoint& point)
     view.ZoomToLayoutRect(CRect(point.x - half, point.y - half, point.x + half, point.y + half),
                           true);
 }
-
-} // namespace
 
 bool CKZMDoc::HighlightObject(bool track, int number, bool scroll, bool noMark)
 {

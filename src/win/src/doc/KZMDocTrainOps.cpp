@@ -10,6 +10,7 @@
 #include "app/KZMApp.h"
 #include "doc/CarCommands.h"
 #include "doc/DocCommands.h"
+#include "doc/DocOps.h"
 #include "doc/KZMDoc.h"
 #include "doc/TrainOpsServices.h"
 #include "foundation/ModelServices.h"
@@ -274,7 +275,7 @@ void CKZMDoc::ShowCar(Car& car)
     CRect bounds;
     car.GetBounds(bounds);
     if (CKZMView* view = GetFirstView())
-        GetTrainOpsServices().ZoomOnPoint(*view, bounds.CenterPoint());
+        ZoomViewOnPoint(*view, bounds.CenterPoint());
 }
 
 int CKZMDoc::GetCarIndex(const Car* car) const
@@ -305,6 +306,7 @@ void CKZMDoc::OpenTrainProperties(Train& train)
 
 void CKZMDoc::TrainsChanged(bool updatePanel)
 {
+    m_layout.GetTrains().SetTrainsChanged(true);
     TrainOpsServices& services = GetTrainOpsServices();
     CKZMApp* app = GetKZMApp();
     if (updatePanel && app && app->GetActiveDoc(true) == this)

@@ -154,7 +154,7 @@ Car* FindActiveEngine(CKZMDoc& doc)
 void OnActiveEngine(CKZMDoc& doc, int)
 {
     if (Car* car = FindActiveEngine(doc))
-        Services().ShowCar(doc, *car);
+        doc.ShowCar(*car);
 }
 
 void UpdateActiveEngine(CKZMDoc& doc, wxUpdateUIEvent& event)
@@ -407,6 +407,7 @@ void OnSelectionChanged(CKZMDoc& doc)
     RunCommandServices& services = Services();
     Layout& layout = doc.GetLayout();
     Car* car = GetSelectedCar(doc);
+    doc.TrainsChanged(true);
     layout.GetTrains().ReportChange(kReportSelectionChanged, car);
     services.RefreshPropertiesSheet();
     if (car)

@@ -80,8 +80,6 @@ public:
     // The engine label of the operations' current train sequence; empty
     // when none.
     virtual CString GetActiveEngineLabel(Layout& /*layout*/) { return CString(); }
-    // Brings the car into sight and selects it.
-    virtual void ShowCar(CKZMDoc& /*doc*/, Car& /*car*/) {}
 };
 
 // The registered services, else the default.

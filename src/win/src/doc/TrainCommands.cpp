@@ -17,6 +17,7 @@
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
 #include "kit/InputDlg.h"
+#include "kit/WinUtils.h"
 #include "track/Layout.h"
 #include "track/LayoutLinks.h"
 #include "track/LayoutUnits.h"
@@ -269,6 +270,7 @@ void OnHorn(CKZMDoc& doc, int)
         model.KillHornTimer(hornTimer);
     hornTimer = model.StartHornTimer(kHornMillis);
     GetTrainOpsServices().PlayTrainSound(train->GetHornType(), train->GetHornPath());
+    PumpMessages(static_cast<int>(PumpKind::All), false);
 }
 
 void OnFlip(CKZMDoc& doc, int)

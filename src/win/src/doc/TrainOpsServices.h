@@ -1,16 +1,13 @@
 // What the document's train operations ask of parts built elsewhere: the
-// train panels and train tree, the property sheet, the view's zoom onto a
-// car, train sounds, the script recorder and the run of every
-// layout. The default object does nothing (the recorder never records), so
-// the operations work without those parts; the application registers its
-// own object.
+// train panels and train tree, the property sheet, train sounds, the script
+// recorder and the run of every layout. The default object does nothing
+// (the recorder never records), so the operations work without those parts;
+// the application registers its own object.
 #pragma once
 
 #include "CString.h"
-#include "Geometry.h"
 
 class CKZMDoc;
-class CKZMView;
 class TScript;
 class Train;
 
@@ -34,8 +31,7 @@ public:
     // The train tree is built again (rebuild) or refreshed when needed.
     virtual void MarkTrainTreeDirty(bool /*rebuild*/) {}
 
-    // --- the view and the property sheet
-    virtual void ZoomOnPoint(CKZMView& /*view*/, const CPoint& /*point*/) {}
+    // --- the property sheet
     // The "Layout Properties" sheet, one instance, on the page (0 car, 2 train).
     virtual void OpenPropertySheet(CKZMDoc& /*doc*/, int /*page*/) {}
 

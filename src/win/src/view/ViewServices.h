@@ -53,18 +53,11 @@ public:
     virtual void TrackSelectionMayHaveChanged(CKZMView& /*view*/) {}
     // A junction's route changed (for the cab view).
     virtual void NotifyJxnChanged(int /*jxnNumber*/, CKZMDoc& /*doc*/) {}
-    // Trains were coupled, cut or moved by hand: the document's train
-    // lists, the control panels (on the selected train) and the car
-    // monitor follow.
-    virtual void OnTrainsChanged(CKZMDoc& /*doc*/) {}
     // The layout-change message of that kind to the main window.
     virtual void PostLayoutChange(int /*kind*/) {}
     // A dragged train reached a layout link (entered) or its rear passed
     // one: the partner layout takes it over.
     virtual void HandOverLinkedTrain(CKZMDoc& /*doc*/, int /*trainNumber*/, bool /*entered*/) {}
-    // A tool changed the selected car: the chooser sheet, the document's
-    // selection and the control panels follow.
-    virtual void OnSelectedCarChanged(CKZMView& /*view*/) {}
     // The modal car swap options (what the swap commands match).
     virtual void ShowCarReplaceOptions(CKZMView& /*view*/) {}
 };

@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include "doc/KZMDoc.h"
+#include "doc/TrainOpsServices.h"
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
 #include "scenery/GeomUtil.h"
@@ -26,6 +27,8 @@ constexpr int kCouplingPixels = 8;
 constexpr int kHandCursor = 32649;
 constexpr uint32_t kCarGrabbedFlag = CARF_NO_MARKS;
 constexpr int kDragLayoutChange = 26;
+// The view passes a changed train or car selection on as this command.
+constexpr int kSelectionChangedCommand = 32811;
 
 bool SettingIsOne(int n)
 {
@@ -142,9 +145,18 @@ void Tool::SelectTrainCar(int trainIndex, int carIndex)
         doc->Modify(true);
     trains.SelectTrainByIndex(trainIndex, true);
     train->SetSelectedCar(carIndex, true);
-    ViewServices& services = GetViewServices();
-    services.OnSelectedCarChanged(*m_view);
-    services.OnTrainsChanged(*doc);
+    AnnounceCarSelection();
+    doc->TrainsChanged(true);
+}
+
+void Tool::AnnounceCarSelection()
+{
+    if (!m_view)
+        return;
+    // The chooser, the car bar, the property sheet and the car mark follow.
+    wxCommandEvent selected(wxEVT_MENU, kSelectionChangedCommand);
+    m_view->ProcessEvent(selected);
+    GetTrainOpsServices().RefreshPanels();
 }
 
 void Tool::MoveCursorToLayoutPoint(const CPoint& point)
@@ -206,7 +218,7 @@ void Tool::DragCarTo(const wxPoint& /*pixel*/)
         if (SettingIsOne(SettingNo::OtherSounds))
             GetModelServices().PlayNamedSound("IDR_COUPLE_WAVE");
         layout.GetTrains().PurgeDeadTrains();
-        services.OnTrainsChanged(*doc);
+        doc->TrainsChanged(true);
         break;
     default:
         break;
@@ -262,7 +274,7 @@ void Tool::EndCarDrag()
     m_dragTrainNumber = 0;
     m_dragCarNumber = 0;
     if (CKZMDoc* doc = GetDoc())
-        services.OnTrainsChanged(*doc);
+        doc->TrainsChanged(true);
 }
 
 void Tool::ClickCar()
@@ -277,7 +289,8 @@ void Tool::ClickCar()
     if (!doc || !m_carHit.train)
         return;
     m_carHit.train->UncoupleBetweenCars(m_carHit.coupling);
-    GetViewServices().OnTrainsChanged(*doc);
+    doc->TrainsChanged(true);
+    GetTrainOpsServices().SetPanelsTrain(doc->GetSelectedTrain());
     if (m_view)
         m_view->InvalidateAll(false);
 }

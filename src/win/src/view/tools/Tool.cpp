@@ -316,7 +316,7 @@ void Tool::ClearSelection(bool alsoTrain)
     tracks.ClearHighlights();
     if (alsoTrain && layout.GetTrains().GetCount() > 0) {
         layout.GetTrains().SelectCar(nullptr);
-        GetViewServices().OnSelectedCarChanged(*m_view);
+        AnnounceCarSelection();
     }
     if (!rect.IsRectEmpty())
         RefreshArea(rect);

@@ -251,6 +251,9 @@ protected:
     // Selects the hit train and car, or uncouples at the hit coupling.
     void ClickCar();
     void SelectTrainCar(int trainIndex, int carIndex);
+    // The view hears that the selected car changed (it passes it on as the
+    // selection notice) and the control panels are refreshed.
+    void AnnounceCarSelection();
     void SetCarDragMark(bool on);
     void MoveCursorToLayoutPoint(const CPoint& point);
     // Trains and cars change while the grabbed car couples: looked up anew.
