@@ -16,8 +16,8 @@
 #include "app/AppObjects.h"
 #include "doc/KZMDoc.h"
 #include "foundation/FontConvert.h"
-#include "foundation/Settings.h"
 #include "foundation/QXElement.h"
+#include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "kit/DataExchange.h"
 #include "kit/KeyMap.h"
@@ -36,8 +36,7 @@
 // window object, which outlives it.
 class NoteFrame : public wxFrame {
 public:
-    NoteFrame(NoteWndEx& note, wxWindow* parent, const wxString& title, const CRect& r,
-              long style);
+    NoteFrame(NoteWndEx& note, wxWindow* parent, const wxString& title, const CRect& r, long style);
     ~NoteFrame() override;
 
     // Null once the note window let go of this window.
@@ -150,8 +149,14 @@ NoteFrame::NoteFrame(NoteWndEx& note, wxWindow* parent, const wxString& title, c
         if (m_note)
             m_note->OnLButtonDown(e.GetPosition(), ClientToScreen(e.GetPosition()));
     });
-    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { if (m_note) m_note->OnMouseMove(ClientToScreen(e.GetPosition())); });
-    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { if (m_note) m_note->OnLButtonUp(ClientToScreen(e.GetPosition())); });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        if (m_note)
+            m_note->OnMouseMove(ClientToScreen(e.GetPosition()));
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+        if (m_note)
+            m_note->OnLButtonUp(ClientToScreen(e.GetPosition()));
+    });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
         if (m_note)
             m_note->OnCaptureEnded();
@@ -185,10 +190,13 @@ NoteFrame::NoteFrame(NoteWndEx& note, wxWindow* parent, const wxString& title, c
         if (m_note)
             m_note->OnCommand(e.GetId());
     });
-    Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+    Bind(
+        wxEVT_TEXT,
+        [this](wxCommandEvent&) {
             if (m_note)
                 m_note->OnEditChanged();
-        }, ID_NOTE_EDITOR);
+        },
+        ID_NOTE_EDITOR);
 }
 
 NoteFrame::~NoteFrame()
@@ -392,8 +400,8 @@ CRect NoteWndEx::CalcAutoFitRect(bool apply)
         auto measure = [&](wxDC& dc) {
             if (wxFont* font = GetNoteFont())
                 dc.SetFont(*font);
-            const CRect area(out.left + insets.left, out.top + insets.top,
-                             out.right - insets.right, out.bottom - insets.bottom);
+            const CRect area(out.left + insets.left, out.top + insets.top, out.right - insets.right,
+                             out.bottom - insets.bottom);
             CRect fit = CenterTextRect(dc, text, area, 0);
             fit = CRect(fit.left - insets.left, fit.top - insets.top, fit.right + insets.right,
                         fit.bottom + insets.bottom);
@@ -426,7 +434,9 @@ void NoteWndEx::Show(bool /*startTimer*/)
     const CRect r = CalcAutoFitRect(true);
     if (m_note) {
         const CString pos = GetSettings()[SettingNo::NoteWndTextPos].value;
-        m_note->GetStyle().align = pos.CompareNoCase("R") == 0 ? 2 : pos.CompareNoCase("L") == 0 ? 0 : 1;
+        m_note->GetStyle().align = pos.CompareNoCase("R") == 0   ? 2
+                                   : pos.CompareNoCase("L") == 0 ? 0
+                                                                 : 1;
     }
     wxWindow* focus = wxWindow::FindFocus();
     m_wnd->SetSize(r.left, r.top, r.Width(), r.Height());
@@ -728,9 +738,7 @@ void NoteWndEx::OnRButtonDown(const wxPoint& screen)
 void NoteWndEx::OnCommand(int id)
 {
     switch (id) {
-    case ID_NOTE_HIDE:
-        Hide();
-        break;
+    case ID_NOTE_HIDE: Hide(); break;
     case ID_NOTE_FRAMED: {
         wxWindow* parent = m_parent;
         DestroyWindow();
@@ -749,21 +757,20 @@ void NoteWndEx::OnCommand(int id)
         Show(false);
         break;
     }
-    case ID_NOTE_PROPERTIES:
-        OpenProperties();
-        break;
+    case ID_NOTE_PROPERTIES: OpenProperties(); break;
     case ID_NOTE_CHANGED:
         TakeSheetValues();
         if (m_note) {
             const int align = m_note->GetStyle().align;
-            GetSettings()[SettingNo::NoteWndTextPos].value = align == 1 ? "C" : align == 2 ? "R" : "L";
+            GetSettings()[SettingNo::NoteWndTextPos].value = align == 1   ? "C"
+                                                             : align == 2 ? "R"
+                                                                          : "L";
             if (m_note->GetRect() != GetSavedRect())
                 SaveRect(m_note->GetRect());
         }
         Show(false);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -812,7 +819,8 @@ NoteBoxWnd* GetNoteBoxWindow(bool create)
 
 void CloseNoteWindows()
 {
-    for (NoteWndEx* note : {static_cast<NoteWndEx*>(g_noteWindow), static_cast<NoteWndEx*>(g_noteBox)}) {
+    for (NoteWndEx* note :
+         {static_cast<NoteWndEx*>(g_noteWindow), static_cast<NoteWndEx*>(g_noteBox)}) {
         if (note && note->GetWindow())
             note->OnClose();
         delete note;
@@ -823,7 +831,8 @@ void CloseNoteWindows()
 
 void ForwardChangeToNoteWindows()
 {
-    for (NoteWndEx* note : {static_cast<NoteWndEx*>(g_noteWindow), static_cast<NoteWndEx*>(g_noteBox)})
+    for (NoteWndEx* note :
+         {static_cast<NoteWndEx*>(g_noteWindow), static_cast<NoteWndEx*>(g_noteBox)})
         if (note && note->IsVisible())
             note->OnCommand(ID_NOTE_CHANGED);
 }
