@@ -106,6 +106,7 @@ protected:
         for (int entry : {SettingNo::NoteWndRect, SettingNo::NoteBoxRect, SettingNo::NoteBoxStyle})
             s[entry].value = "";
         s[SettingNo::NoteWndAutoFit].value = "0";
+        s[SettingNo::NoteDownOnEsc].value = "0";
         s[SettingNo::NoteWndTextPos].value = "C";
         s[SettingNo::NoteBoxParams].value = "0,0";
     }
@@ -488,6 +489,14 @@ TEST_F(NoteWindowTest, ShowEditSaveAndReopen)
     Pump();
     EXPECT_FALSE(note.IsVisible());
     EXPECT_NE(note.GetWindow(), nullptr);
+
+    // Keys in the note drive the layout: its view hides the note on Escape.
+    GetSettings()[SettingNo::NoteDownOnEsc].value = "1";
+    note.Show(false);
+    Pump();
+    ASSERT_TRUE(note.IsVisible());
+    Key(*note.GetWindow(), wxEVT_KEY_DOWN, WXK_ESCAPE);
+    EXPECT_FALSE(note.IsVisible());
 }
 
 TEST(NoteTextTest, ConvertedAsShown)
