@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/ServiceSlot.h"
 #include "app/SoundMgr.h"
+#include "view/NoteWnd.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ void AppStartupServices::LoadChuffSounds()
 void AppStartupServices::StartSounds()
 {
     StartSoundsFromSettings();
+}
+
+void AppStartupServices::CloseNoteWindows()
+{
+    ::CloseNoteWindows();
 }
 
 void AppStartupServices::StartHeartbeat(CMainFrame& frame)

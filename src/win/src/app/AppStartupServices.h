@@ -55,7 +55,7 @@ public:
     // --- shutdown
     // The favourites written back with the standard folders.
     virtual void SaveFavourites() {}
-    virtual void CloseNoteWindows() {}
+    virtual void CloseNoteWindows();
     virtual void CloseInternetSession() {}
     virtual void DeleteLayoutPicker() {}
     virtual void DeleteSceneryDownloadTemp() {}

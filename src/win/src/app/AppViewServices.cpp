@@ -4,6 +4,7 @@
 #include "app/SoundMgr.h"
 #include "app/StatBar.h"
 #include "doc/KZMDoc.h"
+#include "view/NoteBox.h"
 
 void CAppViewServices::StopAllSounds()
 {
@@ -33,4 +34,31 @@ void CAppViewServices::HandOverLinkedTrain(CKZMDoc& doc, int trainNumber, bool e
         app->HandOverLinkedTrain(layout, trainNumber);
     if (!entered || TrainHasSingleCar(layout, trainNumber))
         app->RefreshLinkedTrain(layout, trainNumber);
+}
+
+bool CAppViewServices::IsNoteWindowVisible()
+{
+    const NoteWndEx* note = GetNoteWindow(false);
+    return note && note->IsVisible();
+}
+
+void CAppViewServices::HideNoteWindow()
+{
+    if (NoteWndEx* note = GetNoteWindow(false))
+        note->Hide();
+}
+
+bool CAppViewServices::IsNoteBoxVisible()
+{
+    const NoteBoxWnd* box = GetNoteBoxWindow(false);
+    return box && box->IsVisible();
+}
+
+// A released key leaves the box as it is: only a press of Escape closes it.
+void CAppViewServices::PassKeyToNoteBox(int /*virtualKey*/) {}
+
+void CAppViewServices::PassKeyPressToNoteBox(int virtualKey)
+{
+    if (NoteBoxWnd* box = GetNoteBoxWindow(false))
+        box->PreTranslateKey(virtualKey);
 }

@@ -12,4 +12,10 @@ public:
     void OnViewActivated(CKZMView& view) override;
     void OnZoomChanged(CKZMView& view) override;
     void HandOverLinkedTrain(CKZMDoc& doc, int trainNumber, bool entered) override;
+    // The program's note window and note box.
+    bool IsNoteWindowVisible() override;
+    void HideNoteWindow() override;
+    bool IsNoteBoxVisible() override;
+    void PassKeyToNoteBox(int virtualKey) override;
+    void PassKeyPressToNoteBox(int virtualKey) override;
 };

@@ -99,7 +99,7 @@ void CKZMDoc::ReadSections(QXElement& root, const CString& path)
     if (const QXElement* vars = root.FindChild("variables"))
         m_variables.ReadXml(*vars);
     if (const QXElement* notes = root.FindChild("Notes"))
-        m_notes.ReadXml(*notes);
+        m_notes.ReadXml(*notes, path);
 }
 
 std::string CKZMDoc::ComposeDocumentText(const CString& path)
@@ -130,7 +130,7 @@ std::string CKZMDoc::ComposeDocumentText(const CString& path)
         root.AddChildCopy(m_variables.WriteXml(section));
     if (m_notes.Exists()) {
         QXElement* e = root.AddNewChild("Notes");
-        m_notes.WriteXml(*e);
+        m_notes.WriteXml(*e, path);
     }
     // The program's code page is UTF-8: the text goes out as it stands.
     return ComposeLayoutFileText(root);

@@ -21,6 +21,7 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "view/KZMView.h"
+#include "view/NoteWnd.h"
 #include "view/PlateHost.h"
 #include "view/ViewServices.h"
 
@@ -352,6 +353,11 @@ void RunCommandServices::RestartCarMarkTimer(int milliseconds)
 {
     if (CMainFrame* frame = Frame())
         frame->StartCarXTimer(milliseconds);
+}
+
+void RunCommandServices::ForwardLayoutDataChanged()
+{
+    ForwardChangeToNoteWindows();
 }
 
 RunCommandServices& GetRunCommandServices()

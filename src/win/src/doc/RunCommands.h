@@ -36,7 +36,7 @@ public:
     virtual void RedrawClockBar() {}
     // Command 188 on to the visible note window and note box and the open
     // Preferences sheet's active page.
-    virtual void ForwardLayoutDataChanged() {}
+    virtual void ForwardLayoutDataChanged();
 
     // --- the train tree and the script editors
     virtual bool IsTrainTreeVisible() { return false; }

@@ -998,6 +998,8 @@ void CKZMView::OnKeyDown(wxKeyEvent& event)
                 tool.Deactivate();
             else
                 tool.ClearDragState();
+        } else {
+            services.PassKeyPressToNoteBox(key);
         }
     }
     if (key >= VK_LEFT && key <= VK_DOWN) {

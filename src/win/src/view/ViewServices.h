@@ -29,6 +29,8 @@ public:
     // The script note box window, and a key released while it shows.
     virtual bool IsNoteBoxVisible() { return false; }
     virtual void PassKeyToNoteBox(int /*virtualKey*/) {}
+    // An Escape key press while the note box shows (it closes the box).
+    virtual void PassKeyPressToNoteBox(int /*virtualKey*/) {}
     // Every script of the document stops (Escape).
     virtual void StopScripts(CKZMDoc& /*doc*/) {}
     virtual void SetLastKey(int /*virtualKey*/) {}
