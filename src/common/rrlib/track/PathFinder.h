@@ -51,6 +51,11 @@ class Path {
 public:
     Path(Tracks* tracks, int index) : tracks(tracks), index(index) {}
     virtual ~Path() = default;
+    // Moved, not copied, when the routes grow.
+    Path(const Path&) = default;
+    Path(Path&&) noexcept = default;
+    Path& operator=(const Path&) = default;
+    Path& operator=(Path&&) noexcept = default;
 
     // To first, From last.
     std::vector<int> junctions;
