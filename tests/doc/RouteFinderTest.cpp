@@ -16,6 +16,7 @@
 #include "kit/ListCtrlUtils.h"
 #include "kit/ModelessMgr.h"
 #include "track/Jxn.h"
+#include "view/DisplayFlags.h"
 #include "track/PathFinder.h"
 #include "track/Tracks.h"
 #include "view/RouteFinderDlg.h"
@@ -122,9 +123,12 @@ TEST_F(RouteFinderTest, SearchSortSetSwitchesAndKeepPlaces)
 {
     BuildSiding();
     EXPECT_FALSE(UpdateCommand(*view->GetKZMDoc(), kRouteFinderCommand).checked);
+    view->displayFlags &= ~static_cast<uint32_t>(VF_TRACK_LINES);
     CRouteFinderDlg* dialog = OpenFinder();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->IsShown());
+    // Track lines show while it is open.
+    EXPECT_TRUE(view->displayFlags & VF_TRACK_LINES);
     EXPECT_TRUE(UpdateCommand(*view->GetKZMDoc(), kRouteFinderCommand).checked);
     // The command again brings the same one forward.
     EXPECT_EQ(OpenFinder(), dialog);
@@ -170,10 +174,13 @@ TEST_F(RouteFinderTest, SearchSortSetSwitchesAndKeepPlaces)
     dialog->RunPopupCommand(ID_RF_COPY_ROW);
     EXPECT_EQ(GetClipboardText(), JoinStrings(longest.GetRowTexts(), "\t", false));
 
-    // Done keeps the places, the comma in a label included.
+    // Done keeps the places, the comma in a label included, and the
+    // column widths; the view's flags are back as they were.
+    list->SetColumnWidth(RC_VIA, 133);
     Click(*dialog, IDOK);
     Pump();
     EXPECT_FALSE(view->GetModelessMgr()->FindDialog(IDD_ROUTE_FINDER));
+    EXPECT_FALSE(view->displayFlags & VF_TRACK_LINES);
     EXPECT_FALSE(t.FindTrack(siding)->flags & RRF_HILITE);
     RouteFinderPlaces kept;
     ASSERT_TRUE(kept.Parse(GetSettings()[SettingNo::RouteFinderOpts].value));
@@ -184,6 +191,7 @@ TEST_F(RouteFinderTest, SearchSortSetSwitchesAndKeepPlaces)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->GetDlgItemText(IDC_RF_FROM_PLACE), CString("Yard, East"));
     EXPECT_EQ(dialog->GetDlgItemAs<wxListCtrl>(IDC_RF_LIST)->GetItemCount(), 2);
+    EXPECT_EQ(dialog->GetDlgItemAs<wxListCtrl>(IDC_RF_LIST)->GetColumnWidth(RC_VIA), 133);
 
     // Another layout's places clear the routes.
     Click(*dialog, IDOK);
@@ -199,8 +207,8 @@ TEST_F(RouteFinderTest, ClosingDuringSearchWaitsForTheSearch)
 {
     // Done, Escape and the caption's close box in the middle of a long
     // search; and the layout's window closed by its close box and by File Close.
-    enum class How { Done, Escape, Caption, Frame, FileClose };
-    for (How how : {How::Done, How::Escape, How::Caption, How::Frame, How::FileClose}) {
+    enum class How { Stop, Done, Escape, Caption, Frame, FileClose };
+    for (How how : {How::Stop, How::Done, How::Escape, How::Caption, How::Frame, How::FileClose}) {
         if (!view) {
             view = OpenView();
             ASSERT_TRUE(view);
@@ -221,6 +229,7 @@ TEST_F(RouteFinderTest, ClosingDuringSearchWaitsForTheSearch)
         wxTheApp->CallAfter([&, how] {
             ranDuringSearch = finder.running;
             switch (how) {
+            case How::Stop: Click(*dialog, IDC_RF_GO); break;
             case How::Done: Click(*dialog, IDOK); break;
             case How::Escape: PressEscape(*dialog); break;
             case How::Caption: dialog->Close(); break;
@@ -236,10 +245,11 @@ TEST_F(RouteFinderTest, ClosingDuringSearchWaitsForTheSearch)
         EXPECT_FALSE(finder.routeFound);
         Pump();
         Pump();
-        if (how == How::Escape) {
-            // Escape only stops the search.
+        if (how == How::Escape || how == How::Stop) {
+            // Escape and Stop only stop the search.
             ASSERT_TRUE(alive);
             EXPECT_TRUE(dialog->IsShown());
+            EXPECT_EQ(dialog->FindWindow(IDC_RF_GO)->GetLabel(), "Go");
             Click(*dialog, IDOK);
             Pump();
         }
