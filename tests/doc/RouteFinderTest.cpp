@@ -151,6 +151,7 @@ TEST_F(RouteFinderTest, SearchSortSetSwitchesAndKeepPlaces)
 
     // Length twice: longest first.
     CRouteFinderDlg::s_sortColumn = -1;
+    CRouteFinderDlg::s_sortDescending = false;
     dialog->SortByColumn(RC_LENGTH);
     dialog->SortByColumn(RC_LENGTH);
     const std::vector<int> order = ListedRoutes(*list);
