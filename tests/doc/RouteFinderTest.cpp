@@ -4,6 +4,8 @@
 // window while a search runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -15,6 +17,7 @@
 #include "foundation/StringSets.h"
 #include "kit/ListCtrlUtils.h"
 #include "kit/ModelessMgr.h"
+#include "ops/TrackLocn.h"
 #include "track/Jxn.h"
 #include "view/DisplayFlags.h"
 #include "track/PathFinder.h"
@@ -263,6 +266,28 @@ TEST_F(RouteFinderTest, ClosingDuringSearchWaitsForTheSearch)
             EXPECT_TRUE(frameAlive);
         }
     }
+}
+
+TEST_F(RouteFinderTest, PlacesResolveByKind)
+{
+    BuildSiding();
+    layout->GetTrackLocnMgr()->AddOrUpdate(TrackLocn::MakeFromValues("East", "Yard, East", 1));
+    struct Case {
+        PlaceKind kind;
+        const char* text;
+        int jxn;
+    };
+    const CString dText = IntToStr(d);
+    for (const Case& c : {Case{PlaceKind::Location, "East", a}, Case{PlaceKind::Location, "yard, east", 0},
+                          Case{PlaceKind::TrackLabel, "yard, EAST", a},
+                          Case{PlaceKind::TrackLabel, "Nowhere", 0},
+                          Case{PlaceKind::JxnNumber, dText.c_str(), d},
+                          Case{PlaceKind::JxnNumber, "x", 0}, Case{PlaceKind::JxnNumber, "", 0}})
+        EXPECT_EQ(ResolveRoutePlace(*layout, static_cast<int>(c.kind), c.text), c.jxn) << c.text;
+    EXPECT_EQ(GetRoutePlaceNames(*layout, 0), std::vector<CString>{"East"});
+    EXPECT_EQ(GetRoutePlaceNames(*layout, 1), std::vector<CString>{"Yard, East"});
+    const std::vector<CString> numbers = GetRoutePlaceNames(*layout, 2);
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), dText), numbers.end());
 }
 
 TEST_F(RouteFinderTest, FilterDialogWritesTheFilters)

@@ -61,6 +61,23 @@ struct Wye {
     }
 };
 
+// The line searched end to end without limits.
+PathFinder& SearchWithoutLimits(SwitchLine& net)
+{
+    PathFinder& finder = net.layout.GetPathFinder();
+    finder.filters = NoFilters();
+    finder.FindRoutes(net.from, net.to);
+    return finder;
+}
+
+// A finished or stopped search leaves no track marked.
+void ExpectNoMarks(const Tracks& t)
+{
+    const RRObjList& tracks = t.GetTrackList();
+    for (int i = 0; i < tracks.GetCount(); ++i)
+        EXPECT_EQ(tracks.GetObjAt(i)->flags & PathFinder::kMarkMask, 0u);
+}
+
 } // namespace
 
 TEST(PathFinderTest, SwitchLimitCountsOnlyRealSwitches)
@@ -85,10 +102,7 @@ TEST(PathFinderTest, SwitchLimitCountsOnlyRealSwitches)
             EXPECT_EQ(p.junctions.back(), net.from);
             EXPECT_EQ(p.length, 1000 * (c.switches + 1));
         }
-        // A finished search leaves no track marked.
-        const RRObjList& tracks = net.layout.GetTracks().GetTrackList();
-        for (int i = 0; i < tracks.GetCount(); ++i)
-            EXPECT_EQ(tracks.GetObjAt(i)->flags & PathFinder::kMarkMask, 0u);
+        ExpectNoMarks(net.layout.GetTracks());
     }
 }
 
@@ -211,9 +225,7 @@ TEST(PathFinderTest, MissingObjectsAreSkipped)
 {
     SwitchLine net(3);
     Tracks& t = net.layout.GetTracks();
-    PathFinder& finder = net.layout.GetPathFinder();
-    finder.filters = NoFilters();
-    finder.FindRoutes(net.from, net.to);
+    PathFinder& finder = SearchWithoutLimits(net);
     ASSERT_EQ(finder.routes.size(), 1u);
     const Path old = finder.routes[0];
 
@@ -281,17 +293,14 @@ TEST(PathFinderTest, StopFromProgressAndNoCallbacks)
     EXPECT_FALSE(finder.running);
     EXPECT_LT(finder.routes.size(), all);
     EXPECT_EQ(seen, finder.routes.size());
-    for (int i = 0; i < t.GetTrackList().GetCount(); ++i)
-        EXPECT_EQ(t.GetTrackList().GetObjAt(i)->flags & PathFinder::kMarkMask, 0u);
+    ExpectNoMarks(t);
 }
 
 TEST(PathFinderTest, SetSwitchesAlongRoute)
 {
     SwitchLine net(2);
     Tracks& t = net.layout.GetTracks();
-    PathFinder& finder = net.layout.GetPathFinder();
-    finder.filters = NoFilters();
-    finder.FindRoutes(net.from, net.to);
+    PathFinder& finder = SearchWithoutLimits(net);
     ASSERT_EQ(finder.routes.size(), 1u);
     const Path& p = finder.routes[0];
     // Every switch thrown to its spur first, then set along the route.

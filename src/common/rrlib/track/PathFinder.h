@@ -164,7 +164,6 @@ private:
     void ClearMarks();
     void BuildCarsOnTrack() const;
     void AddStep(const RouteStep& step, int sign);
-    Track* LengthOf(int trackNumber, int& length) const;
 
     Tracks* m_tracks;
     std::deque<int> m_jxnPath;

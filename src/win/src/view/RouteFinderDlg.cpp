@@ -120,6 +120,17 @@ void PostToMainFrame(int command)
         wxQueueEvent(top->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, UiIdForCommand(command)));
 }
 
+// The track label of the first track location of that location name;
+// empty when none.
+CString LocationLabel(const ::Layout& layout, const CString& location)
+{
+    if (TrackLocnMgr* locations = layout.GetTrackLocnMgr())
+        for (int i = 0; i < locations->GetCount(); ++i)
+            if (locations->Row(i).location == location)
+                return locations->Row(i).label;
+    return CString();
+}
+
 } // namespace
 
 // --- places
@@ -151,16 +162,9 @@ int ResolveRoutePlace(const ::Layout& layout, int kind, const CString& text)
     std::set<Track*> found;
     switch (static_cast<PlaceKind>(kind)) {
     case PlaceKind::Location:
-        if (TrackLocnMgr* locations = layout.GetTrackLocnMgr()) {
-            CString label;
-            for (int i = 0; i < locations->GetCount(); ++i)
-                if (locations->Row(i).location == text) {
-                    label = locations->Row(i).label;
-                    break;
-                }
-            if (!label.IsEmpty() && locations->FindByName(label))
-                found = tracks.FindTracksByLabel(label);
-        }
+        if (const CString label = LocationLabel(layout, text);
+            !label.IsEmpty() && layout.GetTrackLocnMgr()->FindByName(label))
+            found = tracks.FindTracksByLabel(label);
         break;
     case PlaceKind::TrackLabel: found = tracks.FindTracksByLabel(text); break;
     case PlaceKind::JxnNumber: return std::atoi(text.c_str());
@@ -460,10 +464,12 @@ void CRouteFinderDlg::ListAllRoutes()
         return;
     finder->listedRoutes.clear();
     list->DeleteAllItems();
-    // Copies: a search under way appends to the routes while rows are added.
-    const std::vector<Path> routes = finder->routes;
-    for (const Path& p : routes)
-        AddRouteRow(p);
+    // By index, each route copied: a search under way may append to the
+    // routes once the rows are added.
+    for (size_t i = 0; i < finder->routes.size(); ++i) {
+        const Path route = finder->routes[i];
+        AddRouteRow(route);
+    }
 }
 
 void CRouteFinderDlg::ShowRoute(int item)
@@ -636,13 +642,9 @@ void CRouteFinderDlg::OnGo()
     auto placeLabel = [this](int kind, const CString& text) {
         if (kind == static_cast<int>(PlaceKind::TrackLabel))
             return text;
-        if (kind == static_cast<int>(PlaceKind::Location))
-            if (const ::Layout* layout = GetLayout(); layout && layout->GetTrackLocnMgr()) {
-                TrackLocnMgr& locations = *layout->GetTrackLocnMgr();
-                for (int i = 0; i < locations.GetCount(); ++i)
-                    if (locations.Row(i).location == text)
-                        return locations.Row(i).label;
-            }
+        const ::Layout* layout = GetLayout();
+        if (kind == static_cast<int>(PlaceKind::Location) && layout)
+            return LocationLabel(*layout, text);
         return CString();
     };
     finder->SetPlaceLabel(placeLabel(m_places.fromKind, m_places.fromText), 0);
