@@ -16,6 +16,7 @@
 #include "track/LayoutHeader.h"
 #include "track/LayoutLinks.h"
 #include "track/LayoutUnits.h"
+#include "track/PathFinder.h"
 #include "track/Track.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
@@ -88,6 +89,7 @@ Layout::Layout() : m_tracks(this), m_trains(this), m_scripts(this)
     m_checker = std::make_unique<TrackCheckHolder>(this);
     m_carReports = std::make_unique<CarReportMgr>(this);
     m_advOps = std::make_unique<AdvOpsMgr>(this);
+    m_pathFinder = std::make_unique<PathFinder>(&m_tracks);
 }
 
 Layout::~Layout()
@@ -95,6 +97,7 @@ Layout::~Layout()
     m_checker.reset();
     m_carReports.reset();
     m_advOps.reset();
+    m_pathFinder.reset();
     // The program-wide pointer must not outlive the layout it names.
     if (g_currentLayout == this)
         g_currentLayout = nullptr;

@@ -27,6 +27,7 @@ class AdvOpsMgr;
 class Car;
 class CarReportMgr;
 class CObjList;
+class PathFinder;
 class Jxn;
 class QXElement;
 class SRDefMgr;
@@ -146,6 +147,8 @@ public:
     JxnActionList& GetJxnActions() { return m_jxnActions; }
     TScriptMgr& GetScripts() { return m_scripts; }
     AdvOpsMgr* GetAdvOpsMgr() const { return m_advOps.get(); }
+    // The route search, with the routes of its last search.
+    PathFinder& GetPathFinder() const { return *m_pathFinder; }
     CarReportMgr* GetCarReportMgr() const { return m_carReports.get(); }
     TrackCheckHolder* GetTrackCheckHolder() const { return m_checker.get(); }
     SRDefMgr* GetSRDefMgr() const;
@@ -369,6 +372,7 @@ private:
     CString m_defCars;
     std::unique_ptr<CarReportMgr> m_carReports;
     std::unique_ptr<AdvOpsMgr> m_advOps;
+    std::unique_ptr<PathFinder> m_pathFinder;
     COLORREF m_fillColor = 0;
     int32_t m_moduleKind = 0;
     int32_t m_crashCount = 0;

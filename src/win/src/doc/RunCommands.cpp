@@ -1,6 +1,7 @@
 // The refresh, view, run and panel commands of the document's index.
 #include "doc/RunCommands.h"
 
+#include <wx/dialog.h>
 #include <wx/window.h>
 
 #include "MessageBox.h"
@@ -11,6 +12,7 @@
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/OpsUiServices.h"
+#include "kit/ModelessMgr.h"
 #include "foundation/Settings.h"
 #include "ops/AdvOpsMgr.h"
 #include "ops/CarReportMgr.h"
@@ -23,6 +25,7 @@
 #include "view/KZMView.h"
 #include "view/NoteWnd.h"
 #include "view/PlateHost.h"
+#include "view/RouteFinderDlg.h"
 #include "view/ViewServices.h"
 
 namespace {
@@ -302,7 +305,8 @@ void OnRouteFinder(CKZMDoc& doc, int)
 void UpdateRouteFinder(CKZMDoc& doc, wxUpdateUIEvent& event)
 {
     event.Enable(HasTrack(doc));
-    event.Check(Services().IsRouteFinderVisible());
+    CKZMView* view = doc.GetFirstView();
+    event.Check(view && Services().IsRouteFinderVisible(*view));
 }
 
 void OnPaintShop(CKZMDoc& doc, int)
@@ -358,6 +362,17 @@ void RunCommandServices::RestartCarMarkTimer(int milliseconds)
 void RunCommandServices::ForwardLayoutDataChanged()
 {
     ForwardChangeToNoteWindows();
+}
+
+bool RunCommandServices::IsRouteFinderVisible(CKZMView& view)
+{
+    const wxDialog* open = view.GetModelessMgr() ? view.GetModelessMgr()->FindDialog(IDD_ROUTE_FINDER) : nullptr;
+    return open && open->IsShown();
+}
+
+void RunCommandServices::ShowRouteFinder(CKZMView& view)
+{
+    view.ShowRouteFinder();
 }
 
 RunCommandServices& GetRunCommandServices()

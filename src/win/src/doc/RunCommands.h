@@ -62,9 +62,9 @@ public:
     virtual void ShowPaintShop(bool /*show*/) {}
     virtual void CreatePaintShop(CKZMView& /*view*/, Car* /*car*/) {}
 
-    // --- Route Finder (template 446)
-    virtual bool IsRouteFinderVisible() { return false; }
-    virtual void ShowRouteFinder(CKZMView& /*view*/) {}
+    // --- Route Finder (template 446), in the view's modeless windows
+    virtual bool IsRouteFinderVisible(CKZMView& view);
+    virtual void ShowRouteFinder(CKZMView& view);
 
     // --- the cab view
     // Closes the visible controls dialog, else makes and shows it.

@@ -251,6 +251,8 @@ public:
     bool AllowsBackgroundRendering() const override { return allowBackgroundRendering; }
     // The modeless dialogs opened from this view; null before the window.
     ModelessMgr* GetModelessMgr() const { return m_modeless.get(); }
+    // Brings the Route Finder forward, or opens it (KZMViewRoutes.cpp).
+    void ShowRouteFinder();
 
 private:
     void ForgetRotation();

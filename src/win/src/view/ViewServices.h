@@ -62,6 +62,8 @@ public:
     virtual void HandOverLinkedTrain(CKZMDoc& /*doc*/, int /*trainNumber*/, bool /*entered*/) {}
     // The modal car swap options (what the swap commands match).
     virtual void ShowCarReplaceOptions(CKZMView& /*view*/) {}
+    // The help book at a topic.
+    virtual void ShowHelpTopic(int /*topic*/) {}
 };
 
 // The registered services, else the do-nothing default.
