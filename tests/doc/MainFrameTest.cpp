@@ -1,6 +1,8 @@
 // The main frame as start-up makes it: menus, the eight tool bars, the
 // docking panes, the saved arrangement, dropped files, and commands pressed
 // through simulated input.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <wx/menu.h>
@@ -361,6 +363,18 @@ TEST_F(MainFrameTest, SimulatedClicksReachTheirHandlers)
     auto enable = [](wxUpdateUIEvent& e) { e.Enable(true); };
     frame.Bind(wxEVT_MENU, onRefresh, ID_REFRESH);
     frame.Bind(wxEVT_UPDATE_UI, enable, ID_REFRESH);
+    // Unbound on every way out: the handlers refer to this test's locals.
+    struct Unbinder {
+        CMainFrame& frame;
+        decltype(onRefresh)& menuHandler;
+        decltype(enable)& updateHandler;
+        ~Unbinder()
+        {
+            frame.Unbind(wxEVT_MENU, menuHandler, ID_REFRESH);
+            frame.Unbind(wxEVT_UPDATE_UI, updateHandler, ID_REFRESH);
+        }
+    };
+    std::optional<Unbinder> unbind{std::in_place, frame, onRefresh, enable};
     CVLToolBar* main = frame.GetToolBarById(ID_TB_MAIN);
     ASSERT_TRUE(uitest::PumpUntil([&] {
         main->UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -370,8 +384,7 @@ TEST_F(MainFrameTest, SimulatedClicksReachTheirHandlers)
     ASSERT_FALSE(tool.IsEmpty());
     ClickAt(main->ClientToScreen(tool.GetPosition() + wxPoint(tool.width / 2, tool.height / 2)));
     EXPECT_TRUE(uitest::SettleUntil([&] { return refreshed == 1; }, 3000));
-    frame.Unbind(wxEVT_MENU, onRefresh, ID_REFRESH);
-    frame.Unbind(wxEVT_UPDATE_UI, enable, ID_REFRESH);
+    unbind.reset();
 
     // A menu item: View, Zoom In, reaching the open layout's view.
     CKZMView* view = OpenView();
