@@ -907,21 +907,9 @@ void CKZMView::OnMouse(wxMouseEvent& event)
 
 void CKZMView::OnRightDown(wxMouseEvent& event)
 {
-    contextPoint = GetMapping().ToLogical(event.GetPosition());
-    contextSegment = 0;
-    Tool& tool = GetCurrentTool();
-    tool.SetView(this);
-    int number = -1;
-    int kind = 0;
-    RRObj* object = nullptr;
-    // The context object is what the tool finds under the click.
-    if (!tool.FindObjectAt(contextPoint, ~0u & ~KIND_XFT_EDGE, number, kind, &object, true)) {
-        tool.hoverNumber = -1;
-        tool.hoverKind = 0;
-    }
-    if (auto* poly = dynamic_cast<PolyObj*>(object))
-        contextSegment = poly->FindEdgeAt(contextPoint, static_cast<int>(PixelsToLayout(6))) + 1;
-    event.Skip();
+    if (GetCanvas())
+        GetCanvas()->SetFocus();
+    ShowContextMenu(event.GetPosition());
 }
 
 void CKZMView::OnWheel(wxMouseEvent& event)

@@ -187,6 +187,11 @@ Car* CarDropState::FindCar(Layout& layout) const
     return found ? found->GetCar(found->FindCarIndexById(carNumber)) : nullptr;
 }
 
+int ChooseFromPopup(wxWindow& window, wxMenu& menu, const wxPoint& at)
+{
+    return Chooser()(window, menu, at);
+}
+
 DropMenuChooser SetDropMenuChooser(DropMenuChooser chooser)
 {
     DropMenuChooser old = std::move(Chooser());
@@ -659,10 +664,12 @@ bool CKZMView::UpdateDropCommand(wxUpdateUIEvent& event)
 bool CKZMView::TryBefore(wxEvent& event)
 {
     // The view answers these before the document, as its own commands.
-    if (event.GetEventType() == wxEVT_MENU && RunDropCommand(event.GetId()))
+    if (event.GetEventType() == wxEVT_MENU &&
+        (RunDropCommand(event.GetId()) || RunViewCommand(event.GetId())))
         return true;
     if (event.GetEventType() == wxEVT_UPDATE_UI &&
-        UpdateDropCommand(static_cast<wxUpdateUIEvent&>(event)))
+        (UpdateDropCommand(static_cast<wxUpdateUIEvent&>(event)) ||
+         UpdateViewCommand(static_cast<wxUpdateUIEvent&>(event))))
         return true;
     return CZoomView::TryBefore(event);
 }
