@@ -4,6 +4,8 @@
 // undo step; a click on empty space ends the mode.
 #include <gtest/gtest.h>
 
+#include <wx/utils.h>
+
 #include "doc/ViewTestFixture.h"
 #include "track/Jxn.h"
 #include "track/Tracks.h"
@@ -173,6 +175,7 @@ TEST_F(ResizeToolTest, AClickOnEmptySpaceOrTheCommandAgainEndsTheMode)
     EXPECT_EQ(tool->GetPreviousTool(), edit);
     const wxPoint blank = Pixel(CPoint(3500, 1800));
     SendMouse(*view, wxEVT_LEFT_DOWN, blank);
+    wxMilliSleep(5); // a click takes some time
     SendMouse(*view, wxEVT_LEFT_UP, blank);
     Pump();
     EXPECT_EQ(&GetCurrentTool(), edit);

@@ -33,11 +33,11 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKZMView, CZoomView);
 
-wxBEGIN_EVENT_TABLE(CKZMView, CZoomView) EVT_MENU(ID_VIEW_ZOOM_IN, CKZMView::OnMenuCommand)
-    EVT_MENU(ID_VIEW_ZOOM_OUT, CKZMView::OnMenuCommand)
-        EVT_MENU(ID_VIEW_FIT_WINDOW, CKZMView::OnMenuCommand)
-            EVT_MENU_RANGE(ID_VIEW_SCROLL_FIRST, ID_VIEW_SCROLL_LAST, CKZMView::OnMenuCommand)
-                wxEND_EVENT_TABLE()
+// The view's own commands come after handlers bound to the view itself.
+wxBEGIN_EVENT_TABLE(CKZMView, CZoomView)
+    EVT_MENU_RANGE(0, 0xFFFF, CKZMView::OnMenuCommand)
+    EVT_UPDATE_UI_RANGE(0, 0xFFFF, CKZMView::OnUpdateCommand)
+wxEND_EVENT_TABLE()
 
                     namespace
 {
@@ -396,7 +396,13 @@ void CKZMView::AfterBarScroll(const CRect& before, const wxPoint& from)
 
 void CKZMView::OnMenuCommand(wxCommandEvent& event)
 {
-    if (!RunCommand(event.GetId()))
+    if (!RunViewCommand(event.GetId()) && !RunCommand(event.GetId()))
+        event.Skip();
+}
+
+void CKZMView::OnUpdateCommand(wxUpdateUIEvent& event)
+{
+    if (!UpdateViewCommand(event))
         event.Skip();
 }
 

@@ -298,6 +298,7 @@ private:
     // The turning table stops: the timer goes, the scripts and the recorder hear of it.
     void EndRotation(bool refresh);
     void OnMenuCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
     // The drop family's commands ahead of the document's handlers.
     bool TryBefore(wxEvent& event) override;
     bool RunDropCommand(int id);

@@ -664,12 +664,10 @@ bool CKZMView::UpdateDropCommand(wxUpdateUIEvent& event)
 bool CKZMView::TryBefore(wxEvent& event)
 {
     // The view answers these before the document, as its own commands.
-    if (event.GetEventType() == wxEVT_MENU &&
-        (RunDropCommand(event.GetId()) || RunViewCommand(event.GetId())))
+    if (event.GetEventType() == wxEVT_MENU && RunDropCommand(event.GetId()))
         return true;
     if (event.GetEventType() == wxEVT_UPDATE_UI &&
-        (UpdateDropCommand(static_cast<wxUpdateUIEvent&>(event)) ||
-         UpdateViewCommand(static_cast<wxUpdateUIEvent&>(event))))
+        UpdateDropCommand(static_cast<wxUpdateUIEvent&>(event)))
         return true;
     return CZoomView::TryBefore(event);
 }
