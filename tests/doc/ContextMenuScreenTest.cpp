@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 
-#include <wx/mdi.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -75,16 +74,7 @@ TEST_F(ViewTest, RightClickOnATrackPicksHideTrackFromTheRealMenu)
     CKZMView* view = OpenSample();
     ASSERT_NE(view, nullptr);
     ZoomCanvas* canvas = view->GetCanvas();
-    wxWindow* top = wxTheApp->GetTopWindow();
-    ASSERT_NE(top, nullptr);
-    top->SetPosition(wxPoint(0, 0));
-    top->SetClientSize(720, 480);
-    if (auto* frame = dynamic_cast<wxMDIParentFrame*>(top); frame && frame->GetClientWindow()) {
-        uitest::Settle(100);
-        top->SetClientSize(720, 480 + frame->GetClientWindow()->GetPosition().y);
-    }
-    view->GetFrame()->SetClientSize(640, 400);
-    uitest::Settle(300);
+    PlaceOnScreen(*view);
     view->FitToWindow();
     uitest::Settle(200);
 
