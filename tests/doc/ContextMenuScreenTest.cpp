@@ -12,8 +12,8 @@
 #include "doc/ViewTestFixture.h"
 #include "track/Jxn.h"
 #include "track/Tracks.h"
-#include "undo/TaskMgr.h"
 #include "ui/ScreenGrab.h"
+#include "undo/TaskMgr.h"
 #include "view/tools/Tool.h"
 
 using namespace doctest;

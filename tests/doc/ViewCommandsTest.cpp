@@ -11,6 +11,7 @@
 #include "foundation/Settings.h"
 #include "scenery/RoadStyle.h"
 #include "track/Jxn.h"
+#include "track/Turntable.h"
 #include "track/Tracks.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
@@ -101,8 +102,8 @@ TEST_F(ViewCommandsTest, EnableAndCheckRulesFollowTheViewAndTheHoverObject)
     auto nothing = [] {};
     const Case cases[] = {
         {"zoom in always", 32780, ToolKind::Run, -1, 0, nothing, true, false},
-        {"fit checked in fit mode", 32842, ToolKind::Run, -1, 0, [view] { view->fit = true; },
-         true, true},
+        {"fit checked in fit mode", 32842, ToolKind::Run, -1, 0, [view] { view->fit = true; }, true,
+         true},
         {"zoom on drag needs edit or track tool", 33051, ToolKind::Run, -1, 0, nothing, false,
          false},
         {"zoom on drag with the edit tool", 33051, ToolKind::Edit, -1, 0,
@@ -122,21 +123,21 @@ TEST_F(ViewCommandsTest, EnableAndCheckRulesFollowTheViewAndTheHoverObject)
          true, true},
         {"throw needs a switch", 189, ToolKind::Edit, end, HIT_JXN, nothing, false, false},
         {"throw on a switch", 189, ToolKind::Edit, middle, HIT_JXN, nothing, true, false},
-        {"grow roadbed needs a hover track", 33172, ToolKind::Edit, middle, HIT_JXN, nothing,
-         false, false},
+        {"grow roadbed needs a hover track", 33172, ToolKind::Edit, middle, HIT_JXN, nothing, false,
+         false},
         {"grow roadbed on a track", 33172, ToolKind::Edit, first->id, HIT_TRACK, nothing, true,
          false},
         {"hide checked by the hover track", 197, ToolKind::Edit, first->id, HIT_TRACK,
          [first] { first->SetHidden(true); }, true, true},
         {"tunnel unchecked", 32907, ToolKind::Edit, first->id, HIT_TRACK, nothing, true, false},
-        {"label command needs a label", 33751, ToolKind::Edit, first->id, HIT_TRACK, nothing,
-         false, true},
+        {"label command needs a label", 33751, ToolKind::Edit, first->id, HIT_TRACK, nothing, false,
+         true},
         {"label shown", 33751, ToolKind::Edit, first->id, HIT_TRACK,
          [first] { first->SetTag("Yard"); }, true, true},
         {"link layout on a spur", 32967, ToolKind::Edit, first->id, HIT_TRACK, nothing, true,
          false},
-        {"all retouchable needs an untouchable track", 32926, ToolKind::Edit, -1, 0, nothing,
-         false, false},
+        {"all retouchable needs an untouchable track", 32926, ToolKind::Edit, -1, 0, nothing, false,
+         false},
         {"auto-follow needs a train", 140, ToolKind::Run, -1, 0, nothing, false, true},
         {"scripted needs a script", 32855, ToolKind::Run, -1, 0, nothing, false, false},
         {"ties need a road style", 33507, ToolKind::Run, -1, 0,
@@ -174,9 +175,9 @@ TEST_F(ViewCommandsTest, DisplayFlagsToggleAndOnlyTheStaticOnesRebuildTheCache)
         bool rebuilds;
     };
     const Case cases[] = {
-        {219, VF_GRID, true},       {218, VF_TRACK_LINES, true}, {217, VF_BACKGROUND, true},
-        {33088, VF_RAILS, true},    {32835, VF_NUMBERS, true},   {33507, VF_TIES, true},
-        {33508, VF_ROADBED, true},  {33605, VF_TRACK_LABELS, true}, {33064, VF_TRAINS, false},
+        {219, VF_GRID, true},           {218, VF_TRACK_LINES, true},    {217, VF_BACKGROUND, true},
+        {33088, VF_RAILS, true},        {32835, VF_NUMBERS, true},      {33507, VF_TIES, true},
+        {33508, VF_ROADBED, true},      {33605, VF_TRACK_LABELS, true}, {33064, VF_TRAINS, false},
         {33569, VF_SCENERY_GRID, true},
     };
     for (const Case& c : cases) {
@@ -323,4 +324,46 @@ TEST_F(ViewCommandsTest, ZoomOnPointFillsTheWindowWithTheSquareAroundIt)
     view->ZoomOnPoint(at);
     GetSettings()[SettingNo::ZoomFactorEx].value = "0";
     EXPECT_NEAR(view->GetZoom(), 0.25f, 1e-4);
+}
+
+// Marks that the layout file keeps: each change leaves the document
+// modified, so that closing asks to save it.
+TEST_F(ViewCommandsTest, MarksSavedWithTheLayoutLeaveTheDocumentModified)
+{
+    CKZMView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    CKZMDoc& doc = *view->GetKZMDoc();
+    Tracks& tracks = view->GetLayout()->GetTracks();
+    Track* track = FirstTrack(*view);
+    ASSERT_NE(track, nullptr);
+    // A turntable with its bridge track across it.
+    const int west = tracks.GetJxnList().GetAt(tracks.NewJxn(2700, 1200, 0))->id;
+    const int east = tracks.GetJxnList().GetAt(tracks.NewJxn(3300, 1200, 0))->id;
+    const int bridge = tracks.GetTrackList().GetAt(tracks.NewTrack(west, east, false))->id;
+    const int table = tracks.GetCtrList().GetAt(tracks.NewTurntable(3000, 1200, 300, bridge))->id;
+    struct Case {
+        int id;
+        int hoverNumber;
+        int hoverKind;
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {32926, -1, 0, [track] { return !track->IsUntouchable(); }},
+        {33751, track->id, HIT_TRACK, [track] { return (track->flags & RRF_HIDE_LABEL) != 0; }},
+        {33159, table, 16,
+         [&tracks, table] {
+             const auto* t = dynamic_cast<const Turntable*>(tracks.FindCtr(table));
+             return t && t->IsBridgeHidden();
+         }},
+    };
+    track->SetUntouchable(true);
+    track->SetTag("Yard");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        HoverOn hover(*view, ToolKind::Edit, c.hoverNumber, c.hoverKind);
+        doc.Modify(false);
+        RunCommand(*view, c.id);
+        EXPECT_TRUE(c.changed());
+        EXPECT_TRUE(doc.IsModified());
+    }
 }

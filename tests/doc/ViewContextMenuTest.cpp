@@ -140,12 +140,11 @@ TEST_F(ViewContextMenuTest, TheHitKindAndTheToolChooseTheMenu)
     using W = ScriptWindowKind;
     const Case cases[] = {
         {"switch", ToolKind::Edit, HIT_JXN, 1, W::None, false, 2},
-        {"switch with a script editor open", ToolKind::Run, HIT_JXN, 1, W::ScriptEditor, false,
-         13},
+        {"switch with a script editor open", ToolKind::Run, HIT_JXN, 1, W::ScriptEditor, false, 13},
         {"switch with Script Central on a usable page", ToolKind::Edit, HIT_JXN, 1,
          W::ScriptCentral, true, 13},
-        {"switch with Script Central on another page", ToolKind::Edit, HIT_JXN, 1,
-         W::ScriptCentral, false, 2},
+        {"switch with Script Central on another page", ToolKind::Edit, HIT_JXN, 1, W::ScriptCentral,
+         false, 2},
         {"track", ToolKind::Edit, HIT_TRACK, 1, W::None, false, 4},
         {"track with the run tool", ToolKind::Run, HIT_TRACK, 1, W::None, false, 9},
         {"guide circle", ToolKind::Edit, HIT_CIRCLE, circle, W::None, false, 5},
@@ -233,8 +232,10 @@ TEST_F(ViewContextMenuTest, ScenerySelectsTheObjectAndOffersItsOwnItems)
     CKZMView* view = OpenView();
     ASSERT_NE(view, nullptr);
     Tracks& tracks = view->GetLayout()->GetTracks();
-    const int rect = tracks.GetScenery().GetAt(tracks.NewScnObj(CRect(2000, 1000, 2600, 1400), 1))->id;
-    const int poly = tracks.GetScenery().GetAt(tracks.NewPolyObj(CPoint(3000, 300), CPoint(3800, 300)))->id;
+    const int rect =
+        tracks.GetScenery().GetAt(tracks.NewScnObj(CRect(2000, 1000, 2600, 1400), 1))->id;
+    const int poly =
+        tracks.GetScenery().GetAt(tracks.NewPolyObj(CPoint(3000, 300), CPoint(3800, 300)))->id;
     MenuPicker picker;
     ToolScope tool(ToolKind::Scenery);
     GetCurrentTool().SetView(view);

@@ -387,8 +387,8 @@ void OpenObjectProperties(CKZMView& view, int)
     const Tool& tool = CurrentTool();
     Layout* layout = view.GetLayout();
     const int kind = tool.hoverKind;
-    if (!layout || (kind != HIT_JXN && kind != HIT_TRACK && kind != HIT_CIRCLE &&
-                    kind != HIT_CENTRE))
+    if (!layout ||
+        (kind != HIT_JXN && kind != HIT_TRACK && kind != HIT_CIRCLE && kind != HIT_CENTRE))
         return;
     // The kind goes through its type code: a junction is not a straight
     // track of the same number.
@@ -545,8 +545,7 @@ const std::vector<CKZMView::ViewCommand>& CKZMView::ViewCommands()
              if (!track)
                  return;
              track->Select();
-             auto task = std::make_unique<CGrowSceneryTask>(v.GetLayout(),
-                                                            SceneryLayer());
+             auto task = std::make_unique<CGrowSceneryTask>(v.GetLayout(), SceneryLayer());
              task->SetPostCommands(kSceneryToolCommand, kEditToolCommand);
              task->SaveSelectedTracks(track);
              CGrowSceneryTask* made = task.get();
@@ -626,16 +625,14 @@ const std::vector<CKZMView::ViewCommand>& CKZMView::ViewCommands()
              e.Enable(true);
              e.Check(GetSnapOptions().AnySnapping());
          }},
-        {33081, 33081, [](CKZMView&, int) { GetViewCommandServices().ShowPreferences(3); },
-         Always},
+        {33081, 33081, [](CKZMView&, int) { GetViewCommandServices().ShowPreferences(3); }, Always},
         {32812, 32812,
          [](CKZMView& v, int) {
              if (GetViewCommandServices().ShowTrainMenuSettings())
                  SendToView(v, kTrainMenuCommand);
          },
          Always},
-        {32813, 32813, [](CKZMView&, int) { GetViewCommandServices().ShowBarSettings(); },
-         Always},
+        {32813, 32813, [](CKZMView&, int) { GetViewCommandServices().ShowBarSettings(); }, Always},
         {32809, 32810,
          [](CKZMView&, int id) { GetViewCommandServices().ReDockToolBars(id == 32809 ? 1 : 0); },
          Always},

@@ -10,7 +10,6 @@
 #include "app/FrameIds.h"
 #include "doc/DocCommands.h"
 #include "doc/DocServices.h"
-#include "track/RRObjList.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
 #include "scenery/PolyObj.h"
@@ -18,6 +17,7 @@
 #include "track/Ctr.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
+#include "track/RRObjList.h"
 #include "track/Tracks.h"
 #include "trains/Car.h"
 #include "trains/CarKinds.h"
@@ -83,8 +83,7 @@ Entry Sub(const char* text, std::vector<Entry> sub, int id = 0)
 
 std::vector<Entry> EditEntries()
 {
-    return {Cmd(57635, "Cut"), Cmd(57634, "Copy"), Cmd(57632, "Delete"),
-            Cmd(32823, "Select All")};
+    return {Cmd(57635, "Cut"), Cmd(57634, "Copy"), Cmd(57632, "Delete"), Cmd(32823, "Select All")};
 }
 
 Entry AddCarHere()
@@ -110,26 +109,43 @@ std::vector<Entry> PopupEntries(int position)
     };
     switch (position) {
     case POPUP_CAR:
-        e = {Cmd(33721, "Shift Forward"), Cmd(33722, "Shift Backward"), Cmd(33600, "Flip Car", true),
-             Sep(), Cmd(33261, "Exclude from Ops", true), Cmd(33398, "Show Car ID"),
-             Cmd(33604, "Show in Car Bar"), Cmd(33637, "Show Waybill"), Sep(),
+        e = {Cmd(33721, "Shift Forward"),
+             Cmd(33722, "Shift Backward"),
+             Cmd(33600, "Flip Car", true),
+             Sep(),
+             Cmd(33261, "Exclude from Ops", true),
+             Cmd(33398, "Show Car ID"),
+             Cmd(33604, "Show in Car Bar"),
+             Cmd(33637, "Show Waybill"),
+             Sep(),
              Sub("Load",
                  {Cmd(33221, "Empty", true), Cmd(33222, "Loaded", true),
                   Cmd(33223, "Load Chooser..."), Cmd(33457, "Choose By Name..."),
                   Cmd(33233, "Load/Unload Car")},
                  kLoadSubMenu),
-             Sep(), Cmd(32915, "Cut Car"), Cmd(32917, "Copy Car"), Cmd(178, "Delete Car"), Sep(),
+             Sep(),
+             Cmd(32915, "Cut Car"),
+             Cmd(32917, "Copy Car"),
+             Cmd(178, "Delete Car"),
+             Sep(),
              Cmd(32833, "Train Properties...")};
         break;
     case POPUP_LAYOUT:
-        e = {Cmd(185, "Stop All Trains"), Cmd(33073, "Zoom To"), Cmd(33074, "Zoom From"),
-             Sub("Zoom", {Cmd(33067, "50%"), Cmd(33068, "100%"), Cmd(33076, "150%"),
-                          Cmd(33069, "200%"), Cmd(33070, "400%"), Cmd(33072, "Fit to Window"),
-                          Cmd(33013, "To Active Engine")}),
-             Cmd(33051, "Zoom On Drag", true), Cmd(140, "Auto-Follow", true),
-             Cmd(141, "Follow Selected Car", true), Cmd(235, "Running Sounds", true),
-             Cmd(kSelectByLocation, "Select By Location", true), Sep(), Cmd(kPaste, "Paste"),
-             Sep(), Cmd(32818, "Layout Properties..."),
+        e = {Cmd(185, "Stop All Trains"),
+             Cmd(33073, "Zoom To"),
+             Cmd(33074, "Zoom From"),
+             Sub("Zoom",
+                 {Cmd(33067, "50%"), Cmd(33068, "100%"), Cmd(33076, "150%"), Cmd(33069, "200%"),
+                  Cmd(33070, "400%"), Cmd(33072, "Fit to Window"), Cmd(33013, "To Active Engine")}),
+             Cmd(33051, "Zoom On Drag", true),
+             Cmd(140, "Auto-Follow", true),
+             Cmd(141, "Follow Selected Car", true),
+             Cmd(235, "Running Sounds", true),
+             Cmd(kSelectByLocation, "Select By Location", true),
+             Sep(),
+             Cmd(kPaste, "Paste"),
+             Sep(),
+             Cmd(32818, "Layout Properties..."),
              Sub("Full Screen",
                  {Cmd(223, "Full Screen"), Sep(), Cmd(33688, "Show Main Menu", true),
                   Cmd(33689, "Show Control Bar", true), Cmd(33691, "Show Close Box", true),
@@ -144,23 +160,27 @@ std::vector<Entry> PopupEntries(int position)
         append({Sep(), Cmd(32974, "Properties...")});
         break;
     case POPUP_TRACK:
-        e = {Cmd(195, "Delete Track"), Cmd(197, "Hide Track", true),
-             Cmd(32907, "Tunnel Track", true), Cmd(33751, "Show Track Label", true),
-             Cmd(32914, "Untouchable Track", true), Cmd(32926, "All Retouchable"), Sep()};
+        e = {Cmd(195, "Delete Track"),
+             Cmd(197, "Hide Track", true),
+             Cmd(32907, "Tunnel Track", true),
+             Cmd(33751, "Show Track Label", true),
+             Cmd(32914, "Untouchable Track", true),
+             Cmd(32926, "All Retouchable"),
+             Sep()};
         append(EditEntries());
-        append({Sep(), Cmd(247, "Place Train Here"), AddCarHere(), Cmd(32922, "Paste Here"),
-                Sep(), Cmd(33530, "Split Track Here"), Cmd(33511, "Create New Location..."),
-                Cmd(kSelectByLocation, "Select By Location", true),
-                Cmd(40751, "Location Properties..."),
-                Sub("Transform Selection",
-                    {Cmd(33392, "Flip Horizontal"), Cmd(33393, "Flip Vertical"),
-                     Cmd(33394, "Rotate 90 deg CW"), Cmd(33395, "Rotate 90 deg CCW"),
-                     Cmd(33396, "Rotate...")}),
-                Sub("Advanced",
-                    {Cmd(32967, "Link Layout...", true), Cmd(kCreateActionHere, "Create Action Here"),
-                     Cmd(33510, "Make Double Track"), Cmd(33566, "Track To Scenery"),
-                     Cmd(33172, "Grow Roadbed")}),
-                Sep(), Cmd(32974, "Properties...")});
+        append(
+            {Sep(), Cmd(247, "Place Train Here"), AddCarHere(), Cmd(32922, "Paste Here"), Sep(),
+             Cmd(33530, "Split Track Here"), Cmd(33511, "Create New Location..."),
+             Cmd(kSelectByLocation, "Select By Location", true),
+             Cmd(40751, "Location Properties..."),
+             Sub("Transform Selection", {Cmd(33392, "Flip Horizontal"), Cmd(33393, "Flip Vertical"),
+                                         Cmd(33394, "Rotate 90 deg CW"),
+                                         Cmd(33395, "Rotate 90 deg CCW"), Cmd(33396, "Rotate...")}),
+             Sub("Advanced",
+                 {Cmd(32967, "Link Layout...", true), Cmd(kCreateActionHere, "Create Action Here"),
+                  Cmd(33510, "Make Double Track"), Cmd(33566, "Track To Scenery"),
+                  Cmd(33172, "Grow Roadbed")}),
+             Sep(), Cmd(32974, "Properties...")});
         break;
     case POPUP_CIRCLE:
         e = EditEntries();
@@ -171,20 +191,23 @@ std::vector<Entry> PopupEntries(int position)
              Cmd(32974, "Properties...")};
         break;
     case POPUP_SWITCH_SCRIPT:
-        e = {Cmd(189, "Throw Switch"), Cmd(kJxnAction, "Action..."), Sep(),
-             Cmd(33003, "Insert junction number"), Cmd(33004, "Insert throw here"),
+        e = {Cmd(189, "Throw Switch"),
+             Cmd(kJxnAction, "Action..."),
+             Sep(),
+             Cmd(33003, "Insert junction number"),
+             Cmd(33004, "Insert throw here"),
              Cmd(33005, "Insert throw alternate ")};
         break;
     case POPUP_SNAP: e = {Cmd(33080, "Enabled", true), Cmd(33081, "Settings...")}; break;
     case POPUP_SCENERY:
         e = {Cmd(33107, "Load Bitmap..."), Sep()};
         append(EditEntries());
-        append({Sep(), Cmd(33532, "Flip Horizontal"), Cmd(33533, "Flip Vertical"),
-                Sub("Smoothing",
-                    {Cmd(33572, "Smooth This Vertex", true), Cmd(33573, "Smooth All"),
-                     Cmd(33574, "Unsmooth All"), Cmd(33575, "Auto-Smooth", true)}),
-                Sub("Style", {Cmd(40732, "Copy"), Cmd(40733, "Paste"), Cmd(40734, "Use As Default")}),
-                Cmd(33576, "Save to Scn File..."), Sep(), Cmd(33108, "Properties...")});
+        append(
+            {Sep(), Cmd(33532, "Flip Horizontal"), Cmd(33533, "Flip Vertical"),
+             Sub("Smoothing", {Cmd(33572, "Smooth This Vertex", true), Cmd(33573, "Smooth All"),
+                               Cmd(33574, "Unsmooth All"), Cmd(33575, "Auto-Smooth", true)}),
+             Sub("Style", {Cmd(40732, "Copy"), Cmd(40733, "Paste"), Cmd(40734, "Use As Default")}),
+             Cmd(33576, "Save to Scn File..."), Sep(), Cmd(33108, "Properties...")});
         break;
     case POPUP_XFERTABLE:
         e = {Cmd(191, "Move Right >"), Cmd(192, "< Move Left"),
@@ -290,9 +313,9 @@ int CKZMView::ChooseContextMenu(int hitKind, int hitNumber)
     case HIT_JXN: {
         ViewCommandServices& services = GetViewCommandServices();
         const ScriptWindowKind window = services.FindScriptWindow();
-        const bool usable = window != ScriptWindowKind::None &&
-                            (window != ScriptWindowKind::ScriptCentral ||
-                             services.IsScriptCentralPageUsable());
+        const bool usable =
+            window != ScriptWindowKind::None &&
+            (window != ScriptWindowKind::ScriptCentral || services.IsScriptCentralPageUsable());
         return usable ? POPUP_SWITCH_SCRIPT : POPUP_SWITCH;
     }
     case HIT_TRACK: return run ? POPUP_TRACK_RUN : POPUP_TRACK;
