@@ -416,7 +416,8 @@ const std::vector<CKZMView::ViewCommand>& CKZMView::ViewCommands()
         {ID_VIEW_FIT_WINDOW, ID_VIEW_FIT_WINDOW,
          [](CKZMView& v, int) {
              v.FitToWindow();
-             v.EnsureToolTip();
+             if (GetSettings().GetBool(SettingNo::ShowToolTips))
+                 v.EnsureToolTip();
          },
          [](CKZMView& v, wxUpdateUIEvent& e) {
              e.Enable(true);
