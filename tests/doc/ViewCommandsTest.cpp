@@ -11,8 +11,8 @@
 #include "foundation/Settings.h"
 #include "scenery/RoadStyle.h"
 #include "track/Jxn.h"
-#include "track/Turntable.h"
 #include "track/Tracks.h"
+#include "track/Turntable.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "undo/TaskMgr.h"
@@ -365,5 +365,50 @@ TEST_F(ViewCommandsTest, MarksSavedWithTheLayoutLeaveTheDocumentModified)
         RunCommand(*view, c.id);
         EXPECT_TRUE(c.changed());
         EXPECT_TRUE(doc.IsModified());
+    }
+}
+
+// "Object Properties" opens the dialog of the hover object's own type: a
+// junction is looked up as a junction, not as a track of its number.
+TEST_F(ViewCommandsTest, ObjectPropertiesOpenTheDialogOfTheHoverObjectsType)
+{
+    CKZMView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    Tracks& tracks = view->GetLayout()->GetTracks();
+    const int circle = tracks.GetCtrList().GetAt(tracks.NewCtr(3000, 1200, 300))->id;
+    const int jxn = FirstTrack(*view)->GetEndJxn();
+    struct Dialogs : ViewCommandServices {
+        Dialogs() : previous(SetViewCommandServices(this)) {}
+        ~Dialogs() override { SetViewCommandServices(previous); }
+        void OpenObjectProperties(CKZMView&, RRObj& obj, ObjectPropsDialog d) override
+        {
+            type = obj.type;
+            number = obj.id;
+            dialog = d;
+        }
+        int type = 0;
+        int number = 0;
+        ObjectPropsDialog dialog = ObjectPropsDialog::Track;
+        ViewCommandServices* previous;
+    } dialogs;
+    struct Case {
+        int number;
+        int kind;
+        int type;
+        ObjectPropsDialog dialog;
+    };
+    const Case cases[] = {
+        {jxn, HIT_JXN, 3, ObjectPropsDialog::Track},
+        {FirstTrack(*view)->id, HIT_TRACK, 1, ObjectPropsDialog::Track},
+        {circle, HIT_CIRCLE, 4, ObjectPropsDialog::TrackObject},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        dialogs.type = 0;
+        HoverOn hover(*view, ToolKind::Edit, c.number, c.kind);
+        RunCommand(*view, 32974);
+        EXPECT_EQ(dialogs.type, c.type);
+        EXPECT_EQ(dialogs.number, c.number);
+        EXPECT_EQ(dialogs.dialog, c.dialog);
     }
 }

@@ -39,9 +39,10 @@ wxBEGIN_EVENT_TABLE(CKZMView, CZoomView)
     EVT_MENU_RANGE(0, 0xFFFF, CKZMView::OnMenuCommand)
     EVT_UPDATE_UI_RANGE(0, 0xFFFF, CKZMView::OnUpdateCommand)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-namespace {
+    namespace
+{
 
     // Virtual keys the view acts on.
     enum : int {
