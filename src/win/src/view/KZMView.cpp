@@ -34,14 +34,10 @@
 wxIMPLEMENT_DYNAMIC_CLASS(CKZMView, CZoomView);
 
 // The view's own commands come after handlers bound to the view itself.
-// clang-format off
-wxBEGIN_EVENT_TABLE(CKZMView, CZoomView)
-    EVT_MENU_RANGE(0, 0xFFFF, CKZMView::OnMenuCommand)
-    EVT_UPDATE_UI_RANGE(0, 0xFFFF, CKZMView::OnUpdateCommand)
-wxEND_EVENT_TABLE()
-    // clang-format on
+wxBEGIN_EVENT_TABLE(CKZMView, CZoomView) EVT_MENU_RANGE(0, 0xFFFF, CKZMView::OnMenuCommand)
+    EVT_UPDATE_UI_RANGE(0, 0xFFFF, CKZMView::OnUpdateCommand) wxEND_EVENT_TABLE()
 
-    namespace
+        namespace
 {
 
     // Virtual keys the view acts on.
