@@ -22,6 +22,7 @@
 #include "track/Tracks.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
+#include "view/KZMViewDrop.h"
 #include "view/tools/SceneryTool.h"
 #include "view/tools/Tool.h"
 
@@ -102,10 +103,14 @@ protected:
         Mouse(wxEVT_LEFT_UP, to);
         Pump();
     }
+    // Marks the point and object; the context menu it opens is dismissed.
     void RightClick(const CPoint& at)
     {
+        const DropMenuChooser before =
+            SetDropMenuChooser([](wxWindow&, wxMenu&, const wxPoint&) { return 0; });
         SendMouse(*view, wxEVT_RIGHT_DOWN, Px(at));
         Pump();
+        SetDropMenuChooser(before);
     }
     wxImage Shot() { return uitest::Shot(*view->GetCanvas()); }
     int SceneryCount() const { return tracks->GetScenery().GetCount(); }

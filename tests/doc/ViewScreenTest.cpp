@@ -52,17 +52,8 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
     ASSERT_NE(view, nullptr);
     ZoomCanvas* canvas = view->GetCanvas();
     // A child frame takes its size from the main window it sits in.
-    wxWindow* top = wxTheApp->GetTopWindow();
-    ASSERT_NE(top, nullptr);
-    top->SetPosition(wxPoint(0, 0));
-    top->SetClientSize(720, 480);
-    // The bars docked above the layouts add their own height.
-    if (auto* frame = dynamic_cast<wxMDIParentFrame*>(top); frame && frame->GetClientWindow()) {
-        uitest::Settle(100);
-        top->SetClientSize(720, 480 + frame->GetClientWindow()->GetPosition().y);
-    }
-    view->GetFrame()->SetClientSize(640, 400);
-    uitest::Settle(300);
+    ASSERT_NE(wxTheApp->GetTopWindow(), nullptr);
+    PlaceOnScreen(*view);
     ASSERT_GT(canvas->GetClientSize().x, 300);
     ASSERT_GT(canvas->GetClientSize().y, 200);
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <wx/event.h>
+#include <wx/mdi.h>
 
 #include "doc/DocTestFixture.h"
+#include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
 
 namespace doctest {
@@ -36,6 +38,24 @@ protected:
         const fs::path p = dir.Path() / "Sample.kzm";
         fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
         return ViewOf(Open(p));
+    }
+
+    // The main window at the top left of the display with the view's
+    // frame inside it at 640 x 400, for tests that look at the screen.
+    static void PlaceOnScreen(CKZMView& view)
+    {
+        wxWindow* top = wxTheApp->GetTopWindow();
+        if (!top)
+            return;
+        top->SetPosition(wxPoint(0, 0));
+        top->SetClientSize(720, 480);
+        // The bars docked above the layouts add their own height.
+        if (auto* frame = dynamic_cast<wxMDIParentFrame*>(top); frame && frame->GetClientWindow()) {
+            uitest::Settle(100);
+            top->SetClientSize(720, 480 + frame->GetClientWindow()->GetPosition().y);
+        }
+        view.GetFrame()->SetClientSize(640, 400);
+        uitest::Settle(300);
     }
 
     // A mouse event at the client pixel through the view's own routing.

@@ -1,6 +1,7 @@
 #include "app/AppViewServices.h"
 
 #include "app/KZMApp.h"
+#include "app/MainFrame.h"
 #include "app/SoundMgr.h"
 #include "app/StatBar.h"
 #include "doc/KZMDoc.h"
@@ -15,6 +16,12 @@ void CAppViewServices::OnViewActivated(CKZMView& view)
 {
     if (theStatBar)
         theStatBar->UpdateZoomSlider(&view);
+}
+
+void CAppViewServices::ReDockToolBars(int flag)
+{
+    if (CKZMApp* app = GetKZMApp(); app && app->MainFrame())
+        app->MainFrame()->ReDockToolBar(flag != 0);
 }
 
 void CAppViewServices::OnZoomChanged(CKZMView& view)

@@ -1,13 +1,16 @@
 // The application's answers to the layout view: its sounds stop when it is
 // left, the status bar's zoom slider follows the active view, and a train
-// dragged across a layout link is handed over as a running one is. The other
+// dragged across a layout link is handed over as a running one is, and the
+// view's bar commands re-dock the main frame's tool bars. The other
 // requests keep their do-nothing defaults until their parts exist.
 #pragma once
 
+#include "view/ViewCommandServices.h"
 #include "view/ViewServices.h"
 
-class CAppViewServices : public ViewServices {
+class CAppViewServices : public ViewServices, public ViewCommandServices {
 public:
+    void ReDockToolBars(int flag) override;
     void StopAllSounds() override;
     void OnViewActivated(CKZMView& view) override;
     void OnZoomChanged(CKZMView& view) override;

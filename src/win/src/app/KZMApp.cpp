@@ -247,6 +247,7 @@ bool CKZMApp::OnInit()
     SetDocServices(m_docServices.get());
     m_viewServices = std::make_unique<CAppViewServices>();
     m_previousViewServices = SetViewServices(m_viewServices.get());
+    SetViewCommandServices(m_viewServices.get());
     SetTrainOpsServices(&AppTrainOpsServices());
 
     m_frame = new CMainFrame(m_docManager);
@@ -383,6 +384,8 @@ void CKZMApp::ReleaseServices()
         SetModelServices(m_previousModelServices);
     if (m_viewServices && &GetViewServices() == m_viewServices.get())
         SetViewServices(m_previousViewServices);
+    if (m_viewServices && &GetViewCommandServices() == m_viewServices.get())
+        SetViewCommandServices(nullptr);
     if (GetCarMgr() == &m_carMgr)
         SetCarMgr(nullptr);
     if (&GetTrainOpsServices() == &AppTrainOpsServices())

@@ -11,20 +11,9 @@
 
 namespace {
 
-// The layout's extent changed: the view is set up again for it, keeping its
-// zoom (a stored zoom of one unit per pixel divides by 1) and its centre.
-void ReinitViewForExtent(CKZMView& view, Layout& layout)
-{
-    view.DiscardPlateSys();
-    layout.SetZoom(1.0);
-    view.reinitCentre = view.GetClientCentre();
-    view.OnInitialUpdate();
-    view.reinitCentre.reset();
-}
-
 // What the task's undo or redo asks of the view. That is part of the step,
 // not a change beside the stack.
-void FollowUpInView(const CTask& played, CKZMView* first, Layout& layout, bool& changedOutsideUndo)
+void FollowUpInView(const CTask& played, CKZMView* first, bool& changedOutsideUndo)
 {
     if (!first)
         return;
@@ -32,7 +21,7 @@ void FollowUpInView(const CTask& played, CKZMView* first, Layout& layout, bool& 
     switch (played.GetViewFollowUp()) {
     case TaskViewFollowUp::None: return;
     case TaskViewFollowUp::ReapplyLayoutSize: first->ApplyLayoutSize(false); break;
-    case TaskViewFollowUp::ReinitExtent: ReinitViewForExtent(*first, layout); break;
+    case TaskViewFollowUp::ReinitExtent: first->ReinitForExtent(); break;
     }
     changedOutsideUndo = outside;
 }
@@ -53,7 +42,7 @@ bool CKZMDoc::UndoTask()
     CTask* played = m_taskMgr->Undo(&m_layout);
     if (!played)
         return false;
-    FollowUpInView(*played, GetFirstView(), m_layout, m_changedOutsideUndo);
+    FollowUpInView(*played, GetFirstView(), m_changedOutsideUndo);
     AfterUndoOrRedo();
     return true;
 }
@@ -63,7 +52,7 @@ bool CKZMDoc::RedoTask()
     CTask* played = m_taskMgr->Redo(&m_layout);
     if (!played)
         return false;
-    FollowUpInView(*played, GetFirstView(), m_layout, m_changedOutsideUndo);
+    FollowUpInView(*played, GetFirstView(), m_changedOutsideUndo);
     AfterUndoOrRedo();
     return true;
 }

@@ -33,13 +33,11 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKZMView, CZoomView);
 
-wxBEGIN_EVENT_TABLE(CKZMView, CZoomView) EVT_MENU(ID_VIEW_ZOOM_IN, CKZMView::OnMenuCommand)
-    EVT_MENU(ID_VIEW_ZOOM_OUT, CKZMView::OnMenuCommand)
-        EVT_MENU(ID_VIEW_FIT_WINDOW, CKZMView::OnMenuCommand)
-            EVT_MENU_RANGE(ID_VIEW_SCROLL_FIRST, ID_VIEW_SCROLL_LAST, CKZMView::OnMenuCommand)
-                wxEND_EVENT_TABLE()
+// The view's own commands come after handlers bound to the view itself.
+wxBEGIN_EVENT_TABLE(CKZMView, CZoomView) EVT_MENU_RANGE(0, 0xFFFF, CKZMView::OnMenuCommand)
+    EVT_UPDATE_UI_RANGE(0, 0xFFFF, CKZMView::OnUpdateCommand) wxEND_EVENT_TABLE()
 
-                    namespace
+        namespace
 {
 
     // Virtual keys the view acts on.
@@ -396,7 +394,13 @@ void CKZMView::AfterBarScroll(const CRect& before, const wxPoint& from)
 
 void CKZMView::OnMenuCommand(wxCommandEvent& event)
 {
-    if (!RunCommand(event.GetId()))
+    if (!RunViewCommand(event.GetId()) && !RunCommand(event.GetId()))
+        event.Skip();
+}
+
+void CKZMView::OnUpdateCommand(wxUpdateUIEvent& event)
+{
+    if (!UpdateViewCommand(event))
         event.Skip();
 }
 
@@ -907,21 +911,9 @@ void CKZMView::OnMouse(wxMouseEvent& event)
 
 void CKZMView::OnRightDown(wxMouseEvent& event)
 {
-    contextPoint = GetMapping().ToLogical(event.GetPosition());
-    contextSegment = 0;
-    Tool& tool = GetCurrentTool();
-    tool.SetView(this);
-    int number = -1;
-    int kind = 0;
-    RRObj* object = nullptr;
-    // The context object is what the tool finds under the click.
-    if (!tool.FindObjectAt(contextPoint, ~0u & ~KIND_XFT_EDGE, number, kind, &object, true)) {
-        tool.hoverNumber = -1;
-        tool.hoverKind = 0;
-    }
-    if (auto* poly = dynamic_cast<PolyObj*>(object))
-        contextSegment = poly->FindEdgeAt(contextPoint, static_cast<int>(PixelsToLayout(6))) + 1;
-    event.Skip();
+    if (GetCanvas())
+        GetCanvas()->SetFocus();
+    ShowContextMenu(event.GetPosition());
 }
 
 void CKZMView::OnWheel(wxMouseEvent& event)

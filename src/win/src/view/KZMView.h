@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <wx/docview.h>
 
@@ -31,6 +32,8 @@ class TrkPos;
 class Train;
 class Turntable;
 class wxDataObject;
+class wxMenu;
+class wxUpdateUIEvent;
 class wxTimer;
 
 // The view's own commands.
@@ -122,6 +125,37 @@ public:
     void FitToWindow();
     // Runs a view command by id; false when it is not one of the view's.
     bool RunCommand(int id);
+    // Zoom in (186) or out (187) by 1.5 about the cursor; in is refused
+    // while fewer than "MinRRPerPix" layout units show per pixel.
+    void ZoomAtCursor(int id);
+    // To "ZoomFactorEx" thousandths of a pixel per unit, else onto the
+    // square of "ZoomFactor" hundreds of units around the point.
+    void ZoomOnPoint(const CPoint& point);
+    // With refreshOnly the document is marked modified and the rectangle
+    // (when given) drawn again; otherwise the view is set up again for a
+    // new extent, keeping its zoom and centre.
+    using CZoomView::ZoomTo;
+    void ZoomTo(bool refreshOnly, const CRect* rect);
+    void ReinitForExtent();
+    // The junction action dialog, with the junction highlighted.
+    void OpenJxnActionDlg(int jxnNumber, int option);
+
+    // --- the view's own command table (KZMViewCommands.cpp)
+    struct ViewCommand;
+    static bool IsViewCommandId(int id);
+    // False when the id is not one of the table's.
+    bool RunViewCommand(int id);
+    bool UpdateViewCommand(wxUpdateUIEvent& event);
+
+    // --- the context menu (KZMViewMenu.cpp)
+    // Which "Popups" sub-menu a right click on the hit kind opens with the
+    // current tool (0 the car menu, 1 the layout menu, ...).
+    int ChooseContextMenu(int hitKind, int hitNumber);
+    // The sub-menu at that position as the click adjusts it; null for none.
+    std::unique_ptr<wxMenu> MakeContextMenu(int position, int hitNumber);
+    // The right click: the menu for what lies under the client pixel, shown
+    // there; the chosen command goes to the view, else the main window.
+    void ShowContextMenu(const wxPoint& pixel);
 
     // --- coordinates
     // n pixels in layout units (at least 1 per pixel).
@@ -255,11 +289,18 @@ public:
     void ShowRouteFinder();
 
 private:
+    static const std::vector<ViewCommand>& ViewCommands();
+    static const ViewCommand* FindViewCommand(int id);
+    // The scenery menu for the object: it becomes the selection, and the
+    // polygon, video and conversion items come and go.
+    void AdjustSceneryMenu(wxMenu& menu, int number);
+    void RouteContextCommand(int command);
     void ForgetRotation();
     static void ForgetRotationOf(CKZMView* view);
     // The turning table stops: the timer goes, the scripts and the recorder hear of it.
     void EndRotation(bool refresh);
     void OnMenuCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
     // The drop family's commands ahead of the document's handlers.
     bool TryBefore(wxEvent& event) override;
     bool RunDropCommand(int id);

@@ -187,6 +187,11 @@ Car* CarDropState::FindCar(Layout& layout) const
     return found ? found->GetCar(found->FindCarIndexById(carNumber)) : nullptr;
 }
 
+int ChooseFromPopup(wxWindow& window, wxMenu& menu, const wxPoint& at)
+{
+    return Chooser()(window, menu, at);
+}
+
 DropMenuChooser SetDropMenuChooser(DropMenuChooser chooser)
 {
     DropMenuChooser old = std::move(Chooser());

@@ -82,6 +82,8 @@ struct CarDropState {
 // none); tests answer in its place.
 using DropMenuChooser = std::function<int(wxWindow& window, wxMenu& menu, const wxPoint& at)>;
 DropMenuChooser SetDropMenuChooser(DropMenuChooser chooser);
+// The view's popups (the drop menu and the context menu) go through it.
+int ChooseFromPopup(wxWindow& window, wxMenu& menu, const wxPoint& at);
 
 // The collection finder of drag texts: the program's collections by name.
 CarCollectionEx* FindDragCollection(const CString& name);

@@ -202,6 +202,11 @@ public:
     int hoverNumber = -1;
     int hoverKind = 0;
 
+    // The view hears that the selected car changed (it passes it on as the
+    // selection notice) and the control panels are refreshed; the context
+    // menu's click on a car announces through it too.
+    void AnnounceCarSelection();
+
 protected:
     // The commit of a drawing gesture: the task goes on the undo stack, the
     // document is marked modified, then the gesture ends (FinishGesture,
@@ -251,9 +256,6 @@ protected:
     // Selects the hit train and car, or uncouples at the hit coupling.
     void ClickCar();
     void SelectTrainCar(int trainIndex, int carIndex);
-    // The view hears that the selected car changed (it passes it on as the
-    // selection notice) and the control panels are refreshed.
-    void AnnounceCarSelection();
     void SetCarDragMark(bool on);
     void MoveCursorToLayoutPoint(const CPoint& point);
     // Trains and cars change while the grabbed car couples: looked up anew.

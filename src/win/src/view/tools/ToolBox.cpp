@@ -2,6 +2,7 @@
 
 #include "view/tools/CircleTool.h"
 #include "view/tools/EditTool.h"
+#include "view/tools/ResizeTool.h"
 #include "view/tools/SceneryTool.h"
 #include "view/tools/TrackTool.h"
 
@@ -46,6 +47,7 @@ ToolBox::ToolBox()
     Add(std::make_unique<TurntableTool>());
     Add(std::make_unique<EditTool>());
     Add(std::make_unique<SceneryTool>());
+    Add(std::make_unique<ResizeTool>());
     if (Tool* run = FindTool(ToolKind::Run))
         SetCurrentTool(run);
 }
