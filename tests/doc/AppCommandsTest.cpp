@@ -8,6 +8,7 @@
 
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/frame.h>
 #include <wx/timer.h>
 
 #include "app/AppCommandIds.h"
@@ -18,6 +19,7 @@
 #include "app/KZMAppServices.h"
 #include "app/StatBar.h"
 #include "app/VLToolBar.h"
+#include "doc/FrameTestSupport.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "kit/DialogTemplates.h"
@@ -25,6 +27,8 @@
 #include "kit/ModelessMgr.h"
 #include "ops/AdvOpsMgr.h"
 #include "track/Tracks.h"
+#include "trains/CarDescription.h"
+#include "trains/CarMgrEx.h"
 #include "view/tools/SceneryTool.h"
 #include "view/tools/Tool.h"
 
@@ -109,6 +113,28 @@ struct StandInWindows : AppWindowServices {
     }
     void ShowOutput(const CString& text, int) override { output.push_back(text); }
     void ConfirmSaveScriptChanges(CPropertySheet&) override { ++scriptSaveOffers; }
+    wxWindow* NewCtlPanel(bool minimal, wxWindow* parent) override
+    {
+        auto* panel = new wxFrame(parent, wxID_ANY, minimal ? "Minimal" : "Full",
+                                  wxPoint(minimal ? 0 : 200, 200),
+                                  minimal ? wxSize(160, 80) : wxSize(320, 240),
+                                  wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
+        panels.push_back(panel);
+        return panel;
+    }
+    void GiveCtlPanelTrain(wxWindow& to, wxWindow&) override { trainTo.push_back(&to); }
+    wxWindow* NewWaybillWindow(wxWindow* parent) override
+    {
+        return new wxFrame(parent, wxID_ANY, "Waybill");
+    }
+    bool ShowHelpPage(int topic) override
+    {
+        help.push_back(topic);
+        return true;
+    }
+    void ShowKeyboardMap() override { help.push_back(-1); }
+    void ClearWebFavourites() override { cache.push_back("clear"); }
+    void RefreshWebChooserList() override { cache.push_back("fetch"); }
 
     AppWindowServices* previous;
     std::vector<int> opsFirstPages;
@@ -119,26 +145,16 @@ struct StandInWindows : AppWindowServices {
     int monitorToSpot = 0;
     std::vector<CString> output;
     int scriptSaveOffers = 0;
+    std::vector<wxWindow*> panels;
+    std::vector<wxWindow*> trainTo;
+    std::vector<int> help;
+    std::vector<CString> cache;
 };
 
 CMainFrame& Frame()
 {
     return *GetKZMApp()->MainFrame();
 }
-
-// Puts a setting back when the test ends.
-class ScopedSetting {
-public:
-    ScopedSetting(int n, const char* value) : m_n(n), m_old(GetSettings()[n].value)
-    {
-        GetSettings()[n].value = value;
-    }
-    ~ScopedSetting() { GetSettings()[m_n].value = m_old; }
-
-private:
-    int m_n;
-    CString m_old;
-};
 
 bool Shown(int toolBarId)
 {
@@ -630,6 +646,143 @@ TEST_F(AppCommandsTest, ServicesFindDocumentsAndTheProgram)
     EXPECT_EQ(app.FindOtherOpenDoc(first), second);
     EXPECT_EQ(app.FindOtherOpenDoc(second), first);
     EXPECT_TRUE(fs::exists(GetProgramFileName().str()));
+}
+
+TEST_F(AppCommandsTest, ControlPanelPairIsMadeOnceAndSwapsAtTheCorner)
+{
+    CKZMApp& app = *GetKZMApp();
+    ASSERT_EQ(app.GetFullCtlPanel(), nullptr);
+    // The first press only makes the pair: the full panel shows.
+    FrameCommand(ID_CONTROL_PANEL);
+    ASSERT_EQ(windows.panels.size(), 2u);
+    wxWindow* full = app.GetFullCtlPanel();
+    wxWindow* minimal = app.GetMinCtlPanel();
+    ASSERT_TRUE(full && minimal);
+    EXPECT_TRUE(full->IsShown());
+    EXPECT_FALSE(minimal->IsShown());
+    EXPECT_EQ(app.GetCtlPanel(), full);
+    FrameCommand(ID_CONTROL_PANEL);
+    EXPECT_FALSE(full->IsShown());
+    FrameCommand(ID_CONTROL_PANEL);
+    EXPECT_TRUE(full->IsShown());
+    EXPECT_EQ(windows.panels.size(), 2u);
+
+    // The swap shows the other panel at the corner and hands it the train.
+    uitest::PumpUntil([&] { return full->GetScreenRect().width == 320; });
+    app.ToggleMinimalCtlPanel();
+    EXPECT_TRUE(minimal->IsShown());
+    EXPECT_FALSE(full->IsShown());
+    EXPECT_EQ(app.GetCtlPanel(), minimal);
+    EXPECT_EQ(windows.trainTo, std::vector<wxWindow*>{minimal});
+    app.ToggleMinimalCtlPanel();
+    EXPECT_TRUE(full->IsShown());
+    EXPECT_EQ(windows.trainTo.back(), full);
+    // While a layout opens in the background the command does nothing.
+    app.SetBackgroundOpen(true);
+    FrameCommand(ID_CONTROL_PANEL);
+    EXPECT_TRUE(full->IsShown());
+    app.SetBackgroundOpen(false);
+    // Gone with their windows: the next test starts without panels.
+    for (wxWindow* panel : windows.panels)
+        panel->Destroy();
+    Pump();
+    EXPECT_EQ(app.GetFullCtlPanel(), nullptr);
+}
+
+TEST_F(AppCommandsTest, WaybillWindowShowsHidesAndGoes)
+{
+    CKZMApp& app = *GetKZMApp();
+    FrameCommand(ID_WAYBILL);
+    wxWindow* waybill = app.WaybillWindow;
+    ASSERT_NE(waybill, nullptr);
+    EXPECT_TRUE(waybill->IsShown());
+    EXPECT_TRUE(UpdateCommand(*GetKZMApp(), ID_WAYBILL).checked);
+    waybill->Hide();
+    FrameCommand(ID_WAYBILL);
+    EXPECT_TRUE(waybill->IsShown());
+    FrameCommand(ID_WAYBILL);
+    EXPECT_EQ(app.WaybillWindow, nullptr);
+}
+
+TEST_F(AppCommandsTest, FrameCommandsOfHelpCacheAndWindows)
+{
+    CMainFrame& frame = Frame();
+    // Page 2 of the customisation help alternates, counted over the run.
+    const int before = frame.GetCustomizeHelpCount();
+    for (int i = 0; i < 3; ++i)
+        frame.OnCustomizeHelp(2);
+    frame.OnCustomizeHelp(4);
+    const std::vector<int> expected = before % 2 == 0 ? std::vector<int>{20, -1, 20, 22}
+                                                      : std::vector<int>{-1, 20, -1, 22};
+    EXPECT_EQ(windows.help, expected);
+
+    // Clearing the cache with no chooser open clears and fetches.
+    FrameCommand(ID_CLEAR_CACHE);
+    EXPECT_EQ(windows.cache, (std::vector<CString>{"clear", "fetch"}));
+
+    // A car kind's button tip is its default car type's caption.
+    CString tip;
+    int index = 0;
+    if (const CartypeEx* diesel = FindDefaultCartype(CString(), 0, index)) {
+        ASSERT_TRUE(CMainFrame::GetButtonTipText(502, tip));
+        EXPECT_EQ(tip, FormatCartypeCaption(*diesel));
+    }
+    EXPECT_FALSE(CMainFrame::GetButtonTipText(600, tip));
+
+    // New Window: a second window on the layout, fitted, with the first's options.
+    CKZMView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    view->displayFlags ^= VF_GRID;
+    FrameCommand(ID_WINDOW_NEW);
+    CKZMDoc* doc = view->GetKZMDoc();
+    ASSERT_EQ(doc->GetViewsVector().size(), 2u);
+    auto* second = dynamic_cast<CKZMView*>(doc->GetViewsVector()[1]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->displayFlags, view->displayFlags);
+    EXPECT_TRUE(second->fit);
+    EXPECT_TRUE(second->noDeferredStart);
+    EXPECT_FALSE(view->allowBackgroundRendering);
+
+    // Refresh All reaches the first view of every layout, and its document.
+    int refreshes = 0;
+    doc->Bind(wxEVT_MENU, [&refreshes](wxCommandEvent& e) { ++refreshes; e.Skip(); }, ID_REFRESH);
+    FrameCommand(ID_REFRESH_ALL);
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(AppCommandsTest, FloatingSubToolBarFollowsTheFrame)
+{
+    ScopedSetting autoOn(SettingNo::TbarAuto, "1");
+    CMainFrame& frame = Frame();
+    SendFrameMessage(FrameMessage::ShowToolGroup, 0, "Ops");
+    Pump();
+    auto* ops = static_cast<CVLSubToolBar*>(frame.GetToolBarById(ID_TB_OPS));
+    wxWindow* floating = ops->GetParent();
+    ASSERT_NE(floating, &frame);
+    EXPECT_EQ(floating->GetPosition(), frame.GetSubToolBarAnchor(*ops));
+    floating->Move(500, 500);
+    const wxPoint at = frame.GetPosition();
+    frame.Move(at + wxPoint(0, 1));
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] { return floating->GetPosition() == frame.GetSubToolBarAnchor(*ops); }));
+    frame.Move(at);
+    Pump();
+}
+
+TEST_F(AppCommandsTest, SaveAllSavesEveryChangedLayout)
+{
+    CKZMDoc* first = OpenActive("SaveOne");
+    CKZMDoc* second = OpenActive("SaveTwo");
+    ASSERT_TRUE(first && second);
+    first->GetLayout().SetName("One changed");
+    second->GetLayout().SetName("Two changed");
+    first->Modify(true);
+    second->Modify(true);
+    FrameCommand(ID_SAVE_ALL);
+    EXPECT_FALSE(first->IsModified());
+    EXPECT_FALSE(second->IsModified());
+    EXPECT_NE(ReadAll(dir.Path() / "SaveOne.kzm").find("One changed"), std::string::npos);
+    EXPECT_NE(ReadAll(dir.Path() / "SaveTwo.kzm").find("Two changed"), std::string::npos);
 }
 
 } // namespace doctest

@@ -11,14 +11,11 @@
 #include "app/ToolBarDefs.h"
 #include "app/ToolbarImages.h"
 #include "app/VLToolBar.h"
+#include "doc/FrameTestSupport.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "ui/ScreenGrab.h"
 
-// Last: the X headers define names the toolkit's headers use.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 namespace doctest {
 
@@ -32,54 +29,6 @@ CMainFrame& Frame()
 wxAuiPaneInfo& PaneOf(wxWindow* window)
 {
     return Frame().GetAuiManager().GetPane(window);
-}
-
-// Puts a setting back when the test ends.
-class ScopedSetting {
-public:
-    ScopedSetting(int n, const char* value) : m_n(n), m_old(GetSettings()[n].value)
-    {
-        GetSettings()[n].value = value;
-    }
-    ~ScopedSetting() { GetSettings()[m_n].value = m_old; }
-
-private:
-    int m_n;
-    CString m_old;
-};
-
-// Clicks the left button at a screen point through the display's test
-// extension, which the toolkit takes as real input.
-void ClickAt(const wxPoint& p)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    XTestFakeMotionEvent(display, -1, p.x, p.y, CurrentTime);
-    XSync(display, False);
-    uitest::Settle(50);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XSync(display, False);
-    uitest::Settle(50);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
-
-// Presses the keys in order, then lets them go in reverse.
-void PressKeys(std::initializer_list<KeySym> keys)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    for (KeySym k : keys)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, k), True, CurrentTime);
-    XSync(display, False);
-    uitest::Settle(50);
-    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, *k), False, CurrentTime);
-    XSync(display, False);
-    XCloseDisplay(display);
 }
 
 } // namespace

@@ -14,13 +14,10 @@
 #include "app/AppCommandIds.h"
 #include "app/StatBar.h"
 #include "app/VLToolBar.h"
+#include "doc/FrameTestSupport.h"
 #include "doc/ViewTestFixture.h"
 #include "ui/ScreenGrab.h"
 
-// Last: the X headers define names the toolkit's headers use.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 namespace doctest {
 
@@ -29,36 +26,6 @@ namespace {
 CMainFrame& Frame()
 {
     return *GetKZMApp()->MainFrame();
-}
-
-void PressKeys(std::initializer_list<KeySym> keys)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    for (KeySym k : keys)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, k), True, CurrentTime);
-    XSync(display, False);
-    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, *k), False, CurrentTime);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
-
-void ClickAt(const wxPoint& p)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    XTestFakeMotionEvent(display, -1, p.x, p.y, CurrentTime);
-    XSync(display, False);
-    uitest::Settle(30);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XSync(display, False);
-    uitest::Settle(30);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
-    XCloseDisplay(display);
 }
 
 // Errors the walk must not leave: failed assertions and logged errors.
@@ -105,6 +72,15 @@ public:
         PressKeys({XK_Escape});
     }
     int presses = 0;
+};
+
+// Answers every file and folder dialog with nothing, as Cancel does.
+struct NoFiles : IFolderBrowser {
+    NoFiles() : previous(GetFolderBrowser()) { SetFolderBrowser(this); }
+    ~NoFiles() override { SetFolderBrowser(previous); }
+    CString BrowseForFolder(const char*, const char*) override { return CString(); }
+    CString AskFileName(const char*, const char*, const char*, bool) override { return CString(); }
+    IFolderBrowser* previous;
 };
 
 struct MenuEntry {
@@ -215,7 +191,7 @@ protected:
     }
 
     ScriptedDialogs dialogs;
-    Recorder recorder; // answers file dialogs with nothing
+    NoFiles files;
     ErrorWatch watch;
     EscapePresser escapes;
     CKZMDoc* sampleDoc = nullptr;
@@ -233,7 +209,8 @@ TEST_F(MenuWalkTest, EveryMenuItemAndButtonOnTheSampleLayout)
         const wxString title = bar->GetMenuLabel(m);
         const int amp = title.Find('&');
         ASSERT_NE(amp, wxNOT_FOUND) << title;
-        const KeySym key = XStringToKeysym(wxString(title[amp + 1]).Lower().utf8_string().c_str());
+        // A letter's keysym is its lower-case character code.
+        const auto key = static_cast<unsigned long>(wxTolower(title[amp + 1]));
         Press("open " + title, 0, [&] {
             ActiveSample();
             uitest::Settle(50);

@@ -73,6 +73,20 @@ bool IsKeyedWindowVisible(const CKZMApp& app, const char* key)
     return window && window->IsShown();
 }
 
+// The view's modeless windows; null, after hiding it, when the window of
+// that key is visible (the command hides what it shows), or without a view.
+ModelessMgr* HideOrGetWindows(CKZMView* view, const char* key)
+{
+    ModelessMgr* mgr = view ? view->GetModelessMgr() : nullptr;
+    if (!mgr)
+        return nullptr;
+    if (wxDialog* open = mgr->FindSheet(key); open && open->IsShown()) {
+        open->Hide();
+        return nullptr;
+    }
+    return mgr;
+}
+
 // The sheet made for the view, or the one already open under its key.
 CPropertySheet* OpenKeyedSheet(ModelessMgr& mgr, CModelessPropertySheet* made, const char* key)
 {
@@ -122,9 +136,6 @@ constexpr PaneCommand kPaneCommands[] = {
     {ID_SWITCH_WINDOW, ID_PANE_SWITCH, true},
 };
 
-constexpr const char* kOpsCentralKey = "Ops/";
-constexpr const char* kScriptCentralKey = "Script Central";
-constexpr const char* kCarChooserKey = "Cartypes";
 
 } // namespace
 
@@ -479,13 +490,9 @@ bool CKZMApp::CloseAllDocuments()
 void CKZMApp::OnOpsCentral()
 {
     CKZMView* view = ActiveFirstView(*this);
-    ModelessMgr* mgr = view ? view->GetModelessMgr() : nullptr;
+    ModelessMgr* mgr = HideOrGetWindows(view, kOpsCentralKey);
     if (!mgr)
         return;
-    if (wxDialog* open = mgr->FindSheet(kOpsCentralKey); open && open->IsShown()) {
-        open->Hide();
-        return;
-    }
     AppWindowServices& services = GetAppWindowServices();
     CPropertySheet* sheet = OpenKeyedSheet(
         *mgr, services.NewOpsCentralSheet(*view, std::max(OpsCentralLastPage, 0)), kOpsCentralKey);
@@ -505,13 +512,9 @@ void CKZMApp::OnOpsCentral()
 void CKZMApp::OnScriptCentral()
 {
     CKZMView* view = ActiveFirstView(*this);
-    ModelessMgr* mgr = view ? view->GetModelessMgr() : nullptr;
+    ModelessMgr* mgr = HideOrGetWindows(view, kScriptCentralKey);
     if (!mgr)
         return;
-    if (wxDialog* open = mgr->FindSheet(kScriptCentralKey); open && open->IsShown()) {
-        open->Hide();
-        return;
-    }
     CPropertySheet* sheet = OpenKeyedSheet(
         *mgr,
         GetAppWindowServices().NewScriptCentralSheet(*view, std::max(ScriptCentralLastPage, 0)),
@@ -550,13 +553,9 @@ void CKZMApp::OnCarChooser()
         if (CarCollectionEx* coll = car->GetCollection())
             start = coll->GetFilePath();
     CKZMView* view = doc->GetFirstView();
-    ModelessMgr* mgr = view ? view->GetModelessMgr() : nullptr;
+    ModelessMgr* mgr = HideOrGetWindows(view, kCarChooserKey);
     if (!mgr)
         return;
-    if (wxDialog* open = mgr->FindSheet(kCarChooserKey); open && open->IsShown()) {
-        open->Hide();
-        return;
-    }
     CModelessPropertySheet* made = GetAppWindowServices().NewCarChooser(*view, start);
     if (!made) {
         ShowNotAvailable("The car chooser");

@@ -18,6 +18,12 @@ class CPropertySheet;
 class wxDialog;
 class wxWindow;
 
+// The keys the sheets are registered under with a view's modeless windows
+// (their captions).
+inline constexpr const char* kOpsCentralKey = "Ops/";
+inline constexpr const char* kScriptCentralKey = "Script Central";
+inline constexpr const char* kCarChooserKey = "Cartypes";
+
 // One category of the customisation dialog: a name and its commands.
 struct CustomizeCategory {
     CString name;

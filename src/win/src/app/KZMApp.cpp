@@ -21,8 +21,10 @@
 #include "Profile.h"
 #include "Services.h"
 #include "app/AppModelServices.h"
+#include "app/AppRunServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
+#include "app/AppWindowServices.h"
 #include "app/AppObjects.h"
 #include "app/AppStartupServices.h"
 #include "app/MainFrame.h"
@@ -81,6 +83,8 @@ public:
     }
     void PostMainCommand(int commandId) override { m_app.PostMainCommand(commandId); }
     void SendMainCommand(int commandId) override { m_app.SendMainCommand(commandId); }
+    // The dialog comes with the modules part.
+    void ShowModuleManager(CKZMDoc&) override { ShowNotAvailable("The Module Manager"); }
 
 private:
     CKZMApp& m_app;
@@ -223,6 +227,8 @@ bool CKZMApp::OnInit()
     SetDocServices(m_docServices.get());
     m_viewServices = std::make_unique<CAppViewServices>();
     m_previousViewServices = SetViewServices(m_viewServices.get());
+    m_runServices = std::make_unique<CAppRunServices>();
+    m_previousRunServices = SetRunCommandServices(m_runServices.get());
     SetTrainOpsServices(&AppTrainOpsServices());
 
     m_frame = new CMainFrame(m_docManager);
@@ -325,6 +331,8 @@ void CKZMApp::ReleaseServices()
         SetModelServices(m_previousModelServices);
     if (m_viewServices && &GetViewServices() == m_viewServices.get())
         SetViewServices(m_previousViewServices);
+    if (m_runServices && &GetRunCommandServices() == m_runServices.get())
+        SetRunCommandServices(m_previousRunServices);
     if (GetCarMgr() == &m_carMgr)
         SetCarMgr(nullptr);
     if (&GetTrainOpsServices() == &AppTrainOpsServices())

@@ -30,6 +30,8 @@ class ModelServices;
 class CKZMDocManager;
 class CAppDocServices;
 class CAppViewServices;
+class CAppRunServices;
+class RunCommandServices;
 class ViewServices;
 class CKZMDoc;
 class LoadManager;
@@ -223,6 +225,8 @@ private:
     std::unique_ptr<CAppDocServices> m_docServices;
     std::unique_ptr<CAppViewServices> m_viewServices;
     ViewServices* m_previousViewServices = nullptr; // put back at exit
+    std::unique_ptr<CAppRunServices> m_runServices;
+    RunCommandServices* m_previousRunServices = nullptr; // put back at exit
     std::unique_ptr<LoadManager> m_loadManager; // made before the code table is read
     std::unique_ptr<ToolBox> m_toolBox; // the mouse tools, from start to exit
     CString m_dataFolder;

@@ -45,12 +45,12 @@ wxDialog* FindActiveViewSheet(const CKZMApp& app, const char* key)
 
 wxDialog* CKZMApp::ShowOpsCentral() const
 {
-    return FindActiveViewSheet(*this, "Ops/");
+    return FindActiveViewSheet(*this, kOpsCentralKey);
 }
 
 wxDialog* CKZMApp::ShowScriptCentral() const
 {
-    return FindActiveViewSheet(*this, "Script Central");
+    return FindActiveViewSheet(*this, kScriptCentralKey);
 }
 
 CKZMDoc* CKZMApp::FindOtherOpenDoc(const CKZMDoc* doc) const
