@@ -769,6 +769,18 @@ TEST_F(AppCommandsTest, FloatingSubToolBarFollowsTheFrame)
     Pump();
 }
 
+TEST_F(AppCommandsTest, ClosingSavesTheQuickAccessListAndHidesSubBars)
+{
+    ScopedSetting autoOn(SettingNo::TbarAuto, "1");
+    ScopedSetting qat(SettingNo::QatListDefs, "");
+    SendFrameMessage(FrameMessage::ShowToolGroup, 0, "Train");
+    ASSERT_TRUE(Shown(ID_TB_TRAIN));
+    Frame().PrepareClose();
+    EXPECT_FALSE(GetSettings()[SettingNo::QatListDefs].value.IsEmpty());
+    EXPECT_EQ(GetSettings()[SettingNo::QatListDefs].value, Frame().GetQatList().ToText());
+    EXPECT_EQ(Frame().GetVisibleSubToolBar(), nullptr);
+}
+
 TEST_F(AppCommandsTest, SaveAllSavesEveryChangedLayout)
 {
     CKZMDoc* first = OpenActive("SaveOne");
