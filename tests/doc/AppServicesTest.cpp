@@ -10,13 +10,21 @@ namespace doctest {
 TEST_F(DocTest, ModelRequestsReachTheRunningProgram)
 {
     CMainFrame* frame = GetKZMApp()->MainFrame();
-    int crossings = 0;
-    auto count = [&](wxCommandEvent&) { ++crossings; };
+    // With the Switch pane shown and no layout, the notice goes on to the
+    // command handlers, carrying the junction.
+    frame->ShowPane(frame->GetPaneWindow(ID_PANE_SWITCH), true);
+    std::vector<int> crossings;
+    auto count = [&](wxCommandEvent& e) { crossings.push_back(e.GetInt()); };
     frame->Bind(wxEVT_MENU, count, ID_SWITCH_CROSSED);
     GetModelServices().OnSwitchCrossed(4);
-    EXPECT_EQ(crossings, 0); // posted, not sent from inside the train step
+    EXPECT_TRUE(crossings.empty()); // posted, not sent from inside the train step
     Pump();
-    EXPECT_EQ(crossings, 1);
+    EXPECT_EQ(crossings, std::vector<int>{4});
+    // With the pane hidden nothing shows the junction: the notice stops at the frame.
+    frame->ShowPane(frame->GetPaneWindow(ID_PANE_SWITCH), false);
+    GetModelServices().OnSwitchCrossed(5);
+    Pump();
+    EXPECT_EQ(crossings, std::vector<int>{4});
     frame->Unbind(wxEVT_MENU, count, ID_SWITCH_CROSSED);
 
     // A collection of the data folder is found by its name, case ignored.

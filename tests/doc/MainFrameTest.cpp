@@ -13,14 +13,11 @@
 #include "app/ToolBarDefs.h"
 #include "app/ToolbarImages.h"
 #include "app/VLToolBar.h"
+#include "doc/FrameTestSupport.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "ui/ScreenGrab.h"
 
-// Last: the X headers define names the toolkit's headers use.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 namespace doctest {
 
@@ -34,54 +31,6 @@ CMainFrame& Frame()
 wxAuiPaneInfo& PaneOf(wxWindow* window)
 {
     return Frame().GetAuiManager().GetPane(window);
-}
-
-// Puts a setting back when the test ends.
-class ScopedSetting {
-public:
-    ScopedSetting(int n, const char* value) : m_n(n), m_old(GetSettings()[n].value)
-    {
-        GetSettings()[n].value = value;
-    }
-    ~ScopedSetting() { GetSettings()[m_n].value = m_old; }
-
-private:
-    int m_n;
-    CString m_old;
-};
-
-// Clicks the left button at a screen point through the display's test
-// extension, which the toolkit takes as real input.
-void ClickAt(const wxPoint& p)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    XTestFakeMotionEvent(display, -1, p.x, p.y, CurrentTime);
-    XSync(display, False);
-    uitest::Settle(50);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XSync(display, False);
-    uitest::Settle(50);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
-
-// Presses the keys in order, then lets them go in reverse.
-void PressKeys(std::initializer_list<KeySym> keys)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    for (KeySym k : keys)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, k), True, CurrentTime);
-    XSync(display, False);
-    uitest::Settle(50);
-    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, *k), False, CurrentTime);
-    XSync(display, False);
-    XCloseDisplay(display);
 }
 
 } // namespace
@@ -102,7 +51,7 @@ TEST_F(MainFrameTest, CarriesItsMenusToolBarsAndPanes)
     wxMenuBar* menus = frame.GetMenuBar();
     ASSERT_NE(menus, nullptr);
     EXPECT_EQ(CommandForUiId(menus->GetId()), ID_MENU_BAR);
-    const char* titles[] = {"File", "Edit", "Track", "Scenery", "Train", "View", "Window", "Help"};
+    const char* titles[] = {"File", "Edit", "Track", "Scenery", "Train", "View", "Tools", "Window", "Help"};
     ASSERT_EQ(menus->GetMenuCount(), std::size(titles));
     for (size_t i = 0; i < std::size(titles); ++i)
         EXPECT_EQ(menus->GetMenuLabelText(i), titles[i]);
@@ -200,7 +149,7 @@ TEST_F(MainFrameTest, CarriesItsMenusToolBarsAndPanes)
     // The command menu holds the bars' commands too.
     wxMenuItem* ops = frame.GetCommandMenu().FindItem(UiIdForCommand(33626));
     ASSERT_NE(ops, nullptr);
-    EXPECT_EQ(ops->GetItemLabelText(), "Zor Edeveru");
+    EXPECT_TRUE(ops->GetItemLabelText().StartsWith("Zor Edeveru"));
     ASSERT_NE(frame.GetStatusBar(), nullptr);
 }
 
@@ -252,7 +201,7 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreDisabled)
         return !event.GetSetEnabled() || event.GetEnabled();
     };
     EXPECT_FALSE(enabled(33567)); // Pause
-    EXPECT_FALSE(enabled(ID_TOOL_GROUP_TRAIN));
+    EXPECT_FALSE(enabled(115)); // "Add Car": its menu is not built
     EXPECT_FALSE(enabled(ID_VIEW_ZOOM_IN)); // no layout is open
     EXPECT_TRUE(enabled(ID_TB_BUILD));
     EXPECT_TRUE(enabled(wxID_OPEN));

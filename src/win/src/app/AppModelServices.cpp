@@ -20,9 +20,9 @@ void CAppModelServices::PostMainCommand(int commandId)
     m_app.PostMainCommand(commandId);
 }
 
-void CAppModelServices::OnSwitchCrossed(int)
+void CAppModelServices::OnSwitchCrossed(int jxnNumber)
 {
-    m_app.PostMainCommand(ID_SWITCH_CROSSED);
+    m_app.PostMainCommand(ID_SWITCH_CROSSED, jxnNumber);
 }
 
 CString CAppModelServices::FindCarCollection(const CString& name)

@@ -98,4 +98,7 @@ enum : int {
     ID_REFRESH_ALL = 33789,       // to the main window: every layout's view
     ID_ACTIVE_ENGINE = 33013,
     ID_SWITCH_CROSSED = 271,      // to the main window: a train crossed a switch
+    ID_OPS_DATA_CHANGED = 33345,  // to the main window: the operations data changed
+    ID_REDRAW_FRAME = 33790,      // to the main window: redraw it whole
+    ID_CLEAR_CACHE = 33008,
 };

@@ -21,8 +21,10 @@
 #include "Profile.h"
 #include "Services.h"
 #include "app/AppModelServices.h"
+#include "app/AppRunServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
+#include "app/AppWindowServices.h"
 #include "app/AppObjects.h"
 #include "app/AppStartupServices.h"
 #include "app/MainFrame.h"
@@ -96,35 +98,13 @@ wxBEGIN_EVENT_TABLE(CKZMApp, wxApp)
     EVT_UPDATE_UI(ID_STOP_ALL, CKZMApp::OnUpdateStopAll)
     EVT_UPDATE_UI(ID_START_ALL, CKZMApp::OnUpdateStartAll)
     EVT_UPDATE_UI(ID_REWIND_ALL, CKZMApp::OnUpdateRewindAll)
-    EVT_MENU(ID_TOOL_STRAIGHT, CKZMApp::OnToolCommand)
-    EVT_MENU(ID_TOOL_CIRCLE, CKZMApp::OnToolCommand)
-    EVT_MENU(ID_TOOL_EDIT_TRACK, CKZMApp::OnToolCommand)
-    EVT_MENU(ID_TOOL_TURNTABLE, CKZMApp::OnToolCommand)
-    EVT_MENU(ID_TOOL_RUN, CKZMApp::OnToolCommand)
-    EVT_UPDATE_UI(ID_TOOL_STRAIGHT, CKZMApp::OnUpdateToolCommand)
-    EVT_UPDATE_UI(ID_TOOL_CIRCLE, CKZMApp::OnUpdateToolCommand)
-    EVT_UPDATE_UI(ID_TOOL_EDIT_TRACK, CKZMApp::OnUpdateToolCommand)
-    EVT_UPDATE_UI(ID_TOOL_TURNTABLE, CKZMApp::OnUpdateToolCommand)
-    EVT_UPDATE_UI(ID_TOOL_RUN, CKZMApp::OnUpdateToolCommand)
-    EVT_MENU(ID_SCN_RECTANGLE, CKZMApp::OnToolCommand)
-    EVT_MENU(ID_SCN_LINE_POLY, CKZMApp::OnToolCommand)
-    EVT_MENU(ID_SCN_ELLIPSE, CKZMApp::OnToolCommand)
-    EVT_MENU(ID_SCN_TEXT, CKZMApp::OnToolCommand)
-    EVT_MENU(ID_SCN_EDIT, CKZMApp::OnToolCommand)
-    EVT_MENU(ID_SCN_FOREGROUND, CKZMApp::OnToolCommand)
-    EVT_MENU(ID_SCN_BACKGROUND, CKZMApp::OnToolCommand)
-    EVT_MENU(ID_SCN_PAINTER, CKZMApp::OnToolCommand)
-    EVT_UPDATE_UI(ID_SCN_RECTANGLE, CKZMApp::OnUpdateToolCommand)
-    EVT_UPDATE_UI(ID_SCN_LINE_POLY, CKZMApp::OnUpdateToolCommand)
-    EVT_UPDATE_UI(ID_SCN_ELLIPSE, CKZMApp::OnUpdateToolCommand)
-    EVT_UPDATE_UI(ID_SCN_TEXT, CKZMApp::OnUpdateToolCommand)
-    EVT_UPDATE_UI(ID_SCN_EDIT, CKZMApp::OnUpdateToolCommand)
-    EVT_UPDATE_UI(ID_SCN_FOREGROUND, CKZMApp::OnUpdateToolCommand)
-    EVT_UPDATE_UI(ID_SCN_BACKGROUND, CKZMApp::OnUpdateToolCommand)
-    EVT_UPDATE_UI(ID_SCN_PAINTER, CKZMApp::OnUpdateToolCommand)
 wxEND_EVENT_TABLE()
 
-CKZMApp::CKZMApp() = default;
+CKZMApp::CKZMApp()
+{
+    BindCommands();
+}
+
 CKZMApp::~CKZMApp() = default;
 
 void CKZMApp::OnInitCmdLine(wxCmdLineParser& parser)
@@ -248,6 +228,8 @@ bool CKZMApp::OnInit()
     m_viewServices = std::make_unique<CAppViewServices>();
     m_previousViewServices = SetViewServices(m_viewServices.get());
     SetViewCommandServices(m_viewServices.get());
+    m_runServices = std::make_unique<CAppRunServices>();
+    m_previousRunServices = SetRunCommandServices(m_runServices.get());
     SetTrainOpsServices(&AppTrainOpsServices());
 
     m_frame = new CMainFrame(m_docManager);
@@ -296,40 +278,6 @@ void CKZMApp::OpenStartDocument(bool splashShown)
         SendMainCommand(ID_FILE_MRU_FIRST);
     if (plan.openLayoutList)
         SendMainCommand(ID_OPEN_LAYOUT);
-}
-
-void CKZMApp::OnToolCommand(wxCommandEvent& event)
-{
-    const int id = event.GetId();
-    CKZMDoc* doc = GetActiveDoc();
-    const bool modified = doc && doc->IsModified();
-    RunToolCommand(id);
-    if (SceneryShapeForCommand(id) != 0) {
-        // Choosing a tool is no change of the layout.
-        if (doc)
-            doc->Modify(modified);
-        if (id == ID_SCN_PAINTER)
-            GetDocServices().ShowStatusInformation(
-                "Press Shift for dropper; release to capture color or style at cursor");
-    } else if (const int layer = SceneryLayerForCommand(id); layer != -1) {
-        if (CKZMView* view = doc ? doc->GetFirstView() : nullptr) {
-            // The layer being edited is shown; the other stays as it was.
-            const bool fg = layer == 0 || view->IsSceneryLayerShown(true);
-            const bool bg = layer == 1 || view->IsSceneryLayerShown(false);
-            if (fg != view->IsSceneryLayerShown(true) || bg != view->IsSceneryLayerShown(false)) {
-                view->SetSceneryLayersShown(fg, bg);
-                const Layout& l = doc->GetLayout();
-                view->RefreshLayoutRect(CRect(0, 0, l.GetWidth(), l.GetHeight()), true);
-            }
-        }
-        GetDocServices().ShowStatusInformation(layer == 1 ? "BACKGR" : "FOREGR");
-    }
-}
-
-void CKZMApp::OnUpdateToolCommand(wxUpdateUIEvent& event)
-{
-    event.Enable(IsToolCommandEnabled(event.GetId()));
-    event.Check(IsToolCommandChecked(event.GetId()));
 }
 
 int CKZMApp::OnExit()
@@ -386,6 +334,8 @@ void CKZMApp::ReleaseServices()
         SetViewServices(m_previousViewServices);
     if (m_viewServices && &GetViewCommandServices() == m_viewServices.get())
         SetViewCommandServices(nullptr);
+    if (m_runServices && &GetRunCommandServices() == m_runServices.get())
+        SetRunCommandServices(m_previousRunServices);
     if (GetCarMgr() == &m_carMgr)
         SetCarMgr(nullptr);
     if (&GetTrainOpsServices() == &AppTrainOpsServices())
@@ -444,10 +394,13 @@ void CKZMApp::SendMainCommand(int commandId)
     }
 }
 
-void CKZMApp::PostMainCommand(int commandId)
+void CKZMApp::PostMainCommand(int commandId, int argument)
 {
-    if (CMainFrame* frame = m_frame)
-        wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, commandId));
+    if (CMainFrame* frame = m_frame) {
+        auto* event = new wxCommandEvent(wxEVT_MENU, commandId);
+        event->SetInt(argument);
+        wxQueueEvent(frame, event);
+    }
 }
 
 // --- the open documents

@@ -3,6 +3,8 @@
 //
 //   KZMApp.cpp      start-up, shutdown, the active document and the walk
 //   RunControl.cpp  Stop All, Start All and Rewind All
+//   AppCommands.cpp the commands that belong to no one layout window
+//   KZMAppServices.cpp  small operations other parts call
 #pragma once
 
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include <wx/app.h>
 #include <wx/weakref.h>
+#include <wx/window.h>
 
 #include "CString.h"
 #include "app/DocWalk.h"
@@ -27,11 +30,17 @@ class ModelServices;
 class CKZMDocManager;
 class CAppDocServices;
 class CAppViewServices;
+class CAppRunServices;
+class RunCommandServices;
 class ViewServices;
 class CKZMDoc;
 class LoadManager;
 class ToolBox;
 class wxDocTemplate;
+class wxDialog;
+class wxWindow;
+class CPropertySheet;
+struct CustomizeCategory;
 
 
 // The length of the recent-file list.
@@ -91,8 +100,8 @@ public:
 
     // Sends a command to the main window and waits for it to be handled.
     void SendMainCommand(int commandId);
-    // Queues a command for the main window.
-    void PostMainCommand(int commandId);
+    // Queues a command for the main window, with an argument for its handler.
+    void PostMainCommand(int commandId, int argument = 0);
 
     // The document the heartbeat is stepping, null outside the tick.
     CKZMDoc* SteppedDoc = nullptr;
@@ -129,8 +138,58 @@ public:
     void OpenModuleFile(const CString& path);
     bool IsQuietNew() const { return QuietNew; }
 
+    // --- application commands (AppCommands.cpp)
+    // The scenery tool in that shape mode; the layout's modified flag stays.
+    void SelectSceneryTool(int mode);
+    // The run tool, and the scenery and arrange bars closed.
+    void OnToolRun();
+    // Closes every layout, asking first to save each one that changed; false
+    // (nothing more closed) when the user cancels.
+    bool CloseAllDocuments();
+    void SaveAllDocuments();
+    // --- the train control panel pair
+    // The full panel made and shown, the minimal one made hidden.
+    void CreateCtlPanels();
+    // The panel in use shown (the pair made when it is missing).
+    void ShowCtlPanel();
+    // Swaps the panels, the newly shown one at the other's corner.
+    void ToggleMinimalCtlPanel();
+    // The minimal panel while it is visible, else the full one; may be null.
+    wxWindow* GetCtlPanel() const;
+    wxWindow* GetFullCtlPanel() const { return m_fullCtlPanel; }
+    wxWindow* GetMinCtlPanel() const { return m_minCtlPanel; }
+
+    // --- services for other parts (KZMAppServices.cpp)
+    // The open Zor Edeveru (key "Ops/") or Script Central window of the
+    // active layout's first view; null when none is open. They open nothing.
+    wxDialog* ShowOpsCentral() const;
+    wxDialog* ShowScriptCentral() const;
+    // Another open layout document than this one; null when none.
+    CKZMDoc* FindOtherOpenDoc(const CKZMDoc* doc) const;
+    // The web favourites emptied and fetched again, the open chooser refilled.
+    void OnClearCache();
+
+    // Remembered for the run by the sheets: their page and its state.
+    int OpsCentralLastPage = -1;
+    int OpsCentralLastPageState = -1;
+    int ScriptCentralLastPage = -1;
+    int ScriptCentralLastItem = -1;
+    // The first Clock command showed its hint.
+    bool ClockHintShown = false;
+    // The Preferences sheet while it runs.
+    CPropertySheet* OpenPreferencesSheet = nullptr;
+    // The one waybill window, null when none.
+    wxWeakRef<wxWindow> WaybillWindow;
+
 private:
     void StepDocument(CKZMDoc& doc, bool active, int paceLimit);
+    // Binds the handlers of the command table (AppCommands.cpp).
+    void BindCommands();
+    void OnOpsCentral();
+    void OnScriptCentral();
+    void OnCarChooser();
+    // The customisation dialog's categories: one per tool bar it offers.
+    std::vector<CustomizeCategory> CustomizeCategories() const;
 
     // Unregisters what start-up registered (also after a failed start, which
     // gets no OnExit).
@@ -151,6 +210,7 @@ private:
     // The tool-switch commands and their checked buttons.
     void OnToolCommand(wxCommandEvent& event);
     void OnUpdateToolCommand(wxUpdateUIEvent& event);
+    void OnSceneryLayer(int layer);
 
     wxWeakRef<CMainFrame> m_frame; // cleared when the frame is destroyed
     CarMgrEx m_carMgr;
@@ -165,11 +225,15 @@ private:
     std::unique_ptr<CAppDocServices> m_docServices;
     std::unique_ptr<CAppViewServices> m_viewServices;
     ViewServices* m_previousViewServices = nullptr; // put back at exit
+    std::unique_ptr<CAppRunServices> m_runServices;
+    RunCommandServices* m_previousRunServices = nullptr; // put back at exit
     std::unique_ptr<LoadManager> m_loadManager; // made before the code table is read
     std::unique_ptr<ToolBox> m_toolBox; // the mouse tools, from start to exit
     CString m_dataFolder;
     CString m_startDocument;
     bool m_restart = false;
+    wxWeakRef<wxWindow> m_fullCtlPanel;
+    wxWeakRef<wxWindow> m_minCtlPanel;
 
     wxDECLARE_EVENT_TABLE();
 };

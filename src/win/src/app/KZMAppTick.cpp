@@ -10,6 +10,7 @@
 #include "app/ChuffSoundList.h"
 #include "app/DocWalk.h"
 #include "app/Heartbeat.h"
+#include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "doc/DocServices.h"
@@ -29,11 +30,6 @@
 #include "view/KZMView.h"
 
 namespace {
-
-// Commands and messages of the main window the tick posts.
-enum : int {
-    ID_MAP_REFRESH = 0x837B,
-};
 
 void PostToFrame(CMainFrame* frame, int id, int argument = 0)
 {
@@ -221,7 +217,7 @@ void CKZMApp::HandOverLinkedTrain(Layout& layout, int trainNumber)
         return;
     wxMilliSleep(100);
     links.SetPartnerLayout(index, links.GetPartnerLayout(index));
-    PostToFrame(m_frame, ID_MAP_REFRESH, 2);
+    PostFrameMessage(FrameMessage::MapRefresh, 2);
 }
 
 void CKZMApp::RefreshLinkedTrain(Layout& layout, int trainNumber)

@@ -14,13 +14,18 @@
 
 #include "MessageBox.h"
 #include "Profile.h"
+#include "app/AppWindowServices.h"
+#include "app/AppCommandIds.h"
 #include "app/FrameIds.h"
+#include "app/KZMApp.h"
 #include "app/StatBar.h"
 #include "app/ToolBarDefs.h"
 #include "app/VLToolBar.h"
 #include "doc/KZMDoc.h"
 #include "doc/UndoCommands.h"
+#include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "kit/PropertySheet.h"
 #include "kit/ScriptFont.h"
 #include "view/KZMView.h"
 
@@ -111,6 +116,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     LoadWorkspace();
     m_aui.Update();
     SetDropTarget(new CFrameDropTarget(*this));
+    BindFrameCommands();
 }
 
 CMainFrame::~CMainFrame()
@@ -124,6 +130,10 @@ CMainFrame::~CMainFrame()
 bool CMainFrame::TryBefore(wxEvent& event)
 {
     const int id = event.GetId();
+    // A crossed switch reaches the Switch pane before any command routing.
+    if (id == ID_SWITCH_CROSSED && event.GetEventType() == wxEVT_MENU &&
+        OnSwitchCrossed(static_cast<wxCommandEvent&>(event).GetInt()))
+        return true;
     const int command = CommandForUiId(id);
     if (command == id)
         return wxDocMDIParentFrame::TryBefore(event);
@@ -427,9 +437,21 @@ void CMainFrame::OnAbout(wxCommandEvent&)
 
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
+    PrepareClose();
+    event.Skip(); // the document manager asks about unsaved layouts
+}
+
+void CMainFrame::PrepareClose()
+{
+    // An edited script in Script Central is offered for saving first.
+    if (CKZMApp* app = GetKZMApp())
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(app->ShowScriptCentral());
+            sheet && sheet->GetActivePage())
+            GetAppWindowServices().ConfirmSaveScriptChanges(*sheet);
     SaveWorkspace();
     m_qatList.SaveToSettings();
-    event.Skip(); // the document manager asks about unsaved layouts
+    if (GetSettings().GetBool(SettingNo::TbarAuto))
+        HideSubToolBars();
 }
 
 void CMainFrame::OnToggleToolBar(wxCommandEvent& event)

@@ -14,6 +14,8 @@
 
 class wxDocManager;
 class wxMenu;
+class CFrameMessageEvent;
+class CKZMDoc;
 class wxMenuBar;
 class CVLToolBar;
 class CVLSubToolBar;
@@ -90,6 +92,43 @@ public:
     // Opens every file as a document; true when at least one opened.
     bool OpenDroppedFiles(const wxArrayString& files);
 
+    // --- messages and commands (MainFrameMessages.cpp)
+    // The first visible of Ops Tools, Script Tools, View Options, Train
+    // Tools, Arrange Options and Scenery Tools; null when none is.
+    CVLSubToolBar* GetVisibleSubToolBar() const;
+    // Shows the bar when it matches and is hidden; else hides it when it
+    // matches or TbarAuto is on; nothing for a bar without a window.
+    void ShowToolGroupBar(CVLToolBar* bar, bool match);
+    // Every visible sub tool bar hidden.
+    void HideSubToolBars();
+    // The pane of that window is shown.
+    bool IsPaneShown(wxWindow* pane) const;
+    // Shows or hides the pane (activated when shown); nothing without one.
+    void ShowPane(wxWindow* pane, bool show);
+    // Deletes what a popup menu must not offer now: "VL Drive..." without
+    // the drive, Script Central when junction actions leave it out, "MPH
+    // Box", "Train Window", "Debug", and a "Select" submenu unless the
+    // scenery tool is current.
+    static void FilterPopupMenu(wxMenu& menu);
+    // The filtered menu tracked at the screen point; the chosen command goes
+    // to the owner.
+    void ShowPopup(wxMenu& menu, const wxPoint& screenPoint, wxWindow* owner);
+    // A tool-bar button's tip for commands 502 to 550 (the car kinds): the
+    // caption of that kind's default car type; false when there is none.
+    static bool GetButtonTipText(int command, CString& tip);
+    // Help for a page of the customisation dialog: page + 18, except every
+    // second request from page 2, which shows the keyboard map.
+    void OnCustomizeHelp(int page);
+    // The text of a tool-group button ("View", "Arrange", "Scripts", "Ops",
+    // "Scn Tools", "Train"); empty for any other command.
+    static CString ToolGroupText(int command);
+    // What closing does before the frame goes: Script Central's edited
+    // script offered for saving, the arrangement and the quick-access list
+    // saved, and with TbarAuto the sub tool bars hidden.
+    void PrepareClose();
+    // The number of help requests from page 2 so far.
+    int GetCustomizeHelpCount() const { return m_customizeHelpCount; }
+
 protected:
     // Gives the events of menu items and buttons their command ids back.
     bool TryBefore(wxEvent& event) override;
@@ -108,6 +147,22 @@ private:
     void OnAbout(wxCommandEvent&);
     void OnClose(wxCloseEvent& event);
     void OnToggleToolBar(wxCommandEvent& event);
+    // MainFrameMessages.cpp
+    void BindFrameCommands();
+    void OnFrameMessage(CFrameMessageEvent& event);
+    void OnLayoutChange(int kind, const CString& text, const CFrameMessageEvent& message);
+    void OnRefreshStatus();
+    void OnMapRefresh(CFrameMessageEvent& message);
+    void OnShowToolGroup(const CString& text);
+    // Command 271: false when it is not handled (no layout or view).
+    bool OnSwitchCrossed(int jxnNumber);
+    void OnLocoView();
+    void OnSwitchZoom(bool in);
+    void OnRefreshAll();
+    void OnWindowNew();
+    void OnWindowManager();
+    void OnFramePlaced();
+    void OnMenuOpen(wxMenuEvent& event);
     // Enables, checks or disables the frame's commands; commands that
     // nothing answers yet are disabled.
     void OnUpdateCommand(wxUpdateUIEvent& event);
@@ -133,6 +188,8 @@ private:
     wxWindow* m_controlBar = nullptr;
     QatList m_qatList;
     QatList m_moreCommands;
+    int m_customizeHelpCount = 0;
+    wxRect m_lastFrameRect; // empty until the frame is first placed
 
     void OnTimerEvent(wxTimerEvent& event);
     void BindTimers();

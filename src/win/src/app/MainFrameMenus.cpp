@@ -7,6 +7,7 @@
 #include <wx/docview.h>
 #include <wx/menu.h>
 
+#include "app/AppCommandIds.h"
 #include "app/FrameIds.h"
 #include "app/MainFrame.h"
 #include "app/ToolBarDefs.h"
@@ -133,6 +134,17 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
     file->Append(wxID_SAVE, "&Save\tCtrl+S");
     file->Append(wxID_SAVEAS, "Save &As...");
     file->Append(UiIdForCommand(ID_SAVE_ALL), "Save A&ll");
+    file->Append(UiIdForCommand(ID_CLOSE_ALL), "Close &All");
+    file->AppendSeparator();
+    AppendCommands(*file, {{ID_DOWNLOAD_LAYOUT, "Download Layout..."},
+                           {ID_RESTORE_BACKUP, "Restore Backup..."},
+                           {ID_REVERT_TO_SAVED, "Revert to Saved"},
+                           {ID_IMPORT_ANYRAIL, "Import AnyRail..."},
+                           {ID_MODULE_MANAGER, "Module Manager..."},
+                           {ID_OPEN_DATA_FOLDER, "Open Data Folder"},
+                           {0, nullptr},
+                           {ID_PREFERENCES, "Pre&ferences..."},
+                           {ID_SAVE_PREFERENCES, "Save Preferences"}});
     file->AppendSeparator();
     file->Append(wxID_PRINT, "&Print...\tCtrl+P");
     file->Append(wxID_PREVIEW, "Print Pre&view");
@@ -218,15 +230,48 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
     view->Append(UiIdForCommand(ID_FULL_SCREEN), "F&ull Screen");
     view->AppendSeparator();
     view->AppendSubMenu(MakeToolBarsMenu(), "&Toolbars");
-    view->Append(UiIdForCommand(ID_LOCO_VIEW), "Loco &View");
-    view->Append(UiIdForCommand(ID_MAP_VIEW), "&Map View");
-    view->Append(UiIdForCommand(ID_SCHEDULE_WINDOW), "&Schedule Window");
+    AppendCommands(*view,
+                   {{ID_CONTROL_PANEL, "Control &Panel"},
+                    {ID_LOCK_PANEL, "Lock in position"},
+                    {ID_CONTROL_BAR, "Train Control Bar"},
+                    {ID_CAR_BAR, "Car Inventory Bar"},
+                    {0, nullptr},
+                    {ID_LOCO_VIEW, "Loco &View"},
+                    {ID_MAP_VIEW, "&Map View"},
+                    {ID_CLOCK_WINDOW, "&Clock"},
+                    {ID_SCHEDULE_WINDOW, "Sc&hedule"},
+                    {ID_TRAIN_TREE, "Train Tr&ee"},
+                    {ID_SWITCH_WINDOW, "S&witch Window"},
+                    {0, nullptr},
+                    {ID_SHOW_TOOLTIPS, "Show Tooltips"},
+                    {ID_TB_CUSTOMIZE, "Customize..."}},
+                   {ID_MAP_VIEW, ID_SWITCH_WINDOW, ID_SHOW_TOOLTIPS});
+
+    // The windows of the whole program and the run control of all layouts.
+    auto* tools = new wxMenu;
+    AppendCommands(*tools,
+                   {{ID_OPS_CENTRAL, "Zor Edeveru..."},
+                    {ID_WAYBILL, "Waybill"},
+                    {ID_SCRIPT_CENTRAL, "Script Central..."},
+                    {0, nullptr},
+                    {ID_CAR_CHOOSER, "Car Chooser..."},
+                    {ID_SOUND_CHOOSER, "Sound Chooser..."},
+                    {ID_ROAD_STYLES, "Road Styles..."},
+                    {0, nullptr},
+                    {ID_STOP_ALL, "Stop All"},
+                    {ID_START_ALL, "Start All"},
+                    {ID_REWIND_ALL, "Rewind All"}},
+                   {ID_OPS_CENTRAL, ID_WAYBILL, ID_SCRIPT_CENTRAL, ID_CAR_CHOOSER});
 
     auto* window = new wxMenu;
     window->Append(UiIdForCommand(ID_WINDOW_NEW), "&New Window");
     window->Append(UiIdForCommand(ID_WINDOW_MANAGER), "Window &Manager...");
 
     auto* help = new wxMenu;
+    AppendCommands(*help, {{ID_HELP_CONTENTS, "&Contents..."},
+                           {ID_HOME_PAGE, "&Velmorantis Home Page"},
+                           {ID_FAQ, "&Frequently-Asked Questions"},
+                           {0, nullptr}});
     help->Append(wxID_ABOUT, "&About Velmorantis...");
 
     auto* bar = new wxMenuBar;
@@ -236,6 +281,7 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
     bar->Append(MakeSceneryMenu(), "&Scenery");
     bar->Append(trains, "T&rain");
     bar->Append(view, "&View");
+    bar->Append(tools, "T&ools");
     bar->Append(window, "&Window");
     bar->Append(help, "&Help");
     return bar;

@@ -1,0 +1,33 @@
+#include "app/AppRunServices.h"
+
+#include <wx/event.h>
+
+#include "app/FrameMessages.h"
+#include "app/KZMApp.h"
+#include "kit/PropertySheet.h"
+
+namespace {
+
+constexpr int kLayoutDataChanged = 188;
+
+} // namespace
+
+void CAppRunServices::NotifyMapViewBar()
+{
+    SendFrameMessage(FrameMessage::MapRefresh, 2);
+}
+
+void CAppRunServices::UpdateCarMonitor()
+{
+    SendFrameMessage(FrameMessage::RefreshStatus, 0);
+}
+
+void CAppRunServices::ForwardLayoutDataChanged()
+{
+    CKZMApp* app = GetKZMApp();
+    CPropertySheet* sheet = app ? app->OpenPreferencesSheet : nullptr;
+    if (CPropertyPage* page = sheet ? sheet->GetActivePage() : nullptr) {
+        wxCommandEvent changed(wxEVT_MENU, kLayoutDataChanged);
+        page->ProcessWindowEvent(changed);
+    }
+}

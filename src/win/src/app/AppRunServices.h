@@ -1,0 +1,16 @@
+// What the layout's run commands ask of the main frame that the shell can
+// answer: the map repaint and the status counts, as the frame's messages,
+// and the change notice on to the open Preferences sheet.
+#pragma once
+
+#include "doc/RunCommands.h"
+
+class CAppRunServices : public RunCommandServices {
+public:
+    // Message 33659 with 2 to the frame: the Map pane rebuilds its picture.
+    void NotifyMapViewBar() override;
+    // Message 33344 to the frame: the car monitor, the map and the counts.
+    void UpdateCarMonitor() override;
+    // Command 188 on to the active page of the open Preferences sheet.
+    void ForwardLayoutDataChanged() override;
+};

@@ -1,0 +1,32 @@
+#include "app/AppWindowServices.h"
+
+#include "app/ServiceSlot.h"
+#include "app/StatBar.h"
+#include "foundation/Settings.h"
+
+namespace {
+
+ServiceSlot<AppWindowServices> g_services;
+
+} // namespace
+
+void AppWindowServices::ShowOutput(const CString& text, int /*kind*/)
+{
+    if (GetSettings().GetBool(SettingNo::SchWndShowOnStatbar))
+        ShowOnStatusBar(text, true);
+}
+
+AppWindowServices& GetAppWindowServices()
+{
+    return g_services.Get();
+}
+
+AppWindowServices* SetAppWindowServices(AppWindowServices* services)
+{
+    return g_services.Set(services);
+}
+
+void ShowNotAvailable(const CString& name)
+{
+    ShowOnStatusBar(name + " is not available yet", true);
+}
