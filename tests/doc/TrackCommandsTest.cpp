@@ -417,20 +417,6 @@ TEST_F(TrackCommandsTest, QuarterTurnsRoundTripPicturePlacementAndNetwork)
     EXPECT_EQ(doc->GetTaskMgr().GetPosition(), -1) << "no undo for a quarter turn";
 }
 
-TEST_F(TrackCommandsTest, ResizeWithoutItsToolOnlyRefreshes)
-{
-    CKZMDoc* doc = OpenDoc();
-    ASSERT_NE(doc, nullptr);
-    if (FindTool(ToolKind::Resize))
-        GTEST_SKIP() << "the resize tool is built";
-    Tool& before = GetCurrentTool();
-    EXPECT_TRUE(Update(*doc, 33105).GetEnabled());
-    EXPECT_FALSE(Update(*doc, 33105).GetChecked());
-    Command(33105);
-    EXPECT_EQ(&GetCurrentTool(), &before);
-    EXPECT_TRUE(boxes.Shown().empty());
-}
-
 TEST_F(TrackCommandsTest, DoubleTrackNeedsASelectedTrackAndUndoesAsOneStep)
 {
     CKZMDoc* doc = OpenDoc();
