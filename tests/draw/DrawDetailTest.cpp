@@ -120,6 +120,31 @@ Difference Compare(const wxImage& a, const wxImage& b)
     return d;
 }
 
+// A 12000 x 8000 layout of 60 scenery shapes only (rectangles and
+// ellipses, turned, framed, hatched), ten to a row 1100 units apart.
+void AddSmallShapes(Layout& shapes)
+{
+    shapes.SetWidth(12000);
+    shapes.SetHeight(8000);
+    Tracks& t = shapes.GetTracks();
+    for (int i = 0; i < 60; ++i) {
+        const int x = 600 + (i % 10) * 1100, y = 800 + (i / 10) * 1200;
+        const CRect r(x, y, x + 300 + (i % 4) * 80, y + 160 + (i % 3) * 40);
+        ScnObj* s = ScnObj::ScnObjInRect(&t, r, i % 2 ? SCN_ELLIPSE : SCN_RECT);
+        ScnObjStyle& style = s->GetStyle();
+        style.fill.kind = i % 5 == 0 ? 2 : 1;
+        style.fill.color = RGB(40 + i * 3, 160, 60 + i * 2);
+        style.fill.hatch = RGB(0, 90, 0);
+        style.fill.hatchType = i % 6;
+        style.line.color = RGB(60, 60, 60);
+        style.lineWidth = i % 3 == 0 ? 0 : 8;
+        if (i % 4 == 1)
+            s->SetRotation((i * 37) % 360);
+        s->ResolveLinks();
+        t.GetScenery().Append(s);
+    }
+}
+
 } // namespace
 
 // The whole layout at zooms where ties run together (and rails merge) looks
@@ -270,25 +295,7 @@ TEST_F(DrawDetailTest, SmallShapesWithCoarseEdgesLookLikeTheFullDrawing)
 {
     // A layout of its own: the track network has shortcuts of its own.
     Layout shapes;
-    shapes.SetWidth(12000);
-    shapes.SetHeight(8000);
-    Tracks& t = shapes.GetTracks();
-    for (int i = 0; i < 60; ++i) {
-        const int x = 600 + (i % 10) * 1100, y = 800 + (i / 10) * 1200;
-        const CRect r(x, y, x + 300 + (i % 4) * 80, y + 160 + (i % 3) * 40);
-        ScnObj* s = ScnObj::ScnObjInRect(&t, r, i % 2 ? SCN_ELLIPSE : SCN_RECT);
-        ScnObjStyle& style = s->GetStyle();
-        style.fill.kind = i % 5 == 0 ? 2 : 1;
-        style.fill.color = RGB(40 + i * 3, 160, 60 + i * 2);
-        style.fill.hatch = RGB(0, 90, 0);
-        style.fill.hatchType = i % 6;
-        style.line.color = RGB(60, 60, 60);
-        style.lineWidth = i % 3 == 0 ? 0 : 8;
-        if (i % 4 == 1)
-            s->SetRotation((i * 37) % 360);
-        s->ResolveLinks();
-        t.GetScenery().Append(s);
-    }
+    AddSmallShapes(shapes);
     auto render = [&](int width, int height, double zoom, const CPoint& origin, bool shortcut) {
         return RenderOf(shapes, width, height, zoom, origin, nullptr, shortcut);
     };
@@ -315,4 +322,48 @@ TEST_F(DrawDetailTest, SmallShapesWithCoarseEdgesLookLikeTheFullDrawing)
     const Difference d = Compare(full, fast);
     EXPECT_GT(d.inkPixels, 10000);
     EXPECT_EQ(d.meanPerChannel, 0.0);
+}
+
+// A far view keeps the small shapes it drew as pictures and lays them down
+// again: the next drawing is the same to the pixel, also moved by whole
+// hatch cells; a shape that changes, or a place within a pixel never drawn
+// at before, is drawn anew and still looks like the full drawing.
+TEST_F(DrawDetailTest, KeptSmallShapesFollowTheirPlaceAndStyle)
+{
+    Layout shapes;
+    AddSmallShapes(shapes);
+    constexpr double kZoom = 0.04;
+    const int w = static_cast<int>(12000 * kZoom), h = static_cast<int>(8000 * kZoom);
+    auto render = [&](const CPoint& origin, bool shortcut) {
+        return RenderOf(shapes, w, h, kZoom, origin, nullptr, shortcut);
+    };
+    const wxImage first = render(CPoint(), true);
+    EXPECT_EQ(Compare(first, render(CPoint(), true)).meanPerChannel, 0.0);
+
+    // 200 units are 8 pixels: every shape moves by one hatch cell.
+    const wxImage moved = render(CPoint(200, 200), true);
+    const wxImage before = first.GetSubImage(wxRect(8, 8, w - 8, h - 8));
+    EXPECT_EQ(Compare(before, moved.GetSubImage(wxRect(0, 0, w - 8, h - 8))).meanPerChannel, 0.0);
+
+    struct Case {
+        const char* what;
+        CPoint origin;
+        bool recolour;
+    };
+    for (const Case& c : {Case{"a third of a pixel over", CPoint(8, 8), false},
+                          Case{"new colours", CPoint(), true}}) {
+        if (c.recolour)
+            for (CObj* obj : shapes.GetTracks().GetScenery().Items())
+                if (auto* s = dynamic_cast<ScnObj*>(obj))
+                    s->GetStyle().fill.color = RGB(200, 30, 30);
+        const wxImage fast = render(c.origin, true);
+        const wxImage full = render(c.origin, false);
+        const Difference d = Compare(full, fast);
+        // Red on white shows the coarse edges more than the greens above.
+        EXPECT_GT(d.inkPixels, w * h / 40) << c.what;
+        EXPECT_LT(d.meanPerChannel, 1.0) << c.what;
+        EXPECT_LT(d.farPixels, d.inkPixels / 25) << c.what;
+        if (c.recolour)
+            EXPECT_GT(Compare(first, fast).farPixels, d.inkPixels / 4) << c.what;
+    }
 }
