@@ -775,7 +775,7 @@ void AppendBytes(std::string& s, const T& v)
 
 } // namespace
 
-bool DrawKeptPicture(cairo_t* cr, const std::string& key, const double box[4], double maxPixels,
+bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double maxPixels,
                      const std::function<void(cairo_t*)>& draw)
 {
     if (!cr)
@@ -800,7 +800,7 @@ bool DrawKeptPicture(cairo_t* cr, const std::string& key, const double box[4], d
     // Shifted by whole pixels a drawing covers the same shades; hatches
     // repeat every 8 pixels of the device.
     const double ox = std::floor(m.x0), oy = std::floor(m.y0);
-    std::string full = key;
+    std::string& full = key;
     AppendBytes(full, m.xx);
     AppendBytes(full, m.yx);
     AppendBytes(full, m.xy);
@@ -855,10 +855,10 @@ DrawSurface::DrawSurface(cairo_t* borrowed, bool coarseSmallShapes)
     cairo_save(m_cr);
 }
 
-bool DrawSurface::DrawKept(const std::string& key, const CRect& box,
+bool DrawSurface::DrawKept(std::string& key, const CRect& box,
                            const std::function<void(DrawSurface&)>& draw)
 {
-    std::string full = key;
+    std::string& full = key;
     AppendBytes(full, m_coarseSmallShapes);
     const double b[4] = {double(box.left), double(box.top), double(box.right), double(box.bottom)};
     return DrawKeptPicture(m_cr, full, b, kCoarseShapePixels, [&](cairo_t* own) {

@@ -128,9 +128,10 @@ struct StrokeStyle {
 // right, bottom in the context's user units) through a picture of it kept
 // from an earlier drawing at the same scale and the same place within a
 // device pixel. `key` must tell apart everything the drawing depends on
-// besides the context's transform, edges and tolerance. False, with
-// nothing drawn, when the box is maxPixels or more across on the device.
-bool DrawKeptPicture(cairo_t* cr, const std::string& key, const double box[4], double maxPixels,
+// besides the context's transform, edges and tolerance (those are added to
+// it, and it may be moved from). False, with nothing drawn, when the box is
+// maxPixels or more across on the device.
+bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double maxPixels,
                      const std::function<void(cairo_t*)>& draw);
 
 class DrawSurface {
@@ -200,7 +201,7 @@ public:
 
     // DrawKeptPicture on this surface: a far view draws the same small
     // shapes again and again.
-    bool DrawKept(const std::string& key, const CRect& box,
+    bool DrawKept(std::string& key, const CRect& box,
                   const std::function<void(DrawSurface&)>& draw);
 
     // What is drawn until the matching EndLayer shows with the opacity

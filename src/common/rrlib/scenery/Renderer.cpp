@@ -307,8 +307,10 @@ bool Renderer::RenderKept(DrawSurface& surface, const RotationList* rotations)
         (m_image && m_image->HasBitmap()) || fill.Is(PaintKind::Bitmap) ||
         line.Is(PaintKind::Bitmap))
         return false;
-    // Everything the drawing of the shape reads, but the surface's own.
-    std::string key;
+    // Everything the drawing of the shape reads, but the surface's own; the
+    // text is kept for the next shape, which needs as much room.
+    thread_local std::string key;
+    key.clear();
     auto add = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
     add(IsRect());
     for (const PaintSpec* p : {&fill, &line}) {
