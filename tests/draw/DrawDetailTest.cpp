@@ -326,8 +326,8 @@ TEST_F(DrawDetailTest, SmallShapesWithCoarseEdgesLookLikeTheFullDrawing)
 
 // A far view keeps the small shapes it drew as pictures and lays them down
 // again: the next drawing is the same to the pixel, also moved by whole
-// hatch cells; a shape that changes, or a place within a pixel never drawn
-// at before, is drawn anew and still looks like the full drawing.
+// hatch cells or clipped; a shape that changes, or a place within a pixel
+// never drawn at before, is drawn anew and still looks like the full drawing.
 TEST_F(DrawDetailTest, KeptSmallShapesFollowTheirPlaceAndStyle)
 {
     Layout shapes;
@@ -344,6 +344,25 @@ TEST_F(DrawDetailTest, KeptSmallShapesFollowTheirPlaceAndStyle)
     const wxImage moved = render(CPoint(200, 200), true);
     const wxImage before = first.GetSubImage(wxRect(8, 8, w - 8, h - 8));
     EXPECT_EQ(Compare(before, moved.GetSubImage(wxRect(0, 0, w - 8, h - 8))).meanPerChannel, 0.0);
+
+    // Clipped to a part of the view, as a tile is: the same pixels inside,
+    // none outside.
+    const CRect clip(2000, 1500, 7000, 5200);
+    wxBitmap bmp(w, h, 24);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetUserScale(kZoom, kZoom);
+        dc.SetClippingRegion(clip.left, clip.top, clip.Width(), clip.Height());
+        LayoutDrawOptions options{.tracks = TrackDrawOptions::ViewDefaults()};
+        shapes.Draw(dc, &clip, options);
+    }
+    const wxImage clipped = bmp.ConvertToImage();
+    const wxRect inside(81, 61, 198, 146);
+    EXPECT_EQ(Compare(first.GetSubImage(inside), clipped.GetSubImage(inside)).meanPerChannel, 0.0);
+    EXPECT_EQ(InkIn(clipped, wxRect(0, 0, 78, h)) + InkIn(clipped, wxRect(0, 0, w, 58)), 0);
+    EXPECT_GT(InkIn(first, wxRect(0, 0, 78, h)), 100);
 
     struct Case {
         const char* what;

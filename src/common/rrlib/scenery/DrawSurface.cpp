@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -767,6 +768,77 @@ private:
     long m_pixels = 0;
 };
 
+// d × (255 − alpha) / 255 + s, rounded as the compositing of cairo rounds.
+inline uint32_t OverChannel(uint32_t s, uint32_t d, uint32_t inverseAlpha)
+{
+    const uint32_t t = d * inverseAlpha + 0x80;
+    return s + ((t + (t >> 8)) >> 8);
+}
+
+// Lays the premultiplied picture over the context's image target straight
+// into its pixels, within the clip, while the transform is the identity:
+// through cairo every small picture costs a pattern and a compositing pass
+// of its own. False, with nothing drawn, when the target or its clip
+// allows no such thing.
+bool LayOverPixels(cairo_t* cr, cairo_surface_t* picture, int px, int py)
+{
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
+        return false;
+    double offX = 0, offY = 0;
+    cairo_surface_get_device_offset(target, &offX, &offY);
+    if (offX != std::floor(offX) || offY != std::floor(offY))
+        return false;
+    // Device units, in whole pixels when the clip is a set of rectangles.
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    if (clip->status != CAIRO_STATUS_SUCCESS) {
+        cairo_rectangle_list_destroy(clip);
+        return false;
+    }
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    const unsigned char* src = cairo_image_surface_get_data(picture);
+    const int srcStride = cairo_image_surface_get_stride(picture);
+    const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
+    const int dx = static_cast<int>(offX), dy = static_cast<int>(offY);
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& c = clip->rectangles[i];
+        // In device units, within the picture, the clip and the target.
+        const int x0 = std::max({px, static_cast<int>(std::ceil(c.x)), -dx});
+        const int y0 = std::max({py, static_cast<int>(std::ceil(c.y)), -dy});
+        const int x1 = std::min({px + pw, static_cast<int>(std::floor(c.x + c.width)), tw - dx});
+        const int y1 = std::min({py + ph, static_cast<int>(std::floor(c.y + c.height)), th - dy});
+        if (x0 >= x1 || y0 >= y1)
+            continue;
+        for (int y = y0; y < y1; ++y) {
+            auto* d = reinterpret_cast<uint32_t*>(data + (y + dy) * stride) + x0 + dx;
+            const auto* p = reinterpret_cast<const uint32_t*>(src + (y - py) * srcStride) + (x0 - px);
+            for (int x = x0; x < x1; ++x, ++d, ++p) {
+                const uint32_t sp = *p, a = sp >> 24;
+                if (a == 0)
+                    continue;
+                if (a == 255) {
+                    *d = sp;
+                    continue;
+                }
+                const uint32_t inv = 255 - a, dp = *d;
+                *d = OverChannel(a, dp >> 24, inv) << 24 |
+                     OverChannel(sp >> 16 & 0xFF, dp >> 16 & 0xFF, inv) << 16 |
+                     OverChannel(sp >> 8 & 0xFF, dp >> 8 & 0xFF, inv) << 8 |
+                     OverChannel(sp & 0xFF, dp & 0xFF, inv);
+            }
+        }
+        cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+    }
+    cairo_rectangle_list_destroy(clip);
+    return true;
+}
+
 template <typename T>
 void AppendBytes(std::string& s, const T& v)
 {
@@ -839,6 +911,10 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double 
     const int px = static_cast<int>(ox) + shape->dx, py = static_cast<int>(oy) + shape->dy;
     cairo_save(cr);
     cairo_identity_matrix(cr);
+    if (cairo_get_operator(cr) == CAIRO_OPERATOR_OVER && LayOverPixels(cr, shape->picture, px, py)) {
+        cairo_restore(cr);
+        return true;
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_set_source_surface(cr, shape->picture, px, py);
     cairo_new_path(cr);
