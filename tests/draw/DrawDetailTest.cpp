@@ -268,8 +268,9 @@ TEST_F(DrawDetailTest, UnreadableTextIsABarAndReadableTextIsUnchanged)
             EXPECT_LT(bar, letters * 3) << zoom;
         }
     }
-    // Lines of 12 and 50 pixels are read: the same pixels either way (ties
-    // merge at the far zoom, so there only the texts' own rectangles count).
+    // Lines of 12 and 50 pixels are read: the same pixels either way, kept
+    // as pictures or not (ties merge at the far zoom, so there only the
+    // texts' own rectangles count).
     for (const double zoom : {0.06, 0.25}) {
         const wxImage fast = Render(900, 600, zoom, CPoint(1000, 1000), nullptr, true);
         const wxImage full = Render(900, 600, zoom, CPoint(1000, 1000), nullptr, false);
@@ -284,6 +285,9 @@ TEST_F(DrawDetailTest, UnreadableTextIsABarAndReadableTextIsUnchanged)
         }
         if (zoom >= 0.25)
             EXPECT_EQ(Compare(full, fast).meanPerChannel, 0.0);
+        // Short lines are kept as pictures in a far view: drawn again, the same.
+        const wxImage again = Render(900, 600, zoom, CPoint(1000, 1000), nullptr, true);
+        EXPECT_EQ(Compare(fast, again).meanPerChannel, 0.0) << zoom;
     }
 }
 
