@@ -464,8 +464,9 @@ ScnKeptLine* LaidOutLine(const wxDC& dc, cairo_t* cr, const ScnTextFont& font,
     return &kept;
 }
 
-// Lines up to this long on the device are kept as pictures in a far view.
-constexpr double kKeptLinePixels = 256;
+// Lines up to this long and high on the device are kept as pictures in a
+// far view; a longer line would cost more to lay down than its glyphs.
+constexpr double kKeptLinePixels = 96;
 
 // What a kept line's picture depends on besides the context's transform.
 std::string KeptLineKey(const CString& text, const ScnTextFont& font, const ScnKeptLine& line,
