@@ -120,6 +120,31 @@ Difference Compare(const wxImage& a, const wxImage& b)
     return d;
 }
 
+// A 12000 x 8000 layout of 60 scenery shapes only (rectangles and
+// ellipses, turned, framed, hatched), ten to a row 1100 units apart.
+void AddSmallShapes(Layout& shapes)
+{
+    shapes.SetWidth(12000);
+    shapes.SetHeight(8000);
+    Tracks& t = shapes.GetTracks();
+    for (int i = 0; i < 60; ++i) {
+        const int x = 600 + (i % 10) * 1100, y = 800 + (i / 10) * 1200;
+        const CRect r(x, y, x + 300 + (i % 4) * 80, y + 160 + (i % 3) * 40);
+        ScnObj* s = ScnObj::ScnObjInRect(&t, r, i % 2 ? SCN_ELLIPSE : SCN_RECT);
+        ScnObjStyle& style = s->GetStyle();
+        style.fill.kind = i % 5 == 0 ? 2 : 1;
+        style.fill.color = RGB(40 + i * 3, 160, 60 + i * 2);
+        style.fill.hatch = RGB(0, 90, 0);
+        style.fill.hatchType = i % 6;
+        style.line.color = RGB(60, 60, 60);
+        style.lineWidth = i % 3 == 0 ? 0 : 8;
+        if (i % 4 == 1)
+            s->SetRotation((i * 37) % 360);
+        s->ResolveLinks();
+        t.GetScenery().Append(s);
+    }
+}
+
 } // namespace
 
 // The whole layout at zooms where ties run together (and rails merge) looks
@@ -243,8 +268,9 @@ TEST_F(DrawDetailTest, UnreadableTextIsABarAndReadableTextIsUnchanged)
             EXPECT_LT(bar, letters * 3) << zoom;
         }
     }
-    // Lines of 12 and 50 pixels are read: the same pixels either way (ties
-    // merge at the far zoom, so there only the texts' own rectangles count).
+    // Lines of 12 and 50 pixels are read: the same pixels either way, kept
+    // as pictures or not (ties merge at the far zoom, so there only the
+    // texts' own rectangles count).
     for (const double zoom : {0.06, 0.25}) {
         const wxImage fast = Render(900, 600, zoom, CPoint(1000, 1000), nullptr, true);
         const wxImage full = Render(900, 600, zoom, CPoint(1000, 1000), nullptr, false);
@@ -259,6 +285,9 @@ TEST_F(DrawDetailTest, UnreadableTextIsABarAndReadableTextIsUnchanged)
         }
         if (zoom >= 0.25)
             EXPECT_EQ(Compare(full, fast).meanPerChannel, 0.0);
+        // Short lines are kept as pictures in a far view: drawn again, the same.
+        const wxImage again = Render(900, 600, zoom, CPoint(1000, 1000), nullptr, true);
+        EXPECT_EQ(Compare(fast, again).meanPerChannel, 0.0) << zoom;
     }
 }
 
@@ -270,25 +299,7 @@ TEST_F(DrawDetailTest, SmallShapesWithCoarseEdgesLookLikeTheFullDrawing)
 {
     // A layout of its own: the track network has shortcuts of its own.
     Layout shapes;
-    shapes.SetWidth(12000);
-    shapes.SetHeight(8000);
-    Tracks& t = shapes.GetTracks();
-    for (int i = 0; i < 60; ++i) {
-        const int x = 600 + (i % 10) * 1100, y = 800 + (i / 10) * 1200;
-        const CRect r(x, y, x + 300 + (i % 4) * 80, y + 160 + (i % 3) * 40);
-        ScnObj* s = ScnObj::ScnObjInRect(&t, r, i % 2 ? SCN_ELLIPSE : SCN_RECT);
-        ScnObjStyle& style = s->GetStyle();
-        style.fill.kind = i % 5 == 0 ? 2 : 1;
-        style.fill.color = RGB(40 + i * 3, 160, 60 + i * 2);
-        style.fill.hatch = RGB(0, 90, 0);
-        style.fill.hatchType = i % 6;
-        style.line.color = RGB(60, 60, 60);
-        style.lineWidth = i % 3 == 0 ? 0 : 8;
-        if (i % 4 == 1)
-            s->SetRotation((i * 37) % 360);
-        s->ResolveLinks();
-        t.GetScenery().Append(s);
-    }
+    AddSmallShapes(shapes);
     auto render = [&](int width, int height, double zoom, const CPoint& origin, bool shortcut) {
         return RenderOf(shapes, width, height, zoom, origin, nullptr, shortcut);
     };
@@ -315,4 +326,67 @@ TEST_F(DrawDetailTest, SmallShapesWithCoarseEdgesLookLikeTheFullDrawing)
     const Difference d = Compare(full, fast);
     EXPECT_GT(d.inkPixels, 10000);
     EXPECT_EQ(d.meanPerChannel, 0.0);
+}
+
+// A far view keeps the small shapes it drew as pictures and lays them down
+// again: the next drawing is the same to the pixel, also moved by whole
+// hatch cells or clipped; a shape that changes, or a place within a pixel
+// never drawn at before, is drawn anew and still looks like the full drawing.
+TEST_F(DrawDetailTest, KeptSmallShapesFollowTheirPlaceAndStyle)
+{
+    Layout shapes;
+    AddSmallShapes(shapes);
+    constexpr double kZoom = 0.04;
+    const int w = static_cast<int>(12000 * kZoom), h = static_cast<int>(8000 * kZoom);
+    auto render = [&](const CPoint& origin, bool shortcut) {
+        return RenderOf(shapes, w, h, kZoom, origin, nullptr, shortcut);
+    };
+    const wxImage first = render(CPoint(), true);
+    EXPECT_EQ(Compare(first, render(CPoint(), true)).meanPerChannel, 0.0);
+
+    // 200 units are 8 pixels: every shape moves by one hatch cell.
+    const wxImage moved = render(CPoint(200, 200), true);
+    const wxImage before = first.GetSubImage(wxRect(8, 8, w - 8, h - 8));
+    EXPECT_EQ(Compare(before, moved.GetSubImage(wxRect(0, 0, w - 8, h - 8))).meanPerChannel, 0.0);
+
+    // Clipped to a part of the view, as a tile is: the same pixels inside,
+    // none outside.
+    const CRect clip(2000, 1500, 7000, 5200);
+    wxBitmap bmp(w, h, 24);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetUserScale(kZoom, kZoom);
+        dc.SetClippingRegion(clip.left, clip.top, clip.Width(), clip.Height());
+        LayoutDrawOptions options{.tracks = TrackDrawOptions::ViewDefaults()};
+        shapes.Draw(dc, &clip, options);
+    }
+    const wxImage clipped = bmp.ConvertToImage();
+    const wxRect inside(81, 61, 198, 146);
+    EXPECT_EQ(Compare(first.GetSubImage(inside), clipped.GetSubImage(inside)).meanPerChannel, 0.0);
+    EXPECT_EQ(InkIn(clipped, wxRect(0, 0, 78, h)) + InkIn(clipped, wxRect(0, 0, w, 58)), 0);
+    EXPECT_GT(InkIn(first, wxRect(0, 0, 78, h)), 100);
+
+    struct Case {
+        const char* what;
+        CPoint origin;
+        bool recolour;
+    };
+    for (const Case& c : {Case{"a third of a pixel over", CPoint(8, 8), false},
+                          Case{"new colours", CPoint(), true}}) {
+        if (c.recolour)
+            for (CObj* obj : shapes.GetTracks().GetScenery().Items())
+                if (auto* s = dynamic_cast<ScnObj*>(obj))
+                    s->GetStyle().fill.color = RGB(200, 30, 30);
+        const wxImage fast = render(c.origin, true);
+        const wxImage full = render(c.origin, false);
+        const Difference d = Compare(full, fast);
+        // Red on white shows the coarse edges more than the greens above.
+        EXPECT_GT(d.inkPixels, w * h / 40) << c.what;
+        EXPECT_LT(d.meanPerChannel, 1.0) << c.what;
+        EXPECT_LT(d.farPixels, d.inkPixels / 25) << c.what;
+        if (c.recolour)
+            EXPECT_GT(Compare(first, fast).farPixels, d.inkPixels / 4) << c.what;
+    }
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include <cairo.h>
 #include <wx/dc.h>
@@ -724,6 +726,221 @@ void DrawSurface::TilePicture(const SurfacePicture& pic, const ShapeOutline& wit
     cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
     cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);
     FillWithPattern(&within, p, nullptr);
+}
+
+namespace {
+
+// A small shape drawn once, kept with its place relative to the whole
+// device pixel of the transform's origin.
+struct KeptShape {
+    cairo_surface_t* picture = nullptr;
+    int dx = 0, dy = 0;
+};
+
+// Kept per thread, each drawing its own contexts; dropped all at once when
+// they grow past a few megabytes.
+class KeptShapes {
+public:
+    ~KeptShapes() { Clear(); }
+    const KeptShape* Find(const std::string& key) const
+    {
+        auto it = m_shapes.find(key);
+        return it == m_shapes.end() ? nullptr : &it->second;
+    }
+    void Keep(std::string key, const KeptShape& shape, int pixels)
+    {
+        if (m_pixels + pixels > kMaxPixels)
+            Clear();
+        m_pixels += pixels;
+        m_shapes.emplace(std::move(key), shape);
+    }
+
+private:
+    static constexpr long kMaxPixels = 4L << 20;
+    void Clear()
+    {
+        for (auto& [key, shape] : m_shapes)
+            cairo_surface_destroy(shape.picture);
+        m_shapes.clear();
+        m_pixels = 0;
+    }
+    std::unordered_map<std::string, KeptShape> m_shapes;
+    long m_pixels = 0;
+};
+
+// d × (255 − alpha) / 255 + s, rounded as the compositing of cairo rounds.
+inline uint32_t OverChannel(uint32_t s, uint32_t d, uint32_t inverseAlpha)
+{
+    const uint32_t t = d * inverseAlpha + 0x80;
+    return s + ((t + (t >> 8)) >> 8);
+}
+
+// Lays the premultiplied picture over the context's image target straight
+// into its pixels, within the clip, while the transform is the identity:
+// through cairo every small picture costs a pattern and a compositing pass
+// of its own. False, with nothing drawn, when the target or its clip
+// allows no such thing.
+bool LayOverPixels(cairo_t* cr, cairo_surface_t* picture, int px, int py)
+{
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
+        return false;
+    double offX = 0, offY = 0;
+    cairo_surface_get_device_offset(target, &offX, &offY);
+    if (offX != std::floor(offX) || offY != std::floor(offY))
+        return false;
+    // Device units, in whole pixels when the clip is a set of rectangles.
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    if (clip->status != CAIRO_STATUS_SUCCESS) {
+        cairo_rectangle_list_destroy(clip);
+        return false;
+    }
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    const unsigned char* src = cairo_image_surface_get_data(picture);
+    const int srcStride = cairo_image_surface_get_stride(picture);
+    const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
+    const int dx = static_cast<int>(offX), dy = static_cast<int>(offY);
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& c = clip->rectangles[i];
+        // In device units, within the picture, the clip and the target.
+        const int x0 = std::max({px, static_cast<int>(std::ceil(c.x)), -dx});
+        const int y0 = std::max({py, static_cast<int>(std::ceil(c.y)), -dy});
+        const int x1 = std::min({px + pw, static_cast<int>(std::floor(c.x + c.width)), tw - dx});
+        const int y1 = std::min({py + ph, static_cast<int>(std::floor(c.y + c.height)), th - dy});
+        if (x0 >= x1 || y0 >= y1)
+            continue;
+        for (int y = y0; y < y1; ++y) {
+            auto* d = reinterpret_cast<uint32_t*>(data + (y + dy) * stride) + x0 + dx;
+            const auto* p = reinterpret_cast<const uint32_t*>(src + (y - py) * srcStride) + (x0 - px);
+            for (int x = x0; x < x1; ++x, ++d, ++p) {
+                const uint32_t sp = *p, a = sp >> 24;
+                if (a == 0)
+                    continue;
+                if (a == 255) {
+                    *d = sp;
+                    continue;
+                }
+                const uint32_t inv = 255 - a, dp = *d;
+                *d = OverChannel(a, dp >> 24, inv) << 24 |
+                     OverChannel(sp >> 16 & 0xFF, dp >> 16 & 0xFF, inv) << 16 |
+                     OverChannel(sp >> 8 & 0xFF, dp >> 8 & 0xFF, inv) << 8 |
+                     OverChannel(sp & 0xFF, dp & 0xFF, inv);
+            }
+        }
+        cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+    }
+    cairo_rectangle_list_destroy(clip);
+    return true;
+}
+
+template <typename T>
+void AppendBytes(std::string& s, const T& v)
+{
+    s.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+} // namespace
+
+bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double maxPixels,
+                     const std::function<void(cairo_t*)>& draw)
+{
+    if (!cr)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // The device box, a pixel wider for the shades of the edges.
+    double l = 0, t = 0, r = 0, b = 0;
+    for (int i = 0; i < 4; ++i) {
+        double x = box[(i & 1) ? 2 : 0], y = box[(i & 2) ? 3 : 1];
+        cairo_matrix_transform_point(&m, &x, &y);
+        l = i ? std::min(l, x) : x;
+        r = i ? std::max(r, x) : x;
+        t = i ? std::min(t, y) : y;
+        b = i ? std::max(b, y) : y;
+    }
+    if (!(r - l < maxPixels && b - t < maxPixels))
+        return false;
+    const int x0 = static_cast<int>(std::floor(l)) - 1, y0 = static_cast<int>(std::floor(t)) - 1;
+    const int w = static_cast<int>(std::ceil(r)) + 1 - x0;
+    const int h = static_cast<int>(std::ceil(b)) + 1 - y0;
+    // Shifted by whole pixels a drawing covers the same shades; hatches
+    // repeat every 8 pixels of the device.
+    const double ox = std::floor(m.x0), oy = std::floor(m.y0);
+    std::string& full = key;
+    AppendBytes(full, m.xx);
+    AppendBytes(full, m.yx);
+    AppendBytes(full, m.xy);
+    AppendBytes(full, m.yy);
+    AppendBytes(full, m.x0 - ox);
+    AppendBytes(full, m.y0 - oy);
+    const int phase = (static_cast<int>(ox) & 7) | (static_cast<int>(oy) & 7) << 3;
+    AppendBytes(full, phase);
+    AppendBytes(full, cairo_get_antialias(cr));
+    AppendBytes(full, cairo_get_tolerance(cr));
+
+    thread_local KeptShapes kept;
+    const KeptShape* shape = kept.Find(full);
+    KeptShape made;
+    if (!shape) {
+        made.picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(made.picture) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(made.picture);
+            return false;
+        }
+        // Drawn in the device space of the context, through its transform.
+        cairo_surface_set_device_offset(made.picture, -x0, -y0);
+        cairo_t* own = cairo_create(made.picture);
+        cairo_set_matrix(own, &m);
+        cairo_set_antialias(own, cairo_get_antialias(cr));
+        cairo_set_tolerance(own, cairo_get_tolerance(cr));
+        draw(own);
+        cairo_destroy(own);
+        cairo_surface_flush(made.picture);
+        cairo_surface_set_device_offset(made.picture, 0, 0);
+        made.dx = x0 - static_cast<int>(ox);
+        made.dy = y0 - static_cast<int>(oy);
+        kept.Keep(std::move(full), made, w * h);
+        shape = &made;
+    }
+    const int px = static_cast<int>(ox) + shape->dx, py = static_cast<int>(oy) + shape->dy;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    if (cairo_get_operator(cr) == CAIRO_OPERATOR_OVER && LayOverPixels(cr, shape->picture, px, py)) {
+        cairo_restore(cr);
+        return true;
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr, shape->picture, px, py);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, px, py, cairo_image_surface_get_width(shape->picture),
+                    cairo_image_surface_get_height(shape->picture));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return true;
+}
+
+DrawSurface::DrawSurface(cairo_t* borrowed, bool coarseSmallShapes)
+    : m_cr(borrowed), m_coarseSmallShapes(coarseSmallShapes)
+{
+    cairo_save(m_cr);
+}
+
+bool DrawSurface::DrawKept(std::string& key, const CRect& box,
+                           const std::function<void(DrawSurface&)>& draw)
+{
+    std::string& full = key;
+    AppendBytes(full, m_coarseSmallShapes);
+    const double b[4] = {double(box.left), double(box.top), double(box.right), double(box.bottom)};
+    return DrawKeptPicture(m_cr, full, b, kCoarseShapePixels, [&](cairo_t* own) {
+        DrawSurface on(own, m_coarseSmallShapes);
+        draw(on);
+    });
 }
 
 void DrawSurface::BeginLayer()

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Geometry.h"
@@ -122,6 +124,16 @@ struct StrokeStyle {
     bool miterJoins = false;
 };
 
+// Draws what `draw` paints on the context within the box (left, top,
+// right, bottom in the context's user units) through a picture of it kept
+// from an earlier drawing at the same scale and the same place within a
+// device pixel. `key` must tell apart everything the drawing depends on
+// besides the context's transform, edges and tolerance (those are added to
+// it, and it may be moved from). False, with nothing drawn, when the box is
+// maxPixels or more across on the device.
+bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double maxPixels,
+                     const std::function<void(cairo_t*)>& draw);
+
 class DrawSurface {
 public:
     // Draws on the context behind the DC, with the DC's logical mapping.
@@ -187,12 +199,19 @@ public:
     void TilePicture(const SurfacePicture& pic, const ShapeOutline& within, double tw, double th,
                      bool mirrorX, bool mirrorY);
 
+    // DrawKeptPicture on this surface: a far view draws the same small
+    // shapes again and again.
+    bool DrawKept(std::string& key, const CRect& box,
+                  const std::function<void(DrawSurface&)>& draw);
+
     // What is drawn until the matching EndLayer shows with the opacity
     // (0 … 1) over what lay below.
     void BeginLayer();
     void EndLayer(double opacity);
 
 private:
+    // On a context of a kept picture, restored as it was when this goes.
+    DrawSurface(cairo_t* borrowed, bool coarseSmallShapes);
     void AppendPath(const ShapeOutline& outline);
     // Saves the context and sets the outline as the path; false, with
     // nothing changed, when there is nothing to paint.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include <wx/image.h>
 #include <wx/log.h>
@@ -296,6 +297,43 @@ void Renderer::Render(DrawSurface& surface, const RotationList* rotations, const
     if (translucent)
         surface.EndLayer((255 - (m_style.fill.transparency & 0xFF)) / 255.0);
     surface.Restore();
+}
+
+bool Renderer::RenderKept(DrawSurface& surface, const RotationList* rotations)
+{
+    const PaintSpec& fill = m_style.fill;
+    const PaintSpec& line = m_style.line;
+    if (!surface.CoarseSmallShapes() || IsPoly() || fill.IsTranslucent() ||
+        (m_image && m_image->HasBitmap()) || fill.Is(PaintKind::Bitmap) ||
+        line.Is(PaintKind::Bitmap))
+        return false;
+    // Everything the drawing of the shape reads, but the surface's own; the
+    // text is kept for the next shape, which needs as much room.
+    thread_local std::string key;
+    key.clear();
+    auto add = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    add(IsRect());
+    for (const PaintSpec* p : {&fill, &line}) {
+        add(p->kind);
+        add(p->color);
+        add(p->hatch);
+        add(p->hatchType);
+    }
+    add(m_style.lineWidth);
+    add(m_rect);
+    add(m_corners);
+    if (rotations)
+        for (const RotationEntry& r : *rotations) {
+            add(r.angle);
+            add(r.centre);
+        }
+    // What the shape can cover: the frame reaches half its width outside.
+    CRect area = GrownRect();
+    const std::array<CPoint, 4> c = RotatedCorners(area, rotations);
+    CRect box = PointsBoundingRect(std::vector<CPoint>(c.begin(), c.end()));
+    box.InflateRect(2, 2);
+    return surface.DrawKept(key, box,
+                            [&](DrawSurface& own) { Render(own, rotations, nullptr); });
 }
 
 // --- RectRenderer, EllipseRenderer

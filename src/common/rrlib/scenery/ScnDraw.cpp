@@ -105,7 +105,7 @@ void ScnObj::Draw(wxDC& dc)
         {
             DrawSurface surface(dc);
             surface.SetCoarseSmallShapes(DrawsWithShortcuts(dc));
-            if (surface.IsOk())
+            if (surface.IsOk() && !r->RenderKept(surface, turns))
                 r->Render(surface, turns, nullptr);
         }
         if (auto* table = dynamic_cast<Xfertable*>(GetAttachedTable())) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -15,6 +16,7 @@
 
 #include "foundation/FontConvert.h"
 #include "foundation/StringHelpers.h"
+#include "scenery/DrawSurface.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/TextBar.h"
@@ -311,9 +313,15 @@ struct ScnKeptLine {
     };
     std::vector<GlyphRun> runs;
     enum class Glyphs { NotTaken, Taken, ThroughLayout } glyphs = Glyphs::NotTaken;
+    // Taken glyphs shaded in grey only, and the box their ink and line
+    // cover: a small line is then kept as a picture (a shade per colour
+    // channel would not survive being laid over the drawing).
+    bool greyShades = false;
+    double box[4] = {0, 0, 0, 0};
 
     void TakeGlyphs();
     void Show(cairo_t* cr);
+    void ShowGlyphs(cairo_t* cr) const;
 };
 
 void ScnKeptLine::TakeGlyphs()
@@ -354,10 +362,26 @@ void ScnKeptLine::TakeGlyphs()
         }
     } while (plain && pango_layout_iter_next_run(iter));
     pango_layout_iter_free(iter);
-    if (plain)
-        glyphs = Glyphs::Taken;
-    else
+    if (!plain) {
         runs.clear();
+        return;
+    }
+    glyphs = Glyphs::Taken;
+    greyShades = true;
+    cairo_font_options_t* options = cairo_font_options_create();
+    for (const GlyphRun& run : runs) {
+        cairo_scaled_font_get_font_options(run.font.get(), options);
+        greyShades = greyShades &&
+                     cairo_font_options_get_antialias(options) != CAIRO_ANTIALIAS_SUBPIXEL &&
+                     cairo_font_options_get_subpixel_order(options) == CAIRO_SUBPIXEL_ORDER_DEFAULT;
+    }
+    cairo_font_options_destroy(options);
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout.get(), &ink, &logical);
+    box[0] = double(std::min(ink.x, logical.x)) / PANGO_SCALE;
+    box[1] = double(std::min(ink.y, logical.y)) / PANGO_SCALE;
+    box[2] = double(std::max(ink.x + ink.width, logical.x + logical.width)) / PANGO_SCALE;
+    box[3] = double(std::max(ink.y + ink.height, logical.y + logical.height)) / PANGO_SCALE;
 }
 
 void ScnKeptLine::Show(cairo_t* cr)
@@ -369,6 +393,11 @@ void ScnKeptLine::Show(cairo_t* cr)
         pango_cairo_show_layout(cr, layout.get());
         return;
     }
+    ShowGlyphs(cr);
+}
+
+void ScnKeptLine::ShowGlyphs(cairo_t* cr) const
+{
     for (const GlyphRun& run : runs) {
         if (run.glyphs.empty())
             continue;
@@ -435,6 +464,28 @@ ScnKeptLine* LaidOutLine(const wxDC& dc, cairo_t* cr, const ScnTextFont& font,
     return &kept;
 }
 
+// Lines up to this long and high on the device are kept as pictures in a
+// far view; a longer line would cost more to lay down than its glyphs.
+constexpr double kKeptLinePixels = 96;
+
+// What a kept line's picture depends on besides the context's transform.
+std::string KeptLineKey(const CString& text, const ScnTextFont& font, const ScnKeptLine& line,
+                        const wxColour& c)
+{
+    std::string key("line");
+    key.append(text.c_str(), text.GetLength());
+    key.push_back('\0');
+    key.append(font.fontText.c_str(), font.fontText.GetLength());
+    key.push_back('\0');
+    const uint32_t rgba = c.GetRGBA();
+    key.append(reinterpret_cast<const char*>(&rgba), sizeof rgba);
+    key.append(reinterpret_cast<const char*>(&font.pixelsPerUnit), sizeof font.pixelsPerUnit);
+    key.append(reinterpret_cast<const char*>(&font.escapement), sizeof font.escapement);
+    key.append(reinterpret_cast<const char*>(&line.optionsHash), sizeof line.optionsHash);
+    key.push_back(font.preview ? 'p' : 'u');
+    return key;
+}
+
 // One line with its top-left corner at the point, turned by the font, in
 // the context's text colour. The layout is kept: laying out and measuring
 // every line again, as the context's own text drawing does, is most of
@@ -453,9 +504,20 @@ void ShowLine(wxDC& dc, const CString& text, int x, int y, const ScnTextFont& fo
             cairo_rotate(cr, -font.CounterClockwiseDegrees() * M_PI / 180.0);
         layout = LaidOutLine(dc, cr, font, text);
         if (layout) {
-            cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
-                                  c.Alpha() / 255.0);
-            layout->Show(cr);
+            const double r = c.Red() / 255.0, g = c.Green() / 255.0, b = c.Blue() / 255.0,
+                         a = c.Alpha() / 255.0;
+            cairo_set_source_rgba(cr, r, g, b, a);
+            if (layout->glyphs == ScnKeptLine::Glyphs::NotTaken)
+                layout->TakeGlyphs();
+            const bool keep = DrawsWithShortcuts(dc) &&
+                              layout->glyphs == ScnKeptLine::Glyphs::Taken && layout->greyShades;
+            std::string key = keep ? KeptLineKey(text, font, *layout, c) : std::string();
+            if (!keep || !DrawKeptPicture(cr, key, layout->box,
+                                          kKeptLinePixels, [&](cairo_t* own) {
+                                              cairo_set_source_rgba(own, r, g, b, a);
+                                              layout->ShowGlyphs(own);
+                                          }))
+                layout->Show(cr);
         }
         cairo_restore(cr);
     }
