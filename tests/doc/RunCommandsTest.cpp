@@ -113,6 +113,8 @@ TEST_F(RunCommandsTest, RefreshOfAnEmptyLayoutRunsEveryStepInOrder)
 {
     doc = New();
     ASSERT_TRUE(doc);
+    // Answered without a rule of its own, so the menu and bar enable it.
+    EXPECT_TRUE(CommandEnabled(*doc, 174));
     Run(174);
     const std::vector<std::string> expected = {"panels none", "junction bar", "map bar",
                                                "panels",      "car monitor",  "tree",

@@ -163,6 +163,17 @@ void BindDocCommands(CKZMDoc& doc)
             BindEntry(doc, once);
         }
     }
+    // A command the document answers without a rule of its own is enabled,
+    // as the framework enables every handled command; the frame would
+    // otherwise take it for one nothing answers and grey it.
+    for (const DocCommandList* list : {&EditCommands(), &TrackCommands(), &SceneryCommands(),
+                                       &TrainCommands(), &CarCommands(), &RunCommands(),
+                                       &LayoutCommands()}) {
+        for (const DocCommand& entry : *list) {
+            if (entry.run && bound.insert({entry.first, false}).second)
+                BindEntry(doc, {entry.first, entry.last, nullptr, UpdateAlwaysOn});
+        }
+    }
 }
 
 // --- the command context
