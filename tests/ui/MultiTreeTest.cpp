@@ -43,6 +43,7 @@ protected:
         panel->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { ++m_changed; });
         panel->Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& e) { m_dragged = e.GetItem(); });
         panel->Bind(VM_EVT_TREE_CLICK, [this](wxTreeEvent&) { ++m_clicks; });
+        panel->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, [this](wxTreeEvent&) { ++m_rightClicks; });
         m_frame->Show();
         Pump(10);
     }
@@ -101,6 +102,7 @@ protected:
     wxTreeItemId m_dragged;
     int m_changed = 0;
     int m_clicks = 0;
+    int m_rightClicks = 0;
 };
 
 } // namespace
@@ -263,4 +265,27 @@ TEST_F(MultiTreeFixture, StateCaretAndSelectionAreIndependent)
     EXPECT_TRUE(m_tree->SetMultiSelect(false));
     EXPECT_EQ(Selected(), "");
     EXPECT_FALSE(m_tree->SetMultiSelect(true));
+}
+
+TEST_F(MultiTreeFixture, RightClicksSelectOnlyAnUnselectedItemOrSetTheAnchor)
+{
+    auto rightClick = [this](const std::string& name, unsigned flags) {
+        Mouse(wxEVT_RIGHT_DOWN, LabelPoint(name), flags);
+        Mouse(wxEVT_RIGHT_UP, LabelPoint(name), flags);
+    };
+    Click("B");
+    Click("C", kCtrl);
+    rightClick("C", 0); // on the selection: it stays for a context menu
+    EXPECT_EQ(Selected(), "B C ");
+    rightClick("E", kShift);
+    EXPECT_EQ(Selected(), "B C ");
+    rightClick("D", 0);
+    EXPECT_EQ(Selected(), "D ");
+    EXPECT_EQ(Caret(), "D");
+    // Ctrl-right sets the anchor without selecting; Shift-click ranges from it.
+    rightClick("A", kCtrl);
+    EXPECT_EQ(Selected(), "D ");
+    Click("C", kShift);
+    EXPECT_EQ(Selected(), "A B C ");
+    EXPECT_EQ(m_rightClicks, 4);
 }
