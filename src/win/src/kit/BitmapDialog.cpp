@@ -93,22 +93,11 @@ bool CBitmapDialog::OnInitDialog()
 
 bool CBitmapDialog::LoadBackground(int id)
 {
-    ReleaseBackground();
-    const wxBitmap bitmap = GetBitmapResource(id);
-    if (!bitmap.IsOk()) {
-        RebuildRegion();
-        return false;
-    }
-    m_owned = bitmap;
-    m_bitmap = &m_owned;
-    m_ownsBitmap = true;
-    RebuildRegion();
-    return true;
+    return TakeOwned(GetBitmapResource(id));
 }
 
 bool CBitmapDialog::LoadBackgroundNamed(const CString& name, const CString& path)
 {
-    ReleaseBackground();
     wxBitmap bitmap;
     if (!name.IsEmpty())
         bitmap = GetNamedBitmapResource(name);
@@ -118,6 +107,13 @@ bool CBitmapDialog::LoadBackgroundNamed(const CString& name, const CString& path
         if (wxFileExists(file) && image.LoadFile(file, wxBITMAP_TYPE_ANY))
             bitmap = wxBitmap(image); // the screen's depth, same pixels
     }
+    return TakeOwned(bitmap);
+}
+
+bool CBitmapDialog::TakeOwned(const wxBitmap& bitmap)
+{
+    // A failed load leaves no background, not the previous one.
+    ReleaseBackground();
     if (bitmap.IsOk()) {
         m_owned = bitmap;
         m_bitmap = &m_owned;

@@ -57,6 +57,7 @@ public:
 
 private:
     void TakeSource(const BitmapSource& source);
+    bool TakeOwned(const wxBitmap& bitmap);
     void RebuildRegion();
     void ApplyControlColors();
     void OnPaint(wxPaintEvent& event);
