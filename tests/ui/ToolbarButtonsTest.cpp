@@ -192,6 +192,7 @@ TEST(ToolbarSwatch, StyleWithoutPaintDrawsAnOutlineTwoPixelsWide)
     }
 }
 
+// The factor is kept for the whole run, so the whole story is one test.
 TEST(CylinderShade, FactorIsReadUntilNonZeroThenKeptForTheRun)
 {
     Settings& settings = GetSettings();
@@ -200,25 +201,20 @@ TEST(CylinderShade, FactorIsReadUntilNonZeroThenKeptForTheRun)
         return c;
     };
     const COLORREF grey = RGB(100, 100, 100);
+    const CString standard = settings[SettingNo::CylinderShading].value;
     // Not a number, then 0: no change, and the setting is read again.
     settings[SettingNo::CylinderShading].value = "8,none";
     EXPECT_EQ(shade(grey, true), grey);
     settings[SettingNo::CylinderShading].value = "8,0";
     EXPECT_EQ(shade(grey, false), grey);
 
-    settings[SettingNo::CylinderShading].value = "8,0.5";
-    EXPECT_EQ(shade(grey, true), RGB(150, 150, 150));
-    EXPECT_EQ(shade(grey, false), RGB(50, 50, 50));
+    settings[SettingNo::CylinderShading].value = standard; // 4 percent
+    EXPECT_EQ(shade(grey, true), RGB(104, 104, 104));
+    EXPECT_EQ(shade(grey, false), RGB(96, 96, 96));
     EXPECT_EQ(shade(RGB(255, 255, 255), true), RGB(255, 255, 255)); // at most full luminance
 
     // Once read, a changed setting waits for the next run.
-    settings[SettingNo::CylinderShading].value = "8,0.04";
-    EXPECT_EQ(shade(grey, true), RGB(150, 150, 150));
-}
-
-TEST(CylinderShade, DefaultSettingGivesFourPercent)
-{
-    COLORREF c = RGB(100, 100, 100);
-    ShadeColor(c, true);
-    EXPECT_EQ(c, RGB(104, 104, 104));
+    settings[SettingNo::CylinderShading].value = "8,0.5";
+    EXPECT_EQ(shade(grey, true), RGB(104, 104, 104));
+    settings[SettingNo::CylinderShading].value = standard;
 }

@@ -69,6 +69,7 @@ void CColorSwatchButton::Attach(wxAuiToolBar& bar, int toolId)
     if (!art) {
         art = new CSwatchToolBarArt;
         bar.SetArtProvider(art); // the bar owns it
+        bar.Realize();           // sizes come from the art
     }
     art->m_tools.insert(toolId);
     bar.Refresh();
