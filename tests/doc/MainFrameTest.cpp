@@ -9,6 +9,7 @@
 
 #include "Profile.h"
 #include "app/FrameIds.h"
+#include "app/KZMAppServices.h"
 #include "app/MainFrame.h"
 #include "app/ToolBarDefs.h"
 #include "app/ToolbarImages.h"
@@ -16,6 +17,7 @@
 #include "doc/FrameTestSupport.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
+#include "kit/ToolbarButtons.h"
 #include "ui/ScreenGrab.h"
 
 
@@ -151,6 +153,16 @@ TEST_F(MainFrameTest, CarriesItsMenusToolBarsAndPanes)
     ASSERT_NE(ops, nullptr);
     EXPECT_TRUE(ops->GetItemLabelText().StartsWith("Zor Edeveru"));
     ASSERT_NE(frame.GetStatusBar(), nullptr);
+}
+
+TEST_F(MainFrameTest, PainterButtonIsTheSwatchButtonOfTheSceneryBar)
+{
+    CVLToolBar* scenery = Frame().GetToolBarById(ID_TB_SCENERY);
+    ASSERT_NE(scenery, nullptr);
+    EXPECT_TRUE(CColorSwatchButton::IsSwatchTool(*scenery, UiIdForCommand(ID_SCN_PAINTER)));
+    EXPECT_FALSE(CColorSwatchButton::IsSwatchTool(*scenery, UiIdForCommand(ID_TOOL_GROUP_ARRANGE)));
+    // The buttons ask the application which mouse tool is current.
+    EXPECT_EQ(GetToolbarButtonServices().activeToolCommand(), GetActiveToolCommandId());
 }
 
 TEST_F(MainFrameTest, ToolbarScaleFollowsTheSizeSetting)

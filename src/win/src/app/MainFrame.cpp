@@ -17,7 +17,9 @@
 #include "app/AppWindowServices.h"
 #include "app/AppCommandIds.h"
 #include "app/FrameIds.h"
+#include "app/FrameMessages.h"
 #include "app/KZMApp.h"
+#include "app/KZMAppServices.h"
 #include "app/StatBar.h"
 #include "app/ToolBarDefs.h"
 #include "app/VLToolBar.h"
@@ -27,6 +29,7 @@
 #include "foundation/StringHelpers.h"
 #include "kit/PropertySheet.h"
 #include "kit/ScriptFont.h"
+#include "kit/ToolbarButtons.h"
 #include "view/KZMView.h"
 
 namespace {
@@ -162,6 +165,11 @@ bool CMainFrame::TryBefore(wxEvent& event)
 
 void CMainFrame::CreateToolBars()
 {
+    ToolbarButtonServices& buttons = GetToolbarButtonServices();
+    buttons.activeToolCommand = [] { return GetActiveToolCommandId(); };
+    buttons.showSubToolbar = [](const CString& name) {
+        SendFrameMessage(FrameMessage::ShowToolGroup, 0, name);
+    };
     // Main Tools first, then Build Tools beside it on the top row.
     for (const ToolBarDef& def : FrameToolBarDefs()) {
         CVLToolBar* bar = nullptr;
@@ -177,6 +185,9 @@ void CMainFrame::CreateToolBars()
         default: continue;
         }
         CreateFrameToolBar(*this, kToolBarStyle, def.id, *bar, def);
+        // The painter's button shows the style it paints with.
+        if (def.id == ID_TB_SCENERY && bar->GetHandle())
+            CColorSwatchButton::Attach(*bar, UiIdForCommand(ID_SCN_PAINTER));
         wxAuiPaneInfo info;
         info.Name(PaneName(def.title)).Caption(wxString::FromUTF8(def.title)).ToolbarPane();
         if (def.sub)

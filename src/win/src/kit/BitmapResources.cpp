@@ -1,6 +1,7 @@
 #include "kit/BitmapResources.h"
 
 #include <map>
+#include <string>
 
 namespace {
 
@@ -13,6 +14,18 @@ std::map<int, Entry>& Table()
 {
     static std::map<int, Entry> table;
     return table;
+}
+
+std::map<std::string, wxBitmap>& NamedTable()
+{
+    static std::map<std::string, wxBitmap> table;
+    return table;
+}
+
+std::string NameKey(CString name)
+{
+    name.MakeUpper();
+    return std::string(name.c_str());
 }
 
 } // namespace
@@ -38,4 +51,16 @@ wxBitmap GetBitmapResource(int id)
     if (!it->second.bitmap.IsOk() && it->second.maker)
         it->second.bitmap = it->second.maker();
     return it->second.bitmap;
+}
+
+void RegisterNamedBitmapResource(const CString& name, const wxBitmap& bitmap)
+{
+    NamedTable()[NameKey(name)] = bitmap;
+}
+
+wxBitmap GetNamedBitmapResource(const CString& name)
+{
+    auto& table = NamedTable();
+    auto it = table.find(NameKey(name));
+    return it == table.end() ? wxBitmap() : it->second;
 }
