@@ -12,6 +12,7 @@
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "track/Jxn.h"
+#include "view/DisplayFlags.h"
 #include "track/Tracks.h"
 #include "view/JxnBar.h"
 #include "view/ViewServices.h"
@@ -120,6 +121,27 @@ TEST_F(JxnBarTest, ShowsTheJunctionMarkedAndAMissingOneAsTheMiddleWithoutMark)
     EXPECT_EQ(bar->GetMapping().zoom, 2);
     bar->ShowJunction(&doc->GetLayout(), b);
     EXPECT_EQ(PixelAt(Picture(), 100, 75), mark);
+}
+
+TEST_F(JxnBarTest, BackgroundPictureOnlyWhileTheViewShowsIt)
+{
+    CKZMView* view = OpenView();
+    ASSERT_TRUE(view);
+    doc = view->GetKZMDoc();
+    const fs::path picture = dir.Path() / "back.png";
+    wxImage red(10, 10);
+    red.SetRGB(wxRect(0, 0, 10, 10), 255, 0, 0);
+    ASSERT_TRUE(red.SaveFile(picture.string(), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(doc->LoadBackgroundImage(picture.string().c_str()));
+    Layout& layout = doc->GetLayout();
+    layout.SetBackgroundOrigin(CPoint(0, 0));
+    layout.SetBackgroundSize(CSize(4800, 2400));
+    bar->ShowJunction(&layout, -1); // the middle of the layout, away from the tracks
+
+    view->displayFlags |= VF_BACKGROUND;
+    EXPECT_EQ(PixelAt(Picture(), 100, 75), RGB(255, 0, 0));
+    view->displayFlags &= ~VF_BACKGROUND;
+    EXPECT_EQ(PixelAt(Picture(), 100, 75), COLORREF(0xC0C0C0));
 }
 
 TEST_F(JxnBarTest, ClickThrowsTheJunctionHitOnly)

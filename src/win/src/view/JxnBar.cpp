@@ -6,6 +6,8 @@
 
 #include <wx/brush.h>
 #include <wx/dcbuffer.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/pen.h>
 
@@ -16,6 +18,7 @@
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
+#include "view/DisplayFlags.h"
 #include "view/KZMView.h"
 
 namespace {
@@ -160,11 +163,16 @@ void JxnBar::Draw(wxDC& dc)
     if (!m_layout)
         if (CKZMDoc* doc = m_currentDoc ? m_currentDoc() : nullptr)
             m_layout = &doc->GetLayout();
-    dc.SetBackground(wxBrush(ToWxColour(GetSettings().GetColor(SettingNo::JxnWndColor))));
-    dc.Clear();
+    const wxImage* picture = BackgroundPicture();
+    if (!picture) {
+        dc.SetBackground(wxBrush(ToWxColour(GetSettings().GetColor(SettingNo::JxnWndColor))));
+        dc.Clear();
+    }
     if (!m_layout)
         return;
     const JxnPaneMapping mapping = GetMapping();
+    if (picture)
+        DrawBackground(dc, *picture, mapping);
     mapping.Apply(dc);
     CRect shown = mapping.Shown();
     m_layout->Draw(dc, &shown, PaneDrawOptions());
@@ -180,6 +188,46 @@ void JxnBar::Draw(wxDC& dc)
     FillSquareAt(dc, pt, hilite, settings.GetColor(SettingNo::JxnHiliteColor));
     dc.SetPen(wxNullPen);
     dc.SetBrush(wxNullBrush);
+}
+
+const wxImage* JxnBar::BackgroundPicture() const
+{
+    // Only the document of the layout shown knows its picture, and only
+    // while its first view shows it.
+    CKZMDoc* doc = m_currentDoc ? m_currentDoc() : nullptr;
+    if (!m_layout || !doc || &doc->GetLayout() != m_layout)
+        return nullptr;
+    const CKZMView* view = doc->GetFirstView();
+    if (!view || !(view->displayFlags & VF_BACKGROUND))
+        return nullptr;
+    return view->GetBackgroundPicture();
+}
+
+void JxnBar::DrawBackground(wxDC& dc, const wxImage& picture, const JxnPaneMapping& mapping) const
+{
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    const CPoint o = m_layout->GetBackgroundOrigin();
+    const CSize s = m_layout->GetBackgroundSize();
+    if (s.cx <= 0 || s.cy <= 0)
+        return;
+    CRect part;
+    if (!part.IntersectRect(CRect(o.x, o.y, o.x + s.cx, o.y + s.cy), mapping.Shown()))
+        return;
+    // The picture's pixels under that part, scaled to the pane's pixels.
+    const double fx = double(picture.GetWidth()) / s.cx;
+    const double fy = double(picture.GetHeight()) / s.cy;
+    const wxRect source(wxPoint(int((part.left - o.x) * fx), int((part.top - o.y) * fy)),
+                        wxPoint(std::max(int((part.right - o.x) * fx) - 1, int((part.left - o.x) * fx)),
+                                std::max(int((part.bottom - o.y) * fy) - 1, int((part.top - o.y) * fy))));
+    const wxPoint from = mapping.ToPixel(part.TopLeft());
+    const wxPoint to = mapping.ToPixel(part.BottomRight());
+    if (to.x <= from.x || to.y <= from.y)
+        return;
+    wxLogNull quiet; // a picture too large to scale leaves the pane without it
+    const wxImage scaled = picture.GetSubImage(source).Scale(to.x - from.x, to.y - from.y);
+    if (scaled.IsOk())
+        dc.DrawBitmap(wxBitmap(scaled), from.x, from.y);
 }
 
 void JxnBar::OnMouseDown(wxMouseEvent& event)

@@ -16,6 +16,7 @@
 class CKZMDoc;
 class Layout;
 class wxDC;
+class wxImage;
 class wxMenu;
 
 // The magnification the pane uses for a value of the setting: the zoom
@@ -71,6 +72,9 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnMouseDown(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
+    // The shown layout's picture while its document's first view shows it.
+    const wxImage* BackgroundPicture() const;
+    void DrawBackground(wxDC& dc, const wxImage& picture, const JxnPaneMapping& mapping) const;
 
     ::Layout* m_layout = nullptr; // not owned
     int m_junction = -1;
