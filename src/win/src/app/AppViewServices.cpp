@@ -5,6 +5,7 @@
 #include "app/SoundMgr.h"
 #include "app/StatBar.h"
 #include "doc/KZMDoc.h"
+#include "view/JxnBar.h"
 #include "view/NoteBox.h"
 
 void CAppViewServices::StopAllSounds()
@@ -68,4 +69,40 @@ void CAppViewServices::PassKeyPressToNoteBox(int virtualKey)
 {
     if (NoteBoxWnd* box = GetNoteBoxWindow(false))
         box->PreTranslateKey(virtualKey);
+}
+
+// --- the junction close-up pane
+
+namespace {
+
+JxnBar* FrameJxnBar()
+{
+    CKZMApp* app = GetKZMApp();
+    return app && app->MainFrame() ? app->MainFrame()->GetJxnBar() : nullptr;
+}
+
+} // namespace
+
+bool CAppViewServices::IsJxnPaneVisible()
+{
+    JxnBar* bar = FrameJxnBar();
+    return bar && GetKZMApp()->MainFrame()->IsPaneShown(bar);
+}
+
+int CAppViewServices::GetJxnPaneJunction()
+{
+    JxnBar* bar = FrameJxnBar();
+    return bar ? bar->GetJunction() : -1;
+}
+
+void CAppViewServices::ShowJxnInPane(CKZMDoc& doc, int jxnNumber)
+{
+    if (JxnBar* bar = FrameJxnBar())
+        bar->ShowJunction(&doc.GetLayout(), jxnNumber);
+}
+
+void CAppViewServices::RedrawJxnPane(int jxnNumber)
+{
+    if (JxnBar* bar = FrameJxnBar(); bar && bar->GetJunction() == jxnNumber)
+        bar->Refresh(false);
 }

@@ -21,4 +21,9 @@ public:
     bool IsNoteBoxVisible() override;
     void PassKeyToNoteBox(int virtualKey) override;
     void PassKeyPressToNoteBox(int virtualKey) override;
+    // The main frame's junction close-up pane.
+    bool IsJxnPaneVisible() override;
+    int GetJxnPaneJunction() override;
+    void ShowJxnInPane(CKZMDoc& doc, int jxnNumber) override;
+    void RedrawJxnPane(int jxnNumber) override;
 };

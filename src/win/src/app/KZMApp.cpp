@@ -36,6 +36,7 @@
 #include "doc/KZMDocManager.h"
 #include "doc/LayoutCommands.h"
 #include "track/Layout.h"
+#include "view/JxnBar.h"
 #include "view/KZMView.h"
 #include "kit/WxClipboard.h"
 #include "kit/WxFolderBrowser.h"
@@ -85,6 +86,12 @@ public:
     void PostMainCommand(int commandId) override { m_app.PostMainCommand(commandId); }
     void SendMainCommand(int commandId) override { m_app.SendMainCommand(commandId); }
     void ShowModuleManager(CKZMDoc& doc) override { RunModuleManager(doc); }
+    void DocumentClosing(CKZMDoc& doc) override
+    {
+        if (JxnBar* bar = m_app.MainFrame() ? m_app.MainFrame()->GetJxnBar() : nullptr)
+            if (bar->GetLayout() == &doc.GetLayout())
+                bar->SetLayout(nullptr);
+    }
 
 private:
     CKZMApp& m_app;

@@ -30,6 +30,7 @@
 #include "kit/PropertySheet.h"
 #include "kit/ScriptFont.h"
 #include "kit/ToolbarButtons.h"
+#include "view/JxnBar.h"
 #include "view/KZMView.h"
 
 namespace {
@@ -219,6 +220,22 @@ wxWindow* CMainFrame::MakePanePlaceholder(int id, const char* caption)
     return panel;
 }
 
+wxWindow* CMainFrame::MakeJxnBar(const char* caption)
+{
+    auto* bar = new JxnBar(this, ID_PANE_SWITCH, [] {
+        CKZMApp* app = GetKZMApp();
+        return app ? app->GetActiveDoc() : nullptr;
+    });
+    bar->SetName(wxString::FromUTF8(caption));
+    bar->SetLabel(wxString::FromUTF8(caption));
+    return bar;
+}
+
+JxnBar* CMainFrame::GetJxnBar() const
+{
+    return dynamic_cast<JxnBar*>(m_switchPane);
+}
+
 void CMainFrame::AddPane(wxWindow* window, const wxAuiPaneInfo& info)
 {
     if (window && window->GetHandle())
@@ -242,7 +259,7 @@ void CMainFrame::CreatePanes()
         {&m_locoViewPane, ID_PANE_LOCO_VIEW, "Loco View", wxSize(400, 100)},
     };
     for (const PaneDef& p : panes) {
-        *p.member = MakePanePlaceholder(p.id, p.caption);
+        *p.member = p.id == ID_PANE_SWITCH ? MakeJxnBar(p.caption) : MakePanePlaceholder(p.id, p.caption);
         wxAuiPaneInfo info;
         info.Name(PaneName(p.caption)).Caption(wxString::FromUTF8(p.caption)).BestSize(p.size)
             .Gripper().Floatable().Dockable().CloseButton().Resizable().Hide();

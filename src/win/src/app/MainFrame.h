@@ -19,6 +19,7 @@ class CKZMDoc;
 class wxMenuBar;
 class CVLToolBar;
 class CVLSubToolBar;
+class JxnBar;
 
 class CMainFrame : public wxDocMDIParentFrame {
 public:
@@ -103,6 +104,8 @@ public:
     void HideSubToolBars();
     // The pane of that window is shown.
     bool IsPaneShown(wxWindow* pane) const;
+    // The junction close-up pane.
+    JxnBar* GetJxnBar() const;
     // Shows or hides the pane (activated when shown); nothing without one.
     void ShowPane(wxWindow* pane, bool show);
     // Deletes what a popup menu must not offer now: "VL Drive..." without
@@ -142,6 +145,7 @@ private:
     void CreateStatusBarPane();
     void AddPane(wxWindow* window, const wxAuiPaneInfo& info);
     wxWindow* MakePanePlaceholder(int id, const char* caption);
+    wxWindow* MakeJxnBar(const char* caption);
 
     void OnExit(wxCommandEvent&);
     void OnAbout(wxCommandEvent&);

@@ -17,6 +17,7 @@
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/KZMAppServices.h"
+#include "view/JxnBar.h"
 #include "app/MainFrame.h"
 #include "app/StatBar.h"
 #include "app/ToolBarDefs.h"
@@ -380,7 +381,8 @@ bool CMainFrame::OnSwitchCrossed(int jxnNumber)
     CKZMView* view = doc ? doc->GetFirstView() : nullptr;
     if (!view)
         return false;
-    const int shown = GetAppWindowServices().FollowSelectedTrain();
+    JxnBar* bar = GetJxnBar();
+    const int shown = bar ? bar->FollowSelectedTrain() : GetAppWindowServices().FollowSelectedTrain();
     Tracks& tracks = doc->GetLayout().GetTracks();
     for (int number : {jxnNumber, shown}) {
         if (number < 0)

@@ -34,6 +34,8 @@ public:
 
     // The document's Module Manager dialog.
     virtual void ShowModuleManager(CKZMDoc& /*doc*/) {}
+    // The document closes: nothing may keep pointing at its layout.
+    virtual void DocumentClosing(CKZMDoc& /*doc*/) {}
 };
 
 // The registered services, else the do-nothing default.

@@ -326,6 +326,7 @@ bool CKZMDoc::OnCloseDocument()
         SetCurrentScriptVariables(nullptr);
     if (GetCurrentLayout() == &m_layout)
         SetCurrentLayout(nullptr);
+    GetDocServices().DocumentClosing(*this);
     const bool ok = wxDocument::OnCloseDocument();
     GetDocServices().ShowStatusInformation(CString());
     return ok;
