@@ -14,6 +14,7 @@
 #include <wx/menu.h>
 
 #include "app/AppObjects.h"
+#include "app/ServiceSlot.h"
 #include "doc/KZMDoc.h"
 #include "foundation/FontConvert.h"
 #include "foundation/QXElement.h"
@@ -52,8 +53,11 @@ namespace {
 // The script event of a note window that closed.
 constexpr int kNoteClosedEvent = 14;
 
-NoteServices g_defaultServices;
-NoteServices* g_services = nullptr;
+ServiceSlot<NoteServices>& Slot()
+{
+    static ServiceSlot<NoteServices> slot;
+    return slot;
+}
 
 NoteWndEx* g_noteWindow = nullptr;
 NoteBoxWnd* g_noteBox = nullptr;
@@ -106,12 +110,12 @@ CString ConvertNoteText(const CString& text)
 
 NoteServices& GetNoteServices()
 {
-    return g_services ? *g_services : g_defaultServices;
+    return Slot().Get();
 }
 
 NoteServices* SetNoteServices(NoteServices* services)
 {
-    return std::exchange(g_services, services);
+    return Slot().Set(services);
 }
 
 // --- the toolkit window

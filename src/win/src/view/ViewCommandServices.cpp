@@ -1,20 +1,23 @@
 #include "view/ViewCommandServices.h"
 
+#include "app/ServiceSlot.h"
+
 namespace {
 
-ViewCommandServices g_default;
-ViewCommandServices* g_services = nullptr;
+ServiceSlot<ViewCommandServices>& Slot()
+{
+    static ServiceSlot<ViewCommandServices> slot;
+    return slot;
+}
 
 } // namespace
 
 ViewCommandServices& GetViewCommandServices()
 {
-    return g_services ? *g_services : g_default;
+    return Slot().Get();
 }
 
 ViewCommandServices* SetViewCommandServices(ViewCommandServices* services)
 {
-    ViewCommandServices* old = g_services;
-    g_services = services;
-    return old;
+    return Slot().Set(services);
 }

@@ -1,20 +1,23 @@
 #include "view/ViewServices.h"
 
+#include "app/ServiceSlot.h"
+
 namespace {
 
-ViewServices g_default;
-ViewServices* g_services = nullptr;
+ServiceSlot<ViewServices>& Slot()
+{
+    static ServiceSlot<ViewServices> slot;
+    return slot;
+}
 
 } // namespace
 
 ViewServices& GetViewServices()
 {
-    return g_services ? *g_services : g_default;
+    return Slot().Get();
 }
 
 ViewServices* SetViewServices(ViewServices* services)
 {
-    ViewServices* old = g_services;
-    g_services = services;
-    return old;
+    return Slot().Set(services);
 }
