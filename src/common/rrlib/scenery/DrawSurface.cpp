@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include <cairo.h>
 #include <wx/dc.h>
@@ -735,7 +736,48 @@ namespace {
 struct KeptShape {
     cairo_surface_t* picture = nullptr;
     int dx = 0, dy = 0;
+    // The covered pixels of each row as runs: most of a small shape's box is
+    // clear and most of the rest opaque, so laying it over skips the one,
+    // copies the other and blends only the shaded edges.
+    struct Run {
+        int x0, x1;
+        bool opaque;
+    };
+    std::vector<Run> runs;
+    std::vector<int> rowStart; // runs of row y: [rowStart[y], rowStart[y + 1])
 };
+
+void FindRuns(KeptShape& shape)
+{
+    cairo_surface_t* pic = shape.picture;
+    const unsigned char* data = cairo_image_surface_get_data(pic);
+    const int stride = cairo_image_surface_get_stride(pic);
+    const int w = cairo_image_surface_get_width(pic), h = cairo_image_surface_get_height(pic);
+    shape.runs.clear();
+    shape.rowStart.assign(static_cast<size_t>(h) + 1, 0);
+    for (int y = 0; y < h; ++y) {
+        shape.rowStart[static_cast<size_t>(y)] = static_cast<int>(shape.runs.size());
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < w;) {
+            const uint32_t a = row[x] >> 24;
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            const bool opaque = a == 255;
+            int end = x + 1;
+            while (end < w) {
+                const uint32_t b = row[end] >> 24;
+                if (b == 0 || (b == 255) != opaque)
+                    break;
+                ++end;
+            }
+            shape.runs.push_back({x, end, opaque});
+            x = end;
+        }
+    }
+    shape.rowStart[static_cast<size_t>(h)] = static_cast<int>(shape.runs.size());
+}
 
 // Kept per thread, each drawing its own contexts; dropped all at once when
 // they grow past a few megabytes.
@@ -747,12 +789,12 @@ public:
         auto it = m_shapes.find(key);
         return it == m_shapes.end() ? nullptr : &it->second;
     }
-    void Keep(std::string key, const KeptShape& shape, int pixels)
+    const KeptShape* Keep(std::string key, KeptShape shape, int pixels)
     {
         if (m_pixels + pixels > kMaxPixels)
             Clear();
         m_pixels += pixels;
-        m_shapes.emplace(std::move(key), shape);
+        return &m_shapes.emplace(std::move(key), std::move(shape)).first->second;
     }
 
 private:
@@ -780,8 +822,9 @@ inline uint32_t OverChannel(uint32_t s, uint32_t d, uint32_t inverseAlpha)
 // through cairo every small picture costs a pattern and a compositing pass
 // of its own. False, with nothing drawn, when the target or its clip
 // allows no such thing.
-bool LayOverPixels(cairo_t* cr, cairo_surface_t* picture, int px, int py)
+bool LayOverPixels(cairo_t* cr, const KeptShape& shape, int px, int py)
 {
+    cairo_surface_t* picture = shape.picture;
     cairo_surface_t* target = cairo_get_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
         return false;
@@ -815,22 +858,29 @@ bool LayOverPixels(cairo_t* cr, cairo_surface_t* picture, int px, int py)
         const int y1 = std::min({py + ph, static_cast<int>(std::floor(c.y + c.height)), th - dy});
         if (x0 >= x1 || y0 >= y1)
             continue;
+        // The clip in picture columns.
+        const int c0 = x0 - px, c1 = x1 - px;
         for (int y = y0; y < y1; ++y) {
-            auto* d = reinterpret_cast<uint32_t*>(data + (y + dy) * stride) + x0 + dx;
-            const auto* p = reinterpret_cast<const uint32_t*>(src + (y - py) * srcStride) + (x0 - px);
-            for (int x = x0; x < x1; ++x, ++d, ++p) {
-                const uint32_t sp = *p, a = sp >> 24;
-                if (a == 0)
+            auto* drow = reinterpret_cast<uint32_t*>(data + (y + dy) * stride) + dx + px;
+            const auto* srow = reinterpret_cast<const uint32_t*>(src + (y - py) * srcStride);
+            const size_t row = static_cast<size_t>(y - py);
+            for (int k = shape.rowStart[row]; k < shape.rowStart[row + 1]; ++k) {
+                const KeptShape::Run& run = shape.runs[static_cast<size_t>(k)];
+                const int a0 = std::max(run.x0, c0), a1 = std::min(run.x1, c1);
+                if (a0 >= a1)
                     continue;
-                if (a == 255) {
-                    *d = sp;
+                if (run.opaque) {
+                    std::memcpy(drow + a0, srow + a0, static_cast<size_t>(a1 - a0) * 4);
                     continue;
                 }
-                const uint32_t inv = 255 - a, dp = *d;
-                *d = OverChannel(a, dp >> 24, inv) << 24 |
-                     OverChannel(sp >> 16 & 0xFF, dp >> 16 & 0xFF, inv) << 16 |
-                     OverChannel(sp >> 8 & 0xFF, dp >> 8 & 0xFF, inv) << 8 |
-                     OverChannel(sp & 0xFF, dp & 0xFF, inv);
+                for (int x = a0; x < a1; ++x) {
+                    const uint32_t sp = srow[x], a = sp >> 24;
+                    const uint32_t inv = 255 - a, dp = drow[x];
+                    drow[x] = OverChannel(a, dp >> 24, inv) << 24 |
+                              OverChannel(sp >> 16 & 0xFF, dp >> 16 & 0xFF, inv) << 16 |
+                              OverChannel(sp >> 8 & 0xFF, dp >> 8 & 0xFF, inv) << 8 |
+                              OverChannel(sp & 0xFF, dp & 0xFF, inv);
+                }
             }
         }
         cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
@@ -905,13 +955,13 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double 
         cairo_surface_set_device_offset(made.picture, 0, 0);
         made.dx = x0 - static_cast<int>(ox);
         made.dy = y0 - static_cast<int>(oy);
-        kept.Keep(std::move(full), made, w * h);
-        shape = &made;
+        FindRuns(made);
+        shape = kept.Keep(std::move(full), std::move(made), w * h);
     }
     const int px = static_cast<int>(ox) + shape->dx, py = static_cast<int>(oy) + shape->dy;
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    if (cairo_get_operator(cr) == CAIRO_OPERATOR_OVER && LayOverPixels(cr, shape->picture, px, py)) {
+    if (cairo_get_operator(cr) == CAIRO_OPERATOR_OVER && LayOverPixels(cr, *shape, px, py)) {
         cairo_restore(cr);
         return true;
     }
