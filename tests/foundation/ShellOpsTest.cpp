@@ -127,6 +127,28 @@ TEST_F(ShellOpsTest, CopyAndMoveFolders)
     EXPECT_FALSE(MoveFolder(P("moved/a.txt"), P("x")));
 }
 
+TEST_F(ShellOpsTest, CopyFolderTellsEachFileAndStopsWhenTold)
+{
+    Write("src/a.txt", "a");
+    Write("src/sub/b.txt", "b");
+    Write("src/sub/deeper/c.txt", "c");
+    std::vector<std::pair<int, int>> told;
+    EXPECT_TRUE(CopyFolder(P("src"), P("all"), [&told](int done, int total, const CString&) {
+        told.emplace_back(done, total);
+        return true;
+    }));
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}}));
+    EXPECT_EQ(Read("all/sub/deeper/c.txt"), "c");
+
+    // Told to stop before the second file: the first stays, nothing more is copied.
+    EXPECT_FALSE(CopyFolder(P("src"), P("part"),
+                            [](int done, int, const CString&) { return done < 1; }));
+    int copied = 0;
+    for (const auto& e : fs::recursive_directory_iterator(m_dir / "part"))
+        copied += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(copied, 1);
+}
+
 TEST_F(ShellOpsTest, ImportCopiesMatchingFilesAndReportsFailures)
 {
     ScriptedMessageBoxes boxes;

@@ -75,18 +75,49 @@ bool CopyFileSafely(const fs::path& source, const fs::path& target)
     return true;
 }
 
-// Files and folders alike; a folder's contents are merged into the target.
-bool CopyTree(const fs::path& source, const fs::path& target)
+// What a copy that reports its progress has done so far.
+struct CopyCount {
+    const CopyProgressFn* progress = nullptr;
+    int done = 0;
+    int total = 0;
+    bool stopped = false;
+};
+
+int CountFiles(const fs::path& source)
 {
     std::error_code ec;
     if (!fs::is_directory(source, ec))
+        return 1;
+    int count = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(source, ec))
+        count += CountFiles(e.path());
+    return count;
+}
+
+// Files and folders alike; a folder's contents are merged into the target.
+bool CopyTree(const fs::path& source, const fs::path& target, CopyCount* count = nullptr)
+{
+    std::error_code ec;
+    if (!fs::is_directory(source, ec)) {
+        if (count && count->progress) {
+            if (count->stopped || !(*count->progress)(count->done, count->total,
+                                                      CString(source.filename().string()))) {
+                count->stopped = true;
+                return false;
+            }
+            ++count->done;
+        }
         return CopyFileSafely(source, target);
+    }
     fs::create_directories(target, ec);
     if (!fs::is_directory(target, ec))
         return false;
     bool ok = true;
-    for (const fs::directory_entry& e : fs::directory_iterator(source, ec))
-        ok = CopyTree(e.path(), target / e.path().filename()) && ok;
+    for (const fs::directory_entry& e : fs::directory_iterator(source, ec)) {
+        ok = CopyTree(e.path(), target / e.path().filename(), count) && ok;
+        if (count && count->stopped)
+            return false;
+    }
     return ok && !ec;
 }
 
@@ -152,6 +183,11 @@ bool IsFolderEmpty(const char* folder)
 
 bool CopyFolder(const char* source, const char* target)
 {
+    return CopyFolder(source, target, CopyProgressFn());
+}
+
+bool CopyFolder(const char* source, const char* target, const CopyProgressFn& progress)
+{
     const CString from = UsablePath(source);
     const CString to = UsablePath(target);
     if (from.IsEmpty() || to.IsEmpty() || !IsFolder(from))
@@ -159,7 +195,12 @@ bool CopyFolder(const char* source, const char* target)
     // A copy into its own subtree would never end.
     if (StrStartsWith(AddTrailingBackslash(to), AddTrailingBackslash(from)))
         return false;
-    return CopyTree(from.c_str(), to.c_str());
+    CopyCount count;
+    if (progress) {
+        count.progress = &progress;
+        count.total = CountFiles(from.c_str());
+    }
+    return CopyTree(from.c_str(), to.c_str(), &count);
 }
 
 bool CopyFileList(const std::vector<CString>& sources, const std::vector<CString>& targets)

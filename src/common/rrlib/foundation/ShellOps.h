@@ -7,6 +7,7 @@
 // first and rename it over the old one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ bool IsFolderEmpty(const char* folder);
 // Copies everything inside the source folder into the target folder
 // (created when missing), replacing files of the same names.
 bool CopyFolder(const char* source, const char* target);
+// Told before each file is copied: the files copied so far, the number of
+// files in all, and the name of the next; false stops the copy there.
+using CopyProgressFn = std::function<bool(int done, int total, const CString& name)>;
+// CopyFolder, telling its progress; a stopped copy fails and keeps the
+// files it has copied.
+bool CopyFolder(const char* source, const char* target, const CopyProgressFn& progress);
 // Copies each source that exists to the target at the same index.
 bool CopyFileList(const std::vector<CString>& sources, const std::vector<CString>& targets);
 bool CopyOneFile(const char* source, const char* target);

@@ -16,6 +16,7 @@
 #include "Profile.h"
 #include "app/AppWindowServices.h"
 #include "app/AppCommandIds.h"
+#include "app/DriveCopy.h"
 #include "app/FrameIds.h"
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
@@ -125,6 +126,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
 
 CMainFrame::~CMainFrame()
 {
+    m_driveCopy.reset();
     StopHeartbeat();
     m_qatList.Clear();
     m_moreCommands.Clear();

@@ -5,6 +5,8 @@
 // perspective in the profile.
 #pragma once
 
+#include <memory>
+
 #include <wx/aui/framemanager.h>
 #include <wx/docmdi.h>
 #include <wx/timer.h>
@@ -20,6 +22,8 @@ class wxMenuBar;
 class CVLToolBar;
 class CVLSubToolBar;
 class JxnBar;
+class DriveCopyWorker;
+struct DriveCopyJob;
 
 class CMainFrame : public wxDocMDIParentFrame {
 public:
@@ -132,6 +136,14 @@ public:
     // The number of help requests from page 2 so far.
     int GetCustomizeHelpCount() const { return m_customizeHelpCount; }
 
+    // --- the content-drive copy (MainFrameDriveCopy.cpp)
+    // Command 156: asks for the folder, prepares it and starts the copy.
+    void OnDriveCopy();
+    // Starts the copy's worker thread; false while a copy runs.
+    bool StartDriveCopyThread(const DriveCopyJob& job);
+    // The worker of the running or last copy; null before the first.
+    DriveCopyWorker* GetDriveCopyWorker() const { return m_driveCopy.get(); }
+
 protected:
     // Gives the events of menu items and buttons their command ids back.
     bool TryBefore(wxEvent& event) override;
@@ -203,6 +215,11 @@ private:
     int m_hornTimerId = -1;
     int m_carXTimerId = 0;
     bool m_timersBound = false;
+
+    void BindDriveCopy();
+    void OnUpdateDriveCopy(wxUpdateUIEvent& event);
+    // Stopped and joined first thing when the frame goes.
+    std::unique_ptr<DriveCopyWorker> m_driveCopy;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -257,6 +257,7 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
                     {ID_CAR_CHOOSER, "Car Chooser..."},
                     {ID_SOUND_CHOOSER, "Sound Chooser..."},
                     {ID_ROAD_STYLES, "Road Styles..."},
+                    {ID_VL_DRIVE, "VL Drive..."},
                     {0, nullptr},
                     {ID_STOP_ALL, "Stop All"},
                     {ID_START_ALL, "Start All"},

@@ -13,6 +13,7 @@
 #include "app/AppCommandRules.h"
 #include "app/AppWindowServices.h"
 #include "app/AppCommandIds.h"
+#include "app/DriveCopy.h"
 #include "app/FrameIds.h"
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
@@ -100,6 +101,7 @@ void CMainFrame::BindFrameCommands()
 {
     Bind(VM_EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
+    BindDriveCopy();
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { e.Skip(); OnFramePlaced(); });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { e.Skip(); OnFramePlaced(); });
 
@@ -494,7 +496,7 @@ void CMainFrame::OnCustomizeHelp(int page)
 
 void CMainFrame::FilterPopupMenu(wxMenu& menu)
 {
-    const bool drive = !FindPortableDriveRoot().IsEmpty();
+    const bool drive = IsPortableDrivePresent();
     const bool scriptCentral = (GetSettings().GetInt(SettingNo::JunctionActions) & 0x20) != 0;
     const bool sceneryTool = IsSceneryToolCurrent();
     for (size_t i = 0; i < menu.GetMenuItemCount();) {
