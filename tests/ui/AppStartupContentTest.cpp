@@ -8,7 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <wx/gauge.h>
+
 #include "app/KZMApp.h"
+#include "app/StartupContent.h"
 #include "common/LocalHttpServer.h"
 #include "common/TempDir.h"
 #include "content/FavItemsList.h"
@@ -16,6 +19,7 @@
 #include "foundation/ShellOps.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/WebAccess.h"
+#include "kit/ProgressDlg.h"
 #include "script/SubroutineManager.h"
 #include "trains/CarMgrEx.h"
 #include "ui/AppStartupFixture.h"
@@ -222,6 +226,24 @@ TEST_F(StartupContent, UpdatesAreOfferedFromTheWebServer)
     EXPECT_FALSE(fs::exists(dir.Path() / "escape.txt"));
     EXPECT_FALSE(fs::exists(data / "escape.txt"));
     EXPECT_EQ(theSubroutineManager.GetCount(), 12); // reloaded after the download
+}
+
+TEST_F(StartupContent, ProgressStepsUntilStopped)
+{
+    EXPECT_TRUE(StepProgress(10)); // none open: nothing to stop
+    {
+        CProgressDlg dialog;
+        OpenProgressDialog(dialog, "Importing");
+        ASSERT_NE(dialog.GetProgressCtrl(), nullptr);
+        EXPECT_EQ(dialog.GetMessage(), "Importing");
+        EXPECT_TRUE(StepProgress(40));
+        EXPECT_EQ(dialog.GetProgressCtrl()->GetValue(), 40);
+        dialog.RequestStop();
+        EXPECT_FALSE(StepProgress(60));
+        dialog.Destroy();
+    }
+    uitest::Pump();
+    EXPECT_TRUE(StepProgress(70));
 }
 
 } // namespace

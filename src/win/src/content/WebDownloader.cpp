@@ -22,25 +22,19 @@ int WebDownloader::DownloadQueue()
     if (queue.empty())
         return 0;
     wxBusyCursor wait;
-    CProgressDlg progress;
-    const bool shown = progress.Create();
-    if (shown)
-        progress.SetRange(static_cast<int>(queue.size()));
-    int failed = 0;
-    for (size_t i = 0; i < queue.size(); ++i) {
-        const Entry& e = queue[i];
-        if (shown) {
-            progress.SetMessage("Downloading " + FileNameOf(e.localPath));
-            if (!progress.StepTo(static_cast<int>(i))) {
-                failed += static_cast<int>(queue.size() - i);
-                break;
-            }
-        }
+    ProgressRun run;
+    run.caption = "Downloading";
+    run.units = static_cast<int>(queue.size());
+    int done = 0, failed = 0;
+    RunWithProgress(run, [&](int i, CProgressDlg& dialog) {
+        const Entry& e = queue[static_cast<size_t>(i)];
+        dialog.SetMessage("Downloading " + FileNameOf(e.localPath));
         CreateFolders(GetPathFolder(e.localPath));
         if (!DownloadToFile(e.url, e.localPath, true))
             ++failed;
-    }
-    if (shown)
-        progress.Destroy();
-    return failed;
+        ++done;
+        return true;
+    });
+    // What a stop left undone did not arrive either.
+    return failed + (run.units - done);
 }
