@@ -1,5 +1,6 @@
 // Filling the collection manager from a folder tree of collection files,
-// until the content library fills it from its chooser tree.
+// for the model without the chooser tree (the program registers the
+// collections of its tree, one item at a time, through the same rules).
 #include <algorithm>
 #include <filesystem>
 
