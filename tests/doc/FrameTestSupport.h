@@ -8,27 +8,14 @@
 #include <wx/gdicmn.h>
 
 #include "CString.h"
-#include "foundation/Settings.h"
+#include "common/ScopedSetting.h"
 
 // The X keysym names, which are plain numbers.
 #include <X11/keysym.h>
 
 namespace doctest {
 
-class ScopedSetting {
-public:
-    ScopedSetting(int n, const char* value) : m_n(n), m_old(GetSettings()[n].value)
-    {
-        GetSettings()[n].value = value;
-    }
-    ~ScopedSetting() { GetSettings()[m_n].value = m_old; }
-    ScopedSetting(const ScopedSetting&) = delete;
-    ScopedSetting& operator=(const ScopedSetting&) = delete;
-
-private:
-    int m_n;
-    CString m_old;
-};
+using ::ScopedSetting;
 
 // Clicks the left button at a screen point.
 void ClickAt(const wxPoint& p);

@@ -54,6 +54,40 @@ TEST(CarKinds, ProfileEntriesOverTheTableAndBack)
     EXPECT_EQ(GetProfileString("CarDefs", "Diesel"), "oc=3407871 fc=10027008 len=552 wid=138");
 }
 
+TEST(CarKinds, FactoryTableRowByRow)
+{
+    struct Row {
+        const char* name;
+        int len, wid;
+        COLORREF outl, fill;
+        const char* load;
+    } rows[] = {
+        {"Diesel", 552, 138, RGB(255, 255, 51), RGB(0, 0, 153), ""},
+        {"Steam", 483, 138, RGB(128, 128, 128), RGB(0, 0, 0), ""},
+        {"Tender", 414, 138, RGB(120, 120, 120), RGB(0, 0, 0), ""},
+        {"Pullman", 689, 138, RGB(0, 0, 0), RGB(128, 128, 0), ""},
+        {"Baggage", 689, 138, RGB(0, 0, 0), RGB(128, 128, 0), ""},
+        {"Reefer", 552, 138, RGB(134, 134, 134), RGB(255, 255, 255), "perishables"},
+        {"Hopper", 552, 138, RGB(134, 134, 134), RGB(192, 192, 192), "coal"},
+        {"Gondola", 552, 138, RGB(134, 134, 134), RGB(192, 192, 192), "logs"},
+        {"Boxcar", 552, 138, RGB(102, 51, 0), RGB(204, 102, 0), "goods"},
+        {"Tankcar", 552, 110, RGB(150, 150, 150), RGB(153, 255, 255), "liquid"},
+        {"Flatcar", 552, 138, RGB(102, 51, 0), RGB(204, 102, 0), "crate"},
+        {"Caboose", 552, 138, RGB(95, 95, 95), RGB(255, 0, 0), ""},
+    };
+    KindTableGuard guard;
+    ResetCarKindDefaults();
+    for (int k = 0; k < 12; ++k) {
+        const CarKindRecord r = GetCarKindRecord(k);
+        EXPECT_EQ(GetCarKindName(k), rows[k].name);
+        EXPECT_EQ(r.len, rows[k].len) << k;
+        EXPECT_EQ(r.wid, rows[k].wid) << k;
+        EXPECT_EQ(r.outl, rows[k].outl) << k;
+        EXPECT_EQ(r.fill, rows[k].fill) << k;
+        EXPECT_EQ(r.load, rows[k].load) << k;
+    }
+}
+
 TEST(CarKinds, BlackSteamAndTenderRestoreEveryKind)
 {
     ScopedTestHome home;

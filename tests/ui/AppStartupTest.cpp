@@ -23,6 +23,7 @@
 #include "foundation/Settings.h"
 #include "scenery/ScnObjStyle.h"
 #include "track/Layout.h"
+#include "ui/AppStartupFixture.h"
 #include "ui/UiTestSupport.h"
 
 namespace {
@@ -50,53 +51,6 @@ struct RecordedSteps : AppStartupServices {
     AppStartupServices* previous;
     std::vector<std::string> steps;
     CString scrollFactorAtEnd;
-};
-
-// A profile of its own, the shipped data folder, and the application
-// started over them.
-class AppStartup : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (const char* old = std::getenv("VELMORANTIS_DATA"))
-            m_oldData = old;
-        ::setenv("VELMORANTIS_DATA", (fs::path(VM_SOURCE_DIR) / "data").c_str(), 1);
-        FreeSettings(); // a catalogue of defaults, as at program start
-    }
-    void TearDown() override
-    {
-        if (m_running)
-            Stop();
-        ::setenv("VELMORANTIS_DATA", m_oldData.c_str(), 1);
-    }
-    static void Store(const char* name, const char* value)
-    {
-        WriteProfileString("Settings", name, value);
-    }
-    static void StoreInt(const char* name, int value) { WriteProfileInt("Settings", name, value); }
-    static CString Stored(const char* name) { return GetProfileString("Settings", name, "?"); }
-    bool Start()
-    {
-        m_running = GetKZMApp()->CallOnInit();
-        Pump();
-        return m_running;
-    }
-    void Stop()
-    {
-        CKZMApp& app = *GetKZMApp();
-        for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
-            doc->Modify(false);
-        if (CMainFrame* frame = app.MainFrame())
-            frame->Close(true);
-        Pump();
-        app.OnExit();
-        m_running = false;
-    }
-
-    ScopedTestHome home;
-    ScriptedMessageBoxes boxes;
-    std::string m_oldData;
-    bool m_running = false;
 };
 
 } // namespace

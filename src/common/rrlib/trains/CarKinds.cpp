@@ -10,7 +10,7 @@ namespace {
 constexpr int kKindCount = 12;
 const char kSection[] = "CarDefs";
 
-const char* const kKindNames[kKindCount] = {
+const char* const CarKindNames[kKindCount] = {
     "Diesel", "Steam",   "Tender", "Pullman", "Baggage", "Reefer",
     "Hopper", "Gondola", "Boxcar", "Tankcar", "Flatcar", "Caboose",
 };
@@ -21,7 +21,7 @@ struct BuiltIn {
     const char* load;
 };
 
-const BuiltIn kBuiltIn[kKindCount] = {
+const BuiltIn CarKindFactoryDefaults[kKindCount] = {
     {552, 138, RGB(255, 255, 51), RGB(0, 0, 153), ""},
     {483, 138, RGB(128, 128, 128), RGB(0, 0, 0), ""},
     {414, 138, RGB(120, 120, 120), RGB(0, 0, 0), ""},
@@ -38,7 +38,7 @@ const BuiltIn kBuiltIn[kKindCount] = {
 
 CarKindRecord FromBuiltIn(int kind)
 {
-    const BuiltIn& b = kBuiltIn[kind];
+    const BuiltIn& b = CarKindFactoryDefaults[kind];
     CarKindRecord r;
     r.len = b.len;
     r.wid = b.wid;
@@ -48,7 +48,8 @@ CarKindRecord FromBuiltIn(int kind)
     return r;
 }
 
-std::array<CarKindRecord, kKindCount>& Table()
+// The values in use, made equal to the factory table.
+std::array<CarKindRecord, kKindCount>& CarKindDefaults()
 {
     static std::array<CarKindRecord, kKindCount> table = [] {
         std::array<CarKindRecord, kKindCount> t;
@@ -74,26 +75,26 @@ int GetCarKindCount()
 int FindCarKindByName(const CString& name)
 {
     for (int k = 0; k < kKindCount; ++k)
-        if (name.CompareNoCase(kKindNames[k]) == 0)
+        if (name.CompareNoCase(CarKindNames[k]) == 0)
             return k;
     return -1;
 }
 
 CString GetCarKindName(int kind)
 {
-    return IsKind(kind) ? CString(kKindNames[kind]) : CString();
+    return IsKind(kind) ? CString(CarKindNames[kind]) : CString();
 }
 
 CString GetCarKindDisplayName(int kind)
 {
-    return IsKind(kind) ? CString(kKindNames[kind]) : CString("<unknown>");
+    return IsKind(kind) ? CString(CarKindNames[kind]) : CString("<unknown>");
 }
 
 bool GetCarKindDefaults(int kind, int& len, int& wid, COLORREF& outl, COLORREF& fill)
 {
     if (!IsKind(kind))
         return false;
-    const CarKindRecord& r = Table()[kind];
+    const CarKindRecord& r = CarKindDefaults()[kind];
     len = r.len;
     wid = r.wid;
     outl = r.outl;
@@ -103,19 +104,19 @@ bool GetCarKindDefaults(int kind, int& len, int& wid, COLORREF& outl, COLORREF& 
 
 CarKindRecord GetCarKindRecord(int kind)
 {
-    return IsKind(kind) ? Table()[kind] : CarKindRecord();
+    return IsKind(kind) ? CarKindDefaults()[kind] : CarKindRecord();
 }
 
 void SetCarKindRecord(int kind, const CarKindRecord& record)
 {
     if (IsKind(kind))
-        Table()[kind] = record;
+        CarKindDefaults()[kind] = record;
 }
 
 void ResetCarKindDefaults()
 {
     for (int k = 0; k < kKindCount; ++k)
-        Table()[k] = FromBuiltIn(k);
+        CarKindDefaults()[k] = FromBuiltIn(k);
 }
 
 CString FormatKindDefaults(const CarKindRecord& record)
@@ -147,10 +148,10 @@ CarKindRecord ParseKindDefaults(const CString& text, const CarKindRecord& base)
 
 void LoadCarKindDefaults()
 {
-    auto& table = Table();
+    auto& table = CarKindDefaults();
     for (int k = 0; k < kKindCount; ++k) {
         const CString stored =
-            GetProfileString(kSection, kKindNames[k], FormatKindDefaults(table[k]).c_str());
+            GetProfileString(kSection, CarKindNames[k], FormatKindDefaults(table[k]).c_str());
         CarKindRecord r = ParseKindDefaults(stored, table[k]);
         if (r.load.IsEmpty())
             r.load = table[k].load;
@@ -165,5 +166,5 @@ void LoadCarKindDefaults()
 void SaveCarKindDefaults()
 {
     for (int k = 0; k < kKindCount; ++k)
-        WriteProfileString(kSection, kKindNames[k], FormatKindDefaults(Table()[k]).c_str());
+        WriteProfileString(kSection, CarKindNames[k], FormatKindDefaults(CarKindDefaults()[k]).c_str());
 }

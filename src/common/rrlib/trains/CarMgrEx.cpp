@@ -8,6 +8,7 @@
 
 namespace {
 CarMgrEx* g_carMgr = nullptr;
+CarMgrEx* g_webCarMgr = nullptr;
 uint32_t g_collectionsGeneration = 0;
 } // namespace
 
@@ -15,6 +16,8 @@ CString ActiveDefaultCollName;
 
 CarMgrEx* GetCarMgr() { return g_carMgr; }
 void SetCarMgr(CarMgrEx* mgr) { g_carMgr = mgr; }
+CarMgrEx* GetWebCarMgr() { return g_webCarMgr; }
+void SetWebCarMgr(CarMgrEx* mgr) { g_webCarMgr = mgr; }
 uint32_t GetCollectionsGeneration() { return g_collectionsGeneration; }
 
 CarMgrEx::CarMgrEx() = default;

@@ -66,6 +66,10 @@ private:
 CarMgrEx* GetCarMgr();
 // Registers the manager (null: none); the caller keeps ownership.
 void SetCarMgr(CarMgrEx* mgr);
+// The manager of the web catalogue's collections; null until the web
+// chooser list is first filled.
+CarMgrEx* GetWebCarMgr();
+void SetWebCarMgr(CarMgrEx* mgr);
 
 // The name of the current default collection; empty at start.
 extern CString ActiveDefaultCollName;
@@ -106,5 +110,8 @@ void ResolveLayoutDefaultCollection(CString& name, Layout& layout, CStringMatrix
 // under "Defaults5", else the known one is removed with replace, else the
 // new name is numbered. Answers the number registered.
 int RegisterCollectionFiles(CarMgrEx& mgr, const CString& folder, bool replace);
+// One collection file registered, unread, under the name by those rules;
+// answers the name it got.
+CString RegisterCollectionItem(CarMgrEx& mgr, CString name, const CString& path, bool replace);
 // Empties the manager and registers the data folder's "Cartypes" tree.
 int LoadCollectionsFromDataFolder(CarMgrEx& mgr);

@@ -1,5 +1,6 @@
 // Filling the collection manager from a folder tree of collection files,
-// until the content library fills it from its chooser tree.
+// for the model without the chooser tree (the program registers the
+// collections of its tree, one item at a time, through the same rules).
 #include <algorithm>
 #include <filesystem>
 
@@ -24,8 +25,9 @@ CString NextNumberedName(const CString& name)
     return stem + IntToStr(StrToInt(name.Mid(digits)) + 1);
 }
 
-// One item of the tree, as the chooser would list it.
-void RegisterItem(CarMgrEx& mgr, CString name, const CString& path, bool replace)
+} // namespace
+
+CString RegisterCollectionItem(CarMgrEx& mgr, CString name, const CString& path, bool replace)
 {
     if (const CarCollectionEx* known = mgr.FindCollectionByName(name, false)) {
         if (StrContains(ToInternalSeparators(path), "/Defaults5/", true))
@@ -38,9 +40,8 @@ void RegisterItem(CarMgrEx& mgr, CString name, const CString& path, bool replace
             while (mgr.FindCollectionByName(name, false));
     }
     mgr.AddCollection(CarCollectionEx(name, path));
+    return name;
 }
-
-} // namespace
 
 int RegisterCollectionFiles(CarMgrEx& mgr, const CString& folder, bool replace)
 {
@@ -66,7 +67,7 @@ int RegisterCollectionFiles(CarMgrEx& mgr, const CString& folder, bool replace)
         const CString name(p.stem().string());
         if (StrStartsWith(name, "closed-car", true))
             continue;
-        RegisterItem(mgr, name, CString(p.string()), replace);
+        RegisterCollectionItem(mgr, name, CString(p.string()), replace);
         ++count;
     }
     return count;

@@ -1,9 +1,13 @@
 #include "app/AppStartupServices.h"
 
 #include "app/ChuffSoundList.h"
+#include "app/KZMApp.h"
+#include "app/StartupContent.h"
 #include "app/MainFrame.h"
 #include "app/ServiceSlot.h"
 #include "app/SoundMgr.h"
+#include "content/WebCatalogue.h"
+#include "foundation/AppServices.h"
 #include "view/NoteWnd.h"
 
 namespace {
@@ -40,4 +44,48 @@ void AppStartupServices::CloseNoteWindows()
 void AppStartupServices::StartHeartbeat(CMainFrame& frame)
 {
     frame.StartHeartbeat();
+}
+
+void AppStartupServices::PrepareContentFiles()
+{
+    if (CKZMApp* app = GetKZMApp()) {
+        app->ResetChoosersFile(false);
+        app->RetireGenericLoads();
+    }
+}
+
+bool AppStartupServices::ConnectToWeb()
+{
+    if (CKZMApp* app = GetKZMApp())
+        app->ConnectToWeb(false);
+    return !IsAppQuitRequested();
+}
+
+bool AppStartupServices::LoadChooserData()
+{
+    CKZMApp* app = GetKZMApp();
+    return !app || app->LoadChooserData(false);
+}
+
+void AppStartupServices::CheckSubroutineUpdates()
+{
+    if (CKZMApp* app = GetKZMApp())
+        app->CheckSubroutineUpdates();
+}
+
+void AppStartupServices::OfferNewVersion()
+{
+    if (CKZMApp* app = GetKZMApp(); app && app->IsNewVersionAvailable())
+        PromptNewVersion();
+}
+
+void AppStartupServices::SaveFavourites()
+{
+    if (CKZMApp* app = GetKZMApp())
+        app->SaveFavourites();
+}
+
+void AppStartupServices::CloseInternetSession()
+{
+    ::CloseInternetSession();
 }

@@ -2,8 +2,8 @@
 // built elsewhere: the splash screen, content loading and web checks, the
 // sound manager, scripting, the heartbeat, the panels and the windows those
 // parts own. The application calls them in its fixed order; the default
-// object does nothing (and lets start-up go on), and each part fills its
-// steps by registering its own object.
+// object runs the steps of the parts built so far and does nothing for the
+// others (letting start-up go on); tests register their own object.
 #pragma once
 
 #include "CString.h"
@@ -24,11 +24,11 @@ public:
 
     // --- content (before the main window)
     // The favourites file rebuilt when missing, retired loads removed.
-    virtual void PrepareContentFiles() {}
+    virtual void PrepareContentFiles();
     // False when the user chose to leave the program meanwhile.
-    virtual bool ConnectToWeb() { return true; }
+    virtual bool ConnectToWeb();
     // Chooser data, favourites and collections; false ends start-up.
-    virtual bool LoadChooserData() { return true; }
+    virtual bool LoadChooserData();
     virtual void LoadChuffSounds();
     // The module manager's display items from their setting text.
     virtual void InitModuleSettings(const CString& /*settingText*/) {}
@@ -47,16 +47,16 @@ public:
     virtual void StartHeartbeat(CMainFrame& frame);
 
     // --- updates (setting CheckForUpdates)
-    virtual void CheckSubroutineUpdates() {}
-    virtual void OfferNewVersion() {}
+    virtual void CheckSubroutineUpdates();
+    virtual void OfferNewVersion();
     // The play order of the award videos.
     virtual void ShuffleVideos() {}
 
     // --- shutdown
     // The favourites written back with the standard folders.
-    virtual void SaveFavourites() {}
+    virtual void SaveFavourites();
     virtual void CloseNoteWindows();
-    virtual void CloseInternetSession() {}
+    virtual void CloseInternetSession();
     virtual void DeleteLayoutPicker() {}
     virtual void DeleteSceneryDownloadTemp() {}
 };

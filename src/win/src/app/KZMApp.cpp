@@ -217,9 +217,6 @@ bool CKZMApp::OnInit()
     if (!steps.ConnectToWeb())
         return fail();
     steps.SetSplashStatus("Loading chooser data");
-    // Until the content library fills it from its chooser tree, the
-    // manager knows the collection files of the data folder.
-    LoadCollectionsFromDataFolder(m_carMgr);
     if (!steps.LoadChooserData())
         return fail();
     steps.SetSplashStatus("Initializing default cars");
@@ -345,6 +342,8 @@ void CKZMApp::ReleaseServices()
         SetRunCommandServices(m_previousRunServices);
     if (GetCarMgr() == &m_carMgr)
         SetCarMgr(nullptr);
+    if (GetWebCarMgr() == &m_webCarMgr)
+        SetWebCarMgr(nullptr);
     if (&GetTrainOpsServices() == &AppTrainOpsServices())
         SetTrainOpsServices(nullptr);
 }

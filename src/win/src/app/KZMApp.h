@@ -18,6 +18,7 @@
 #include "app/DocWalk.h"
 #include "app/FrameIds.h"
 #include "app/MainFrame.h"
+#include "content/FavItemsList.h"
 #include "foundation/Settings.h"
 #include "trains/CarMgrEx.h"
 
@@ -159,6 +160,32 @@ public:
     wxWindow* GetFullCtlPanel() const { return m_fullCtlPanel; }
     wxWindow* GetMinCtlPanel() const { return m_minCtlPanel; }
 
+    // --- start-up content and update checks (KZMAppContent.cpp)
+    // The favourites, stored in the favourites file, and the web chooser list.
+    FavItemsList& GetFavItemsList() { return m_favourites; }
+    FavItemsList& GetWebChooserList() { return m_webChoosers; }
+    CarMgrEx& WebCarManager() { return m_webCarMgr; }
+    // Writes the default tree when there is no favourites file, or when
+    // forced (the user's file kept as a backup first).
+    void ResetChoosersFile(bool force);
+    // The obsolete load collection "generic.xml" renamed, with a message.
+    void RetireGenericLoads();
+    // The web version record read when the web may be used; with the flag
+    // the web chooser list refreshed too.
+    void ConnectToWeb(bool refreshWebChoosers);
+    void RefreshWebChooserList();
+    // The favourites from their file and the disk, the content drive merged
+    // in, the car collections registered; false when there is none.
+    bool LoadChooserData(bool later);
+    void MergeDriveChoosers(const CString& path);
+    bool CheckDefaultCarCollections();
+    // The subroutine library loaded, and updated from the web when offered.
+    void CheckSubroutineUpdates();
+    bool OfferSubroutineUpdates();
+    bool IsNewVersionAvailable() const;
+    // Shutdown: the favourites written back.
+    void SaveFavourites();
+
     // --- services for other parts (KZMAppServices.cpp)
     // The open Zor Edeveru (key "Ops/") or Script Central window of the
     // active layout's first view; null when none is open. They open nothing.
@@ -214,6 +241,9 @@ private:
 
     wxWeakRef<CMainFrame> m_frame; // cleared when the frame is destroyed
     CarMgrEx m_carMgr;
+    CarMgrEx m_webCarMgr;
+    FavItemsList m_favourites;
+    FavItemsList m_webChoosers;
     Settings m_savedSettings;
     std::unique_ptr<CWxMessageBoxService> m_messageBoxes;
     std::unique_ptr<CWxClipboardService> m_clipboard;

@@ -14,10 +14,22 @@ class Settings;
 const char* GetVersionText();
 
 // "a.b.c.d" as a*10000 + b*1000 + c*100 + d; missing parts count as 0.
+// Parts of 10 and more overlap their neighbours: compare with IsVersionOlder.
 int PackVersion(const CString& text);
 
+// Version a is older than b: both cut before a " T" suffix (case ignored),
+// their dotted numbers compared in turn, a missing part counting as 0
+// ("9.0" is older than "9.0.1"; equal versions are not older).
+bool IsVersionOlder(const CString& a, const CString& b);
+
+// The list text of the subroutine update prompt: three blanks and the file
+// name without folder and extension per line, at most nine, then "   ..."
+// when more follow.
+CString FormatSubroutineUpdateList(const std::vector<CString>& files);
+
 // A run after an install older than the one that reset the touch map
-// (including the first run) turns the touch map back on.
+// (including the first run, with no version stored) turns the touch map
+// back on.
 void ApplyInstalledVersionRules(Settings& settings);
 
 // The command line holds "/RESTART" (case ignored) among its arguments.

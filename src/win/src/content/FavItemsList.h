@@ -1,0 +1,198 @@
+// The chooser tree: a flat list of items that point to their parent, the
+// first item being the top of the tree. The same model holds the user's
+// favourites (kept in the favourites file), the content drive's own tree and
+// the web catalogue. Folder items with a file rule are tied to a disk
+// folder: their files are not stored but found again by walking the disk.
+//
+//   FavItemsList.cpp   items, adding, removing and finding
+//   FavItemsXml.cpp    the chooser file format
+//   FavItemsScan.cpp   the default tree, disk folders, drive folders and
+//                      the car collections of the tree
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CString.h"
+
+class CarMgrEx;
+class QXElement;
+
+// Item kinds; the kind is also the element tag in a chooser file.
+enum FavKind : int {
+    FAV_FOLDER = 1,
+    FAV_DOC = 2,
+    FAV_URL = 3,
+    FAV_LAYOUT = 4,
+    FAV_SOUND = 5,
+    FAV_CARCOLL = 6,
+    FAV_CARTYPE = 7,
+    FAV_ROOT = 8,
+    FAV_SCENERY = 9,
+    FAV_FILE = 11,
+    FAV_DECAL = 12,
+};
+
+// Item flag bits.
+enum : uint32_t {
+    FAVF_MARK = 0x1,          // transient, never stored
+    FAVF_DISK = 0x4,          // the folder's rule names the files of its disk folder
+    FAVF_SKIPPED_LOCAL = 0x100, // transient during a drive walk
+    FAVF_RESCAN = 0x200,
+    FAVF_ALL_LOCAL = 0x400,   // drive folder whose files all have local copies
+    FAVF_NSCALE = 0x2000,
+};
+
+class FavItem {
+public:
+    FavItem(const CString& itemName, const CString& itemPath, int itemKind, FavItem* itemParent);
+
+    bool IsFolder() const { return kind == FAV_FOLDER; }
+    // Flag 4 here or on a chain of parent folders.
+    bool HasDiskFlag() const;
+    // Tied to a disk folder and with a rule of its own.
+    bool IsDiskFolder() const;
+    // The recent-layouts folder (rule "special(MRU)").
+    bool IsSpecialFolder() const;
+    // The ancestor just below the top item; null for the top item.
+    const FavItem* GetTopFolder() const;
+    bool IsLayoutFolder() const;
+    // The tree image from kind and origin.
+    void UpdateIcon();
+
+    // Seconds since 1970; the value made at construction counts as unset.
+    bool IsTimeUnset() const;
+    CString GetTimeText() const;
+    void SetTimeText(const CString& text);
+
+    // The element of this item alone (tag, relative text, attributes).
+    void ToXml(QXElement& element) const;
+    void FromXml(const QXElement& element);
+    // The path as written below the parent: the parent's path cut off.
+    CString GetRelativePath() const;
+
+    CString name;
+    CString path; // held with '/'; a web path begins "http"
+    int kind = FAV_DOC;
+    CString comments;
+    int image = -1;
+    FavItem* parent = nullptr; // not owned
+    int64_t time = 0;
+    CString note;
+    CString author;
+    CString rule;
+    CString lsize;
+    CString lnum;
+    uint32_t flags = 0;
+    CString links;
+    CString webPath;
+    int cartypeIndex = -1;
+    int webState = -1;
+    int scale = -1;
+};
+
+class FavItemsList {
+public:
+    FavItemsList() = default;
+    FavItemsList(const FavItemsList&) = delete;
+    FavItemsList& operator=(const FavItemsList&) = delete;
+
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    FavItem* GetAt(int index) const { return m_items[static_cast<size_t>(index)].get(); }
+    // The top item; null for an empty list.
+    FavItem* GetRoot() const { return m_items.empty() ? nullptr : m_items.front().get(); }
+    bool IsChanged() const { return m_changed; }
+
+    // --- adding and removing
+    FavItem* Append(std::unique_ptr<FavItem> item);
+    FavItem* AddFolder(const CString& name, const CString& path, FavItem* parent);
+    // A folder with a rule (flag 4 when the rule is not empty).
+    FavItem* AddMaskedFolder(const CString& name, const CString& path, FavItem* parent,
+                             const CString& rule);
+    FavItem* GetOrAddFolder(const CString& name, const CString& path, FavItem* parent);
+    // Deletes the item only; its children must have gone first.
+    void RemoveItem(FavItem* item);
+    void RemoveDescendants(FavItem* item);
+    // The named folder at or below the parent, with all below it.
+    void RemoveChildFolder(const CString& name, FavItem* parent);
+    // Takes the item out of the list without deleting it; null when absent.
+    std::unique_ptr<FavItem> Release(FavItem* item);
+    void Clear();
+
+    // --- finding
+    int IndexOf(const FavItem* item) const;
+    // A child of the parent by name (ignoring case); null for an empty name.
+    FavItem* FindChild(const CString& name, const FavItem* parent) const;
+    // The first folder named like the path's last component, anywhere.
+    FavItem* FindFolder(const CString& path) const;
+    // The first non-folder item below, depth first in list order.
+    FavItem* FindFirstFile(const FavItem* item) const;
+    bool FolderHasItems(const CString& path) const { return FindFirstFile(FindFolder(path)); }
+    bool HasNoChildren(const FavItem* item) const;
+    std::vector<FavItem*> GetChildren(const FavItem* parent) const;
+    // The named item at or below the parent, preferring one that sits in a
+    // disk folder other than the recent-layouts folder.
+    FavItem* FindNamedItemUnder(const CString& name, const FavItem* parent, bool onlyFolders) const;
+    // By path (either separator, ignoring case), with the same preference.
+    FavItem* FindItemByPath(const CString& path) const;
+    // "Layouts", then "Layouts_VD" below it; its path goes to path.
+    bool GetLayoutsFolder(CString* path = nullptr) const;
+    // The file rule of a content category named in the text; empty when none.
+    static CString GetCategoryRule(const CString& text);
+
+    // --- files (FavItemsXml.cpp)
+    // Appends the tree of the file (an unreadable file adds nothing).
+    void LoadFromFile(const CString& path);
+    // Appends the tree of the text, below the parent when given (the
+    // element's own item is then not read); a text that does not parse
+    // adds nothing.
+    void LoadFromXmlText(const CString& text, FavItem* parent = nullptr);
+    // Writes the whole tree with its declaration; with onlyIfChanged and
+    // nothing changed, nothing is written. False when writing failed.
+    bool SaveToFile(const CString& path, bool onlyIfChanged = false);
+    // The element of the item and of what is written below it.
+    void ItemToXml(QXElement& element, const FavItem* item) const;
+
+    // --- default tree and disk folders (FavItemsScan.cpp)
+    // Clears the list and builds the standard categories over the data folder.
+    void BuildDefaultTree();
+    // The folders of the content drive added (drivePresent) or taken away.
+    void AddDefaultFolders(bool drivePresent, const CString& driveRoot, bool addDriveLayouts);
+    // Walks every empty disk folder below the item (null: the top item);
+    // true when one was walked.
+    bool RescanFolders(FavItem* item = nullptr);
+    // The rows and subfolders of a disk folder added below the parent.
+    void AddFolderTree(const CString& folder, CString rule, FavItem* parent, bool addFiles,
+                       bool recurse, bool skipLocalCopies);
+    // An item for the file below the folder; null for an unknown kind or an
+    // empty collection file.
+    FavItem* AddFileItem(const CString& path, FavItem* folder);
+    // Registers the car collections below the folder (null: the Cartypes
+    // tree, the manager emptied first).
+    void LoadCarCollections(CarMgrEx& mgr, const FavItem* folder = nullptr);
+    void LoadAllCarCollections(CarMgrEx& mgr) { LoadCarCollections(mgr, nullptr); }
+
+    // --- the web catalogue (WebCatalogue.cpp)
+    // With onlyIfEmpty and items present: false, nothing done. Otherwise the
+    // web catalogue is fetched and built into the list.
+    bool LoadWebList(bool onlyIfEmpty);
+    bool BuildWebList(const CString& text, bool onlyIfEmpty);
+
+private:
+    void BuildFromXml(const QXElement& element, FavItem* parent);
+    std::vector<FavItem*> Descendants(const FavItem* item) const;
+    FavItem* Prefer(const std::vector<FavItem*>& matches) const;
+
+    std::vector<std::unique_ptr<FavItem>> m_items;
+    bool m_changed = false;
+};
+
+// The recent layouts the "Recent" folder lists; the application sets the
+// source (none: an empty list).
+using RecentFileLister = std::vector<CString> (*)();
+void SetRecentFileLister(RecentFileLister lister);
+
+// The favourites file "choosers6.xml"; it is the user's, so it lives in the
+// configuration folder rather than in a data folder that may be shipped.
+CString GetChoosersFilePath();
