@@ -280,6 +280,13 @@ TEST_F(FrameBars, FullScreenShowsTheOptionBarsAtTheirStoredPlaces)
     EXPECT_FALSE(frame->IsPaneShown(&Bar(ID_TB_TRAIN)));
     EXPECT_FALSE(frame->IsPaneShown(frame->GetFullScreenBar()));
 
+    // Closing in full screen stores the arrangement from outside it.
+    frame->OnFullScreen();
+    ASSERT_TRUE(frame->IsFullScreen());
+    frame->PrepareClose();
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_TRUE(frame->IsPaneShown(&Bar(ID_TB_MAIN)));
+
     // A docked placement docks at the top.
     s[SettingNo::FullScreenCBarRect].value = "8192,0,0,1200,40";
     frame->RestoreBarPlacement(controlBar, SettingNo::FullScreenCBarRect);
@@ -354,6 +361,18 @@ TEST_F(FrameBars, QuickAccessMenuRebuildsTheCaptionStrip)
     frame->GetQatList().Add(1728, "Zoom In", true, 32780);
     frame->RebuildCaptionBar(true);
     EXPECT_EQ(CaptionCommands().size(), 4u);
+
+    // A button's click sends its command as its menu item would.
+    int refreshed = 0;
+    auto onRefresh = [&refreshed](wxCommandEvent&) { ++refreshed; };
+    frame->Bind(wxEVT_MENU, onRefresh, ID_REFRESH);
+    const auto& buttons = frame->GetCaptionBar()->GetQatButtons();
+    ASSERT_EQ(buttons.back().command, ID_REFRESH);
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetPosition(buttons.back().rect.GetPosition() + wxPoint(3, 3));
+    frame->GetCaptionBar()->ProcessWindowEvent(press);
+    frame->Unbind(wxEVT_MENU, onRefresh, ID_REFRESH);
+    EXPECT_EQ(refreshed, 1);
 
     // One tab per open layout; a right click left of the tabs is the menu's.
     ASSERT_NE(OpenSample(), nullptr);

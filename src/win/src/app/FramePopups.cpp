@@ -14,10 +14,12 @@
 #include "track/Layout.h"
 #include "trains/LoadManager.h"
 #include "view/ViewPopups.h"
+#include "view/tools/ToolBox.h"
 
 namespace {
 
-// A drop-down's menu: the buttons of the tool bar it opens.
+// A drop-down's menu: the buttons of the tool bar it opens. The display
+// switches and the mouse tools carry check marks.
 std::unique_ptr<wxMenu> MenuFromToolBar(int toolBarId)
 {
     const ToolBarDef* def = FindToolBarDef(toolBarId);
@@ -25,11 +27,13 @@ std::unique_ptr<wxMenu> MenuFromToolBar(int toolBarId)
         return nullptr;
     auto menu = std::make_unique<wxMenu>();
     for (const ToolButtonDef& b : def->buttons) {
+        const wxString label = *b.label ? wxString::FromUTF8(b.label) : wxString("Add Car");
         if (b.command == 0)
             menu->AppendSeparator();
+        else if (toolBarId == ID_TB_VIEW || ToolKindForCommand(b.command))
+            menu->AppendCheckItem(UiIdForCommand(b.command), label);
         else
-            menu->Append(UiIdForCommand(b.command),
-                         *b.label ? wxString::FromUTF8(b.label) : wxString("Add Car"));
+            menu->Append(UiIdForCommand(b.command), label);
     }
     return menu;
 }

@@ -473,6 +473,9 @@ void CMainFrame::OnClose(wxCloseEvent& event)
 
 void CMainFrame::PrepareClose()
 {
+    // The arrangement is stored as it is outside full screen.
+    if (IsFullScreen())
+        OnFullScreen();
     // An edited script in Script Central is offered for saving first.
     if (CKZMApp* app = GetKZMApp())
         if (auto* sheet = dynamic_cast<CPropertySheet*>(app->ShowScriptCentral());

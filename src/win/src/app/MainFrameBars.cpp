@@ -8,6 +8,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include "app/CaptionBar.h"
 #include "app/CommandImages.h"
 #include "app/FrameIds.h"
 #include "app/FramePopups.h"
@@ -122,14 +123,16 @@ void CMainFrame::OnFullScreen()
         style &= ~wxFULLSCREEN_NOMENUBAR;
     ShowFullScreen(true, style);
     if (!m_fullScreenBar) {
+        // The image alone, so that the button fits the small stored place.
         m_fullScreenBar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                           wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_TEXT);
+                                           wxAUI_TB_DEFAULT_STYLE);
         m_fullScreenBar->SetName("Full Screen");
         const wxSize size = ScaledToolImageSize();
         m_fullScreenBar->SetToolBitmapSize(size);
         m_fullScreenBar->AddTool(UiIdForCommand(ID_FULL_SCREEN), "Close Full Screen",
                                  ToolbarImage("full-screen", size), "Close Full Screen");
         m_fullScreenBar->Realize();
+        SetToolBarBaseColour(*m_fullScreenBar, ToWxColour(m_look.palette.bar));
         m_aui.AddPane(m_fullScreenBar, wxAuiPaneInfo()
                                            .Name("FullScreen")
                                            .Caption("Full Screen")
