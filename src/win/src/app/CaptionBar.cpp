@@ -24,7 +24,7 @@ CCustomCaptionBar::CCustomCaptionBar(CMainFrame& frame, wxWindow* parent)
     SetMinSize(wxSize(-1, kHeight));
     Bind(wxEVT_PAINT, &CCustomCaptionBar::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CCustomCaptionBar::OnLeftDown, this);
-    Bind(wxEVT_RIGHT_DOWN, &CCustomCaptionBar::OnRightDown, this);
+    Bind(wxEVT_RIGHT_UP, &CCustomCaptionBar::OnRightUp, this);
     Bind(wxEVT_MOTION, &CCustomCaptionBar::OnMotion, this);
     Bind(wxEVT_IDLE, &CCustomCaptionBar::OnIdle, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -175,10 +175,11 @@ void CCustomCaptionBar::OnLeftDown(wxMouseEvent& event)
     event.Skip();
 }
 
-void CCustomCaptionBar::OnRightDown(wxMouseEvent& event)
+void CCustomCaptionBar::OnRightUp(wxMouseEvent& event)
 {
     event.Skip();
-    // After this handler: choosing an item builds this strip anew.
+    // On the release, so that the release does not close the menu again;
+    // and after this handler: choosing an item builds this strip anew.
     if (IsQatMenuClick(event.GetPosition())) {
         CMainFrame* frame = &m_frame;
         frame->CallAfter([frame] { frame->ShowQatMenu(); });

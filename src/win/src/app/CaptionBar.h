@@ -59,7 +59,7 @@ private:
     void LayOut();
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
-    void OnRightDown(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnIdle(wxIdleEvent& event);
 

@@ -65,6 +65,22 @@ std::unique_ptr<wxMenu> MakeQatPopup()
     return menu;
 }
 
+// A fresh menu with the items of another. A submenu cannot be taken out of
+// its item: the toolkit's widget goes with the item.
+std::unique_ptr<wxMenu> CopyMenu(const wxMenu& from)
+{
+    auto menu = std::make_unique<wxMenu>();
+    for (const wxMenuItem* item : from.GetMenuItems()) {
+        if (item->IsSeparator())
+            menu->AppendSeparator();
+        else if (const wxMenu* sub = item->GetSubMenu())
+            menu->AppendSubMenu(CopyMenu(*sub).release(), item->GetItemLabel());
+        else
+            menu->Append(item->GetId(), item->GetItemLabel(), item->GetHelp(), item->GetKind());
+    }
+    return menu;
+}
+
 // The "Add Car" submenu of the Train menu.
 std::unique_ptr<wxMenu> MakeAddCarPopup()
 {
@@ -75,13 +91,8 @@ std::unique_ptr<wxMenu> MakeAddCarPopup()
     const int at = FindMenuItemByText(train.get(), "Add Car", false);
     if (at < 0)
         return nullptr;
-    wxMenuItem* item = train->FindItemByPosition(static_cast<size_t>(at));
-    wxMenu* sub = item->GetSubMenu();
-    if (!sub)
-        return nullptr;
-    // Taken out of its item so that the item does not delete it.
-    item->SetSubMenu(nullptr);
-    return std::unique_ptr<wxMenu>(sub);
+    const wxMenu* sub = train->FindItemByPosition(static_cast<size_t>(at))->GetSubMenu();
+    return sub ? CopyMenu(*sub) : nullptr;
 }
 
 } // namespace

@@ -164,6 +164,14 @@ void CVLToolBar::BindMenuButtons()
         }
         ShowButtonMenu(e.GetToolId());
     });
+    // A plain drop-down button is always there to open its menu.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        const auto it = m_menuButtons.find(e.GetId());
+        if (it == m_menuButtons.end() || it->second.subToolbar)
+            e.Skip();
+        else
+            e.Enable(true);
+    });
     // A plain drop-down button sends nothing when released.
     Bind(wxEVT_TOOL, [this](wxCommandEvent& e) {
         const auto it = m_menuButtons.find(e.GetId());
