@@ -88,7 +88,11 @@ TEST_F(MainFrameTest, CarriesItsMenusToolBarsAndPanes)
         EXPECT_EQ(CommandForUiId(bar->GetId()), e.id);
         EXPECT_EQ(bar->GetLabel(), e.title);
         EXPECT_EQ(bar->IsSubToolBar(), e.sub);
-        EXPECT_EQ(bar->GetToolCount(), FindToolBarDef(e.id)->buttons.size());
+        // Buttons a reset hides stay out of sight.
+        size_t hidden = 0;
+        for (const ToolButtonDef& b : FindToolBarDef(e.id)->buttons)
+            hidden += b.command != 0 && bar->IsToolHidden(UiIdForCommand(b.command));
+        EXPECT_EQ(bar->GetToolCount() + hidden, FindToolBarDef(e.id)->buttons.size());
         wxAuiToolBarItem* first = bar->FindToolByIndex(0);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(CommandForUiId(first->GetId()), e.firstCommand);
@@ -318,12 +322,14 @@ TEST_F(MainFrameTest, SimulatedClicksReachTheirHandlers)
     frame.Raise();
     Pump();
 
-    // A tool-bar button: Refresh, given a handler for the test.
+    // A tool-bar button: Auto-Follow, given a handler for the test (the
+    // Refresh button is hidden on Main Tools).
+    constexpr int kClicked = 140;
     int refreshed = 0;
     auto onRefresh = [&refreshed](wxCommandEvent&) { ++refreshed; };
     auto enable = [](wxUpdateUIEvent& e) { e.Enable(true); };
-    frame.Bind(wxEVT_MENU, onRefresh, ID_REFRESH);
-    frame.Bind(wxEVT_UPDATE_UI, enable, ID_REFRESH);
+    frame.Bind(wxEVT_MENU, onRefresh, kClicked);
+    frame.Bind(wxEVT_UPDATE_UI, enable, kClicked);
     // Unbound on every way out: the handlers refer to this test's locals.
     struct Unbinder {
         CMainFrame& frame;
@@ -331,17 +337,17 @@ TEST_F(MainFrameTest, SimulatedClicksReachTheirHandlers)
         decltype(enable)& updateHandler;
         ~Unbinder()
         {
-            frame.Unbind(wxEVT_MENU, menuHandler, ID_REFRESH);
-            frame.Unbind(wxEVT_UPDATE_UI, updateHandler, ID_REFRESH);
+            frame.Unbind(wxEVT_MENU, menuHandler, kClicked);
+            frame.Unbind(wxEVT_UPDATE_UI, updateHandler, kClicked);
         }
     };
     std::optional<Unbinder> unbind{std::in_place, frame, onRefresh, enable};
     CVLToolBar* main = frame.GetToolBarById(ID_TB_MAIN);
     ASSERT_TRUE(uitest::PumpUntil([&] {
         main->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        return main->GetToolEnabled(ID_REFRESH);
+        return main->GetToolEnabled(kClicked);
     }));
-    const wxRect tool = main->GetToolRect(ID_REFRESH);
+    const wxRect tool = main->GetToolRect(kClicked);
     ASSERT_FALSE(tool.IsEmpty());
     ClickAt(main->ClientToScreen(tool.GetPosition() + wxPoint(tool.width / 2, tool.height / 2)));
     EXPECT_TRUE(uitest::SettleUntil([&] { return refreshed == 1; }, 3000));

@@ -225,6 +225,11 @@ TEST_F(ViewContextMenuTest, TheClickAdjustsTheMenusItems)
         EXPECT_FALSE(picker.Enabled(33005));
         EXPECT_TRUE(picker.Has(33003));
     }
+    // A layout without operations data offers no waybill for a car.
+    ASSERT_FALSE(view->GetLayout()->HasAdvOps());
+    commandsOf(0, -1);
+    EXPECT_TRUE(picker.Has(33604));
+    EXPECT_FALSE(picker.Has(33637));
 }
 
 TEST_F(ViewContextMenuTest, ScenerySelectsTheObjectAndOffersItsOwnItems)

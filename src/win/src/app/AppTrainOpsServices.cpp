@@ -1,6 +1,7 @@
 #include "app/AppTrainOpsServices.h"
 
 #include "app/KZMApp.h"
+#include "app/MainFrame.h"
 #include "app/SoundMgr.h"
 
 void CAppTrainOpsServices::PlayTrainSound(int hornType, const CString& hornPath)
@@ -24,6 +25,13 @@ void CAppTrainOpsServices::RewindAll()
 {
     if (CKZMApp* app = GetKZMApp())
         app->OnRewindAll();
+}
+
+void CAppTrainOpsServices::UpdateRecordButton()
+{
+    CKZMApp* app = GetKZMApp();
+    if (CMainFrame* frame = app ? app->MainFrame() : nullptr)
+        frame->UpdateRecordButton();
 }
 
 CAppTrainOpsServices& AppTrainOpsServices()

@@ -13,6 +13,7 @@ public:
     void StopAll() override;
     void StartAll() override;
     void RewindAll() override;
+    void UpdateRecordButton() override;
 };
 
 // The one object the application registers.

@@ -119,9 +119,12 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     ReDockToolBar(true);
     PlaceSubToolBars();
     LoadWorkspace();
+    ApplyVisualStyle(ReadFrameStyleSettings());
+    RebuildCaptionBar(true);
     m_aui.Update();
     SetDropTarget(new CFrameDropTarget(*this));
     BindFrameCommands();
+    BindBarCommands();
 }
 
 CMainFrame::~CMainFrame()
@@ -188,9 +191,8 @@ void CMainFrame::CreateToolBars()
         default: continue;
         }
         CreateFrameToolBar(*this, kToolBarStyle, def.id, *bar, def);
-        // The painter's button shows the style it paints with.
-        if (def.id == ID_TB_SCENERY && bar->GetHandle())
-            CColorSwatchButton::Attach(*bar, UiIdForCommand(ID_SCN_PAINTER));
+        // A bar made from its resource gets its drop-down and swatch buttons.
+        OnResetToolBar(def.resource);
         wxAuiPaneInfo info;
         info.Name(PaneName(def.title)).Caption(wxString::FromUTF8(def.title)).ToolbarPane();
         if (def.sub)
@@ -473,6 +475,9 @@ void CMainFrame::OnClose(wxCloseEvent& event)
 
 void CMainFrame::PrepareClose()
 {
+    // The arrangement is stored as it is outside full screen.
+    if (IsFullScreen())
+        OnFullScreen();
     // An edited script in Script Central is offered for saving first.
     if (CKZMApp* app = GetKZMApp())
         if (auto* sheet = dynamic_cast<CPropertySheet*>(app->ShowScriptCentral());

@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include "CString.h"
+#include "app/FrameStyles.h"
 #include "app/QatList.h"
 
 class wxDocManager;
@@ -24,6 +25,8 @@ class CVLSubToolBar;
 class JxnBar;
 class DriveCopyWorker;
 struct DriveCopyJob;
+class CCustomCaptionBar;
+class wxAuiToolBar;
 
 class CMainFrame : public wxDocMDIParentFrame {
 public:
@@ -143,6 +146,57 @@ public:
     bool StartDriveCopyThread(const DriveCopyJob& job);
     // The worker of the running or last copy; null before the first.
     DriveCopyWorker* GetDriveCopyWorker() const { return m_driveCopy.get(); }
+    // --- full screen and the bars' stored places (MainFrameBars.cpp)
+    // Command 223: enters full screen with the options of FullScreenOpts,
+    // or stores the shown bars' places and leaves it.
+    void OnFullScreen();
+    // Commands 33688..33693: flips the option and, in full screen, applies it.
+    void OnFullScreenOption(int command);
+    void SaveFullScreenBars();
+    void RestoreFullScreenBars();
+    // The bar's place as a setting text (alignment, then the rectangle).
+    void SaveBarPlacement(wxWindow* bar, int setting);
+    void RestoreBarPlacement(wxWindow* bar, int setting);
+    // Command 59393: shows or hides the status bar.
+    void ToggleStatusBar();
+    // The small bar with the close box that full screen shows; null until
+    // full screen was first entered.
+    wxAuiToolBar* GetFullScreenBar() const { return m_fullScreenBar; }
+    // The train control bar and the Train Tools bar.
+    wxWindow* GetControlBar() const { return m_controlBar; }
+
+    // --- tool-bar resets and the record button (MainFrameBars.cpp)
+    // What a reset of the tool bar of that resource does: drop-down,
+    // sub-toolbar and swatch buttons, hidden buttons. Answers 0.
+    int OnResetToolBar(int resource);
+    // The Script Tools bar's record button follows the recorder and the
+    // current train's script.
+    void UpdateRecordButton();
+
+    // --- popups with a "Load" submenu (MainFrameBars.cpp)
+    // The "Popups" menu at the index shown at the point (the cursor when
+    // null), its "Load" submenu dropped or filled; the command goes to the
+    // frame.
+    void ShowPopup(int index, const wxPoint* point, bool dropLoad);
+    void ShowPopupAt(int index, const wxPoint& point) { ShowPopup(index, &point, false); }
+
+    // --- quick access (MainFrameQat.cpp)
+    // Commands 1720..1920.
+    void OnQatCommand(int id);
+    // The quick-access items, then "More" with every command of the
+    // quick-access popup renumbered from the next free id.
+    void ShowQatMenu();
+    // The menu ShowQatMenu shows (the More candidates filled anew).
+    std::unique_ptr<wxMenu> MakeQatMenu();
+
+    // --- caption strip and looks (MainFrameLook.cpp)
+    void ApplyVisualStyle(const FrameStyleInfo& info);
+    const FrameLook& GetFrameLook() const { return m_look; }
+    // Makes the caption strip anew (full) or refreshes its tabs and layout.
+    void RebuildCaptionBar(bool full);
+    CCustomCaptionBar* GetCaptionBar() const { return m_captionBar; }
+    void AddQatCaptionButtons(CCustomCaptionBar& bar, const QatList& list);
+    void ShowAllMDIChildren();
 
 protected:
     // Gives the events of menu items and buttons their command ids back.
@@ -204,6 +258,14 @@ private:
     wxWindow* m_controlBar = nullptr;
     QatList m_qatList;
     QatList m_moreCommands;
+    // Bars, full screen, quick access and the look (MainFrameBars.cpp,
+    // MainFrameQat.cpp, MainFrameLook.cpp).
+    void BindBarCommands();
+    void ApplyLookToBars();
+    wxAuiToolBar* m_fullScreenBar = nullptr;
+    wxString m_perspectiveBeforeFullScreen;
+    CCustomCaptionBar* m_captionBar = nullptr;
+    FrameLook m_look;
     int m_customizeHelpCount = 0;
     wxRect m_lastFrameRect; // empty until the frame is first placed
 

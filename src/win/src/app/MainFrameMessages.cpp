@@ -125,7 +125,7 @@ void CMainFrame::BindFrameCommands()
             ops->ProcessWindowEvent(changed);
         }
     });
-    on(ID_RECORDER_CHANGED, [](wxCommandEvent&) { GetAppWindowServices().UpdateRecordButton(); });
+    on(ID_RECORDER_CHANGED, [this](wxCommandEvent&) { UpdateRecordButton(); });
     on(ID_REFRESH_ALL, [this](wxCommandEvent&) { OnRefreshAll(); });
     on(ID_REDRAW_FRAME, [this](wxCommandEvent&) {
         Refresh(true);
@@ -155,6 +155,10 @@ void CMainFrame::BindFrameCommands()
         Bind(
             wxEVT_MENU,
             [this](wxCommandEvent& e) {
+                // A sub-toolbar button has asked for its bar already.
+                if (auto* bar = dynamic_cast<CVLToolBar*>(e.GetEventObject());
+                    bar && bar->IsSubToolbarButton(UiIdForCommand(e.GetId())))
+                    return;
                 SendFrameMessage(FrameMessage::ShowToolGroup, 0, ToolGroupText(e.GetId()));
             },
             id);

@@ -30,9 +30,42 @@ CString QuotedLabel(const CString& label)
 
 } // namespace
 
+CString CleanMenuText(const CString& text)
+{
+    CString t = text;
+    t.Remove('&');
+    if (const int tab = t.Find('\t'); tab > 0)
+        t = t.Left(tab);
+    if (t.Left(2) == "^ ")
+        t = t.Mid(2);
+    if (t.Right(2) == "^ " || t.Right(2) == " ^")
+        t = t.Left(t.GetLength() - 2);
+    t.Replace("...", "");
+    t.Trim();
+    return t;
+}
+
 void QatList::Add(int id, const CString& label, bool shown, int command)
 {
-    m_items.push_back(QATItem{id, command, label, shown});
+    m_items.push_back(QATItem{id, command, CleanMenuText(label), shown});
+}
+
+void QatList::RemoveAt(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    m_items.erase(m_items.begin() + index);
+    if (m_items.empty())
+        return;
+    const int first = m_items.front().id;
+    for (size_t i = 0; i < m_items.size(); ++i)
+        m_items[i].id = first + static_cast<int>(i);
+}
+
+bool QatList::ContainsCommand(int command) const
+{
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [command](const QATItem& item) { return item.command == command; });
 }
 
 void QatList::SetDefaults()
@@ -89,4 +122,29 @@ void QatList::SaveToSettings() const
     SettingEntry& entry = GetSettings()[SettingNo::QatListDefs];
     entry.value = ToText();
     entry.Save();
+}
+
+QatCommandResult ApplyQatCommand(QatList& list, const QatList& more, int id)
+{
+    const int index = id - ID_QAT_FIRST;
+    const int count = list.GetCount();
+    if (index < 0)
+        return QatCommandResult::None;
+    if (index >= count) {
+        const int candidate = index - count;
+        if (candidate >= more.GetCount())
+            return QatCommandResult::None;
+        const QATItem& item = more.Items()[static_cast<size_t>(candidate)];
+        if (list.ContainsCommand(item.command))
+            return QatCommandResult::None;
+        list.Add(ID_QAT_FIRST + count, item.label, true, item.command);
+        return QatCommandResult::Added;
+    }
+    if (index < QatList::kBuiltInCount) {
+        QATItem& item = list.Items()[static_cast<size_t>(index)];
+        item.shown = !item.shown;
+        return QatCommandResult::Toggled;
+    }
+    list.RemoveAt(index);
+    return QatCommandResult::Removed;
 }

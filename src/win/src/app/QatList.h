@@ -13,6 +13,11 @@ struct QATItem {
     bool shown = false;
 };
 
+// A menu item's text as a list label: "&" removed, the accelerator after a
+// tab cut, "^ " marks and "..." removed, blanks trimmed ("&Open...\tCtrl+O"
+// becomes "Open").
+CString CleanMenuText(const CString& text);
+
 class QatList {
 public:
     // The built-in items' shown flags, in index order.
@@ -21,6 +26,7 @@ public:
 
     virtual ~QatList() = default;
 
+    // Appends an item; its label is cleaned with CleanMenuText.
     void Add(int id, const CString& label, bool shown, int command);
     void Clear() { m_items.clear(); }
     // Empties the list and appends the eight built-in items.
@@ -36,6 +42,11 @@ public:
     void LoadFromSettings();
     void SaveToSettings() const;
 
+    // Takes the item out; those after it move up and every id becomes the
+    // first item's id plus its index again. Nothing for an index outside.
+    void RemoveAt(int index);
+    bool ContainsCommand(int command) const;
+
     int GetCount() const { return static_cast<int>(m_items.size()); }
     const std::vector<QATItem>& Items() const { return m_items; }
     std::vector<QATItem>& Items() { return m_items; }
@@ -43,3 +54,12 @@ public:
 private:
     std::vector<QATItem> m_items;
 };
+
+// What a quick-access command did to the list.
+enum class QatCommandResult { None, Added, Toggled, Removed };
+
+// A quick-access command (id 1720 and up) applied to the list: ids past the
+// list name a More candidate, which is appended shown unless its command is
+// already in the list; a built-in item's shown flag flips; an added item is
+// removed. Every result but None asks for the caption to be rebuilt.
+QatCommandResult ApplyQatCommand(QatList& list, const QatList& more, int id);

@@ -1,18 +1,24 @@
 #include "app/VLToolBar.h"
 
 #include <cmath>
+#include <memory>
 
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
 
 #include "app/FrameIds.h"
+#include "app/FramePopups.h"
+#include "app/KZMAppServices.h"
 #include "app/MainFrame.h"
 #include "app/ToolBarDefs.h"
 #include "app/ToolbarImages.h"
 #include "foundation/Settings.h"
 #include "foundation/TextForms.h"
 #include "foundation/Tokenizer.h"
+#include "kit/ToolbarButtons.h"
 #include "view/tools/ToolBox.h"
 
 namespace {
@@ -115,4 +121,98 @@ void HidePaneIfCreated(wxAuiManager& manager, wxWindow* pane)
     wxAuiPaneInfo& info = manager.GetPane(pane);
     if (info.IsOk())
         info.Hide();
+}
+
+// --- drop-down buttons
+
+bool CVLToolBar::MakeMenuButton(int toolId, const CString& label, int menuPosition, bool subToolbar)
+{
+    if (!FindTool(toolId))
+        return false;
+    SetToolLabel(toolId, wxString::FromUTF8(label.c_str()));
+    SetToolDropDown(toolId, true);
+    m_menuButtons[toolId] = MenuButton{menuPosition, subToolbar};
+    BindMenuButtons();
+    if (subToolbar)
+        CSubToolbarButton::Attach(*this, toolId);
+    return true;
+}
+
+bool CVLToolBar::IsSubToolbarButton(int toolId) const
+{
+    const auto it = m_menuButtons.find(toolId);
+    return it != m_menuButtons.end() && it->second.subToolbar;
+}
+
+int CVLToolBar::GetMenuButtonPosition(int toolId) const
+{
+    const auto it = m_menuButtons.find(toolId);
+    return it == m_menuButtons.end() ? -1 : it->second.position;
+}
+
+void CVLToolBar::BindMenuButtons()
+{
+    if (m_menuButtonsBound)
+        return;
+    m_menuButtonsBound = true;
+    // Every press of a tool comes here first; only drop-down buttons act.
+    Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, [this](wxAuiToolBarEvent& e) {
+        const auto it = m_menuButtons.find(e.GetToolId());
+        if (it == m_menuButtons.end() || (it->second.subToolbar && !e.IsDropDownClicked())) {
+            e.Skip();
+            return;
+        }
+        ShowButtonMenu(e.GetToolId());
+    });
+    // A plain drop-down button is always there to open its menu.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        const auto it = m_menuButtons.find(e.GetId());
+        if (it == m_menuButtons.end() || it->second.subToolbar)
+            e.Skip();
+        else
+            e.Enable(true);
+    });
+    // A plain drop-down button sends nothing when released.
+    Bind(wxEVT_TOOL, [this](wxCommandEvent& e) {
+        const auto it = m_menuButtons.find(e.GetId());
+        if (it == m_menuButtons.end() || it->second.subToolbar)
+            e.Skip();
+    });
+}
+
+bool CVLToolBar::ShowButtonMenu(int toolId)
+{
+    const int position = GetMenuButtonPosition(toolId);
+    if (position < 0)
+        return false;
+    std::unique_ptr<wxMenu> menu = LoadPopupMenu(position);
+    auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+    if (!menu || !frame)
+        return true;
+    CMainFrame::FilterPopupMenu(*menu);
+    const wxRect tool = GetToolRect(toolId);
+    const wxPoint at = IsShownOnScreen() ? ClientToScreen(tool.GetBottomLeft()) : wxGetMousePosition();
+    TrackPopupAndSend(*menu, at.x, at.y, frame);
+    return true;
+}
+
+// --- hidden buttons
+
+bool CVLToolBar::HideTool(int toolId)
+{
+    const int index = GetToolIndex(toolId);
+    wxAuiToolBarItem* item = FindTool(toolId);
+    if (index == wxNOT_FOUND || !item)
+        return false;
+    m_hidden.push_back(HiddenTool{index, *item});
+    DeleteTool(toolId);
+    return true;
+}
+
+bool CVLToolBar::IsToolHidden(int toolId) const
+{
+    for (const HiddenTool& h : m_hidden)
+        if (h.item.GetId() == toolId)
+            return true;
+    return false;
 }

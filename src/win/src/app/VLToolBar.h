@@ -4,6 +4,9 @@
 // image scale that setting TbarSize picks.
 #pragma once
 
+#include <map>
+#include <vector>
+
 #include <wx/aui/auibar.h>
 
 #include "CString.h"
@@ -16,6 +19,38 @@ class CVLToolBar : public wxAuiToolBar {
 public:
     CVLToolBar() = default;
     virtual bool IsSubToolBar() const { return false; }
+
+    // --- drop-down buttons (tool ids are those the bar's tools carry)
+    // The tool gets a drop-down showing the "Popups" menu at that position.
+    // A sub-toolbar button keeps its click, which opens the sub tool bar its
+    // label names; a plain one has no command of its own: any click shows
+    // the menu. False when the bar has no such tool.
+    bool MakeMenuButton(int toolId, const CString& label, int menuPosition, bool subToolbar);
+    bool IsMenuButton(int toolId) const { return m_menuButtons.count(toolId) != 0; }
+    bool IsSubToolbarButton(int toolId) const;
+    // The menu position of a drop-down button; -1 for any other tool.
+    int GetMenuButtonPosition(int toolId) const;
+    // Shows the button's menu below it; the chosen command goes to the
+    // main frame. False when the tool is not a drop-down button.
+    bool ShowButtonMenu(int toolId);
+
+    // --- hidden buttons: kept by the bar, out of sight
+    bool HideTool(int toolId);
+    bool IsToolHidden(int toolId) const;
+
+private:
+    struct MenuButton {
+        int position = -1;
+        bool subToolbar = false;
+    };
+    struct HiddenTool {
+        int index = 0;
+        wxAuiToolBarItem item;
+    };
+    void BindMenuButtons();
+    std::map<int, MenuButton> m_menuButtons;
+    std::vector<HiddenTool> m_hidden;
+    bool m_menuButtonsBound = false;
 };
 
 class CVLSubToolBar : public CVLToolBar {

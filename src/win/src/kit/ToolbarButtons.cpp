@@ -33,8 +33,22 @@ public:
                                     CRect(rect.x, rect.y, rect.GetRight() + 1, rect.GetBottom() + 1)));
     }
 
+    void SetBaseColour(const wxColour& colour) { m_baseColour = colour; }
+
     std::set<int> m_tools;
 };
+
+// The bar's art as the program's own, put in place when it is not yet.
+CSwatchToolBarArt& ProgramArt(wxAuiToolBar& bar)
+{
+    auto* art = dynamic_cast<CSwatchToolBarArt*>(bar.GetArtProvider());
+    if (!art) {
+        art = new CSwatchToolBarArt;
+        bar.SetArtProvider(art); // the bar owns it
+        bar.Realize();           // sizes come from the art
+    }
+    return *art;
+}
 
 } // namespace
 
@@ -65,13 +79,13 @@ bool CSubToolbarButton::OnClick(wxAuiToolBar& bar, int toolId, bool delay)
 
 void CColorSwatchButton::Attach(wxAuiToolBar& bar, int toolId)
 {
-    auto* art = dynamic_cast<CSwatchToolBarArt*>(bar.GetArtProvider());
-    if (!art) {
-        art = new CSwatchToolBarArt;
-        bar.SetArtProvider(art); // the bar owns it
-        bar.Realize();           // sizes come from the art
-    }
-    art->m_tools.insert(toolId);
+    ProgramArt(bar).m_tools.insert(toolId);
+    bar.Refresh();
+}
+
+void SetToolBarBaseColour(wxAuiToolBar& bar, const wxColour& colour)
+{
+    ProgramArt(bar).SetBaseColour(colour);
     bar.Refresh();
 }
 

@@ -49,6 +49,10 @@ public:
     static bool ShowsSample();
 };
 
+// The colour the bar's background is shaded from, as a look gives it; the
+// bar keeps its swatch tools.
+void SetToolBarBaseColour(wxAuiToolBar& bar, const wxColour& colour);
+
 // Draws a rectangle in the painter style over r: line width 2, and with an
 // outline when the style has neither line nor fill.
 void DrawStyleSwatch(wxDC& dc, const CRect& r);

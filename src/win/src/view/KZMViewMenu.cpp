@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 
 #include "app/FrameIds.h"
+#include "app/FramePopups.h"
 #include "doc/DocCommands.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
@@ -25,6 +26,7 @@
 #include "trains/Trains.h"
 #include "view/KZMView.h"
 #include "view/KZMViewDrop.h"
+#include "view/ViewPopups.h"
 #include "view/ViewCommandServices.h"
 #include "view/ViewServices.h"
 #include "view/tools/Tool.h"
@@ -305,6 +307,12 @@ void ApplyCommandRules(wxMenu& menu, wxEvtHandler& view)
 
 } // namespace
 
+std::unique_ptr<wxMenu> MakeViewPopupMenu(int position)
+{
+    std::vector<Entry> entries = PopupEntries(position);
+    return entries.empty() ? nullptr : BuildMenu(entries);
+}
+
 int CKZMView::ChooseContextMenu(int hitKind, int hitNumber)
 {
     const bool run = ToolIs(ToolKind::Run);
@@ -355,6 +363,7 @@ std::unique_ptr<wxMenu> CKZMView::MakeContextMenu(int position, int hitNumber)
         const Car* car = layout ? layout->GetTrains().GetSelectedCar() : nullptr;
         if (!train || !car || !car->IsLoadable())
             RemoveSubMenu(*menu, "Load");
+        PrepareCarPopup(*menu, layout);
         break;
     }
     case POPUP_LAYOUT:
