@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/ServiceSlot.h"
 #include "app/SoundMgr.h"
+#include "app/SplashScreen.h"
 #include "view/NoteWnd.h"
 
 namespace {
@@ -20,6 +21,26 @@ AppStartupServices& GetAppStartupServices()
 AppStartupServices* SetAppStartupServices(AppStartupServices* services)
 {
     return g_services.Set(services);
+}
+
+bool AppStartupServices::CreateSplash()
+{
+    return CreateSplashScreen();
+}
+
+void AppStartupServices::SetSplashStatus(const CString& text)
+{
+    SetSplashScreenStatus(text);
+}
+
+void AppStartupServices::SetSplashOpensStartDocument(bool on)
+{
+    ::SetSplashOpensStartDocument(on);
+}
+
+void AppStartupServices::DeleteSplash()
+{
+    DeleteSplashScreen();
 }
 
 void AppStartupServices::LoadChuffSounds()
