@@ -29,6 +29,9 @@ int main(int argc, char** argv)
     // is for this run only, so start-up's load of the settings keeps it.
     GetSettings()[SettingNo::DataDirectory6].value = VM_SOURCE_DIR "/data";
     GetSettings()[SettingNo::DataDirectory6].temporary = true;
+    // No splash screen over the windows the tests look at.
+    GetSettings()[SettingNo::ShowSplashScreen].value = "0";
+    GetSettings()[SettingNo::ShowSplashScreen].temporary = true;
     if (!wxTheApp->CallOnInit())
         return 1;
     const int rc = RUN_ALL_TESTS();

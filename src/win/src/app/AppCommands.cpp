@@ -15,6 +15,7 @@
 #include "app/AppCommandRules.h"
 #include "app/AppWindowServices.h"
 #include "app/FrameMessages.h"
+#include "app/HelpCommands.h"
 #include "app/Heartbeat.h"
 #include "app/KZMApp.h"
 #include "app/KZMAppServices.h"
@@ -118,9 +119,6 @@ constexpr ExtraCommand kExtraCommands[] = {
     {ID_RESTORE_BACKUP, "Restore Backup", true},
     {ID_REVERT_TO_SAVED, "Revert to Saved", true},
     {ID_IMPORT_ANYRAIL, "The import of AnyRail files", false},
-    {ID_HELP_CONTENTS, "Help", false},
-    {ID_HOME_PAGE, "The home page", false},
-    {ID_FAQ, "The FAQ page", false},
 };
 
 // The panes the pane commands toggle.
@@ -176,6 +174,11 @@ void CKZMApp::BindCommands()
            })
                            : UpdateFn(EnableAlways));
     }
+
+    // --- help and the web pages
+    on(ID_HELP_CONTENTS, [](wxCommandEvent&) { OnHelpContents(); });
+    on(ID_HOME_PAGE, [](wxCommandEvent&) { OnWebsite(); });
+    on(ID_FAQ, [](wxCommandEvent&) { OnFaq(); });
 
     // --- preferences
     on(ID_PREFERENCES, [this](wxCommandEvent&) {

@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/ServiceSlot.h"
 #include "app/SoundMgr.h"
+#include "app/SplashScreen.h"
 #include "content/WebCatalogue.h"
 #include "foundation/AppServices.h"
 #include "view/NoteWnd.h"
@@ -24,6 +25,26 @@ AppStartupServices& GetAppStartupServices()
 AppStartupServices* SetAppStartupServices(AppStartupServices* services)
 {
     return g_services.Set(services);
+}
+
+bool AppStartupServices::CreateSplash()
+{
+    return CreateSplashScreen();
+}
+
+void AppStartupServices::SetSplashStatus(const CString& text)
+{
+    SetSplashScreenStatus(text);
+}
+
+void AppStartupServices::SetSplashOpensStartDocument(bool on)
+{
+    ::SetSplashOpensStartDocument(on);
+}
+
+void AppStartupServices::DeleteSplash()
+{
+    DeleteSplashScreen();
 }
 
 void AppStartupServices::LoadChuffSounds()

@@ -2,8 +2,9 @@
 // built elsewhere: the splash screen, content loading and web checks, the
 // sound manager, scripting, the heartbeat, the panels and the windows those
 // parts own. The application calls them in its fixed order; the default
-// object runs the steps of the parts built so far and does nothing for the
-// others (letting start-up go on); tests register their own object.
+// object runs the steps of the parts built so far (the splash screen,
+// content loading and web checks, the sounds, the heartbeat) and does
+// nothing for the others (letting start-up go on); tests register their own.
 #pragma once
 
 #include "CString.h"
@@ -16,11 +17,11 @@ public:
 
     // --- the splash screen
     // Shows it; false when there is none.
-    virtual bool CreateSplash() { return false; }
-    virtual void SetSplashStatus(const CString& /*text*/) {}
+    virtual bool CreateSplash();
+    virtual void SetSplashStatus(const CString& text);
     // Whether the splash opens the start document as it closes.
-    virtual void SetSplashOpensStartDocument(bool /*on*/) {}
-    virtual void DeleteSplash() {}
+    virtual void SetSplashOpensStartDocument(bool on);
+    virtual void DeleteSplash();
 
     // --- content (before the main window)
     // The favourites file rebuilt when missing, retired loads removed.

@@ -1,5 +1,6 @@
 #include "app/AppWindowServices.h"
 
+#include "app/HelpCommands.h"
 #include "app/ServiceSlot.h"
 #include "app/StatBar.h"
 #include "foundation/Settings.h"
@@ -14,6 +15,11 @@ void AppWindowServices::ShowOutput(const CString& text, int /*kind*/)
 {
     if (GetSettings().GetBool(SettingNo::SchWndShowOnStatbar))
         ShowOnStatusBar(text, true);
+}
+
+bool AppWindowServices::ShowHelpPage(int topic)
+{
+    return ::ShowHelpPage(topic);
 }
 
 AppWindowServices& GetAppWindowServices()

@@ -123,9 +123,11 @@ public:
     // The open chooser's web page fills its tree again.
     virtual void RefillOpenChooser() {}
 
-    // --- help, web pages and the layout list, opening and recovery
-    // commands, which are built apart; false while they are not
-    virtual bool ShowHelpPage(int /*topic*/) { return false; }
+    // --- help: the topic's page in the help book; false when nothing
+    // was shown
+    virtual bool ShowHelpPage(int topic);
+    // --- the layout list, opening and recovery commands, which are built
+    // apart; false while they are not
     virtual bool RunExtraCommand(int /*commandId*/) { return false; }
     // The enabling of those commands that have a rule of their own
     // (Restore Backup, Revert to Saved).

@@ -14,6 +14,7 @@
 
 #include "MessageBox.h"
 #include "Profile.h"
+#include "app/AboutDlg.h"
 #include "app/AppWindowServices.h"
 #include "app/AppCommandIds.h"
 #include "app/DriveCopy.h"
@@ -464,7 +465,7 @@ void CMainFrame::OnExit(wxCommandEvent&)
 
 void CMainFrame::OnAbout(wxCommandEvent&)
 {
-    AfxMessageBox("Velmorantis\nModel railroad layout design and operation.", MB_OK | MB_ICONINFORMATION);
+    RunAboutBox(this);
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event)

@@ -1,0 +1,210 @@
+#include "app/HelpCommands.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/htmlfilt.h>
+#include <wx/html/htmlwin.h>
+#include <wx/stream.h>
+
+#include "MessageBox.h"
+#include "app/HelpTopics.h"
+#include "app/KZMApp.h"
+#include "doc/KZMDoc.h"
+#include "foundation/Settings.h"
+#include "kit/WinUtils.h"
+#include "track/Layout.h"
+#include "trains/Trains.h"
+
+namespace {
+
+// The support page's path below the web server.
+constexpr const char* kFaqPagePath = "Site3/faq.html";
+
+// The one viewer, with the book it has read and the window it belongs to.
+struct HelpViewer {
+    std::unique_ptr<wxHtmlHelpController> controller;
+    CString book;
+    wxWindow* owner = nullptr;
+};
+
+HelpViewer& Viewer()
+{
+    static HelpViewer viewer;
+    return viewer;
+}
+
+bool FileExists(const CString& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path.str(), ec);
+}
+
+// The desktop's type database may call ".htm" pages something else than
+// HTML, and some pages of the book have names that end in words: every
+// file whose name holds ".htm" is read as HTML.
+class CHelpPageFilter : public wxHtmlFilter {
+public:
+    bool CanRead(const wxFSFile& file) const override
+    {
+        const wxString name = file.GetLocation().BeforeFirst('#').AfterLast('/').Lower();
+        return name.Contains(".htm");
+    }
+    // The book's pages are UTF-8.
+    wxString ReadFile(const wxFSFile& file) const override
+    {
+        wxInputStream* in = file.GetStream();
+        std::string bytes;
+        char buffer[4096];
+        while (in && !in->Eof()) {
+            in->Read(buffer, sizeof buffer);
+            if (in->LastRead() == 0)
+                break;
+            bytes.append(buffer, in->LastRead());
+        }
+        return wxString::FromUTF8(bytes);
+    }
+};
+
+void OnOwnerDestroyed(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    if (event.GetWindow() == Viewer().owner)
+        CloseHelpViewer();
+}
+
+// The viewer over the book, made on first use. Its window belongs to the
+// main window and must not outlive it: the viewer goes when the main window
+// does.
+wxHtmlHelpController* ViewerFor(const CString& book)
+{
+    HelpViewer& v = Viewer();
+    if (v.controller && v.book == book)
+        return v.controller.get();
+    CloseHelpViewer();
+    static const bool filtered = [] {
+        wxHtmlWindow::AddFilter(new CHelpPageFilter); // the toolkit owns it
+        return true;
+    }();
+    (void)filtered;
+    wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    auto controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, owner);
+    if (!controller->AddBook(wxFileName(wxString::FromUTF8(book.c_str())), false))
+        return nullptr;
+    v.controller = std::move(controller);
+    v.book = book;
+    v.owner = owner;
+    if (owner)
+        owner->Bind(wxEVT_DESTROY, &OnOwnerDestroyed);
+    return v.controller.get();
+}
+
+} // namespace
+
+bool ShowHelpFilePage(const CString& page)
+{
+    const CString book = HelpBookPath();
+    if (!FileExists(book)) {
+        AfxMessageBox("Cannot find help file " + book);
+        return false;
+    }
+    wxHtmlHelpController* viewer = ViewerFor(book);
+    if (!viewer) {
+        AfxMessageBox("Cannot read help file " + book);
+        return false;
+    }
+    return viewer->Display(wxString::FromUTF8(page.c_str()));
+}
+
+bool ShowHelpPage(int topic)
+{
+    return ShowHelpFilePage(HelpPageForTopic(topic));
+}
+
+void OnHelpContents()
+{
+    ShowHelpFilePage(kHelpContentsPage);
+}
+
+CString HomePageAddress()
+{
+    const CString server = GetWebServerAddress();
+    return server.IsEmpty() ? server : server + "/";
+}
+
+CString FaqPageAddress()
+{
+    return WebServerUrl(kFaqPagePath);
+}
+
+namespace {
+
+void OpenWebPage(const CString& address)
+{
+    if (address.IsEmpty()) {
+        AfxMessageBox("No web site address is set (setting WebServerAddress).");
+        return;
+    }
+    ShellOpen(address);
+}
+
+// The front layout takes the trains and scenery of another open layout.
+void RunCopyFeaturesTest()
+{
+    const char* question = "Copy Features Test!  Requires two layouts open:\n\n"
+                           "   Front: track only, newly imported from AR (no trains)\n"
+                           "   Rear: previously imported, now with trains and scenery\n\n"
+                           "Ready to proceed?";
+    if (AfxMessageBox(question, MB_YESNO) != IDYES)
+        return;
+    CKZMApp* app = GetKZMApp();
+    CKZMDoc* front = app ? app->GetActiveDoc() : nullptr;
+    if (!front || front->GetLayout().GetTrains().GetCount() != 0) {
+        AfxMessageBox("Invalid front layout: must have zero trains");
+        return;
+    }
+    CKZMDoc* rear = app->FindOtherOpenDoc(front);
+    if (!rear) {
+        AfxMessageBox("No rear layout");
+        return;
+    }
+    front->GetLayout().CopyFeaturesFrom(rear->GetLayout());
+    front->Modify(true);
+    front->Refresh();
+}
+
+} // namespace
+
+void OnWebsite()
+{
+    if (!GetSettings().GetBool(SettingNo::CopyFeatsTest)) {
+        OpenWebPage(HomePageAddress());
+        return;
+    }
+    RunCopyFeaturesTest();
+}
+
+void OnFaq()
+{
+    OpenWebPage(FaqPageAddress());
+}
+
+wxHtmlHelpController* GetHelpViewer()
+{
+    return Viewer().controller.get();
+}
+
+void CloseHelpViewer()
+{
+    HelpViewer& v = Viewer();
+    if (v.owner)
+        v.owner->Unbind(wxEVT_DESTROY, &OnOwnerDestroyed);
+    v.controller.reset();
+    v.book.Empty();
+    v.owner = nullptr;
+}
