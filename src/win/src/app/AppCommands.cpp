@@ -113,11 +113,6 @@ struct ExtraCommand {
     bool ownRule; // enabled by the services' rule, else always
 };
 constexpr ExtraCommand kExtraCommands[] = {
-    {ID_OPEN_LAYOUT, "The layout list", false},
-    {ID_DOWNLOAD_LAYOUT, "Downloading layouts", false},
-    {ID_RESTORE_BACKUP, "Restore Backup", true},
-    {ID_REVERT_TO_SAVED, "Revert to Saved", true},
-    {ID_IMPORT_ANYRAIL, "The import of AnyRail files", false},
     {ID_HELP_CONTENTS, "Help", false},
     {ID_HOME_PAGE, "The home page", false},
     {ID_FAQ, "The FAQ page", false},
@@ -363,6 +358,7 @@ void CKZMApp::BindCommands()
     });
     Bind(wxEVT_UPDATE_UI,
          [this](wxUpdateUIEvent& e) { e.SetText("About " + GetAppName()); }, wxID_ABOUT);
+    BindLayoutCommands();
 
 }
 

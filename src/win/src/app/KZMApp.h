@@ -40,6 +40,7 @@ class wxDocTemplate;
 class wxDialog;
 class wxWindow;
 class CPropertySheet;
+class ILayoutPicker;
 struct CustomizeCategory;
 
 
@@ -159,6 +160,32 @@ public:
     wxWindow* GetFullCtlPanel() const { return m_fullCtlPanel; }
     wxWindow* GetMinCtlPanel() const { return m_minCtlPanel; }
 
+    // --- opening, importing and recovering layouts (LayoutOpening.cpp)
+    // File New: a blank layout at once while QuietNew is set, else after
+    // the New Layout dialog, whose Cancel makes none.
+    void OnFileNew();
+    // The layout list on its local page (remembering what was opened) or
+    // on its web page.
+    void OnOpenLayout();
+    void OnDownloadLayout();
+    // Runs the list modally and opens what was picked, in its order; true
+    // when it ended with OK.
+    bool OpenPickedLayouts(ILayoutPicker& picker);
+    // A backup opened untitled, then Save As asked for its new name.
+    void OnRestoreBackup();
+    bool CanRestoreBackup() const;
+    // The active layout closed unasked and opened again from its file.
+    void OnRevertToSaved();
+    bool CanRevertToSaved() const;
+    // An exported XML layout converted into a layout beside it.
+    void OnImportAnyRail();
+    // The document an import fills: a new layout on the picture when that
+    // file exists, else the active layout while it has neither track nor
+    // scenery, else a new blank one; null (reported) when none was made.
+    CKZMDoc* GetImportTargetDoc(const CString& picturePath);
+    // The imported layout shown whole with its track lines.
+    void FinishImportedLayout(CKZMDoc& doc, bool scaleContents);
+
     // --- services for other parts (KZMAppServices.cpp)
     // The open Zor Edeveru (key "Ops/") or Script Central window of the
     // active layout's first view; null when none is open. They open nothing.
@@ -185,6 +212,8 @@ private:
     void StepDocument(CKZMDoc& doc, bool active, int paceLimit);
     // Binds the handlers of the command table (AppCommands.cpp).
     void BindCommands();
+    // The same for the layout opening commands (LayoutOpening.cpp).
+    void BindLayoutCommands();
     void OnOpsCentral();
     void OnScriptCentral();
     void OnCarChooser();

@@ -155,6 +155,10 @@ bool CKZMDocManager::TryBefore(wxEvent& event)
 {
     const int id = event.GetId();
     CKZMApp* app = GetKZMApp();
+    if (app && id == wxID_NEW && event.GetEventType() == wxEVT_MENU) {
+        app->OnFileNew();
+        return true;
+    }
     const bool inTick = IsTickRunning() || (app && app->GetSteppedDoc());
     if (!inTick || event.GetEventType() != wxEVT_MENU || (id != wxID_CLOSE && id != wxID_CLOSE_ALL))
         return wxDocManager::TryBefore(event);
@@ -188,6 +192,11 @@ void CKZMDocManager::AddFileToHistory(const wxString& file)
 const CString& GetLastLayoutPath()
 {
     return LastLayoutPathRef();
+}
+
+void SetLastLayoutPath(const CString& path)
+{
+    LastLayoutPathRef() = path;
 }
 
 CString GetRecentLayoutPattern()
