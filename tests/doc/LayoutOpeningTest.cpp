@@ -320,23 +320,34 @@ TEST_F(LayoutOpeningTest, OpeningByPathFindsAnOpenLayoutAndStaysOffTheRecentList
     wxFileHistory* history = Manager().GetFileHistory();
     while (history->GetCount() > 0)
         history->RemoveFileFromHistory(0);
+    CKZMDoc* user = OpenActive("User");
+    ASSERT_NE(user, nullptr);
+    while (history->GetCount() > 0)
+        history->RemoveFileFromHistory(0);
     const fs::path p = dir.Path() / "ByPath.kzm";
     MakeLayoutFile(p, "ByPath");
 
     bool alreadyOpen = true;
     CKZMDoc* doc = OpenLayoutFile(PathText(p), &alreadyOpen);
+    Pump();
     ASSERT_NE(doc, nullptr);
     EXPECT_FALSE(alreadyOpen);
     EXPECT_EQ(TrackCount(*doc), 2);
     EXPECT_TRUE(doc->IsOpenedByProgram());
     EXPECT_FALSE(GetDocOpenFlags().openingByProgram);
     EXPECT_EQ(history->GetCount(), 0u);
-    // Opened for the program's own use: its window stays hidden.
+    // Opened for the program's own use: its window stays hidden and the
+    // user's layout stays the active one.
     EXPECT_FALSE(doc->GetFirstView()->GetFrame()->IsShown());
+    EXPECT_EQ(Active(), user);
 
     EXPECT_EQ(OpenLayoutFile(PathText(p), &alreadyOpen), doc);
     EXPECT_TRUE(alreadyOpen);
-    EXPECT_EQ(OpenCount(), 1u);
+    EXPECT_EQ(OpenCount(), 2u);
+    // Opened by the user as well, it shows.
+    EXPECT_EQ(Open(p), doc);
+    EXPECT_TRUE(doc->GetFirstView()->GetFrame()->IsShown());
+    EXPECT_EQ(Active(), doc);
 
     // No path (or only blanks): a new untitled layout, to be saved.
     CKZMDoc* blank = OpenLayoutFile(" \t\r\n", &alreadyOpen);
@@ -346,7 +357,7 @@ TEST_F(LayoutOpeningTest, OpeningByPathFindsAnOpenLayoutAndStaysOffTheRecentList
     EXPECT_TRUE(blank->IsModified());
 
     EXPECT_EQ(OpenLayoutFile(PathText(dir.Path() / "Missing.kzm")), nullptr);
-    EXPECT_EQ(OpenCount(), 2u);
+    EXPECT_EQ(OpenCount(), 3u);
 }
 
 TEST_F(LayoutOpeningTest, AnImportConvertsBesideTheExportWithoutReplacingALayoutThere)
