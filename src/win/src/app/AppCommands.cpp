@@ -106,21 +106,6 @@ void RunModalWindow(wxDialog* dialog, const char* name)
     dialog->Destroy();
 }
 
-// The commands of other parts routed through the services, by name for
-// the status text while they are not built.
-struct ExtraCommand {
-    int id;
-    const char* name;
-    bool ownRule; // enabled by the services' rule, else always
-};
-constexpr ExtraCommand kExtraCommands[] = {
-    {ID_OPEN_LAYOUT, "The layout list", false},
-    {ID_DOWNLOAD_LAYOUT, "Downloading layouts", false},
-    {ID_RESTORE_BACKUP, "Restore Backup", true},
-    {ID_REVERT_TO_SAVED, "Revert to Saved", true},
-    {ID_IMPORT_ANYRAIL, "The import of AnyRail files", false},
-};
-
 // The panes the pane commands toggle.
 struct PaneCommand {
     int id;
@@ -162,18 +147,6 @@ void CKZMApp::BindCommands()
        [](wxUpdateUIEvent& e) { e.Enable(!GetAppDataFolder().IsEmpty()); });
     on(ID_MODULE_MANAGER, [this](wxCommandEvent&) { OpenModuleFile(CString()); });
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, ID_DIMENSIONS);
-    for (const ExtraCommand& c : kExtraCommands) {
-        const ExtraCommand command = c;
-        on(command.id,
-           [command](wxCommandEvent&) {
-               if (!GetAppWindowServices().RunExtraCommand(command.id))
-                   ShowNotAvailable(command.name);
-           },
-           command.ownRule ? UpdateFn([command](wxUpdateUIEvent& e) {
-               e.Enable(GetAppWindowServices().CanRunExtraCommand(command.id));
-           })
-                           : UpdateFn(EnableAlways));
-    }
 
     // --- help and the web pages
     on(ID_HELP_CONTENTS, [](wxCommandEvent&) { OnHelpContents(); });
@@ -366,6 +339,7 @@ void CKZMApp::BindCommands()
     });
     Bind(wxEVT_UPDATE_UI,
          [this](wxUpdateUIEvent& e) { e.SetText("About " + GetAppName()); }, wxID_ABOUT);
+    BindLayoutCommands();
 
 }
 

@@ -30,6 +30,17 @@ struct CustomizeCategory {
     std::vector<int> commands;
 };
 
+// The layout list as the content library makes it: a modal window that,
+// once it has ended with OK, holds the layouts picked. Whoever runs it
+// destroys its window afterwards.
+class ILayoutPicker {
+public:
+    virtual ~ILayoutPicker() = default;
+    virtual wxDialog& GetDialog() = 0;
+    // The picked layout paths in the list's order.
+    virtual std::vector<CString> GetPickedPaths() const = 0;
+};
+
 class AppWindowServices {
 public:
     virtual ~AppWindowServices() = default;
@@ -126,12 +137,18 @@ public:
     // --- help: the topic's page in the help book; false when nothing
     // was shown
     virtual bool ShowHelpPage(int topic);
-    // --- the layout list, opening and recovery commands, which are built
-    // apart; false while they are not
-    virtual bool RunExtraCommand(int /*commandId*/) { return false; }
-    // The enabling of those commands that have a rule of their own
-    // (Restore Backup, Revert to Saved).
-    virtual bool CanRunExtraCommand(int /*commandId*/) { return false; }
+
+    // --- new layouts and the layout list
+    // The New Layout dialog (285): on OK it has stored the new layout's
+    // settings and the starter-tracks choice. Null while it is not built.
+    virtual wxDialog* NewNewLayoutDialog(wxWindow* /*owner*/) { return nullptr; }
+    // The layout list opening on its local (0) or web (1) page with the
+    // initial selection; null while it is not built.
+    virtual ILayoutPicker* NewLayoutPicker(wxWindow* /*owner*/, int /*page*/,
+                                           const CString& /*initialSelection*/)
+    {
+        return nullptr;
+    }
 };
 
 // The registered services, else the do-nothing default.

@@ -41,6 +41,7 @@ class wxDocTemplate;
 class wxDialog;
 class wxWindow;
 class CPropertySheet;
+class ILayoutPicker;
 struct CustomizeCategory;
 
 
@@ -185,6 +186,31 @@ public:
     bool IsNewVersionAvailable() const;
     // Shutdown: the favourites written back.
     void SaveFavourites();
+    // --- opening, importing and recovering layouts (LayoutOpening.cpp)
+    // File New: a blank layout at once while QuietNew is set, else after
+    // the New Layout dialog, whose Cancel makes none.
+    void OnFileNew();
+    // The layout list on its local page (remembering what was opened) or
+    // on its web page.
+    void OnOpenLayout();
+    void OnDownloadLayout();
+    // Runs the list modally and opens what was picked, in its order; true
+    // when it ended with OK.
+    bool OpenPickedLayouts(ILayoutPicker& picker);
+    // A backup opened untitled, then Save As asked for its new name.
+    void OnRestoreBackup();
+    bool CanRestoreBackup() const;
+    // The active layout closed unasked and opened again from its file.
+    void OnRevertToSaved();
+    bool CanRevertToSaved() const;
+    // An exported XML layout converted into a layout beside it.
+    void OnImportAnyRail();
+    // The document an import fills: a new layout on the picture when that
+    // file exists, else the active layout while it has neither track nor
+    // scenery, else a new blank one; null (reported) when none was made.
+    CKZMDoc* GetImportTargetDoc(const CString& picturePath);
+    // The imported layout shown whole with its track lines.
+    void FinishImportedLayout(CKZMDoc& doc, bool scaleContents);
 
     // --- services for other parts (KZMAppServices.cpp)
     // The open Zor Edeveru (key "Ops/") or Script Central window of the
@@ -212,6 +238,8 @@ private:
     void StepDocument(CKZMDoc& doc, bool active, int paceLimit);
     // Binds the handlers of the command table (AppCommands.cpp).
     void BindCommands();
+    // The same for the layout opening commands (LayoutOpening.cpp).
+    void BindLayoutCommands();
     void OnOpsCentral();
     void OnScriptCentral();
     void OnCarChooser();

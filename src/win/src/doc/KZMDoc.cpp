@@ -14,6 +14,7 @@
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "modules/AnyLayoutFile.h"
 #include "scenery/BitmapUtil.h"
 #include "trains/CarMgrEx.h"
 #include "trains/Trains.h"
@@ -71,6 +72,11 @@ CKZMDoc::~CKZMDoc()
         SetCurrentScriptVariables(nullptr);
     if (GetCurrentLayout() == &m_layout)
         SetCurrentLayout(nullptr);
+}
+
+void CKZMDoc::SetImportReader(std::unique_ptr<AnyLayoutFile> reader)
+{
+    m_importReader = std::move(reader);
 }
 
 CKZMView* CKZMDoc::GetFirstView() const

@@ -132,6 +132,13 @@ wxDocument* CKZMDocManager::CreateDocument(const wxString& path, long flags)
     auto* doc = dynamic_cast<CKZMDoc*>(made);
     if (!doc || (flags & wxDOC_NEW))
         return made;
+    // A layout the program opened for itself is shown once the user opens
+    // it. A layout window is a plain child window of the main window's
+    // tabs: the frame's own Show would wait for a window manager to map it.
+    if (wxWindow* frame = FrameOf(doc); frame && !frame->IsShown() && !(flags & kDocWindowHidden)) {
+        frame->wxWindow::Show(true);
+        frame->Raise();
+    }
     doc->UpdateTitle();
     // Saving a layout opened from its backup asks for a name rather than
     // writing over the backup.
@@ -155,6 +162,10 @@ bool CKZMDocManager::TryBefore(wxEvent& event)
 {
     const int id = event.GetId();
     CKZMApp* app = GetKZMApp();
+    if (app && id == wxID_NEW && event.GetEventType() == wxEVT_MENU) {
+        app->OnFileNew();
+        return true;
+    }
     const bool inTick = IsTickRunning() || (app && app->GetSteppedDoc());
     if (!inTick || event.GetEventType() != wxEVT_MENU || (id != wxID_CLOSE && id != wxID_CLOSE_ALL))
         return wxDocManager::TryBefore(event);
@@ -188,6 +199,11 @@ void CKZMDocManager::AddFileToHistory(const wxString& file)
 const CString& GetLastLayoutPath()
 {
     return LastLayoutPathRef();
+}
+
+void SetLastLayoutPath(const CString& path)
+{
+    LastLayoutPathRef() = path;
 }
 
 CString GetRecentLayoutPattern()

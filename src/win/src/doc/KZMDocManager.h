@@ -37,12 +37,14 @@ public:
     bool SaveAllModified();
 
 protected:
-    // Close commands that come from inside the tick wait until it is over.
+    // File New goes to the application, which may ask first. Close
+    // commands that come from inside the tick wait until it is over.
     bool TryBefore(wxEvent& event) override;
 };
 
-// The layout chosen last in the open dialog.
+// The layout chosen last in the open dialog or the layout list.
 const CString& GetLastLayoutPath();
+void SetLastLayoutPath(const CString& path);
 // The folder of the most recent file with "*.kzm"; empty without one.
 CString GetRecentLayoutPattern();
 // The data folder's Layouts folder.

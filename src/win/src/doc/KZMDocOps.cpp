@@ -23,7 +23,8 @@ void CKZMDoc::UpdateTitle(const CString& text)
     wxString title;
     if (text.IsEmpty())
         title = path;
-    else if (text.Right(1) == ")" || path.empty())
+    // A new layout's placeholder name ("unnamed1") is no file to show.
+    else if (text.Right(1) == ")" || GetDocumentPath().IsEmpty())
         title = wxString::FromUTF8(text.c_str());
     else
         title = wxString::Format("%s (%s)", wxString::FromUTF8(text.c_str()),

@@ -140,7 +140,7 @@ bool CKZMView::OnCreate(wxDocument* doc, long flags)
     // The first zoom is measured on the window's size before it is laid out.
     canvas->SetSize(frame->GetClientSize());
     SetFrame(frame);
-    frame->Show();
+    frame->Show(!(flags & kDocWindowHidden));
     return true;
 }
 

@@ -50,6 +50,10 @@ enum : int {
     ID_VIEW_SCROLL_LAST = 33739,
 };
 
+// A document created with this flag among its creation flags gets its
+// window hidden: it is opened for the program's own use.
+inline constexpr long kDocWindowHidden = 0x1000;
+
 // The factor of one step of the zoom commands.
 constexpr float kZoomStep = 1.25f;
 
