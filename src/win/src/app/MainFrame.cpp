@@ -32,6 +32,7 @@
 #include "kit/ToolbarButtons.h"
 #include "view/JxnBar.h"
 #include "view/KZMView.h"
+#include "view/MapViewBar.h"
 
 namespace {
 
@@ -236,6 +237,22 @@ JxnBar* CMainFrame::GetJxnBar() const
     return dynamic_cast<JxnBar*>(m_switchPane);
 }
 
+wxWindow* CMainFrame::MakeMapViewBar(const char* caption)
+{
+    auto* bar = new MapViewBar(this, ID_PANE_MAP, [] {
+        CKZMApp* app = GetKZMApp();
+        return app ? app->GetActiveDoc() : nullptr;
+    });
+    bar->SetName(wxString::FromUTF8(caption));
+    bar->SetLabel(wxString::FromUTF8(caption));
+    return bar;
+}
+
+MapViewBar* CMainFrame::GetMapViewBar() const
+{
+    return dynamic_cast<MapViewBar*>(m_mapPane);
+}
+
 void CMainFrame::AddPane(wxWindow* window, const wxAuiPaneInfo& info)
 {
     if (window && window->GetHandle())
@@ -259,7 +276,11 @@ void CMainFrame::CreatePanes()
         {&m_locoViewPane, ID_PANE_LOCO_VIEW, "Loco View", wxSize(400, 100)},
     };
     for (const PaneDef& p : panes) {
-        *p.member = p.id == ID_PANE_SWITCH ? MakeJxnBar(p.caption) : MakePanePlaceholder(p.id, p.caption);
+        switch (p.id) {
+        case ID_PANE_SWITCH: *p.member = MakeJxnBar(p.caption); break;
+        case ID_PANE_MAP: *p.member = MakeMapViewBar(p.caption); break;
+        default: *p.member = MakePanePlaceholder(p.id, p.caption); break;
+        }
         wxAuiPaneInfo info;
         info.Name(PaneName(p.caption)).Caption(wxString::FromUTF8(p.caption)).BestSize(p.size)
             .Gripper().Floatable().Dockable().CloseButton().Resizable().Hide();
@@ -478,6 +499,10 @@ void CMainFrame::PrepareClose()
             GetAppWindowServices().ConfirmSaveScriptChanges(*sheet);
     SaveWorkspace();
     m_qatList.SaveToSettings();
+    // The map keeps its settings when its window goes too; this is in case
+    // the settings are written before.
+    if (MapViewBar* map = GetMapViewBar())
+        map->SaveSettings();
     if (GetSettings().GetBool(SettingNo::TbarAuto))
         HideSubToolBars();
 }

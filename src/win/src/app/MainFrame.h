@@ -20,6 +20,7 @@ class wxMenuBar;
 class CVLToolBar;
 class CVLSubToolBar;
 class JxnBar;
+class MapViewBar;
 
 class CMainFrame : public wxDocMDIParentFrame {
 public:
@@ -106,6 +107,8 @@ public:
     bool IsPaneShown(wxWindow* pane) const;
     // The junction close-up pane.
     JxnBar* GetJxnBar() const;
+    // The overview map pane.
+    MapViewBar* GetMapViewBar() const;
     // Shows or hides the pane (activated when shown); nothing without one.
     void ShowPane(wxWindow* pane, bool show);
     // Deletes what a popup menu must not offer now: "VL Drive..." without
@@ -146,6 +149,7 @@ private:
     void AddPane(wxWindow* window, const wxAuiPaneInfo& info);
     wxWindow* MakePanePlaceholder(int id, const char* caption);
     wxWindow* MakeJxnBar(const char* caption);
+    wxWindow* MakeMapViewBar(const char* caption);
 
     void OnExit(wxCommandEvent&);
     void OnAbout(wxCommandEvent&);
