@@ -6,6 +6,9 @@
 // VM_WRITE_VIEW_PICTURES=<folder> writes the pictures anew.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include <wx/aui/framemanager.h>
 #include <wx/uiaction.h>
 
@@ -22,13 +25,59 @@
 namespace doctest {
 namespace {
 
-// Floats the pane at a place of the display away from the main window.
-void FloatPane(CMainFrame& frame, wxWindow& pane, const wxPoint& at, const wxSize& size)
-{
-    wxAuiManager& aui = frame.GetAuiManager();
-    aui.GetPane(&pane).Float().FloatingPosition(at).FloatingSize(size).Show();
-    aui.Update();
-}
+// Floats the pane at a place of the display away from the main window for
+// its lifetime; then the pane is hidden where it was before (the frame
+// outlives the test).
+class FloatedPane {
+public:
+    FloatedPane(CMainFrame& frame, wxWindow& pane, const wxPoint& at, const wxSize& size)
+        : m_aui(frame.GetAuiManager()), m_pane(pane),
+          m_wasFloating(m_aui.GetPane(&pane).IsFloating())
+    {
+        m_aui.GetPane(&pane).Float().FloatingPosition(at).FloatingSize(size).Show();
+        m_aui.Update();
+    }
+    ~FloatedPane()
+    {
+        wxAuiPaneInfo& info = m_aui.GetPane(&m_pane);
+        info.Hide();
+        if (!m_wasFloating)
+            info.Dock();
+        m_aui.Update();
+    }
+    FloatedPane(const FloatedPane&) = delete;
+    FloatedPane& operator=(const FloatedPane&) = delete;
+
+private:
+    wxAuiManager& m_aui;
+    wxWindow& m_pane;
+    bool m_wasFloating;
+};
+
+// Turns the show bits of the commands off for its lifetime.
+class HiddenMapBits {
+public:
+    HiddenMapBits(MapViewBar& map, std::initializer_list<int> commands)
+        : m_map(map), m_shown(map.GetShowBits()), m_commands(commands)
+    {
+        for (int id : m_commands)
+            if (m_shown & MapShowBitOfCommand(id))
+                m_map.RunCommand(id);
+    }
+    ~HiddenMapBits()
+    {
+        for (int id : m_commands)
+            if ((m_shown ^ m_map.GetShowBits()) & MapShowBitOfCommand(id))
+                m_map.RunCommand(id);
+    }
+    HiddenMapBits(const HiddenMapBits&) = delete;
+    HiddenMapBits& operator=(const HiddenMapBits&) = delete;
+
+private:
+    MapViewBar& m_map;
+    uint32_t m_shown;
+    std::vector<int> m_commands;
+};
 
 // The first switch of the layout inside the rectangle; null when none.
 Jxn* SwitchInside(Layout& layout, const CRect& area)
@@ -59,17 +108,14 @@ TEST_F(ViewTest, SwitchAndMapPanesFollowTheMouse)
     JxnBar* switches = frame->GetJxnBar();
     ASSERT_TRUE(map && switches);
     // The pictures hold neither tooltips nor destination arrows.
-    const uint32_t shown = map->GetShowBits();
-    for (int id : {ID_MAP_TOOLTIPS, ID_MAP_DEST_ARROWS})
-        if (shown & MapShowBitOfCommand(id))
-            map->RunCommand(id);
+    const HiddenMapBits plain(*map, {ID_MAP_TOOLTIPS, ID_MAP_DEST_ARROWS});
 
     CKZMView* view = OpenSample();
     ASSERT_TRUE(view);
     PlaceOnScreen(*view);
     view->noDeferredStart = true; // the view box is drawn once the layout has started
-    FloatPane(*frame, *map, wxPoint(760, 0), wxSize(420, 330));
-    FloatPane(*frame, *switches, wxPoint(760, 420), wxSize(260, 220));
+    const FloatedPane floatedMap(*frame, *map, wxPoint(760, 0), wxSize(420, 330));
+    const FloatedPane floatedSwitches(*frame, *switches, wxPoint(760, 420), wxSize(260, 220));
     wxUIActionSimulator sim;
     PointerAway(sim);
 
@@ -123,12 +169,6 @@ TEST_F(ViewTest, SwitchAndMapPanesFollowTheMouse)
     EXPECT_NEAR(after.top - before.top, 20 / scale, slack);
     PointerAway(sim);
     uitest::ComparePictureWithFixture(uitest::Shot(*map), "pane_map_panned");
-
-    frame->ShowPane(map, false);
-    frame->ShowPane(switches, false);
-    for (int id : {ID_MAP_TOOLTIPS, ID_MAP_DEST_ARROWS})
-        if ((shown ^ map->GetShowBits()) & MapShowBitOfCommand(id))
-            map->RunCommand(id);
 }
 
 } // namespace doctest

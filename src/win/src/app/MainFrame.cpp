@@ -89,6 +89,19 @@ bool IsFrameCommand(int id)
     return std::binary_search(ids.begin(), ids.end(), id);
 }
 
+// A pane that shows the layout document in front (the Switch and Map panes).
+template <class Pane>
+wxWindow* MakeFrontDocPane(wxWindow* parent, int id, const char* caption)
+{
+    auto* pane = new Pane(parent, id, [] {
+        CKZMApp* app = GetKZMApp();
+        return app ? app->GetActiveDoc() : nullptr;
+    });
+    pane->SetName(wxString::FromUTF8(caption));
+    pane->SetLabel(wxString::FromUTF8(caption));
+    return pane;
+}
+
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
@@ -221,31 +234,9 @@ wxWindow* CMainFrame::MakePanePlaceholder(int id, const char* caption)
     return panel;
 }
 
-wxWindow* CMainFrame::MakeJxnBar(const char* caption)
-{
-    auto* bar = new JxnBar(this, ID_PANE_SWITCH, [] {
-        CKZMApp* app = GetKZMApp();
-        return app ? app->GetActiveDoc() : nullptr;
-    });
-    bar->SetName(wxString::FromUTF8(caption));
-    bar->SetLabel(wxString::FromUTF8(caption));
-    return bar;
-}
-
 JxnBar* CMainFrame::GetJxnBar() const
 {
     return dynamic_cast<JxnBar*>(m_switchPane);
-}
-
-wxWindow* CMainFrame::MakeMapViewBar(const char* caption)
-{
-    auto* bar = new MapViewBar(this, ID_PANE_MAP, [] {
-        CKZMApp* app = GetKZMApp();
-        return app ? app->GetActiveDoc() : nullptr;
-    });
-    bar->SetName(wxString::FromUTF8(caption));
-    bar->SetLabel(wxString::FromUTF8(caption));
-    return bar;
 }
 
 MapViewBar* CMainFrame::GetMapViewBar() const
@@ -277,8 +268,8 @@ void CMainFrame::CreatePanes()
     };
     for (const PaneDef& p : panes) {
         switch (p.id) {
-        case ID_PANE_SWITCH: *p.member = MakeJxnBar(p.caption); break;
-        case ID_PANE_MAP: *p.member = MakeMapViewBar(p.caption); break;
+        case ID_PANE_SWITCH: *p.member = MakeFrontDocPane<JxnBar>(this, p.id, p.caption); break;
+        case ID_PANE_MAP: *p.member = MakeFrontDocPane<MapViewBar>(this, p.id, p.caption); break;
         default: *p.member = MakePanePlaceholder(p.id, p.caption); break;
         }
         wxAuiPaneInfo info;

@@ -148,8 +148,6 @@ private:
     void CreateStatusBarPane();
     void AddPane(wxWindow* window, const wxAuiPaneInfo& info);
     wxWindow* MakePanePlaceholder(int id, const char* caption);
-    wxWindow* MakeJxnBar(const char* caption);
-    wxWindow* MakeMapViewBar(const char* caption);
 
     void OnExit(wxCommandEvent&);
     void OnAbout(wxCommandEvent&);
