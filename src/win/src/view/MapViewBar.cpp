@@ -1,7 +1,6 @@
 #include "view/MapViewBar.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <set>
 #include <utility>
