@@ -118,6 +118,17 @@ TrackLocn* TrackLocnMgr::FindByName(const CString& lbl)
     return i < 0 ? nullptr : &m_rows[i];
 }
 
+TrackLocnCounts TrackLocnMgr::CountKinds() const
+{
+    TrackLocnCounts counts;
+    for (const TrackLocn& row : m_rows) {
+        ++counts.total;
+        if (row.kind >= TLK_INDUSTRY && row.kind <= TLK_XO_RESERVED)
+            ++counts.kinds[row.kind];
+    }
+    return counts;
+}
+
 TrackLocn& TrackLocnMgr::AddOrUpdate(const TrackLocn& row)
 {
     if (TrackLocn* held = FindByName(row.label)) {

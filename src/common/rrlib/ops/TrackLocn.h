@@ -41,6 +41,13 @@ public:
     CString viaClassYard;
 };
 
+// The tally of TrackLocnMgr::CountKinds: every location, and those of each
+// kind by its number (1 to 5; other kinds count in the total only).
+struct TrackLocnCounts {
+    int32_t total = 0;
+    int32_t kinds[TLK_XO_RESERVED + 1] = {};
+};
+
 class TrackLocnMgr : public OpsRowMgr<TrackLocn> {
 public:
     TrackLocnMgr();
@@ -52,6 +59,7 @@ public:
     // Adds a copy of the row, or updates the row of the same name (ignoring
     // case), which keeps its own number; answers the row held.
     TrackLocn& AddOrUpdate(const TrackLocn& row);
+    TrackLocnCounts CountKinds() const;
     // Rows for the layout's track labels that no row carries yet; true
     // when a row was added.
     bool AddLocationsFromLayout(Layout* layout, bool replace);

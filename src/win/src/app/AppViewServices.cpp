@@ -1,5 +1,6 @@
 #include "app/AppViewServices.h"
 
+#include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "app/SoundMgr.h"
@@ -105,4 +106,11 @@ void CAppViewServices::RedrawJxnPane(int jxnNumber)
 {
     if (JxnBar* bar = FrameJxnBar(); bar && bar->GetJunction() == jxnNumber)
         bar->Refresh(false);
+}
+
+// --- the overview map pane
+
+void CAppViewServices::RepaintOverviewMap()
+{
+    SendFrameMessage(FrameMessage::MapRefresh, 1);
 }

@@ -26,4 +26,6 @@ public:
     int GetJxnPaneJunction() override;
     void ShowJxnInPane(CKZMDoc& doc, int jxnNumber) override;
     void RedrawJxnPane(int jxnNumber) override;
+    // Message 33659 with kind 1 to the main frame, which hands it to the map pane.
+    void RepaintOverviewMap() override;
 };

@@ -37,6 +37,7 @@
 #include "doc/LayoutCommands.h"
 #include "track/Layout.h"
 #include "view/JxnBar.h"
+#include "view/MapViewBar.h"
 #include "view/KZMView.h"
 #include "kit/WxClipboard.h"
 #include "kit/WxFolderBrowser.h"
@@ -91,6 +92,9 @@ public:
         if (JxnBar* bar = m_app.MainFrame() ? m_app.MainFrame()->GetJxnBar() : nullptr)
             if (bar->GetLayout() == &doc.GetLayout())
                 bar->SetLayout(nullptr);
+        // The map's picture may be of this layout even while it shows another.
+        if (MapViewBar* map = m_app.MainFrame() ? m_app.MainFrame()->GetMapViewBar() : nullptr)
+            map->SetLayout(nullptr);
     }
 
 private:

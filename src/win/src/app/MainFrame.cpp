@@ -34,6 +34,7 @@
 #include "kit/ToolbarButtons.h"
 #include "view/JxnBar.h"
 #include "view/KZMView.h"
+#include "view/MapViewBar.h"
 
 namespace {
 
@@ -88,6 +89,19 @@ bool IsFrameCommand(int id)
         return all;
     }();
     return std::binary_search(ids.begin(), ids.end(), id);
+}
+
+// A pane that shows the layout document in front (the Switch and Map panes).
+template <class Pane>
+wxWindow* MakeFrontDocPane(wxWindow* parent, int id, const char* caption)
+{
+    auto* pane = new Pane(parent, id, [] {
+        CKZMApp* app = GetKZMApp();
+        return app ? app->GetActiveDoc() : nullptr;
+    });
+    pane->SetName(wxString::FromUTF8(caption));
+    pane->SetLabel(wxString::FromUTF8(caption));
+    return pane;
 }
 
 } // namespace
@@ -225,20 +239,14 @@ wxWindow* CMainFrame::MakePanePlaceholder(int id, const char* caption)
     return panel;
 }
 
-wxWindow* CMainFrame::MakeJxnBar(const char* caption)
-{
-    auto* bar = new JxnBar(this, ID_PANE_SWITCH, [] {
-        CKZMApp* app = GetKZMApp();
-        return app ? app->GetActiveDoc() : nullptr;
-    });
-    bar->SetName(wxString::FromUTF8(caption));
-    bar->SetLabel(wxString::FromUTF8(caption));
-    return bar;
-}
-
 JxnBar* CMainFrame::GetJxnBar() const
 {
     return dynamic_cast<JxnBar*>(m_switchPane);
+}
+
+MapViewBar* CMainFrame::GetMapViewBar() const
+{
+    return dynamic_cast<MapViewBar*>(m_mapPane);
 }
 
 void CMainFrame::AddPane(wxWindow* window, const wxAuiPaneInfo& info)
@@ -264,7 +272,11 @@ void CMainFrame::CreatePanes()
         {&m_locoViewPane, ID_PANE_LOCO_VIEW, "Loco View", wxSize(400, 100)},
     };
     for (const PaneDef& p : panes) {
-        *p.member = p.id == ID_PANE_SWITCH ? MakeJxnBar(p.caption) : MakePanePlaceholder(p.id, p.caption);
+        switch (p.id) {
+        case ID_PANE_SWITCH: *p.member = MakeFrontDocPane<JxnBar>(this, p.id, p.caption); break;
+        case ID_PANE_MAP: *p.member = MakeFrontDocPane<MapViewBar>(this, p.id, p.caption); break;
+        default: *p.member = MakePanePlaceholder(p.id, p.caption); break;
+        }
         wxAuiPaneInfo info;
         info.Name(PaneName(p.caption)).Caption(wxString::FromUTF8(p.caption)).BestSize(p.size)
             .Gripper().Floatable().Dockable().CloseButton().Resizable().Hide();
@@ -486,6 +498,10 @@ void CMainFrame::PrepareClose()
             GetAppWindowServices().ConfirmSaveScriptChanges(*sheet);
     SaveWorkspace();
     m_qatList.SaveToSettings();
+    // The map keeps its settings when its window goes too; this is in case
+    // the settings are written before.
+    if (MapViewBar* map = GetMapViewBar())
+        map->SaveSettings();
     if (GetSettings().GetBool(SettingNo::TbarAuto))
         HideSubToolBars();
 }

@@ -27,6 +27,7 @@ class DriveCopyWorker;
 struct DriveCopyJob;
 class CCustomCaptionBar;
 class wxAuiToolBar;
+class MapViewBar;
 
 class CMainFrame : public wxDocMDIParentFrame {
 public:
@@ -113,6 +114,8 @@ public:
     bool IsPaneShown(wxWindow* pane) const;
     // The junction close-up pane.
     JxnBar* GetJxnBar() const;
+    // The overview map pane.
+    MapViewBar* GetMapViewBar() const;
     // Shows or hides the pane (activated when shown); nothing without one.
     void ShowPane(wxWindow* pane, bool show);
     // Deletes what a popup menu must not offer now: "VL Drive..." without
@@ -211,7 +214,6 @@ private:
     void CreateStatusBarPane();
     void AddPane(wxWindow* window, const wxAuiPaneInfo& info);
     wxWindow* MakePanePlaceholder(int id, const char* caption);
-    wxWindow* MakeJxnBar(const char* caption);
 
     void OnExit(wxCommandEvent&);
     void OnAbout(wxCommandEvent&);

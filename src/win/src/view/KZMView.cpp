@@ -392,6 +392,22 @@ void CKZMView::AfterBarScroll(const CRect& before, const wxPoint& from)
     RequestBackgroundRendering(before | GetVisibleRect());
 }
 
+void CKZMView::ScrollByPixels(const wxPoint& delta)
+{
+    const CRect before = GetVisibleRect();
+    const wxPoint from = GetScrollPixels();
+    ScrollToPixels(from + delta);
+    if (GetScrollPixels() == from)
+        return;
+    InvalidateAll(false);
+    AfterBarScroll(before, from);
+}
+
+void CKZMView::RepaintOverviewMap()
+{
+    GetViewServices().RepaintOverviewMap();
+}
+
 void CKZMView::OnMenuCommand(wxCommandEvent& event)
 {
     if (!RunViewCommand(event.GetId()) && !RunCommand(event.GetId()))

@@ -217,6 +217,10 @@ public:
     // One step of that rule for a distance d in pixels.
     static int FollowStep(int d, int limit);
     void RefreshLayoutRect(const CRect& rect, bool invalidate);
+    // Scrolls by the pixels (clamped to the range) and repaints, as a
+    // scroll the user made: following stops, pre-rendering is asked for and
+    // the overview map follows.
+    void ScrollByPixels(const wxPoint& delta);
     void RefreshAndNotify(const CRect& rect, bool notify, int hint);
     // Builds the render cache anew for the client area; false when its
     // front image could not be made.
@@ -287,6 +291,7 @@ public:
     CSize GetLayoutSize() const override;
     void PostCommand(int id) override;
     bool AllowsBackgroundRendering() const override { return allowBackgroundRendering; }
+    void RepaintOverviewMap() override;
     // The modeless dialogs opened from this view; null before the window.
     ModelessMgr* GetModelessMgr() const { return m_modeless.get(); }
     // Brings the Route Finder forward, or opens it (KZMViewRoutes.cpp).

@@ -8,8 +8,11 @@
 
 #include "Geometry.h"
 
+#include "CString.h"
+
 class CKZMView;
 class CKZMDoc;
+class SRDef;
 
 class ViewServices {
 public:
@@ -64,6 +67,14 @@ public:
     virtual void ShowCarReplaceOptions(CKZMView& /*view*/) {}
     // The help book at a topic.
     virtual void ShowHelpTopic(int /*topic*/) {}
+
+    // --- the overview map
+    // The map pane repaints, so that its frame of the visible area follows
+    // the view.
+    virtual void RepaintOverviewMap() {}
+    // The tooltip the operations give an industry; empty leaves the map
+    // its plain location text.
+    virtual CString IndustryTooltip(const SRDef& /*industry*/) { return CString(); }
 };
 
 // The registered services, else the do-nothing default.
