@@ -2,8 +2,6 @@
 
 #include <set>
 
-#include <wx/docview.h>
-
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/OpsUiServices.h"
@@ -22,37 +20,20 @@ namespace {
 constexpr int kRefreshCommand = 174;
 constexpr int kShowWaybillCommand = 33636;
 
-// The current document's first view, when there is a current layout too.
-CKZMView* GridView(CKZMDoc*& doc, Layout*& layout)
-{
-    doc = GetGridDocument();
-    layout = GetCurrentLayout();
-    CKZMView* view = doc ? doc->GetFirstView() : nullptr;
-    return layout ? view : nullptr;
-}
-
 } // namespace
 
-CKZMDoc* GetGridDocument()
+void ZoomToLabelledTracks(CKZMDoc& doc, Layout& layout, const CString& label)
 {
-    wxDocManager* manager = wxDocManager::GetDocumentManager();
-    return manager ? dynamic_cast<CKZMDoc*>(manager->GetCurrentDocument()) : nullptr;
-}
-
-void ZoomToLabelledTracks(const CString& label)
-{
-    CKZMDoc* doc = nullptr;
-    Layout* layout = nullptr;
-    CKZMView* view = GridView(doc, layout);
+    CKZMView* view = doc.GetFirstView();
     if (!view)
         return;
-    RRObjList& list = layout->GetTracks().GetTrackList();
+    RRObjList& list = layout.GetTracks().GetTrackList();
     const std::set<int> numbers = list.FindNumbersByTag(label);
-    doc->AddHighlight(true, -1, false, false);
-    layout->GetTracks().DeselectAll();
+    doc.AddHighlight(true, -1, false, false);
+    layout.GetTracks().DeselectAll();
     CRect all(0, 0, 0, 0);
     for (const int number : numbers) {
-        doc->AddHighlight(true, number, false, false);
+        doc.AddHighlight(true, number, false, false);
         CObj* track = list.GetAt(list.LookupIndex(number));
         if (!track)
             continue;
@@ -63,17 +44,15 @@ void ZoomToLabelledTracks(const CString& label)
     }
     if (!all.IsRectNull())
         view->ZoomOnPoint(all.CenterPoint());
-    doc->Refresh();
+    doc.Refresh();
 }
 
-void OpenLabelledTrackProperties(const CString& label)
+void OpenLabelledTrackProperties(CKZMDoc& doc, Layout& layout, const CString& label)
 {
-    CKZMDoc* doc = nullptr;
-    Layout* layout = nullptr;
-    CKZMView* view = GridView(doc, layout);
+    CKZMView* view = doc.GetFirstView();
     if (!view)
         return;
-    Tracks& tracks = layout->GetTracks();
+    Tracks& tracks = layout.GetTracks();
     RRObjList& list = tracks.GetTrackList();
     tracks.DeselectAll();
     RRObj* first = nullptr;
@@ -90,20 +69,15 @@ void OpenLabelledTrackProperties(const CString& label)
         GetViewCommandServices().OpenObjectProperties(*view, *first, ObjectPropsDialog::Track);
 }
 
-void OpenLocationProperties(TrackLocn& location)
+void OpenLocationProperties(CKZMDoc& doc, TrackLocn& location)
 {
-    CKZMDoc* doc = nullptr;
-    Layout* layout = nullptr;
-    if (CKZMView* view = GridView(doc, layout))
+    if (CKZMView* view = doc.GetFirstView())
         view->EditLocationProperties(location);
 }
 
-void ShowCarWaybill(Car& car)
+void ShowCarWaybill(Layout& layout, Car& car)
 {
-    Layout* layout = GetCurrentLayout();
-    if (!layout)
-        return;
-    Trains& trains = layout->GetTrains();
+    Trains& trains = layout.GetTrains();
     if (trains.GetSelectedCar() != &car) {
         trains.SelectCar(&car);
         GetDocServices().SendMainCommand(kRefreshCommand);
