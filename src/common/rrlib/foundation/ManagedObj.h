@@ -16,8 +16,27 @@ class ColDef;
 
 using ColList = std::vector<ColDef>;
 
-// Column flag: the column is not written by ManagedObj::WriteXml.
-constexpr int32_t COLDEF_NO_XML = 0x10;
+// Column flags: how a grid shows and edits a column.
+enum : int32_t {
+    COLDEF_READ_ONLY = 0x1,
+    COLDEF_OPTIONS = 0x2,         // editing offers a list built by the callback
+    COLDEF_IMAGE = 0x4,           // the cell is drawn by the column's draw function
+    COLDEF_HIDDEN = 0x8,
+    COLDEF_NO_XML = 0x10,         // not written by ManagedObj::WriteXml
+    COLDEF_EMPTY_READ_ONLY = 0x20, // a cell with an empty text is read-only
+    COLDEF_MULTI_LINE = 0x40,
+    COLDEF_COLOUR = 0x200,        // the colour comes from ManagedObj::GetColor
+    COLDEF_CAR = 0x400,
+    COLDEF_LOAD_NAME = 0x2000,
+    COLDEF_TRAIN = 0x4000,
+    COLDEF_CHECK = 0x8000,        // a text beginning with "Y" shows the check mark
+    COLDEF_TRACK_LABEL = 0x10000,
+    COLDEF_LOCATION = 0x20000,
+    COLDEF_OPTIONS_EXTRA = 0x40000, // the option callback receives the extra text
+    COLDEF_RENAME_LABEL = 0x80000, // with COLDEF_TRACK_LABEL: relabels the tracks
+    COLDEF_SOUND = 0x100000,      // "Sound Chooser..." opens the sound chooser
+    COLDEF_INDUSTRY_ONLY = 0x200000, // editable only on industry location rows
+};
 
 class ManagedObj {
 public:
@@ -41,6 +60,8 @@ public:
     virtual void SetField(const CString& column, const CString& text);
     // The model object behind the row (a car report row's car); none here.
     virtual CObj* GetModelObject() const { return nullptr; }
+    // The colour of colour cells; 0 means none.
+    virtual uint32_t GetColor() const { return 0; }
     virtual int GetExtraValue() const { return 0; }
     virtual int GetExtraValueFor(uint32_t) const { return 0; }
 
@@ -54,6 +75,14 @@ public:
 // column's third text.
 using CellFunction = void (*)(ManagedObj* row, std::vector<CString>& choices, const CString& extra);
 
+// What a grid calls to draw an image cell: the cell, its user word (the
+// row id), the drawing context and the cell's rectangle. The types belong
+// to the user interface; the model only keeps the pointer.
+class CGridItem;
+class wxDC;
+using CellDrawFunction = void (*)(CGridItem& cell, int userWord, wxDC& dc, int left, int top,
+                                  int right, int bottom);
+
 class ColDef : public ManagedObj {
 public:
     ColDef() = default;
@@ -65,6 +94,7 @@ public:
 
     int32_t width = 0;
     CellFunction cellFunction = nullptr;
+    CellDrawFunction drawFunction = nullptr; // image columns
     CString textA;
     CString textB; // always empty at construction
     CString textC;

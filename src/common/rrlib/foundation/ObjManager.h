@@ -39,6 +39,15 @@ public:
     virtual void Clear() = 0;
     virtual IdSet& GetIdSet() = 0;
     virtual void RebuildIdSet() = 0;
+    // -1 and null when no row is current.
+    virtual int GetCurIndex() const = 0;
+    virtual ManagedObj* GetCurRow() = 0;
+    // The row with the given row's id becomes current; its index, or -1
+    // (nothing current) when no row carries that id.
+    virtual int SetCurRow(const ManagedObj* row) = 0;
+    // Drops the lists a manager caches for its option callbacks; called
+    // before the rows are listed and before an option list is built.
+    virtual void ResetCaches() {}
     virtual ~IObjManager() = default;
 };
 
@@ -85,6 +94,10 @@ public:
         if (index < 0 || index >= GetCount())
             return;
         m_rows.erase(m_rows.begin() + index);
+        if (m_curIndex == index)
+            m_curIndex = -1;
+        else if (m_curIndex > index)
+            --m_curIndex;
         if (m_rows.empty())
             m_usedIds.Clear();
     }
@@ -110,8 +123,23 @@ public:
     {
         m_rows.clear();
         m_usedIds.Clear();
+        m_curIndex = -1;
     }
     IdSet& GetIdSet() override { return m_usedIds; }
+    int GetCurIndex() const override
+    {
+        return m_curIndex >= 0 && m_curIndex < GetCount() ? m_curIndex : -1;
+    }
+    ManagedObj* GetCurRow() override
+    {
+        const int index = GetCurIndex();
+        return index < 0 ? nullptr : &m_rows[index];
+    }
+    int SetCurRow(const ManagedObj* row) override
+    {
+        m_curIndex = row ? FindIndexById(row->id) : -1;
+        return m_curIndex;
+    }
     void RebuildIdSet() override
     {
         m_usedIds.Clear();

@@ -279,6 +279,11 @@ public:
     // The selected train onto the hovered track at the last point.
     void PlaceTrainAtPoint();
     const CarDropState& GetDropState() const { return m_drop; }
+    // A car shown elsewhere (a grid row) becomes the target of a swap drop
+    // of the text; the swap popup's commands then act on it.
+    void SetSwapDropTarget(Car& car, const CString& text);
+    // The "Swap Car Popup" at a client point, for the drop state's car.
+    void ShowSwapCarPopup(const wxPoint& point);
     const CString& GetDropText() const { return m_dropText; }
 
     // --- PlateHost

@@ -18,6 +18,7 @@
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
+#include "kit/ManagedGridCtrl.h"
 #include "ops/TrackLocn.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
@@ -244,23 +245,6 @@ TrackLocn* SelectedTrackLocation(CKZMView& view, std::set<RRObj*>* tracks)
 }
 
 } // namespace
-
-// Asked before the tracks that carry a label take another one; false when
-// there are none.
-bool ConfirmLabelChange(const CString& oldLabel, const CString& newLabel, int trackCount)
-{
-    if (trackCount == 0)
-        return false;
-    CString tracks;
-    tracks.Format("%d track%s", trackCount, trackCount == 1 ? "" : "s");
-    CString question;
-    if (!newLabel.IsEmpty())
-        question.Format("Change label from %s to %s on %s?", oldLabel.c_str(), newLabel.c_str(),
-                        tracks.c_str());
-    else
-        question.Format("Remove label from %s?", tracks.c_str());
-    return AfxMessageBox(question, MB_YESNO) == IDYES;
-}
 
 struct CKZMView::ViewCommand {
     int first;
@@ -754,7 +738,8 @@ void CKZMView::EditLocationProperties(TrackLocn& location)
     if (!changed)
         return;
     if (renamed &&
-        !ConfirmLabelChange(location.label, edited.label, static_cast<int>(tracks.size())))
+        !CManagedGridCtrl::ConfirmLabelChange(location.label, edited.label,
+                                              static_cast<int>(tracks.size())))
         return;
     doc->PushTask(std::make_unique<CModLocTaskEx>(&doc->GetLayout(), location, edited));
     if (CKZMView* first = doc->GetFirstView()) {

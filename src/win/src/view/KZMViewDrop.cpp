@@ -367,13 +367,7 @@ bool CKZMView::OnDrop(const CString& dropped, const wxPoint& point)
     trains.SetCarFlags(kDropMarks, false);
     InvalidateAll(false);
     if (swapDrop && m_drop.trainIndex != -1) {
-        wxMenu menu;
-        menu.Append(UiIdForCommand(ID_REPLACE_CAR), "Replace This Car...");
-        menu.Append(UiIdForCommand(ID_REPLACE_ALL_CARS), "Replace All of This Type...");
-        menu.Append(UiIdForCommand(ID_CAR_REPLACE_SETTINGS), "Car Swap Settings...");
-        if (GetCanvas())
-            if (const int chosen = Chooser()(*GetCanvas(), menu, point))
-                RunDropCommand(chosen);
+        ShowSwapCarPopup(point);
         return true;
     }
     if (m_drop.kind == DROP_NOTHING)
@@ -413,6 +407,34 @@ bool CKZMView::OnDrop(const CString& dropped, const wxPoint& point)
     train->SetUncoupleMarker(index);
     doc->AddCarToTrain(type->GetCollection(), typeIndex, true);
     return true;
+}
+
+void CKZMView::ShowSwapCarPopup(const wxPoint& point)
+{
+    wxMenu menu;
+    menu.Append(UiIdForCommand(ID_REPLACE_CAR), "Replace This Car...");
+    menu.Append(UiIdForCommand(ID_REPLACE_ALL_CARS), "Replace All of This Type...");
+    menu.Append(UiIdForCommand(ID_CAR_REPLACE_SETTINGS), "Car Swap Settings...");
+    if (GetCanvas())
+        if (const int chosen = Chooser()(*GetCanvas(), menu, point))
+            RunDropCommand(chosen);
+}
+
+void CKZMView::SetSwapDropTarget(Car& car, const CString& text)
+{
+    m_drop.Reset();
+    m_drop.kind = DROP_SWAP;
+    m_drop.train = car.GetTrain();
+    m_drop.carNumber = car.GetId();
+    if (Layout* layout = GetLayout()) {
+        Trains& trains = layout->GetTrains();
+        for (int i = 0; i < trains.GetCount(); ++i)
+            if (trains.GetTrainAt(i) == m_drop.train)
+                m_drop.trainIndex = i;
+        if (m_drop.train)
+            m_drop.carIndex = m_drop.train->FindCarIndexById(m_drop.carNumber);
+    }
+    m_dropText = text;
 }
 
 bool CKZMView::CarSwapAllowed(Car* car, const CString& dropText)
