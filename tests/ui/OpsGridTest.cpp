@@ -14,8 +14,10 @@
 #include "app/FrameIds.h"
 #include "app/KZMAppServices.h"
 #include "foundation/Clipboard.h"
+#include "foundation/StringHelpers.h"
 #include "kit/OpsGridMenu.h"
 #include "kit/RRDataGridCtrl.h"
+#include "track/TrackFixtures.h"
 #include "trains/LoadManager.h"
 #include "ui/GridTestSupport.h"
 #include "ui/UiTestSupport.h"
@@ -159,6 +161,10 @@ TEST_F(OpsGridTest, MenuFollowsTheGridOptionsAndTheClickedColumn)
                                         "&Field Chooser", "\"&Group By\" Box",
                                         "Column &Auto-Resize", "-", "Own Item"}));
     EXPECT_EQ(grid.GetClickedColumnTitle(), "Name");
+    // The clicked row becomes the manager's current row.
+    RightClick(2, Col("Train"));
+    EXPECT_EQ(m_rows.GetCurIndex(), 2);
+    EXPECT_EQ(grid.GetClickedColumnTitle(), "Train");
 
     // Which zoom and properties pair each kind of column offers; above state
     // index 2 a plain column offers none, in the car list grid every one the car's.
@@ -349,4 +355,37 @@ TEST_F(OpsGridTest, EditedLoadNameJoinsTheRecentLoads)
     EXPECT_EQ(m_rows.GetAt(0).GetField("Load"), "Coal");
     ASSERT_FALSE(loads.Recent().IsEmpty());
     EXPECT_EQ(loads.Recent().Names().front(), "Coal");
+}
+
+TEST_F(OpsGridTest, CarRowsFollowTheTrains)
+{
+    m_rows.AddColumn("Car_ID", 60, COLDEF_CAR, nullptr, CString());
+    Layout layout;
+    Tracks& t = layout.GetTracks();
+    const int track = AddTrack(t, AddJxn(t, 0, 0), AddJxn(t, 2000, 0));
+    Train* train = AddTrainOfCars(layout, 1, {1, 3}, track, 1500);
+    TestGrid& grid = MakeGrid(3, 0);
+    for (int i = 0; i < 3; ++i)
+        m_rows.GetAt(i).SetField("Car_ID", IntToStr(i + 1));
+    grid.Reload(true);
+    const int carCol = Col("Car_ID");
+
+    // A car whose row changed is refilled; a manager row the grid does not
+    // show yet gets its grid row.
+    m_rows.GetAt(2).SetField("Name", "changed");
+    EXPECT_TRUE(grid.RefreshObjectRow(&train->GetCars()[1], 0));
+    EXPECT_EQ(grid.GetItem(2, Col("Name"))->GetText(), "changed");
+    gridtest::AddTextRow(m_rows, 4, {{"Name", "r4"}, {"Car_ID", "7"}});
+    Car later;
+    later.id = 7;
+    EXPECT_TRUE(grid.RefreshObjectRow(&later, 0));
+    ASSERT_EQ(grid.GetNumberRows(), 4);
+    EXPECT_EQ(grid.GetItem(3, carCol)->GetText(), "7");
+    EXPECT_FALSE(grid.RefreshObjectRow(nullptr, 0));
+
+    // Rows whose id is no car of the trains go.
+    grid.PruneVanishedCarRows(layout.GetTrains());
+    ASSERT_EQ(grid.GetNumberRows(), 2);
+    EXPECT_EQ(grid.GetItem(0, carCol)->GetText(), "1");
+    EXPECT_EQ(grid.GetItem(1, carCol)->GetText(), "3");
 }
