@@ -14,32 +14,20 @@
 #include "doc/TrainOpsServices.h"
 #include "kit/ModalRun.h"
 #include "kit/OpsGridMenu.h"
-#include "kit/RRDataGridCtrl.h"
 #include "ops/CarReportMgr.h"
 #include "ops/TrackLocn.h"
 #include "track/RRObj.h"
 #include "track/TrackFixtures.h"
 #include "track/Tracks.h"
 #include "trains/Train.h"
+#include "ui/OpsGridTestSupport.h"
 #include "view/ViewCommandServices.h"
 
 using namespace doctest;
 
 namespace {
 
-class RowsGrid : public CRRDataGridCtrl {
-public:
-    RowsGrid(wxWindow* parent, IObjManager& manager, int stateIndex)
-        : CRRDataGridCtrl(parent), m_manager(manager), m_stateIndex(stateIndex)
-    {
-    }
-    IObjManager* GetManager() override { return &m_manager; }
-    int GetStateIndex() const override { return m_stateIndex; }
-
-private:
-    IObjManager& m_manager;
-    int m_stateIndex;
-};
+using opsgridtest::RowsGrid;
 
 class CarRows : public ObjManager<CarReport> {};
 
@@ -113,26 +101,18 @@ protected:
     }
     RowsGrid& MakeGrid(IObjManager& manager, int stateIndex = 3)
     {
-        m_grid = new RowsGrid(m_frame, manager, stateIndex);
+        m_grid = new RowsGrid(m_frame, &manager, 0, stateIndex);
         m_frame->Show();
         m_grid->Reload(true);
         Pump();
         return *m_grid;
     }
-    int Col(const char* title)
-    {
-        const ColList& columns = m_grid->GetColumns();
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (columns[i].name == title)
-                return static_cast<int>(i);
-        return -1;
-    }
+    int Col(const char* title) { return opsgridtest::ColumnOf(*m_grid, title); }
     // Chooses the command from the menu of a right click on the cell.
     void Choose(int command, int row, int col)
     {
         m_choose = command;
-        const wxRect r = m_grid->CellToRect(row, col);
-        m_grid->ShowContextMenu(m_grid->CalcScrolledPosition(r.GetPosition() + wxPoint(3, 3)));
+        m_grid->ShowContextMenu(opsgridtest::CellWindowPoint(*m_grid, row, col));
         m_choose = 0;
         Pump();
     }

@@ -16,33 +16,18 @@
 #include "foundation/Clipboard.h"
 #include "foundation/StringHelpers.h"
 #include "kit/OpsGridMenu.h"
-#include "kit/RRDataGridCtrl.h"
 #include "track/TrackFixtures.h"
 #include "trains/LoadManager.h"
 #include "ui/GridTestSupport.h"
+#include "ui/OpsGridTestSupport.h"
 #include "ui/UiTestSupport.h"
 
 using uitest::Pump;
 
 namespace {
 
-class TestGrid : public CRRDataGridCtrl {
-public:
-    TestGrid(wxWindow* parent, IObjManager* manager, uint32_t options, int stateIndex)
-        : CRRDataGridCtrl(parent, wxID_ANY, wxPoint(0, 0), wxSize(560, 300)),
-          m_manager(manager), m_options(options), m_stateIndex(stateIndex)
-    {
-    }
-    IObjManager* GetManager() override { return m_manager; }
-    uint32_t GetGridOptions() const override { return m_options; }
-    int GetStateIndex() const override { return m_stateIndex; }
-    void AppendContextMenu(wxMenu& menu) override { menu.Append(wxID_HIGHEST + 7, "Own Item"); }
-
-private:
-    IObjManager* m_manager;
-    uint32_t m_options;
-    int m_stateIndex;
-};
+using opsgridtest::ColumnOf;
+using TestGrid = opsgridtest::RowsGrid;
 
 // The labels of the menu's items, separators as "-".
 std::vector<std::string> Labels(wxMenu& menu)
@@ -111,22 +96,11 @@ protected:
         Pump(5);
         return *m_grid;
     }
-    // The column of the test columns' title in the grid (the id column first).
-    int Col(const char* title)
+    int Col(const char* title) { return ColumnOf(*m_grid, title); }
+    void RightClick(int row, int col)
     {
-        const ColList& columns = m_grid->GetColumns();
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (columns[i].name == title)
-                return static_cast<int>(i);
-        return -1;
+        m_grid->ShowContextMenu(opsgridtest::CellWindowPoint(*m_grid, row, col));
     }
-    // A point of the cell window inside the cell.
-    wxPoint CellPoint(int row, int col)
-    {
-        const wxRect r = m_grid->CellToRect(row, col);
-        return m_grid->CalcScrolledPosition(r.GetPosition() + wxPoint(4, 4));
-    }
-    void RightClick(int row, int col) { m_grid->ShowContextMenu(CellPoint(row, col)); }
     void SelectRows(std::initializer_list<int> rows)
     {
         m_grid->ClearSelection();

@@ -3,18 +3,10 @@
 #include <wx/menu.h>
 
 #include "app/FrameIds.h"
+#include "kit/ManagedGridCtrl.h"
 #include "kit/WinUtils.h"
 
 namespace {
-
-// Grid options and column kinds that shape the menu.
-constexpr uint32_t kReadOnlyGrid = 0x1;
-constexpr uint32_t kCarRows = 0x2;
-constexpr uint32_t kRowNumbered = 0x8;
-constexpr uint32_t kCarColumn = 0x400;
-constexpr uint32_t kTrainColumn = 0x4000;
-constexpr uint32_t kTrackLabelColumn = 0x10000;
-constexpr uint32_t kLocationColumn = 0x20000;
 
 void Add(wxMenu& menu, int command, const char* text)
 {
@@ -57,13 +49,13 @@ void AddGridItems(wxMenu& menu)
 
 ZoomItems ZoomItemsForColumn(uint32_t columnFlags, int stateIndex)
 {
-    if (columnFlags & kTrainColumn)
+    if (columnFlags & COLDEF_TRAIN)
         return {"Train", ID_GRID_ZOOM_TO_CAR, ID_GRID_TRAIN_PROPERTIES};
-    if (columnFlags & kTrackLabelColumn)
+    if (columnFlags & COLDEF_TRACK_LABEL)
         return {"Track", ID_GRID_ZOOM_TO_TRACK, ID_GRID_TRACK_PROPERTIES};
-    if (columnFlags & kLocationColumn)
+    if (columnFlags & COLDEF_LOCATION)
         return {"Location", ID_GRID_ZOOM_TO_LOCATION, ID_GRID_LOCATION_PROPERTIES};
-    if (stateIndex > 2 && !(columnFlags & kCarColumn))
+    if (stateIndex > 2 && !(columnFlags & COLDEF_CAR))
         return {};
     return {"Car", ID_GRID_ZOOM_TO_CAR, ID_GRID_CAR_PROPERTIES};
 }
@@ -76,13 +68,13 @@ std::unique_ptr<wxMenu> BuildOpsGridMenu(const OpsGridMenuSpec& spec)
         Remove(*menu, ID_GRID_EXPAND_ALL);
         Remove(*menu, ID_GRID_COLLAPSE_ALL);
     }
-    if (spec.gridOptions & kReadOnlyGrid) {
+    if (spec.gridOptions & GRIDOPT_READ_ONLY) {
         Remove(*menu, ID_GRID_ADD_ROW);
         Remove(*menu, ID_GRID_DUPLICATE_ROW);
         Remove(*menu, ID_GRID_DELETE_ROW);
     }
     menu->AppendSeparator();
-    if (spec.gridOptions & kRowNumbered) {
+    if (spec.gridOptions & GRIDOPT_ROW_NUMBERED) {
         Add(*menu, ID_GRID_MOVE_ROW_DOWN, "Move Row Down");
         Add(*menu, ID_GRID_MOVE_ROW_UP, "Move Row Up");
         menu->AppendSeparator();
@@ -98,7 +90,7 @@ std::unique_ptr<wxMenu> BuildOpsGridMenu(const OpsGridMenuSpec& spec)
         }
     }
     TidyMenuSeparators(menu.get());
-    if ((spec.gridOptions & kCarRows) && spec.hasAdvOps)
+    if ((spec.gridOptions & GRIDOPT_CAR_ROWS) && spec.hasAdvOps)
         Add(*menu, ID_GRID_SHOW_WAYBILL, "Show Waybill");
     return menu;
 }

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kRenumberRows = 0x8;
 constexpr int kImageRowHeight = 36;
 constexpr int kHeaderHeight = 20;
 
@@ -382,7 +381,7 @@ void CRRDataGridCtrl::DuplicateSelectedRows()
     IObjManager* manager = GetManager();
     if (!manager)
         return;
-    const bool renumber = (GetGridOptions() & kRenumberRows) != 0;
+    const bool renumber = (GetGridOptions() & GRIDOPT_ROW_NUMBERED) != 0;
     std::set<int32_t> copied;
     std::vector<int> newIndexes;
     for (const int row : CollectSelectedRows()) {
@@ -420,7 +419,7 @@ void CRRDataGridCtrl::DeleteSelectedRows()
         ids.insert(static_cast<int32_t>(GetItems().GetRowData(row)));
     for (const int32_t id : ids)
         DeleteRow(GetRowById(id));
-    if (GetGridOptions() & kRenumberRows)
+    if (GetGridOptions() & GRIDOPT_ROW_NUMBERED)
         RenumberAfterDelete(*manager, ids);
     MarkParentPageModified();
     Reload(true);
