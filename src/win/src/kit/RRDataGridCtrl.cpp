@@ -192,6 +192,13 @@ void CRRDataGridCtrl::OnGridCellEdited(CGridItem& edited)
 
 void CRRDataGridCtrl::OnContextMenu(wxContextMenuEvent& event)
 {
+    // The in-place editor keeps its own menu.
+    const wxObject* from = event.GetEventObject();
+    if (from && from != this && from != GetGridWindow() && from != GetGridColLabelWindow() &&
+        from != GetGridRowLabelWindow() && from != GetGridCornerLabelWindow()) {
+        event.Skip();
+        return;
+    }
     wxPoint at = event.GetPosition();
     if (at == wxDefaultPosition) {
         // From the keyboard: below the selected row's left end.
