@@ -23,8 +23,11 @@ class CarReport : public ManagedObj {
 public:
     CString GetXmlTag() const override { return "carrpt"; }
     CObj* GetModelObject() const override;
+    // "Car_ID" and the shown columns, read from the car.
+    CString GetField(const CString& column) const override;
 
     Car* car = nullptr; // not owned
+    int32_t carNumber = 0;
 };
 
 class CarReportMgr : public ObjManager<CarReport> {
@@ -36,8 +39,25 @@ public:
     CString GetTitle() const override { return "Cars"; }
     Layout* GetLayout() const { return m_owner; }
     // A change of the trains that the car reports follow (CarReportChange).
-    virtual void OnLayoutChanged(int /*kind*/, CObj* /*object*/) {}
+    // A change of the cars or trains drops the rows, whose cars may be gone
+    // or moved: they are listed again when a grid next asks (ResetCaches).
+    virtual void OnLayoutChanged(int kind, CObj* object);
+    // One row per car of the owning layout's trains, numbered from 1 in
+    // train order; the current row stays on the same car when it is still there.
+    void Rebuild();
+    // Lists the rows again when a change dropped them.
+    void ResetCaches() override;
+
+    // The drawer of car picture cells: the user interface registers it,
+    // since the model cannot draw them itself.
+    static void SetCarImageDrawer(CellDrawFunction drawer);
+    static CellDrawFunction GetCarImageDrawer();
 
 private:
+    // Empties the rows, remembering the current row's car.
+    void DropRows();
+
     Layout* m_owner = nullptr;
+    bool m_stale = true;
+    int32_t m_currentCar = 0; // the number of the current row's car
 };

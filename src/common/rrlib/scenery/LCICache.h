@@ -38,9 +38,11 @@ public:
     void Clear() { m_entries.clear(); }
     int GetCount() const { return static_cast<int>(m_entries.size()); }
 
-private:
+    // How the car looks for the view (the entry without an image), and
+    // whether two such keys look the same.
     static LCICacheEntry KeyOf(const Car& car, bool top);
     static bool SameKey(const LCICacheEntry& a, const LCICacheEntry& b);
 
+private:
     std::vector<LCICacheEntry> m_entries;
 };
