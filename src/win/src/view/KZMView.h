@@ -29,6 +29,7 @@ class CPlateSys;
 class Layout;
 class ModelessMgr;
 class TrkPos;
+class TrackLocn;
 class Train;
 class Turntable;
 class wxDataObject;
@@ -143,6 +144,9 @@ public:
     void ReinitForExtent();
     // The junction action dialog, with the junction highlighted.
     void OpenJxnActionDlg(int jxnNumber, int option);
+    // The location's properties dialog; a change is one undo step, and a
+    // new label goes to the location's tracks once the user agrees.
+    void EditLocationProperties(TrackLocn& location);
 
     // --- the view's own command table (KZMViewCommands.cpp)
     struct ViewCommand;

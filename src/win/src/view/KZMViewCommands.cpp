@@ -342,29 +342,8 @@ void ChooseHornSound(CKZMView& view, int)
 
 void EditSelectedLocation(CKZMView& view, int)
 {
-    std::set<RRObj*> tracks;
-    TrackLocn* location = SelectedTrackLocation(view, &tracks);
-    CKZMDoc* doc = view.GetKZMDoc();
-    if (!location || !doc)
-        return;
-    TrackLocn edited = *location;
-    if (!AskNewLocation(edited, tracks))
-        return;
-    const bool renamed = edited.label != location->label;
-    const bool changed = renamed || edited.location != location->location ||
-                         edited.sound != location->sound || edited.kind != location->kind;
-    if (!changed)
-        return;
-    if (renamed &&
-        !CManagedGridCtrl::ConfirmLabelChange(location->label, edited.label,
-                                              static_cast<int>(tracks.size())))
-        return;
-    doc->PushTask(std::make_unique<CModLocTaskEx>(&doc->GetLayout(), *location, edited));
-    if (CKZMView* first = doc->GetFirstView()) {
-        SendToView(*first, kRefresh);
-        SendToView(*first, kLocationMessage);
-    }
-    GetDocServices().SendMainCommand(kLocationChanged);
+    if (TrackLocn* location = SelectedTrackLocation(view, nullptr))
+        view.EditLocationProperties(*location);
 }
 
 void OpenObjectProperties(CKZMView& view, int)
@@ -739,6 +718,35 @@ void CKZMView::ZoomOnPoint(const CPoint& point)
     if (half == 0)
         half = 1100;
     ZoomToLayoutRect(CRect(point.x - half, point.y - half, point.x + half, point.y + half), true);
+}
+
+void CKZMView::EditLocationProperties(TrackLocn& location)
+{
+    CKZMDoc* doc = GetKZMDoc();
+    Layout* layout = GetLayout();
+    if (!doc || !layout)
+        return;
+    std::set<RRObj*> tracks;
+    for (Track* t : layout->GetTracks().FindTracksByLabel(location.label))
+        tracks.insert(t);
+    TrackLocn edited = location;
+    if (!AskNewLocation(edited, tracks))
+        return;
+    const bool renamed = edited.label != location.label;
+    const bool changed = renamed || edited.location != location.location ||
+                         edited.sound != location.sound || edited.kind != location.kind;
+    if (!changed)
+        return;
+    if (renamed &&
+        !CManagedGridCtrl::ConfirmLabelChange(location.label, edited.label,
+                                              static_cast<int>(tracks.size())))
+        return;
+    doc->PushTask(std::make_unique<CModLocTaskEx>(&doc->GetLayout(), location, edited));
+    if (CKZMView* first = doc->GetFirstView()) {
+        SendToView(*first, kRefresh);
+        SendToView(*first, kLocationMessage);
+    }
+    GetDocServices().SendMainCommand(kLocationChanged);
 }
 
 void CKZMView::ZoomTo(bool refreshOnly, const CRect* rect)
