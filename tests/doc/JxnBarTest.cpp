@@ -186,6 +186,26 @@ TEST_F(JxnBarTest, FollowingNeedsALayoutTheSettingAndASwitchAhead)
     EXPECT_EQ(bar->GetJunction(), shown);
 }
 
+TEST_F(JxnBarTest, APaneNobodyToldOfTheCloseNeverDrawsTheClosedLayout)
+{
+    CKZMView* view = OpenView();
+    ASSERT_TRUE(view);
+    doc = view->GetKZMDoc();
+    bar->ShowJunction(&doc->GetLayout(), JxnAt(900, 100));
+    ASSERT_TRUE(bar->HasShownJunction());
+
+    // This pane is not the frame's, so no closing notice reaches it.
+    doc->Modify(false);
+    ASSERT_TRUE(Manager().CloseDocument(doc));
+    doc = nullptr;
+    Pump();
+    const wxImage image = Picture();
+    EXPECT_EQ(PixelAt(image, 100, 75), COLORREF(0xC0C0C0));
+    EXPECT_EQ(bar->GetLayout(), nullptr);
+    EXPECT_EQ(bar->GetJunction(), -1);
+    bar->OnLeftDown(wxPoint(100, 75)); // nothing to throw, nothing touched
+}
+
 TEST_F(JxnBarTest, TheFramesSwitchPaneFollowsTheViewAndForgetsAClosedLayout)
 {
     CMainFrame* frame = GetKZMApp()->MainFrame();

@@ -9,15 +9,9 @@
 #include "trains/Car.h"
 #include "trains/CartypeEx.h"
 
-namespace {
-
-constexpr int kPictureRowHeight = 36;
-
-} // namespace
-
 CCarlistGridCtrlEx::CCarlistGridCtrlEx(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                        const wxSize& size)
-    : CManagedGridCtrl(parent, id, pos, size)
+    : CRRDataGridCtrl(parent, id, pos, size)
 {
     CarReportMgr::SetCarImageDrawer(&DrawCarImageCell);
 }
@@ -26,20 +20,6 @@ IObjManager* CCarlistGridCtrlEx::GetManager()
 {
     ::Layout* layout = GetGridServices().GetCurrentLayout();
     return layout ? layout->GetCarReportMgr() : nullptr;
-}
-
-CCarlistGridCtrlEx::~CCarlistGridCtrlEx()
-{
-    if (GetNumberCols() > 0)
-        SaveGridState(GetStateIndex());
-}
-
-void CCarlistGridCtrlEx::SetupColumns(const ColList& columns)
-{
-    CManagedGridCtrl::SetupColumns(columns);
-    if (HasImageOrCheckColumn())
-        SetDefaultRowSize(kPictureRowHeight, true);
-    LoadGridState(GetStateIndex());
 }
 
 CRect CarImageTargetRect(const CRect& cell, const CSize& image)

@@ -11,29 +11,24 @@
 #include <wx/bitmap.h>
 
 #include "Geometry.h"
-#include "kit/ManagedGridCtrl.h"
+#include "kit/RRDataGridCtrl.h"
 #include "scenery/LCICache.h"
 
 class Car;
 class LargeCarImage;
 
-class CCarlistGridCtrlEx : public CManagedGridCtrl {
+class CCarlistGridCtrlEx : public CRRDataGridCtrl {
 public:
     CCarlistGridCtrlEx(wxWindow* parent, wxWindowID id = wxID_ANY,
                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
-    // Keeps the column layout under the grid's state index.
-    ~CCarlistGridCtrlEx() override;
-
     // The current layout's car reports; null without a current layout.
     IObjManager* GetManager() override;
     uint32_t GetGridOptions() const override
     {
         return GRIDOPT_READ_ONLY | GRIDOPT_CAR_ROWS | GRIDOPT_NO_ID_COLUMN;
     }
-    virtual int GetGridNumber() const { return 2; }
-    virtual int GetStateIndex() const { return 2; }
-    // Rows tall enough for the pictures; the saved column layout restored.
-    void SetupColumns(const ColList& columns) override;
+    int GetGridNumber() const override { return 2; }
+    int GetStateIndex() const override { return 2; }
 };
 
 // The rectangle centred on the cell whose sides are an eighth of the image's.

@@ -110,8 +110,22 @@ void JxnBar::ShowJunction(::Layout* layout, int jxnNumber)
     Refresh(false);
 }
 
+void JxnBar::DropClosedLayout()
+{
+    // The pane may outlive the layout it shows when the closing document's
+    // notice does not reach it; a closed document's layout is never used.
+    if (!m_layout)
+        return;
+    for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
+        if (&doc->GetLayout() == m_layout)
+            return;
+    m_layout = nullptr;
+    m_junction = -1;
+}
+
 int JxnBar::FollowSelectedTrain()
 {
+    DropClosedLayout();
     if (!m_layout || GetSettings()[SettingNo::AutoFollowJxns].value != "1")
         return -1;
     const int next = m_layout->FindNextSwitchOfSelectedTrain();
@@ -160,6 +174,7 @@ void JxnBar::OnPaint(wxPaintEvent&)
 
 void JxnBar::Draw(wxDC& dc)
 {
+    DropClosedLayout();
     if (!m_layout)
         if (CKZMDoc* doc = m_currentDoc ? m_currentDoc() : nullptr)
             m_layout = &doc->GetLayout();
@@ -238,6 +253,7 @@ void JxnBar::OnMouseDown(wxMouseEvent& event)
 
 void JxnBar::OnLeftDown(const wxPoint& client)
 {
+    DropClosedLayout();
     if (!HasShownJunction())
         return;
     CPoint pt = GetMapping().ToLayout(client);

@@ -69,6 +69,8 @@ public:
     void OnLeftDown(const wxPoint& client);
 
 private:
+    // Forgets the layout once its document is no longer open.
+    void DropClosedLayout();
     void OnPaint(wxPaintEvent& event);
     void OnMouseDown(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
