@@ -119,7 +119,7 @@ TEST_F(SceneryCommandsTest, GroupNeedsTwoSelectedAndUndoesWithUngroup)
     // Grouping belongs to the scenery tool alone.
     for (int i = 0; i < 2; ++i)
         At(i)->Select();
-    SetCurrentTool(previous);
+    SetCurrentTool(FindTool(ToolKind::Run));
     EXPECT_FALSE(Update(ID_SCN_GROUP).enabled);
     Run(ID_SCN_GROUP);
     SetCurrentTool(&tool);
