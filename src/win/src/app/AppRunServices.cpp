@@ -24,6 +24,7 @@ void CAppRunServices::UpdateCarMonitor()
 
 void CAppRunServices::ForwardLayoutDataChanged()
 {
+    RunCommandServices::ForwardLayoutDataChanged(); // the note windows
     CKZMApp* app = GetKZMApp();
     CPropertySheet* sheet = app ? app->OpenPreferencesSheet : nullptr;
     if (CPropertyPage* page = sheet ? sheet->GetActivePage() : nullptr) {

@@ -107,8 +107,6 @@ void CKZMApp::ConnectToWeb(bool refreshWebChoosers)
 {
     if (!CanConnectToWeb())
         return;
-    if (!IsWebSessionOpen() && !CheckWebConnection())
-        return;
     ReadWebVersionInfo();
     if (refreshWebChoosers)
         RefreshWebChooserList();

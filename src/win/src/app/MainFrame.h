@@ -199,7 +199,6 @@ public:
     void RebuildCaptionBar(bool full);
     CCustomCaptionBar* GetCaptionBar() const { return m_captionBar; }
     void AddQatCaptionButtons(CCustomCaptionBar& bar, const QatList& list);
-    void ShowAllMDIChildren();
 
 protected:
     // Gives the events of menu items and buttons their command ids back.

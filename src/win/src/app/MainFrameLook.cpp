@@ -89,10 +89,8 @@ void CMainFrame::RebuildCaptionBar(bool full)
     if (!m_captionBar)
         return;
     m_captionBar->SetLook(m_look);
-    if (full) {
-        ShowAllMDIChildren();
+    if (full)
         AddQatCaptionButtons(*m_captionBar, m_qatList);
-    }
     m_captionBar->UpdateTabs();
     m_aui.Update();
 }
@@ -117,15 +115,3 @@ void CMainFrame::AddQatCaptionButtons(CCustomCaptionBar& bar, const QatList& lis
     }
 }
 
-void CMainFrame::ShowAllMDIChildren()
-{
-    wxWindow* client = GetClientWindow();
-    if (!client)
-        return;
-    std::vector<wxMDIChildFrame*> children;
-    for (wxWindow* child : client->GetChildren())
-        if (auto* frame = dynamic_cast<wxMDIChildFrame*>(child); frame && frame->GetHandle())
-            children.push_back(frame);
-    for (wxMDIChildFrame* child : children)
-        child->Show();
-}

@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "app/KZMApp.h"
 #include "doc/KZMDoc.h"
+#include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "ops/CarReportMgr.h"
@@ -43,13 +44,6 @@ void SendToView(CKZMView& view, int id)
 bool IsIdTitle(const CString& title)
 {
     return title.CompareNoCase("ID") == 0 || title.CompareNoCase("Row") == 0;
-}
-
-// The file name with its extension of a path of either separator.
-CString FileNameOf(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
-    return path.Mid(slash + 1);
 }
 
 // Car types and loads dragged from a chooser onto the grid's window.

@@ -98,6 +98,8 @@ JxnBar::~JxnBar() = default;
 
 void JxnBar::SetLayout(::Layout* layout)
 {
+    if (layout != m_layout)
+        m_junction = -1;
     m_layout = layout;
     if (GetHandle())
         Refresh(false);

@@ -150,7 +150,6 @@ public:
 
     // --- the view's own command table (KZMViewCommands.cpp)
     struct ViewCommand;
-    static bool IsViewCommandId(int id);
     // False when the id is not one of the table's.
     bool RunViewCommand(int id);
     bool UpdateViewCommand(wxUpdateUIEvent& event);

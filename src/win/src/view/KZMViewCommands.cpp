@@ -655,11 +655,6 @@ const CKZMView::ViewCommand* CKZMView::FindViewCommand(int id)
     return nullptr;
 }
 
-bool CKZMView::IsViewCommandId(int id)
-{
-    return FindViewCommand(id) != nullptr;
-}
-
 bool CKZMView::RunViewCommand(int id)
 {
     const ViewCommand* c = FindViewCommand(id);

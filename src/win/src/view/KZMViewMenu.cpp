@@ -406,6 +406,8 @@ void CKZMView::AdjustSceneryMenu(wxMenu& menu, int number)
         obj->Select();
         wxCommandEvent refresh(wxEVT_MENU, kRefresh);
         ProcessEvent(refresh);
+        // Cut, Copy and Delete follow the selection just made.
+        ApplyCommandRules(menu, *this);
     }
     auto* poly = dynamic_cast<PolyObj*>(obj);
     if (poly && obj->GetKind() == SCN_POLYGON && poly->GetVertexPoints().size() >= 2) {

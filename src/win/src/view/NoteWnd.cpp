@@ -467,14 +467,6 @@ void NoteWndEx::Hide()
 
 // --- the "Notes" section
 
-void NoteWndEx::ReadWriteXml(QXElement& notes, bool reading, const CString& docPath)
-{
-    if (reading)
-        ReadXml(notes, docPath);
-    else
-        WriteXml(notes, docPath);
-}
-
 void NoteWndEx::WriteXml(QXElement& notes, const CString& docPath)
 {
     Settings& settings = GetSettings();
@@ -679,10 +671,6 @@ void NoteWndEx::OnSized()
     if (!m_wnd)
         return;
     EndEditing();
-    if (m_editor) {
-        const wxSize size = m_wnd->GetClientSize();
-        m_editor->SetSize(0, 0, size.x, size.y);
-    }
     // Only a shown window's size is the user's.
     if (m_wnd->IsShown())
         SaveRect(GetWindowRect());

@@ -111,7 +111,6 @@ public:
     // The "Notes" section (Notes made by the document): reading replaces
     // the note object and sets the rectangle and fitting settings; writing
     // stores the object with a blank text, the fitting and the rectangle.
-    void ReadWriteXml(QXElement& notes, bool reading, const CString& docPath);
     void ReadXml(const QXElement& notes, const CString& docPath);
     void WriteXml(QXElement& notes, const CString& docPath);
     // The notes shown came from (or went into) a layout document; such

@@ -482,7 +482,6 @@ void CRouteFinderDlg::ShowRoute(int item)
     const Path* route = finder->FindRoute(static_cast<int>(list->GetItemData(item)));
     if (!route)
         return;
-    ClearRouteHighlight(*layout);
     finder->HighlightRoute(*route);
     if (!route->junctions.empty())
         if (const Jxn* from = layout->GetTracks().FindJxn(route->junctions.back())) {
