@@ -9,6 +9,7 @@
 #include "foundation/Settings.h"
 #include "scenery/BitmapUtil.h"
 #include "scenery/DrawUtil.h"
+#include "scenery/StrokeBatch.h"
 
 namespace {
 
@@ -200,4 +201,28 @@ TEST(DrawUtil, CarLoadFontComesFromTheSettingOnce)
     EXPECT_EQ(zoomed.GetNumericWeight(), 400);
     EXPECT_NE(zoomed.GetStyle(), wxFONTSTYLE_NORMAL);
     EXPECT_FALSE(zoomed.GetUnderlined());
+}
+
+// Gathered strokes keep the order of their colours where one crosses
+// another; looks of one colour go together, also one seen earlier.
+TEST(DrawUtil, StrokeBatchKeepsTheOrderOfColoursAcrossLooks)
+{
+    const wxImage img = DrawOnDc(60, 60, [](wxDC& dc) {
+        StrokeBatch batch(dc);
+        const StrokeLook red{.colour = kRed, .width = 6, .flatCaps = true};
+        StrokeLook redRound = red;
+        redRound.flatCaps = false;
+        const StrokeLook black{.colour = kBlack, .width = 6, .flatCaps = true};
+        batch.AddLine(red, CPoint(5, 10), CPoint(55, 10));
+        batch.AddLine(redRound, CPoint(5, 20), CPoint(55, 20));
+        batch.AddLine(black, CPoint(30, 0), CPoint(30, 60));
+        batch.AddLine(redRound, CPoint(5, 40), CPoint(55, 40));
+        batch.AddLine(red, CPoint(5, 50), CPoint(55, 50));
+    });
+    EXPECT_TRUE(PixelIs(img, 30, 10, kBlack));
+    EXPECT_TRUE(PixelIs(img, 30, 20, kBlack));
+    EXPECT_TRUE(PixelIs(img, 30, 40, kRed));
+    EXPECT_TRUE(PixelIs(img, 30, 50, kRed));
+    for (const int y : {10, 20, 40, 50})
+        EXPECT_TRUE(PixelIs(img, 12, y, kRed)) << y;
 }

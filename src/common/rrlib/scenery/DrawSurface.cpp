@@ -735,6 +735,10 @@ namespace {
 // device pixel of the transform's origin.
 struct KeptShape {
     cairo_surface_t* picture = nullptr;
+    // The picture's pixels, read from it once: its own record lies apart
+    // from this one.
+    const unsigned char* data = nullptr;
+    int stride = 0, width = 0, height = 0;
     int dx = 0, dy = 0;
     // The covered pixels of each row as runs: most of a small shape's box is
     // clear and most of the rest opaque, so laying it over skips the one,
@@ -750,9 +754,12 @@ struct KeptShape {
 void FindRuns(KeptShape& shape)
 {
     cairo_surface_t* pic = shape.picture;
-    const unsigned char* data = cairo_image_surface_get_data(pic);
-    const int stride = cairo_image_surface_get_stride(pic);
-    const int w = cairo_image_surface_get_width(pic), h = cairo_image_surface_get_height(pic);
+    shape.data = cairo_image_surface_get_data(pic);
+    shape.stride = cairo_image_surface_get_stride(pic);
+    shape.width = cairo_image_surface_get_width(pic);
+    shape.height = cairo_image_surface_get_height(pic);
+    const unsigned char* data = shape.data;
+    const int stride = shape.stride, w = shape.width, h = shape.height;
     shape.runs.clear();
     shape.rowStart.assign(static_cast<size_t>(h) + 1, 0);
     for (int y = 0; y < h; ++y) {
@@ -783,31 +790,50 @@ void FindRuns(KeptShape& shape)
 // they grow past a few megabytes.
 class KeptShapes {
 public:
+    using Entry = std::pair<const std::string, KeptShape>;
     ~KeptShapes() { Clear(); }
-    const KeptShape* Find(const std::string& key) const
+    const KeptShape* Find(const std::string& key, KeptHint* hint) const
     {
+        // Entries stay where they are until all are dropped.
+        if (hint && hint->set == this && hint->generation == m_generation) {
+            const auto* e = static_cast<const Entry*>(hint->entry);
+            if (e->first == key)
+                return &e->second;
+        }
         auto it = m_shapes.find(key);
-        return it == m_shapes.end() ? nullptr : &it->second;
+        if (it == m_shapes.end())
+            return nullptr;
+        Remember(*it, hint);
+        return &it->second;
     }
-    const KeptShape* Keep(std::string key, KeptShape shape, int pixels)
+    const KeptShape* Keep(std::string key, KeptShape shape, int pixels, KeptHint* hint)
     {
         if (m_pixels + pixels > kMaxPixels)
             Clear();
         m_pixels += pixels;
-        return &m_shapes.emplace(std::move(key), std::move(shape)).first->second;
+        const Entry& e = *m_shapes.emplace(std::move(key), std::move(shape)).first;
+        Remember(e, hint);
+        return &e.second;
     }
 
 private:
     static constexpr long kMaxPixels = 4L << 20;
+    void Remember(const Entry& e, KeptHint* hint) const
+    {
+        if (hint)
+            *hint = KeptHint{this, m_generation, &e};
+    }
     void Clear()
     {
         for (auto& [key, shape] : m_shapes)
             cairo_surface_destroy(shape.picture);
         m_shapes.clear();
         m_pixels = 0;
+        ++m_generation;
     }
     std::unordered_map<std::string, KeptShape> m_shapes;
     long m_pixels = 0;
+    unsigned long m_generation = 0;
 };
 
 // d × (255 − alpha) / 255 + s, rounded as the compositing of cairo rounds.
@@ -824,7 +850,6 @@ inline uint32_t OverChannel(uint32_t s, uint32_t d, uint32_t inverseAlpha)
 // allows no such thing.
 bool LayOverPixels(cairo_t* cr, const KeptShape& shape, int px, int py)
 {
-    cairo_surface_t* picture = shape.picture;
     cairo_surface_t* target = cairo_get_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
         return false;
@@ -845,9 +870,8 @@ bool LayOverPixels(cairo_t* cr, const KeptShape& shape, int px, int py)
     unsigned char* data = cairo_image_surface_get_data(target);
     const int stride = cairo_image_surface_get_stride(target);
     const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
-    const unsigned char* src = cairo_image_surface_get_data(picture);
-    const int srcStride = cairo_image_surface_get_stride(picture);
-    const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
+    const unsigned char* src = shape.data;
+    const int srcStride = shape.stride, pw = shape.width, ph = shape.height;
     const int dx = static_cast<int>(offX), dy = static_cast<int>(offY);
     for (int i = 0; i < clip->num_rectangles; ++i) {
         const cairo_rectangle_t& c = clip->rectangles[i];
@@ -860,6 +884,14 @@ bool LayOverPixels(cairo_t* cr, const KeptShape& shape, int px, int py)
             continue;
         // The clip in picture columns.
         const int c0 = x0 - px, c1 = x1 - px;
+        // Each row of a large target lies in a page of its own, far from
+        // the last one drawn: ask for all of them before waiting on any.
+        for (int y = y0; y < y1; ++y) {
+            const unsigned char* d = data + (y + dy) * stride + (dx + x0) * 4;
+            __builtin_prefetch(d, 1);
+            __builtin_prefetch(d + (x1 - x0 - 1) * 4, 1);
+            __builtin_prefetch(src + (y - py) * srcStride + c0 * 4);
+        }
         for (int y = y0; y < y1; ++y) {
             auto* drow = reinterpret_cast<uint32_t*>(data + (y + dy) * stride) + dx + px;
             const auto* srow = reinterpret_cast<const uint32_t*>(src + (y - py) * srcStride);
@@ -898,7 +930,7 @@ void AppendBytes(std::string& s, const T& v)
 } // namespace
 
 bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double maxPixels,
-                     const std::function<void(cairo_t*)>& draw)
+                     const std::function<void(cairo_t*)>& draw, KeptHint* hint)
 {
     if (!cr)
         return false;
@@ -935,7 +967,7 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double 
     AppendBytes(full, cairo_get_tolerance(cr));
 
     thread_local KeptShapes kept;
-    const KeptShape* shape = kept.Find(full);
+    const KeptShape* shape = kept.Find(full, hint);
     KeptShape made;
     if (!shape) {
         made.picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -956,7 +988,7 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double 
         made.dx = x0 - static_cast<int>(ox);
         made.dy = y0 - static_cast<int>(oy);
         FindRuns(made);
-        shape = kept.Keep(std::move(full), std::move(made), w * h);
+        shape = kept.Keep(std::move(full), std::move(made), w * h, hint);
     }
     const int px = static_cast<int>(ox) + shape->dx, py = static_cast<int>(oy) + shape->dy;
     cairo_save(cr);
@@ -968,8 +1000,7 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double 
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_set_source_surface(cr, shape->picture, px, py);
     cairo_new_path(cr);
-    cairo_rectangle(cr, px, py, cairo_image_surface_get_width(shape->picture),
-                    cairo_image_surface_get_height(shape->picture));
+    cairo_rectangle(cr, px, py, shape->width, shape->height);
     cairo_fill(cr);
     cairo_restore(cr);
     return true;
@@ -982,15 +1013,15 @@ DrawSurface::DrawSurface(cairo_t* borrowed, bool coarseSmallShapes)
 }
 
 bool DrawSurface::DrawKept(std::string& key, const CRect& box,
-                           const std::function<void(DrawSurface&)>& draw)
+                           const std::function<void(DrawSurface&)>& draw, KeptHint* hint)
 {
     std::string& full = key;
     AppendBytes(full, m_coarseSmallShapes);
     const double b[4] = {double(box.left), double(box.top), double(box.right), double(box.bottom)};
-    return DrawKeptPicture(m_cr, full, b, kCoarseShapePixels, [&](cairo_t* own) {
+    return DrawKeptPicture(m_cr, full, b, kKeptShapePixels, [&](cairo_t* own) {
         DrawSurface on(own, m_coarseSmallShapes);
         draw(on);
-    });
+    }, hint);
 }
 
 void DrawSurface::BeginLayer()

@@ -131,8 +131,17 @@ struct StrokeStyle {
 // besides the context's transform, edges and tolerance (those are added to
 // it, and it may be moved from). False, with nothing drawn, when the box is
 // maxPixels or more across on the device.
+//
+// A caller that draws the same thing again may hand in a hint of its own:
+// the picture found last time is tried first, which spares looking the key
+// up among all the kept pictures.
+struct KeptHint {
+    const void* set = nullptr; // the kept pictures it was found among, and when
+    unsigned long generation = 0;
+    const void* entry = nullptr;
+};
 bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double maxPixels,
-                     const std::function<void(cairo_t*)>& draw);
+                     const std::function<void(cairo_t*)>& draw, KeptHint* hint = nullptr);
 
 class DrawSurface {
 public:
@@ -159,6 +168,8 @@ public:
     // Under kCoarseShapePixels across on the device, both ways.
     bool IsSmallOnDevice(const ShapeOutline& outline) const;
     static constexpr double kCoarseShapePixels = 48.0;
+    // Shapes under this many pixels across may be kept as pictures (DrawKept).
+    static constexpr double kKeptShapePixels = 256.0;
 
     // Saved and restored state: transform, clip and paint.
     void Save();
@@ -199,10 +210,11 @@ public:
     void TilePicture(const SurfacePicture& pic, const ShapeOutline& within, double tw, double th,
                      bool mirrorX, bool mirrorY);
 
-    // DrawKeptPicture on this surface: a far view draws the same small
-    // shapes again and again.
+    // DrawKeptPicture on this surface for a shape under kKeptShapePixels:
+    // a view draws the same shapes again and again, tile after tile and
+    // repaint after repaint, at one scale.
     bool DrawKept(std::string& key, const CRect& box,
-                  const std::function<void(DrawSurface&)>& draw);
+                  const std::function<void(DrawSurface&)>& draw, KeptHint* hint = nullptr);
 
     // What is drawn until the matching EndLayer shows with the opacity
     // (0 … 1) over what lay below.

@@ -299,7 +299,7 @@ void Renderer::Render(DrawSurface& surface, const RotationList* rotations, const
     surface.Restore();
 }
 
-bool Renderer::RenderKept(DrawSurface& surface, const RotationList* rotations)
+bool Renderer::RenderKept(DrawSurface& surface, const RotationList* rotations, KeptHint* hint)
 {
     const PaintSpec& fill = m_style.fill;
     const PaintSpec& line = m_style.line;
@@ -311,7 +311,8 @@ bool Renderer::RenderKept(DrawSurface& surface, const RotationList* rotations)
     // text is kept for the next shape, which needs as much room.
     thread_local std::string key;
     key.clear();
-    auto add = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    std::string& k = key;
+    auto add = [&k](const auto& v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
     add(IsRect());
     for (const PaintSpec* p : {&fill, &line}) {
         add(p->kind);
@@ -332,8 +333,8 @@ bool Renderer::RenderKept(DrawSurface& surface, const RotationList* rotations)
     const std::array<CPoint, 4> c = RotatedCorners(area, rotations);
     CRect box = PointsBoundingRect(std::vector<CPoint>(c.begin(), c.end()));
     box.InflateRect(2, 2);
-    return surface.DrawKept(key, box,
-                            [&](DrawSurface& own) { Render(own, rotations, nullptr); });
+    return surface.DrawKept(
+        key, box, [&](DrawSurface& own) { Render(own, rotations, nullptr); }, hint);
 }
 
 // --- RectRenderer, EllipseRenderer

@@ -46,10 +46,12 @@ public:
     virtual ~Renderer() = default;
 
     virtual void Render(DrawSurface& surface, const RotationList* rotations, const CRect* clip);
-    // Render without a clip, through a picture the surface keeps when the
-    // shape is small with coarse edges and painted in plain paints; false,
-    // with nothing drawn, otherwise.
-    bool RenderKept(DrawSurface& surface, const RotationList* rotations);
+    // Render without a clip, through a picture the surface keeps when it
+    // draws with shortcuts and the shape is under its kept size and painted
+    // in plain paints; false, with nothing drawn, otherwise. The hint is
+    // the caller's own (see DrawKeptPicture).
+    bool RenderKept(DrawSurface& surface, const RotationList* rotations,
+                    KeptHint* hint = nullptr);
     virtual bool IsPoly() const { return false; }
     virtual bool IsRect() const { return false; }
     // The shape's area unturned, in logical units or device pixels; with

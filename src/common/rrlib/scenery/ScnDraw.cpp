@@ -105,7 +105,7 @@ void ScnObj::Draw(wxDC& dc)
         {
             DrawSurface surface(dc);
             surface.SetCoarseSmallShapes(DrawsWithShortcuts(dc));
-            if (surface.IsOk() && !r->RenderKept(surface, turns))
+            if (surface.IsOk() && !r->RenderKept(surface, turns, &m_keptHint))
                 r->Render(surface, turns, nullptr);
         }
         if (auto* table = dynamic_cast<Xfertable*>(GetAttachedTable())) {

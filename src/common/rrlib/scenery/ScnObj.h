@@ -271,6 +271,7 @@ protected:
     // The text's font and the fill picture for drawing, each remade when
     // what it was made from changes (ScnDraw.cpp).
     std::shared_ptr<ScnTextFont> m_cachedFont;
+    KeptHint m_keptHint; // where the shape's kept picture was found last
     std::shared_ptr<ScnImage> m_image;
     CString m_imageFile;
     // Attributes this model does not interpret yet,

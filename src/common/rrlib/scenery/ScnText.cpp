@@ -318,6 +318,7 @@ struct ScnKeptLine {
     // channel would not survive being laid over the drawing).
     bool greyShades = false;
     double box[4] = {0, 0, 0, 0};
+    KeptHint hint; // where its picture was found last
 
     void TakeGlyphs();
     void Show(cairo_t* cr);
@@ -516,7 +517,7 @@ void ShowLine(wxDC& dc, const CString& text, int x, int y, const ScnTextFont& fo
                                           kKeptLinePixels, [&](cairo_t* own) {
                                               cairo_set_source_rgba(own, r, g, b, a);
                                               layout->ShowGlyphs(own);
-                                          }))
+                                          }, &layout->hint))
                 layout->Show(cr);
         }
         cairo_restore(cr);

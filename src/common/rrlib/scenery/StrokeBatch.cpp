@@ -21,6 +21,7 @@ thread_local const wxDC* t_openDC = nullptr;
 constexpr double kTolerancePixels = 0.25;
 // Below this many pixels to a layout unit a view is a far one.
 constexpr double kCoarseStrokePixelsPerUnit = 0.1;
+constexpr double kCoarseTolerancePixels = 0.25;
 
 double PixelsPerUnitOf(const wxDC& dc)
 {
@@ -82,35 +83,52 @@ StrokeBatch* StrokeBatch::Open(const wxDC& dc)
     return t_openDC == &dc ? t_open : nullptr;
 }
 
+namespace {
+
+// Strokes of these two looks cover the same pixels with the same shades
+// whichever is laid first.
+bool OrderFree(const StrokeLook& a, const StrokeLook& b)
+{
+    return a.colour == b.colour && a.alpha == 255 && b.alpha == 255 && !a.picture && !b.picture;
+}
+
+} // namespace
+
 void StrokeBatch::Use(const StrokeLook& look)
 {
-    if (m_hasLook && look == m_look)
+    if (m_current && m_current->look == look)
         return;
-    Flush();
-    m_look = look;
-    m_hasLook = true;
+    for (Group& g : m_groups)
+        if (g.look == look) {
+            m_current = &g;
+            return;
+        }
+    if (!m_groups.empty() && !OrderFree(m_groups.front().look, look))
+        Flush();
+    m_current = &m_groups.emplace_back(Group{look, {}, {}});
 }
 
 StrokeBatch::Chain& StrokeBatch::ChainFor(const CPoint& a, const CPoint& b, CPoint& next)
 {
+    Group& g = *m_current;
     for (const auto& [from, to] : {std::pair(a, b), std::pair(b, a)}) {
-        auto it = m_ends.find(Key(from.x, from.y));
-        if (it != m_ends.end()) {
+        auto it = g.ends.find(Key(from.x, from.y));
+        if (it != g.ends.end()) {
             const size_t i = it->second;
-            m_ends.erase(it);
+            g.ends.erase(it);
             next = to;
-            return m_chains[i];
+            return g.chains[i];
         }
     }
-    m_chains.push_back(Chain{a, {}, {}});
+    g.chains.push_back(Chain{a, {}, {}});
     next = b;
-    return m_chains.back();
+    return g.chains.back();
 }
 
 void StrokeBatch::Extend(Chain& c)
 {
     const CPoint& end = c.elements.empty() ? c.start : c.elements.back().to;
-    m_ends[Key(end.x, end.y)] = static_cast<size_t>(&c - m_chains.data());
+    m_current->ends[Key(end.x, end.y)] = static_cast<size_t>(&c - m_current->chains.data());
 }
 
 void StrokeBatch::AppendLine(Chain& c, const CPoint& to)
@@ -198,26 +216,30 @@ void StrokeBatch::AddArc(const StrokeLook& look, const CRect& square, const CPoi
 
 void StrokeBatch::Flush()
 {
-    if (m_chains.empty())
-        return;
-    if (m_dc.GetGraphicsContext())
-        StrokeOnContext();
-    else
-        StrokeOnDC();
-    m_chains.clear();
-    m_ends.clear();
+    const bool onContext = m_dc.GetGraphicsContext() != nullptr;
+    for (const Group& g : m_groups) {
+        if (g.chains.empty())
+            continue;
+        if (onContext)
+            StrokeOnContext(g);
+        else
+            StrokeOnDC(g);
+    }
+    m_groups.clear();
+    m_current = nullptr;
 }
 
-void StrokeBatch::StrokeOnContext()
+void StrokeBatch::StrokeOnContext(const Group& g)
 {
+    const StrokeLook& look = g.look;
     wxGraphicsContext* gc = m_dc.GetGraphicsContext();
-    wxGraphicsPenInfo info(LookColour(m_look), m_look.width);
-    info.Cap(m_look.flatCaps ? wxCAP_BUTT : wxCAP_ROUND).Join(wxJOIN_ROUND);
-    if (m_look.picture)
-        info.Stipple(*m_look.picture);
+    wxGraphicsPenInfo info(LookColour(look), look.width);
+    info.Cap(look.flatCaps ? wxCAP_BUTT : wxCAP_ROUND).Join(wxJOIN_ROUND);
+    if (look.picture)
+        info.Stipple(*look.picture);
     gc->SetPen(gc->CreatePen(info));
     wxGraphicsPath path = gc->CreatePath();
-    for (const Chain& c : m_chains) {
+    for (const Chain& c : g.chains) {
         path.MoveToPoint(c.start.x, c.start.y);
         for (const Element& e : c.elements) {
             if (!e.arc) {
@@ -231,14 +253,16 @@ void StrokeBatch::StrokeOnContext()
             path.AddArc(e.xc, e.yc, e.radius, e.a0, e.a1, e.clockwise);
         }
     }
-    // In a far view the edges of a stroke are shaded in fewer steps, as
-    // small shapes are: a shade at an edge pixel, for a few per cent of the view.
+    // In a far view the edges of a stroke are shaded in fewer steps and its
+    // curves flattened to a quarter pixel, as small shapes are: a shade at
+    // an edge pixel, for a few per cent of the view.
     auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
     const bool coarse = cr && m_levelOfDetail && m_pixelsPerUnit < kCoarseStrokePixelsPerUnit &&
                         cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE;
     if (coarse) {
         cairo_save(cr);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+        cairo_set_tolerance(cr, kCoarseTolerancePixels);
     }
     gc->StrokePath(path);
     if (coarse)
@@ -246,10 +270,11 @@ void StrokeBatch::StrokeOnContext()
     gc->SetPen(m_dc.GetPen()); // the dc's own pen for whatever it draws next
 }
 
-void StrokeBatch::StrokeOnDC()
+void StrokeBatch::StrokeOnDC(const Group& g)
 {
-    wxPen pen(LookColour(m_look), std::max(1, static_cast<int>(m_look.width)), wxPENSTYLE_SOLID);
-    pen.SetCap(m_look.flatCaps ? wxCAP_BUTT : wxCAP_ROUND);
+    const StrokeLook& look = g.look;
+    wxPen pen(LookColour(look), std::max(1, static_cast<int>(look.width)), wxPENSTYLE_SOLID);
+    pen.SetCap(look.flatCaps ? wxCAP_BUTT : wxCAP_ROUND);
     wxDCPenChanger changer(m_dc, pen);
     wxDCBrushChanger brush(m_dc, *wxTRANSPARENT_BRUSH);
     std::vector<wxPoint> run;
@@ -258,7 +283,7 @@ void StrokeBatch::StrokeOnDC()
             m_dc.DrawLines(static_cast<int>(run.size()), run.data());
         run.clear();
     };
-    for (const Chain& c : m_chains) {
+    for (const Chain& c : g.chains) {
         run.assign(1, wxPoint(c.start.x, c.start.y));
         for (const Element& e : c.elements) {
             if (!e.arc) {

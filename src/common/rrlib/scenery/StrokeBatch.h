@@ -1,9 +1,11 @@
 // Gathers the lines and arcs of one drawing layer and strokes them through
 // the graphics context's own path: pieces that join end to end become one
 // polyline, points that stay on one straight line within a fraction of a
-// pixel are left out, and one pen is made per run of one look. The order of
-// drawing between looks is kept: a new look first strokes what was gathered
-// under the one before.
+// pixel are left out, and one pen is made per look. The order of drawing
+// between looks is kept where it can show: looks of one opaque colour (a
+// roadbed's round and flat ends, say) are gathered side by side, since one
+// colour laid over itself looks the same in either order; any other new
+// look first strokes what was gathered before it.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +72,12 @@ private:
         bool droppedOnLine = true;
     };
     using Key = std::pair<int, int>;
+    // What is gathered under one look.
+    struct Group {
+        StrokeLook look;
+        std::vector<Chain> chains;
+        std::map<Key, size_t> ends; // chain by its current end point
+    };
 
     void Use(const StrokeLook& look);
     // The chain that ends at a or at b, taken off the ends, with the point it
@@ -77,17 +85,15 @@ private:
     Chain& ChainFor(const CPoint& a, const CPoint& b, CPoint& next);
     void Extend(Chain& c);
     void AppendLine(Chain& c, const CPoint& to);
-    void StrokeOnContext();
-    void StrokeOnDC();
+    void StrokeOnContext(const Group& g);
+    void StrokeOnDC(const Group& g);
 
     wxDC& m_dc;
     bool m_levelOfDetail;
     double m_pixelsPerUnit = 1;
     double m_tolerance = 0; // logical units a dropped point may lie off its line
-    StrokeLook m_look;
-    bool m_hasLook = false;
-    std::vector<Chain> m_chains;
-    std::map<Key, size_t> m_ends; // chain by its current end point
+    std::vector<Group> m_groups; // in the order their looks came
+    Group* m_current = nullptr;
     StrokeBatch* m_outer = nullptr;
     const wxDC* m_outerDC = nullptr;
 };
