@@ -4,6 +4,10 @@
 #include <algorithm>
 
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#ifdef __WXGTK3__
+#include <cairo.h>
+#endif
 
 #include "track/LayoutDrawLock.h"
 #include "view/PlateSys.h"
@@ -51,6 +55,33 @@ private:
     wxMappingMode m_mode;
 };
 
+// Copies the bitmap's pixels `from` to `to` in the context's device pixels.
+// Plates are opaque, so their pixels replace what was there. Straight
+// through the context's own cairo: the toolkit's blit of a part of a bitmap
+// first copies that part into a bitmap of its own and then blends it, which
+// makes a whole-client repaint three passes over its pixels instead of one.
+void CopyPixels(wxDC& target, const wxBitmap& bitmap, const wxRect& from, const wxPoint& to)
+{
+#ifdef __WXGTK3__
+    wxGraphicsContext* gc = target.GetGraphicsContext();
+    if (auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr) {
+        DevicePixels plain(target);
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        bitmap.SetSourceSurface(cr, to.x - from.x, to.y - from.y);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, to.x, to.y, from.width, from.height);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
+#endif
+    wxMemoryDC source;
+    source.SelectObjectAsSource(bitmap);
+    DevicePixels plain(target);
+    target.Blit(to.x, to.y, from.width, from.height, &source, from.x, from.y);
+}
+
 } // namespace
 
 void CFrontPlate::BlitTo(wxDC& target, const std::optional<wxRect>& pixels) const
@@ -61,10 +92,7 @@ void CFrontPlate::BlitTo(wxDC& target, const std::optional<wxRect>& pixels) cons
     const wxRect r = pixels ? pixels->Intersect(whole) : whole;
     if (r.IsEmpty())
         return;
-    wxMemoryDC source;
-    source.SelectObjectAsSource(m_image);
-    DevicePixels plain(target);
-    target.Blit(r.x, r.y, r.width, r.height, &source, r.x, r.y);
+    CopyPixels(target, m_image, r, r.GetTopLeft());
 }
 
 // --- CTilePlate
@@ -100,9 +128,7 @@ void CTilePlate::BlitInto(wxDC& dc, const ViewMapping& mapping) const
     if (!m_image.IsOk())
         return;
     const wxPoint at = mapping.ToDevice(m_rect.TopLeft());
-    wxMemoryDC source;
-    source.SelectObjectAsSource(m_image);
-    dc.Blit(at.x, at.y, m_image.GetWidth(), m_image.GetHeight(), &source, 0, 0);
+    CopyPixels(dc, m_image, wxRect(wxPoint(0, 0), m_image.GetSize()), at);
 }
 
 void CTilePlate::Adopt(wxBitmap bitmap)
