@@ -1,12 +1,17 @@
 #include "scenery/DrawSurface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cairo.h>
 #include <wx/dc.h>
@@ -788,6 +793,11 @@ void FindRuns(KeptShape& shape)
 
 // Kept per thread, each drawing its own contexts; dropped all at once when
 // they grow past a few megabytes.
+// Every set of kept pictures, and every emptying of one, gets a number
+// never used before: a hint from a thread that has ended, whose set was
+// made again at the same address, matches none.
+std::atomic<unsigned long> g_keptGenerations{0};
+
 class KeptShapes {
 public:
     using Entry = std::pair<const std::string, KeptShape>;
@@ -829,11 +839,11 @@ private:
             cairo_surface_destroy(shape.picture);
         m_shapes.clear();
         m_pixels = 0;
-        ++m_generation;
+        m_generation = ++g_keptGenerations;
     }
     std::unordered_map<std::string, KeptShape> m_shapes;
     long m_pixels = 0;
-    unsigned long m_generation = 0;
+    unsigned long m_generation = ++g_keptGenerations;
 };
 
 // d × (255 − alpha) / 255 + s, rounded as the compositing of cairo rounds.
@@ -841,6 +851,48 @@ inline uint32_t OverChannel(uint32_t s, uint32_t d, uint32_t inverseAlpha)
 {
     const uint32_t t = d * inverseAlpha + 0x80;
     return s + ((t + (t >> 8)) >> 8);
+}
+
+inline uint32_t OverPixel(uint32_t sp, uint32_t dp)
+{
+    const uint32_t a = sp >> 24, inv = 255 - a;
+    return OverChannel(a, dp >> 24, inv) << 24 |
+           OverChannel(sp >> 16 & 0xFF, dp >> 16 & 0xFF, inv) << 16 |
+           OverChannel(sp >> 8 & 0xFF, dp >> 8 & 0xFF, inv) << 8 |
+           OverChannel(sp & 0xFF, dp & 0xFF, inv);
+}
+
+#if defined(__SSE2__)
+// OverChannel on the eight channels of two pixels widened to 16 bits.
+inline __m128i OverWide(__m128i s, __m128i d)
+{
+    // Each pixel's alpha in all four of its lanes.
+    __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    // At most 255 × 255 + 0x80 + 0xFE: no lane overflows 16 bits.
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, inv), _mm_set1_epi16(0x80));
+    return _mm_add_epi16(s, _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8));
+}
+#endif
+
+// Lays the shaded run [x0, x1) of a premultiplied row over the target row:
+// the same rounding pixel by pixel, four at a time where the processor can.
+void OverRun(uint32_t* drow, const uint32_t* srow, int x0, int x1)
+{
+    int x = x0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= x1; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + x));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + x));
+        const __m128i lo = OverWide(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = OverWide(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < x1; ++x)
+        drow[x] = OverPixel(srow[x], drow[x]);
 }
 
 // Lays the premultiplied picture over the context's image target straight
@@ -905,14 +957,7 @@ bool LayOverPixels(cairo_t* cr, const KeptShape& shape, int px, int py)
                     std::memcpy(drow + a0, srow + a0, static_cast<size_t>(a1 - a0) * 4);
                     continue;
                 }
-                for (int x = a0; x < a1; ++x) {
-                    const uint32_t sp = srow[x], a = sp >> 24;
-                    const uint32_t inv = 255 - a, dp = drow[x];
-                    drow[x] = OverChannel(a, dp >> 24, inv) << 24 |
-                              OverChannel(sp >> 16 & 0xFF, dp >> 16 & 0xFF, inv) << 16 |
-                              OverChannel(sp >> 8 & 0xFF, dp >> 8 & 0xFF, inv) << 8 |
-                              OverChannel(sp & 0xFF, dp & 0xFF, inv);
-                }
+                OverRun(drow, srow, a0, a1);
             }
         }
         cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
