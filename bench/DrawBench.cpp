@@ -1,8 +1,9 @@
 // The drawing of a generated 5,000-piece layout under 2,000 scenery objects,
 // as the view asks for it: the whole layout into 1600 x 1000, one screen of
-// it zoomed in to full detail (every tie, both rails) and one 256 x 256
-// tile of the view's render cache. The whole view is also drawn without the
-// level-of-detail shortcut, so that the run itself shows what it gains.
+// it zoomed in to full detail (every tie, both rails), the same at a zoom
+// never drawn at before, and one 256 x 256 tile of the view's render cache.
+// The whole view is also drawn without the level-of-detail shortcut, so
+// that the run itself shows what it gains.
 // The counters report what each drawing makes: road-style pens added to
 // the cache and whether the label font was made again (both 0 once the
 // first drawing filled them).
@@ -98,6 +99,30 @@ void BM_ZoomedDraw(benchmark::State& state)
     RunDraw(state, kScreenWidth, kScreenHeight, kZoom, &clip, origin);
 }
 BENCHMARK(BM_ZoomedDraw)->Unit(benchmark::kMillisecond);
+
+// The same screen at a zoom never drawn at before, every time: no shape
+// kept from an earlier drawing fits, so each is drawn and kept anew. This
+// is what the first tiles after a change of zoom cost.
+void BM_ZoomedDrawNewZoom(benchmark::State& state)
+{
+    Layout& layout = BenchLayout();
+    wxBitmap bmp(kScreenWidth, kScreenHeight, 24);
+    wxMemoryDC dc(bmp);
+    const CPoint origin(layout.GetWidth() / 3, layout.GetHeight() / 3);
+    const LayoutDrawOptions options{.tracks = TrackDrawOptions::ViewDefaults()};
+    int step = 0;
+    for (auto _ : state) {
+        const double zoom = 0.25 * (1 + 1e-4 * ++step);
+        const CRect clip(origin.x, origin.y, origin.x + static_cast<int>(kScreenWidth / zoom),
+                         origin.y + static_cast<int>(kScreenHeight / zoom));
+        dc.SetUserScale(zoom, zoom);
+        dc.SetLogicalOrigin(origin.x, origin.y);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        layout.Draw(dc, &clip, options);
+    }
+}
+BENCHMARK(BM_ZoomedDrawNewZoom)->Unit(benchmark::kMillisecond);
 
 // One tile at a zoom of 0.5 in the middle of the layout: 512 units square.
 void BM_TileDraw(benchmark::State& state)
