@@ -35,10 +35,11 @@ const wxPen* RSPenMgr::GetPen(int width, COLORREF color, bool flatCaps, const CS
     if (width < 1)
         return nullptr;
     std::lock_guard<std::mutex> lock(m_mutex);
-    Key key{width, color, flatCaps, std::string(static_cast<const char*>(pictureFile))};
-    auto it = m_pens.find(key);
+    const std::string_view picture(pictureFile.c_str(), pictureFile.GetLength());
+    auto it = m_pens.find(std::tuple<int, COLORREF, bool, std::string_view>(width, color, flatCaps, picture));
     if (it != m_pens.end())
         return it->second.get();
+    Key key{width, color, flatCaps, std::string(picture)};
 
     // GTK pens cannot carry a picture: the pen keeps the colour and the
     // picture is kept beside it for drawing through a graphics context.
@@ -68,7 +69,7 @@ CString RSPenMgr::FindPicture(const RoadbedPaint& paint)
 {
     if (paint.bitmap.IsEmpty())
         return CString();
-    const std::string stored(static_cast<const char*>(paint.bitmap));
+    const std::string_view stored(paint.bitmap.c_str(), paint.bitmap.GetLength());
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_picturePaths.find(stored);
@@ -78,7 +79,7 @@ CString RSPenMgr::FindPicture(const RoadbedPaint& paint)
     const CString path = paint.GetFullBitmapPath();
     const bool exists = !path.IsEmpty() && wxFileExists(wxString::FromUTF8(static_cast<const char*>(path)));
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_picturePaths[stored] = exists ? path : CString();
+    return m_picturePaths[std::string(stored)] = exists ? path : CString();
 }
 
 void RSPenMgr::Clear()

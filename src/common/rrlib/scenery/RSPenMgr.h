@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "CString.h"
@@ -36,7 +38,8 @@ public:
 private:
     using Key = std::tuple<int, COLORREF, bool, std::string>;
     mutable std::mutex m_mutex; // the renderer thread draws too, under the drawing lock
-    std::map<Key, std::unique_ptr<wxPen>> m_pens;
+    // Looked up by views of the names: asking makes no copy of them.
+    std::map<Key, std::unique_ptr<wxPen>, std::less<>> m_pens;
     std::map<const wxPen*, wxBitmap> m_pictures;
-    std::map<std::string, CString> m_picturePaths;
+    std::map<std::string, CString, std::less<>> m_picturePaths;
 };

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -72,11 +72,18 @@ private:
         bool droppedOnLine = true;
     };
     using Key = std::pair<int, int>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            const uint64_t v = uint64_t(uint32_t(k.first)) << 32 | uint32_t(k.second);
+            return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 17);
+        }
+    };
     // What is gathered under one look.
     struct Group {
         StrokeLook look;
         std::vector<Chain> chains;
-        std::map<Key, size_t> ends; // chain by its current end point
+        std::unordered_map<Key, size_t, KeyHash> ends; // chain by its current end point
     };
 
     void Use(const StrokeLook& look);
