@@ -791,13 +791,13 @@ void FindRuns(KeptShape& shape)
     shape.rowStart[static_cast<size_t>(h)] = static_cast<int>(shape.runs.size());
 }
 
-// Kept per thread, each drawing its own contexts; dropped all at once when
-// they grow past a few megabytes.
 // Every set of kept pictures, and every emptying of one, gets a number
 // never used before: a hint from a thread that has ended, whose set was
 // made again at the same address, matches none.
 std::atomic<unsigned long> g_keptGenerations{0};
 
+// Kept per thread, each drawing its own contexts; dropped all at once when
+// they grow past a few megabytes.
 class KeptShapes {
 public:
     using Entry = std::pair<const std::string, KeptShape>;
