@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -816,6 +817,14 @@ public:
         Remember(*it, hint);
         return &it->second;
     }
+    // Whether the key was asked about before since the pictures were last
+    // dropped; it is remembered now.
+    bool SeenBefore(const std::string& key)
+    {
+        if (m_seen.size() >= kMaxSeen) // a view zooming on and on
+            m_seen.clear();
+        return !m_seen.insert(std::hash<std::string>{}(key)).second;
+    }
     const KeptShape* Keep(std::string key, KeptShape shape, int pixels, KeptHint* hint)
     {
         if (m_pixels + pixels > kMaxPixels)
@@ -828,6 +837,7 @@ public:
 
 private:
     static constexpr long kMaxPixels = 4L << 20;
+    static constexpr size_t kMaxSeen = 1 << 16;
     void Remember(const Entry& e, KeptHint* hint) const
     {
         if (hint)
@@ -838,10 +848,12 @@ private:
         for (auto& [key, shape] : m_shapes)
             cairo_surface_destroy(shape.picture);
         m_shapes.clear();
+        m_seen.clear();
         m_pixels = 0;
         m_generation = ++g_keptGenerations;
     }
     std::unordered_map<std::string, KeptShape> m_shapes;
+    std::unordered_set<size_t> m_seen; // keys of pictures not kept at once
     long m_pixels = 0;
     unsigned long m_generation = ++g_keptGenerations;
 };
@@ -974,9 +986,10 @@ void AppendBytes(std::string& s, const T& v)
 
 } // namespace
 
-bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double maxPixels,
-                     const std::function<void(cairo_t*)>& draw, KeptHint* hint)
+bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4],
+                     const KeptPictureOptions& options, const std::function<void(cairo_t*)>& draw)
 {
+    KeptHint* hint = options.hint;
     if (!cr)
         return false;
     cairo_matrix_t m;
@@ -991,7 +1004,7 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double 
         t = i ? std::min(t, y) : y;
         b = i ? std::max(b, y) : y;
     }
-    if (!(r - l < maxPixels && b - t < maxPixels))
+    if (!(r - l < options.maxPixels && b - t < options.maxPixels))
         return false;
     const int x0 = static_cast<int>(std::floor(l)) - 1, y0 = static_cast<int>(std::floor(t)) - 1;
     const int w = static_cast<int>(std::ceil(r)) + 1 - x0;
@@ -1015,6 +1028,9 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double 
     const KeptShape* shape = kept.Find(full, hint);
     KeptShape made;
     if (!shape) {
+        const bool atOnce = r - l < options.keepAtOncePixels && b - t < options.keepAtOncePixels;
+        if (!atOnce && !kept.SeenBefore(full))
+            return false;
         made.picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         if (cairo_surface_status(made.picture) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(made.picture);
@@ -1063,10 +1079,13 @@ bool DrawSurface::DrawKept(std::string& key, const CRect& box,
     std::string& full = key;
     AppendBytes(full, m_coarseSmallShapes);
     const double b[4] = {double(box.left), double(box.top), double(box.right), double(box.bottom)};
-    return DrawKeptPicture(m_cr, full, b, kKeptShapePixels, [&](cairo_t* own) {
+    const KeptPictureOptions options{.maxPixels = kKeptShapePixels,
+                                     .keepAtOncePixels = kCoarseShapePixels,
+                                     .hint = hint};
+    return DrawKeptPicture(m_cr, full, b, options, [&](cairo_t* own) {
         DrawSurface on(own, m_coarseSmallShapes);
         draw(on);
-    }, hint);
+    });
 }
 
 void DrawSurface::BeginLayer()
