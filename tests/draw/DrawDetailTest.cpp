@@ -270,7 +270,7 @@ TEST_F(DrawDetailTest, UnreadableTextIsABarAndReadableTextIsUnchanged)
             EXPECT_LT(bar, letters * 3) << zoom;
         }
     }
-    // Lines of 12 and 50 pixels are read: the same pixels either way, kept
+    // Lines of 12 and 50 pixels are read: the same letters either way, kept
     // as pictures or not (ties merge at the far zoom, so there only the
     // texts' own rectangles count).
     for (const double zoom : {0.06, 0.25}) {
@@ -283,32 +283,23 @@ TEST_F(DrawDetailTest, UnreadableTextIsABarAndReadableTextIsUnchanged)
                 continue;
             const Difference d = Compare(full.GetSubImage(px), fast.GetSubImage(px));
             EXPECT_GT(d.inkPixels, 10) << zoom << " " << x.text;
-            EXPECT_EQ(d.meanPerChannel, 0.0) << zoom << " " << x.text;
+            // The letters alike; a shape under them, kept as a picture,
+            // may differ by a rounding at an edge.
+            EXPECT_LE(d.largest, 2) << zoom << " " << x.text;
         }
         if (zoom >= 0.25)
             EXPECT_EQ(Compare(full, fast).meanPerChannel, 0.0);
-        // Short lines are kept as pictures in a far view: drawn again, the
-        // same. Shapes large on the screen are kept from their second
-        // drawing on, the same but for a shade at an edge pixel.
+        // Short lines are kept as pictures in a far view: drawn again, the same.
         const wxImage again = Render(900, 600, zoom, CPoint(1000, 1000), nullptr, true);
-        const Difference d = Compare(fast, again);
-        EXPECT_LT(d.meanPerChannel, 0.01) << zoom;
-        EXPECT_EQ(d.farPixels, 0) << zoom;
-        for (const Text& x : texts) {
-            const wxRect px((x.r.left - 1000) * zoom, (x.r.top - 1000) * zoom, x.r.Width() * zoom,
-                            x.r.Height() * zoom);
-            if (wxRect(0, 0, 900, 600).Contains(px))
-                EXPECT_LE(Compare(fast.GetSubImage(px), again.GetSubImage(px)).largest, 2)
-                    << zoom << " " << x.text;
-        }
+        EXPECT_EQ(Compare(fast, again).meanPerChannel, 0.0) << zoom;
     }
 }
 
 // Small shapes of the scenery (rectangles and ellipses, turned, framed,
 // hatched) in a far view have coarser edges with the shortcut: a shade at
 // an edge pixel, never a shape lost or moved. Shapes large on the screen
-// are drawn exactly as without it: they are kept as pictures only when
-// drawn a second time.
+// have their full edges, laid down as kept pictures: the same but for a
+// shade at the few edge pixels where fill and frame overlap.
 TEST_F(DrawDetailTest, SmallShapesWithCoarseEdgesLookLikeTheFullDrawing)
 {
     // A layout of its own: the track network has shortcuts of its own.
@@ -339,14 +330,8 @@ TEST_F(DrawDetailTest, SmallShapesWithCoarseEdgesLookLikeTheFullDrawing)
     const wxImage full = render(1000, 700, 0.25, CPoint(400, 600), false);
     const Difference d = Compare(full, fast);
     EXPECT_GT(d.inkPixels, 10000);
-    EXPECT_EQ(d.meanPerChannel, 0.0);
-    // Drawn again they come from their pictures: a shade apart at the few
-    // edge pixels where fill and frame overlap, and then the same.
-    const wxImage again = render(1000, 700, 0.25, CPoint(400, 600), true);
-    const Difference kept = Compare(fast, again);
-    EXPECT_LT(kept.meanPerChannel, 0.01);
-    EXPECT_EQ(kept.farPixels, 0);
-    EXPECT_EQ(Compare(again, render(1000, 700, 0.25, CPoint(400, 600), true)).meanPerChannel, 0.0);
+    EXPECT_LT(d.meanPerChannel, 0.01);
+    EXPECT_EQ(d.farPixels, 0);
 }
 
 // A far view keeps the small shapes it drew as pictures and lays them down

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -817,14 +816,6 @@ public:
         Remember(*it, hint);
         return &it->second;
     }
-    // Whether the key was asked about before since the pictures were last
-    // dropped; it is remembered now.
-    bool SeenBefore(const std::string& key)
-    {
-        if (m_seen.size() >= kMaxSeen) // a view zooming on and on
-            m_seen.clear();
-        return !m_seen.insert(std::hash<std::string>{}(key)).second;
-    }
     const KeptShape* Keep(std::string key, KeptShape shape, int pixels, KeptHint* hint)
     {
         if (m_pixels + pixels > kMaxPixels)
@@ -837,7 +828,6 @@ public:
 
 private:
     static constexpr long kMaxPixels = 4L << 20;
-    static constexpr size_t kMaxSeen = 1 << 16;
     void Remember(const Entry& e, KeptHint* hint) const
     {
         if (hint)
@@ -848,12 +838,10 @@ private:
         for (auto& [key, shape] : m_shapes)
             cairo_surface_destroy(shape.picture);
         m_shapes.clear();
-        m_seen.clear();
         m_pixels = 0;
         m_generation = ++g_keptGenerations;
     }
     std::unordered_map<std::string, KeptShape> m_shapes;
-    std::unordered_set<size_t> m_seen; // keys of pictures not kept at once
     long m_pixels = 0;
     unsigned long m_generation = ++g_keptGenerations;
 };
@@ -986,10 +974,9 @@ void AppendBytes(std::string& s, const T& v)
 
 } // namespace
 
-bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4],
-                     const KeptPictureOptions& options, const std::function<void(cairo_t*)>& draw)
+bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double maxPixels,
+                     const std::function<void(cairo_t*)>& draw, KeptHint* hint)
 {
-    KeptHint* hint = options.hint;
     if (!cr)
         return false;
     cairo_matrix_t m;
@@ -1004,7 +991,7 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4],
         t = i ? std::min(t, y) : y;
         b = i ? std::max(b, y) : y;
     }
-    if (!(r - l < options.maxPixels && b - t < options.maxPixels))
+    if (!(r - l < maxPixels && b - t < maxPixels))
         return false;
     const int x0 = static_cast<int>(std::floor(l)) - 1, y0 = static_cast<int>(std::floor(t)) - 1;
     const int w = static_cast<int>(std::ceil(r)) + 1 - x0;
@@ -1028,9 +1015,6 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4],
     const KeptShape* shape = kept.Find(full, hint);
     KeptShape made;
     if (!shape) {
-        const bool atOnce = r - l < options.keepAtOncePixels && b - t < options.keepAtOncePixels;
-        if (!atOnce && !kept.SeenBefore(full))
-            return false;
         made.picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         if (cairo_surface_status(made.picture) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(made.picture);
@@ -1079,13 +1063,10 @@ bool DrawSurface::DrawKept(std::string& key, const CRect& box,
     std::string& full = key;
     AppendBytes(full, m_coarseSmallShapes);
     const double b[4] = {double(box.left), double(box.top), double(box.right), double(box.bottom)};
-    const KeptPictureOptions options{.maxPixels = kKeptShapePixels,
-                                     .keepAtOncePixels = kCoarseShapePixels,
-                                     .hint = hint};
-    return DrawKeptPicture(m_cr, full, b, options, [&](cairo_t* own) {
+    return DrawKeptPicture(m_cr, full, b, kKeptShapePixels, [&](cairo_t* own) {
         DrawSurface on(own, m_coarseSmallShapes);
         draw(on);
-    });
+    }, hint);
 }
 
 void DrawSurface::BeginLayer()

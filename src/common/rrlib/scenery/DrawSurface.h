@@ -124,32 +124,24 @@ struct StrokeStyle {
     bool miterJoins = false;
 };
 
-// Where a caller that draws the same thing again found its picture last
-// time: tried first, it spares looking the key up among all the kept ones.
-struct KeptHint {
-    const void* set = nullptr; // the kept pictures it was found among, and when
-    unsigned long generation = 0;
-    const void* entry = nullptr;
-};
-
-struct KeptPictureOptions {
-    // Nothing is kept of a box this many device pixels across or more.
-    double maxPixels = 0;
-    // A box this many pixels across or more is kept only when it is drawn
-    // a second time: making its picture costs more than drawing it once.
-    double keepAtOncePixels = 0;
-    KeptHint* hint = nullptr; // the caller's own, or none
-};
-
 // Draws what `draw` paints on the context within the box (left, top,
 // right, bottom in the context's user units) through a picture of it kept
 // from an earlier drawing at the same scale and the same place within a
 // device pixel. `key` must tell apart everything the drawing depends on
 // besides the context's transform, edges and tolerance (those are added to
 // it, and it may be moved from). False, with nothing drawn, when the box is
-// too large to keep or not kept yet: the caller draws it itself.
-bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4],
-                     const KeptPictureOptions& options, const std::function<void(cairo_t*)>& draw);
+// maxPixels or more across on the device.
+//
+// A caller that draws the same thing again may hand in a hint of its own:
+// the picture found last time is tried first, which spares looking the key
+// up among all the kept pictures.
+struct KeptHint {
+    const void* set = nullptr; // the kept pictures it was found among, and when
+    unsigned long generation = 0;
+    const void* entry = nullptr;
+};
+bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double maxPixels,
+                     const std::function<void(cairo_t*)>& draw, KeptHint* hint = nullptr);
 
 class DrawSurface {
 public:
@@ -219,8 +211,7 @@ public:
                      bool mirrorX, bool mirrorY);
 
     // DrawKeptPicture on this surface for a shape under kKeptShapePixels:
-    // kept at once under kCoarseShapePixels, else from its second drawing
-    // on. A view draws the same shapes again and again, tile after tile and
+    // a view draws the same shapes again and again, tile after tile and
     // repaint after repaint, at one scale.
     bool DrawKept(std::string& key, const CRect& box,
                   const std::function<void(DrawSurface&)>& draw, KeptHint* hint = nullptr);

@@ -513,13 +513,11 @@ void ShowLine(wxDC& dc, const CString& text, int x, int y, const ScnTextFont& fo
             const bool keep = DrawsWithShortcuts(dc) &&
                               layout->glyphs == ScnKeptLine::Glyphs::Taken && layout->greyShades;
             std::string key = keep ? KeptLineKey(text, font, *layout, c) : std::string();
-            const KeptPictureOptions options{.maxPixels = kKeptLinePixels,
-                                             .keepAtOncePixels = kKeptLinePixels,
-                                             .hint = &layout->hint};
-            if (!keep || !DrawKeptPicture(cr, key, layout->box, options, [&](cairo_t* own) {
-                    cairo_set_source_rgba(own, r, g, b, a);
-                    layout->ShowGlyphs(own);
-                }))
+            if (!keep || !DrawKeptPicture(cr, key, layout->box,
+                                          kKeptLinePixels, [&](cairo_t* own) {
+                                              cairo_set_source_rgba(own, r, g, b, a);
+                                              layout->ShowGlyphs(own);
+                                          }, &layout->hint))
                 layout->Show(cr);
         }
         cairo_restore(cr);
