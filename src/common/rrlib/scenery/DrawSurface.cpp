@@ -583,7 +583,7 @@ bool DrawSurface::BeginPaintedPath(const ShapeOutline& outline, const AreaPaint&
     cairo_save(m_cr);
     if (m_coarseSmallShapes && IsSmallOnDevice(outline)) {
         cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_FAST);
-        cairo_set_tolerance(m_cr, 0.25);
+        cairo_set_tolerance(m_cr, kCoarseTolerancePixels);
     }
     cairo_new_path(m_cr);
     AppendPath(outline);
@@ -758,11 +758,6 @@ struct KeptShape {
 
 void FindRuns(KeptShape& shape)
 {
-    cairo_surface_t* pic = shape.picture;
-    shape.data = cairo_image_surface_get_data(pic);
-    shape.stride = cairo_image_surface_get_stride(pic);
-    shape.width = cairo_image_surface_get_width(pic);
-    shape.height = cairo_image_surface_get_height(pic);
     const unsigned char* data = shape.data;
     const int stride = shape.stride, w = shape.width, h = shape.height;
     shape.runs.clear();
@@ -1030,6 +1025,10 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double 
         cairo_destroy(own);
         cairo_surface_flush(made.picture);
         cairo_surface_set_device_offset(made.picture, 0, 0);
+        made.data = cairo_image_surface_get_data(made.picture);
+        made.stride = cairo_image_surface_get_stride(made.picture);
+        made.width = w;
+        made.height = h;
         made.dx = x0 - static_cast<int>(ox);
         made.dy = y0 - static_cast<int>(oy);
         FindRuns(made);

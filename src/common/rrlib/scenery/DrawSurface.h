@@ -168,6 +168,8 @@ public:
     // Under kCoarseShapePixels across on the device, both ways.
     bool IsSmallOnDevice(const ShapeOutline& outline) const;
     static constexpr double kCoarseShapePixels = 48.0;
+    // How far from a coarse curve its flattened lines may lie, in pixels.
+    static constexpr double kCoarseTolerancePixels = 0.25;
     // Shapes under this many pixels across may be kept as pictures (DrawKept).
     static constexpr double kKeptShapePixels = 256.0;
 

@@ -8,6 +8,7 @@
 #include <wx/graphics.h>
 #include <wx/pen.h>
 
+#include "scenery/DrawSurface.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 
@@ -21,7 +22,6 @@ thread_local const wxDC* t_openDC = nullptr;
 constexpr double kTolerancePixels = 0.25;
 // Below this many pixels to a layout unit a view is a far one.
 constexpr double kCoarseStrokePixelsPerUnit = 0.1;
-constexpr double kCoarseTolerancePixels = 0.25;
 
 double PixelsPerUnitOf(const wxDC& dc)
 {
@@ -262,7 +262,7 @@ void StrokeBatch::StrokeOnContext(const Group& g)
     if (coarse) {
         cairo_save(cr);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
-        cairo_set_tolerance(cr, kCoarseTolerancePixels);
+        cairo_set_tolerance(cr, DrawSurface::kCoarseTolerancePixels);
     }
     gc->StrokePath(path);
     if (coarse)
