@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 # Installs only what is missing; a no-op on a ready machine.
 ./scripts/install-deps.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+./scripts/configure.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)" --target velmorantis
 
 sample="data/Layouts/Sample.kzm"

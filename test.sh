@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 JOBS=${JOBS:-$(nproc)}
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+./scripts/configure.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$JOBS"
 
 home=$(mktemp -d)
@@ -19,6 +19,9 @@ export VELMORANTIS_HOME="$home/home"
 export VELMORANTIS_DATA="$home/data"
 mkdir -p "$VELMORANTIS_HOME" "$VELMORANTIS_DATA"
 export SDL_AUDIODRIVER=dummy
+# Drawn text is compared with stored pictures: only the fonts that
+# install-deps.sh brings are seen, whatever else the machine has.
+export FONTCONFIG_FILE="$PWD/tests/fonts.conf"
 export NO_AT_BRIDGE=1
 export GTK_A11Y=none
 
@@ -27,7 +30,7 @@ set +e
 rc=$?
 set -e
 
-# About a minute on two cores; VM_SKIP_HEADER_CHECK=1 skips it.
+# Each header is parsed on its own; VM_SKIP_HEADER_CHECK=1 skips it.
 if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
   echo "== every header on its own (build-headers)"
   if ! JOBS="$JOBS" ./scripts/check-headers.sh; then
@@ -40,7 +43,7 @@ if [ "${VM_SKIP_SANITIZE:-0}" = 1 ]; then
 fi
 
 echo "== model tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON >/dev/null
+./scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON
 cmake --build build-asan -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=1
 # Instrumented frames are several times larger; the deep-nesting tests that

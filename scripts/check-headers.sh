@@ -6,8 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 JOBS=${JOBS:-$(nproc)}
-cmake -S . -B build-headers -DCMAKE_BUILD_TYPE=Debug -DVM_HEADER_CHECK=ON \
-  -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=OFF >/dev/null
+./scripts/configure.sh build-headers -DCMAKE_BUILD_TYPE=Debug -DVM_HEADER_CHECK=ON \
+  -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=OFF
 log=build-headers/header-check.log
 keep=(-k)
 [ -f build-headers/build.ninja ] && keep=(-k 0)

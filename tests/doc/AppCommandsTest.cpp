@@ -151,11 +151,6 @@ struct StandInWindows : AppWindowServices {
     std::vector<CString> cache;
 };
 
-CMainFrame& Frame()
-{
-    return *GetKZMApp()->MainFrame();
-}
-
 bool Shown(int toolBarId)
 {
     return Frame().IsPaneShown(Frame().GetToolBarById(toolBarId));

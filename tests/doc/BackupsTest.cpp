@@ -14,6 +14,8 @@
 #include "foundation/StringHelpers.h"
 #include "track/TrackFixtures.h"
 
+namespace backups_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -222,3 +224,5 @@ TEST(SituationFileTest, TakesTheFirstFreeNumberBesideTheLayout)
         dir.Write("yard_situ" + std::to_string(n) + ".xml");
     EXPECT_EQ(MakeSituationFileName("fb", (d + "yard.kzm").c_str()), "fb_situ1");
 }
+
+} // namespace backups_test

@@ -21,6 +21,8 @@
 #include "track/TrackFixtures.h"
 #include "undo/TaskMgr.h"
 
+namespace doc_commands_test {
+
 namespace fs = std::filesystem;
 using namespace doctest;
 
@@ -302,3 +304,5 @@ TEST_F(DocCommandsTest, SaveAsFromTheFileMenuTakesTheNewNameAndSaysSo)
     EXPECT_NE(ReadAll(before.utf8_string()).find("name=\"Before\""), std::string::npos);
     EXPECT_TRUE(boxes.Shown().empty());
 }
+
+} // namespace doc_commands_test

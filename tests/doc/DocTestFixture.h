@@ -29,6 +29,11 @@ namespace doctest {
 
 namespace fs = std::filesystem;
 
+inline CMainFrame& Frame()
+{
+    return *GetKZMApp()->MainFrame();
+}
+
 inline void Pump()
 {
     uitest::Pump(10);

@@ -46,11 +46,6 @@ int CountFiles(const fs::path& folder)
     return n;
 }
 
-CMainFrame& Frame()
-{
-    return *GetKZMApp()->MainFrame();
-}
-
 } // namespace
 
 class DriveCopyTest : public DocTest {

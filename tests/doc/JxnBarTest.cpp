@@ -34,7 +34,7 @@ TEST(JxnPaneMapping, ZoomStaysWithinTheCommandsRangeAndCentresThePoint)
     EXPECT_EQ(m.ToPixel(CPoint(1400, 820)), wxPoint(100, 80));
 }
 
-COLORREF PixelAt(const wxImage& image, int x, int y)
+COLORREF ImagePixel(const wxImage& image, int x, int y)
 {
     return RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
@@ -92,7 +92,7 @@ TEST_F(JxnBarTest, WithoutALayoutThePaneIsPlainBackground)
 {
     const wxImage image = Picture();
     for (const wxPoint p : {wxPoint(0, 0), wxPoint(100, 75), wxPoint(199, 149)})
-        EXPECT_EQ(PixelAt(image, p.x, p.y), COLORREF(0xC0C0C0));
+        EXPECT_EQ(ImagePixel(image, p.x, p.y), COLORREF(0xC0C0C0));
     EXPECT_EQ(bar->GetLayout(), nullptr);
 }
 
@@ -109,18 +109,18 @@ TEST_F(JxnBarTest, ShowsTheJunctionMarkedAndAMissingOneAsTheMiddleWithoutMark)
     const int b = JxnAt(900, 100);
     bar->ShowJunction(&doc->GetLayout(), b);
     EXPECT_EQ(bar->GetCentre(), CPoint(900, 100));
-    EXPECT_EQ(PixelAt(Picture(), 100, 75), mark);
+    EXPECT_EQ(ImagePixel(Picture(), 100, 75), mark);
 
     bar->ShowJunction(&doc->GetLayout(), 9999);
     EXPECT_FALSE(bar->HasShownJunction());
     EXPECT_EQ(bar->GetCentre(), CPoint(2400, 1200));
-    EXPECT_NE(PixelAt(Picture(), 100, 75), mark);
+    EXPECT_NE(ImagePixel(Picture(), 100, 75), mark);
 
     // A setting of 0 would leave no mapping: the pane draws at the least zoom.
     ScopedSetting none(SettingNo::JxnWndZoomFact, "0");
     EXPECT_EQ(bar->GetMapping().zoom, 2);
     bar->ShowJunction(&doc->GetLayout(), b);
-    EXPECT_EQ(PixelAt(Picture(), 100, 75), mark);
+    EXPECT_EQ(ImagePixel(Picture(), 100, 75), mark);
 }
 
 TEST_F(JxnBarTest, BackgroundPictureOnlyWhileTheViewShowsIt)
@@ -139,9 +139,9 @@ TEST_F(JxnBarTest, BackgroundPictureOnlyWhileTheViewShowsIt)
     bar->ShowJunction(&layout, -1); // the middle of the layout, away from the tracks
 
     view->displayFlags |= VF_BACKGROUND;
-    EXPECT_EQ(PixelAt(Picture(), 100, 75), RGB(255, 0, 0));
+    EXPECT_EQ(ImagePixel(Picture(), 100, 75), RGB(255, 0, 0));
     view->displayFlags &= ~VF_BACKGROUND;
-    EXPECT_EQ(PixelAt(Picture(), 100, 75), COLORREF(0xC0C0C0));
+    EXPECT_EQ(ImagePixel(Picture(), 100, 75), COLORREF(0xC0C0C0));
 }
 
 TEST_F(JxnBarTest, ClickThrowsTheJunctionHitOnly)
@@ -200,7 +200,7 @@ TEST_F(JxnBarTest, APaneNobodyToldOfTheCloseNeverDrawsTheClosedLayout)
     doc = nullptr;
     Pump();
     const wxImage image = Picture();
-    EXPECT_EQ(PixelAt(image, 100, 75), COLORREF(0xC0C0C0));
+    EXPECT_EQ(ImagePixel(image, 100, 75), COLORREF(0xC0C0C0));
     EXPECT_EQ(bar->GetLayout(), nullptr);
     EXPECT_EQ(bar->GetJunction(), -1);
     bar->OnLeftDown(wxPoint(100, 75)); // nothing to throw, nothing touched

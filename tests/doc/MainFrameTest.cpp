@@ -25,11 +25,6 @@ namespace doctest {
 
 namespace {
 
-CMainFrame& Frame()
-{
-    return *GetKZMApp()->MainFrame();
-}
-
 wxAuiPaneInfo& PaneOf(wxWindow* window)
 {
     return Frame().GetAuiManager().GetPane(window);

@@ -23,11 +23,6 @@ namespace doctest {
 
 namespace {
 
-CMainFrame& Frame()
-{
-    return *GetKZMApp()->MainFrame();
-}
-
 // Errors the walk must not leave: failed assertions and logged errors.
 struct ErrorWatch : wxLog {
     ErrorWatch() : previousLog(wxLog::SetActiveTarget(this))

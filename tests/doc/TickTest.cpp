@@ -31,11 +31,6 @@ namespace {
 constexpr int kDiesel = 0;
 constexpr int kBoxcar = 8;
 
-CMainFrame& Frame()
-{
-    return *GetKZMApp()->MainFrame();
-}
-
 void Tick()
 {
     GetKZMApp()->OnTick();

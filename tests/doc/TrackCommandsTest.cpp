@@ -26,6 +26,8 @@
 #include "undo/TaskMgr.h"
 #include "view/tools/Tool.h"
 
+namespace track_commands_test {
+
 using namespace doctest;
 
 namespace {
@@ -436,3 +438,5 @@ TEST_F(TrackCommandsTest, DoubleTrackNeedsASelectedTrackAndUndoesAsOneStep)
     Command(wxID_UNDO);
     EXPECT_EQ(t.GetTrackList().GetCount(), tracks);
 }
+
+} // namespace track_commands_test

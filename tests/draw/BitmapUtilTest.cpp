@@ -8,6 +8,8 @@
 #include "common/TempDir.h"
 #include "scenery/BitmapUtil.h"
 
+namespace bitmap_util_test {
+
 namespace {
 
 constexpr COLORREF kKey = RGB(255, 255, 255);
@@ -215,3 +217,5 @@ TEST(BitmapUtil, PngWithKeyTransparentClearsEveryKeyPixel)
     EXPECT_EQ(PixelAt(white, 2, 2), RGB(255, 255, 255));
     EXPECT_EQ(PixelAt(white, 0, 0), RGB(200, 255, 255));
 }
+
+} // namespace bitmap_util_test

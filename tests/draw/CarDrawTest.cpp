@@ -40,6 +40,8 @@
 #include "trains/TrainFixtures.h"
 #include "trains/Trains.h"
 
+namespace car_draw_test {
+
 namespace {
 
 constexpr COLORREF kRed = RGB(220, 0, 0);
@@ -553,3 +555,5 @@ TEST_F(CarDrawTest, DrawInRectFitsThePanel)
     EXPECT_NEAR(green.right - red.left, 210, 8);
     EXPECT_EQ(car.GetCarOutline().len, 210);
 }
+
+} // namespace car_draw_test

@@ -14,6 +14,8 @@
 #include "foundation/ImageHelpers.h"
 #include "scenery/CarImage.h"
 
+namespace car_image_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -242,3 +244,5 @@ TEST(CarImage, SmallRoutines)
     EXPECT_EQ(stretched.GetWidth(), 24);
     EXPECT_EQ(PixelAt(stretched, 1, 1), kCar);
 }
+
+} // namespace car_image_test

@@ -11,6 +11,8 @@
 #include "scenery/DrawUtil.h"
 #include "scenery/StrokeBatch.h"
 
+namespace draw_util_test {
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -226,3 +228,5 @@ TEST(DrawUtil, StrokeBatchKeepsTheOrderOfColoursAcrossLooks)
     for (const int y : {10, 20, 40, 50})
         EXPECT_TRUE(PixelIs(img, 12, y, kRed)) << y;
 }
+
+} // namespace draw_util_test

@@ -7,6 +7,8 @@
 #include "foundation/Settings.h"
 #include "scenery/Hiliter.h"
 
+namespace hiliter_test {
+
 namespace {
 
 constexpr COLORREF kBlue = RGB(0, 0, 255);
@@ -120,3 +122,5 @@ TEST(Hiliter, FilledPointAndSelectionFrame)
     EXPECT_TRUE(PixelIs(img, 20, 5, RGB(0, 255, 0), 60));
     EXPECT_TRUE(PixelIs(img, 20, 4, RGB(230, 230, 230), 30));
 }
+
+} // namespace hiliter_test

@@ -21,6 +21,8 @@
 #include "trains/CartypeEx.h"
 #include "trains/Train.h"
 
+namespace large_car_image_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -388,3 +390,5 @@ TEST_F(LargeCarImageTest, TrainDrawingSizesAndThumbnails)
     EXPECT_EQ(full.cellWidth, 200);
     EXPECT_EQ(full.cellHeight, 80);
 }
+
+} // namespace large_car_image_test

@@ -31,6 +31,8 @@
 #include "trains/CarMgrEx.h"
 #include "trains/TrainFixtures.h"
 
+namespace layout_draw_test {
+
 namespace {
 
 const char* const kSample = VM_SOURCE_DIR "/data/Layouts/Sample.kzm";
@@ -46,7 +48,7 @@ Rgb ColourOf(COLORREF c)
             static_cast<int>(GetBValue(c))};
 }
 
-Rgb PixelAt(const wxImage& img, int x, int y)
+Rgb RgbAt(const wxImage& img, int x, int y)
 {
     return {img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)};
 }
@@ -62,7 +64,7 @@ bool AnyPixelNear(const wxImage& img, const wxRect& area, const Rgb& c, int tole
 {
     for (int y = std::max(0, area.y); y < std::min(img.GetHeight(), area.GetBottom() + 1); ++y)
         for (int x = std::max(0, area.x); x < std::min(img.GetWidth(), area.GetRight() + 1); ++x)
-            if (Near(PixelAt(img, x, y), c, tolerance))
+            if (Near(RgbAt(img, x, y), c, tolerance))
                 return true;
     return false;
 }
@@ -149,7 +151,7 @@ TEST_F(SampleDrawTest, RailsBackgroundAndLabelsAtKnownPlaces)
     EXPECT_TRUE(AnyPixelNear(img, wxRect(300, 62, 3, 3), rail, 40));
     // Nothing is drawn far from the tracks.
     for (const wxPoint p : {wxPoint(50, 20), wxPoint(500, 420), wxPoint(930, 460)})
-        EXPECT_TRUE(Near(PixelAt(img, p.x, p.y), fill, 2)) << p.x << "," << p.y;
+        EXPECT_TRUE(Near(RgbAt(img, p.x, p.y), fill, 2)) << p.x << "," << p.y;
 
     // "Yard 1" on track 17 (y 1000, x 2400 to 4800) is centred at (3600, 1000).
     const Rgb labelColor =
@@ -187,11 +189,11 @@ TEST_F(SampleDrawTest, WorkerDrawsIntoAnImageBuffer)
     worker.join();
     const Rgb rail = ColourOf(layout.GetTracks().GetRoadStyles().GetStyle(0).railcol);
     EXPECT_TRUE(AnyPixelNear(buffer, wxRect(300, 55, 3, 3), rail, 40));
-    EXPECT_TRUE(Near(PixelAt(buffer, 50, 20), fill, 2));
+    EXPECT_TRUE(Near(RgbAt(buffer, 50, 20), fill, 2));
     int differing = 0;
     for (int y = 0; y < kSampleHeight; ++y)
         for (int x = 0; x < kSampleWidth; ++x)
-            if (!Near(PixelAt(buffer, x, y), PixelAt(ui, x, y), 48))
+            if (!Near(RgbAt(buffer, x, y), RgbAt(ui, x, y), 48))
                 ++differing;
     EXPECT_LT(differing, kSampleWidth * kSampleHeight / 200);
 }
@@ -218,7 +220,7 @@ TEST_F(SampleDrawTest, TrainsShowInTheirPictures)
         int changed = 0;
         for (int y = std::max(0, r.y); y < std::min(kSampleHeight, r.GetBottom()); ++y)
             for (int x = std::max(0, r.x); x < std::min(kSampleWidth, r.GetRight()); ++x)
-                if (!Near(PixelAt(img, x, y), PixelAt(bare, x, y), 8))
+                if (!Near(RgbAt(img, x, y), RgbAt(bare, x, y), 8))
                     ++changed;
         EXPECT_GT(changed, 200) << r.x << "," << r.y;
     }
@@ -228,7 +230,7 @@ TEST_F(SampleDrawTest, TrainsShowInTheirPictures)
             bool inCar = false;
             for (const wxRect& r : cars)
                 inCar = inCar || r.Contains(x, y);
-            if (!inCar && !Near(PixelAt(img, x, y), PixelAt(bare, x, y), 8))
+            if (!inCar && !Near(RgbAt(img, x, y), RgbAt(bare, x, y), 8))
                 ++outside;
         }
     EXPECT_EQ(outside, 0);
@@ -261,7 +263,7 @@ TEST_F(SampleDrawTest, MatchesTheStoredPicture)
     int differing = 0;
     for (int y = 0; y < img.GetHeight(); ++y)
         for (int x = 0; x < img.GetWidth(); ++x)
-            if (!Near(PixelAt(img, x, y), PixelAt(stored, x, y), 48))
+            if (!Near(RgbAt(img, x, y), RgbAt(stored, x, y), 48))
                 ++differing;
     EXPECT_LT(differing, img.GetWidth() * img.GetHeight() / 200);
 }
@@ -292,7 +294,7 @@ protected:
     }
     bool IsFill(const wxImage& img, int x, int y)
     {
-        return Near(PixelAt(img, x, y), ColourOf(layout.GetFillColor()), 2);
+        return Near(RgbAt(img, x, y), ColourOf(layout.GetFillColor()), 2);
     }
 
     ScopedTestHome home;
@@ -364,7 +366,7 @@ TEST_F(SmallDrawTest, SelectionAndNextSwitchMark)
     bare.tracks.rails = bare.tracks.roadbed = bare.tracks.ties = bare.tracks.labels = false;
     EXPECT_TRUE(IsFill(Draw(bare), 200, 200));
     t->Select();
-    const Rgb line = PixelAt(Draw(bare), 200, 200);
+    const Rgb line = RgbAt(Draw(bare), 200, 200);
     EXPECT_GT(line.b, 200);
     EXPECT_LT(line.r, 100);
 
@@ -393,10 +395,10 @@ TEST_F(SmallDrawTest, GridBorderAndOutlineOnly)
     LayoutDrawOptions withGrid = ViewDefaults();
     withGrid.grid = true;
     const wxImage img = Render(layout, 1200, 600, 0.5, withGrid);
-    const Rgb red = PixelAt(img, 2, 300), black = PixelAt(img, 600, 300);
+    const Rgb red = RgbAt(img, 2, 300), black = RgbAt(img, 600, 300);
     EXPECT_TRUE(Near(red, {255, 0, 0}, 30)) << red.r << "," << red.g << "," << red.b;
     EXPECT_LT(black.r + black.g + black.b, 200);
-    EXPECT_TRUE(Near(PixelAt(img, 1195, 300), {0, 0, 0}, 120)); // 8 inside the border
+    EXPECT_TRUE(Near(RgbAt(img, 1195, 300), {0, 0, 0}, 120)); // 8 inside the border
     EXPECT_TRUE(IsFill(img, 300, 300));
 
     layout.SetGridSpacing(CSize(0, 0));
@@ -465,12 +467,12 @@ TEST_F(SmallDrawTest, OverpassLiesOverTheNetwork)
     LayoutDrawOptions v = ViewDefaults();
     v.tracks.rails = v.tracks.ties = v.tracks.labels = false;
     auto isBlue = [](const Rgb& p) { return p.b > 200 && p.r < 100; };
-    EXPECT_TRUE(isBlue(PixelAt(Draw(v), 200, 200)));
+    EXPECT_TRUE(isBlue(RgbAt(Draw(v), 200, 200)));
     over->AddFlags(RRF_OVERPASS);
     const wxImage img = Draw(v);
-    EXPECT_FALSE(isBlue(PixelAt(img, 200, 200)));
+    EXPECT_FALSE(isBlue(RgbAt(img, 200, 200)));
     EXPECT_FALSE(IsFill(img, 200, 200));
-    EXPECT_TRUE(isBlue(PixelAt(img, 200, 130))); // away from the overpass
+    EXPECT_TRUE(isBlue(RgbAt(img, 200, 130))); // away from the overpass
 }
 
 // A caption is written near the bottom left; an empty one writes nothing.
@@ -509,3 +511,5 @@ TEST_F(SmallDrawTest, ObjectNumbersInTheirColours)
     EXPECT_TRUE(AnyPixelNear(img, atCtr, black, 80));
     EXPECT_TRUE(AnyPixelNear(img, atPiece, blue, 80));
 }
+
+} // namespace layout_draw_test

@@ -18,6 +18,8 @@
 #include "scenery/PaintShop.h"
 #include "trains/Car.h"
 
+namespace paint_job_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -381,3 +383,5 @@ TEST(PaintJobIndex, NumbersColourPartsInAPrivateFolder)
     const CString top = CachedPaintJobImagePath(car, true);
     EXPECT_NE(top.Find("_t.bmp"), -1) << top;
 }
+
+} // namespace paint_job_test

@@ -8,6 +8,8 @@
 #include "draw/RenderTestUtil.h"
 #include "scenery/PolyObj.h"
 
+namespace poly_draw_test {
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -79,3 +81,5 @@ TEST(PolyDraw, PointEditModeMarksTheVertices)
     EXPECT_TRUE(PixelIs(marked, 50, 250, kWhite));
     EXPECT_FALSE(PixelIs(marked, 150, 250, kWhite, 60));
 }
+
+} // namespace poly_draw_test

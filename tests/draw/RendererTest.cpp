@@ -11,6 +11,8 @@
 #include "scenery/CarImage.h"
 #include "scenery/Renderer.h"
 
+namespace renderer_test {
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -336,3 +338,5 @@ TEST(Renderer, LinePaintsByKind)
     odd.color = kRed;
     EXPECT_EQ(MakeFillPaint(odd).kind, AreaPaint::Kind::Solid);
 }
+
+} // namespace renderer_test

@@ -22,6 +22,8 @@
 #include "track/Tracks.h"
 #include "track/Xfertable.h"
 
+namespace scn_draw_test {
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -427,3 +429,5 @@ TEST_F(ScnDrawTest, NetworkDrawsOnTopSceneryLast)
 }
 
 } // namespace
+
+} // namespace scn_draw_test

@@ -10,6 +10,7 @@
 #include <wx/image.h>
 
 #include "common/TempDir.h"
+#include "draw/RenderTestUtil.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/RSPenMgr.h"
@@ -19,6 +20,8 @@
 #include "track/Turntable.h"
 #include "track/Xfertable.h"
 
+namespace track_draw_test {
+
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -26,11 +29,6 @@ constexpr COLORREF kTrackCol = RGB(128, 64, 0);
 constexpr COLORREF kRoadbedCol = RGB(150, 150, 150);
 constexpr COLORREF kTieCol = RGB(100, 50, 0);
 constexpr COLORREF kRailCol = RGB(0, 0, 200);
-
-COLORREF PixelAt(const wxImage& img, int x, int y)
-{
-    return RGB(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
-}
 
 // Within a channel tolerance: arcs are antialiased at their edges.
 bool Near(COLORREF a, COLORREF b, int tol = 70)
@@ -670,3 +668,5 @@ TEST(DrawUtil, DashesWithoutLengthDrawTheWholeLine)
     EXPECT_EQ(PixelAt(img, 275, 225), kWhite);
     EXPECT_EQ(PixelAt(img, 353, 47), 0x00FF00u);
 }
+
+} // namespace track_draw_test

@@ -6,6 +6,8 @@
 #include "Services.h"
 #include "foundation/StrQueue.h"
 
+namespace str_queue_test {
+
 namespace {
 
 StrQueue Q(std::initializer_list<const char*> items)
@@ -160,3 +162,5 @@ TEST(StrQueueTest, ApplyListOperationTable)
     route = ApplyListOperation(route, "rmvadd", ApplyListOperation(route, "get1", ""));
     EXPECT_EQ(ApplyListOperation(route, "get1", ""), "Mill");
 }
+
+} // namespace str_queue_test

@@ -2,6 +2,8 @@
 
 #include "foundation/StringSets.h"
 
+namespace string_sets_test {
+
 namespace {
 
 StringVector V(std::initializer_list<const char*> items)
@@ -151,3 +153,5 @@ TEST(StringSetsTest, PointLists)
     EXPECT_EQ(points, (PointVector{{5, 60}}));
     EXPECT_TRUE(marks.empty());
 }
+
+} // namespace string_sets_test

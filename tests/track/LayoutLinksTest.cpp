@@ -18,6 +18,8 @@
 #include "trains/Car.h"
 #include "trains/Train.h"
 
+namespace layout_links_test {
+
 namespace {
 
 // A straight line of two tracks; the track at the link end carries the link.
@@ -396,3 +398,5 @@ TEST_F(LayoutLinksTest, LinkPartWhollyAcrossIsEmptiedAndTheRecordDropped)
     EXPECT_EQ(part->GetCarCount(), 2);
     EXPECT_FALSE(part->flags & TRNF_LINK_TRAIN);
 }
+
+} // namespace layout_links_test

@@ -19,6 +19,8 @@
 #include "track/Track.h"
 #include "track/TrackFixtures.h"
 
+namespace layout_xml_test {
+
 namespace {
 
 // A layout read from the text of one element.
@@ -359,3 +361,5 @@ TEST(LayoutXml, DeeplyNestedGroupsAreRefusedOnReadingAndWrittenOnSaving)
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->GetMembers().GetFlatList().size(), static_cast<size_t>(kDeep - 1));
 }
+
+} // namespace layout_xml_test

@@ -33,6 +33,8 @@
 #include "ui/UiTestSupport.h"
 #include "ui/WidgetRender.h"
 
+namespace common_dialogs_test {
+
 using uitest::Pump;
 
 namespace {
@@ -621,3 +623,5 @@ TEST_F(CommonDialogs, InputAndRemoveDialogsLookAsRecorded)
     const double share = uitest::DifferentPixelShare(both, expected, 64, 2);
     EXPECT_LT(share, 0.01) << share << " differ; see ui-screenshots/two-dialogs.png";
 }
+
+} // namespace common_dialogs_test

@@ -9,6 +9,8 @@
 #include "common/TempDir.h"
 #include "kit/HelpFileTools.h"
 
+namespace help_file_tools_test {
+
 namespace {
 
 std::string ReadAll(const std::filesystem::path& path)
@@ -89,3 +91,5 @@ TEST(HelpFileTools, ReadableName)
     EXPECT_EQ(ReadableName("car_list_grid"), "Car list grid");
     EXPECT_EQ(ReadableName(""), "");
 }
+
+} // namespace help_file_tools_test

@@ -22,7 +22,7 @@
 namespace {
 
 // Lets pending events run without entering the application's main loop.
-void Pump()
+void PumpMainWindow()
 {
     for (int i = 0; i < 20; ++i) {
         wxTheApp->ProcessPendingEvents();
@@ -91,13 +91,13 @@ TEST(MainWindow, OpensTitledAndClosesCleanly)
     EXPECT_EQ(GetAarTypesManager()->GetKind("XM"), 8);
     CMainFrame* frame = app->MainFrame();
     ASSERT_NE(frame, nullptr);
-    Pump();
+    PumpMainWindow();
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(frame->GetTitle(), "Velmorantis");
 
     wxWindowID id = frame->GetId();
     frame->Close(true);
-    Pump();
+    PumpMainWindow();
     EXPECT_EQ(wxWindow::FindWindowById(id), nullptr);
     EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
     app->OnExit();

@@ -11,9 +11,12 @@
 
 #include "MessageBox.h"
 #include "common/TempDir.h"
+#include "Services.h"
 #include "kit/NumberUtils.h"
 #include "kit/WinUtils.h"
 #include "ui/UiTestSupport.h"
+
+namespace win_utils_test {
 
 namespace {
 
@@ -158,3 +161,5 @@ TEST(WinUtils, ProgramsGetTheirArgumentsUnchanged)
     EXPECT_FALSE(ShellOpen((dir.Path().string() + "/missing.txt").c_str()));
     EXPECT_STREQ(boxes.LastText().c_str(), ("Failed to launch " + dir.Path().string() + "/missing.txt").c_str());
 }
+
+} // namespace win_utils_test

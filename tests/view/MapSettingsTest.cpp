@@ -17,6 +17,8 @@
 #include "ui/UiTestSupport.h"
 #include "view/MapSettingsDlg.h"
 
+namespace map_settings_test {
+
 namespace {
 
 constexpr const char* kDefaultText =
@@ -90,7 +92,7 @@ wxImage Preview(const MapSettings& values)
     return bitmap.ConvertToImage();
 }
 
-COLORREF PixelAt(const wxImage& image, int x, int y)
+COLORREF ImagePixel(const wxImage& image, int x, int y)
 {
     return RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
@@ -105,12 +107,12 @@ TEST(MapSettings, PreviewDrawsBackgroundBoxAndArrow)
     const wxImage image = Preview(values);
     // The box spans 40..120 across and, raised by 10, 30..110 down; the
     // arrow runs from (110, 56) to (50, 136).
-    EXPECT_EQ(PixelAt(image, 3, 3), values.backgroundColor);
-    EXPECT_EQ(PixelAt(image, 40, 70), values.viewBoxColor);
-    EXPECT_EQ(PixelAt(image, 80, 30), values.viewBoxColor);
-    EXPECT_EQ(PixelAt(image, 80, 120), values.backgroundColor);
-    EXPECT_EQ(PixelAt(image, 80, 96), values.arrowColor);
-    EXPECT_EQ(PixelAt(image, 80, 70), values.backgroundColor);
+    EXPECT_EQ(ImagePixel(image, 3, 3), values.backgroundColor);
+    EXPECT_EQ(ImagePixel(image, 40, 70), values.viewBoxColor);
+    EXPECT_EQ(ImagePixel(image, 80, 30), values.viewBoxColor);
+    EXPECT_EQ(ImagePixel(image, 80, 120), values.backgroundColor);
+    EXPECT_EQ(ImagePixel(image, 80, 96), values.arrowColor);
+    EXPECT_EQ(ImagePixel(image, 80, 70), values.backgroundColor);
 }
 
 // --- the dialog
@@ -241,3 +243,5 @@ TEST_F(MapSettingsDlgTest, DefaultsResetAllOrOnlyTheSelectedMarker)
 }
 
 } // namespace
+
+} // namespace map_settings_test

@@ -7,6 +7,8 @@
 #include "view/OffScreenFrame.h"
 #include "view/ZoomCtrl.h"
 
+namespace zoom_ctrl_test {
+
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -176,3 +178,5 @@ TEST_F(ZoomCtrlTest, CheckDisplaySize)
         EXPECT_EQ(ctrl->CheckDisplaySize(c.zoomedOutTest), c.result);
     }
 }
+
+} // namespace zoom_ctrl_test

@@ -453,6 +453,12 @@ CTime GetFileModTime(const char* path)
     return CTime(static_cast<int64_t>(st.st_mtime));
 }
 
+bool IsExistingFile(const CString& path)
+{
+    std::error_code ec;
+    return !path.IsEmpty() && fs::is_regular_file(fs::path(path.c_str()), ec);
+}
+
 bool FilesIdentical(const char* path1, const char* path2)
 {
     struct stat a, b;

@@ -100,6 +100,8 @@ uint32_t GetFileSizeByName(const char* path);
 // The last-modification time (seconds since 1970, UTC); 0 when the status
 // cannot be read.
 CTime GetFileModTime(const char* path);
+// A regular file is there (never a folder or a device); false for "".
+bool IsExistingFile(const CString& path);
 // Both statuses can be read and the modification times and sizes are equal.
 bool FilesIdentical(const char* path1, const char* path2);
 

@@ -1,11 +1,8 @@
 #include "foundation/RectMapping.h"
 
-namespace {
+#include "foundation/Rounding.h"
 
-int RoundHalfAway(double v)
-{
-    return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
-}
+namespace {
 
 // Scale from one extent onto another. A reference of no extent maps
 // everything onto the target's edge instead of dividing by zero.

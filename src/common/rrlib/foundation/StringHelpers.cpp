@@ -14,14 +14,13 @@
 
 #include <wx/app.h>
 
+#include "foundation/CharTests.h"
 #include "MessageBox.h"
 #include "foundation/ResourceStrings.h"
 
 namespace {
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 std::string UpperCopy(const std::string& s)
 {
@@ -232,7 +231,7 @@ std::string& StdStrCutAtLineBreak(std::string& text)
 CString GetLineBeforePos(const CString& text, int pos)
 {
     std::string s = pos <= 0 ? text.str() : text.Left(pos).str();
-    for (int k = 0; k < 2 && !s.empty() && IsLineBreak(s.back()); ++k)
+    for (int k = 0; k < 2 && !s.empty() && IsLineBreakChar(s.back()); ++k)
         s.pop_back();
     const size_t at = s.find_last_of("\r\n");
     return at == std::string::npos ? CString(s) : CString(s.substr(at + 1));
@@ -288,10 +287,10 @@ void SplitNameAndNumber(const CString& text, CString& name, CString& digits, CSt
 {
     const std::string& s = text.str();
     size_t first = 0;
-    while (first < s.size() && !IsDigit(s[first]))
+    while (first < s.size() && !IsAsciiDigit(s[first]))
         ++first;
     size_t end = first;
-    while (end < s.size() && IsDigit(s[end]))
+    while (end < s.size() && IsAsciiDigit(s[end]))
         ++end;
     name = s.substr(0, first);
     digits = s.substr(first, end - first);
@@ -301,7 +300,7 @@ void SplitNameAndNumber(const CString& text, CString& name, CString& digits, CSt
 bool ParseDashNumber(const CString& text, CString& name, int& number)
 {
     const int dash = text.ReverseFind('-');
-    if (dash < 0 || dash == text.GetLength() - 1 || !IsDigit(text[dash + 1]))
+    if (dash < 0 || dash == text.GetLength() - 1 || !IsAsciiDigit(text[dash + 1]))
         return false;
     name = text.Left(dash);
     number = StrToInt(text.Mid(dash + 1));
@@ -312,7 +311,7 @@ void TakeTrailingDigits(CString& text, CString& digits)
 {
     std::string& s = text.str();
     size_t start = s.size();
-    while (start > 0 && IsDigit(s[start - 1]))
+    while (start > 0 && IsAsciiDigit(s[start - 1]))
         --start;
     digits = s.substr(start);
     s.resize(start);
@@ -424,7 +423,7 @@ int StrToInt(const char* text)
     if (*p == '+' || *p == '-')
         negative = *p++ == '-';
     int64_t value = 0;
-    for (; IsDigit(*p); ++p) {
+    for (; IsAsciiDigit(*p); ++p) {
         value = value * 10 + (*p - '0');
         if (value > static_cast<int64_t>(INT32_MAX) + 1)
             value = static_cast<int64_t>(INT32_MAX) + 1;

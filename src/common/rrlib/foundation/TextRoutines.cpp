@@ -3,17 +3,16 @@
 #include <cctype>
 #include <mutex>
 
+#include "foundation/CharTests.h"
 #include "foundation/StringHelpers.h"
 
 namespace {
 
-bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 bool IsTrailingNumberChar(char c)
 {
-    return IsDigit(c) || std::isspace(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.' ||
+    return IsAsciiDigit(c) || std::isspace(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.' ||
            c == '_';
 }
 
@@ -22,7 +21,7 @@ bool IsTrailingNumberChar(char c)
 CString GetLastLine(const CString& text)
 {
     std::string s = text.str();
-    while (!s.empty() && IsLineBreak(s.back()))
+    while (!s.empty() && IsLineBreakChar(s.back()))
         s.pop_back();
     const size_t at = s.find_last_of("\r\n");
     return at == std::string::npos ? CString(s) : CString(s.substr(at + 1));

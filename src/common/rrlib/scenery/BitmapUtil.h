@@ -94,6 +94,8 @@ bool ColumnIsColour(const wxImage& image, int x, int count, COLORREF c);
 int TopMarginOfColour(const wxImage& image, COLORREF c);
 // The key colour of the picture: its pixel (0, 0); 0 for an empty image.
 COLORREF KeyColourOf(const wxImage& image);
+// The see-through colour of pictures that carry no key colour of their own.
+constexpr COLORREF kMagentaKey = RGB(255, 0, 255);
 
 // --- colours
 

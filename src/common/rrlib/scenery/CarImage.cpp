@@ -8,18 +8,13 @@
 #include <wx/log.h>
 
 #include "Profile.h"
+#include "foundation/FileUtil.h"
 #include "foundation/RectMapping.h"
 #include "scenery/BitmapUtil.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool FileExists(const CString& file)
-{
-    std::error_code ec;
-    return !file.IsEmpty() && fs::is_regular_file(fs::path(file.c_str()), ec);
-}
 
 // A stable short name for a full path (FNV-1a, 64 bits).
 CString PathHash(const CString& text)
@@ -60,7 +55,7 @@ bool CarImage::Decode(wxImage& decoded)
 
 bool CarImage::Load(const CString& file, bool side, bool withMask)
 {
-    if (!FileExists(file)) {
+    if (!IsExistingFile(file)) {
         missing = true;
         return false;
     }
@@ -105,7 +100,7 @@ void CarImage::MakeMask(const wxImage& decoded)
 bool CarImage::Reload()
 {
     DeleteBitmaps();
-    if (path.IsEmpty() || !FileExists(path))
+    if (path.IsEmpty() || !IsExistingFile(path))
         return false;
     return Load(path, isSide, true);
 }

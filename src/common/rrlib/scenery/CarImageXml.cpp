@@ -8,7 +8,8 @@
 
 namespace {
 
-bool IsExistingFile(const CString& path)
+// Stored names may carry backslashes: StatPath reads both separators.
+bool IsStoredFileThere(const CString& path)
 {
     FileFindData d;
     return !path.IsEmpty() && StatPath(path, &d) && !d.IsFolder();
@@ -54,12 +55,12 @@ bool CarImage::ExchangeXml(QXElement& elem, bool reading, const CString& imagesF
     }
     const CString stored = FromStoredPath(fileName);
     path = folder + "/" + stored;
-    if (const CString found = FindExistingPath(path); IsExistingFile(found))
+    if (const CString found = FindExistingPath(path); IsStoredFileThere(found))
         path = found;
     else if (!side)
         path = LocateFile(stored, AddTrailingBackslash(folder), isLoadImage ? "Loads" : "Cartypes",
                           true);
-    if (!IsExistingFile(path)) {
+    if (!IsStoredFileThere(path)) {
         missing = true;
         return false;
     }

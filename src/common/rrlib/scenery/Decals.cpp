@@ -8,6 +8,7 @@
 #include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
 #include "foundation/FontText.h"
+#include "foundation/Rounding.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
@@ -17,8 +18,6 @@
 #include "scenery/SurfaceText.h"
 
 namespace {
-
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 CString DecalsFolder()
 {
@@ -35,11 +34,6 @@ CRect ParseRect(const CString& text)
 CString FormatRect(const CRect& r)
 {
     return FormatIntQuad(r.left, r.top, r.right, r.bottom, false);
-}
-
-int RoundHalfAway(double v)
-{
-    return static_cast<int>(std::lround(v));
 }
 
 // --- HLS, hue in 0..360, lightness and saturation in 0..1
@@ -408,7 +402,7 @@ void Decal::Draw(DrawSurface& surface, const CRect& r, bool turned, const wxImag
                 surface.DrawPicture(SurfacePicture(image, std::nullopt), r.left, r.top, r.Width(),
                                     r.Height(), true);
             else
-                surface.DrawPicture(SurfacePicture(image, kMagenta), r.left, r.top, r.Width(),
+                surface.DrawPicture(SurfacePicture(image, kMagentaKey), r.left, r.top, r.Width(),
                                     r.Height(), false);
         }
         // Rebuilt on the next drawing, from the picture as it then is.

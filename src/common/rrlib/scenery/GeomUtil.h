@@ -16,6 +16,7 @@
 
 #include "CString.h"
 #include "Geometry.h"
+#include "foundation/Rounding.h"
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
@@ -27,17 +28,6 @@ constexpr int kDragSlop = 8;
 // The answer of the line routines when there is no intersection.
 inline const CPoint kNoPoint{-99, -99};
 
-// Half away from zero. Inline: every moving car rounds points with it.
-inline int RoundHalfAway(double v)
-{
-    const double r = v > 0 ? v + 0.5 : v - 0.5;
-    // Out-of-range values clamp rather than invoking undefined conversion.
-    if (!(r < 2147483648.0)) [[unlikely]]
-        return r != r ? 0 : std::numeric_limits<int>::max();
-    if (!(r > -2147483649.0)) [[unlikely]]
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(r);
-}
 
 // --- angles in degrees
 

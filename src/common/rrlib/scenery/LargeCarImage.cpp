@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/FontText.h"
 #include "foundation/Settings.h"
@@ -18,14 +19,6 @@
 #include "trains/LoadManager.h"
 
 namespace {
-
-constexpr COLORREF kMagenta = 0xFF00FF;
-
-bool FileExists(const CString& path)
-{
-    std::error_code ec;
-    return !path.IsEmpty() && std::filesystem::is_regular_file(std::string(path), ec);
-}
 
 bool HasMorvaskel(const CString& path)
 {
@@ -157,7 +150,7 @@ bool NormaliseMagentaKey(wxImage& picture, COLORREF& key)
     for (size_t i = 0; i < n; ++i, p += 3)
         if (p[0] == r && p[1] == g && p[2] == b)
             p[1] = 0;
-    key = kMagenta;
+    key = kMagentaKey;
     return true;
 }
 
@@ -194,7 +187,7 @@ void LargeCarImage::Load(uint32_t flags)
     if (!m_type)
         return;
     const CString file = GetSideImagePath();
-    if (!FileExists(file))
+    if (!IsExistingFile(file))
         return;
     image = wxImage();
     if (!::LoadPictureFile(file, image))
@@ -230,7 +223,7 @@ void LargeCarImage::Load(uint32_t flags)
     if (path.IsEmpty())
         path = GetCartypeLoadImagePath(m_type, true);
     overlay = wxImage();
-    if (FileExists(path) && ::LoadPictureFile(path, overlay)) {
+    if (IsExistingFile(path) && ::LoadPictureFile(path, overlay)) {
         TrimImage(overlay, true, true, false);
         overlayKey = KeyColourOf(overlay);
     } else {
@@ -261,7 +254,7 @@ void LargeCarTopImage::Load(uint32_t flags)
     CString file = GetCartypeImagePath(m_type, false);
     if (file.IsEmpty())
         file = GetGenericTopImagePath();
-    if (!file.IsEmpty() && FileExists(file)) {
+    if (!file.IsEmpty() && IsExistingFile(file)) {
         image = wxImage();
         if (::LoadPictureFile(file, image)) {
             TurnUprightIfLying(image);
@@ -297,7 +290,7 @@ void LargeCarTopImage::Load(uint32_t flags)
     if (PathHolds(path, "morvaskel_loads") && !StrContains(file, "morvaskel", true))
         crop = false;
     overlay = wxImage();
-    if (FileExists(path) && ::LoadPictureFile(path, overlay)) {
+    if (IsExistingFile(path) && ::LoadPictureFile(path, overlay)) {
         TurnUprightIfLying(overlay);
         if (crop)
             TrimImage(overlay, true, true, true);

@@ -45,7 +45,7 @@ CString FormatJxnText(int jxn)
 }
 
 // One decimal with a decimal point, whatever the locale.
-CString FormatOneDecimal(double value)
+CString FormatFixedOneDecimal(double value)
 {
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
@@ -95,7 +95,7 @@ CString RouteFilters::Format() const
 {
     CString text;
     text.Format("%d,%d,%d,%d,%d,%d,%d,%s,%d,%d", switchesOn, maxSwitches, turnsOn, maxTurns,
-                overlapOn, maxOverlap, lengthOn, FormatOneDecimal(lengthFactor).c_str(), carsOn,
+                overlapOn, maxOverlap, lengthOn, FormatFixedOneDecimal(lengthFactor).c_str(), carsOn,
                 maxCars);
     return text;
 }

@@ -19,7 +19,7 @@ namespace {
 
 constexpr COLORREF kCentreColor = 0xC0C0C0;
 constexpr COLORREF kBridgeFill = 0xE6E6E6;
-constexpr int kThickPixels = 3;
+constexpr int kThickTablePixels = 3;
 constexpr int kCrossHalf = 50;
 
 // A bridge track's line is drawn unless the bridge is hidden or its style
@@ -56,7 +56,7 @@ void Ctr::DrawCentre(wxDC& dc, bool highlighted, COLORREF color)
         !highlighted && GetSettings().GetBool(SettingNo::DoThickHilites) && c != kCentreColor;
     int width = 0;
     if (thick || highlighted) {
-        width = PixelsToLogical(dc, kThickPixels);
+        width = PixelsToLogical(dc, kThickTablePixels);
     } else {
         const double trkwid = m_tracks ? m_tracks->GetRoadStyles().GetStyle(0).trkwid : 1.0;
         width = PixelsToLogical(dc, trkwid);

@@ -25,7 +25,7 @@ constexpr COLORREF kRubberBandColor = 0xFF00;
 constexpr COLORREF kTunnelColor = 0xC0C0C0;
 constexpr COLORREF kHilite1Color = 0xFF00FF;
 constexpr COLORREF kHilite2Color = 0xC000;
-constexpr int kThickPixels = 3;
+constexpr int kThickTrackPixels = 3;
 constexpr uint32_t kJxnBarFlag = 0x800000;
 
 // The style a drawing uses: the piece's own, or the preference style.
@@ -183,9 +183,9 @@ int Track::GetPenWidth(const wxDC& dc, bool thick, bool defaultStyle) const
 {
     const RoadStyle& style = DrawStyle(*this, defaultStyle);
     int w = (!thick || defaultStyle) ? PixelsToLogical(dc, style.trkwid)
-                                     : PixelsToLogical(dc, kThickPixels);
+                                     : PixelsToLogical(dc, kThickTrackPixels);
     if (IsSelected() && !defaultStyle)
-        w = PixelsToLogical(dc, GetSettings().GetDouble(SettingNo::SelWidMultiplier) * kThickPixels);
+        w = PixelsToLogical(dc, GetSettings().GetDouble(SettingNo::SelWidMultiplier) * kThickTrackPixels);
     return w <= 0 ? 1 : w;
 }
 

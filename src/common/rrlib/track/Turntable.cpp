@@ -27,7 +27,7 @@ namespace {
 constexpr int kDefaultCarLength = 600;
 
 // The search radius for the junctions a stopped bridge is joined to.
-constexpr int kConnectTolerance = 16;
+constexpr int kTurntableConnectTolerance = 16;
 
 int AverageCarLength(Layout* layout)
 {
@@ -485,8 +485,8 @@ void Turntable::ConnectBridge()
     const Jxn* s = GetBridgeJxn(0);
     if (!e || !s || !m_tracks)
         return;
-    const int atEnd = FindJxnNear(e->GetPoint(), kConnectTolerance, s->id, e->id);
-    const int atStart = FindJxnNear(s->GetPoint(), kConnectTolerance, s->id, e->id);
+    const int atEnd = FindJxnNear(e->GetPoint(), kTurntableConnectTolerance, s->id, e->id);
+    const int atStart = FindJxnNear(s->GetPoint(), kTurntableConnectTolerance, s->id, e->id);
     if (atEnd > 0)
         if (const Jxn* found = m_tracks->FindJxn(atEnd)) {
             PairJxns(e->id, atEnd, true);

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int IDS_XFERTABLE_DESCR = 40128;
-constexpr int kConnectTolerance = 16;
+constexpr int kXferConnectTolerance = 16;
 constexpr int kStopTolerance = 10;
 // Thousandths of the width per degree: 360 degrees cross the whole pit.
 constexpr double kPerMillePerDegree = 2.7777777777777777;
@@ -427,7 +427,7 @@ void Xfertable::ConnectBridge()
             continue;
         for (int end : {0, 1})
             if (const Jxn* j = t->GetJxnAtEnd(end)) {
-                const int found = FindJxnBeside(j->GetPoint(), kConnectTolerance, *t);
+                const int found = FindJxnBeside(j->GetPoint(), kXferConnectTolerance, *t);
                 if (found > 0)
                     PairJxns(j->id, found, true);
             }

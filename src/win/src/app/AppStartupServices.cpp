@@ -13,18 +13,18 @@
 
 namespace {
 
-ServiceSlot<AppStartupServices> g_services;
+ServiceSlot<AppStartupServices> g_appStartupServices;
 
 } // namespace
 
 AppStartupServices& GetAppStartupServices()
 {
-    return g_services.Get();
+    return g_appStartupServices.Get();
 }
 
 AppStartupServices* SetAppStartupServices(AppStartupServices* services)
 {
-    return g_services.Set(services);
+    return g_appStartupServices.Set(services);
 }
 
 bool AppStartupServices::CreateSplash()

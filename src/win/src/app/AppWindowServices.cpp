@@ -7,7 +7,7 @@
 
 namespace {
 
-ServiceSlot<AppWindowServices> g_services;
+ServiceSlot<AppWindowServices> g_appWindowServices;
 
 } // namespace
 
@@ -24,12 +24,12 @@ bool AppWindowServices::ShowHelpPage(int topic)
 
 AppWindowServices& GetAppWindowServices()
 {
-    return g_services.Get();
+    return g_appWindowServices.Get();
 }
 
 AppWindowServices* SetAppWindowServices(AppWindowServices* services)
 {
-    return g_services.Set(services);
+    return g_appWindowServices.Set(services);
 }
 
 void ShowNotAvailable(const CString& name)

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ServiceSlot<DriveCopyServices> g_services;
+ServiceSlot<DriveCopyServices> g_driveCopyServices;
 
 CString WithFolder(const char* format, const CString& folder)
 {
@@ -87,12 +87,12 @@ bool DriveCopyServices::AskFolder(wxWindow* owner, CString& folder)
 
 DriveCopyServices& GetDriveCopyServices()
 {
-    return g_services.Get();
+    return g_driveCopyServices.Get();
 }
 
 DriveCopyServices* SetDriveCopyServices(DriveCopyServices* services)
 {
-    return g_services.Set(services);
+    return g_driveCopyServices.Set(services);
 }
 
 bool PrepareDriveCopy(wxWindow* owner, DriveCopyJob& job)

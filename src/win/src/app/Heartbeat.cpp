@@ -8,7 +8,7 @@ namespace {
 
 bool g_tickRunning = false;
 int g_tickCounter = 0;
-ServiceSlot<TickServices> g_services;
+ServiceSlot<TickServices> g_tickServices;
 
 } // namespace
 
@@ -64,10 +64,10 @@ TickSuspender::~TickSuspender()
 
 TickServices& GetTickServices()
 {
-    return g_services.Get();
+    return g_tickServices.Get();
 }
 
 TickServices* SetTickServices(TickServices* services)
 {
-    return g_services.Set(services);
+    return g_tickServices.Set(services);
 }

@@ -20,6 +20,7 @@
 #include "doc/Backups.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
+#include "foundation/FileUtil.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
 #include "foundation/ResourceStrings.h"
@@ -36,12 +37,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsExistingFile(const CString& path)
-{
-    std::error_code ec;
-    return !path.IsEmpty() && fs::is_regular_file(fs::path(path.c_str()), ec);
-}
 
 // The document the last of the calls made that was not open before, else
 // the active one.

@@ -21,7 +21,7 @@
 
 namespace {
 
-ServiceSlot<RunControlServices> g_services;
+ServiceSlot<RunControlServices> g_runControlServices;
 
 const char* const kAdvOpsRewindWarning =
     "This is an AO layout.  Rewinding will reverse the switchlist moves undertaken in the "
@@ -69,12 +69,12 @@ void RunControlServices::PushLinkedRewindTask(CKZMDoc& active, const std::vector
 
 RunControlServices& GetRunControlServices()
 {
-    return g_services.Get();
+    return g_runControlServices.Get();
 }
 
 RunControlServices* SetRunControlServices(RunControlServices* services)
 {
-    return g_services.Set(services);
+    return g_runControlServices.Set(services);
 }
 
 // --- the car-label rules

@@ -70,15 +70,15 @@ enum : int {
 constexpr int kReportCar = 8;
 constexpr int kReportTrain = 9;
 
-ServiceSlot<CarCommandServices>& Slot()
+ServiceSlot<CarCommandServices>& CarCommandSlot()
 {
     static ServiceSlot<CarCommandServices> slot;
     return slot;
 }
 
-CarCommandServices& Services()
+CarCommandServices& CarCommandSvc()
 {
-    return Slot().Get();
+    return CarCommandSlot().Get();
 }
 
 LastCarType& LastType()
@@ -153,12 +153,12 @@ void OnCarChooser(CKZMDoc& doc, int)
     if (!collection)
         return;
     const CString start = car ? car->GetCarTypeName() : collection->name;
-    Services().OpenCarChooser(*view, *collection, start);
+    CarCommandSvc().OpenCarChooser(*view, *collection, start);
 }
 
 void ShowCarBar()
 {
-    CarCommandServices& services = Services();
+    CarCommandServices& services = CarCommandSvc();
     if (!services.IsCarBarVisible())
         services.ShowCarBar();
 }
@@ -166,12 +166,12 @@ void ShowCarBar()
 void OnAddByName(CKZMDoc&, int)
 {
     ShowCarBar();
-    Services().OpenCarBarNamesWindow();
+    CarCommandSvc().OpenCarBarNamesWindow();
 }
 
 void OnBarAddCar(CKZMDoc& doc, int)
 {
-    Car* car = Services().GetCarBarSelectedCar();
+    Car* car = CarCommandSvc().GetCarBarSelectedCar();
     CKZMView* view = doc.GetFirstView();
     if (car && view)
         view->AddCarAtPoint(0, car);
@@ -180,12 +180,12 @@ void OnBarAddCar(CKZMDoc& doc, int)
 void RunSheetOnType(CKZMDoc& doc, CarCollectionEx* collection, int index)
 {
     if (collection && index >= 0 && index < collection->GetCount())
-        Services().RunCarCollSheet(*collection, index, &doc.GetLayout());
+        CarCommandSvc().RunCarCollSheet(*collection, index, &doc.GetLayout());
 }
 
 void OnBarProperties(CKZMDoc& doc, int)
 {
-    const Car* car = Services().GetCarBarSelectedCar();
+    const Car* car = CarCommandSvc().GetCarBarSelectedCar();
     int index = -1;
     CarCollectionEx* collection = car ? car->GetCollection(&index) : nullptr;
     RunSheetOnType(doc, collection, index);
@@ -295,7 +295,7 @@ void OnShowTrainIds(CKZMDoc& doc, int)
 void OnShowInCarBar(CKZMDoc& doc, int)
 {
     ShowCarBar();
-    CarCommandServices& services = Services();
+    CarCommandServices& services = CarCommandSvc();
     if (const Car* car = doc.GetSelectedCar()) {
         const CString collection = car->GetCollectionName();
         if (services.GetCarBarCollectionName().CompareNoCase(collection.c_str()) != 0)
@@ -327,7 +327,7 @@ void OnLoadChooser(CKZMDoc& doc, int)
     if (!view)
         return;
     const Car* car = doc.GetSelectedCar();
-    Services().OpenLoadChooser(*view, car ? car->GetLoadName() : CString());
+    CarCommandSvc().OpenLoadChooser(*view, car ? car->GetLoadName() : CString());
 }
 
 void OnEmpty(CKZMDoc& doc, int)
@@ -446,16 +446,6 @@ void OnLoadByName(CKZMDoc& doc, int id)
 
 // --- enabling
 
-void UpdateAlways(CKZMDoc&, wxUpdateUIEvent& event)
-{
-    event.Enable(true);
-}
-
-void UpdateHasTrain(CKZMDoc& doc, wxUpdateUIEvent& event)
-{
-    event.Enable(HasTrain(doc));
-}
-
 void UpdateShift(CKZMDoc& doc, wxUpdateUIEvent& event)
 {
     const Train* train = doc.GetSelectedTrain();
@@ -550,12 +540,12 @@ void UpdateChooseLoad(CKZMDoc& doc, wxUpdateUIEvent& event)
 
 CarCommandServices& GetCarCommandServices()
 {
-    return Slot().Get();
+    return CarCommandSlot().Get();
 }
 
 CarCommandServices* SetCarCommandServices(CarCommandServices* services)
 {
-    return Slot().Set(services);
+    return CarCommandSlot().Set(services);
 }
 
 const LastCarType& GetLastCarType()

@@ -88,16 +88,6 @@ const std::vector<IndexRange>& Index()
     return index;
 }
 
-void UpdateAlwaysOn(CKZMDoc&, wxUpdateUIEvent& event)
-{
-    event.Enable(true);
-}
-
-void UpdateHasTrain(CKZMDoc& doc, wxUpdateUIEvent& event)
-{
-    event.Enable(doc.GetLayout().GetTrains().GetCount() > 0);
-}
-
 void BindEntry(CKZMDoc& doc, const DocCommand& entry)
 {
     if (entry.run) {
@@ -119,11 +109,11 @@ void BindEntry(CKZMDoc& doc, const DocCommand& entry)
 const DocCommandList& UpdateOnlyCommands()
 {
     static const DocCommandList list = {
-        {135, 135, nullptr, UpdateAlwaysOn},
-        {138, 138, nullptr, UpdateAlwaysOn},
-        {280, 280, nullptr, UpdateHasTrain},
-        {32972, 32972, nullptr, UpdateAlwaysOn},
-        {kSaveAs, kSaveAs, nullptr, UpdateAlwaysOn},
+        {135, 135, nullptr, UpdateAlways},
+        {138, 138, nullptr, UpdateAlways},
+        {280, 280, nullptr, UpdateLayoutHasTrain},
+        {32972, 32972, nullptr, UpdateAlways},
+        {kSaveAs, kSaveAs, nullptr, UpdateAlways},
     };
     return list;
 }
@@ -171,7 +161,7 @@ void BindDocCommands(CKZMDoc& doc)
                                        &LayoutCommands()}) {
         for (const DocCommand& entry : *list) {
             if (entry.run && bound.insert({entry.first, false}).second)
-                BindEntry(doc, {entry.first, entry.last, nullptr, UpdateAlwaysOn});
+                BindEntry(doc, {entry.first, entry.last, nullptr, UpdateAlways});
         }
     }
 }
@@ -228,6 +218,33 @@ RRObjList& GetObjectClipboard()
 void ClearObjectClipboard()
 {
     GetObjectClipboard().DeleteAll();
+}
+
+// --- enablers of the command tables
+
+void UpdateAlways(CKZMDoc&, wxUpdateUIEvent& event)
+{
+    event.Enable(true);
+}
+
+void UpdateHasTrain(CKZMDoc& doc, wxUpdateUIEvent& event)
+{
+    event.Enable(HasTrain(doc));
+}
+
+void UpdateHasTrack(CKZMDoc& doc, wxUpdateUIEvent& event)
+{
+    event.Enable(HasTrack(doc));
+}
+
+void UpdateHasCar(CKZMDoc& doc, wxUpdateUIEvent& event)
+{
+    event.Enable(HasCar(doc));
+}
+
+void UpdateLayoutHasTrain(CKZMDoc& doc, wxUpdateUIEvent& event)
+{
+    event.Enable(doc.GetLayout().GetTrains().GetCount() > 0);
 }
 
 // --- enabling predicates

@@ -85,6 +85,14 @@ CPoint GetContextPoint(const CKZMDoc& doc);
 RRObjList& GetObjectClipboard();
 void ClearObjectClipboard();
 
+// --- enablers of the command tables
+void UpdateAlways(CKZMDoc& doc, wxUpdateUIEvent& event);
+void UpdateHasTrain(CKZMDoc& doc, wxUpdateUIEvent& event);
+void UpdateHasTrack(CKZMDoc& doc, wxUpdateUIEvent& event);
+void UpdateHasCar(CKZMDoc& doc, wxUpdateUIEvent& event);
+// The layout has a train (selected or not).
+void UpdateLayoutHasTrain(CKZMDoc& doc, wxUpdateUIEvent& event);
+
 // --- enabling predicates
 bool HasTrain(const CKZMDoc& doc);
 bool HasCar(const CKZMDoc& doc);

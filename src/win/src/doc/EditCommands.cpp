@@ -409,16 +409,6 @@ void UpdateSelectAll(CKZMDoc& doc, wxUpdateUIEvent& event)
                      !tracks.GetStationList().IsEmpty());
 }
 
-void UpdateHasCar(CKZMDoc& doc, wxUpdateUIEvent& event)
-{
-    event.Enable(HasCar(doc));
-}
-
-void UpdateHasTrain(CKZMDoc& doc, wxUpdateUIEvent& event)
-{
-    event.Enable(HasTrain(doc));
-}
-
 } // namespace
 
 const DocCommandList& EditCommands()

@@ -37,13 +37,13 @@
 
 namespace {
 
-ServiceSlot<LayoutCommandServices>& Slot()
+ServiceSlot<LayoutCommandServices>& LayoutCommandSlot()
 {
     static ServiceSlot<LayoutCommandServices> slot;
     return slot;
 }
 
-LayoutCommandServices& Services()
+LayoutCommandServices& LayoutCommandSvc()
 {
     return GetLayoutCommandServices();
 }
@@ -92,13 +92,13 @@ void OnLayoutProperties(CKZMDoc& doc, int)
 
 void OnExportImage(CKZMDoc& doc, int)
 {
-    if (Services().RunExportWizard(doc))
-        Services().ExportLayoutImage(doc);
+    if (LayoutCommandSvc().RunExportWizard(doc))
+        LayoutCommandSvc().ExportLayoutImage(doc);
 }
 
 void OnPublish(CKZMDoc& doc, int)
 {
-    Services().RunPublishDialog(doc);
+    LayoutCommandSvc().RunPublishDialog(doc);
 }
 
 void UpdateHasContent(CKZMDoc& doc, wxUpdateUIEvent& event)
@@ -109,11 +109,6 @@ void UpdateHasContent(CKZMDoc& doc, wxUpdateUIEvent& event)
 void OnModuleManager(CKZMDoc& doc, int)
 {
     RunModuleManager(doc);
-}
-
-void UpdateAlways(CKZMDoc&, wxUpdateUIEvent& event)
-{
-    event.Enable(true);
 }
 
 // --- situation files
@@ -178,7 +173,7 @@ void OnClearRewind(CKZMDoc& doc, int)
 
 void OnSetRewind(CKZMDoc& doc, int id)
 {
-    Services().SaveRewindPoint(doc, id == ID_SET_REWIND_QUIETLY);
+    LayoutCommandSvc().SaveRewindPoint(doc, id == ID_SET_REWIND_QUIETLY);
 }
 
 void UpdateSetRewind(CKZMDoc& doc, wxUpdateUIEvent& event)
@@ -248,7 +243,7 @@ void OnEditScript(CKZMDoc& doc, int)
             return;
     }
     if (!script->editor) {
-        wxWindow* editor = Services().CreateScriptEditor(doc, *train, *script);
+        wxWindow* editor = LayoutCommandSvc().CreateScriptEditor(doc, *train, *script);
         if (editor) {
             script->SetEditorWindow(editor);
             const CRect& r = script->editorRect;
@@ -290,7 +285,7 @@ void OnScriptCentralRefresh(CKZMDoc& doc, int)
     CKZMView* view = doc.GetFirstView();
     ModelessMgr* modeless = view ? view->GetModelessMgr() : nullptr;
     if (wxDialog* sheet = modeless ? modeless->FindSheet("Script Central") : nullptr)
-        Services().RefreshScriptCentral(*sheet);
+        LayoutCommandSvc().RefreshScriptCentral(*sheet);
 }
 
 void OnCommandBox(CKZMDoc& doc, int)
@@ -302,7 +297,7 @@ void OnCommandBox(CKZMDoc& doc, int)
 
 void OnFirstSwitchlist(CKZMDoc& doc, int)
 {
-    LayoutCommandServices& services = Services();
+    LayoutCommandServices& services = LayoutCommandSvc();
     Layout& layout = doc.GetLayout();
     Trains& trains = layout.GetTrains();
     services.LogOps("---- PREP LAYOUT FOR FIRST SWITCHLIST");
@@ -326,14 +321,14 @@ void OnFirstSwitchlist(CKZMDoc& doc, int)
 
 void OnNextSwitchlist(CKZMDoc& doc, int)
 {
-    Services().GenerateSwitchlist(doc.GetLayout());
+    LayoutCommandSvc().GenerateSwitchlist(doc.GetLayout());
     GetDocServices().PostMainCommand(ID_ACTIVE_ENGINE);
     GetRunCommandServices().UpdateCarMonitor();
 }
 
 void OnTrainGenerator(CKZMDoc& doc, int)
 {
-    if (!Services().RunTrainGenerator(doc.GetLayout()))
+    if (!LayoutCommandSvc().RunTrainGenerator(doc.GetLayout()))
         return;
     MarkModified(doc);
     RefreshDocument(doc);
@@ -349,12 +344,12 @@ void LayoutCommandServices::RunApplicationModuleManager()
 
 LayoutCommandServices& GetLayoutCommandServices()
 {
-    return Slot().Get();
+    return LayoutCommandSlot().Get();
 }
 
 LayoutCommandServices* SetLayoutCommandServices(LayoutCommandServices* services)
 {
-    return Slot().Set(services);
+    return LayoutCommandSlot().Set(services);
 }
 
 // --- the steps
@@ -383,7 +378,7 @@ void SaveLayoutCommand(CKZMDoc& doc)
 
 void RunModuleManager(CKZMDoc& doc)
 {
-    LayoutCommandServices& services = Services();
+    LayoutCommandServices& services = LayoutCommandSvc();
     if (doc.GetModules().GetCount() == 0 && !doc.GetLayout().IsEmpty()) {
         // The application's command comes back here with an empty layout;
         // should it find only this one again, it stops.
@@ -461,7 +456,7 @@ void RunCommandBox(CKZMDoc& doc)
     CString trimmed = command;
     trimmed.Trim();
     if (!trimmed.IsEmpty())
-        Services().RunImmediate(doc, command);
+        LayoutCommandSvc().RunImmediate(doc, command);
 }
 
 const DocCommandList& LayoutCommands()

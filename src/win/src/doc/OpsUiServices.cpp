@@ -4,7 +4,7 @@
 
 namespace {
 
-ServiceSlot<OpsUiServices>& Slot()
+ServiceSlot<OpsUiServices>& OpsUiSlot()
 {
     static ServiceSlot<OpsUiServices> slot;
     return slot;
@@ -14,10 +14,10 @@ ServiceSlot<OpsUiServices>& Slot()
 
 OpsUiServices& GetOpsUiServices()
 {
-    return Slot().Get();
+    return OpsUiSlot().Get();
 }
 
 OpsUiServices* SetOpsUiServices(OpsUiServices* services)
 {
-    return Slot().Set(services);
+    return OpsUiSlot().Set(services);
 }

@@ -30,13 +30,13 @@
 
 namespace {
 
-ServiceSlot<RunCommandServices>& Slot()
+ServiceSlot<RunCommandServices>& RunCommandSlot()
 {
     static ServiceSlot<RunCommandServices> slot;
     return slot;
 }
 
-RunCommandServices& Services()
+RunCommandServices& RunCommandSvc()
 {
     return GetRunCommandServices();
 }
@@ -149,7 +149,7 @@ Car* FindActiveEngine(CKZMDoc& doc)
     AdvOpsMgr* ops = layout.GetAdvOpsMgr();
     if (!ops || !ops->HasData())
         return nullptr;
-    const CString label = Services().GetActiveEngineLabel(layout);
+    const CString label = RunCommandSvc().GetActiveEngineLabel(layout);
     if (label.IsEmpty())
         return nullptr;
     return layout.GetTrains().FindCarByLabel(label, true);
@@ -212,7 +212,7 @@ void OnClock(CKZMDoc& doc, int id)
     case ID_CLOCK_SETTINGS: GetOpsUiServices().RunClockSettings(clock); break;
     default: return;
     }
-    Services().RedrawClockBar();
+    RunCommandSvc().RedrawClockBar();
 }
 
 void UpdateClockStart(CKZMDoc& doc, wxUpdateUIEvent& event)
@@ -223,11 +223,6 @@ void UpdateClockStart(CKZMDoc& doc, wxUpdateUIEvent& event)
 void UpdateClockStop(CKZMDoc& doc, wxUpdateUIEvent& event)
 {
     event.Enable(doc.GetLayout().GetClock().IsRunning());
-}
-
-void UpdateAlways(CKZMDoc&, wxUpdateUIEvent& event)
-{
-    event.Enable(true);
 }
 
 void UpdateNever(CKZMDoc&, wxUpdateUIEvent& event)
@@ -245,7 +240,7 @@ void OnSettingToggle(CKZMDoc&, int id)
     default: return;
     }
     // The clock face changed: the bar shows it at once.
-    Services().RedrawClockBar();
+    RunCommandSvc().RedrawClockBar();
 }
 
 void Update24Hour(CKZMDoc&, wxUpdateUIEvent& event)
@@ -256,15 +251,15 @@ void Update24Hour(CKZMDoc&, wxUpdateUIEvent& event)
 
 void OnLocoViewControls(CKZMDoc&, int)
 {
-    Services().ToggleLocoViewControls();
+    RunCommandSvc().ToggleLocoViewControls();
 }
 
 void OnLocoViewReload(CKZMDoc& doc, int)
 {
-    Services().AttachLocoView(nullptr);
+    RunCommandSvc().AttachLocoView(nullptr);
     // Drawn again on demand for the cab view.
     doc.DeleteBackgroundBitmap();
-    Services().AttachLocoView(&doc);
+    RunCommandSvc().AttachLocoView(&doc);
 }
 
 void OnWheel(CKZMDoc&, int id)
@@ -285,33 +280,33 @@ void UpdateWheel(CKZMDoc&, wxUpdateUIEvent& event)
 void OnLocoViewReset(CKZMDoc&, int)
 {
     CString formatted;
-    if (!Services().ResetLocoViewControls(formatted))
+    if (!RunCommandSvc().ResetLocoViewControls(formatted))
         return;
     GetSettings()[SettingNo::LVSettings].value = formatted;
-    Services().RereadLocoViewControls();
+    RunCommandSvc().RereadLocoViewControls();
 }
 
 void OnTreeRefresh(CKZMDoc&, int)
 {
-    Services().RebuildTrainTree(true);
+    RunCommandSvc().RebuildTrainTree(true);
 }
 
 void OnRouteFinder(CKZMDoc& doc, int)
 {
     if (CKZMView* view = doc.GetFirstView())
-        Services().ShowRouteFinder(*view);
+        RunCommandSvc().ShowRouteFinder(*view);
 }
 
 void UpdateRouteFinder(CKZMDoc& doc, wxUpdateUIEvent& event)
 {
     event.Enable(HasTrack(doc));
     CKZMView* view = doc.GetFirstView();
-    event.Check(view && Services().IsRouteFinderVisible(*view));
+    event.Check(view && RunCommandSvc().IsRouteFinderVisible(*view));
 }
 
 void OnPaintShop(CKZMDoc& doc, int)
 {
-    RunCommandServices& services = Services();
+    RunCommandServices& services = RunCommandSvc();
     Car* car = GetSelectedCar(doc);
     switch (services.GetPaintShopState()) {
     case RunCommandServices::WindowState::Visible: services.ShowPaintShop(false); break;
@@ -332,7 +327,7 @@ void OnPaintShop(CKZMDoc& doc, int)
 void UpdatePaintShop(CKZMDoc&, wxUpdateUIEvent& event)
 {
     event.Enable(true);
-    event.Check(Services().GetPaintShopState() == RunCommandServices::WindowState::Visible);
+    event.Check(RunCommandSvc().GetPaintShopState() == RunCommandServices::WindowState::Visible);
 }
 
 void OnNothing(CKZMDoc&, int) {}
@@ -377,19 +372,19 @@ void RunCommandServices::ShowRouteFinder(CKZMView& view)
 
 RunCommandServices& GetRunCommandServices()
 {
-    return Slot().Get();
+    return RunCommandSlot().Get();
 }
 
 RunCommandServices* SetRunCommandServices(RunCommandServices* services)
 {
-    return Slot().Set(services);
+    return RunCommandSlot().Set(services);
 }
 
 // --- the steps
 
 void RefreshDocument(CKZMDoc& doc)
 {
-    RunCommandServices& services = Services();
+    RunCommandServices& services = RunCommandSvc();
     Layout& layout = doc.GetLayout();
     Trains& trains = layout.GetTrains();
     trains.ArrangeAllCars();
@@ -425,7 +420,7 @@ void RefreshDocument(CKZMDoc& doc)
 
 void OnSelectionChanged(CKZMDoc& doc)
 {
-    RunCommandServices& services = Services();
+    RunCommandServices& services = RunCommandSvc();
     Layout& layout = doc.GetLayout();
     Car* car = GetSelectedCar(doc);
     doc.TrainsChanged(true);
@@ -450,7 +445,7 @@ void OnSelectionChanged(CKZMDoc& doc)
 void OnLayoutDataChanged(CKZMDoc& doc)
 {
     MarkModified(doc);
-    Services().ForwardLayoutDataChanged();
+    RunCommandSvc().ForwardLayoutDataChanged();
 }
 
 double ZoomDivisorOfLevel(int level, float currentZoom)
@@ -500,7 +495,7 @@ bool IsLayoutRunning(Layout& layout)
 
 void StopRunTimer(CKZMDoc& doc)
 {
-    Services().StopHeartbeat();
+    RunCommandSvc().StopHeartbeat();
     doc.GetLayout().GetClock().Stop();
     theSoundMgr.SilenceAll();
 }
@@ -513,7 +508,7 @@ void RestartRunTimer(CKZMDoc& doc)
         if (Train* train = trains.GetTrainAt(i))
             train->GetMover().RestartClock();
     doc.GetLayout().GetClock().Start();
-    Services().StartHeartbeat();
+    RunCommandSvc().StartHeartbeat();
 }
 
 void PauseLayout(CKZMDoc& doc)

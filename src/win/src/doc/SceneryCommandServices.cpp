@@ -8,7 +8,7 @@ const char* const kSceneryPropertiesCaption = "Scenery Properties";
 
 namespace {
 
-ServiceSlot<SceneryCommandServices>& Slot()
+ServiceSlot<SceneryCommandServices>& SceneryCommandSlot()
 {
     static ServiceSlot<SceneryCommandServices> slot;
     return slot;
@@ -37,10 +37,10 @@ bool SceneryCommandServices::OpenVideoInPlayer(const CString& path)
 
 SceneryCommandServices& GetSceneryCommandServices()
 {
-    return Slot().Get();
+    return SceneryCommandSlot().Get();
 }
 
 SceneryCommandServices* SetSceneryCommandServices(SceneryCommandServices* services)
 {
-    return Slot().Set(services);
+    return SceneryCommandSlot().Set(services);
 }

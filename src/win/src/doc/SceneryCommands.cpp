@@ -101,11 +101,6 @@ void Enable(wxUpdateUIEvent& event, bool on)
 {
     event.Enable(on);
 }
-void UpdateAlways(CKZMDoc&, wxUpdateUIEvent& event)
-{
-    event.Enable(true);
-}
-
 // --- chooser, grouping, drawing order
 
 void RunChooser(CKZMDoc& doc, int)

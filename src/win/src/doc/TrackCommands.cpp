@@ -40,8 +40,8 @@ enum : int {
     ID_ROTATE_LAYOUT_CW = 32990,
     ID_ROTATE_LAYOUT_CCW = 32992,
     ID_RESIZE_TOOL = 33105,
-    ID_FLIP_HORIZONTAL = 33392,
-    ID_FLIP_VERTICAL = 33393,
+    ID_TRACK_FLIP_HORIZONTAL = 33392,
+    ID_TRACK_FLIP_VERTICAL = 33393,
     ID_ROTATE_CW = 33394,
     ID_ROTATE_CCW = 33395,
     ID_ROTATE_BY = 33396,
@@ -83,8 +83,8 @@ void OnTransform(CKZMDoc& doc, int id)
     if (!HasSelection(doc))
         return;
     switch (id) {
-    case ID_FLIP_HORIZONTAL: doc.TransformTrackSelection(1, 1, 0); break;
-    case ID_FLIP_VERTICAL: doc.TransformTrackSelection(1, 0, 0); break;
+    case ID_TRACK_FLIP_HORIZONTAL: doc.TransformTrackSelection(1, 1, 0); break;
+    case ID_TRACK_FLIP_VERTICAL: doc.TransformTrackSelection(1, 0, 0); break;
     case ID_ROTATE_CW: doc.TransformTrackSelection(0, 0, 90); break;
     case ID_ROTATE_CCW: doc.TransformTrackSelection(0, 0, -90); break;
     case ID_ROTATE_BY: {
@@ -367,11 +367,6 @@ void OnHiliteTrack(CKZMDoc& doc, int)
     doc.Refresh();
 }
 
-void UpdateHasTrack(CKZMDoc& doc, wxUpdateUIEvent& event)
-{
-    event.Enable(HasTrack(doc));
-}
-
 // --- the resize tool
 
 void OnResizeTool(CKZMDoc& doc, int)
@@ -416,17 +411,12 @@ void OnRotateLayout(CKZMDoc& doc, int id)
     doc.SetBackgroundChanged(true);
 }
 
-void UpdateAlways(CKZMDoc&, wxUpdateUIEvent& event)
-{
-    event.Enable(true);
-}
-
 } // namespace
 
 const DocCommandList& TrackCommands()
 {
     static const DocCommandList list = {
-        {ID_FLIP_HORIZONTAL, ID_ROTATE_BY, OnTransform, UpdateHasSelection},
+        {ID_TRACK_FLIP_HORIZONTAL, ID_ROTATE_BY, OnTransform, UpdateHasSelection},
         {ID_SPLIT_HERE, ID_SPLIT_HERE, OnSplitHere, UpdateSplit},
         {ID_ACTION_HERE, ID_ACTION_HERE, OnActionHere, UpdateSplit},
         {ID_DOUBLE_TRACK, ID_DOUBLE_TRACK, OnDoubleTrack, UpdateDoubleTrack},

@@ -311,31 +311,6 @@ void OnTrainNotice(CKZMDoc& doc, int)
 
 // --- enabling
 
-void UpdateAlways(CKZMDoc&, wxUpdateUIEvent& event)
-{
-    event.Enable(true);
-}
-
-void UpdateHasTrack(CKZMDoc& doc, wxUpdateUIEvent& event)
-{
-    event.Enable(HasTrack(doc));
-}
-
-void UpdateHasTrain(CKZMDoc& doc, wxUpdateUIEvent& event)
-{
-    event.Enable(HasTrain(doc));
-}
-
-void UpdateHasCar(CKZMDoc& doc, wxUpdateUIEvent& event)
-{
-    event.Enable(HasCar(doc));
-}
-
-void UpdateLayoutHasTrain(CKZMDoc& doc, wxUpdateUIEvent& event)
-{
-    event.Enable(TrainsOf(doc).GetCount() > 0);
-}
-
 void UpdateReverse(CKZMDoc& doc, wxUpdateUIEvent& event)
 {
     const Train* train = doc.GetSelectedTrain();

@@ -15,6 +15,7 @@
 
 #include "MessageBox.h"
 #include "foundation/StringHelpers.h"
+#include "kit/WxText.h"
 
 namespace {
 
@@ -31,16 +32,6 @@ wxWindow* FindDescendant(const wxWindow* parent, int id)
             return found;
     }
     return nullptr;
-}
-
-CString FromWx(const wxString& s)
-{
-    return CString(s.utf8_string());
-}
-
-wxString ToWx(const CString& s)
-{
-    return wxString::FromUTF8(s.c_str());
 }
 
 CString ControlText(wxWindow* w)

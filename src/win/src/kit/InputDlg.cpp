@@ -8,18 +8,9 @@
 #include "foundation/AppStrings.h"
 #include "foundation/Settings.h"
 #include "kit/ScriptFont.h"
+#include "kit/WxText.h"
 
 namespace {
-
-wxString ToWx(const CString& s)
-{
-    return wxString::FromUTF8(s.c_str());
-}
-
-CString FromWx(const wxString& s)
-{
-    return CString(s.ToUTF8().data());
-}
 
 bool IsHistoryDelimiter(char c)
 {

@@ -7,17 +7,13 @@
 
 #include "foundation/StringHelpers.h"
 #include "foundation/StringMatrix.h"
+#include "kit/WxText.h"
 
 namespace {
 
 wxString Wx(const CString& text)
 {
     return wxString::FromUTF8(text.c_str());
-}
-
-CString FromWx(const wxString& text)
-{
-    return CString(text.ToUTF8().data());
 }
 
 bool IsPlaceholder(const CString& text)

@@ -44,11 +44,6 @@ int RoundUpToStep(int value, int step, bool strict)
     return strict ? value + step : value;
 }
 
-int RandomPercent()
-{
-    return Rand15() * 100 / RAND15_MAX;
-}
-
 double PositionToSpeed(double position, double maximumSpeed, double range)
 {
     if (range <= 0)

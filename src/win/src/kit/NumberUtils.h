@@ -15,9 +15,6 @@ void SetBitFlag(uint32_t& value, int n, bool on);
 int RoundDownToStep(int value, int step, bool strict);
 int RoundUpToStep(int value, int step, bool strict);
 
-// 0..100 from the program's 15-bit generator.
-int RandomPercent();
-
 // The exponent of the speed sliders' curve.
 inline constexpr double kSpeedCurveExponent = 1.8;
 // maximum * (position / range)^1.8, at most the maximum.

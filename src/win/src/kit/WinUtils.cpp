@@ -17,13 +17,9 @@
 #include "MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/StringHelpers.h"
+#include "kit/WxText.h"
 
 namespace {
-
-wxString ToWx(const CString& s)
-{
-    return wxString::FromUTF8(s.c_str());
-}
 
 // Runs f with an event loop to yield in: the active one, or one made for
 // the call when none runs (start-up, tests).

@@ -7,7 +7,7 @@
 
 namespace {
 
-wxString ToWx(const CString& text)
+wxString ClipboardWxText(const CString& text)
 {
     wxString s = wxString::FromUTF8(text.c_str());
     // Bytes that are not UTF-8 are kept as Latin-1 rather than dropped.
@@ -60,7 +60,7 @@ bool CWxClipboardService::Place()
 {
     wxDataObjectComposite* all = new wxDataObjectComposite;
     if (m_hasText)
-        all->Add(new wxTextDataObject(ToWx(m_text)));
+        all->Add(new wxTextDataObject(ClipboardWxText(m_text)));
     if (m_hasImage)
         all->Add(new wxBitmapDataObject(wxBitmap(m_image)));
     // The clipboard owns the data object from here on.

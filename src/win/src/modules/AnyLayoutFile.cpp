@@ -4,16 +4,16 @@
 
 namespace {
 
-ServiceSlot<ImportServices> g_services;
+ServiceSlot<ImportServices> g_importServices;
 
 } // namespace
 
 ImportServices& GetImportServices()
 {
-    return g_services.Get();
+    return g_importServices.Get();
 }
 
 ImportServices* SetImportServices(ImportServices* services)
 {
-    return g_services.Set(services);
+    return g_importServices.Set(services);
 }

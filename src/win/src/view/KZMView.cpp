@@ -80,11 +80,6 @@ wxBEGIN_EVENT_TABLE(CKZMView, CZoomView) EVT_MENU_RANGE(0, 0xFFFF, CKZMView::OnM
     }
 
     // The current tool is one of these kinds.
-    bool ToolIs(ToolKind kind)
-    {
-        return GetCurrentTool().GetKind() == kind;
-    }
-
 } // namespace
 
 CKZMView::CKZMView()
@@ -783,10 +778,10 @@ void CKZMView::DrawLayout(wxDC& dc, const CRect& rect, bool jxnPane)
 ViewDrawState CKZMView::CurrentDrawState(bool jxnPane) const
 {
     ViewDrawState state;
-    state.editOrTrackTool = ToolIs(ToolKind::Edit) || ToolIs(ToolKind::Track);
-    state.sceneryTool = ToolIs(ToolKind::Scenery);
-    state.resizeTool = ToolIs(ToolKind::Resize);
-    state.runTool = ToolIs(ToolKind::Run);
+    state.editOrTrackTool = CurrentToolIs(ToolKind::Edit) || CurrentToolIs(ToolKind::Track);
+    state.sceneryTool = CurrentToolIs(ToolKind::Scenery);
+    state.resizeTool = CurrentToolIs(ToolKind::Resize);
+    state.runTool = CurrentToolIs(ToolKind::Run);
     state.junctionPane = jxnPane && GetViewServices().IsJxnPaneVisible();
     state.junctionActions = (GetSettings().GetInt(SettingNo::JunctionActions) & 2) != 0;
     return state;
@@ -798,7 +793,7 @@ void CKZMView::DrawOverlayLayer(wxDC& dc, const CRect* rect)
     if (!layout)
         return;
     const bool actionRings =
-        !ToolIs(ToolKind::Run) && (GetSettings().GetInt(SettingNo::JunctionActions) & 2) != 0;
+        !CurrentToolIs(ToolKind::Run) && (GetSettings().GetInt(SettingNo::JunctionActions) & 2) != 0;
     layout->GetTracks().DrawJxns(dc, rect, actionRings);
     if (displayFlags & VF_TRAINS) {
         const CRect visible = GetVisibleRect();

@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kRefresh = 174;
+constexpr int kViewCmdRefresh = 174;
 constexpr int kSceneryToolCommand = 33121;
 constexpr int kEditToolCommand = 32778;
 constexpr int kGroupCommand = 33126;
@@ -58,11 +58,6 @@ constexpr int kTypeXfertable = 20;
 Tool& CurrentTool()
 {
     return GetCurrentTool();
-}
-
-bool ToolIs(ToolKind kind)
-{
-    return GetCurrentTool().GetKind() == kind;
 }
 
 Track* HoverTrack(CKZMView& view)
@@ -138,7 +133,7 @@ void Redraw(CKZMView& view)
     view.DiscardPlateSys();
     MarkDocModified(view);
     view.InvalidateAll(false);
-    GetDocServices().SendMainCommand(kRefresh);
+    GetDocServices().SendMainCommand(kViewCmdRefresh);
 }
 
 // The track drawing bits go into the layout's first road style.
@@ -228,7 +223,7 @@ void InsertThrow(CKZMView& view, bool alternate)
 TrackLocn* SelectedTrackLocation(CKZMView& view, std::set<RRObj*>* tracks)
 {
     Layout* layout = view.GetLayout();
-    if (!layout || !ToolIs(ToolKind::Edit) || !GetSettings().GetBool(SettingNo::SelectByLocation))
+    if (!layout || !CurrentToolIs(ToolKind::Edit) || !GetSettings().GetBool(SettingNo::SelectByLocation))
         return nullptr;
     const std::set<Track*> selected = layout->GetTracks().GetSelectedTracks();
     if (selected.empty())
@@ -389,7 +384,7 @@ const std::vector<CKZMView::ViewCommand>& CKZMView::ViewCommands()
          }},
         {33051, 33051, [](CKZMView&, int) { ToggleBoolSetting(SettingNo::ZoomOnDrag); },
          [](CKZMView&, wxUpdateUIEvent& e) {
-             e.Enable(ToolIs(ToolKind::Edit) || ToolIs(ToolKind::Track));
+             e.Enable(CurrentToolIs(ToolKind::Edit) || CurrentToolIs(ToolKind::Track));
              e.Check(IsBoolSettingOn(SettingNo::ZoomOnDrag));
          }},
         {33254, 33254,
@@ -410,7 +405,7 @@ const std::vector<CKZMView::ViewCommand>& CKZMView::ViewCommands()
              // Trains are drawn over the cache: it stays.
              v.displayFlags ^= VF_TRAINS;
              v.InvalidateAll(false);
-             GetDocServices().SendMainCommand(kRefresh);
+             GetDocServices().SendMainCommand(kViewCmdRefresh);
          },
          [](CKZMView& v, wxUpdateUIEvent& e) {
              e.Enable(true);
@@ -424,7 +419,7 @@ const std::vector<CKZMView::ViewCommand>& CKZMView::ViewCommands()
                  trains.ShowCarLabels(2, true);
              MarkDocModified(v);
              v.InvalidateAll(false);
-             GetDocServices().SendMainCommand(kRefresh);
+             GetDocServices().SendMainCommand(kViewCmdRefresh);
          },
          [](CKZMView& v, wxUpdateUIEvent& e) {
              e.Enable(true);
@@ -436,7 +431,7 @@ const std::vector<CKZMView::ViewCommand>& CKZMView::ViewCommands()
              v.GetLayout()->GetTrains().ShowCarLabels(2, false);
              MarkDocModified(v);
              v.InvalidateAll(false);
-             GetDocServices().SendMainCommand(kRefresh);
+             GetDocServices().SendMainCommand(kViewCmdRefresh);
          },
          [](CKZMView& v, wxUpdateUIEvent& e) { e.Enable(v.IsShowingCarIds()); }},
         {33569, 33569,
@@ -444,7 +439,7 @@ const std::vector<CKZMView::ViewCommand>& CKZMView::ViewCommands()
              if (v.displayFlags & VF_SCENERY_GRID) {
                  v.displayFlags &= ~VF_SCENERY_GRID;
              } else {
-                 if (!ToolIs(ToolKind::Scenery))
+                 if (!CurrentToolIs(ToolKind::Scenery))
                      GetDocServices().SendMainCommand(kSceneryToolCommand);
                  v.displayFlags |= VF_SCENERY_GRID;
              }
@@ -486,7 +481,7 @@ const std::vector<CKZMView::ViewCommand>& CKZMView::ViewCommands()
              track->flags ^= RRF_HIDE_LABEL;
              MarkDocModified(v);
              v.DiscardPlateSys();
-             SendToView(v, kRefresh);
+             SendToView(v, kViewCmdRefresh);
          },
          [](CKZMView& v, wxUpdateUIEvent& e) {
              const Track* track = HoverTrack(v);
@@ -738,7 +733,7 @@ void CKZMView::EditLocationProperties(TrackLocn& location)
         return;
     doc->PushTask(std::make_unique<CModLocTaskEx>(&doc->GetLayout(), location, edited));
     if (CKZMView* first = doc->GetFirstView()) {
-        SendToView(*first, kRefresh);
+        SendToView(*first, kViewCmdRefresh);
         SendToView(*first, kLocationMessage);
     }
     GetDocServices().SendMainCommand(kLocationChanged);

@@ -54,7 +54,7 @@ void RememberCarType(const CarCollectionEx* coll, int typeIndex)
         SetLastCarType(coll->name, typeIndex);
 }
 
-constexpr int kRefreshCommand = 174;
+constexpr int kDropRefreshCommand = 174;
 // The car report hears of swapped car types as this change.
 constexpr int kCarsReplacedChange = 14;
 constexpr int kEndMarkPixels = 15;
@@ -93,11 +93,6 @@ int SwapMatchMode()
 {
     const int mode = GetSettings().GetInt(SettingNo::CarReplaceMode);
     return mode == 2 ? 4 : mode;
-}
-
-bool SettingIsOne(int n)
-{
-    return GetSettings()[n].value == "1";
 }
 
 // 1 or 2: the end of the car whose midpoint's square of that half-size
@@ -439,7 +434,7 @@ void CKZMView::SetSwapDropTarget(Car& car, const CString& text)
 
 bool CKZMView::CarSwapAllowed(Car* car, const CString& dropText)
 {
-    if (!SettingIsOne(SettingNo::CarReplaceAllowed) || !car || dropText.IsEmpty())
+    if (!GetSettings().GetBool(SettingNo::CarReplaceAllowed) || !car || dropText.IsEmpty())
         return false;
     int index = -1;
     CartypeEx* type = ParseDragText(dropText, index);
@@ -465,7 +460,7 @@ void SwapCarTypes(CKZMDoc& doc, const std::set<Car*>& cars, const CartypeEx& typ
 {
     Layout& layout = doc.GetLayout();
     auto task = std::make_unique<CReplaceCarsTask>(&layout, cars);
-    const bool keepCode = SettingIsOne(SettingNo::CarReplaceOverAar);
+    const bool keepCode = GetSettings().GetBool(SettingNo::CarReplaceOverAar);
     for (Car* car : cars) {
         car->SetCartype(&type);
         // The question promised the type's code: no older override stays.
@@ -475,7 +470,7 @@ void SwapCarTypes(CKZMDoc& doc, const std::set<Car*>& cars, const CartypeEx& typ
     doc.PushTask(std::move(task));
     if (CarReportMgr* reports = layout.GetCarReportMgr())
         reports->OnLayoutChanged(kCarsReplacedChange, nullptr);
-    GetDocServices().SendMainCommand(kRefreshCommand);
+    GetDocServices().SendMainCommand(kDropRefreshCommand);
     doc.Modify(true);
 }
 
@@ -488,7 +483,7 @@ bool CKZMView::ReplaceCarType(CartypeEx* type, Car* car)
         return false;
     const CString carCode = car->GetAarCode();
     const bool retain =
-        SettingIsOne(SettingNo::CarReplaceOverAar) || carCode.CompareNoCase(type->aar) == 0;
+        GetSettings().GetBool(SettingNo::CarReplaceOverAar) || carCode.CompareNoCase(type->aar) == 0;
     CString question;
     question.Format("Replace this car:\n   Car\t%s\n   Type\t%s\n   AAR\t%s\n   Coll\t%s\n\n"
                     "with this type?\n   Type\t%s\n   AAR\t%s\n   Coll\t%s\n\nCar will %s code %s.",
@@ -528,7 +523,7 @@ void CKZMView::ReplaceAllCarTypes(CartypeEx* type)
             distinct.insert(car->GetLabelOrDefault());
         labels = StrSetToCommaList(distinct);
     }
-    const bool keep = SettingIsOne(SettingNo::CarReplaceOverAar);
+    const bool keep = GetSettings().GetBool(SettingNo::CarReplaceOverAar);
     CString codeLine;
     codeLine.Format(keep ? "Car%s will retain code %s" : "Car%s will get code %s", one ? "" : "s",
                     (keep ? code : type->aar).c_str());
@@ -617,7 +612,7 @@ void CKZMView::AddCarAtPoint(int commandId, Car* model)
     train->SetSelectedCar(0, true);
     if (Car* first = train->GetCar(0); first && havePos)
         first->SetPosition(pos, true);
-    wxCommandEvent refresh(wxEVT_MENU, kRefreshCommand);
+    wxCommandEvent refresh(wxEVT_MENU, kDropRefreshCommand);
     ProcessEvent(refresh);
     tool.hoverNumber = -1;
 }
@@ -635,7 +630,7 @@ void CKZMView::PlaceTrainAtPoint()
     if (TrkPosAtPoint(wxPoint(), pos, tool.hoverNumber, true, contextPoint) &&
         TrainPlacer(*train).PlaceAt(pos)) {
         doc->Modify(true);
-        GetDocServices().SendMainCommand(kRefreshCommand);
+        GetDocServices().SendMainCommand(kDropRefreshCommand);
         return;
     }
     AfxMessageBox("Train doesn't fit on target track");

@@ -49,13 +49,13 @@ enum : int {
 };
 
 constexpr int kCarPickPixels = 30;
-constexpr int kTypeTurntable = 12;
+constexpr int kMenuTypeTurntable = 12;
 constexpr int kLockGrid = 213;
 constexpr int kPaste = 57637;
 constexpr int kSelectByLocation = 40742;
 constexpr int kJxnAction = 33528;
 constexpr int kCreateActionHere = 33531;
-constexpr int kRefresh = 174;
+constexpr int kMenuRefresh = 174;
 // The load entry of the car menu.
 constexpr int kLoadSubMenu = -1;
 
@@ -280,11 +280,6 @@ bool JunctionActionsOn()
     return (GetSettings().GetInt(SettingNo::JunctionActions) & 2) != 0;
 }
 
-bool ToolIs(ToolKind kind)
-{
-    return GetCurrentTool().GetKind() == kind;
-}
-
 // The enabling and check marks the commands give now, as the menu would
 // ask for them while it opens.
 void ApplyCommandRules(wxMenu& menu, wxEvtHandler& view)
@@ -315,7 +310,7 @@ std::unique_ptr<wxMenu> MakeViewPopupMenu(int position)
 
 int CKZMView::ChooseContextMenu(int hitKind, int hitNumber)
 {
-    const bool run = ToolIs(ToolKind::Run);
+    const bool run = CurrentToolIs(ToolKind::Run);
     Layout* layout = GetLayout();
     switch (hitKind) {
     case HIT_JXN: {
@@ -330,12 +325,12 @@ int CKZMView::ChooseContextMenu(int hitKind, int hitNumber)
     case HIT_CIRCLE:
     case HIT_CENTRE: {
         const Ctr* centre = layout ? layout->GetTracks().FindCtr(hitNumber) : nullptr;
-        if (centre && centre->type == kTypeTurntable)
+        if (centre && centre->type == kMenuTypeTurntable)
             return POPUP_TURNTABLE;
         return run ? POPUP_LAYOUT : POPUP_CIRCLE;
     }
     case static_cast<int>(KIND_TURNTABLE): return POPUP_TURNTABLE;
-    case HIT_SCENERY: return ToolIs(ToolKind::Scenery) ? POPUP_SCENERY : POPUP_LAYOUT;
+    case HIT_SCENERY: return CurrentToolIs(ToolKind::Scenery) ? POPUP_SCENERY : POPUP_LAYOUT;
     case HIT_XFT_PIT: return POPUP_XFERTABLE;
     default: return POPUP_LAYOUT;
     }
@@ -349,13 +344,13 @@ std::unique_ptr<wxMenu> CKZMView::MakeContextMenu(int position, int hitNumber)
     std::unique_ptr<wxMenu> menu = BuildMenu(entries);
     ApplyCommandRules(*menu, *this);
     Layout* layout = GetLayout();
-    const bool run = ToolIs(ToolKind::Run);
+    const bool run = CurrentToolIs(ToolKind::Run);
     if ((position == POPUP_LAYOUT || position == POPUP_TRACK || position == POPUP_CIRCLE) && !run) {
         std::unique_ptr<wxMenu> snap = BuildMenu(PopupEntries(POPUP_SNAP));
         ApplyCommandRules(*snap, *this);
         menu->Insert(1, wxID_ANY, "Snap", snap.release());
     }
-    if (position != POPUP_LAYOUT || !ToolIs(ToolKind::Edit) || !(displayFlags & VF_GRID))
+    if (position != POPUP_LAYOUT || !CurrentToolIs(ToolKind::Edit) || !(displayFlags & VF_GRID))
         RemoveItem(*menu, kLockGrid);
     switch (position) {
     case POPUP_CAR: {
@@ -370,7 +365,7 @@ std::unique_ptr<wxMenu> CKZMView::MakeContextMenu(int position, int hitNumber)
         CheckItem(*menu, 140, autoFollow);
         CheckItem(*menu, 141, autoFollow && followSelectedCar);
         EnableItem(*menu, kPaste, ObjListHasModelObjects(GetObjectClipboard(), false));
-        if (!ToolIs(ToolKind::Edit))
+        if (!CurrentToolIs(ToolKind::Edit))
             RemoveItem(*menu, kSelectByLocation);
         break;
     case POPUP_SWITCH_SCRIPT:
@@ -404,7 +399,7 @@ void CKZMView::AdjustSceneryMenu(wxMenu& menu, int number)
     if (!obj->IsSelected()) {
         layout->GetTracks().DeselectAll();
         obj->Select();
-        wxCommandEvent refresh(wxEVT_MENU, kRefresh);
+        wxCommandEvent refresh(wxEVT_MENU, kMenuRefresh);
         ProcessEvent(refresh);
         // Cut, Copy and Delete follow the selection just made.
         ApplyCommandRules(menu, *this);
@@ -461,9 +456,9 @@ void CKZMView::ShowContextMenu(const wxPoint& pixel)
     } else {
         contextPoint = GetMapping().ToLogical(pixel);
         uint32_t mask = 0xFF5F;
-        if (ToolIs(ToolKind::Scenery))
+        if (CurrentToolIs(ToolKind::Scenery))
             mask = KIND_SCENERY;
-        else if (ToolIs(ToolKind::Run))
+        else if (CurrentToolIs(ToolKind::Run))
             mask = KIND_JXN | KIND_TRACK | KIND_TURNTABLE | KIND_XFT;
         else if (!(displayFlags & VF_TRAINS))
             mask = 0xFF1F;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kHelpTopic = 80;
+constexpr int kMapSettingsHelpTopic = 80;
 constexpr int kMinWidth = 1;
 constexpr int kMaxWidth = 16;
 
@@ -62,7 +62,7 @@ CMapSettingsDlg::CMapSettingsDlg(wxWindow* owner, int templateId)
     for (const int id : {IDC_MS_BOX_WIDTH, IDC_MS_ARROW_WIDTH})
         Bind(wxEVT_TEXT, [this, id](wxCommandEvent&) { OnWidthEdited(id); }, id);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefaults(); }, 3);
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { GetViewServices().ShowHelpTopic(kHelpTopic); },
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { GetViewServices().ShowHelpTopic(kMapSettingsHelpTopic); },
          IDC_MS_HELP);
 }
 

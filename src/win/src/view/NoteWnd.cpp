@@ -53,7 +53,7 @@ namespace {
 // The script event of a note window that closed.
 constexpr int kNoteClosedEvent = 14;
 
-ServiceSlot<NoteServices>& Slot()
+ServiceSlot<NoteServices>& NoteSlot()
 {
     static ServiceSlot<NoteServices> slot;
     return slot;
@@ -110,12 +110,12 @@ CString ConvertNoteText(const CString& text)
 
 NoteServices& GetNoteServices()
 {
-    return Slot().Get();
+    return NoteSlot().Get();
 }
 
 NoteServices* SetNoteServices(NoteServices* services)
 {
-    return Slot().Set(services);
+    return NoteSlot().Set(services);
 }
 
 // --- the toolkit window

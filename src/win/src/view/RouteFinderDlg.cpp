@@ -35,8 +35,8 @@
 
 namespace {
 
-constexpr int kRefreshCommand = 174;
-constexpr int kHelpTopic = 42;
+constexpr int kRouteRefreshCommand = 174;
+constexpr int kRouteHelpTopic = 42;
 constexpr int kSelectionTimerMs = 100;
 
 // While a search runs, closing a layout window or the program, by its
@@ -243,7 +243,7 @@ CRouteFinderDlg::CRouteFinderDlg(CKZMView& view)
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGo(); }, IDC_RF_GO);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFilter(); }, IDC_RF_FILTER);
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { GetViewServices().ShowHelpTopic(kHelpTopic); },
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { GetViewServices().ShowHelpTopic(kRouteHelpTopic); },
          IDC_RF_HELP);
     for (int id : {IDC_RF_FROM_KIND, IDC_RF_TO_KIND})
         Bind(wxEVT_CHOICE, [this, id](wxCommandEvent&) { OnKindChanged(id); }, id);
@@ -502,7 +502,7 @@ void CRouteFinderDlg::Refresh174() const
         return;
     m_view->DiscardPlateSys();
     m_view->InvalidateAll(false);
-    SendCommand(m_view.get(), kRefreshCommand);
+    SendCommand(m_view.get(), kRouteRefreshCommand);
 }
 
 void CRouteFinderDlg::OnListClick(wxListEvent& event)
@@ -587,7 +587,7 @@ void CRouteFinderDlg::RunPopupCommand(int id)
             p->GetSwitchPositions(true);
             if (m_view)
                 m_view->InvalidateAll(false);
-            PostToMainFrame(kRefreshCommand);
+            PostToMainFrame(kRouteRefreshCommand);
         }
         break;
     default: break;
@@ -762,7 +762,7 @@ void CRouteFinderDlg::OnOK()
         m_view->DiscardPlateSys();
         m_view->InvalidateAll(false);
     }
-    PostToMainFrame(kRefreshCommand);
+    PostToMainFrame(kRouteRefreshCommand);
     CModelessDialog::OnOK();
 }
 

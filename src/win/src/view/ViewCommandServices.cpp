@@ -4,7 +4,7 @@
 
 namespace {
 
-ServiceSlot<ViewCommandServices>& Slot()
+ServiceSlot<ViewCommandServices>& ViewCommandSlot()
 {
     static ServiceSlot<ViewCommandServices> slot;
     return slot;
@@ -14,10 +14,10 @@ ServiceSlot<ViewCommandServices>& Slot()
 
 ViewCommandServices& GetViewCommandServices()
 {
-    return Slot().Get();
+    return ViewCommandSlot().Get();
 }
 
 ViewCommandServices* SetViewCommandServices(ViewCommandServices* services)
 {
-    return Slot().Set(services);
+    return ViewCommandSlot().Set(services);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-ServiceSlot<ViewServices>& Slot()
+ServiceSlot<ViewServices>& ViewSlot()
 {
     static ServiceSlot<ViewServices> slot;
     return slot;
@@ -14,10 +14,10 @@ ServiceSlot<ViewServices>& Slot()
 
 ViewServices& GetViewServices()
 {
-    return Slot().Get();
+    return ViewSlot().Get();
 }
 
 ViewServices* SetViewServices(ViewServices* services)
 {
-    return Slot().Set(services);
+    return ViewSlot().Set(services);
 }

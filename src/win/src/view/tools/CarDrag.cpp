@@ -30,11 +30,6 @@ constexpr int kDragLayoutChange = 26;
 // The view passes a changed train or car selection on as this command.
 constexpr int kSelectionChangedCommand = 32811;
 
-bool SettingIsOne(int n)
-{
-    return GetSettings()[n].value == "1";
-}
-
 } // namespace
 
 bool Tool::HitTestCarAt(CKZMView* view, const CPoint& point, CarHit& hit, bool shift,
@@ -63,7 +58,7 @@ bool Tool::HitTestCarAt(CKZMView* view, const CPoint& point, CarHit& hit, bool s
     const int tolerance = static_cast<int>(std::lround(view->PixelsToLayout(kCouplingPixels)));
     hit.uncouple = train->HitTestCoupling(point, hit.coupling, tolerance);
     // A single click cuts only with Shift when double clicks are to uncouple.
-    if (singleClick && !shift && SettingIsOne(SettingNo::DblClickToUncouple))
+    if (singleClick && !shift && GetSettings().GetBool(SettingNo::DblClickToUncouple))
         hit.uncouple = false;
     return true;
 }
@@ -175,7 +170,7 @@ void Tool::DragCarTo(const wxPoint& /*pixel*/)
     CKZMDoc* doc = GetDoc();
     if (p == m_lastCarDragPoint || !m_view || !doc)
         return;
-    if (!SettingIsOne(SettingNo::AllowTrainDrag))
+    if (!GetSettings().GetBool(SettingNo::AllowTrainDrag))
         return;
     Car* car = GetDraggedCar();
     Train* train = car ? car->GetTrain() : nullptr;
@@ -215,7 +210,7 @@ void Tool::DragCarTo(const wxPoint& /*pixel*/)
         services.HandOverLinkedTrain(*doc, train->id, false);
         break;
     case TrainStepEvent::Coupled:
-        if (SettingIsOne(SettingNo::OtherSounds))
+        if (GetSettings().GetBool(SettingNo::OtherSounds))
             GetModelServices().PlayNamedSound("IDR_COUPLE_WAVE");
         layout.GetTrains().PurgeDeadTrains();
         doc->TrainsChanged(true);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kArrowCursor = 32512;
+constexpr int kCircleArrowCursor = 32512;
 
 } // namespace
 
@@ -75,7 +75,7 @@ std::unique_ptr<CRRTask> TurntableTool::MakeTask(Layout& layout, const CPoint& c
 
 bool CircleTool::SetToolCursor(CKZMView& view, const CPoint& /*point*/, bool /*shift*/)
 {
-    SetViewCursor(view, kArrowCursor, false);
+    SetViewCursor(view, kCircleArrowCursor, false);
     return true;
 }
 

@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr int kCursorArrow = 32512;
+constexpr int kResizeCursorArrow = 32512;
 constexpr int kCursorNwse = 32642;
 constexpr int kCursorNesw = 32643;
 constexpr int kCursorWe = 32644;
 constexpr int kCursorNs = 32645;
-constexpr int kCursorSizeAll = 32646;
+constexpr int kResizeCursorSizeAll = 32646;
 constexpr const char* kModeHint = "Click blank space or press ESC to terminate resizing";
 
 void SendToView(CKZMView& view, int id)
@@ -105,10 +105,10 @@ bool ResizeTool::SetToolCursor(CKZMView& view, const CPoint& point, bool /*shift
     if (!m_view)
         return false;
     if (m_pressed) {
-        SetViewCursor(view, kCursorArrow, false);
+        SetViewCursor(view, kResizeCursorArrow, false);
         return true;
     }
-    int cursor = kCursorArrow;
+    int cursor = kResizeCursorArrow;
     int code = HitTestHandles(point);
     code = code < 0 ? -code : code;
     switch (code) {
@@ -120,7 +120,7 @@ bool ResizeTool::SetToolCursor(CKZMView& view, const CPoint& point, bool /*shift
     case HANDLE_BOTTOMLEFT: cursor = kCursorNesw; break;
     case HANDLE_BOTTOMRIGHT:
     case HANDLE_TOPLEFT: cursor = kCursorNwse; break;
-    case HANDLE_INSIDE: cursor = kCursorSizeAll; break;
+    case HANDLE_INSIDE: cursor = kResizeCursorSizeAll; break;
     default: break;
     }
     SetViewCursor(view, cursor, false);

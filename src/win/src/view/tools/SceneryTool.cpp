@@ -45,7 +45,7 @@ enum : int {
     DRAG_EXTEND = 6,
 };
 
-constexpr int kArrowCursor = 32512;
+constexpr int kSceneryArrowCursor = 32512;
 constexpr int kCrossCursor = 32515;
 constexpr int kSizeNsCursor = 32645;
 // The painter's colour swatch on the tool bar shows the working style.
@@ -113,7 +113,7 @@ void SceneryTool::SetKeyMode(bool held)
     else if (m_shape == SHAPE_RECOLOR && IsOverScenery())
         SetViewCursor(*m_view, kCursorPainter, true);
     else
-        SetViewCursor(*m_view, kArrowCursor, false);
+        SetViewCursor(*m_view, kSceneryArrowCursor, false);
     // Only a Shift that was really held picks: activating the painter must
     // not replace the style the user chose.
     if (m_shape == SHAPE_RECOLOR && (held || wasHeld))
@@ -681,10 +681,10 @@ bool SceneryTool::SetToolCursor(CKZMView& view, const CPoint& point, bool /*shif
     if (selected > 1)
         handle = HANDLE_INSIDE;
     if (!obj) {
-        SetViewCursor(view, kArrowCursor, false);
+        SetViewCursor(view, kSceneryArrowCursor, false);
         return true;
     }
-    int cursor = kArrowCursor;
+    int cursor = kSceneryArrowCursor;
     bool own = false;
     if (obj->IsSelected()) {
         const int turned =
@@ -693,7 +693,7 @@ bool SceneryTool::SetToolCursor(CKZMView& view, const CPoint& point, bool /*shif
         if (selected == 1 && handle == HANDLE_TOPRIGHT) {
             cursor = kCursorRotate;
             own = true;
-        } else if (vertexHit && cursor == kArrowCursor) {
+        } else if (vertexHit && cursor == kSceneryArrowCursor) {
             cursor = kSizeNsCursor;
         }
     }

@@ -55,11 +55,6 @@ constexpr int kBodyHandle = 15;
 constexpr int kCarHitPixels = 30;
 
 // The setting reads exactly "1".
-bool SettingIsOne(int n)
-{
-    return GetSettings()[n].value == "1";
-}
-
 int RoundToInt(double v)
 {
     return static_cast<int>(std::lround(v));
@@ -361,9 +356,9 @@ bool Tool::FindObjectAt(const CPoint& point, int kindMask, int& number, int& kin
     req.kindMask = static_cast<uint32_t>(kindMask);
     req.tolerance = IsRunTool() ? PixelsToLayout(kRunToolTolerancePixels).cx : GetHitTolerance();
     // Hovering with tips off, the run tool only finds what it can throw.
-    req.switchesOnly = IsRunTool() && !SettingIsOne(SettingNo::ShowToolTips);
+    req.switchesOnly = IsRunTool() && !GetSettings().GetBool(SettingNo::ShowToolTips);
     req.sceneryToolObj = GetHitSceneryObject();
-    const bool hit = SettingIsOne(SettingNo::DisableTouchMap) ? tracks->HitTest(req)
+    const bool hit = GetSettings().GetBool(SettingNo::DisableTouchMap) ? tracks->HitTest(req)
                                                                : tracks->HitTestLists(req);
     if (!hit)
         return false;
@@ -703,6 +698,11 @@ Tool& GetCurrentTool()
     if (Tool* run = FindTool(ToolKind::Run))
         return *run;
     return DefaultRunTool();
+}
+
+bool CurrentToolIs(ToolKind kind)
+{
+    return GetCurrentTool().GetKind() == kind;
 }
 
 Tool* SetCurrentTool(Tool* tool)

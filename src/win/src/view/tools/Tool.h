@@ -320,6 +320,7 @@ private:
 
 // The current tool: the run tool at start.
 Tool& GetCurrentTool();
+bool CurrentToolIs(ToolKind kind);
 // Makes tool current without the activation steps (tests); null brings the
 // run tool back. Answers the tool before.
 Tool* SetCurrentTool(Tool* tool);

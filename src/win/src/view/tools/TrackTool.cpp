@@ -25,7 +25,7 @@ namespace {
 
 // Angle snapping takes the nearest enabled angle this close, in degrees.
 constexpr double kAngleSnapDegrees = 5.0;
-constexpr int kArrowCursor = 32512;
+constexpr int kTrackArrowCursor = 32512;
 
 } // namespace
 
@@ -242,7 +242,7 @@ bool TrackTool::SetToolCursor(CKZMView& view, const CPoint& /*point*/, bool /*sh
     if (m_snapCursor != -1)
         SetViewCursor(view, kFrogCursorBase + m_snapCursor, true);
     else
-        SetViewCursor(view, kArrowCursor, false);
+        SetViewCursor(view, kTrackArrowCursor, false);
     return true;
 }
 
