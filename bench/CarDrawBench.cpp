@@ -1,7 +1,8 @@
 // One frame of 500 cars on the view: cars keeping their heading, which blit
-// their cached turned pictures, against cars that all turn every frame,
-// which turn their pictures afresh. The counter reports the turned pictures
-// made per frame (0 for a steady heading once the first frame made them).
+// their cached turned pictures, against cars that all change heading every
+// frame, between two headings, each kept as a turned picture of its heading
+// step. The counter reports the turned pictures made per frame (near 0 for
+// both once the first frames made them; a heading not kept yet makes one).
 #include <benchmark/benchmark.h>
 
 #include <wx/bitmap.h>

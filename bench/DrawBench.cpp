@@ -3,13 +3,16 @@
 // it zoomed in to full detail (every tie, both rails), the same at a zoom
 // never drawn at before, and one 256 x 256 tile of the view's render cache.
 // The whole view is also drawn without the level-of-detail shortcut, so
-// that the run itself shows what it gains.
+// that the run itself shows what it gains, and for layouts of 1,000 to
+// 50,000 pieces.
 // The counters report what each drawing makes: road-style pens added to
 // the cache and whether the label font was made again (both 0 once the
 // first drawing filled them).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -86,6 +89,44 @@ void BM_FullDrawAllDetail(benchmark::State& state)
     FullView(state, false);
 }
 BENCHMARK(BM_FullDrawAllDetail)->Unit(benchmark::kMillisecond);
+
+// The whole view of generated layouts from 1,000 to 50,000 pieces, 100 a
+// row, with two scenery objects for every five pieces (a line of 40 for
+// every row), each layout made once.
+void BM_FullDrawBySize(benchmark::State& state)
+{
+    const int pieces = static_cast<int>(state.range(0));
+    static std::map<int, std::unique_ptr<Layout>> layouts;
+    std::unique_ptr<Layout>& layout = layouts[pieces];
+    if (!layout) {
+        UseBenchHome();
+        RowNetwork n;
+        n.rows = pieces / n.piecesPerRow;
+        layout = std::make_unique<Layout>();
+        BuildRowNetwork(*layout, n);
+        AddBenchScenery(*layout, pieces * 2 / 5, n);
+    }
+    const double zoom = std::min(double(kScreenWidth) / layout->GetWidth(),
+                                 double(kScreenHeight) / layout->GetHeight());
+    wxBitmap bmp(kScreenWidth, kScreenHeight, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetUserScale(zoom, zoom);
+    const LayoutDrawOptions options{.tracks = TrackDrawOptions::ViewDefaults()};
+    layout->Draw(dc, nullptr, options); // fills the caches
+    for (auto _ : state) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        layout->Draw(dc, nullptr, options);
+    }
+    state.counters["pieces"] = layout->GetTracks().GetTrackList().GetCount();
+    state.counters["scenery"] = layout->GetTracks().GetScenery().GetCount();
+}
+BENCHMARK(BM_FullDrawBySize)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 
 // One screen at a zoom of 0.25 (ties 6 pixels apart, rails 16 apart) in the
 // middle of the layout, clipped to what the screen shows, as the view asks.

@@ -490,6 +490,70 @@ TEST_F(CarDrawTest, TurnedPictureIsCachedPerDirection)
     EXPECT_EQ(car.GetTopImageCache().Get(), nullptr);
 }
 
+// The kept turned picture of a heading step, shrunk first when it shows
+// far smaller than it is, lies where the picture turned straight onto the
+// view lies, within a shade at the car's edges: made at one place and laid
+// again a fraction of a pixel further on, near and far, on headings in the
+// middle of a step and between steps.
+TEST_F(CarDrawTest, KeptTurnedPictureMatchesTheStraightTurn)
+{
+    struct Case {
+        int dx, dy;     // the track's direction
+        double units;   // layout units a pixel
+        double maxMean; // mean difference over the car's pixels; a far car is all edge
+    } cases[] = {{1000, 0, 5, 10},   {1000, 3, 5, 10},   {1000, 310, 5, 10},
+                 {700, 700, 5, 10},  {-300, 1000, 5, 10}, {1000, 0, 16, 30},
+                 {1000, 451, 16, 30}, {-1000, -600, 16, 30}};
+    Tracks& t = layout.GetTracks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "direction " << c.dx << "," << c.dy << " at "
+                                        << c.units << " units a pixel");
+        const int track = AddTrack(t, AddJxn(t, 1000, 500), AddJxn(t, 1000 + c.dx, 500 + c.dy));
+        layout.GetTrains().Clear();
+        Car& car = AddCar(0, track, 300);
+        const CPoint centre = car.GetCarOutline().centre;
+        auto draw = [&](const char* cache) {
+            GetSettings()[SettingNo::PaintCacheTops].value = cache;
+            wxBitmap bmp(kW, kH, 24);
+            {
+                wxMemoryDC dc(bmp);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                dc.SetUserScale(1.0 / c.units, 1.0 / c.units);
+                dc.SetDeviceOrigin(kW / 2 - static_cast<int>(centre.x / c.units),
+                                   kH / 2 - static_cast<int>(centre.y / c.units));
+                car.Draw(dc, false);
+            }
+            return bmp.ConvertToImage();
+        };
+        for (int dist : {300, 303}) {
+            SCOPED_TRACE(dist);
+            TrkPos pos;
+            pos.TrkPosOnTrack(&t, track, dist, false);
+            car.SetPosition(pos, false);
+            const wxImage straight = draw("0");
+            const wxImage kept = draw("1");
+            EXPECT_EQ(car.GetTopImageCache().Get()->GetBlitter().GetRenderCount(), 1);
+            int worst = 0, covered = 0;
+            long sum = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const COLORREF a = PixelAt(straight, x, y), b = PixelAt(kept, x, y);
+                    const int d = std::max({std::abs(GetRValue(a) - GetRValue(b)),
+                                            std::abs(GetGValue(a) - GetGValue(b)),
+                                            std::abs(GetBValue(a) - GetBValue(b))});
+                    worst = std::max(worst, d);
+                    sum += d;
+                    covered += !Near(a, kWhite, 8);
+                }
+            ASSERT_GT(covered, 100);
+            EXPECT_LE(static_cast<double>(sum) / covered, c.maxMean);
+            // Never a colour of the picture for another: red and green lie 220 apart.
+            EXPECT_LE(worst, 100);
+        }
+    }
+}
+
 // The selection cross, the end highlight and the label box, each only when
 // asked for.
 TEST_F(CarDrawTest, MarksHighlightAndLabel)

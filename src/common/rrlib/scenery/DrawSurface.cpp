@@ -647,7 +647,7 @@ void DrawSurface::DrawLine(const CPoint& a, const CPoint& b, COLORREF c, double 
 
 cairo_pattern_t* DrawSurface::QuadPattern(const SurfacePicture& pic, double ulx, double uly,
                                           double urx, double ury, double llx, double lly,
-                                          bool smooth) const
+                                          bool smooth, bool blendOnly) const
 {
     const double w = pic.Width(), h = pic.Height();
     // Picture space → logical: (0,0) → ul, (w,0) → ur, (0,h) → ll.
@@ -665,8 +665,12 @@ cairo_pattern_t* DrawSurface::QuadPattern(const SurfacePicture& pic, double ulx,
     cairo_user_to_device_distance(m_cr, &tx, &ty);
     const double across = std::hypot(urx - ulx, ury - uly) * std::hypot(sx, sy) / w;
     const double down = std::hypot(llx - ulx, lly - uly) * std::hypot(tx, ty) / h;
-    const bool shrinking = across < 1.0 || down < 1.0;
-    cairo_pattern_set_filter(p, smooth && shrinking ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    // Blending neighbours also places a picture shown at its own size
+    // between pixels.
+    const double limit = blendOnly ? 1.001 : 1.0;
+    const bool shrinking = across < limit || down < limit;
+    const cairo_filter_t smoothing = blendOnly ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD;
+    cairo_pattern_set_filter(p, smooth && shrinking ? smoothing : CAIRO_FILTER_NEAREST);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_NONE);
     return p;
 }
@@ -709,6 +713,36 @@ void DrawSurface::DrawPicture(const SurfacePicture& pic, double x, double y, dou
                               bool smooth)
 {
     DrawPicture(pic, x, y, x + w, y, x, y + h, smooth);
+}
+
+void DrawSurface::DrawPictureInDeviceBox(const SurfacePicture& pic, double ulx, double uly,
+                                         double urx, double ury, double llx, double lly,
+                                         bool smooth)
+{
+    if (!m_cr || !pic.IsOk())
+        return;
+    cairo_pattern_t* p = QuadPattern(pic, ulx, uly, urx, ury, llx, lly, smooth, true);
+    if (!p)
+        return;
+    double xs[4] = {ulx, urx, llx, urx + llx - ulx}, ys[4] = {uly, ury, lly, ury + lly - uly};
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(m_cr, &xs[i], &ys[i]);
+        x0 = i ? std::min(x0, xs[i]) : xs[i];
+        y0 = i ? std::min(y0, ys[i]) : ys[i];
+        x1 = i ? std::max(x1, xs[i]) : xs[i];
+        y1 = i ? std::max(y1, ys[i]) : ys[i];
+    }
+    cairo_save(m_cr);
+    // The pattern keeps the user space it is set in.
+    cairo_set_source(m_cr, p);
+    cairo_pattern_destroy(p);
+    cairo_identity_matrix(m_cr);
+    cairo_new_path(m_cr);
+    const double left = std::floor(x0), top = std::floor(y0);
+    cairo_rectangle(m_cr, left, top, std::ceil(x1) - left, std::ceil(y1) - top);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
 }
 
 void DrawSurface::TilePicture(const SurfacePicture& pic, const ShapeOutline& within, double tw,

@@ -206,6 +206,13 @@ public:
     // The picture stretched into the rectangle (x, y, w, h).
     void DrawPicture(const SurfacePicture& pic, double x, double y, double w, double h,
                      bool smooth);
+    // DrawPicture onto the parallelogram for a picture whose own clear
+    // margin or smoothing makes its edge, shown at about its own size or
+    // larger (smoothing blends neighbours only): the whole device pixels of
+    // the parallelogram's box take what the picture gives them, which
+    // spares laying a mask of the parallelogram's edge under every pixel.
+    void DrawPictureInDeviceBox(const SurfacePicture& pic, double ulx, double uly, double urx,
+                                double ury, double llx, double lly, bool smooth);
     // The outline filled with tiles of tw × th logical units on multiples of
     // the tile size, each the whole picture, mirrored left-right and/or
     // top-bottom.
@@ -235,7 +242,8 @@ private:
     void FinishPaintedPath(const AreaPaint& paint, void (*op)(cairo_t*),
                            void (*preserveOp)(cairo_t*));
     cairo_pattern_t* QuadPattern(const SurfacePicture& pic, double ulx, double uly, double urx,
-                                 double ury, double llx, double lly, bool smooth) const;
+                                 double ury, double llx, double lly, bool smooth,
+                                 bool blendOnly = false) const;
     // Fills the outline, or the parallelogram of quad (ul, ur, ll), with
     // the pattern, which it releases.
     void FillWithPattern(const ShapeOutline* outline, cairo_pattern_t* p, const double* quad);

@@ -1,8 +1,9 @@
 // The turned top view of one car, cached on the car until its label, load,
 // type or paint job changes. PlgBlttr turns the picture onto the car's
-// outline and keeps the turned picture of the last direction, so that a car
-// running straight costs one plain blit a frame. A copied car renders its
-// own, so the cache is never copied.
+// outline and keeps the turned pictures of the last two headings, each for
+// a step of headings too small to see, so that a car running straight or
+// round a curve mostly costs one plain blit a frame. A copied car renders
+// its own, so the cache is never copied.
 #pragma once
 
 #include <array>
@@ -19,24 +20,51 @@ public:
 
     // The picture onto the parallelogram of the three points (upper-left,
     // upper-right, lower-left). With "PaintCacheTops" on, the turned picture
-    // of the car's direction is made once and then stretched onto the
-    // parallelogram's box; otherwise the picture is turned straight onto
-    // the surface.
+    // of the car's heading is made once and then laid onto the surface;
+    // otherwise the picture is turned straight onto the surface.
     void Draw(DrawSurface& surface, const std::array<CPoint, 3>& dest,
               const SurfacePicture& picture, const Car& car);
-    // The cached picture: the parallelogram's box at pixelsPerUnit (one
-    // pixel per layout unit at most), clear where the car is not.
-    void Render(const std::array<CPoint, 3>& dest, const SurfacePicture& picture,
-                double pixelsPerUnit);
 
     // How many turned pictures were made; a car running straight makes one.
     int GetRenderCount() const { return m_renders; }
 
+    // Headings closer than this many radians share one turned picture: the
+    // corners of a car whose half diagonal spans the pixels move a quarter
+    // of a pixel at most.
+    static double HeadingStep(double halfDiagonalPixels);
+
 private:
-    CPoint m_dir; // the outline direction the cached picture was made for
-    CSize m_boxSize;
-    double m_pixelsPerUnit = 0;
-    std::unique_ptr<SurfacePicture> m_turned;
+    // One turned picture: the parallelogram at a heading step, at
+    // pixelsPerUnit (one pixel per layout unit at most), clear where the car
+    // is not, with the parallelogram's centre at (centreX, centreY) units
+    // from its top-left corner.
+    struct Turned {
+        long long heading = 0;
+        int steps = 0; // heading steps in a full turn
+        double pixelsPerUnit = 0;
+        CSize sides;   // the parallelogram's two sides, rounded
+        bool mirrored = false;
+        std::unique_ptr<SurfacePicture> picture;
+        double centreX = 0, centreY = 0;
+    };
+
+    // The picture shrunk to the size it shows at pixelsPerUnit on the
+    // parallelogram, made once per zoom; the picture itself where it shows
+    // at about its own size or larger. A picture many times its shown size
+    // costs many source pixels averaged for every pixel a turn draws; this
+    // one costs four.
+    const SurfacePicture& ShownSizePicture(const std::array<CPoint, 3>& dest,
+                                           const SurfacePicture& picture, double pixelsPerUnit);
+    // Into the entry, the turned picture of the parallelogram (upper-left
+    // corner and the two sides from it) for a surface with that transform.
+    void Render(Turned& turned, const double ul[2], const double u[2], const double v[2],
+                const SurfacePicture& shown, const Affine& toDevice);
+
+    // The last two headings' pictures, the latest first: a car rocking
+    // across a step, or between two tracks, finds both.
+    std::array<Turned, 2> m_turned;
+    std::unique_ptr<SurfacePicture> m_shown; // ShownSizePicture's, of m_shownFrom
+    const SurfacePicture* m_shownFrom = nullptr;
     int m_renders = 0;
 };
 
