@@ -224,8 +224,8 @@ bool DecalFontTooLarge(const CString& font)
     return std::abs(int64_t(lf.lfHeight)) > kMaxDecalFontHeight;
 }
 
-// The region of a Clone or Wireframe on the car picture (of the given
-// height), before the top picture's enlargement is applied.
+// The region a Clone or Wireframe copies, as stored (before a top
+// picture's enlargement).
 CRect DecalRegionSource(const Decal& d)
 {
     return d.sourceRect.IsRectEmpty() ? d.rect : d.sourceRect;
