@@ -2,8 +2,8 @@
 # Builds the fuzz targets of the file readers in build-fuzz/ and runs each for
 # the given number of seconds (default 60), starting from the test fixtures.
 #
-# Needs clang with libFuzzer, which the tests do not: on Debian
-#   apt-get install clang
+# Needs clang with libFuzzer (clang and libclang-rt-14-dev, which
+# scripts/install-deps.sh installs).
 # New inputs are kept in build-fuzz/corpus/<target>/, and an input that makes
 # a target fail is saved in build-fuzz/crashes/ and named at the end.
 set -euo pipefail
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 JOBS=${JOBS:-$(nproc)}
 if ! command -v clang++ >/dev/null; then
-  echo "fuzz.sh needs clang (apt-get install clang)" >&2
+  echo "fuzz.sh needs clang: run scripts/install-deps.sh" >&2
   exit 2
 fi
 

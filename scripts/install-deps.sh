@@ -14,6 +14,7 @@ PACKAGES=(
   libx11-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth
   libgtk-3-dev fonts-dejavu-core
   locales

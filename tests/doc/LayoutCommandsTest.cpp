@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -496,6 +497,35 @@ TEST_F(SituationTest, AFileThatIsNoSituationIsRefusedAndChangesNothing)
         EXPECT_GE(boxes.LastText().Find(c.told), 0) << boxes.LastText();
         EXPECT_EQ(TrainsNow(), before);
         EXPECT_EQ(TheLayout().GetTracks().FindJxn(switchJxn)->GetCurrentRoute(), 1);
+    }
+}
+
+TEST_F(SituationTest, NumbersOutOfRangeAreReportedAndRestoreNothing)
+{
+    // The layout's own situation with one car number made impossible.
+    const std::string own = ComposeSituationText(TheLayout());
+    const struct {
+        const char* pattern;
+        const char* value;
+    } cases[] = {{" len=\"[0-9]+\"", " len=\"300000000\""},
+                 {" trk=\"[0-9]+\"", " trk=\"99999999999\""}};
+    // Moved on since, so that a restore would show.
+    Trains& trains = TheLayout().GetTrains();
+    AddTrainOfCars(TheLayout(), 2, {40}, eastTrack, 300);
+    TheLayout().GetTracks().FindJxn(switchJxn)->SetCurrentRoute(0);
+    const CString before = TrainsNow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string bad = std::regex_replace(own, std::regex(c.pattern), c.value,
+                                                   std::regex_constants::format_first_only);
+        ASSERT_NE(bad, own);
+        boxes.Clear();
+        RestoreFrom(bad);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_GE(boxes.LastText().Find("out of range"), 0) << boxes.LastText();
+        EXPECT_EQ(TrainsNow(), before);
+        EXPECT_EQ(trains.GetCount(), 2);
+        EXPECT_EQ(TheLayout().GetTracks().FindJxn(switchJxn)->GetCurrentRoute(), 0);
     }
 }
 

@@ -218,4 +218,40 @@ TEST(BitmapUtil, PngWithKeyTransparentClearsEveryKeyPixel)
     EXPECT_EQ(PixelAt(white, 0, 0), RGB(200, 255, 255));
 }
 
+TEST(BitmapUtil, PictureSizesAreReadFromTheHeaderAndCapLoading)
+{
+    ScopedTempDir dir("picsize");
+    const wxImage wide = MakePicture(300, 7, RGB(255, 255, 255), CRect(0, 0, 3, 3), RGB(0, 0, 0));
+    const struct {
+        const char* name;
+        wxBitmapType type;
+    } kinds[] = {{"a.png", wxBITMAP_TYPE_PNG},
+                 {"a.bmp", wxBITMAP_TYPE_BMP},
+                 {"a.jpg", wxBITMAP_TYPE_JPEG}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const std::string path = (dir.Path() / k.name).string();
+        wxImage copy = wide.Copy();
+        ASSERT_TRUE(copy.SaveFile(path, k.type));
+        int w = 0, h = 0;
+        ASSERT_TRUE(ReadPictureFileSize(path.c_str(), w, h));
+        EXPECT_EQ(w, 300);
+        EXPECT_EQ(h, 7);
+        wxImage loaded;
+        EXPECT_TRUE(LoadPictureFileCapped(path.c_str(), loaded, 300));
+        EXPECT_EQ(loaded.GetWidth(), 300);
+        EXPECT_FALSE(LoadPictureFileCapped(path.c_str(), loaded, 299));
+        EXPECT_FALSE(loaded.IsOk());
+    }
+    // A GIF states its size in its first ten bytes.
+    dir.Write("a.gif", std::string("GIF89a\x2c\x01\x07\x00\x80\x00", 12));
+    int w = 0, h = 0;
+    ASSERT_TRUE(ReadPictureFileSize((dir.Path() / "a.gif").c_str(), w, h));
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 7);
+    dir.Write("broken.png", "\x89PNG\r\n\x1a\n");
+    EXPECT_FALSE(ReadPictureFileSize((dir.Path() / "broken.png").c_str(), w, h));
+    EXPECT_FALSE(ReadPictureFileSize((dir.Path() / "none.png").c_str(), w, h));
+}
+
 } // namespace bitmap_util_test

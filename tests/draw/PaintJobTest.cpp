@@ -308,6 +308,51 @@ TEST(PaintJobDecals, MissingDecalFilesAreListedOnce)
     EXPECT_STREQ(rows.GetAt(0, 1), "gone.bmp");
 }
 
+TEST(PaintJobDecals, HugeDecalsAreClippedToThePictureOrSkippedAndListed)
+{
+    ScopedTempDir dir("hugedecal");
+    // A picture decal wider than any decal can be: its header says so.
+    const fs::path wideFile = dir.Path() / "wide.png";
+    ASSERT_TRUE(MakePicture(kMaxDecalSide + 1, 2, kGreen, CRect(), kGreen)
+                    .SaveFile(wideFile.string(), wxBITMAP_TYPE_PNG));
+    const CString wide = ToStoredPath(CString(wideFile.string()));
+    const CString tooLarge[] = {
+        "d=6,0.0.100000.100000,L",
+        "d=9,0.0.10.10,L/r=0.0.5000.10",
+        "d=0,0.0.40.20,L/i=" + wide,
+        "d=5,0.0.40.20,L/t=Big/f=99999999,700,0,16711680,Arial",
+    };
+    for (const CString& text : tooLarge) {
+        SCOPED_TRACE(text.c_str());
+        CStringMatrix rows(3);
+        JobOf(text).CheckDecalFiles(rows);
+        ASSERT_EQ(rows.GetRowCount(), 1);
+        EXPECT_STREQ(rows.GetAt(0, 0), "Missing decal");
+        const Decal d = JobOf(text).decals[0];
+        EXPECT_STREQ(rows.GetAt(0, 1), d.kind == DecalOpaque ? wide : d.Format());
+        // Not drawn, on the side or on the top picture.
+        for (bool turned : {false, true}) {
+            wxImage img = RedCar();
+            JobOf(text).Apply(img, true, true, turned, nullptr, false);
+            EXPECT_TRUE(PixelIs(img, 20, 10, kRed, 0));
+        }
+    }
+
+    // A region reaching past the picture copies the part on it; the rest
+    // shows the key colour, as before. Drawn at 20..30 from 30..50: the
+    // body's end, then the key.
+    wxImage img = RedCar();
+    JobOf("d=6,20.0.30.20,L/r=30.0.50.20").Apply(img, true, true, false, nullptr, false);
+    EXPECT_TRUE(PixelIs(img, 22, 10, kRed, 0));
+    EXPECT_TRUE(PixelIs(img, 24, 10, kKey, 0));
+    EXPECT_TRUE(PixelIs(img, 28, 10, kKey, 0));
+    EXPECT_TRUE(PixelIs(img, 31, 10, kRed, 0)); // past the decal
+    // Wholly off the picture: all key colour.
+    wxImage off = RedCar();
+    JobOf("d=6,10.5.20.15,L/r=-3000.-3000.-2990.-2990").Apply(off, true, true, false, nullptr, false);
+    EXPECT_TRUE(PixelIs(off, 15, 10, kKey, 0));
+}
+
 // --- rectangles
 
 TEST(PaintJobRects, RectangleRoutines)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -157,7 +159,12 @@ TEST_F(FileUtilTest, AFileWithoutWritePermissionIsRefusedNotReplaced)
         EXPECT_EQ(WriteFileSafely(path.c_str(), "new", &error), c.written);
         if (!c.written) {
             EXPECT_EQ(error, std::errc::permission_denied);
+            EXPECT_EQ(error.message(), std::strerror(EACCES));
             EXPECT_FALSE(AtomicFileWriter(path.c_str()).IsOpen());
+            // The plain forms leave the reason where callers look for it.
+            errno = 0;
+            EXPECT_FALSE(WriteTextFile(path.c_str(), "new", false));
+            EXPECT_EQ(errno, EACCES);
         }
         ::chmod(path.c_str(), 0600);
         EXPECT_EQ(Bytes(path), c.written ? "new" : "old");

@@ -384,3 +384,29 @@ TEST_F(JxnActionFileFixture, OnlyRegularFilesUpToAMegabyteAreRead)
     EXPECT_EQ(fs::file_size(At("layouts/huge.txt")), (1u << 20) + 1);
     EXPECT_FALSE(fs::exists(At("layouts/missing.txt")));
 }
+
+TEST_F(JxnActionFileFixture, OnlyTheScriptFileTheTextCameFromIsWrittenBack)
+{
+    struct Case {
+        const char* stored; // the action's path
+        bool inlineText;    // the layout holds the text beside the path
+    } cases[] = {
+        {"other.kzm", true},  // another layout beside this one
+        {"other.kzm", false}, // read as a script, yet no script file
+        {"plan.kzm", false},  // the layout itself
+        {"notes.txt", true},  // a text file the action's text never came from
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << (c.inlineText ? " inline" : ""));
+        const std::string file = At((std::string("layouts/") + c.stored).c_str());
+        m_tmp.Write(std::string("layouts/") + c.stored, "<layout name=\"precious\"/>");
+        QXElement elem("action", c.inlineText ? "ECHO inline" : "");
+        elem.AddAttr("path", c.stored);
+        JxnAction a = Read(elem);
+        a.text = "ECHO edited";
+        const QXElement saved = Write(a);
+        EXPECT_EQ(Bytes(file), "<layout name=\"precious\"/>");
+        // Nothing is lost: the text stays in the layout, which reading prefers.
+        EXPECT_EQ(Read(saved).text, "ECHO edited");
+    }
+}

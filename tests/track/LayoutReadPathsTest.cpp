@@ -179,3 +179,39 @@ TEST(LayoutReadPaths, TextBreakingOffAfterItsListsLeavesTheLayoutAlone)
     ReadLayoutText(layout, kMixed, "/x/paths.kzm");
     EXPECT_EQ(Summary(layout).text, AsParsed(kMixed).text);
 }
+
+TEST(LayoutReadPaths, AnAttributeOrTextBeyondTheReadLimitsIsAFormatError)
+{
+    ScopedTestHome home;
+    // Lowered, so that a text just over them stays small.
+    struct Lowered {
+        XmlReadLimits old = SetXmlReadLimits({4096, 8192});
+        ~Lowered() { SetXmlReadLimits(old); }
+    } lowered;
+    const std::string mixed = kMixed;
+    const struct {
+        const char* from;
+        std::string to;
+        bool reads;
+    } cases[] = {
+        {R"(descr="d")", "descr=\"" + std::string(4096, 'a') + "\"", true},
+        {R"(descr="d")", "descr=\"" + std::string(4097, 'a') + "\"", false},
+        // Escaped: the limit is on the value as read.
+        {R"(descr="d")", "descr=\"" + std::string(4096, 'a') + "&amp;\"", false},
+        // In a list that is read as it is parsed.
+        {R"(tag="Yard")", "tag=\"" + std::string(4097, 'a') + "\"", false},
+        {"<Tracks>", "<Tracks><![CDATA[" + std::string(8000, 'b') + "]]>", true},
+        {"<Tracks>", "<Tracks><![CDATA[" + std::string(8193, 'b') + "]]>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to.size() << " " << c.reads);
+        std::string text = mixed;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(c.from).size(), c.to);
+        Layout parsed, tree;
+        const std::string want = c.reads ? "no exception" : kLayoutFormatError;
+        EXPECT_EQ(Failure(ReadAsParsed, CString(text), parsed), want);
+        EXPECT_EQ(Failure(ReadFromTree, CString(text), tree), want);
+    }
+}

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 
 #include "foundation/FileUtil.h"
+#include "foundation/QXElement.h"
 #include "foundation/StringMatrix.h"
+#include "trains/Car.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/CartypeFixtures.h"
 
@@ -179,6 +181,74 @@ TEST_F(CarCollectionTest, DeletingATypesFilesTouchesOnlyItsOwnUnsharedPictures)
     ASSERT_TRUE(coll.RemoveCartype(0, true));
     EXPECT_FALSE(fs::exists(Cartypes() / "Own/shared.png"));
     EXPECT_FALSE(coll.RemoveCartype(0, true));
+}
+
+TEST_F(CarCollectionTest, DeletingATypesFilesNeverReachesAFolderItsFileNames)
+{
+    // "filesdir" may name any folder: absolute, or up and out of the
+    // collection's own. Its pictures show, but deleting a type leaves them.
+    Picture("Elsewhere/a.png");
+    Picture("Elsewhere/b.png");
+    const std::string absolute = (Cartypes() / "Elsewhere").string();
+    const struct {
+        const char* file;
+        std::string filesdir;
+    } cases[] = {{"Abs.xml", absolute}, {"Sub/Up.xml", "..\\Elsewhere"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Text(c.file, "<carcollection name=\"X\" filesdir=\"" + c.filesdir +
+                         "\"><cartype name=\"a\" fside=\"a.png\" ftop=\"b.png\"/></carcollection>");
+        CarCollectionEx coll;
+        ASSERT_TRUE(coll.ReadFile(In(c.file), nullptr));
+        ASSERT_EQ(coll.GetCount(), 1);
+        ASSERT_TRUE(coll.RemoveCartype(0, true));
+        EXPECT_EQ(coll.GetCount(), 0);
+        EXPECT_TRUE(fs::exists(Cartypes() / "Elsewhere/a.png"));
+        EXPECT_TRUE(fs::exists(Cartypes() / "Elsewhere/b.png"));
+    }
+}
+
+TEST_F(CarCollectionTest, EveryNumberReadIsWrittenAndReadBackAndFitsACar)
+{
+    Picture("Edge/a.png");
+    const char* values[] = {"-2147483648", "-1",        "0",          "1",           "2", "3",
+                            "700",         "200000000", "200000001", "2147483647", "99999999999",
+                            "junk"};
+    for (const char* v : values) {
+        SCOPED_TRACE(v);
+        const std::string n = std::string("\"") + v + "\"";
+        Text("Edge.xml", "<carcollection name=\"Edge\" gapsize=" + n + " imagesize=" + n +
+                             "><cartype name=\"a\" fside=\"a.png\" length=" + n + " width=" + n +
+                             " loadlen=" + n + " imagesize=" + n + "/></carcollection>");
+        CarCollectionEx first;
+        ASSERT_TRUE(first.ReadFile(In("Edge.xml"), nullptr));
+        ASSERT_TRUE(first.WriteFile(In("Edge.xml")));
+        CarCollectionEx second;
+        ASSERT_TRUE(second.ReadFile(In("Edge.xml"), nullptr));
+        EXPECT_EQ(second.gapsize, first.gapsize);
+        EXPECT_EQ(second.imagesize, first.imagesize);
+        EXPECT_GE(first.imagesize, 0);
+        EXPECT_LE(first.imagesize, 2);
+        const CartypeEx& a = *first.GetCartype(0);
+        const CartypeEx& b = *second.GetCartype(0);
+        EXPECT_EQ(b.length, a.length);
+        EXPECT_EQ(b.width, a.width);
+        EXPECT_EQ(b.loadlen, a.loadlen);
+        EXPECT_EQ(b.imagesize, a.imagesize);
+        EXPECT_EQ(b.GetImageSize(), a.GetImageSize());
+
+        // A car without a size of its own takes the type's, and a layout
+        // written with it reads back.
+        Car car;
+        car.SetCollectionAndType(&second, 0);
+        EXPECT_EQ(car.GetLength(), b.length);
+        QXElement out("car", "");
+        car.ExchangeXml(out, false);
+        Car back;
+        EXPECT_NO_THROW(back.ExchangeXml(out, true));
+        EXPECT_EQ(back.GetLength(), car.GetLength());
+        EXPECT_EQ(back.GetWidth(), car.GetWidth());
+    }
 }
 
 TEST_F(CarCollectionTest, AWriteThatFailsSaysSoAndKeepsTheOldFile)

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/cmdline.h>
@@ -15,6 +17,7 @@
 #include "app/AppObjects.h"
 #include "app/AppStartupServices.h"
 #include "app/KZMApp.h"
+#include "app/MainFrame.h"
 #include "app/StartupRules.h"
 #include "common/TempDir.h"
 #include "common/TestHome.h"
@@ -198,4 +201,42 @@ TEST_F(AppStartup, ReopensTheLastLayoutWithoutTheSplash)
     ASSERT_TRUE(Start());
     EXPECT_TRUE(CKZMDoc::GetOpenDocuments().empty());
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(AppStartup, AnErrorThrownByACommandIsReportedAndTheProgramGoesOn)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = GetKZMApp()->MainFrame();
+    ASSERT_NE(frame, nullptr);
+    const std::vector<CKZMDoc*> docs = CKZMDoc::GetOpenDocuments();
+    std::vector<bool> modified;
+    for (CKZMDoc* doc : docs)
+        modified.push_back(doc->IsModified());
+
+    const int broken = wxID_HIGHEST + 4001, working = wxID_HIGHEST + 4002;
+    int worked = 0;
+    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { throw std::runtime_error("broken handler"); },
+                broken);
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++worked; }, working);
+    boxes.Clear();
+    // Both through the event queue, as the loop runs them.
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, broken));
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, working));
+    uitest::Pump();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_GE(boxes.LastText().Find("broken handler"), 0) << boxes.LastText();
+    EXPECT_EQ(worked, 1);
+    EXPECT_EQ(CKZMDoc::GetOpenDocuments(), docs);
+    for (size_t i = 0; i < docs.size(); ++i)
+        EXPECT_EQ(docs[i]->IsModified(), modified[i]);
+
+    // An error that reaches the loop outside a handler is reported too, and
+    // the loop is told to go on.
+    boxes.Clear();
+    try {
+        throw std::runtime_error("outside a handler");
+    } catch (...) {
+        EXPECT_TRUE(GetKZMApp()->OnExceptionInMainLoop());
+    }
+    EXPECT_GE(boxes.LastText().Find("outside a handler"), 0) << boxes.LastText();
 }

@@ -397,6 +397,10 @@ bool WriteFileSafely(const char* path, std::string_view bytes, std::error_code* 
     const bool ok = out.IsOpen() && out.Write(bytes.data(), bytes.size()) && out.Commit();
     if (error)
         *error = out.Error();
+    // Callers of the plain forms report errno, as after a failed write
+    // call: a refused target must not read as "Success".
+    if (!ok)
+        errno = out.Error() ? out.Error().value() : EIO;
     return ok;
 }
 

@@ -47,7 +47,8 @@ bool ReadFileBytes(const char* path, std::unique_ptr<char[]>& buffer, uint32_t& 
 // files that an interrupted save of the same target left are removed.
 
 // The one-shot form: the bytes become the file's whole content. The reason
-// of a failure goes to `error` when given.
+// of a failure goes to `error` when given, and to errno (also for the
+// forms below, which go through this one).
 bool WriteFileSafely(const char* path, std::string_view bytes, std::error_code* error = nullptr);
 
 // Writes the text's bytes as they are (no byte-order mark, no line-end

@@ -3,6 +3,8 @@
 // getters; names are written in lower case and looked up ignoring case.
 #pragma once
 
+#include <cstddef>
+
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
@@ -23,6 +25,21 @@ using XmlArena = std::pmr::monotonic_buffer_resource;
 // levels is far beyond any real file, and the readers of the nested objects
 // may follow the nesting down the stack.
 constexpr int kMaxXmlDepth = 512;
+
+// Documents with a longer attribute value or element text are refused on
+// reading, before the tree holds them (a reader then gives its format
+// error). The longest attributes of real files are script texts and paint
+// jobs, and a script is at most a megabyte; the longest texts are scripts,
+// notes and saved train positions, a few megabytes on the largest layouts.
+// The caps are far above both, yet keep a hand-made file from taking
+// gigabytes. A test lowers them with SetXmlReadLimits.
+struct XmlReadLimits {
+    size_t maxAttrBytes = size_t{16} << 20;
+    size_t maxTextBytes = size_t{64} << 20;
+};
+XmlReadLimits GetXmlReadLimits();
+// Answers the limits replaced.
+XmlReadLimits SetXmlReadLimits(const XmlReadLimits& limits);
 
 class XmlChildSink;
 

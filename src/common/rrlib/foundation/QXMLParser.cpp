@@ -1,5 +1,6 @@
 #include "foundation/QXMLParser.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -230,6 +231,26 @@ QXMLParser::~QXMLParser()
     FreeParser();
 }
 
+namespace {
+
+std::atomic<size_t> g_xmlMaxAttrBytes{XmlReadLimits().maxAttrBytes};
+std::atomic<size_t> g_xmlMaxTextBytes{XmlReadLimits().maxTextBytes};
+
+} // namespace
+
+XmlReadLimits GetXmlReadLimits()
+{
+    return XmlReadLimits{g_xmlMaxAttrBytes.load(), g_xmlMaxTextBytes.load()};
+}
+
+XmlReadLimits SetXmlReadLimits(const XmlReadLimits& limits)
+{
+    const XmlReadLimits old = GetXmlReadLimits();
+    g_xmlMaxAttrBytes = limits.maxAttrBytes;
+    g_xmlMaxTextBytes = limits.maxTextBytes;
+    return old;
+}
+
 void QXMLParser::InstallHandlers()
 {
     // Called again when the parser is reset for a new document: nothing of
@@ -241,7 +262,8 @@ void QXMLParser::InstallHandlers()
     m_names.clear();
     m_nameCount = 0;
     m_lastNames.clear();
-    m_tooDeep = false;
+    m_refused = false;
+    m_limits = GetXmlReadLimits();
     m_inCdata = false;
     expatpp::InstallHandlers();
     InstallCdataHandlers();
@@ -374,14 +396,19 @@ XmlStr QXMLParser::KeepName(const XML_Char* name)
     return m_names[i].name;
 }
 
+void QXMLParser::Refuse()
+{
+    // As not well-formed: the status of this parse becomes 0.
+    m_refused = true;
+    XML_StopParser(m_parser, XML_FALSE);
+}
+
 void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
 {
-    if (m_tooDeep || m_sinkError)
+    if (m_refused || m_sinkError)
         return;
     if (m_stack.size() >= static_cast<size_t>(kMaxXmlDepth)) {
-        // Refused as not well-formed: the status of this parse becomes 0.
-        m_tooDeep = true;
-        XML_StopParser(m_parser, XML_FALSE);
+        Refuse();
         return;
     }
     // The children taken by the sink, and all below them, are made in the
@@ -415,6 +442,10 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
             const XML_Char* v = atts[2 * i + 1] ? atts[2 * i + 1] : "";
             m_attrTexts[i] = v[0] == '\'' || v[0] == '"' ? TreeText(v, m_unquoted[quoted++])
                                                          : std::string_view(v, XmlTextLength(v));
+            if (m_attrTexts[i].size() > m_limits.maxAttrBytes) {
+                Refuse();
+                return; // the element stays in the arena, which goes with the parse
+            }
         }
         el->AddAttrsKeptNames(m_attrNames.data(), m_attrTexts.data(), pairs);
     } else if (atts && atts[0]) {
@@ -432,6 +463,12 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
             for (const XML_Char* s : {a[0], a[1] ? a[1] : ""})
                 m_attrTexts.push_back(isQuoted(s) ? TreeText(s, m_unquoted[quoted++])
                                                   : std::string_view(s));
+        for (const std::string_view& text : m_attrTexts)
+            if (text.size() > m_limits.maxAttrBytes) {
+                QXElement::Destroy(el);
+                Refuse();
+                return;
+            }
         el->AddAttrTexts(m_attrTexts.data(), m_attrTexts.size() / 2);
     }
     if (!m_stack.empty()) {
@@ -454,7 +491,7 @@ void QXMLParser::OnStartElement(const XML_Char* name, const XML_Char** atts)
 
 void QXMLParser::OnEndElement(const XML_Char*)
 {
-    if (m_tooDeep || m_sinkError || m_stack.empty())
+    if (m_refused || m_sinkError || m_stack.empty())
         return;
     SettleOwnText(m_stack.back());
     QXElement* done = m_stack.back().element;
@@ -491,10 +528,15 @@ void QXMLParser::PassTaken(QXElement& parent)
 
 void QXMLParser::OnCharacterData(const XML_Char* s, int len)
 {
-    if (len <= 0 || m_tooDeep || m_sinkError || m_stack.empty())
+    if (len <= 0 || m_refused || m_sinkError || m_stack.empty())
         return;
     Open& top = m_stack.back();
-    top.element->m_text.str().append(s, static_cast<size_t>(len));
+    std::string& text = top.element->m_text.str();
+    if (text.size() + static_cast<size_t>(len) > m_limits.maxTextBytes) {
+        Refuse();
+        return;
+    }
+    text.append(s, static_cast<size_t>(len));
     if (m_inCdata && !top.ownTextDone)
         top.sawCdata = true;
 }

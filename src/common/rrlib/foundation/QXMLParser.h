@@ -13,6 +13,7 @@
 
 #include <expat.h>
 
+#include "foundation/QXElement.h"
 #include "foundation/XmlStr.h"
 
 class QXElement;
@@ -138,6 +139,8 @@ private:
         bool sawCdata;    // that text holds a CDATA section
     };
     void SettleOwnText(Open& open);
+    // Stops the parse as one of a document that is not well-formed.
+    void Refuse();
     // Calls into the sink; what it throws is kept and stops the parser.
     template <class Fn> bool CallSink(Fn fn);
     // A child being built for the sink is held only by the stack.
@@ -171,7 +174,10 @@ private:
     QXElement* m_root = nullptr;
     XmlArena* m_arena = nullptr;
     bool m_inCdata = false;
-    bool m_tooDeep = false; // nested beyond kMaxXmlDepth: parsing was stopped
+    // Nested beyond kMaxXmlDepth, or an attribute or text beyond the read
+    // limits: parsing was stopped.
+    bool m_refused = false;
+    XmlReadLimits m_limits = GetXmlReadLimits(); // taken again for each document
     XmlChildSink* m_sink = nullptr;
     // The stack level of the element whose children go to the sink, or
     // kNoLevel; each such child is made in m_scratch, emptied after it.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include <wx/dcmemory.h>
@@ -440,6 +442,117 @@ bool LoadPictureFile(const CString& path, wxImage& out)
         return false;
     wxLogNull quiet; // a broken picture is the caller's to report, never a message box
     return out.LoadFile(file, wxBITMAP_TYPE_ANY) && out.IsOk();
+}
+
+namespace {
+
+uint32_t PictureHeaderBigEndian(const unsigned char* p, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+uint32_t PictureHeaderLittleEndian(const unsigned char* p, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+// The frame size of a JPEG: the first start-of-frame segment after the
+// segments before it, each skipped by its stated length.
+bool ReadJpegFrameSize(std::FILE* f, int& width, int& height)
+{
+    for (int segments = 0; segments < 1000; ++segments) {
+        int c = std::fgetc(f);
+        if (c != 0xFF)
+            return false;
+        while (c == 0xFF)
+            c = std::fgetc(f);
+        if (c == EOF)
+            return false;
+        if (c == 0x01 || (c >= 0xD0 && c <= 0xD7))
+            continue; // markers without a length
+        unsigned char len[2];
+        if (std::fread(len, 1, 2, f) != 2)
+            return false;
+        const long length = static_cast<long>(PictureHeaderBigEndian(len, 2));
+        if (length < 2)
+            return false;
+        const bool frame = c >= 0xC0 && c <= 0xCF && c != 0xC4 && c != 0xC8 && c != 0xCC;
+        if (frame) {
+            unsigned char sof[5];
+            if (length < 7 || std::fread(sof, 1, 5, f) != 5)
+                return false;
+            height = static_cast<int>(PictureHeaderBigEndian(sof + 1, 2));
+            width = static_cast<int>(PictureHeaderBigEndian(sof + 3, 2));
+            return true;
+        }
+        if (std::fseek(f, length - 2, SEEK_CUR) != 0)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ReadPictureFileSize(const CString& path, int& width, int& height)
+{
+    std::FILE* f = path.IsEmpty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    unsigned char h[26] = {};
+    const size_t got = std::fread(h, 1, sizeof h, f);
+    bool ok = false;
+    int64_t w = -1, ht = -1;
+    if (got >= 24 && std::memcmp(h, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(h + 12, "IHDR", 4) == 0) {
+        w = PictureHeaderBigEndian(h + 16, 4);
+        ht = PictureHeaderBigEndian(h + 20, 4);
+        ok = true;
+    } else if (got >= 10 && (std::memcmp(h, "GIF87a", 6) == 0 || std::memcmp(h, "GIF89a", 6) == 0)) {
+        w = PictureHeaderLittleEndian(h + 6, 2);
+        ht = PictureHeaderLittleEndian(h + 8, 2);
+        ok = true;
+    } else if (got >= 26 && h[0] == 'B' && h[1] == 'M') {
+        if (PictureHeaderLittleEndian(h + 14, 4) == 12) { // the old core header
+            w = PictureHeaderLittleEndian(h + 18, 2);
+            ht = PictureHeaderLittleEndian(h + 20, 2);
+        } else {
+            w = static_cast<int32_t>(PictureHeaderLittleEndian(h + 18, 4));
+            ht = static_cast<int32_t>(PictureHeaderLittleEndian(h + 22, 4));
+            ht = ht < 0 ? -ht : ht; // negative: stored top-down
+        }
+        ok = true;
+    } else if (got >= 2 && h[0] == 0xFF && h[1] == 0xD8) {
+        int jw = 0, jh = 0;
+        ok = std::fseek(f, 2, SEEK_SET) == 0 && ReadJpegFrameSize(f, jw, jh);
+        w = jw;
+        ht = jh;
+    }
+    std::fclose(f);
+    if (!ok || w < 0 || ht < 0 || w > INT32_MAX || ht > INT32_MAX)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(ht);
+    return true;
+}
+
+bool LoadPictureFileCapped(const CString& path, wxImage& out, int maxSide)
+{
+    out = wxImage();
+    int w = 0, h = 0;
+    if (ReadPictureFileSize(path, w, h) && (w > maxSide || h > maxSide))
+        return false;
+    if (!LoadPictureFile(path, out))
+        return false;
+    if (out.GetWidth() > maxSide || out.GetHeight() > maxSide) {
+        out = wxImage();
+        return false;
+    }
+    return true;
 }
 
 wxImage CaptureScreenRect(const CRect& r)

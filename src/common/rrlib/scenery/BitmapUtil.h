@@ -112,6 +112,13 @@ bool WhitenNearWhite(const CString& path);
 
 // Decodes a picture file of any format; false when it is absent or broken.
 bool LoadPictureFile(const CString& path, wxImage& out);
+// The width and height a PNG, GIF, BMP or JPEG file states in its header,
+// read without decoding the pixels; false for other or broken files.
+bool ReadPictureFileSize(const CString& path, int& width, int& height);
+// LoadPictureFile for pictures of at most maxSide pixels a side: a larger
+// one is refused from its header before its pixels take any memory (a
+// format without a readable header is checked once decoded).
+bool LoadPictureFileCapped(const CString& path, wxImage& out, int maxSide);
 // A copy of the whole screen, or of one rectangle of it; empty when the
 // display cannot be read.
 wxImage CaptureScreen();

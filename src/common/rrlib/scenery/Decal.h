@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <wx/image.h>
@@ -18,6 +19,16 @@ class DrawSurface;
 
 // The colour value that means "no colour given" (the same value as kNoColour).
 inline constexpr COLORREF UnsetColour = 0xF1F1F1;
+
+// Decals lie on car pictures, which are a few hundred to a couple of
+// thousand pixels long even enlarged: no real decal picture, copied region
+// or text comes near 4096 pixels a side, and at that size one decal still
+// takes tens of megabytes where a hand-made paint job could ask for
+// gigabytes. A decal beyond it is not made.
+inline constexpr int kMaxDecalSide = 4096;
+// The same bound on a text decal's font height, in the tenths of a point
+// that font descriptions give (at 96 dots per inch).
+inline constexpr int kMaxDecalFontHeight = kMaxDecalSide * 72 / 96 * 10;
 
 enum DecalKind : int32_t {
     DecalOpaque = 0,
@@ -51,7 +62,15 @@ struct Decal {
     CString text;
     CString font;
     CRect sourceRect;
-    wxImage image; // region picture of a Clone or Wireframe, built on demand
+    // The region of a Clone or Wireframe, built on demand: `image` holds
+    // the part of the region that lies on the car picture (regionCopied,
+    // within regionFull, both in the picture's pixels); the rest of the
+    // region shows regionOutside, or nothing when it has none.
+    wxImage image;
+    bool regionBuilt = false;
+    CRect regionFull;
+    CRect regionCopied;
+    std::optional<COLORREF> regionOutside;
 
     // Reads one "d=" item; missing numbers read as 0 and unknown switches
     // are skipped. Texts are taken as they are stored.
@@ -62,8 +81,11 @@ struct Decal {
     // one; car is the picture the decal lies on (Clone, Wireframe and
     // See-Through read it; null draws those as nothing or its key colour).
     void Draw(DrawSurface& surface, const CRect& r, bool turned, const wxImage* car, bool topView);
-    // The region picture of a Clone or Wireframe from the car picture.
+    // The region picture of a Clone or Wireframe from the car picture,
+    // clipped to it; nothing is built for a region larger than
+    // kMaxDecalSide a side.
     void BuildRegionImage(const wxImage& car, bool turned, bool wireframe);
+    void DiscardRegionImage();
     bool Equals(const Decal& other) const;
     // "Decal 1/3 (top): type Solid, size [20 x 10], color=255.  0.  0".
     CString Describe(int number, int count) const;
@@ -80,6 +102,10 @@ bool IsStorableDecalText(const CString& text, CString& message);
 
 // Kind 0 or 1 with a file that is not there.
 bool DecalFileMissing(const Decal& decal);
+// A decal that is never drawn, whatever it lies on: a picture file or a
+// copied region larger than kMaxDecalSide a side, or a text font higher
+// than kMaxDecalFontHeight.
+bool DecalTooLarge(const Decal& decal);
 // 0 and 1 swap, 2 and 3 swap.
 int MirroredFlip(int flip);
 // Mirrors or turns the decal picture as the flip code asks; turned shifts

@@ -1,7 +1,9 @@
 #include "scenery/Decal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -201,6 +203,49 @@ bool DecalFileMissing(const Decal& decal)
     return !std::filesystem::exists(std::string(decal.file), ec);
 }
 
+namespace {
+
+bool DecalSpanTooLarge(const CRect& r)
+{
+    return int64_t(r.right) - r.left > kMaxDecalSide || int64_t(r.bottom) - r.top > kMaxDecalSide;
+}
+
+bool DecalFontTooLarge(const CString& font)
+{
+    LOGFONT lf;
+    COLORREF c = 0;
+    ParseFontSpec(font, lf, c);
+    return std::abs(int64_t(lf.lfHeight)) > kMaxDecalFontHeight;
+}
+
+// The region a Clone or Wireframe copies, as stored (before a top
+// picture's enlargement).
+CRect DecalRegionSource(const Decal& d)
+{
+    return d.sourceRect.IsRectEmpty() ? d.rect : d.sourceRect;
+}
+
+} // namespace
+
+bool DecalTooLarge(const Decal& decal)
+{
+    switch (decal.kind) {
+    case DecalOpaque:
+    case DecalTransparent: {
+        int w = 0, h = 0;
+        return !decal.file.IsEmpty() && ReadPictureFileSize(decal.file, w, h) &&
+               (w > kMaxDecalSide || h > kMaxDecalSide);
+    }
+    case DecalText:
+        return !decal.text.IsEmpty() && DecalFontTooLarge(decal.font);
+    case DecalClone:
+    case DecalWireframe:
+        return DecalSpanTooLarge(DecalRegionSource(decal));
+    default:
+        return false;
+    }
+}
+
 int MirroredFlip(int flip)
 {
     switch (flip) {
@@ -240,7 +285,11 @@ CString FitDecalFont(const CString& font, const CRect& r, const CRect& decalRect
     LOGFONT lf;
     COLORREF c = 0;
     ParseFontSpec(font, lf, c);
-    const int h = RoundHalfAway(double(lf.lfHeight) * r.Width() / decalRect.Width());
+    // A decal drawn far larger than its rectangle still gets a font that
+    // can be made.
+    const double scaled = double(lf.lfHeight) * r.Width() / decalRect.Width();
+    const int h = RoundHalfAway(std::clamp(scaled, -double(kMaxDecalFontHeight),
+                                           double(kMaxDecalFontHeight)));
     return ReplaceFontSpecSize(font, h);
 }
 
@@ -314,6 +363,8 @@ wxImage CopyRegionImage(const wxImage& car, const CRect& r, bool turned)
     const int y0 = turned ? car.GetHeight() - r.right : r.top;
     const COLORREF key = KeyColourOf(car);
     wxImage out(w, h, false);
+    if (!out.IsOk())
+        return wxImage(); // more than the memory holds
     unsigned char* dst = out.GetData();
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x, dst += 3) {
@@ -331,13 +382,46 @@ wxImage CopyRegionImage(const wxImage& car, const CRect& r, bool turned)
     return out;
 }
 
-void Decal::BuildRegionImage(const wxImage& car, bool turned, bool wireframe)
+void Decal::DiscardRegionImage()
 {
     image = wxImage();
-    CRect src = sourceRect.IsRectEmpty() ? rect : sourceRect;
+    regionBuilt = false;
+    regionOutside.reset();
+}
+
+void Decal::BuildRegionImage(const wxImage& car, bool turned, bool wireframe)
+{
+    DiscardRegionImage();
+    CRect src = DecalRegionSource(*this);
     if (turned)
         src = ScaleRectForTopEnlargement(src, GetPaintEnlargeTops());
-    image = CopyRegionImage(car, src, turned);
+    if (!car.IsOk() || DecalSpanTooLarge(src))
+        return;
+    // The region on the picture; turned, a height × width region from
+    // (top, picture height − right).
+    const int64_t carH = car.GetHeight();
+    const int64_t l = turned ? src.top : src.left, t = turned ? carH - src.right : src.top;
+    const int64_t w = turned ? int64_t(src.bottom) - src.top : int64_t(src.right) - src.left;
+    const int64_t h = turned ? int64_t(src.right) - src.left : int64_t(src.bottom) - src.top;
+    // Kept where its corners are still ints.
+    constexpr int64_t kFar = INT32_MAX / 2;
+    if (w <= 0 || h <= 0 || l < -kFar || t < -kFar || l > kFar || t > kFar)
+        return;
+    regionFull = CRect(int(l), int(t), int(l + w), int(t + h));
+    regionBuilt = true;
+    // Only the part on the picture is copied; the rest shows what a copy
+    // of it showed: the key colour, black in a wireframe when the key is
+    // near-black.
+    const COLORREF key = KeyColourOf(car);
+    if (wireframe) {
+        if (GetRValue(key) < 20 && GetGValue(key) < 20 && GetBValue(key) < 20)
+            regionOutside = RGB(0, 0, 0);
+    } else {
+        regionOutside = barBackground ? GetTrainBarBackColor() : key;
+    }
+    if (!regionCopied.IntersectRect(regionFull, CRect(0, 0, car.GetWidth(), car.GetHeight())))
+        return;
+    image = CopyRegionImage(car, regionCopied, false);
     if (!image.IsOk())
         return;
     if (wireframe) {
@@ -350,7 +434,7 @@ void Decal::BuildRegionImage(const wxImage& car, bool turned, bool wireframe)
             p[2] = dark ? 0 : 255;
         }
     } else if (barBackground) {
-        const COLORREF key = KeyColourOf(car), bar = GetTrainBarBackColor();
+        const COLORREF bar = GetTrainBarBackColor();
         if (key != bar)
             image = ReplaceColour(image, image.GetWidth(), image.GetHeight(), bar, std::nullopt, key);
     }
@@ -363,7 +447,7 @@ void Decal::Draw(DrawSurface& surface, const CRect& r, bool turned, const wxImag
     case DecalOpaque:
     case DecalTransparent: {
         wxImage pic;
-        if (file.IsEmpty() || !LoadPictureFile(file, pic))
+        if (file.IsEmpty() || !LoadPictureFileCapped(file, pic, kMaxDecalSide))
             break;
         if (turned)
             RotateImageRightAngle(pic, false);
@@ -381,32 +465,40 @@ void Decal::Draw(DrawSurface& surface, const CRect& r, bool turned, const wxImag
         surface.FillRect(r, colour);
         break;
     case DecalText:
-        if (!text.IsEmpty()) {
+        if (!text.IsEmpty() && !DecalFontTooLarge(font)) {
             const CRect tr = turned ? TurnRectAboutCentre(r) : r;
             const CString fitted = FitDecalFont(font, tr, rect);
             LOGFONT lf;
             COLORREF c = 0;
             ParseFontSpec(fitted, lf, c);
             // Tenths of a point, at 96 dots per inch.
-            const double px = ((std::abs(lf.lfHeight) + 5) / 10) * 96.0 / 72.0;
+            const double px = ((std::abs(int64_t(lf.lfHeight)) + 5) / 10) * 96.0 / 72.0;
             DrawSurfaceText(surface, tr, text, fitted, px, c,
                             turned ? SurfaceTextPlace::TurnedCentred : SurfaceTextPlace::TopCentred);
         }
         break;
     case DecalClone:
     case DecalWireframe:
-        if (!image.IsOk() && car)
+        if (!regionBuilt && car)
             BuildRegionImage(*car, turned, kind == DecalWireframe);
-        if (image.IsOk()) {
-            if (kind == DecalClone)
-                surface.DrawPicture(SurfacePicture(image, std::nullopt), r.left, r.top, r.Width(),
-                                    r.Height(), true);
-            else
-                surface.DrawPicture(SurfacePicture(image, kMagentaKey), r.left, r.top, r.Width(),
-                                    r.Height(), false);
+        if (regionBuilt) {
+            if (regionOutside && regionCopied != regionFull)
+                surface.FillRect(r, *regionOutside);
+            if (image.IsOk()) {
+                // The copied part goes where it lies within the region.
+                const double sx = double(r.Width()) / regionFull.Width();
+                const double sy = double(r.Height()) / regionFull.Height();
+                const double x = r.left + (regionCopied.left - regionFull.left) * sx;
+                const double y = r.top + (regionCopied.top - regionFull.top) * sy;
+                const double w = regionCopied.Width() * sx, h = regionCopied.Height() * sy;
+                if (kind == DecalClone)
+                    surface.DrawPicture(SurfacePicture(image, std::nullopt), x, y, w, h, true);
+                else
+                    surface.DrawPicture(SurfacePicture(image, kMagentaKey), x, y, w, h, false);
+            }
         }
         // Rebuilt on the next drawing, from the picture as it then is.
-        image = wxImage();
+        DiscardRegionImage();
         break;
     case DecalSeeThrough:
         if (barBackground)

@@ -98,8 +98,12 @@ void PaintJob::CheckDecalFiles(CStringMatrix& rows) const
         rows.SetColumnCount(3);
     const CString folder = AddTrailingBackslash(GetAppDataFolder()) + "Decals/";
     for (const Decal& d : decals) {
-        if (!DecalFileMissing(d))
+        if (!DecalFileMissing(d) && !DecalTooLarge(d))
             continue;
+        if (d.file.IsEmpty() || (d.kind != DecalOpaque && d.kind != DecalTransparent)) {
+            rows.AddRow("Missing decal", d.Format(), "", true);
+            continue;
+        }
         CString rel = d.file;
         if (StrStartsWith(rel, folder, true))
             rel = rel.Mid(folder.GetLength());

@@ -48,7 +48,9 @@ public:
     bool GetColourEntry(int index, COLORREF& from, COLORREF& to, int& tolerance,
                         bool& shade) const;
     // Adds ("Missing decal", file relative to the Decals folder, "") for
-    // each decal whose image file is missing, once per row.
+    // each decal whose image file is missing, and for each decal too large
+    // to be made (DecalTooLarge; its item text when it has no file), once
+    // per row.
     void CheckDecalFiles(CStringMatrix& rows) const;
     // The mask rectangles that protect pixels of a W × H picture.
     std::vector<CRect> MaskRects(int width, int height, bool turned, const Car* car) const;

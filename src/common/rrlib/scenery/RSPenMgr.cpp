@@ -36,7 +36,7 @@ const wxPen* RSPenMgr::GetPen(int width, COLORREF color, bool flatCaps, const CS
         return nullptr;
     std::lock_guard<std::mutex> lock(m_mutex);
     const std::string_view picture(pictureFile.c_str(), pictureFile.GetLength());
-    auto it = m_pens.find(std::tuple<int, COLORREF, bool, std::string_view>(width, color, flatCaps, picture));
+    auto it = m_pens.find(KeyView(width, color, flatCaps, picture));
     if (it != m_pens.end())
         return it->second.get();
     Key key{width, color, flatCaps, std::string(picture)};

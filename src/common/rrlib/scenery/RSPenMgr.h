@@ -37,9 +37,25 @@ public:
 
 private:
     using Key = std::tuple<int, COLORREF, bool, std::string>;
+    using KeyView = std::tuple<int, COLORREF, bool, std::string_view>;
+    // Compares keys and views of them as views, so that one tuple type
+    // meets another only through the name's own comparison.
+    struct PenKeyLess {
+        using is_transparent = void;
+        static KeyView View(const Key& k)
+        {
+            return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k)};
+        }
+        static const KeyView& View(const KeyView& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const
+        {
+            return View(a) < View(b);
+        }
+    };
     mutable std::mutex m_mutex; // the renderer thread draws too, under the drawing lock
     // Looked up by views of the names: asking makes no copy of them.
-    std::map<Key, std::unique_ptr<wxPen>, std::less<>> m_pens;
+    std::map<Key, std::unique_ptr<wxPen>, PenKeyLess> m_pens;
     std::map<const wxPen*, wxBitmap> m_pictures;
     std::map<std::string, CString, std::less<>> m_picturePaths;
 };

@@ -51,6 +51,22 @@ bool IsRegularFile(const CString& path)
     return std::filesystem::is_regular_file(path.str(), ec);
 }
 
+// Script files are text files, like subroutines: a path with another
+// ending (a layout, a picture) is never written as a script.
+bool HasScriptFileEnding(const CString& path)
+{
+    return StrEndsWith(path, ".txt", true);
+}
+
+// The file a script's text was read from: a regular file small enough to
+// have been read whole.
+bool WasReadWhole(const CString& path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path.str(), ec);
+    return !ec && IsRegularFile(path) && size <= kMaxScriptFileBytes;
+}
+
 bool HasInlineText(const QXElement& elem)
 {
     CString body = elem.GetText();
@@ -126,8 +142,11 @@ void CScriptBase::ExchangeScriptXml(QXElement& elem, bool load, const CString& l
             } else {
                 name = resolved.c_str();
                 text = ReadTextFileCapped(name, true, true, kMaxScriptFileBytes);
-                m_filePath = name;
-                m_fileText = text;
+                // Only the file the text came from may take it back.
+                if (WasReadWhole(name)) {
+                    m_filePath = name;
+                    m_fileText = text;
+                }
             }
             return;
         }
@@ -153,7 +172,11 @@ void CScriptBase::ExchangeScriptXml(QXElement& elem, bool load, const CString& l
     if (!name.IsEmpty()) {
         if (name == m_filePath && text == m_fileText && IsRegularFile(name))
             return;
-        if (MayWriteScriptFile(name, layoutPath) && WriteTextFile(name, text, true)) {
+        // Only the script file the text was read from is written back: a
+        // path beside inline text, or one that named no readable script
+        // file, may name any file of the folder.
+        if (name == m_filePath && HasScriptFileEnding(name) &&
+            MayWriteScriptFile(name, layoutPath) && WriteTextFile(name, text, true)) {
             m_filePath = name;
             m_fileText = text;
             return;

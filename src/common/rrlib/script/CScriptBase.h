@@ -48,9 +48,10 @@ public:
 
     // The script XML that train scripts and junction actions share: "id",
     // "flags", "path", and the text inline or in the file the path names.
-    // Writing puts the text back into that file only when the text changed
-    // and the file lies in the layout's folder or the subroutine folder;
-    // otherwise the text goes inline, next to the path.
+    // Writing puts the text back into that file only when the text changed,
+    // the text was read from that file, the file ends in ".txt" and lies in
+    // the layout's folder or the subroutine folder; otherwise the text goes
+    // inline, next to the path.
     void ExchangeScriptXml(QXElement& elem, bool load, const CString& layoutPath);
 
     int32_t number = 0;

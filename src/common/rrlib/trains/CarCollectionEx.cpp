@@ -95,9 +95,11 @@ bool CarCollectionEx::RemoveCartype(int index, bool deleteFiles)
 {
     if (index < 0 || index >= GetCount())
         return false;
-    if (deleteFiles && !m_imagesFolder.IsEmpty()) {
-        // Only pictures of this collection's own folder go, and only when no
-        // other type shows them: a collection file may name any path.
+    if (deleteFiles && !m_filePath.IsEmpty()) {
+        const CString ownFolder = GetOwnImagesFolder();
+        // Only pictures of this collection's own folder go (the folder beside
+        // its file, not one its "filesdir" names), and only when no other
+        // type shows them: a collection file may name any path.
         std::vector<CString> others;
         for (int i = 0; i < GetCount(); ++i) {
             if (i == index)
@@ -109,7 +111,7 @@ bool CarCollectionEx::RemoveCartype(int index, bool deleteFiles)
         const CartypeEx& t = m_types[static_cast<size_t>(index)];
         for (const CarImage* image : {&t.GetSideImage(), &t.GetTopImage()}) {
             const CString file = CanonicalFile(image->path);
-            if (file.IsEmpty() || !IsPathInsideFolder(file, m_imagesFolder))
+            if (file.IsEmpty() || !IsPathInsideFolder(file, ownFolder))
                 continue;
             if (std::find(others.begin(), others.end(), file) != others.end())
                 continue;

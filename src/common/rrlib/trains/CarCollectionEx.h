@@ -96,6 +96,9 @@ public:
     const CString& GetFilePath() const { return m_filePath; }
     void SetFilePath(const CString& path) { m_filePath = path; }
     const CString& GetImagesFolder() const { return m_imagesFolder; }
+    // The folder beside the collection file named like it, where the
+    // program keeps a collection's pictures.
+    CString GetOwnImagesFolder() const;
     void SetImagesFolder(const CString& folder) { m_imagesFolder = folder; }
     int GetLoadState() const { return m_loadState; }
     bool IsBuiltFromLayout() const { return m_builtFromLayout; }

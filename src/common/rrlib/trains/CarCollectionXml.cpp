@@ -2,11 +2,14 @@
 // folder of pictures.
 #include "trains/CarCollectionEx.h"
 
+#include <algorithm>
+
 #include "foundation/FileRefs.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/PathLookup.h"
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringMatrix.h"
 
@@ -33,6 +36,12 @@ int ImageSizeFromPath(const CString& path)
 }
 
 } // namespace
+
+CString CarCollectionEx::GetOwnImagesFolder() const
+{
+    const CString file = ToInternalSeparators(m_filePath);
+    return RemoveTrailingBackslash(GetPathFolder(FullPath(file))) + "/" + BaseNameOf(file);
+}
 
 bool CarCollectionEx::ReadFile(const CString& path, CStringMatrix* messages)
 {
@@ -70,7 +79,8 @@ bool CarCollectionEx::ReadXml(const QXElement& elem, CStringMatrix* messages)
     m_types.clear();
     name = elem.GetAttr("name");
     zerogap = ReadFlag(elem, "zerogap");
-    gapsize = StrToInt(elem.GetAttr("gapsize"));
+    // A gap and two half car lengths still add up within an int.
+    gapsize = std::clamp(StrToInt(elem.GetAttr("gapsize")), -kMaxFileSize, kMaxFileSize);
     comments = elem.GetAttr("comments");
     defcode = elem.GetAttr("defcode");
     defaar = elem.GetAttr("defaar");
@@ -78,7 +88,7 @@ bool CarCollectionEx::ReadXml(const QXElement& elem, CStringMatrix* messages)
     listview = ReadFlag(elem, "listview");
     sorted = ReadFlag(elem, "sorted");
     CString filesdir = elem.GetAttr("filesdir");
-    imagesize = StrToInt(elem.GetAttr("imagesize"));
+    imagesize = ClampImageSizeKind(StrToInt(elem.GetAttr("imagesize")));
     edit_bg = ReadFlag(elem, "edit_bg");
 
     // Path tests are made on one separator, whichever the path came with.
@@ -89,11 +99,12 @@ bool CarCollectionEx::ReadXml(const QXElement& elem, CStringMatrix* messages)
         if (!StrEndsWith(name, "5"))
             name += "5";
     }
-    const CString fileFolder = RemoveTrailingBackslash(GetPathFolder(FullPath(file)));
-    if (!filesdir.IsEmpty())
+    if (!filesdir.IsEmpty()) {
+        const CString fileFolder = RemoveTrailingBackslash(GetPathFolder(FullPath(file)));
         m_imagesFolder = RemoveTrailingBackslash(FullPathIn(fileFolder, FromStoredPath(filesdir)));
-    else
-        m_imagesFolder = fileFolder + "/" + base;
+    } else {
+        m_imagesFolder = GetOwnImagesFolder();
+    }
     if (imagesize == 0)
         imagesize = ImageSizeFromPath(file);
 

@@ -1,10 +1,12 @@
 #include "trains/CartypeEx.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/AppStrings.h"
 #include "foundation/Filename.h"
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringMatrix.h"
@@ -40,6 +42,11 @@ CString Upper(const CString& text)
 }
 
 } // namespace
+
+int ClampImageSizeKind(int stored)
+{
+    return std::clamp(stored, 0, 2);
+}
 
 CartypeEx::CartypeEx(CarCollectionEx* owner) : m_owner(owner)
 {
@@ -98,8 +105,10 @@ bool CartypeEx::ReadXml(QXElement& elem, const CString& collName, const CString&
 {
     name = elem.GetAttr("name");
     const CString classText = elem.GetAttr("class");
-    length = ReadInt(elem, "length");
-    width = ReadInt(elem, "width");
+    // Sizes are held to what a car of the type may store in a layout (it
+    // takes them when it has none of its own); below 0 reads as missing.
+    length = std::clamp(ReadInt(elem, "length"), 0, kMaxFileSize);
+    width = std::clamp(ReadInt(elem, "width"), 0, kMaxFileSize);
     if (length == 0)
         length = 700;
     if (width == 0)
@@ -117,8 +126,8 @@ bool CartypeEx::ReadXml(QXElement& elem, const CString& collName, const CString&
         if (std::sscanf(inset.c_str(), "%d,%d", &x, &y) == 2)
             loadinset = CPoint(x, y);
     }
-    loadlen = ReadInt(elem, "loadlen");
-    imagesize = ReadInt(elem, "imagesize");
+    loadlen = std::clamp(ReadInt(elem, "loadlen"), 0, kMaxFileSize);
+    imagesize = ClampImageSizeKind(ReadInt(elem, "imagesize"));
     if (m_owner && imagesize == m_owner->imagesize)
         imagesize = 0;
     if (const CString menu = elem.GetAttr("menuindex"); !menu.IsEmpty())

@@ -120,6 +120,10 @@ private:
     CarCollectionEx* m_owner = nullptr;
 };
 
+// An image-size kind as files store it (types and collections): 0
+// standard, 1 medium, 2 large; other numbers read as the nearest of them.
+int ClampImageSizeKind(int stored);
+
 // The type a drag text ("CB$coll|type", or "CBR$..." from a drop that
 // replaces a car's type) names, with its index; null (index untouched)
 // when the prefix, the collection or the type is missing. The collection

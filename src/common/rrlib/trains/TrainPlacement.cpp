@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/QXElement.h"
+#include "foundation/ReadChecks.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringMatrix.h"
 #include "foundation/TextEncoding.h"
@@ -125,7 +126,15 @@ bool TrainPlacement::Restore(Trains& trains, CStringMatrix& errors)
     if (!layout)
         return false;
     Trains restored(layout);
-    if (!ApplyTo(restored) || !CheckCarTracks(restored, errors, &trains))
+    try {
+        if (!ApplyTo(restored))
+            return false;
+    } catch (const ReadRangeError& e) {
+        // A number no file of the program holds: nothing of it is taken.
+        errors.AddRow("Format error reading xml file", e.what(), "", true);
+        return false;
+    }
+    if (!CheckCarTracks(restored, errors, &trains))
         return false;
     ResolveCarTypes(restored);
     trains.CopyFrom(restored);

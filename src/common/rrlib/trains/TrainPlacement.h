@@ -24,8 +24,9 @@ public:
     virtual void Capture(Trains& trains);
     // Puts the snapshot back onto the collection's layout. False, with
     // nothing changed, when the trains text does not read or a car stands
-    // on a track that is gone and cannot be put where its namesake stands;
-    // errors then holds one row per such car (title, message, detail).
+    // on a track that is gone and cannot be put where its namesake stands,
+    // or a number in it is out of range; errors then holds one row per such
+    // car (title, message, detail), or the format error.
     virtual bool Restore(Trains& trains, CStringMatrix& errors);
     // No trains and no switch routes.
     virtual bool IsEmpty() const;

@@ -1,6 +1,7 @@
 #include "app/KZMApp.h"
 
 #include <ctime>
+#include <exception>
 #include <utility>
 
 #include <wx/cmdline.h>
@@ -145,6 +146,59 @@ bool CKZMApp::OnCmdLineParsed(wxCmdLineParser& parser)
         }
     }
     return wxApp::OnCmdLineParsed(parser);
+}
+
+// --- errors that reach the event loop
+
+namespace {
+
+// The current exception's own text, for the report.
+CString DescribeAppException()
+{
+    if (!std::current_exception())
+        return "an unknown error";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown error";
+    }
+}
+
+void ReportAppException(const char* outcome)
+{
+    CString text;
+    text.Format("The command stopped with an error: %s.\n\n%s",
+                DescribeAppException().c_str(), outcome);
+    // The report must not throw in its turn, out of the handler that caught it.
+    try {
+        AppMessageBox(text, MB_OK | MB_ICONERROR);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void CKZMApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
+                               wxEvent& event) const
+{
+    try {
+        wxApp::CallEventHandler(handler, functor, event);
+    } catch (...) {
+        ReportAppException("The rest of the command was not done; the program goes on.");
+    }
+}
+
+bool CKZMApp::OnExceptionInMainLoop()
+{
+    ReportAppException("The rest of the command was not done; the program goes on.");
+    return true;
+}
+
+void CKZMApp::OnUnhandledException()
+{
+    ReportAppException("The program has to close.");
 }
 
 bool CKZMApp::OnInit()

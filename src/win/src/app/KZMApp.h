@@ -73,6 +73,16 @@ public:
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
+    // --- errors that reach the event loop (KZMApp.cpp)
+    // A handler that throws is stopped there: the error is reported and the
+    // program goes on with the next event, its documents as they stand.
+    void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
+                          wxEvent& event) const override;
+    // An error thrown outside a handler: reported, and the loop runs on.
+    bool OnExceptionInMainLoop() override;
+    // The loop ended with an error: reported before the program ends.
+    void OnUnhandledException() override;
+
     CMainFrame* MainFrame() const { return m_frame; }
     // The data folder given on the command line, if any (used for this run).
     const CString& DataFolder() const { return m_dataFolder; }
