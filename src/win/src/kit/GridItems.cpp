@@ -10,8 +10,8 @@
 #include "foundation/StringHelpers.h"
 #include "kit/DataGridCtrl.h"
 #include "kit/GridItemTable.h"
-#include "kit/ManagedGridCtrl.h"
 #include "kit/StyledText.h"
+#include "ops/ManagedGridCtrl.h"
 
 wxDEFINE_EVENT(VM_EVT_GRID_CELL_EDITED, wxCommandEvent);
 

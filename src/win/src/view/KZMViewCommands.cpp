@@ -18,7 +18,7 @@
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
-#include "kit/ManagedGridCtrl.h"
+#include "ops/ManagedGridCtrl.h"
 #include "ops/TrackLocn.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"

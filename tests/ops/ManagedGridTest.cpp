@@ -7,7 +7,6 @@
 #include <wx/textctrl.h>
 
 #include "GridTestSupport.h"
-#include "ui/ScreenGrab.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "foundation/StringHelpers.h"
@@ -15,6 +14,7 @@
 #include "track/Layout.h"
 #include "track/TrackFixtures.h"
 #include "track/Tracks.h"
+#include "ui/ScreenGrab.h"
 
 using namespace gridtest;
 

@@ -1,4 +1,4 @@
-#include "kit/ManagedGridCtrl.h"
+#include "ops/ManagedGridCtrl.h"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,4 @@
-#include "kit/OpsGridActions.h"
+#include "ops/OpsGridActions.h"
 
 #include <set>
 

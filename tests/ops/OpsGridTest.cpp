@@ -15,11 +15,11 @@
 #include "app/KZMAppServices.h"
 #include "foundation/Clipboard.h"
 #include "foundation/StringHelpers.h"
-#include "kit/OpsGridMenu.h"
+#include "ops/GridTestSupport.h"
+#include "ops/OpsGridMenu.h"
+#include "ops/OpsGridTestSupport.h"
 #include "track/TrackFixtures.h"
 #include "trains/LoadManager.h"
-#include "ui/GridTestSupport.h"
-#include "ui/OpsGridTestSupport.h"
 #include "ui/UiTestSupport.h"
 
 using uitest::Pump;

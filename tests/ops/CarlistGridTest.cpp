@@ -7,8 +7,8 @@
 
 #include "GridTestSupport.h"
 #include "foundation/Settings.h"
-#include "kit/CarlistGridCtrl.h"
 #include "ops/CarReportMgr.h"
+#include "ops/CarlistGridCtrl.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
 #include "trains/CarCollectionEx.h"
