@@ -12,11 +12,11 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "app/FrameIds.h"
 #include "app/MainFrame.h"
 #include "doc/TrackDialogs.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
 #include "kit/ModelessMgr.h"
 #include "ops/TrackLocn.h"

@@ -11,10 +11,10 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
-#include "app/FrameIds.h"
 #include "app/KZMAppServices.h"
 #include "foundation/Clipboard.h"
 #include "foundation/StringHelpers.h"
+#include "kit/CommandIds.h"
 #include "ops/GridTestSupport.h"
 #include "ops/OpsGridMenu.h"
 #include "ops/OpsGridTestSupport.h"

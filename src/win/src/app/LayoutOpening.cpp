@@ -14,9 +14,9 @@
 #include <wx/docview.h>
 #include <wx/utils.h>
 
-#include "app/AppCommandIds.h"
 #include "app/AppWindowServices.h"
 #include "app/KZMApp.h"
+#include "doc/AnyLayoutFile.h"
 #include "doc/Backups.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
@@ -26,9 +26,9 @@
 #include "foundation/Settings.h"
 #include "foundation/ShellOps.h"
 #include "foundation/StringHelpers.h"
+#include "kit/CommandIds.h"
 #include "kit/ModalRun.h"
 #include "kit/ProgressDlg.h"
-#include "modules/AnyLayoutFile.h"
 #include "track/Layout.h"
 #include "view/DisplayFlags.h"
 #include "view/KZMView.h"

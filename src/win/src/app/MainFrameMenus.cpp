@@ -7,12 +7,11 @@
 #include <wx/docview.h>
 #include <wx/menu.h>
 
-#include "app/AppCommandIds.h"
-#include "app/FrameIds.h"
 #include "app/MainFrame.h"
 #include "app/ToolBarDefs.h"
 #include "doc/SceneryCommands.h"
 #include "doc/UndoCommands.h"
+#include "kit/CommandIds.h"
 #include "trains/CarKinds.h"
 #include "view/KZMView.h"
 

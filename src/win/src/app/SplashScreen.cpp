@@ -4,13 +4,12 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include "app/AppCommandIds.h"
-#include "app/FrameIds.h"
 #include "app/KZMApp.h"
 #include "app/ShellArtwork.h"
 #include "app/StartupRules.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "kit/CommandIds.h"
 #include "kit/DlgItemResizer.h"
 
 CSplashScreen* theSplash = nullptr;

@@ -8,10 +8,10 @@
 #include <wx/filehistory.h>
 
 #include "app/ChildFrame.h"
-#include "app/DocWalk.h"
-#include "app/Heartbeat.h"
 #include "app/KZMApp.h"
 #include "doc/Backups.h"
+#include "doc/DocWalk.h"
+#include "doc/Heartbeat.h"
 #include "doc/KZMDoc.h"
 #include "doc/LayoutDocTemplate.h"
 #include "foundation/AppStrings.h"

@@ -6,7 +6,6 @@
 #include <set>
 #include <utility>
 
-#include "app/FrameIds.h"
 #include "app/KZMApp.h"
 #include "doc/CarCommands.h"
 #include "doc/DocCommands.h"
@@ -15,6 +14,7 @@
 #include "doc/TrainOpsServices.h"
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "script/CScript.h"
 #include "script/TScript.h"
 #include "script/TScriptMgr.h"

@@ -46,7 +46,6 @@ enum : int {
     ID_FASTER = 32828,
     ID_HALF = 32829,
     ID_DOUBLE = 32830,
-    ID_YARD_MODE = 32939,
     ID_UNCOUPLE = 32831,
     ID_PIN_RIGHT = 33536,
     ID_PIN_LEFT = 33537,

@@ -2,7 +2,7 @@
 
 #include <wx/menu.h>
 
-#include "app/FrameIds.h"
+#include "kit/CommandIds.h"
 #include "kit/WinUtils.h"
 #include "ops/ManagedGridCtrl.h"
 

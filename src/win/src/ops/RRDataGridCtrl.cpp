@@ -6,14 +6,14 @@
 
 #include <wx/menu.h>
 
-#include "app/FrameIds.h"
-#include "app/KZMAppServices.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Clipboard.h"
 #include "foundation/ObjManager.h"
+#include "kit/CommandIds.h"
 #include "kit/GridFieldChooser.h"
 #include "kit/GridPrintout.h"
 #include "kit/GridRowIds.h"
+#include "kit/PopupTracking.h"
 #include "kit/WinUtils.h"
 #include "ops/OpsGridActions.h"
 #include "ops/OpsGridMenu.h"

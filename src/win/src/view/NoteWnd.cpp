@@ -14,7 +14,6 @@
 #include <wx/menu.h>
 
 #include "app/AppObjects.h"
-#include "app/ServiceSlot.h"
 #include "doc/KZMDoc.h"
 #include "foundation/FontConvert.h"
 #include "foundation/QXElement.h"
@@ -22,6 +21,7 @@
 #include "foundation/StringHelpers.h"
 #include "kit/DataExchange.h"
 #include "kit/KeyMap.h"
+#include "kit/ServiceSlot.h"
 #include "kit/StyledEdit.h"
 #include "kit/StyledText.h"
 #include "scenery/DrawUtil.h"
