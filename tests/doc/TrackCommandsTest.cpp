@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "app/MainFrame.h"
+#include "doc/DocOps.h"
 #include "doc/TrackDialogs.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
@@ -435,4 +436,17 @@ TEST_F(TrackCommandsTest, DoubleTrackNeedsASelectedTrackAndUndoesAsOneStep)
     EXPECT_TRUE(doc->IsModified());
     Command(wxID_UNDO);
     EXPECT_EQ(t.GetTrackList().GetCount(), tracks);
+}
+
+TEST(LabelQuestion, NamesTheTracksAndAsksToRemoveAnEmptiedLabel)
+{
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES);
+    EXPECT_TRUE(ConfirmLabelChange("A", "B", 1));
+    EXPECT_EQ(boxes.LastText(), "Change label from A to B on 1 track?");
+    boxes.Answer(IDNO);
+    EXPECT_FALSE(ConfirmLabelChange("A", "", 3));
+    EXPECT_EQ(boxes.LastText(), "Remove label from 3 tracks?");
+    EXPECT_FALSE(ConfirmLabelChange("A", "B", 0));
+    EXPECT_EQ(boxes.Shown().size(), 2u);
 }

@@ -217,19 +217,6 @@ TEST_F(RelabelFixture, RenamingALabelAsksAndIsUndoable)
     EXPECT_EQ(locations().Row(0).label, "Mill");
 }
 
-TEST(GridLabelQuestion, NamesTheTracksAndAsksToRemoveAnEmptiedLabel)
-{
-    ScriptedMessageBoxes boxes;
-    boxes.Answer(IDYES);
-    EXPECT_TRUE(CManagedGridCtrl::ConfirmLabelChange("A", "B", 1));
-    EXPECT_EQ(boxes.LastText(), "Change label from A to B on 1 track?");
-    boxes.Answer(IDNO);
-    EXPECT_FALSE(CManagedGridCtrl::ConfirmLabelChange("A", "", 3));
-    EXPECT_EQ(boxes.LastText(), "Remove label from 3 tracks?");
-    EXPECT_FALSE(CManagedGridCtrl::ConfirmLabelChange("A", "B", 0));
-    EXPECT_EQ(boxes.Shown().size(), 2u);
-}
-
 TEST_F(RelabelFixture, IndustryOnlyColumnsAreEditableOnIndustryRows)
 {
     int via = -1;

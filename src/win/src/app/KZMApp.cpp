@@ -22,11 +22,13 @@
 #include "Services.h"
 #include "app/AppModelServices.h"
 #include "app/AppRunServices.h"
+#include "app/AppShellServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
 #include "app/AppWindowServices.h"
 #include "app/AppObjects.h"
 #include "app/AppStartupServices.h"
+#include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/SoundMgr.h"
 #include "app/StatBar.h"
@@ -173,6 +175,7 @@ bool CKZMApp::OnInit()
     SetTraceMessagePump(m_tracePump.get());
     m_modelServices = std::make_unique<CAppModelServices>(*this);
     m_previousModelServices = SetModelServices(m_modelServices.get());
+    SetShellServices(&AppShellServices());
     m_toolBox = std::make_unique<ToolBox>();
     AppStartupServices& steps = GetAppStartupServices();
 
@@ -230,7 +233,7 @@ bool CKZMApp::OnInit()
 
     steps.SetSplashStatus("Creating window");
     m_docManager = new CKZMDocManager;
-    RegisterLayoutTemplates(*m_docManager);
+    RegisterLayoutTemplates(*m_docManager, CLASSINFO(CChildFrame));
     m_docServices = std::make_unique<CAppDocServices>(*this);
     SetDocServices(m_docServices.get());
     m_viewServices = std::make_unique<CAppViewServices>();
@@ -350,6 +353,8 @@ void CKZMApp::ReleaseServices()
         SetWebCarMgr(nullptr);
     if (&GetTrainOpsServices() == &AppTrainOpsServices())
         SetTrainOpsServices(nullptr);
+    if (&GetShellServices() == &AppShellServices())
+        SetShellServices(nullptr);
 }
 
 // --- the recent-file list

@@ -78,5 +78,6 @@ wxWindow*& WaybillWindow();
 // The open dialog's filter.
 extern const char* const kOpenFileFilter;
 
-// Registers the layout template (and the pictures that open as new layouts).
-void RegisterLayoutTemplates(wxDocManager& manager);
+// Registers the layout template (and the pictures that open as new layouts),
+// whose documents open in windows of the frame class.
+void RegisterLayoutTemplates(wxDocManager& manager, wxClassInfo* frameClass);

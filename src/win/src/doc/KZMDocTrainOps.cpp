@@ -6,11 +6,11 @@
 #include <set>
 #include <utility>
 
-#include "app/KZMApp.h"
 #include "doc/CarCommands.h"
 #include "doc/DocCommands.h"
 #include "doc/DocOps.h"
 #include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "doc/TrainOpsServices.h"
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
@@ -308,8 +308,7 @@ void CKZMDoc::TrainsChanged(bool updatePanel)
 {
     m_layout.GetTrains().SetTrainsChanged(true);
     TrainOpsServices& services = GetTrainOpsServices();
-    CKZMApp* app = GetKZMApp();
-    if (updatePanel && app && app->GetActiveDoc(true) == this)
+    if (updatePanel && GetShellServices().GetActiveDoc() == this)
         if (Train* train = GetSelectedTrain())
             services.SetPanelsTrain(train);
     if (CKZMView* view = GetFirstView())

@@ -9,12 +9,12 @@
 #include <wx/window.h>
 
 #include "MessageBox.h"
-#include "app/KZMApp.h"
 #include "doc/Backups.h"
 #include "doc/DocCommands.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/RunCommands.h"
+#include "doc/ShellServices.h"
 #include "doc/TrainOpsServices.h"
 #include "foundation/FileRefs.h"
 #include "foundation/FileUtil.h"
@@ -342,8 +342,7 @@ void OnTrainGenerator(CKZMDoc& doc, int)
 
 void LayoutCommandServices::RunApplicationModuleManager()
 {
-    if (CKZMApp* app = GetKZMApp())
-        app->OpenModuleFile(CString());
+    GetShellServices().OpenModuleFile(CString());
 }
 
 LayoutCommandServices& GetLayoutCommandServices()

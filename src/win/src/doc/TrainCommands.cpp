@@ -10,12 +10,13 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "app/KZMApp.h"
 #include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "doc/TrainOpsServices.h"
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
 #include "kit/WinUtils.h"
 #include "track/Layout.h"
@@ -303,8 +304,7 @@ void OnCarProperties(CKZMDoc& doc, int)
 
 void OnTrainNotice(CKZMDoc& doc, int)
 {
-    CKZMApp* app = GetKZMApp();
-    if (app && app->GetActiveDoc(true) == &doc)
+    if (GetShellServices().GetActiveDoc() == &doc)
         GetTrainOpsServices().UpdatePanelButtons(true);
 }
 

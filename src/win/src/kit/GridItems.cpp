@@ -11,7 +11,6 @@
 #include "kit/DataGridCtrl.h"
 #include "kit/GridItemTable.h"
 #include "kit/StyledText.h"
-#include "ops/ManagedGridCtrl.h"
 
 wxDEFINE_EVENT(VM_EVT_GRID_CELL_EDITED, wxCommandEvent);
 
@@ -108,7 +107,7 @@ void CVertTextGridItem::OnBeginEdit()
 {
     if (!IsOptionCell())
         return;
-    if (auto* grid = dynamic_cast<CManagedGridCtrl*>(GetGrid()))
+    if (auto* grid = dynamic_cast<CDataGridCtrl*>(GetGrid()))
         grid->RebuildOptionList(*this);
 }
 

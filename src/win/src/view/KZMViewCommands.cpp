@@ -18,7 +18,6 @@
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
-#include "ops/ManagedGridCtrl.h"
 #include "ops/TrackLocn.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
@@ -733,8 +732,7 @@ void CKZMView::EditLocationProperties(TrackLocn& location)
     if (!changed)
         return;
     if (renamed &&
-        !CManagedGridCtrl::ConfirmLabelChange(location.label, edited.label,
-                                              static_cast<int>(tracks.size())))
+        !ConfirmLabelChange(location.label, edited.label, static_cast<int>(tracks.size())))
         return;
     doc->PushTask(std::make_unique<CModLocTaskEx>(&doc->GetLayout(), location, edited));
     if (CKZMView* first = doc->GetFirstView()) {

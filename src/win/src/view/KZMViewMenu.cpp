@@ -7,10 +7,10 @@
 
 #include <wx/menu.h>
 
-#include "app/FramePopups.h"
 #include "doc/DocCommands.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "foundation/Settings.h"
 #include "kit/CommandIds.h"
 #include "scenery/PolyObj.h"
@@ -363,7 +363,7 @@ std::unique_ptr<wxMenu> CKZMView::MakeContextMenu(int position, int hitNumber)
         const Car* car = layout ? layout->GetTrains().GetSelectedCar() : nullptr;
         if (!train || !car || !car->IsLoadable())
             RemoveSubMenu(*menu, "Load");
-        PrepareCarPopup(*menu, layout);
+        GetShellServices().PrepareCarPopup(*menu, layout);
         break;
     }
     case POPUP_LAYOUT:

@@ -13,8 +13,8 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
-#include "app/AppObjects.h"
 #include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "foundation/FontConvert.h"
 #include "foundation/QXElement.h"
 #include "foundation/Settings.h"
@@ -682,7 +682,7 @@ void NoteWndEx::OnSized()
 void NoteWndEx::OnClose()
 {
     Hide();
-    GetActiveScriptMgr().BroadcastEvent(kNoteClosedEvent, 0);
+    GetShellServices().BroadcastScriptEvent(kNoteClosedEvent, 0);
 }
 
 bool NoteWndEx::PassKeyToView(wxKeyEvent& event)
