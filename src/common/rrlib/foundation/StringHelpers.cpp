@@ -15,6 +15,7 @@
 #include <wx/app.h>
 
 #include "MessageBox.h"
+#include "ProgramName.h"
 #include "foundation/ResourceStrings.h"
 
 namespace {
@@ -492,7 +493,7 @@ CString AppName()
 {
     if (wxTheApp && !wxTheApp->GetAppDisplayName().empty())
         return CString(wxTheApp->GetAppDisplayName().utf8_string());
-    return "Velmorantis";
+    return kProgramName;
 }
 
 } // namespace

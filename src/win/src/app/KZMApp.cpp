@@ -10,6 +10,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include "ProgramName.h"
 #include "foundation/AppServices.h"
 #include "foundation/Clipboard.h"
 #include "foundation/FileRefs.h"
@@ -157,8 +158,8 @@ bool CKZMApp::OnInit()
     // automation server are Windows services: not on this system.
     wxBusyCursor wait;
     SeedRand15(static_cast<uint32_t>(std::time(nullptr)));
-    SetAppName("Velmorantis");
-    SetVendorName("Velmorantis");
+    SetAppName(kProgramName);
+    SetVendorName(kProgramName);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxInitAllImageHandlers();
     m_messageBoxes = std::make_unique<CWxMessageBoxService>();

@@ -14,6 +14,7 @@
 #include <wx/docview.h>
 #include <wx/utils.h>
 
+#include "ProgramName.h"
 #include "app/AppWindowServices.h"
 #include "app/KZMApp.h"
 #include "doc/AnyLayoutFile.h"
@@ -231,8 +232,8 @@ void CKZMApp::OnRestoreBackup()
     IFolderBrowser* browser = GetFolderBrowser();
     if (!browser || !m_docManager)
         return;
-    const CString filter =
-        "Velmorantis (*.kzm)|*.kzm|" + LoadResString(40430, "All files (*.*)|*.*") + "|";
+    const CString filter = CString(kProgramName) + " (*.kzm)|*.kzm|" +
+                           LoadResString(40430, "All files (*.*)|*.*") + "|";
     const CString initial = GetBackupFolderPath() + "/*.kzm";
     const CString chosen = browser->AskFileName(filter, ".kzm", initial, true);
     if (chosen.IsEmpty())

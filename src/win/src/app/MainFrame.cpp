@@ -14,6 +14,7 @@
 
 #include "MessageBox.h"
 #include "Profile.h"
+#include "ProgramName.h"
 #include "app/AboutDlg.h"
 #include "app/AppWindowServices.h"
 #include "app/DriveCopy.h"
@@ -114,7 +115,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxDocManager* manager)
-    : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, "Velmorantis", wxDefaultPosition,
+    : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, kProgramName, wxDefaultPosition,
                           wxSize(1024, 720))
 {
     m_aui.SetManagedWindow(this);
@@ -128,7 +129,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     CreatePanes();
     CreateCarAndControlBars();
     CreateStatusBarPane();
-    SetTitle("Velmorantis");
+    SetTitle(kProgramName);
     m_qatList.LoadFromSettings();
     ReDockToolBar(true);
     PlaceSubToolBars();

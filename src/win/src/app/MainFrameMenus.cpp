@@ -7,6 +7,7 @@
 #include <wx/docview.h>
 #include <wx/menu.h>
 
+#include "ProgramName.h"
 #include "app/MainFrame.h"
 #include "app/ToolBarDefs.h"
 #include "doc/SceneryCommands.h"
@@ -268,11 +269,12 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
     window->Append(UiIdForCommand(ID_WINDOW_MANAGER), "Window &Manager...");
 
     auto* help = new wxMenu;
+    const CString homePage = CString("&") + kProgramName + " Home Page";
     AppendCommands(*help, {{ID_HELP_CONTENTS, "&Contents..."},
-                           {ID_HOME_PAGE, "&Velmorantis Home Page"},
+                           {ID_HOME_PAGE, homePage.c_str()},
                            {ID_FAQ, "&Frequently-Asked Questions"},
                            {0, nullptr}});
-    help->Append(wxID_ABOUT, "&About Velmorantis...");
+    help->Append(wxID_ABOUT, wxString("&About ") + kProgramName + "...");
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");

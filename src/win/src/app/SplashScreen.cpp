@@ -4,6 +4,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "ProgramName.h"
 #include "app/KZMApp.h"
 #include "app/ShellArtwork.h"
 #include "app/StartupRules.h"
@@ -20,7 +21,6 @@ constexpr int kNameId = 1082;
 constexpr int kVersionId = 1101;
 constexpr int kStatusId = 1084;
 constexpr int kEditionMarkCtl = 1422;
-constexpr const char* kProgramName = "Velmorantis";
 
 // The client area is laid out again over this rectangle.
 const CRect kSplashRect(-3, -3, 369, 299);

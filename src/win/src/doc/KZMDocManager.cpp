@@ -7,6 +7,7 @@
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
 
+#include "ProgramName.h"
 #include "doc/Backups.h"
 #include "doc/DocWalk.h"
 #include "doc/Heartbeat.h"
@@ -68,15 +69,16 @@ wxWindow* FrameOf(CKZMDoc* doc)
 
 } // namespace
 
-const char* const kOpenFileFilter =
-    "Readable files|*.kzm;*.bmp;*.jpg;*.gif;*.png|Velmorantis (*.kzm)|*.kzm|Bitmap (*.bmp)|*.bmp|"
+const CString kOpenFileFilter =
+    CString("Readable files|*.kzm;*.bmp;*.jpg;*.gif;*.png|") + kProgramName +
+    " (*.kzm)|*.kzm|Bitmap (*.bmp)|*.bmp|"
     "Jpeg (*.jpg)|*.jpg|Gif (*.gif)|*.gif|Png (*.png)|*.png|All files (*.*)|*.*||";
 
 void RegisterLayoutTemplates(wxDocManager& manager, wxClassInfo* frameClass)
 {
-    new CLayoutDocTemplate(&manager, "Velmorantis layout", AppStrings::FilterLayouts, "", "kzm",
-                           "Layout", "Layout View", CLASSINFO(CKZMDoc), CLASSINFO(CKZMView),
-                           frameClass);
+    new CLayoutDocTemplate(&manager, wxString(kProgramName) + " layout", AppStrings::FilterLayouts,
+                           "", "kzm", "Layout", "Layout View", CLASSINFO(CKZMDoc),
+                           CLASSINFO(CKZMView), frameClass);
     // A picture opened with File Open becomes the background of a new layout.
     new CLayoutDocTemplate(&manager, "Picture", "*.bmp;*.jpg;*.jpeg;*.gif;*.png", "", "kzm",
                            "Layout", "Layout View", CLASSINFO(CKZMDoc), CLASSINFO(CKZMView),
