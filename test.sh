@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Velmorantis and runs every test under a virtual display, checks that
-# every header compiles on its own, then builds the model tests again under
+# Builds Velmorantis, checks that includes run one way through the layers,
+# runs every test under a virtual display, checks that every header compiles
+# on its own, then builds the model tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs them
 # (VM_SKIP_HEADER_CHECK=1 and VM_SKIP_SANITIZE=1 skip those two).
 set -euo pipefail
@@ -25,10 +26,16 @@ export FONTCONFIG_FILE="$PWD/tests/fonts.conf"
 export NO_AT_BRIDGE=1
 export GTK_A11Y=none
 
+# An include that runs upward fails the run; the tests still run.
+echo "== includes run one way through the layers (check-layers)"
+layers_rc=0
+./scripts/check-layers.sh || layers_rc=1
+
 set +e
 (cd build && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$JOBS" "$@")
 rc=$?
 set -e
+if [ $layers_rc -ne 0 ]; then rc=1; fi
 
 # Each header is parsed on its own; VM_SKIP_HEADER_CHECK=1 skips it.
 if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then

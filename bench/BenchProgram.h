@@ -12,8 +12,8 @@
 #include <wx/init.h>
 
 #include "MessageBox.h"
-#include "app/DocWalk.h"
 #include "app/KZMApp.h"
+#include "doc/DocWalk.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 

@@ -7,8 +7,8 @@
 
 #include "BenchNetwork.h"
 #include "BenchTrains.h"
-#include "app/DocWalk.h"
 #include "app/KZMApp.h"
+#include "doc/DocWalk.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
 #include "trains/SpeedController.h"

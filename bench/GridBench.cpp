@@ -15,8 +15,8 @@
 
 #include "BenchNetwork.h"
 #include "foundation/Settings.h"
-#include "kit/CarlistGridCtrl.h"
 #include "ops/CarReportMgr.h"
+#include "ops/CarlistGridCtrl.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
 #include "trains/CarCollectionEx.h"

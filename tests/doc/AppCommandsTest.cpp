@@ -11,17 +11,17 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-#include "app/AppCommandIds.h"
 #include "app/AppCommandRules.h"
 #include "app/AppWindowServices.h"
 #include "app/FrameMessages.h"
-#include "app/Heartbeat.h"
 #include "app/KZMAppServices.h"
 #include "app/StatBar.h"
 #include "app/VLToolBar.h"
 #include "doc/FrameTestSupport.h"
+#include "doc/Heartbeat.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "kit/DialogTemplates.h"
 #include "kit/FontablePropSheet.h"
 #include "kit/ModelessMgr.h"

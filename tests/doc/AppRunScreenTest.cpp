@@ -9,8 +9,8 @@
 #include <wx/mdi.h>
 
 #include "DocTestFixture.h"
-#include "app/Heartbeat.h"
 #include "app/MainFrame.h"
+#include "doc/Heartbeat.h"
 #include "foundation/Settings.h"
 #include "track/LayoutUnits.h"
 #include "track/TrackFixtures.h"

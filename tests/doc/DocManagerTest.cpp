@@ -6,12 +6,12 @@
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
 
-#include "app/Heartbeat.h"
 #include "app/MainFrame.h"
 #include "doc/DocTestFixture.h"
-#include "track/TrackFixtures.h"
+#include "doc/Heartbeat.h"
 #include "track/LayoutLinks.h"
 #include "track/LayoutUnits.h"
+#include "track/TrackFixtures.h"
 #include "trains/SpeedController.h"
 #include "view/KZMView.h"
 

@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "MessageBox.h"
-#include "app/FrameIds.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "common/TempDir.h"
@@ -19,6 +18,7 @@
 #include "doc/KZMDocManager.h"
 #include "foundation/FileRefs.h"
 #include "foundation/StringHelpers.h"
+#include "kit/CommandIds.h"
 #include "kit/ModalRun.h"
 #include "track/Layout.h"
 #include "track/Track.h"

@@ -2,7 +2,7 @@
 // walk runs in the middle of them.
 #include "DocTestFixture.h"
 
-#include "app/DocWalk.h"
+#include "doc/DocWalk.h"
 
 namespace doctest {
 

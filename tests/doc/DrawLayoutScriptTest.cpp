@@ -10,13 +10,13 @@
 #include <tuple>
 #include <vector>
 
-#include "app/FrameIds.h"
 #include "app/MainFrame.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
-#include "ui/ScreenGrab.h"
+#include "kit/CommandIds.h"
 #include "track/Ctr.h"
 #include "track/Jxn.h"
+#include "ui/ScreenGrab.h"
 #include "undo/TaskMgr.h"
 #include "view/tools/Tool.h"
 

@@ -10,11 +10,11 @@
 
 #include <wx/menu.h>
 
-#include "app/AppCommandIds.h"
 #include "app/DriveCopy.h"
 #include "doc/DocTestFixture.h"
 #include "doc/FrameTestSupport.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 
 namespace doctest {
 

@@ -6,15 +6,15 @@
 
 #include <wx/menu.h>
 
-#include "app/FrameIds.h"
 #include "app/MainFrame.h"
 #include "doc/DocCommands.h"
 #include "doc/DocTestFixture.h"
 #include "doc/RunCommands.h"
 #include "doc/TrainOpsServices.h"
+#include "kit/CommandIds.h"
+#include "scenery/ScnObj.h"
 #include "script/JxnAction.h"
 #include "script/JxnActionList.h"
-#include "scenery/ScnObj.h"
 #include "track/Jxn.h"
 #include "track/TrackFixtures.h"
 #include "trains/Train.h"

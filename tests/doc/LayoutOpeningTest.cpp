@@ -9,15 +9,15 @@
 #include <wx/filehistory.h>
 #include <wx/image.h>
 
-#include "app/AppCommandIds.h"
 #include "app/AppWindowServices.h"
 #include "app/LayoutOpening.h"
 #include "app/StatBar.h"
+#include "doc/AnyLayoutFile.h"
 #include "doc/Backups.h"
 #include "doc/FrameTestSupport.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Filename.h"
-#include "modules/AnyLayoutFile.h"
+#include "kit/CommandIds.h"
 #include "track/Tracks.h"
 #include "view/DisplayFlags.h"
 #include "view/tools/Tool.h"

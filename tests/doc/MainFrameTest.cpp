@@ -8,7 +8,6 @@
 #include <wx/menu.h>
 
 #include "Profile.h"
-#include "app/FrameIds.h"
 #include "app/KZMAppServices.h"
 #include "app/MainFrame.h"
 #include "app/ToolBarDefs.h"
@@ -17,6 +16,7 @@
 #include "doc/FrameTestSupport.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "kit/ToolbarButtons.h"
 #include "ui/ScreenGrab.h"
 

@@ -11,11 +11,11 @@
 #include <wx/menu.h>
 #include <wx/timer.h>
 
-#include "app/AppCommandIds.h"
 #include "app/StatBar.h"
 #include "app/VLToolBar.h"
 #include "doc/FrameTestSupport.h"
 #include "doc/ViewTestFixture.h"
+#include "kit/CommandIds.h"
 #include "ui/ScreenGrab.h"
 
 

@@ -12,11 +12,11 @@
 
 #include "MessageBox.h"
 
-#include "app/FrameIds.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
 #include "kit/ModalRun.h"
 #include "kit/ScreenPixel.h"

@@ -13,11 +13,11 @@
 #include <wx/evtloop.h>
 
 #include "app/ChuffSoundList.h"
-#include "app/DocWalk.h"
-#include "app/Heartbeat.h"
 #include "app/MainFrame.h"
 #include "common/FakeModelServices.h"
 #include "doc/DocTestFixture.h"
+#include "doc/DocWalk.h"
+#include "doc/Heartbeat.h"
 #include "track/LayoutUnits.h"
 #include "track/TrackFixtures.h"
 #include "trains/SpeedController.h"

@@ -12,11 +12,12 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "app/FrameIds.h"
 #include "app/MainFrame.h"
+#include "doc/DocOps.h"
 #include "doc/TrackDialogs.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
 #include "kit/ModelessMgr.h"
 #include "ops/TrackLocn.h"
@@ -437,6 +438,19 @@ TEST_F(TrackCommandsTest, DoubleTrackNeedsASelectedTrackAndUndoesAsOneStep)
     EXPECT_TRUE(doc->IsModified());
     Command(wxID_UNDO);
     EXPECT_EQ(t.GetTrackList().GetCount(), tracks);
+}
+
+TEST(LabelQuestion, NamesTheTracksAndAsksToRemoveAnEmptiedLabel)
+{
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES);
+    EXPECT_TRUE(ConfirmLabelChange("A", "B", 1));
+    EXPECT_EQ(boxes.LastText(), "Change label from A to B on 1 track?");
+    boxes.Answer(IDNO);
+    EXPECT_FALSE(ConfirmLabelChange("A", "", 3));
+    EXPECT_EQ(boxes.LastText(), "Remove label from 3 tracks?");
+    EXPECT_FALSE(ConfirmLabelChange("A", "B", 0));
+    EXPECT_EQ(boxes.Shown().size(), 2u);
 }
 
 } // namespace track_commands_test

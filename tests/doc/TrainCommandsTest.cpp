@@ -7,13 +7,13 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
-#include "app/FrameIds.h"
 #include "app/MainFrame.h"
 #include "doc/DocCommands.h"
 #include "doc/DocTestFixture.h"
 #include "doc/TrainOpsServices.h"
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
 #include "kit/ModalRun.h"
 #include "track/LayoutUnits.h"

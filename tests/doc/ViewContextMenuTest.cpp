@@ -9,10 +9,10 @@
 
 #include <wx/menu.h>
 
-#include "app/FrameIds.h"
 #include "doc/DocCommands.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "scenery/ScnObj.h"
 #include "track/RRObjList.h"
 #include "track/Tracks.h"

@@ -2,11 +2,11 @@
 // copy-features test that setting CopyFeatsTest puts in its place.
 #include <gtest/gtest.h>
 
-#include "app/AppCommandIds.h"
 #include "app/KZMApp.h"
 #include "doc/FrameTestSupport.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "track/Layout.h"
 #include "trains/Trains.h"
 

@@ -15,12 +15,12 @@
 
 #include "MessageBox.h"
 #include "app/AboutDlg.h"
-#include "app/FrameIds.h"
 #include "app/HelpCommands.h"
 #include "app/HelpTopics.h"
 #include "app/RollingTrainCtl.h"
 #include "app/SplashScreen.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "kit/ModalRun.h"
 #include "trains/CarMgrEx.h"
 #include "ui/UiTestSupport.h"

@@ -8,8 +8,8 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
-#include "app/FrameIds.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "ui/UiTestSupport.h"
 #include "view/MapViewBar.h"
 

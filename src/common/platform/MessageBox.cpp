@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "ProgramName.h"
+
 namespace {
 std::atomic<IMessageBoxService*> g_service{nullptr};
 }
@@ -37,7 +39,7 @@ int AfxMessageBox(const char* text, unsigned type, const char* caption)
 {
     MessageBoxRequest r;
     r.text = text;
-    r.caption = caption ? caption : "Velmorantis";
+    r.caption = caption ? caption : kProgramName;
     r.type = type;
     return ShowMessageBox(r).button;
 }

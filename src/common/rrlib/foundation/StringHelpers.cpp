@@ -16,6 +16,7 @@
 
 #include "foundation/CharTests.h"
 #include "MessageBox.h"
+#include "ProgramName.h"
 #include "foundation/ResourceStrings.h"
 
 namespace {
@@ -491,7 +492,7 @@ CString AppName()
 {
     if (wxTheApp && !wxTheApp->GetAppDisplayName().empty())
         return CString(wxTheApp->GetAppDisplayName().utf8_string());
-    return "Velmorantis";
+    return kProgramName;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include "ProgramName.h"
 #include "foundation/AppServices.h"
 #include "foundation/FileUtil.h"
 #include "MessageBox.h"
@@ -233,7 +234,7 @@ struct WebFile::Impl {
         curl_easy_setopt(easy, CURLOPT_URL, address);
         if (share)
             curl_easy_setopt(easy, CURLOPT_SHARE, share);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Velmorantis");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, kProgramName);
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         // URLs come from downloaded lists too: nothing but the web, and
         // redirects only to the web.

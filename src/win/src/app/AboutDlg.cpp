@@ -2,6 +2,7 @@
 
 #include <wx/statbmp.h>
 
+#include "ProgramName.h"
 #include "app/RollingTrainCtl.h"
 #include "app/ShellArtwork.h"
 #include "app/StartupRules.h"
@@ -16,7 +17,6 @@ constexpr int kTitleId = 1126;
 constexpr int kInfoId = 1233;
 constexpr int kOkId = 1;
 constexpr int kEditionMarkCtl = 1422;
-constexpr const char* kProgramName = "Velmorantis";
 constexpr const char* kBuildDate = "9 Mar 2025";
 
 // The client area is laid out again over this rectangle.

@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/AppCommandIds.h"
-#include "app/FrameIds.h"
+#include "kit/CommandIds.h"
 
 int NextOpMode(int command, int current)
 {

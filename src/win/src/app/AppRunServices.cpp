@@ -4,13 +4,38 @@
 
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
+#include "app/MainFrame.h"
 #include "kit/PropertySheet.h"
 
 namespace {
 
 constexpr int kLayoutDataChanged = 188;
 
+CMainFrame* RunServicesFrame()
+{
+    CKZMApp* app = GetKZMApp();
+    return app ? app->MainFrame() : nullptr;
+}
+
 } // namespace
+
+void CAppRunServices::StopHeartbeat()
+{
+    if (CMainFrame* frame = RunServicesFrame())
+        frame->StopHeartbeat();
+}
+
+void CAppRunServices::StartHeartbeat()
+{
+    if (CMainFrame* frame = RunServicesFrame())
+        frame->StartHeartbeat();
+}
+
+void CAppRunServices::RestartCarMarkTimer(int milliseconds)
+{
+    if (CMainFrame* frame = RunServicesFrame())
+        frame->StartCarXTimer(milliseconds);
+}
 
 void CAppRunServices::NotifyMapViewBar()
 {

@@ -7,6 +7,10 @@
 
 class CAppRunServices : public RunCommandServices {
 public:
+    // The main frame's heartbeat and car-mark timers.
+    void StopHeartbeat() override;
+    void StartHeartbeat() override;
+    void RestartCarMarkTimer(int milliseconds) override;
     // Message 33659 with 2 to the frame: the Map pane rebuilds its picture.
     void NotifyMapViewBar() override;
     // Message 33344 to the frame: the car monitor, the map and the counts.

@@ -2,13 +2,13 @@
 
 #include "app/ChuffSoundList.h"
 #include "app/KZMApp.h"
-#include "app/StartupContent.h"
 #include "app/MainFrame.h"
-#include "app/ServiceSlot.h"
 #include "app/SoundMgr.h"
 #include "app/SplashScreen.h"
+#include "app/StartupContent.h"
 #include "content/WebCatalogue.h"
 #include "foundation/AppServices.h"
+#include "kit/ServiceSlot.h"
 #include "view/NoteWnd.h"
 
 namespace {

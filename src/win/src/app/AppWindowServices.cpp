@@ -1,9 +1,9 @@
 #include "app/AppWindowServices.h"
 
 #include "app/HelpCommands.h"
-#include "app/ServiceSlot.h"
 #include "app/StatBar.h"
 #include "foundation/Settings.h"
+#include "kit/ServiceSlot.h"
 
 namespace {
 

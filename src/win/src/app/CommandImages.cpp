@@ -4,9 +4,9 @@
 
 #include <wx/defs.h>
 
-#include "app/FrameIds.h"
 #include "app/ToolBarDefs.h"
 #include "app/ToolbarImages.h"
+#include "kit/CommandIds.h"
 
 namespace {
 

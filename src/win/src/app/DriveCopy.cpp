@@ -5,13 +5,13 @@
 #include <system_error>
 
 #include "MessageBox.h"
-#include "app/ServiceSlot.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/ShellOps.h"
 #include "foundation/StringHelpers.h"
 #include "kit/InputDlg.h"
 #include "kit/ProgressDlg.h"
+#include "kit/ServiceSlot.h"
 
 namespace fs = std::filesystem;
 

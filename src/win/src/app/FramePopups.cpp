@@ -7,9 +7,9 @@
 #include <wx/menu.h>
 
 #include "app/CommandImages.h"
-#include "app/FrameIds.h"
 #include "app/MainFrame.h"
 #include "app/ToolBarDefs.h"
+#include "kit/CommandIds.h"
 #include "kit/WinUtils.h"
 #include "track/Layout.h"
 #include "trains/LoadManager.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ProgramName.h"
 #include "foundation/Settings.h"
 #include "kit/ColorPicker.h"
 
@@ -31,7 +32,7 @@ constexpr StyleRow kStyles[kFrameStyleCount] = {
     {"Visual Studio 2019", VisualManagerKind::VS2019},
     {"Carbon", VisualManagerKind::Carbon},
     {"Scenic", VisualManagerKind::Scenic},
-    {"Velmorantis", VisualManagerKind::Carbon},
+    {kProgramName, VisualManagerKind::Carbon},
 };
 
 // Five colours make a palette; the others follow from them.

@@ -11,6 +11,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include "ProgramName.h"
 #include "foundation/AppServices.h"
 #include "foundation/Clipboard.h"
 #include "foundation/FileRefs.h"
@@ -23,11 +24,13 @@
 #include "Services.h"
 #include "app/AppModelServices.h"
 #include "app/AppRunServices.h"
+#include "app/AppShellServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
 #include "app/AppWindowServices.h"
 #include "app/AppObjects.h"
 #include "app/AppStartupServices.h"
+#include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/SoundMgr.h"
 #include "app/StatBar.h"
@@ -209,8 +212,8 @@ bool CKZMApp::OnInit()
     // automation server are Windows services: not on this system.
     wxBusyCursor wait;
     SeedRand15(static_cast<uint32_t>(std::time(nullptr)));
-    SetAppName("Velmorantis");
-    SetVendorName("Velmorantis");
+    SetAppName(kProgramName);
+    SetVendorName(kProgramName);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxInitAllImageHandlers();
     m_messageBoxes = std::make_unique<CWxMessageBoxService>();
@@ -227,6 +230,7 @@ bool CKZMApp::OnInit()
     SetTraceMessagePump(m_tracePump.get());
     m_modelServices = std::make_unique<CAppModelServices>(*this);
     m_previousModelServices = SetModelServices(m_modelServices.get());
+    SetShellServices(&AppShellServices());
     m_toolBox = std::make_unique<ToolBox>();
     AppStartupServices& steps = GetAppStartupServices();
 
@@ -284,7 +288,7 @@ bool CKZMApp::OnInit()
 
     steps.SetSplashStatus("Creating window");
     m_docManager = new CKZMDocManager;
-    RegisterLayoutTemplates(*m_docManager);
+    RegisterLayoutTemplates(*m_docManager, CLASSINFO(CChildFrame));
     m_docServices = std::make_unique<CAppDocServices>(*this);
     SetDocServices(m_docServices.get());
     m_viewServices = std::make_unique<CAppViewServices>();
@@ -404,6 +408,8 @@ void CKZMApp::ReleaseServices()
         SetWebCarMgr(nullptr);
     if (&GetTrainOpsServices() == &AppTrainOpsServices())
         SetTrainOpsServices(nullptr);
+    if (&GetShellServices() == &AppShellServices())
+        SetShellServices(nullptr);
 }
 
 // --- the recent-file list

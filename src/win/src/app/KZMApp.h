@@ -15,11 +15,11 @@
 #include <wx/window.h>
 
 #include "CString.h"
-#include "app/DocWalk.h"
-#include "app/FrameIds.h"
 #include "app/MainFrame.h"
 #include "content/FavItemsList.h"
+#include "doc/DocWalk.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "trains/CarMgrEx.h"
 
 class CWxMessageBoxService;

@@ -6,20 +6,16 @@
 #include <wx/stdpaths.h>
 #include <wx/window.h>
 
-// GTK's own: a menu of the toolkit is closed through its GTK widget.
-#include <gtk/gtk.h>
-
 #include "MessageBox.h"
 #include "app/AppCommandRules.h"
 #include "app/AppWindowServices.h"
-#include "app/AppCommandIds.h"
-#include "app/FrameIds.h"
 #include "app/KZMApp.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/ShellOps.h"
 #include "foundation/StringHelpers.h"
+#include "kit/CommandIds.h"
 #include "kit/FontablePropSheet.h"
 #include "kit/ModelessMgr.h"
 #include "view/KZMView.h"
@@ -27,9 +23,6 @@
 #include "view/tools/Tool.h"
 
 namespace {
-
-PopupTracker g_tracker;
-wxMenu* g_openPopup = nullptr;
 
 wxDialog* FindActiveViewSheet(const CKZMApp& app, const char* key)
 {
@@ -108,37 +101,6 @@ bool EnsureContentFolder(const CString& folderName)
     if (!ContentFolderNeedsDrive(folderName, target) || !PromptInstallDriveContent())
         return false;
     return CopyFolder(AddTrailingBackslash(root) + folderName, target);
-}
-
-PopupTracker SetPopupTracker(PopupTracker tracker)
-{
-    return std::exchange(g_tracker, std::move(tracker));
-}
-
-void TrackPopupAndSend(wxMenu& menu, int x, int y, wxWindow* owner)
-{
-    if (!owner)
-        return;
-    const wxPoint at = owner->ScreenToClient(wxPoint(x, y));
-    int chosen = wxID_NONE;
-    if (g_tracker) {
-        chosen = g_tracker(menu, *owner, at);
-    } else {
-        g_openPopup = &menu;
-        chosen = owner->GetPopupMenuSelectionFromUser(menu, at);
-        g_openPopup = nullptr;
-    }
-    if (chosen < 0 || chosen == wxID_NONE)
-        return;
-    wxCommandEvent command(wxEVT_MENU, CommandForUiId(chosen));
-    command.SetEventObject(owner);
-    owner->GetEventHandler()->ProcessEvent(command);
-}
-
-void CloseActivePopupMenu()
-{
-    if (g_openPopup && g_openPopup->m_menu)
-        gtk_menu_shell_cancel(GTK_MENU_SHELL(g_openPopup->m_menu));
 }
 
 CString GetProgramFileName()

@@ -8,12 +8,12 @@
 #include <wx/utils.h>
 
 #include "app/ChuffSoundList.h"
-#include "app/DocWalk.h"
-#include "app/Heartbeat.h"
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "doc/DocServices.h"
+#include "doc/DocWalk.h"
+#include "doc/Heartbeat.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "foundation/ModelServices.h"

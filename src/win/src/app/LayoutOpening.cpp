@@ -14,9 +14,10 @@
 #include <wx/docview.h>
 #include <wx/utils.h>
 
-#include "app/AppCommandIds.h"
+#include "ProgramName.h"
 #include "app/AppWindowServices.h"
 #include "app/KZMApp.h"
+#include "doc/AnyLayoutFile.h"
 #include "doc/Backups.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
@@ -27,9 +28,9 @@
 #include "foundation/Settings.h"
 #include "foundation/ShellOps.h"
 #include "foundation/StringHelpers.h"
+#include "kit/CommandIds.h"
 #include "kit/ModalRun.h"
 #include "kit/ProgressDlg.h"
-#include "modules/AnyLayoutFile.h"
 #include "track/Layout.h"
 #include "view/DisplayFlags.h"
 #include "view/KZMView.h"
@@ -226,8 +227,8 @@ void CKZMApp::OnRestoreBackup()
     IFolderBrowser* browser = GetFolderBrowser();
     if (!browser || !m_docManager)
         return;
-    const CString filter =
-        "Velmorantis (*.kzm)|*.kzm|" + LoadResString(40430, "All files (*.*)|*.*") + "|";
+    const CString filter = CString(kProgramName) + " (*.kzm)|*.kzm|" +
+                           LoadResString(40430, "All files (*.*)|*.*") + "|";
     const CString initial = GetBackupFolderPath() + "/*.kzm";
     const CString chosen = browser->AskFileName(filter, ".kzm", initial, true);
     if (chosen.IsEmpty())

@@ -14,11 +14,10 @@
 
 #include "MessageBox.h"
 #include "Profile.h"
+#include "ProgramName.h"
 #include "app/AboutDlg.h"
 #include "app/AppWindowServices.h"
-#include "app/AppCommandIds.h"
 #include "app/DriveCopy.h"
-#include "app/FrameIds.h"
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/KZMAppServices.h"
@@ -29,6 +28,7 @@
 #include "doc/UndoCommands.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "kit/CommandIds.h"
 #include "kit/PropertySheet.h"
 #include "kit/ScriptFont.h"
 #include "kit/ToolbarButtons.h"
@@ -115,7 +115,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxDocManager* manager)
-    : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, "Velmorantis", wxDefaultPosition,
+    : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, kProgramName, wxDefaultPosition,
                           wxSize(1024, 720))
 {
     m_aui.SetManagedWindow(this);
@@ -129,7 +129,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     CreatePanes();
     CreateCarAndControlBars();
     CreateStatusBarPane();
-    SetTitle("Velmorantis");
+    SetTitle(kProgramName);
     m_qatList.LoadFromSettings();
     ReDockToolBar(true);
     PlaceSubToolBars();

@@ -10,7 +10,6 @@
 
 #include "app/CaptionBar.h"
 #include "app/CommandImages.h"
-#include "app/FrameIds.h"
 #include "app/FramePopups.h"
 #include "app/FullScreenOptions.h"
 #include "app/KZMApp.h"
@@ -21,6 +20,7 @@
 #include "doc/KZMDoc.h"
 #include "doc/TrainOpsServices.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "kit/ToolbarButtons.h"
 #include "script/TScript.h"
 #include "track/Layout.h"

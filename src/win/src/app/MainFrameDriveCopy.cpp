@@ -2,9 +2,9 @@
 // the one worker thread the frame runs, which copies the content drive.
 #include <wx/event.h>
 
-#include "app/AppCommandIds.h"
 #include "app/DriveCopy.h"
 #include "app/MainFrame.h"
+#include "kit/CommandIds.h"
 
 void CMainFrame::BindDriveCopy()
 {

@@ -12,10 +12,10 @@
 
 #include "app/CaptionBar.h"
 #include "app/CommandImages.h"
-#include "app/FrameIds.h"
 #include "app/MainFrame.h"
 #include "app/VLToolBar.h"
 #include "foundation/ResourceStrings.h"
+#include "kit/CommandIds.h"
 #include "kit/ToolbarButtons.h"
 
 void CMainFrame::ApplyVisualStyle(const FrameStyleInfo& info)

@@ -7,12 +7,12 @@
 #include <wx/docview.h>
 #include <wx/menu.h>
 
-#include "app/AppCommandIds.h"
-#include "app/FrameIds.h"
+#include "ProgramName.h"
 #include "app/MainFrame.h"
 #include "app/ToolBarDefs.h"
 #include "doc/SceneryCommands.h"
 #include "doc/UndoCommands.h"
+#include "kit/CommandIds.h"
 #include "trains/CarKinds.h"
 #include "view/KZMView.h"
 
@@ -269,11 +269,12 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
     window->Append(UiIdForCommand(ID_WINDOW_MANAGER), "Window &Manager...");
 
     auto* help = new wxMenu;
+    const CString homePage = CString("&") + kProgramName + " Home Page";
     AppendCommands(*help, {{ID_HELP_CONTENTS, "&Contents..."},
-                           {ID_HOME_PAGE, "&Velmorantis Home Page"},
+                           {ID_HOME_PAGE, homePage.c_str()},
                            {ID_FAQ, "&Frequently-Asked Questions"},
                            {0, nullptr}});
-    help->Append(wxID_ABOUT, "&About Velmorantis...");
+    help->Append(wxID_ABOUT, wxString("&About ") + kProgramName + "...");
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");

@@ -12,13 +12,10 @@
 
 #include "app/AppCommandRules.h"
 #include "app/AppWindowServices.h"
-#include "app/AppCommandIds.h"
 #include "app/DriveCopy.h"
-#include "app/FrameIds.h"
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/KZMAppServices.h"
-#include "view/JxnBar.h"
 #include "app/MainFrame.h"
 #include "app/StatBar.h"
 #include "app/ToolBarDefs.h"
@@ -29,6 +26,7 @@
 #include "foundation/Settings.h"
 #include "foundation/ShellOps.h"
 #include "foundation/StringHelpers.h"
+#include "kit/CommandIds.h"
 #include "kit/FontablePropSheet.h"
 #include "kit/ModalRun.h"
 #include "kit/ModelessMgr.h"
@@ -39,14 +37,8 @@
 #include "trains/CarMgrEx.h"
 #include "trains/CartypeEx.h"
 #include "trains/Trains.h"
+#include "view/JxnBar.h"
 #include "view/KZMView.h"
-
-wxDEFINE_EVENT(VM_EVT_FRAME_MESSAGE, CFrameMessageEvent);
-
-CFrameMessageEvent::CFrameMessageEvent(FrameMessage message, int wParam, const CString& text)
-    : wxEvent(0, VM_EVT_FRAME_MESSAGE), m_message(message), m_wParam(wParam), m_text(text)
-{
-}
 
 CString FrameMessageText(int stringId)
 {

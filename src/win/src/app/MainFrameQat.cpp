@@ -10,10 +10,10 @@
 #include <wx/utils.h>
 
 #include "app/CommandImages.h"
-#include "app/FrameIds.h"
 #include "app/FramePopups.h"
 #include "app/KZMAppServices.h"
 #include "app/MainFrame.h"
+#include "kit/CommandIds.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // horn's one-shot (id 2) and the CarX mark's one-shot (id 3).
 #include <wx/docview.h>
 
-#include "app/Heartbeat.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
+#include "doc/Heartbeat.h"
 #include "doc/KZMDoc.h"
 #include "trains/TrainHorn.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/FrameIds.h"
 #include "foundation/Settings.h"
 #include "foundation/Tokenizer.h"
+#include "kit/CommandIds.h"
 
 namespace {
 

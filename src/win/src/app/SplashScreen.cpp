@@ -4,13 +4,13 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include "app/AppCommandIds.h"
-#include "app/FrameIds.h"
+#include "ProgramName.h"
 #include "app/KZMApp.h"
 #include "app/ShellArtwork.h"
 #include "app/StartupRules.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "kit/CommandIds.h"
 #include "kit/DlgItemResizer.h"
 
 CSplashScreen* theSplash = nullptr;
@@ -21,7 +21,6 @@ constexpr int kNameId = 1082;
 constexpr int kVersionId = 1101;
 constexpr int kStatusId = 1084;
 constexpr int kEditionMarkCtl = 1422;
-constexpr const char* kProgramName = "Velmorantis";
 
 // The client area is laid out again over this rectangle.
 const CRect kSplashRect(-3, -3, 369, 299);

@@ -1,6 +1,6 @@
 #include "app/ToolBarDefs.h"
 
-#include "app/FrameIds.h"
+#include "kit/CommandIds.h"
 
 const std::vector<ToolBarDef>& FrameToolBarDefs()
 {

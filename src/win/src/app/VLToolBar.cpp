@@ -9,7 +9,6 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "app/FrameIds.h"
 #include "app/FramePopups.h"
 #include "app/KZMAppServices.h"
 #include "app/MainFrame.h"
@@ -18,6 +17,7 @@
 #include "foundation/Settings.h"
 #include "foundation/TextForms.h"
 #include "foundation/Tokenizer.h"
+#include "kit/CommandIds.h"
 #include "kit/ToolbarButtons.h"
 #include "view/tools/ToolBox.h"
 

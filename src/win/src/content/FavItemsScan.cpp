@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ProgramName.h"
 #include "foundation/DirWalker.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
@@ -117,7 +118,7 @@ void FavItemsList::BuildDefaultTree()
     // Paths are full here; written below their parents they become the
     // relative names of the stored tree.
     const CString data = RemoveTrailingBackslash(GetAppDataFolder());
-    FavItem* top = AddFolder("Velmorantis", data, nullptr);
+    FavItem* top = AddFolder(kProgramName, data, nullptr);
     FavItem* layoutsGroup = AddFolder("Layouts", data, top);
     AddMaskedFolder("Layouts", data + "/Layouts", layoutsGroup, "*.kzm");
     AddMaskedFolder("Recent", CString(), layoutsGroup, "special(MRU)");

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/ServiceSlot.h"
 #include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
 #include "doc/OpsUiServices.h"
@@ -18,6 +17,7 @@
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "kit/InputDlg.h"
+#include "kit/ServiceSlot.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
 #include "trains/CarCollectionEx.h"

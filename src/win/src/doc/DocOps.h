@@ -15,6 +15,9 @@ class Tracks;
 
 // The New Location dialog for the tracks; its values go into the row on OK.
 bool AskNewLocation(TrackLocn& row, const std::set<RRObj*>& tracks);
+// Asked before the tracks carrying a label take another (an empty one
+// removes it); false without tracks.
+bool ConfirmLabelChange(const CString& oldLabel, const CString& newLabel, int tracks);
 // "Loc %d" and "L%d".
 void MakeLocationNames(int number, CString& longName, CString& shortName);
 

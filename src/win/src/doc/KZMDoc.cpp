@@ -6,19 +6,19 @@
 #include <wx/log.h>
 
 #include "MessageBox.h"
+#include "doc/AnyLayoutFile.h"
 #include "doc/DocCommands.h"
 #include "doc/DocServices.h"
-#include "view/KZMView.h"
 #include "doc/UndoCommands.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
-#include "modules/AnyLayoutFile.h"
 #include "scenery/BitmapUtil.h"
 #include "trains/CarMgrEx.h"
 #include "trains/Trains.h"
 #include "undo/TaskMgr.h"
+#include "view/KZMView.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKZMDoc, wxDocument);
 

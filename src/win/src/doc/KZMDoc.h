@@ -27,10 +27,10 @@
 
 #include "CString.h"
 #include "doc/Backups.h"
+#include "doc/ModuleManager.h"
 #include "doc/NoteSection.h"
 #include "foundation/StringMatrix.h"
 #include "foundation/WindowPlacement.h"
-#include "modules/ModuleManager.h"
 #include "script/ScrVariableMgr.h"
 #include "track/Layout.h"
 #include "trains/RandomSwitcher.h"

@@ -7,13 +7,13 @@
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
 
-#include "app/ChildFrame.h"
-#include "app/DocWalk.h"
-#include "app/Heartbeat.h"
-#include "app/KZMApp.h"
+#include "ProgramName.h"
 #include "doc/Backups.h"
+#include "doc/DocWalk.h"
+#include "doc/Heartbeat.h"
 #include "doc/KZMDoc.h"
 #include "doc/LayoutDocTemplate.h"
+#include "doc/ShellServices.h"
 #include "foundation/AppStrings.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
@@ -69,19 +69,20 @@ wxWindow* FrameOf(CKZMDoc* doc)
 
 } // namespace
 
-const char* const kOpenFileFilter =
-    "Readable files|*.kzm;*.bmp;*.jpg;*.gif;*.png|Velmorantis (*.kzm)|*.kzm|Bitmap (*.bmp)|*.bmp|"
+const CString kOpenFileFilter =
+    CString("Readable files|*.kzm;*.bmp;*.jpg;*.gif;*.png|") + kProgramName +
+    " (*.kzm)|*.kzm|Bitmap (*.bmp)|*.bmp|"
     "Jpeg (*.jpg)|*.jpg|Gif (*.gif)|*.gif|Png (*.png)|*.png|All files (*.*)|*.*||";
 
-void RegisterLayoutTemplates(wxDocManager& manager)
+void RegisterLayoutTemplates(wxDocManager& manager, wxClassInfo* frameClass)
 {
-    new CLayoutDocTemplate(&manager, "Velmorantis layout", AppStrings::FilterLayouts, "", "kzm",
-                           "Layout", "Layout View", CLASSINFO(CKZMDoc), CLASSINFO(CKZMView),
-                           CLASSINFO(CChildFrame));
+    new CLayoutDocTemplate(&manager, wxString(kProgramName) + " layout", AppStrings::FilterLayouts,
+                           "", "kzm", "Layout", "Layout View", CLASSINFO(CKZMDoc),
+                           CLASSINFO(CKZMView), frameClass);
     // A picture opened with File Open becomes the background of a new layout.
     new CLayoutDocTemplate(&manager, "Picture", "*.bmp;*.jpg;*.jpeg;*.gif;*.png", "", "kzm",
                            "Layout", "Layout View", CLASSINFO(CKZMDoc), CLASSINFO(CKZMView),
-                           CLASSINFO(CChildFrame), wxTEMPLATE_INVISIBLE);
+                           frameClass, wxTEMPLATE_INVISIBLE);
 }
 
 wxDocTemplate* CKZMDocManager::SelectDocumentPath(wxDocTemplate**, int noTemplates,
@@ -93,9 +94,8 @@ wxDocTemplate* CKZMDocManager::SelectDocumentPath(wxDocTemplate**, int noTemplat
     if (!browser)
         return nullptr;
     CString initial;
-    if (CKZMApp* app = GetKZMApp())
-        if (CKZMDoc* active = app->GetActiveDoc(true))
-            initial = active->GetDocumentPath();
+    if (CKZMDoc* active = GetShellServices().GetActiveDoc())
+        initial = active->GetDocumentPath();
     if (initial.IsEmpty())
         initial = GetRecentLayoutPattern();
     if (initial.IsEmpty())
@@ -124,8 +124,7 @@ wxDocument* CKZMDocManager::CreateDocument(const wxString& path, long flags)
 {
     const CString p(path.utf8_string());
     if (!(flags & wxDOC_NEW) && StrEndsWith(p, ".mdef", true)) {
-        if (CKZMApp* app = GetKZMApp())
-            app->OpenModuleFile(p);
+        GetShellServices().OpenModuleFile(p);
         return nullptr;
     }
     wxDocument* made = wxDocManager::CreateDocument(path, flags);
@@ -161,12 +160,10 @@ bool CKZMDocManager::SaveAllModified()
 bool CKZMDocManager::TryBefore(wxEvent& event)
 {
     const int id = event.GetId();
-    CKZMApp* app = GetKZMApp();
-    if (app && id == wxID_NEW && event.GetEventType() == wxEVT_MENU) {
-        app->OnFileNew();
+    ShellServices& shell = GetShellServices();
+    if (id == wxID_NEW && event.GetEventType() == wxEVT_MENU && shell.NewLayout())
         return true;
-    }
-    const bool inTick = IsTickRunning() || (app && app->GetSteppedDoc());
+    const bool inTick = IsTickRunning() || shell.GetSteppedDoc();
     if (!inTick || event.GetEventType() != wxEVT_MENU || (id != wxID_CLOSE && id != wxID_CLOSE_ALL))
         return wxDocManager::TryBefore(event);
     // The tick may be stepping the very document: it closes once the tick is over.
@@ -242,10 +239,8 @@ CKZMDoc* FindDocOfTrain(const Train* train)
 
 CKZMDoc* FindDocByPath(const CString& path)
 {
-    if (IsSelfLinkName(path)) {
-        CKZMApp* app = GetKZMApp();
-        return app ? app->GetActiveDoc(true) : nullptr;
-    }
+    if (IsSelfLinkName(path))
+        return GetShellServices().GetActiveDoc();
     if (path.IsEmpty())
         return nullptr;
     for (DocWalk docs = OpenDocuments(); CKZMDoc* doc = docs.Next();)
@@ -258,8 +253,7 @@ CKZMDoc* FindDocByPath(const CString& path)
 
 CKZMDoc* OpenLinkedLayoutDoc(LayoutLink& link)
 {
-    CKZMApp* app = GetKZMApp();
-    CKZMDoc* previous = app ? app->GetActiveDoc(true) : nullptr;
+    CKZMDoc* previous = GetShellServices().GetActiveDoc();
     const wxWeakRef<CKZMDoc> first(FindDocByPath(link.ownPath));
     const Train* train = link.GetFirstTrain();
     const bool trainSelected =
@@ -295,8 +289,7 @@ bool OpenLinkedLayout(LayoutLink& link, int flag)
 {
     if (flag != 0 || link.partnerPath.IsEmpty())
         return false;
-    CKZMApp* app = GetKZMApp();
-    const wxWeakRef<CKZMDoc> previous(app ? app->GetActiveDoc(true) : nullptr);
+    const wxWeakRef<CKZMDoc> previous(GetShellServices().GetActiveDoc());
     DocOpenFlags& flags = GetDocOpenFlags();
     flags.layoutLinkOpening = false;
     CKZMDoc* partner = OpenLinkedLayoutDoc(link);
@@ -352,8 +345,7 @@ wxWindow* FindNamedWindow(const CString& key)
 {
     if (key.CompareNoCase("WAYBILL") == 0)
         return WaybillWindow();
-    CKZMApp* app = GetKZMApp();
-    CKZMDoc* doc = app ? app->GetActiveDoc(true) : nullptr;
+    CKZMDoc* doc = GetShellServices().GetActiveDoc();
     CKZMView* view = doc ? doc->GetFirstView() : nullptr;
     ModelessMgr* modeless = view ? view->GetModelessMgr() : nullptr;
     return modeless ? modeless->FindSheet(key) : nullptr;

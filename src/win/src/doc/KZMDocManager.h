@@ -76,7 +76,8 @@ bool IsNamedWindowVisible(const CString& key);
 wxWindow*& WaybillWindow();
 
 // The open dialog's filter.
-extern const char* const kOpenFileFilter;
+extern const CString kOpenFileFilter;
 
-// Registers the layout template (and the pictures that open as new layouts).
-void RegisterLayoutTemplates(wxDocManager& manager);
+// Registers the layout template (and the pictures that open as new layouts),
+// whose documents open in windows of the frame class.
+void RegisterLayoutTemplates(wxDocManager& manager, wxClassInfo* frameClass);

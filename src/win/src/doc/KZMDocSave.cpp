@@ -6,6 +6,7 @@
 #include <wx/image.h>
 
 #include "MessageBox.h"
+#include "ProgramName.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "undo/TaskMgr.h"
@@ -122,9 +123,8 @@ bool CKZMDoc::DoSave(const CString& givenPath, bool replace)
             proposed = f.GetPath();
         }
         IFolderBrowser* browser = GetFolderBrowser();
-        path = browser ? browser->AskFileName("Velmorantis (*.kzm)|*.kzm|All files (*.*)|*.*||",
-                                              ".kzm", proposed.c_str(), false)
-                       : CString();
+        const CString filter = CString(kProgramName) + " (*.kzm)|*.kzm|All files (*.*)|*.*||";
+        path = browser ? browser->AskFileName(filter, ".kzm", proposed.c_str(), false) : CString();
         if (path.IsEmpty())
             return false; // cancelled
         if (!HasLayoutExtension(path))

@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include "MessageBox.h"
 #include "doc/DocCommands.h"
 #include "doc/DocOps.h"
 #include "doc/KZMDoc.h"
@@ -124,6 +125,21 @@ bool AskNewLocation(TrackLocn& row, const std::set<RRObj*>& tracks)
         return false;
     dialog.GetResult(row);
     return true;
+}
+
+bool ConfirmLabelChange(const CString& oldLabel, const CString& newLabel, int tracks)
+{
+    if (tracks == 0)
+        return false;
+    CString count;
+    count.Format("%d track%s", tracks, tracks == 1 ? "" : "s");
+    CString question;
+    if (!newLabel.IsEmpty())
+        question.Format("Change label from %s to %s on %s?", oldLabel.c_str(), newLabel.c_str(),
+                        count.c_str());
+    else
+        question.Format("Remove label from %s?", count.c_str());
+    return AfxMessageBox(question, MB_YESNO) == IDYES;
 }
 
 void MakeLocationNames(int number, CString& longName, CString& shortName)

@@ -6,15 +6,15 @@
 #include <set>
 #include <utility>
 
-#include "app/FrameIds.h"
-#include "app/KZMApp.h"
 #include "doc/CarCommands.h"
 #include "doc/DocCommands.h"
 #include "doc/DocOps.h"
 #include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "doc/TrainOpsServices.h"
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "script/CScript.h"
 #include "script/TScript.h"
 #include "script/TScriptMgr.h"
@@ -308,8 +308,7 @@ void CKZMDoc::TrainsChanged(bool updatePanel)
 {
     m_layout.GetTrains().SetTrainsChanged(true);
     TrainOpsServices& services = GetTrainOpsServices();
-    CKZMApp* app = GetKZMApp();
-    if (updatePanel && app && app->GetActiveDoc(true) == this)
+    if (updatePanel && GetShellServices().GetActiveDoc() == this)
         if (Train* train = GetSelectedTrain())
             services.SetPanelsTrain(train);
     if (CKZMView* view = GetFirstView())

@@ -9,14 +9,12 @@
 #include <wx/window.h>
 
 #include "MessageBox.h"
-#include "app/FrameIds.h"
-#include "app/KZMApp.h"
-#include "app/ServiceSlot.h"
 #include "doc/Backups.h"
 #include "doc/DocCommands.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/RunCommands.h"
+#include "doc/ShellServices.h"
 #include "doc/TrainOpsServices.h"
 #include "foundation/FileRefs.h"
 #include "foundation/FileUtil.h"
@@ -24,8 +22,10 @@
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringMatrix.h"
+#include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
 #include "kit/ModelessMgr.h"
+#include "kit/ServiceSlot.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
@@ -54,7 +54,6 @@ enum : int {
     ID_LAYOUT_PROPERTIES = 32818,
     ID_EXPORT_IMAGE = 33065,
     ID_PUBLISH = 33059,
-    ID_MODULE_MANAGER = 33423,
     ID_RESTORE_POSITIONS = 366,
     ID_SAVE_POSITIONS = 367,
     ID_CLEAR_REWIND = 368,
@@ -338,8 +337,7 @@ void OnTrainGenerator(CKZMDoc& doc, int)
 
 void LayoutCommandServices::RunApplicationModuleManager()
 {
-    if (CKZMApp* app = GetKZMApp())
-        app->OpenModuleFile(CString());
+    GetShellServices().OpenModuleFile(CString());
 }
 
 LayoutCommandServices& GetLayoutCommandServices()

@@ -1,6 +1,6 @@
 #include "doc/OpsUiServices.h"
 
-#include "app/ServiceSlot.h"
+#include "kit/ServiceSlot.h"
 
 namespace {
 

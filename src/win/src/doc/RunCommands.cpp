@@ -5,15 +5,15 @@
 #include <wx/window.h>
 
 #include "MessageBox.h"
-#include "app/KZMApp.h"
-#include "app/ServiceSlot.h"
-#include "app/SoundMgr.h"
 #include "doc/DocCommands.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/OpsUiServices.h"
-#include "kit/ModelessMgr.h"
+#include "doc/ShellServices.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
+#include "kit/ModelessMgr.h"
+#include "kit/ServiceSlot.h"
 #include "ops/AdvOpsMgr.h"
 #include "ops/CarReportMgr.h"
 #include "track/Layout.h"
@@ -44,12 +44,6 @@ RunCommandServices& RunCommandSvc()
 // Car-report change kinds of these commands.
 constexpr int kReportSelectionChanged = 6;
 constexpr int kReportTrainsChanged = 14;
-
-CMainFrame* Frame()
-{
-    CKZMApp* app = GetKZMApp();
-    return app ? app->MainFrame() : nullptr;
-}
 
 // --- command ids (Refresh and To Active Engine come with the frame's ids)
 enum : int {
@@ -191,7 +185,7 @@ void OnSoundToggle(CKZMDoc&, int id)
     const bool running = id == ID_RUNNING_SOUNDS;
     const int setting = running ? SettingNo::LocoSounds : SettingNo::OtherSounds;
     ToggleBoolSetting(setting);
-    (running ? LocoSoundsOn : OtherSoundsOn) = IsBoolSettingOn(setting);
+    GetShellServices().SetSoundsOn(running, IsBoolSettingOn(setting));
 }
 
 // A check mark for a boolean setting, always enabled.
@@ -334,25 +328,7 @@ void OnNothing(CKZMDoc&, int) {}
 
 } // namespace
 
-// --- the services' frame defaults
-
-void RunCommandServices::StopHeartbeat()
-{
-    if (CMainFrame* frame = Frame())
-        frame->StopHeartbeat();
-}
-
-void RunCommandServices::StartHeartbeat()
-{
-    if (CMainFrame* frame = Frame())
-        frame->StartHeartbeat();
-}
-
-void RunCommandServices::RestartCarMarkTimer(int milliseconds)
-{
-    if (CMainFrame* frame = Frame())
-        frame->StartCarXTimer(milliseconds);
-}
+// --- the services' defaults
 
 void RunCommandServices::ForwardLayoutDataChanged()
 {
@@ -497,12 +473,12 @@ void StopRunTimer(CKZMDoc& doc)
 {
     RunCommandSvc().StopHeartbeat();
     doc.GetLayout().GetClock().Stop();
-    theSoundMgr.SilenceAll();
+    GetShellServices().SilenceSounds();
 }
 
 void RestartRunTimer(CKZMDoc& doc)
 {
-    theSoundMgr.ResumeSounds();
+    GetShellServices().ResumeSounds();
     Trains& trains = doc.GetLayout().GetTrains();
     for (int i = 0; i < trains.GetCount(); ++i)
         if (Train* train = trains.GetTrainAt(i))

@@ -19,10 +19,10 @@ class RunCommandServices {
 public:
     virtual ~RunCommandServices() = default;
 
-    // --- the main frame (defaults: the application's frame)
-    virtual void StopHeartbeat();
-    virtual void StartHeartbeat();
-    virtual void RestartCarMarkTimer(int milliseconds);
+    // --- the main frame's timers
+    virtual void StopHeartbeat() {}
+    virtual void StartHeartbeat() {}
+    virtual void RestartCarMarkTimer(int /*milliseconds*/) {}
 
     // --- bars and panels
     virtual void SetPanelsTrain(Train* /*train*/) {}

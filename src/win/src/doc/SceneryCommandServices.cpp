@@ -1,7 +1,7 @@
 #include "doc/SceneryCommandServices.h"
 
-#include "app/ServiceSlot.h"
 #include "doc/KZMDoc.h"
+#include "kit/ServiceSlot.h"
 #include "kit/WinUtils.h"
 
 const char* const kSceneryPropertiesCaption = "Scenery Properties";

@@ -70,12 +70,6 @@ CString& LastHiliteText()
 // Set by a split that took place, read by Create Action Here.
 bool g_splitMade = false;
 
-void SendToView(CKZMView& view, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    view.ProcessEvent(event);
-}
-
 // --- turning and mirroring the selection
 
 void OnTransform(CKZMDoc& doc, int id)

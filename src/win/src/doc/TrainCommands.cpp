@@ -10,12 +10,13 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "app/KZMApp.h"
 #include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "doc/TrainOpsServices.h"
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
 #include "kit/WinUtils.h"
 #include "track/Layout.h"
@@ -46,7 +47,6 @@ enum : int {
     ID_FASTER = 32828,
     ID_HALF = 32829,
     ID_DOUBLE = 32830,
-    ID_YARD_MODE = 32939,
     ID_UNCOUPLE = 32831,
     ID_PIN_RIGHT = 33536,
     ID_PIN_LEFT = 33537,
@@ -304,8 +304,7 @@ void OnCarProperties(CKZMDoc& doc, int)
 
 void OnTrainNotice(CKZMDoc& doc, int)
 {
-    CKZMApp* app = GetKZMApp();
-    if (app && app->GetActiveDoc(true) == &doc)
+    if (GetShellServices().GetActiveDoc() == &doc)
         GetTrainOpsServices().UpdatePanelButtons(true);
 }
 

@@ -61,6 +61,10 @@ public:
     bool LoadGridState(int index);
     static CString GridStateSection(int index);
 
+    // An option cell's edit begins: a grid whose columns name their options
+    // rebuilds the cell's choices; the plain grid keeps them.
+    virtual void RebuildOptionList(CGridItem& /*cell*/) {}
+
 protected:
     // Row comparison of the sort: negative when a goes first.
     virtual int CompareRows(const CGridRow& a, const CGridRow& b, int col) const;

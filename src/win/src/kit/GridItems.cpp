@@ -10,7 +10,6 @@
 #include "foundation/StringHelpers.h"
 #include "kit/DataGridCtrl.h"
 #include "kit/GridItemTable.h"
-#include "kit/ManagedGridCtrl.h"
 #include "kit/StyledText.h"
 
 wxDEFINE_EVENT(VM_EVT_GRID_CELL_EDITED, wxCommandEvent);
@@ -108,7 +107,7 @@ void CVertTextGridItem::OnBeginEdit()
 {
     if (!IsOptionCell())
         return;
-    if (auto* grid = dynamic_cast<CManagedGridCtrl*>(GetGrid()))
+    if (auto* grid = dynamic_cast<CDataGridCtrl*>(GetGrid()))
         grid->RebuildOptionList(*this);
 }
 

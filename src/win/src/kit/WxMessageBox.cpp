@@ -1,3 +1,4 @@
+#include "ProgramName.h"
 #include "kit/WxMessageBox.h"
 
 #include <wx/app.h>
@@ -52,7 +53,7 @@ MessageBoxAnswer CWxMessageBoxService::Show(const MessageBoxRequest& request)
         return {DefaultButton(request.type), false};
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     wxRichMessageDialog dlg(parent, wxString::FromUTF8(request.text.c_str()),
-                            wxString::FromUTF8(request.caption.IsEmpty() ? "Velmorantis" : request.caption.c_str()),
+                            wxString::FromUTF8(request.caption.IsEmpty() ? kProgramName : request.caption.c_str()),
                             StyleFor(request.type));
     const unsigned kind = request.type & MB_TYPEMASK;
     if (kind == MB_ABORTRETRYIGNORE)

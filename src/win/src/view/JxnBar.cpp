@@ -11,9 +11,9 @@
 #include <wx/menu.h>
 #include <wx/pen.h>
 
-#include "app/AppCommandIds.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "scenery/DrawUtil.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"

@@ -60,7 +60,7 @@ wxBEGIN_EVENT_TABLE(CKZMView, CZoomView) EVT_MENU_RANGE(0, 0xFFFF, CKZMView::OnM
     // transfer tables.
     constexpr int kTableKinds = 286;
     // What the view does on its own, sent to the main window.
-    constexpr int kRefreshCommand = 174;
+    constexpr int kViewRefreshCommand = 174;
     constexpr int kUncoupleCommand = 32831;
 
     int KeyFlags(const wxMouseState& m)
@@ -284,7 +284,7 @@ void CKZMView::SetZoomAtPoint(const CPoint* point, float factor)
     m_refitOnSize = false;
     DiscardPlateSys();
     CZoomView::ZoomBy(point, factor);
-    GetDocServices().PostMainCommand(kRefreshCommand);
+    GetDocServices().PostMainCommand(kViewRefreshCommand);
 }
 
 void CKZMView::ZoomToLayoutRect(const CRect& rect, bool noZoomOut)
@@ -313,7 +313,7 @@ void CKZMView::ZoomOut()
     m_refitOnSize = false;
     DiscardPlateSys();
     ZoomOutBy(nullptr, kZoomStep);
-    GetDocServices().PostMainCommand(kRefreshCommand);
+    GetDocServices().PostMainCommand(kViewRefreshCommand);
     InvalidateAll(false);
 }
 
@@ -323,7 +323,7 @@ void CKZMView::ZoomAtPixel(const wxPoint& pixel, bool in)
     m_refitOnSize = false;
     DiscardPlateSys();
     ZoomAboutPixel(pixel, in ? kZoomStep : 1.0f / kZoomStep);
-    GetDocServices().PostMainCommand(kRefreshCommand);
+    GetDocServices().PostMainCommand(kViewRefreshCommand);
 }
 
 void CKZMView::FitToWindow()
@@ -682,7 +682,7 @@ void CKZMView::PostCommand(int id)
     case kCmdRefresh:
         // The new front plate shows nothing until the next paint.
         InvalidateAll(false);
-        GetDocServices().PostMainCommand(kRefreshCommand);
+        GetDocServices().PostMainCommand(kViewRefreshCommand);
         break;
     default: // the end of a pre-render pass: the cache starts any pending one itself
         break;
@@ -706,7 +706,7 @@ void CKZMView::ApplyLayoutSize(bool scaleContents)
     DiscardPlateSys();
     if (GetDocument())
         GetDocument()->Modify(true);
-    GetDocServices().PostMainCommand(kRefreshCommand);
+    GetDocServices().PostMainCommand(kViewRefreshCommand);
 }
 
 // --- display flags
@@ -1081,4 +1081,10 @@ void CKZMView::DeleteHoverObject()
         return;
     layout->GetTracks().DeselectAll();
     GetViewServices().DeleteObject(*this, number, kind);
+}
+
+void SendToView(CKZMView& view, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    view.ProcessEvent(event);
 }

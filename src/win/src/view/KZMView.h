@@ -376,3 +376,6 @@ private:
     wxDECLARE_DYNAMIC_CLASS(CKZMView);
     wxDECLARE_EVENT_TABLE();
 };
+
+// Runs a menu command in the view as if it were chosen there.
+void SendToView(CKZMView& view, int id);

@@ -18,7 +18,6 @@
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
-#include "kit/ManagedGridCtrl.h"
 #include "ops/TrackLocn.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
@@ -119,12 +118,6 @@ void MarkDocModified(CKZMView& view)
 {
     if (CKZMDoc* doc = view.GetKZMDoc())
         doc->Modify(true);
-}
-
-void SendToView(CKZMView& view, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    view.ProcessEvent(event);
 }
 
 // The cache is built anew and the document saves the new flags.
@@ -728,8 +721,7 @@ void CKZMView::EditLocationProperties(TrackLocn& location)
     if (!changed)
         return;
     if (renamed &&
-        !CManagedGridCtrl::ConfirmLabelChange(location.label, edited.label,
-                                              static_cast<int>(tracks.size())))
+        !ConfirmLabelChange(location.label, edited.label, static_cast<int>(tracks.size())))
         return;
     doc->PushTask(std::make_unique<CModLocTaskEx>(&doc->GetLayout(), location, edited));
     if (CKZMView* first = doc->GetFirstView()) {

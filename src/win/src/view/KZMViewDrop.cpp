@@ -18,13 +18,13 @@
 #include <wx/window.h>
 
 #include "MessageBox.h"
-#include "app/FrameIds.h"
 #include "doc/CarCommands.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringSets.h"
+#include "kit/CommandIds.h"
 #include "ops/CarReportMgr.h"
 #include "track/Layout.h"
 #include "track/Track.h"

@@ -7,12 +7,12 @@
 
 #include <wx/menu.h>
 
-#include "app/FrameIds.h"
-#include "app/FramePopups.h"
 #include "doc/DocCommands.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObj.h"
 #include "track/Ctr.h"
@@ -26,8 +26,8 @@
 #include "trains/Trains.h"
 #include "view/KZMView.h"
 #include "view/KZMViewDrop.h"
-#include "view/ViewPopups.h"
 #include "view/ViewCommandServices.h"
+#include "view/ViewPopups.h"
 #include "view/ViewServices.h"
 #include "view/tools/Tool.h"
 
@@ -358,7 +358,7 @@ std::unique_ptr<wxMenu> CKZMView::MakeContextMenu(int position, int hitNumber)
         const Car* car = layout ? layout->GetTrains().GetSelectedCar() : nullptr;
         if (!train || !car || !car->IsLoadable())
             RemoveSubMenu(*menu, "Load");
-        PrepareCarPopup(*menu, layout);
+        GetShellServices().PrepareCarPopup(*menu, layout);
         break;
     }
     case POPUP_LAYOUT:

@@ -12,6 +12,7 @@
 
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
+#include "foundation/Rounding.h"
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
 #include "kit/WinUtils.h"
@@ -41,11 +42,6 @@ constexpr int kRotationTimerMs = 50;
 // The one table turning in the whole program and the view whose timer drives it.
 Turntable* g_rotating = nullptr;
 CKZMView* g_rotatingView = nullptr;
-
-int RoundHalfAway(double v)
-{
-    return static_cast<int>(std::lround(v));
-}
 
 void NoteToRecorder(Layout& layout, int type, int value, double realValue = 0)
 {

@@ -13,14 +13,14 @@
 #include <wx/pen.h>
 
 #include "MessageBox.h"
-#include "app/FrameIds.h"
-#include "app/FrameMessages.h"
 #include "doc/KZMDoc.h"
 #include "doc/RunCommands.h"
 #include "foundation/FontText.h"
 #include "foundation/RectMapping.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "kit/CommandIds.h"
+#include "kit/FrameMessageEvent.h"
 #include "kit/StyledText.h"
 #include "ops/OpsRows.h"
 #include "ops/TrackLocn.h"

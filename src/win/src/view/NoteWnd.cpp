@@ -13,15 +13,15 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
-#include "app/AppObjects.h"
-#include "app/ServiceSlot.h"
 #include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "foundation/FontConvert.h"
 #include "foundation/QXElement.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "kit/DataExchange.h"
 #include "kit/KeyMap.h"
+#include "kit/ServiceSlot.h"
 #include "kit/StyledEdit.h"
 #include "kit/StyledText.h"
 #include "scenery/DrawUtil.h"
@@ -682,7 +682,7 @@ void NoteWndEx::OnSized()
 void NoteWndEx::OnClose()
 {
     Hide();
-    GetActiveScriptMgr().BroadcastEvent(kNoteClosedEvent, 0);
+    GetShellServices().BroadcastScriptEvent(kNoteClosedEvent, 0);
 }
 
 bool NoteWndEx::PassKeyToView(wxKeyEvent& event)

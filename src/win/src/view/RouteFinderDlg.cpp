@@ -14,12 +14,12 @@
 
 #include "MessageBox.h"
 #include "Services.h"
-#include "app/FrameIds.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Clipboard.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringSets.h"
+#include "kit/CommandIds.h"
 #include "kit/ListCtrlUtils.h"
 #include "kit/NumSpinCtrl.h"
 #include "kit/WinUtils.h"

@@ -1,6 +1,6 @@
 #include "view/ViewCommandServices.h"
 
-#include "app/ServiceSlot.h"
+#include "kit/ServiceSlot.h"
 
 namespace {
 

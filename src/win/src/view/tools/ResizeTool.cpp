@@ -24,12 +24,6 @@ constexpr int kCursorNs = 32645;
 constexpr int kResizeCursorSizeAll = 32646;
 constexpr const char* kModeHint = "Click blank space or press ESC to terminate resizing";
 
-void SendToView(CKZMView& view, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    view.ProcessEvent(event);
-}
-
 bool IsCorner(int code)
 {
     return (code & (HANDLE_TOP | HANDLE_BOTTOM)) != 0 && (code & (HANDLE_LEFT | HANDLE_RIGHT)) != 0;

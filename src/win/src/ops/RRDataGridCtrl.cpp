@@ -1,4 +1,4 @@
-#include "kit/RRDataGridCtrl.h"
+#include "ops/RRDataGridCtrl.h"
 
 #include <algorithm>
 #include <set>
@@ -6,23 +6,23 @@
 
 #include <wx/menu.h>
 
-#include "app/FrameIds.h"
-#include "app/KZMAppServices.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Clipboard.h"
 #include "foundation/ObjManager.h"
+#include "kit/CommandIds.h"
+#include "kit/GridFieldChooser.h"
+#include "kit/GridPrintout.h"
+#include "kit/GridRowIds.h"
+#include "kit/PopupTracking.h"
+#include "kit/WinUtils.h"
+#include "ops/OpsGridActions.h"
+#include "ops/OpsGridMenu.h"
 #include "ops/TrackLocn.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
 #include "trains/LoadManager.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
-#include "kit/GridFieldChooser.h"
-#include "kit/GridPrintout.h"
-#include "kit/GridRowIds.h"
-#include "kit/OpsGridActions.h"
-#include "kit/OpsGridMenu.h"
-#include "kit/WinUtils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/DocWalk.h"
+#include "doc/DocWalk.h"
 
 #include <wx/docview.h>
 

@@ -1,6 +1,6 @@
-#include "modules/AnyLayoutFile.h"
+#include "doc/AnyLayoutFile.h"
 
-#include "app/ServiceSlot.h"
+#include "kit/ServiceSlot.h"
 
 namespace {
 

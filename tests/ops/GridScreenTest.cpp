@@ -10,6 +10,8 @@
 #include "ui/PictureCompare.h"
 #include "ui/ScreenGrab.h"
 
+namespace grid_screen_test {
+
 using namespace gridtest;
 
 namespace {
@@ -105,3 +107,5 @@ TEST_F(GridFixture, TypingEnterAndAHeaderClickOnTheDisplay)
     frame->SetFocus();
     uitest::ComparePictureWithFixture(uitest::Shot(g), "grid_edited_sorted");
 }
+
+} // namespace grid_screen_test

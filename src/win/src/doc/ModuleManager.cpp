@@ -1,4 +1,4 @@
-#include "modules/ModuleManager.h"
+#include "doc/ModuleManager.h"
 
 #include "foundation/FileRefs.h"
 #include "foundation/FileUtil.h"

@@ -99,12 +99,10 @@ public:
     // Writes the edited cell to its row: GRID_COMMIT_NONE, _CHANGED, or
     // _REFILL (refused: the row shows its old value again).
     int CommitCellEdit(int gridRow, int col, ::Layout* layout);
-    // Asked before the tracks carrying a label take another; false without tracks.
-    static bool ConfirmLabelChange(const CString& oldLabel, const CString& newLabel, int tracks);
     // False when the chooser was cancelled; else the chosen file name (empty when none).
     bool ChooseSoundFile(wxWindow* parent, const CString& current, CString& result);
     // Rebuilds an option cell's choices from its column's callback.
-    void RebuildOptionList(CGridItem& cell);
+    void RebuildOptionList(CGridItem& cell) override;
 
     // --- car types dropped on car pictures
     void SetPendingRow(int gridRow);

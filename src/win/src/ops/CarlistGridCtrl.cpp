@@ -1,4 +1,4 @@
-#include "kit/CarlistGridCtrl.h"
+#include "ops/CarlistGridCtrl.h"
 
 #include <wx/dc.h>
 

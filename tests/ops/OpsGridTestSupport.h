@@ -7,7 +7,7 @@
 
 #include <wx/menu.h>
 
-#include "kit/RRDataGridCtrl.h"
+#include "ops/RRDataGridCtrl.h"
 
 namespace opsgridtest {
 

@@ -13,14 +13,14 @@
 #include "doc/OpsUiServices.h"
 #include "doc/TrainOpsServices.h"
 #include "kit/ModalRun.h"
-#include "kit/OpsGridMenu.h"
 #include "ops/CarReportMgr.h"
+#include "ops/OpsGridMenu.h"
+#include "ops/OpsGridTestSupport.h"
 #include "ops/TrackLocn.h"
 #include "track/RRObj.h"
 #include "track/TrackFixtures.h"
 #include "track/Tracks.h"
 #include "trains/Train.h"
-#include "ui/OpsGridTestSupport.h"
 #include "view/ViewCommandServices.h"
 
 using namespace doctest;

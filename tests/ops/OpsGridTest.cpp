@@ -11,16 +11,18 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
-#include "app/FrameIds.h"
 #include "app/KZMAppServices.h"
 #include "foundation/Clipboard.h"
 #include "foundation/StringHelpers.h"
-#include "kit/OpsGridMenu.h"
+#include "kit/CommandIds.h"
+#include "ops/GridTestSupport.h"
+#include "ops/OpsGridMenu.h"
+#include "ops/OpsGridTestSupport.h"
 #include "track/TrackFixtures.h"
 #include "trains/LoadManager.h"
-#include "ui/GridTestSupport.h"
-#include "ui/OpsGridTestSupport.h"
 #include "ui/UiTestSupport.h"
+
+namespace ops_grid_test {
 
 using uitest::Pump;
 
@@ -363,3 +365,5 @@ TEST_F(OpsGridTest, CarRowsFollowTheTrains)
     EXPECT_EQ(grid.GetItem(0, carCol)->GetText(), "1");
     EXPECT_EQ(grid.GetItem(1, carCol)->GetText(), "3");
 }
+
+} // namespace ops_grid_test

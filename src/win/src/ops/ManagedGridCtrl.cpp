@@ -1,4 +1,4 @@
-#include "kit/ManagedGridCtrl.h"
+#include "ops/ManagedGridCtrl.h"
 
 #include <algorithm>
 #include <set>
@@ -6,8 +6,9 @@
 #include <wx/weakref.h>
 
 #include "MessageBox.h"
-#include "app/KZMApp.h"
+#include "doc/DocOps.h"
 #include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
@@ -34,12 +35,6 @@ GridServices& DefaultServices()
 }
 
 GridServices* g_services = nullptr;
-
-void SendToView(CKZMView& view, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    view.ProcessEvent(event);
-}
 
 bool IsIdTitle(const CString& title)
 {
@@ -93,8 +88,7 @@ private:
 
 CKZMDoc* GridServices::GetCurrentDoc()
 {
-    CKZMApp* app = GetKZMApp();
-    return app ? app->GetActiveDoc(true) : nullptr;
+    return GetShellServices().GetActiveDoc();
 }
 
 Layout* GridServices::GetCurrentLayout()
@@ -429,22 +423,6 @@ void CManagedGridCtrl::OnSelectCell(wxGridEvent& event)
 int CManagedGridCtrl::CompareRows(const CGridRow& a, const CGridRow& b, int col) const
 {
     return CDataGridCtrl::CompareRows(a, b, col);
-}
-
-bool CManagedGridCtrl::ConfirmLabelChange(const CString& oldLabel, const CString& newLabel,
-                                          int tracks)
-{
-    if (tracks == 0)
-        return false;
-    CString count;
-    count.Format("%d track%s", tracks, tracks == 1 ? "" : "s");
-    CString question;
-    if (!newLabel.IsEmpty())
-        question.Format("Change label from %s to %s on %s?", oldLabel.c_str(), newLabel.c_str(),
-                        count.c_str());
-    else
-        question.Format("Remove label from %s?", count.c_str());
-    return AfxMessageBox(question, MB_YESNO) == IDYES;
 }
 
 bool CManagedGridCtrl::ChooseSoundFile(wxWindow* parent, const CString& current, CString& result)

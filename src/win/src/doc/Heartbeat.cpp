@@ -1,8 +1,8 @@
-#include "app/Heartbeat.h"
+#include "doc/Heartbeat.h"
 
-#include "app/ServiceSlot.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
+#include "kit/ServiceSlot.h"
 
 namespace {
 

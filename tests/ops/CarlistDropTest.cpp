@@ -9,8 +9,8 @@
 
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
-#include "kit/CarlistGridCtrl.h"
 #include "ops/CarReportMgr.h"
+#include "ops/CarlistGridCtrl.h"
 #include "track/TrackFixtures.h"
 #include "trains/Car.h"
 #include "trains/TrainFixtures.h"

@@ -10,7 +10,7 @@
 
 #include <wx/frame.h>
 
-#include "kit/ManagedGridCtrl.h"
+#include "ops/ManagedGridCtrl.h"
 #include "ops/OpsRows.h"
 #include "ui/UiTestSupport.h"
 #include "undo/Task.h"

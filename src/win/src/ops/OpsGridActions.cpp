@@ -1,4 +1,4 @@
-#include "kit/OpsGridActions.h"
+#include "ops/OpsGridActions.h"
 
 #include <set>
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kRefreshCommand = 174;
+constexpr int kGridRefreshCommand = 174;
 constexpr int kShowWaybillCommand = 33636;
 
 } // namespace
@@ -80,7 +80,7 @@ void ShowCarWaybill(Layout& layout, Car& car)
     Trains& trains = layout.GetTrains();
     if (trains.GetSelectedCar() != &car) {
         trains.SelectCar(&car);
-        GetDocServices().SendMainCommand(kRefreshCommand);
+        GetDocServices().SendMainCommand(kGridRefreshCommand);
     }
     OpsUiServices& ops = GetOpsUiServices();
     if (!ops.IsWaybillWindowVisible())

@@ -11,7 +11,7 @@
 #include <wx/bitmap.h>
 
 #include "Geometry.h"
-#include "kit/RRDataGridCtrl.h"
+#include "ops/RRDataGridCtrl.h"
 #include "scenery/LCICache.h"
 
 class Car;

@@ -13,7 +13,7 @@
 #include <wx/weakref.h>
 
 #include "kit/GridFieldChooser.h"
-#include "kit/ManagedGridCtrl.h"
+#include "ops/ManagedGridCtrl.h"
 
 class CObj;
 class Car;

@@ -1,10 +1,10 @@
-#include "kit/OpsGridMenu.h"
+#include "ops/OpsGridMenu.h"
 
 #include <wx/menu.h>
 
-#include "app/FrameIds.h"
-#include "kit/ManagedGridCtrl.h"
+#include "kit/CommandIds.h"
 #include "kit/WinUtils.h"
+#include "ops/ManagedGridCtrl.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
-// Window and command ids of the main frame: its bars, its panes and the
-// commands its menus and tool bars carry.
+// The program's command and window ids: the main frame's bars, panes and
+// the commands its menus and tool bars carry, and the application's own
+// commands. Ids only, so that every part of the user interface can name a
+// command without reaching the part that answers it.
 #pragma once
 
 // The tool bars; each id is also the command that shows or hides its bar.
@@ -101,4 +103,58 @@ enum : int {
     ID_OPS_DATA_CHANGED = 33345,  // to the main window: the operations data changed
     ID_REDRAW_FRAME = 33790,      // to the main window: redraw it whole
     ID_CLEAR_CACHE = 33008,
+};
+
+// The application's command table.
+enum : int {
+    ID_DOWNLOAD_LAYOUT = 33027,
+    ID_RESTORE_BACKUP = 33456,
+    ID_REVERT_TO_SAVED = 33547,
+    ID_IMPORT_ANYRAIL = 33104,
+    ID_CLOSE_ALL = 32972,
+    ID_OPEN_DATA_FOLDER = 33178,
+    ID_PREFERENCES = 32817,
+    ID_SAVE_PREFERENCES = 33746,
+    ID_MODULE_MANAGER = 33423,
+    ID_DIMENSIONS = 138,
+    ID_OP_MODE = 210,
+    ID_CRASH_MODE = 212,
+    ID_YARD_MODE = 32939,
+    ID_SHOW_TOOLTIPS = 32993,
+    ID_CONTROL_PANEL = 143,
+    ID_LOCK_PANEL = 32934,
+    ID_CONTROL_BAR = 33503,
+    ID_CAR_BAR = 33462,
+    ID_CLOCK_WINDOW = 32860,
+    ID_TRAIN_TREE = 32938,
+    ID_SWITCH_WINDOW = 32930,
+    ID_ZOOM_SLIDER = 1541,
+    ID_OPS_CENTRAL = 33626,
+    ID_SCRIPT_CENTRAL = 33535,
+    ID_SCRIPT_PAGE_FIRST = 33550,
+    ID_SCRIPT_PAGE_LAST = 33562,
+    ID_WAYBILL = 33636,
+    ID_CAR_CHOOSER = 33713,
+    ID_SOUND_CHOOSER = 33714,
+    ID_ROAD_STYLES = 33718,
+    ID_APP_ABOUT = 57664,
+    ID_HELP_CONTENTS = 222,
+    ID_HOME_PAGE = 32949,
+    ID_FAQ = 32950,
+    ID_PANEL_MINIMAL = 1132,      // the control panel's own swap button
+};
+
+// Commands of the main frame.
+enum : int {
+    ID_VL_DRIVE = 156,
+    ID_BAR_BUTTON_UPDATE = 1522,
+    ID_SWITCH_ZOOM_IN = 32931,
+    ID_SWITCH_ZOOM_OUT = 32932,
+    ID_CAR_BAR_FIRST = 33458,
+    ID_CAR_BAR_LAST = 33488,
+    ID_SHOW_BAR_BUTTON_FIRST = 33517,
+    ID_SHOW_BAR_BUTTON_LAST = 33525,
+    ID_TOOL_GROUP_ADD_CAR = 115,
+    ID_MPH_BOX = 267,
+    ID_TRAIN_WINDOW = 266,
 };

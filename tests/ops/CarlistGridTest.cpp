@@ -7,14 +7,16 @@
 
 #include "GridTestSupport.h"
 #include "foundation/Settings.h"
-#include "kit/CarlistGridCtrl.h"
 #include "ops/CarReportMgr.h"
+#include "ops/CarlistGridCtrl.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "ui/ScreenGrab.h"
+
+namespace carlist_grid_test {
 
 using namespace gridtest;
 
@@ -170,3 +172,5 @@ TEST_F(CarlistFixture, AGoneCarDrawsNothingAndTheDropTargetIsFramedInRed)
     g.FlushPendingRow();
     EXPECT_EQ(DrawImageCell(1).GetGreen(1, 1), 255);
 }
+
+} // namespace carlist_grid_test

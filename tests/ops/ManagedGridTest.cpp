@@ -7,7 +7,6 @@
 #include <wx/textctrl.h>
 
 #include "GridTestSupport.h"
-#include "ui/ScreenGrab.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "foundation/StringHelpers.h"
@@ -15,6 +14,9 @@
 #include "track/Layout.h"
 #include "track/TrackFixtures.h"
 #include "track/Tracks.h"
+#include "ui/ScreenGrab.h"
+
+namespace managed_grid_test {
 
 using namespace gridtest;
 
@@ -217,19 +219,6 @@ TEST_F(RelabelFixture, RenamingALabelAsksAndIsUndoable)
     EXPECT_EQ(locations().Row(0).label, "Mill");
 }
 
-TEST(GridLabelQuestion, NamesTheTracksAndAsksToRemoveAnEmptiedLabel)
-{
-    ScriptedMessageBoxes boxes;
-    boxes.Answer(IDYES);
-    EXPECT_TRUE(CManagedGridCtrl::ConfirmLabelChange("A", "B", 1));
-    EXPECT_EQ(boxes.LastText(), "Change label from A to B on 1 track?");
-    boxes.Answer(IDNO);
-    EXPECT_FALSE(CManagedGridCtrl::ConfirmLabelChange("A", "", 3));
-    EXPECT_EQ(boxes.LastText(), "Remove label from 3 tracks?");
-    EXPECT_FALSE(CManagedGridCtrl::ConfirmLabelChange("A", "B", 0));
-    EXPECT_EQ(boxes.Shown().size(), 2u);
-}
-
 TEST_F(RelabelFixture, IndustryOnlyColumnsAreEditableOnIndustryRows)
 {
     int via = -1;
@@ -427,3 +416,5 @@ TEST_F(GridFixture, SelectingAndDeletingGoThroughTheManager)
     EXPECT_EQ(rows.GetAt(2).id, 2) << "the smallest free id";
     EXPECT_EQ(rows.GetAt(2).GetField("Name"), "r");
 }
+
+} // namespace managed_grid_test
