@@ -23,6 +23,8 @@ public:
     void KillHornTimer(int id) override;
     // The main frame's one-shot CarX timer (id 3).
     void StartCarXTimer(int milliseconds) override;
+    // Every view of the layout's document repaints the rectangle.
+    void InvalidateLayoutRect(const Layout* layout, const CRect& layoutRect) override;
     // A train reached a layout link: the partner layout is opened or found.
     bool OpenPartnerLayout(LayoutLink& link, int flag) override;
     // Through the sound manager: a train's file and the built-in train
