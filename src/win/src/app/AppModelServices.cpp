@@ -63,6 +63,11 @@ void CAppModelServices::InvalidateLayoutRect(const Layout* layout, const CRect& 
             view->InvalidateLayoutRect(layoutRect);
 }
 
+void CAppModelServices::OnTrainNotice(TrainNotice notice)
+{
+    m_app.SendMainCommand(static_cast<int>(notice));
+}
+
 bool CAppModelServices::OpenPartnerLayout(LayoutLink& link, int flag)
 {
     return OpenLinkedLayout(link, flag);
