@@ -24,9 +24,10 @@ public:
         const auto it = collections.find(name);
         return it != collections.end() ? it->second : CString();
     }
-    void InvalidateLayoutRect(const CRect& layoutRect) override
+    void InvalidateLayoutRect(const Layout* layout, const CRect& layoutRect) override
     {
         invalidated.push_back(layoutRect);
+        invalidatedLayouts.push_back(layout);
     }
     bool OpenPartnerLayout(LayoutLink& link, int flag) override
     {
@@ -62,6 +63,7 @@ public:
     std::map<CString, CString> collections; // asked name -> the collection's own name
     std::vector<CString> collectionsAsked;
     std::vector<CRect> invalidated;
+    std::vector<const Layout*> invalidatedLayouts; // alongside invalidated
     std::function<bool(LayoutLink&, int)> openPartner;
     std::vector<int> partnerFlags;
     std::atomic<int> closes{0};

@@ -735,6 +735,12 @@ TEST_F(AppCommandsTest, FrameCommandsOfHelpCacheAndWindows)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->displayFlags, view->displayFlags);
     EXPECT_TRUE(second->fit);
+    // Fitted: the whole layout shows across the window's width or height.
+    const CRect shows = second->GetVisibleRect();
+    const Layout& shown = doc->GetLayout();
+    EXPECT_TRUE((shows.left <= 0 && shows.right >= shown.GetWidth()) ||
+                (shows.top <= 0 && shows.bottom >= shown.GetHeight()))
+        << shows.left << "," << shows.top << " " << shows.Width() << "x" << shows.Height();
     EXPECT_TRUE(second->noDeferredStart);
     EXPECT_FALSE(view->allowBackgroundRendering);
 

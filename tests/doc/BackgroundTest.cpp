@@ -303,3 +303,79 @@ TEST(SceneryPictures, OpenDialogStartsWithTheFilterOfThePicturesExtension)
     EXPECT_EQ(none.filterIndex, 0);
     EXPECT_EQ(none.initialName, GetAppDataFolder() + "/Scenery/*.*");
 }
+
+namespace {
+
+// yard.kzm with one attribute of its root given a value, opened and closed
+// again as a user would.
+class OpenYardTest : public DocTest {
+protected:
+    CKZMDoc* OpenYardWith(const std::string& name, const std::string& value)
+    {
+        MakeLayoutFile(kzm, "Yard");
+        std::string text = ReadAll(kzm);
+        const std::string old = " " + name + "=\"\"";
+        const std::string now = " " + name + "=\"" + value + "\"";
+        if (const size_t at = text.find(old); at != std::string::npos)
+            text.replace(at, old.size(), now);
+        else
+            text.replace(text.find("<layout"), 7, "<layout" + now);
+        WriteAll(kzm, text);
+        return Open(kzm);
+    }
+    void CloseAll()
+    {
+        Manager().CloseDocuments(true);
+        Pump();
+        boxes.Clear();
+    }
+    const fs::path kzm = dir.Path() / "yard.kzm";
+};
+
+} // namespace
+
+// A picture the layout names that is neither where named nor under the
+// layout's name beside it: the layout opens and the message names the file.
+TEST_F(OpenYardTest, AMissingNamedPictureIsReportedByNameOnceNothingStandsIn)
+{
+    CKZMDoc* doc = OpenYardWith("bitmap", "pictures\\gone.jpg");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->HasBackground());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Failed to load background file pictures/gone.jpg");
+    CloseAll();
+
+    // A picture of the layout's name beside it stands in without a word.
+    WritePicture(dir.Path() / "yard.png", 8, 8, 200);
+    doc = Open(kzm);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetBackgroundFile(), Str(dir.Path() / "yard.png"));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// A layout saved to keep its scenery in the background gets it drawn there
+// on opening: into a new picture when it has none, else onto its own.
+TEST_F(OpenYardTest, SceneryIsDrawnIntoTheBackgroundOnOpeningWhenTheLayoutAsks)
+{
+    CKZMDoc* doc = OpenYardWith("bgstobmap", "1");
+    ASSERT_NE(doc, nullptr);
+    const Layout& layout = doc->GetLayout();
+    ASSERT_TRUE(doc->HasBackground());
+    EXPECT_TRUE(doc->GetBackgroundFile().IsEmpty()); // made, not read
+    EXPECT_EQ(doc->GetBackground().GetWidth(), layout.GetWidth());
+    EXPECT_EQ(doc->GetBackground().GetHeight(), layout.GetHeight());
+    EXPECT_TRUE(doc->IsBackgroundChanged());
+    EXPECT_EQ(doc->GetViewFlags() & 0x1004u, 0x1004u);
+    CloseAll();
+
+    WritePicture(dir.Path() / "yard.jpg", 32, 16, 200);
+    doc = Open(kzm);
+    ASSERT_NE(doc, nullptr);
+    const Layout& again = doc->GetLayout();
+    EXPECT_EQ(doc->GetBackgroundFile(), Str(dir.Path() / "yard.jpg"));
+    EXPECT_EQ(doc->GetBackground().GetWidth(), 32);
+    EXPECT_TRUE(doc->IsBackgroundChanged());
+    EXPECT_EQ(again.GetBackgroundOrigin(), CPoint(0, 0));
+    EXPECT_EQ(again.GetBackgroundSize(), CSize(again.GetWidth(), again.GetHeight()));
+    EXPECT_TRUE(boxes.Shown().empty());
+}

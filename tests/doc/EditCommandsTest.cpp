@@ -140,6 +140,66 @@ TEST_F(EditCommandsTest, DeleteAsksEveryQuestionBeforeItChangesAnything)
     EXPECT_EQ(layout.GetTrains().GetCount(), 1);
 }
 
+// The Delete key released over the layout and "Delete Track" take only the
+// object last under the mouse, whatever else was selected, asking first
+// when trains stand on it; each delete is one undo step.
+TEST_F(EditCommandsTest, DeleteKeyAndDeleteTrackTakeTheObjectUnderTheMouseAlone)
+{
+    CurrentTool edit(ToolKind::Edit);
+    CKZMDoc* doc = OpenActive("Hover");
+    ASSERT_NE(doc, nullptr);
+    CKZMView* view = doc->GetFirstView();
+    Layout& layout = doc->GetLayout();
+    Tracks& tracks = layout.GetTracks();
+    const int first = TrackAt(*doc, 0)->id;
+    Track* second = TrackAt(*doc, 1);
+    const int secondNumber = second->id;
+    AddTrainOfCars(layout, 50, {51}, secondNumber, 400);
+    SelectTrackWithJxns(*second);
+    Tool& tool = GetCurrentTool();
+    auto hover = [&tool](int number) {
+        tool.hoverNumber = number;
+        tool.hoverKind = 2; // a track
+    };
+
+    hover(first);
+    wxKeyEvent up(wxEVT_KEY_UP);
+    up.m_keyCode = WXK_DELETE;
+    up.SetEventObject(view->GetCanvas());
+    view->GetCanvas()->GetEventHandler()->ProcessEvent(up);
+    EXPECT_EQ(tracks.FindTrack(first), nullptr);
+    EXPECT_NE(tracks.FindTrack(secondNumber), nullptr); // selected, not under the mouse
+    EXPECT_TRUE(boxes.Shown().empty());                 // no train on it: nothing to ask
+    EXPECT_EQ(tool.hoverNumber, -1);
+    CTaskMgr& tasks = doc->GetTaskMgr();
+    ASSERT_EQ(tasks.GetCount(), 1);
+    EXPECT_EQ(tasks.GetAt(0)->GetName(), "Delete");
+
+    // No to the question keeps the track and its train.
+    hover(secondNumber);
+    boxes.Answer(IDNO);
+    Command(195);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Delete Cars Warning");
+    EXPECT_NE(tracks.FindTrack(secondNumber), nullptr);
+    EXPECT_EQ(layout.GetTrains().GetCount(), 1);
+    EXPECT_EQ(tasks.GetCount(), 1);
+
+    hover(secondNumber);
+    boxes.Answer(IDYES);
+    Command(195);
+    EXPECT_EQ(tracks.FindTrack(secondNumber), nullptr);
+    EXPECT_EQ(layout.GetTrains().GetCount(), 0);
+    EXPECT_EQ(tasks.GetUndoName(), "Delete");
+    Command(wxID_UNDO);
+    EXPECT_NE(tracks.FindTrack(secondNumber), nullptr);
+
+    // Nothing under the mouse deletes nothing.
+    const int before = tasks.GetCount();
+    Command(195);
+    EXPECT_EQ(tasks.GetCount(), before);
+}
+
 // Cut copies first: the clipboard outlives the undo, and the copy pastes
 // into another layout, also once the first has closed.
 TEST_F(EditCommandsTest, CutKeepsTheClipboardAndPastesIntoAnotherLayout)

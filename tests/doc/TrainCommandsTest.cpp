@@ -19,6 +19,7 @@
 #include "track/LayoutUnits.h"
 #include "track/TrackFixtures.h"
 #include "trains/AarCodes.h"
+#include "trains/SpeedController.h"
 #include "trains/TrainFixtures.h"
 #include "undo/TaskMgr.h"
 
@@ -308,6 +309,37 @@ TEST_F(TrainCommandsTest, HornPlaysTheTrainsHornAndRestartsItsTimer)
     ASSERT_FALSE(horns.killed.empty());
     EXPECT_EQ(horns.killed.back(), 41);
     EXPECT_EQ(horns.played, std::vector<CString>({"3 horns/long.wav", "3 horns/long.wav"}));
+}
+
+// The speed controller's notices, sent while a train steps, reach the
+// active layout: its control panel's buttons follow at once.
+TEST_F(TrainCommandsTest, SpeedNoticesRefreshThePanelButtonsOfTheActiveLayout)
+{
+    struct Buttons : TrainOpsServices {
+        Buttons() : previous(SetTrainOpsServices(this)) {}
+        ~Buttons() override { SetTrainOpsServices(previous); }
+        void UpdatePanelButtons(bool now) override { updates.push_back(now); }
+        TrainOpsServices* previous;
+        std::vector<bool> updates;
+    };
+    doc = OpenActive("Notices");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(GetKZMApp()->GetActiveDoc(true), doc);
+    ManualTrainClock clock;
+    ScopedTrainClock useClock(clock);
+    Mover mover;
+    Buttons buttons;
+    mover.SetTargetSpeed(40);
+    clock.Advance(100);
+    mover.Step(); // the speed changed
+    EXPECT_EQ(buttons.updates, std::vector<bool>{true});
+    mover.SetTargetSpeed(0);
+    mover.SetCurrentSpeed(0.001);
+    clock.Advance(20);
+    bool rest = false;
+    mover.Step(&rest); // the train stopped
+    EXPECT_TRUE(rest);
+    EXPECT_EQ(buttons.updates, (std::vector<bool>{true, true}));
 }
 
 // Flip Train turns the train about on its stretch and marks the layout

@@ -12,6 +12,8 @@
 
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
+#include "track/Jxn.h"
+#include "track/Tracks.h"
 #include "ui/PictureCompare.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
@@ -120,4 +122,37 @@ TEST_F(ViewTest, DamagedPlacesAreComposedFromTheTiles)
     ASSERT_TRUE(uitest::SettleUntil([&] { return cache->stats.tilesBlitted > blitted; }));
     EXPECT_EQ(view->GetPlateSys(), cache);
     EXPECT_EQ(cache->stats.tilesRendered, drawn);
+}
+
+// A switch thrown outside the view's own input (the random switch thrower,
+// the track tool) repaints around itself in the window of its layout that
+// shows, here the second window on it.
+TEST_F(ViewTest, AJunctionThrownByTheModelRepaintsInItsLayoutsWindow)
+{
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    FrameCommand(ID_WINDOW_NEW);
+    CKZMDoc* doc = view->GetKZMDoc();
+    ASSERT_EQ(doc->GetViewsVector().size(), 2u);
+    auto* shown = dynamic_cast<CKZMView*>(doc->GetViewsVector()[1]);
+    ASSERT_NE(shown, nullptr);
+    shown->GetCanvas()->Refresh();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return shown->GetPlateSys() != nullptr; }));
+    uitest::Settle(200);
+    CPlateSys* cache = shown->GetPlateSys();
+    const CRect visible = shown->GetVisibleRect();
+    Tracks& tracks = doc->GetLayout().GetTracks();
+    Jxn* sw = nullptr;
+    for (int number : tracks.GetSwitchNumbers())
+        if (Jxn* j = tracks.FindJxn(number); j && visible.PtInRect(j->GetPoint()))
+            sw = j;
+    ASSERT_NE(sw, nullptr);
+    // Nothing else repaints meanwhile.
+    const int blitted = cache->stats.tilesBlitted;
+    uitest::Settle(300);
+    ASSERT_EQ(cache->stats.tilesBlitted, blitted);
+
+    sw->ThrowSwitch();
+    sw->InvalidateInView();
+    EXPECT_TRUE(uitest::SettleUntil([&] { return cache->stats.tilesBlitted > blitted; }));
 }

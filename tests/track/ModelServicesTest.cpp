@@ -106,6 +106,7 @@ TEST(ModelServicesTest, AJunctionAsksTheViewToRepaintAroundIt)
     FakeModelServices services;
     jxn->InvalidateInView();
     ASSERT_EQ(services.invalidated.size(), 1u);
+    EXPECT_EQ(services.invalidatedLayouts[0], &layout); // only that layout's views
     const CRect r = services.invalidated[0];
     EXPECT_EQ(r.CenterPoint(), CPoint(1200, 800));
     EXPECT_GT(r.Width(), 0);

@@ -10,15 +10,18 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/aui/framemanager.h>
 #include <wx/cmdline.h>
 
 #include "MessageBox.h"
 #include "Profile.h"
 #include "app/AppObjects.h"
 #include "app/AppStartupServices.h"
+#include "app/FrameIds.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "app/StartupRules.h"
+#include "app/VLToolBar.h"
 #include "common/TempDir.h"
 #include "common/TestHome.h"
 #include "doc/KZMDoc.h"
@@ -239,4 +242,40 @@ TEST_F(AppStartup, AnErrorThrownByACommandIsReportedAndTheProgramGoesOn)
         EXPECT_TRUE(GetKZMApp()->OnExceptionInMainLoop());
     }
     EXPECT_GE(boxes.LastText().Find("outside a handler"), 0) << boxes.LastText();
+}
+
+// With "TbarAuto" on, start-up hides the sub tool bars that the stored
+// arrangement shows and docks the main bars on the top row again; off, the
+// arrangement stays as stored.
+TEST_F(AppStartup, TbarAutoTidiesTheStoredToolBarsAtStart)
+{
+    StoreInt("ShowSplashScreen", 0);
+    Store("TbarAuto", "0");
+    ASSERT_TRUE(Start());
+    {
+        CMainFrame& frame = *GetKZMApp()->MainFrame();
+        wxAuiManager& aui = frame.GetAuiManager();
+        aui.GetPane(frame.GetToolBarById(ID_TB_TRAIN)).Show();
+        aui.GetPane(frame.GetToolBarById(ID_TB_MAIN)).Float();
+        aui.Update();
+    }
+    Stop(); // stores the arrangement as it is
+
+    for (const bool tidy : {false, true}) {
+        Store("TbarAuto", tidy ? "1" : "0");
+        ASSERT_TRUE(Start()) << tidy;
+        CMainFrame& frame = *GetKZMApp()->MainFrame();
+        wxAuiManager& aui = frame.GetAuiManager();
+        const wxAuiPaneInfo& train = aui.GetPane(frame.GetToolBarById(ID_TB_TRAIN));
+        const wxAuiPaneInfo& main = aui.GetPane(frame.GetToolBarById(ID_TB_MAIN));
+        ASSERT_TRUE(train.IsOk() && main.IsOk());
+        EXPECT_EQ(train.IsShown(), !tidy) << tidy;
+        EXPECT_EQ(main.IsFloating(), !tidy) << tidy;
+        if (tidy) {
+            EXPECT_EQ(main.dock_direction, wxAUI_DOCK_TOP);
+            EXPECT_EQ(main.dock_row, 0);
+            EXPECT_EQ(main.dock_pos, 0);
+        }
+        Stop();
+    }
 }

@@ -10,6 +10,7 @@
 #include "Geometry.h"
 
 class Car;
+class Layout;
 struct RecorderAction;
 class TScript;
 struct LayoutLink;
@@ -84,8 +85,9 @@ public:
     virtual void SetCurrentScript(TScript* /*script*/) {}
 
     // --- the layout view
-    // Repaint a rectangle given in layout units, without erasing.
-    virtual void InvalidateLayoutRect(const CRect& /*layoutRect*/) {}
+    // Repaint a rectangle given in layout units, without erasing, in every
+    // view of that layout (null: a layout no window shows).
+    virtual void InvalidateLayoutRect(const Layout* /*layout*/, const CRect& /*layoutRect*/) {}
 
     // --- linked layouts
     // Opens or finds the partner layout of a hand-over record and sets its

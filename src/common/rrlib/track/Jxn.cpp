@@ -517,5 +517,6 @@ bool Jxn::IsAtTurntable(int& tableNumber) const
 
 void Jxn::InvalidateInView() const
 {
-    GetModelServices().InvalidateLayoutRect(RectAroundPoint(m_pt, HiliteHalfSize()));
+    GetModelServices().InvalidateLayoutRect(m_tracks ? m_tracks->GetLayout() : nullptr,
+                                            RectAroundPoint(m_pt, HiliteHalfSize()));
 }

@@ -2,9 +2,11 @@
 
 #include "app/KZMApp.h"
 #include "app/SoundMgr.h"
+#include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "trains/CarMgrEx.h"
 #include "trains/TrainHorn.h"
+#include "view/KZMView.h"
 
 void CAppModelServices::CloseMainWindow()
 {
@@ -48,6 +50,22 @@ void CAppModelServices::StartCarXTimer(int milliseconds)
 {
     if (CMainFrame* frame = m_app.MainFrame())
         frame->StartCarXTimer(milliseconds);
+}
+
+void CAppModelServices::InvalidateLayoutRect(const Layout* layout, const CRect& layoutRect)
+{
+    CKZMDoc* doc = layout ? FindDocOfLayout(layout) : nullptr;
+    if (!doc)
+        return;
+    for (wxList::compatibility_iterator node = doc->GetViews().GetFirst(); node;
+         node = node->GetNext())
+        if (auto* view = dynamic_cast<CKZMView*>(static_cast<wxView*>(node->GetData())))
+            view->InvalidateLayoutRect(layoutRect);
+}
+
+void CAppModelServices::OnTrainNotice(TrainNotice notice)
+{
+    m_app.SendMainCommand(static_cast<int>(notice));
 }
 
 bool CAppModelServices::OpenPartnerLayout(LayoutLink& link, int flag)

@@ -23,6 +23,11 @@ public:
     void KillHornTimer(int id) override;
     // The main frame's one-shot CarX timer (id 3).
     void StartCarXTimer(int milliseconds) override;
+    // Every view of the layout's document repaints the rectangle.
+    void InvalidateLayoutRect(const Layout* layout, const CRect& layoutRect) override;
+    // Sent to the main window at once, which routes it to the active
+    // document: its control panel buttons follow the train's speed.
+    void OnTrainNotice(TrainNotice notice) override;
     // A train reached a layout link: the partner layout is opened or found.
     bool OpenPartnerLayout(LayoutLink& link, int flag) override;
     // Through the sound manager: a train's file and the built-in train

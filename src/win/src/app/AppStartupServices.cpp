@@ -52,6 +52,11 @@ void AppStartupServices::LoadChuffSounds()
     theChuffSoundList.Load();
 }
 
+void AppStartupServices::ApplyTbarAuto(CMainFrame& frame)
+{
+    frame.ApplyTbarAuto();
+}
+
 void AppStartupServices::StartSounds()
 {
     StartSoundsFromSettings();

@@ -3,8 +3,9 @@
 // sound manager, scripting, the heartbeat, the panels and the windows those
 // parts own. The application calls them in its fixed order; the default
 // object runs the steps of the parts built so far (the splash screen,
-// content loading and web checks, the sounds, the heartbeat) and does
-// nothing for the others (letting start-up go on); tests register their own.
+// content loading and web checks, the tool bars, the sounds, the
+// heartbeat) and does nothing for the others (letting start-up go on);
+// tests register their own.
 #pragma once
 
 #include "CString.h"
@@ -37,7 +38,8 @@ public:
     virtual void SetUpScripting() {}
 
     // --- the main window
-    virtual void ApplyTbarAuto(CMainFrame& /*frame*/) {}
+    // The sub tool bars hidden and the main ones docked (setting TbarAuto).
+    virtual void ApplyTbarAuto(CMainFrame& frame);
     // The sound manager on the data folder's sounds, with the volumes and
     // gates of the settings.
     virtual void StartSounds();

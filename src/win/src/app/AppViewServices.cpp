@@ -5,9 +5,12 @@
 #include "app/MainFrame.h"
 #include "app/SoundMgr.h"
 #include "app/StatBar.h"
+#include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
 #include "view/JxnBar.h"
+#include "view/KZMView.h"
 #include "view/NoteBox.h"
+#include "view/tools/Tool.h"
 
 void CAppViewServices::StopAllSounds()
 {
@@ -43,6 +46,13 @@ void CAppViewServices::HandOverLinkedTrain(CKZMDoc& doc, int trainNumber, bool e
         app->HandOverLinkedTrain(layout, trainNumber);
     if (!entered || TrainHasSingleCar(layout, trainNumber))
         app->RefreshLinkedTrain(layout, trainNumber);
+}
+
+void CAppViewServices::DeleteObject(CKZMView& view, int number, int kind)
+{
+    CKZMDoc* doc = view.GetKZMDoc();
+    if (doc && doc->DeleteObjectAlone(number, HitKindToTypeCode(kind)))
+        PostRefresh();
 }
 
 bool CAppViewServices::IsNoteWindowVisible()

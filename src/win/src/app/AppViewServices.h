@@ -21,6 +21,8 @@ public:
     bool IsNoteBoxVisible() override;
     void PassKeyToNoteBox(int virtualKey) override;
     void PassKeyPressToNoteBox(int virtualKey) override;
+    // Through the view's document, then a Refresh.
+    void DeleteObject(CKZMView& view, int number, int kind) override;
     // The main frame's junction close-up pane.
     bool IsJxnPaneVisible() override;
     int GetJxnPaneJunction() override;

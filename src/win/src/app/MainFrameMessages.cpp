@@ -441,6 +441,9 @@ void CMainFrame::OnWindowNew()
     first->allowBackgroundRendering = false;
     made->displayFlags = first->displayFlags;
     made->noDeferredStart = true;
+    // Only the document's first window gets its initial update from the
+    // opening; without one this window would not know the layout's size.
+    made->OnInitialUpdate();
     if (!made->fit)
         made->FitToWindow();
 }

@@ -209,19 +209,24 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
         candidate = path;
     }
 
+    const CString failedBackground = "Failed to load background file ";
     CString backgroundMessage;
     bool backgroundLoaded = false;
     if (!candidate.IsEmpty()) {
         backgroundLoaded = LoadBackgroundImage(candidate);
         if (!backgroundLoaded) {
-            backgroundMessage = "Failed to load background file " + candidate;
+            backgroundMessage = failedBackground + candidate;
         } else if (!layoutFile) {
             SetupLayoutFromPicture(candidate);
             documentPath = CString(GetFilename().utf8_string());
             SetBoolSetting(SettingNo::LockGridDrag, false);
         }
     } else if (!layoutFile) {
-        backgroundMessage = "Failed to load background file " + candidate;
+        backgroundMessage = failedBackground + candidate;
+    } else if (!m_layout.GetBackgroundName().IsEmpty()) {
+        // Named, but neither there nor as a picture of the layout's name
+        // beside it: the user is told which file went missing.
+        backgroundMessage = failedBackground + FromStoredPath(m_layout.GetBackgroundName());
     }
     if (!layoutFile && !backgroundLoaded) {
         if (!backgroundMessage.IsEmpty())
@@ -270,6 +275,13 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
 
     m_hasLabelledTracks = m_layout.GetTracks().HasLabelledTracks();
     if (!m_openedByProgram) {
+        // The layout keeps its scenery drawn into the picture under it.
+        if (m_layout.GetSceneryToBackground()) {
+            if (HasBackground())
+                DrawSceneryOntoBackground();
+            else
+                DrawSceneryToNewBackground();
+        }
         if (!backgroundMessage.IsEmpty() && !flags.thumbnailOnly)
             AppMessageBox(backgroundMessage, MB_OK | MB_ICONWARNING);
         // A layout's first numbered copy is always the user's own to change.

@@ -211,6 +211,10 @@ public:
     bool ConfirmDeleteTrainsOnTracks();
     // Before deleting selected junctions with actions; false when declined.
     bool ConfirmDeleteJunctionActions();
+    // The object of that number and model type, selected alone and deleted
+    // as one undo step once the trains standing on it may go; false when
+    // there is no such object or the user keeps the trains.
+    bool DeleteObjectAlone(int number, int typeCode);
     // The two questions and their effects apart, so that Delete asks both
     // before it changes anything: the trains on the selected tracks, and
     // the selected junctions that have actions (empty when none).

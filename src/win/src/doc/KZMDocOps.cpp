@@ -1,6 +1,7 @@
 // The document's operations for the editing commands: the title, the
 // temporary track reveal, and the questions asked before the selection is
 // deleted.
+#include <memory>
 #include <set>
 
 #include <wx/filename.h>
@@ -109,6 +110,20 @@ bool CKZMDoc::ConfirmDeleteTrainsOnTracks()
     if (!AskDeleteTrainsOnTracks(trains))
         return false;
     DeleteTrainsOnTracks(trains);
+    return true;
+}
+
+bool CKZMDoc::DeleteObjectAlone(int number, int typeCode)
+{
+    Tracks& tracks = m_layout.GetTracks();
+    tracks.DeselectAll();
+    RRObj* obj = typeCode != 0 ? tracks.FindObjectByNumber(number, typeCode) : nullptr;
+    if (!obj)
+        return false;
+    tracks.SelectObject(obj, false);
+    if (!ConfirmDeleteTrainsOnTracks())
+        return false;
+    PushTask(std::make_unique<CDelTrackSelTask>(&m_layout, true));
     return true;
 }
 
