@@ -29,10 +29,11 @@ TEST(TieMaker, StylesHaveTiesWhenEveryMeasureIsAboveZero)
         int penWidth;
     };
     const Case cases[] = {
-        {112, 10, 24, true, 10},  {112, 0.5, 24, true, 1}, {0.5, 10, 24, true, 10},
-        {112, 10, 0.5, true, 10}, {112, 10.9, 24, true, 10}, {0, 10, 24, false, 10},
-        {112, 0, 24, false, 0},   {112, 10, 0, false, 10},  {112, -3, 24, false, 0},
-        {112, std::nan(""), 24, false, 0},
+        {112, 10, 24, true, 10},   {112, 0.5, 24, true, 1},
+        {0.5, 10, 24, true, 10},   {112, 10, 0.5, true, 10},
+        {112, 10.9, 24, true, 10}, {0, 10, 24, false, 10},
+        {112, 0, 24, false, 0},    {112, 10, 0, false, 10},
+        {112, -3, 24, false, 0},   {112, std::nan(""), 24, false, 0},
     };
     for (const Case& c : cases) {
         const RoadStyle s = TieStyle(c.length, c.width, c.spacing);
