@@ -102,11 +102,14 @@ protected:
         Layout& layout = doc->GetLayout();
         const int track = layout.GetTracks().GetTrackList().GetObjAt(0)->id;
         Train* train = AddTrainOfCars(layout, 60, {61, 62, 63, 64}, track, 700);
-        train->GetCars()[0].SetAarOverride("ED");
+        // The kinds give the classes; the codes only relabel the cars.
+        train->GetCars()[0].SetKind(CARKIND_DIESEL);
         train->GetCars()[1].SetAarOverride("NE");
         train->GetCars()[1].SetKind(CARKIND_CABOOSE);
-        train->GetCars()[2].SetAarOverride("HT");
-        train->GetCars()[3].SetAarOverride("HT");
+        for (int i : {2, 3}) {
+            train->GetCars()[i].SetKind(CARKIND_HOPPER);
+            train->GetCars()[i].SetAarOverride("HT");
+        }
         train->InvalidateEngineCache();
         layout.GetTrains().SelectTrain(train);
         train->SetSelectedCar(selected, selected >= 0);

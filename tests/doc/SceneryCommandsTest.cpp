@@ -12,6 +12,7 @@
 #include "doc/SceneryCommands.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
+#include "scenery/GroupObj.h"
 #include "scenery/PolyObj.h"
 #include "scenery/ScnObjList.h"
 #include "scenery/ScnObjStyle.h"
@@ -92,6 +93,32 @@ protected:
     SceneryTool tool;
     Tool* previous = nullptr;
 };
+
+// A group nested as deep as a layout file can hold takes no further group:
+// the command says so and leaves the document as it was.
+TEST_F(SceneryCommandsTest, GroupRefusedPastTheNestingAFileReadsBack)
+{
+    ScnObj* deep = Rect(CRect(0, 0, 100, 100));
+    deep->Select();
+    for (int levels = 0; GroupObj* g = Scenery().GroupSelected(); ++levels) {
+        ASSERT_LT(levels, 300);
+        deep = g;
+    }
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    boxes.Clear();
+    Rect(CRect(200, 0, 300, 100))->Select();
+    ASSERT_TRUE(deep->IsSelected());
+    doc->Modify(false);
+    const int tasks = TaskCount();
+    ASSERT_TRUE(Update(ID_SCN_GROUP).enabled);
+    Run(ID_SCN_GROUP);
+    EXPECT_EQ(boxes.LastText(), kGroupTooDeepMessage);
+    EXPECT_EQ(Scenery().GetCount(), 2);
+    EXPECT_EQ(At(0), deep);
+    EXPECT_TRUE(At(0)->IsSelected() && At(1)->IsSelected());
+    EXPECT_EQ(TaskCount(), tasks);
+    EXPECT_FALSE(doc->IsModified());
+}
 
 TEST_F(SceneryCommandsTest, GroupNeedsTwoSelectedAndUndoesWithUngroup)
 {

@@ -67,7 +67,7 @@ protected:
         Layout& layout = doc->GetLayout();
         const int track = layout.GetTracks().GetTrackList().GetObjAt(0)->id;
         Train* train = AddTrainOfCars(layout, 60, {61, 62, 63}, track, 600);
-        train->GetCars()[0].SetAarOverride("ED");
+        train->GetCars()[0].SetKind(CARKIND_DIESEL);
         train->InvalidateEngineCache();
         layout.GetTrains().SelectTrain(train);
         return train;

@@ -335,15 +335,28 @@ TEST_F(TrackDrawTest, TiesFollowTheStyle)
     EXPECT_EQ(PixelAt(img, 81, 100), kWhite);
 
     // Without a positive length, width and spacing a style has no ties.
+    RoadStyle& s = t.GetRoadStyles().GetStyle(0);
+    piece->SetRoadStyle(0);
     for (double RoadStyle::*field : {&RoadStyle::tlen, &RoadStyle::twid, &RoadStyle::tspc}) {
-        RoadStyle& s = t.GetRoadStyles().GetStyle(0);
-        piece->SetRoadStyle(0);
         Configure(s);
-        s.*field = 0.5;
+        s.*field = 0;
         EXPECT_FALSE(HasTieGeometry(s));
         img = Paint([&](wxDC& dc) { ties.DrawTrackTies(*piece, dc); });
         EXPECT_EQ(PixelAt(img, 57, 100), kWhite);
     }
+    // Ties half a unit wide are drawn a unit wide, from (24 - 0) / 2 on.
+    Configure(s);
+    s.twid = 0.5;
+    img = Paint([&](wxDC& dc) { ties.DrawTrackTies(*piece, dc); });
+    EXPECT_EQ(PixelAt(img, 62, 100), kTieCol);
+    EXPECT_EQ(PixelAt(img, 86, 100), kTieCol);
+    EXPECT_EQ(PixelAt(img, 57, 100), kWhite);
+    // Half a unit apart, they follow one unit apart: one band.
+    Configure(s);
+    s.tspc = 0.5;
+    img = Paint([&](wxDC& dc) { ties.DrawTrackTies(*piece, dc); });
+    for (int x : {51, 69, 200, 349})
+        EXPECT_EQ(PixelAt(img, x, 100), kTieCol) << x;
 }
 
 TEST(TieMaker, TiesStartHalfAGapInAndRepeatAtTheSpacing)

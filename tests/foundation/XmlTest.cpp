@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -417,6 +418,16 @@ TEST(XmlTypedValues, FormatAndLenientParse)
     EXPECT_EQ(FormatRectLTRB(CRect(1, -2, 3, 4)), "l:1,t:-2,r:3,b:4");
     EXPECT_EQ(ParseRectLTRB("l:1,t:-2,r:3,b:4"), CRect(1, -2, 3, 4));
     EXPECT_EQ(ParseRectLTRB("l:5"), CRect(5, 0, 0, 0));
+
+    // Read as "%d" reads them, but numbers beyond int give its nearest end,
+    // for the range checks to refuse, rather than overflowing.
+    EXPECT_EQ(ParsePointXY("x: +5,y:-6"), CPoint(5, -6));
+    EXPECT_EQ(ParsePointXY("x:-,y:6"), CPoint(0, 0));
+    EXPECT_EQ(ParsePointXY("x:5 ,y:6"), CPoint(5, 0));
+    EXPECT_EQ(ParsePointXY("x:4294967297,y:-99999999999"), CPoint(INT_MAX, INT_MIN));
+    EXPECT_EQ(ParseSizeXY("x:2147483648,y:4294967296"), CSize(INT_MAX, INT_MAX));
+    EXPECT_EQ(ParseRectLTRB("l:1,t:2,r:4294967299,b:4"), CRect(1, 2, INT_MAX, 4));
+    EXPECT_EQ(ParseRgbText("R:4294967297,G:2,B:3"), RGB(255, 2, 3));
 }
 
 // The quick reader takes only the form the writer makes; what it refuses

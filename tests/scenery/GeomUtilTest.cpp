@@ -417,8 +417,10 @@ TEST(GeomUtil, TurningScalingAndSnapping)
     double x = 10, y = 0;
     RotatePointXY(x, y, 180, 0, 0);
     EXPECT_NEAR(x, -10, 1e-9);
-    EXPECT_EQ(MirrorPoint({3, 4}, false, {10, 10}), CPoint(17, 4));
-    EXPECT_EQ(MirrorPoint({3, 4}, true, {10, 10}), CPoint(3, 16));
+    // Horizontally x is reflected, vertically y; the other is kept.
+    const bool horizontally = true, vertically = false;
+    EXPECT_EQ(MirrorPoint({3, 4}, horizontally, {10, 10}), CPoint(17, 4));
+    EXPECT_EQ(MirrorPoint({3, 4}, vertically, {10, 10}), CPoint(3, 16));
     EXPECT_EQ(ScalePoint({3, 5}, 1, 2, 3, 1), CPoint(2, 15));
     CRect s(2, 3, 5, 7);
     ScaleRect(s, 2, 1, 1, 2);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageBox.h"
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/GroupObj.h"
@@ -105,6 +106,57 @@ TEST_F(ScnObjListTest, OneStepPassesOnlyAnOverlappingNeighbourOnTheSameLayer)
     EXPECT_EQ(Order(list), "BCAD");
     list.SendBackward();
     EXPECT_EQ(Order(list), "BCAD");
+}
+
+// Grouping stops where a layout file would no longer read back: the deepest
+// group it makes is saved and read again; one more is refused with a message
+// and changes nothing.
+TEST_F(ScnObjListTest, GroupingStopsAtTheNestingALayoutFileReadsBack)
+{
+    ScriptedMessageBoxes boxes;
+    Add("A", 0)->Select();
+    int levels = 0;
+    while (list.GroupSelected()) {
+        ++levels;
+        ASSERT_LE(levels, 300);
+    }
+    // "layout", "tracks", "scenery", a group and its member list per level, "A".
+    EXPECT_EQ(levels, (kMaxXmlDepth - 4) / 2);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.LastText(), kGroupTooDeepMessage);
+    ASSERT_EQ(list.GetCount(), 1);
+    auto* top = dynamic_cast<GroupObj*>(At(0));
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->IsSelected());
+    EXPECT_EQ(GetSceneryXmlHeight(*top), 2 * levels + 1);
+    // Nor does a group made before take the selection (as undo and redo do).
+    GroupObj spare(&t);
+    EXPECT_FALSE(list.GroupSelectedInto(&spare));
+    EXPECT_EQ(spare.GetMembers().GetCount(), 0);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+
+    Layout again;
+    ReadLayoutText(again, WriteLayoutText(layout, ""), "");
+    const std::vector<ScnObj*> flat = again.GetTracks().GetScenery().GetFlatList();
+    ASSERT_EQ(flat.size(), static_cast<size_t>(levels + 1));
+    EXPECT_EQ(flat.back()->GetText(), "A");
+}
+
+// Elements an object keeps from its file go below it when it is written, and
+// so count in how deep it goes.
+TEST(GroupWalks, KeptElementsCountInTheWrittenHeight)
+{
+    QXElement e;
+    ASSERT_TRUE(e.ParseString(R"(<group t="19" id="1" rect="0,0,10,10"><later/><group>
+        <scn t="16" id="2" rect="0,0,10,10"><a><b><c/></b></a></scn>
+        <scn t="16" id="3" rect="0,0,10,10"/></group></group>)"));
+    GroupObj g(nullptr);
+    g.ExchangeXml(e, true);
+    ASSERT_EQ(g.GetMembers().GetCount(), 2);
+    EXPECT_EQ(GetSceneryXmlHeight(*dynamic_cast<ScnObj*>(g.GetMembers().GetAt(0))), 4);
+    EXPECT_EQ(GetSceneryXmlHeight(*dynamic_cast<ScnObj*>(g.GetMembers().GetAt(1))), 1);
+    EXPECT_EQ(GetSceneryXmlHeight(g), 6);
+    EXPECT_EQ(GetSceneryXmlHeight(GroupObj(nullptr)), 2); // the member list is written when empty
 }
 
 TEST_F(ScnObjListTest, GroupingAndUngroupingMoveObjectsBetweenTheLists)

@@ -111,6 +111,9 @@ const BadValue kBadValues[] = {
     {"huge grid origin", R"(yoffset="20")", R"(yoffset="-2147483648")"},
     {"huge background origin", R"(bmap_origin="x:5,y:6")", R"(bmap_origin="x:2147483647,y:6")"},
     {"negative background size", R"(bmap_size="x:700,y:800")", R"(bmap_size="x:-700,y:800")"},
+    // Beyond 32 bits: no wrapping round to a small number.
+    {"background origin past int", R"(bmap_origin="x:5,y:6")", R"(bmap_origin="x:4294967296,y:6")"},
+    {"background size past int", R"(bmap_size="x:700,y:800")", R"(bmap_size="x:700,y:4294968096")"},
     {"negative zoom", R"(zoom="2")", R"(zoom="-2")"},
 };
 

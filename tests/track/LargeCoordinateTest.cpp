@@ -91,7 +91,7 @@ TEST(LargeCoordinates, PointAndSegmentRoutinesKeepTheirAnswers)
         RotatePointRightAngle(turned, m, true);
         EXPECT_NEAR(Dist(turned, m), Dist(p, m), 2);
         EXPECT_NEAR(Dist(RotatePoint(p, 90, m), m), Dist(p, m), 2);
-        EXPECT_EQ(MirrorPoint(p, false, m).x, 2 * m.x - p.x);
+        EXPECT_EQ(MirrorPoint(p, true, m).x, 2 * m.x - p.x);
         CRect r = box;
         RotateRectRightAngle(r, m, false);
         EXPECT_NEAR(r.Width(), box.Height(), 2);
@@ -211,8 +211,8 @@ TEST(LargeCoordinates, NetworkAtTheEdgeReadsRoutesAndAnswersQueries)
 
     // Whole-network moves that stay inside the range, each undone (up to
     // rounding) by the next.
-    u.RotateOrMirrorSet(all, true, false, 0);
-    u.RotateOrMirrorSet(all, true, false, 0);
+    u.RotateOrMirrorSet(all, true, true, 0);
+    u.RotateOrMirrorSet(all, true, true, 0);
     EXPECT_NEAR(Dist(u.FindJxn(a)->GetPoint(), {-kFar, -kFar}), 0, 4);
     u.RotateAll(true, false, {0, 0});
     u.RotateAll(false, false, {0, 0});

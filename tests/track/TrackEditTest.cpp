@@ -333,11 +333,11 @@ TEST_F(WholeNetworkTest, MirrorFlipsTheCurveAndMirrorsBackTurnKeepsTheSense)
     set.insert(t.FindTrack(1));
     const Shot before = Take();
     const bool ccw = c->IsCcw();
-    t.RotateOrMirrorSet(set, true, false, 0);
+    t.RotateOrMirrorSet(set, true, true, 0);
     EXPECT_NE(c->IsCcw(), ccw);
     EXPECT_EQ(c->GetArc().ps, c->GetEndPoint(0));
     EXPECT_EQ(c->GetArc().pn, c->GetEndPoint(1));
-    t.RotateOrMirrorSet(set, true, false, 0);
+    t.RotateOrMirrorSet(set, true, true, 0);
     ExpectSame(before, Take());
 
     t.RotateOrMirrorSet(set, false, false, 90);

@@ -154,11 +154,12 @@ TEST_F(AarTableTest, FlagsColumnDecidesPassengerAndClosed)
     }
 
     // The cars' class tests and kind go through the table (the one with flags).
-    Car coach;
-    coach.SetAarOverride("PB");
-    EXPECT_FALSE(coach.IsPassenger());
     FakeCatalog catalog;
+    catalog.Offer(3, "PB", 689);
     catalog.Offer(8, "XA", 552);
+    const Car coach = Car::CarOfKind(nullptr, 3);
+    ASSERT_TRUE(coach.IsLinked());
+    EXPECT_FALSE(coach.IsPassenger());
     const Car boxcar = Car::CarOfKind(nullptr, 8);
     ASSERT_TRUE(boxcar.IsLinked());
     EXPECT_EQ(boxcar.GetAarResourceId(), 8);

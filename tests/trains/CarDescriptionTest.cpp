@@ -149,7 +149,9 @@ TEST(CarDescription, EveryModeReadsAsShown)
         {"plain", Boxcar, 1, "XM12 - Box 40"},
         {"everything", everything, 1, "SP 1234 - Box 40 [xo]"},
         {"plain", Boxcar, 2, "Type:\tBox 40\nClass:\tXM => Box Car General\nLoad:\tempty\nColl:\tFreight"},
-        {"override", overridden, 2, "Type:\tBox 40\nClass:\tED[o] => Diesel Locomotive\nColl:\tFreight"},
+        // Still a boxcar, and so loadable, whatever its own code says.
+        {"override", overridden, 2,
+         "Type:\tBox 40\nClass:\tED[o] => Diesel Locomotive\nLoad:\tempty\nColl:\tFreight"},
         {"unlinked", unlinked, 2, "Type:\t\nClass:\tX => ?\nLoad:\tempty\nColl:\t?"},
         {"plain", Boxcar, 3, "Box 40\nXM - Box Car General"},
         {"override", overridden, 3, "Box 40\nED - Diesel Locomotive"},

@@ -1,5 +1,8 @@
 // Cars: the built-in kinds and their profile entries, construction and
 // numbering, loads, labels, class tests, copies and the undo record.
+#include <iterator>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "Profile.h"
@@ -201,7 +204,9 @@ TEST(Car, DefaultLabelIsTheAarCodeAndNumber)
     EXPECT_EQ(car.MakeDefaultLabel(), "XM12");
 }
 
-TEST(Car, ClassTestsFollowTheAarCode)
+// The class tests read the type's code; the car's own code only relabels
+// it, whichever class that code would give.
+TEST(Car, ClassTestsFollowTheTypeNotTheOverride)
 {
     struct Case {
         const char* code;
@@ -221,17 +226,31 @@ TEST(Car, ClassTestsFollowTheAarCode)
         {"H", false, false, false, false, false, false, true, false},
         {"", false, false, false, false, false, false, true, true},
     };
-    for (const Case& c : cases) {
-        Car car;
-        car.SetAarOverride(c.code);
-        EXPECT_EQ(car.IsEngine(), c.engine) << c.code;
-        EXPECT_EQ(car.IsSteamEngine(), c.steam) << c.code;
-        EXPECT_EQ(car.IsDieselOrElectric(), c.diesel) << c.code;
-        EXPECT_EQ(car.IsTender(), c.tender) << c.code;
-        EXPECT_EQ(car.IsCaboose(), c.caboose) << c.code;
-        EXPECT_EQ(car.IsPassenger(), c.passenger) << c.code;
-        EXPECT_EQ(car.IsFreight(), c.freight) << c.code;
-        EXPECT_EQ(car.IsClosed(), c.closed) << c.code;
+    // One type per code, named after the kinds only to tell them apart; a
+    // car of no kind and no type stands for the empty code.
+    FakeCatalog catalog;
+    for (size_t i = 0; i + 1 < std::size(cases); ++i)
+        catalog.Offer(static_cast<int>(i), cases[i].code, 552);
+    CarCollectionEx* coll = catalog.Manager().FindCollectionByName("Fake", false);
+    ASSERT_TRUE(coll && coll->EnsureLoaded(nullptr));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        for (const char* own : {"", "ES", "ED", "XM", "P", "NE"}) {
+            SCOPED_TRACE(std::string("type ") + c.code + ", own code " + own);
+            Car car;
+            if (*c.code)
+                car.SetCollectionAndType(coll, coll->FindCartypeIndex(GetCarKindName(int(i))));
+            ASSERT_EQ(car.GetTypeAarCode(), c.code);
+            car.SetAarOverride(own);
+            EXPECT_EQ(car.IsEngine(), c.engine);
+            EXPECT_EQ(car.IsSteamEngine(), c.steam);
+            EXPECT_EQ(car.IsDieselOrElectric(), c.diesel);
+            EXPECT_EQ(car.IsTender(), c.tender);
+            EXPECT_EQ(car.IsCaboose(), c.caboose);
+            EXPECT_EQ(car.IsPassenger(), c.passenger);
+            EXPECT_EQ(car.IsFreight(), c.freight);
+            EXPECT_EQ(car.IsClosed(), c.closed);
+        }
     }
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ(KindOfAarCode(AarCodeOfKind(k)), k);

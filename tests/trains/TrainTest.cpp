@@ -267,6 +267,14 @@ TEST_F(TrainTest, EngineTestsAndLocomotiveKind)
     t->GetCars()[1].SetAarOverride("EE");
     EXPECT_EQ(t->GetLocoKind(false), "");
     EXPECT_EQ(t->GetLocoKind(true), "Electric");
+    // Only "Electric" reads the engine's own code: its class stays its type's.
+    t->SetChuff("");
+    t->GetCars()[1].SetAarOverride("ES");
+    EXPECT_EQ(t->GetLocoKind(true), "Diesel");
+    Train* relabelled = AddTrainOfKinds(trains, {0});
+    relabelled->GetCars()[0].SetAarOverride("XM");
+    EXPECT_TRUE(relabelled->HasEngine());
+    EXPECT_EQ(relabelled->GetLocoKind(true), "Diesel");
 
     Train* freight = AddTrainOfKinds(trains, {8, 2});
     EXPECT_FALSE(freight->HasEngine());

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "foundation/FileUtil.h"
 #include "foundation/HugeBlocks.h"
 #include "foundation/QXMLParser.h"
+#include "foundation/StringHelpers.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/XmlTextCopy.h"
 
@@ -637,6 +639,38 @@ bool ParsePlainIntList(const XmlStr& text, int* values, int count)
     return ParsePlainInts(text.view(), values, count);
 }
 
+namespace {
+
+// Reads "<tag><number>" fields one after the other, as sscanf reads them
+// with "%d" after each tag, but through StrToInt: a number beyond int is
+// read as its nearest end, which the readers' range checks then refuse,
+// where "%d" would overflow. Reading stops at the first field that does not
+// match; its value and those after it stay as they were.
+void ReadTaggedInts(const CString& text, std::initializer_list<std::pair<const char*, int*>> fields)
+{
+    const char* p = text.c_str();
+    for (const auto& [tag, out] : fields) {
+        const size_t tagLength = std::strlen(tag);
+        if (std::strncmp(p, tag, tagLength) != 0)
+            return;
+        p += tagLength;
+        // As "%d": blanks, a sign, and at least one digit.
+        const char* q = p;
+        while (std::isspace(static_cast<unsigned char>(*q)))
+            ++q;
+        if (*q == '+' || *q == '-')
+            ++q;
+        if (!std::isdigit(static_cast<unsigned char>(*q)))
+            return;
+        *out = StrToInt(p);
+        while (std::isdigit(static_cast<unsigned char>(*q)))
+            ++q;
+        p = q;
+    }
+}
+
+} // namespace
+
 CString FormatRgbText(COLORREF color)
 {
     CString s;
@@ -647,7 +681,7 @@ CString FormatRgbText(COLORREF color)
 COLORREF ParseRgbText(const CString& text)
 {
     int r = 0, g = 0, b = 0;
-    std::sscanf(text.GetString(), "R:%d,G:%d,B:%d", &r, &g, &b);
+    ReadTaggedInts(text, {{"R:", &r}, {",G:", &g}, {",B:", &b}});
     return RGB(r, g, b);
 }
 
@@ -661,7 +695,7 @@ CString FormatPointXY(const CPoint& point)
 CPoint ParsePointXY(const CString& text)
 {
     CPoint p;
-    std::sscanf(text.GetString(), "x:%d,y:%d", &p.x, &p.y);
+    ReadTaggedInts(text, {{"x:", &p.x}, {",y:", &p.y}});
     return p;
 }
 
@@ -675,7 +709,7 @@ CString FormatSizeXY(const CSize& size)
 CSize ParseSizeXY(const CString& text)
 {
     CSize sz;
-    std::sscanf(text.GetString(), "x:%d,y:%d", &sz.cx, &sz.cy);
+    ReadTaggedInts(text, {{"x:", &sz.cx}, {",y:", &sz.cy}});
     return sz;
 }
 
@@ -689,6 +723,6 @@ CString FormatRectLTRB(const CRect& rect)
 CRect ParseRectLTRB(const CString& text)
 {
     CRect r;
-    std::sscanf(text.GetString(), "l:%d,t:%d,r:%d,b:%d", &r.left, &r.top, &r.right, &r.bottom);
+    ReadTaggedInts(text, {{"l:", &r.left}, {",t:", &r.top}, {",r:", &r.right}, {",b:", &r.bottom}});
     return r;
 }

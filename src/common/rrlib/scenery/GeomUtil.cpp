@@ -959,9 +959,9 @@ void RotatePointXY(double& x, double& y, double degrees, double cx, double cy)
     y = cy + d * std::sin(a);
 }
 
-CPoint MirrorPoint(const CPoint& p, bool vertical, const CPoint& centre)
+CPoint MirrorPoint(const CPoint& p, bool horizontal, const CPoint& centre)
 {
-    return vertical ? CPoint(p.x, 2 * centre.y - p.y) : CPoint(2 * centre.x - p.x, p.y);
+    return horizontal ? CPoint(2 * centre.x - p.x, p.y) : CPoint(p.x, 2 * centre.y - p.y);
 }
 
 void RotatePointRightAngle(CPoint& p, const CPoint& centre, bool ccw)

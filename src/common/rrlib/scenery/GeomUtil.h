@@ -328,9 +328,9 @@ void KeepRectOnScreenEdges(CRect& r, int screenWidth, int screenHeight);
 // point itself for angle 0.
 CPoint RotatePoint(const CPoint& p, double degrees, const CPoint& centre);
 void RotatePointXY(double& x, double& y, double degrees, double cx, double cy);
-// Mirrored about the centre: horizontally (x reflected), or vertically (y
-// reflected) with the flag; the other coordinate is kept.
-CPoint MirrorPoint(const CPoint& p, bool vertical, const CPoint& centre);
+// Mirrored about the centre: horizontally (x reflected) with the flag, else
+// vertically (y reflected); the other coordinate is kept.
+CPoint MirrorPoint(const CPoint& p, bool horizontal, const CPoint& centre);
 // A quarter turn about the centre, in place: with the flag the offset
 // (dx, dy) becomes (dy, -dx), counter-clockwise on the screen; without it (-dy, dx).
 void RotatePointRightAngle(CPoint& p, const CPoint& centre, bool ccw);

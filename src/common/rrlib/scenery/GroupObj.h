@@ -7,6 +7,11 @@
 #include "scenery/ScnObj.h"
 #include "scenery/ScnObjList.h"
 
+// How many elements deep the object is written, its own element included:
+// 1 for a plain object, 3 for a group of plain objects (the group, its
+// member list and the members), and so on down its groups and kept elements.
+int GetSceneryXmlHeight(const ScnObj& obj);
+
 class GroupObj : public ScnObj {
     VM_DECLARE_RUNTIME_CLASS(GroupObj)
 public:

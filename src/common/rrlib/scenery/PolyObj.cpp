@@ -153,8 +153,8 @@ void PolyObj::Flip(bool horizontal)
 {
     const CPoint c = rect.CenterPoint();
     for (LineObj& s : m_segments) {
-        s.p1 = MirrorPoint(s.p1, !horizontal, c);
-        s.p2 = MirrorPoint(s.p2, !horizontal, c);
+        s.p1 = MirrorPoint(s.p1, horizontal, c);
+        s.p2 = MirrorPoint(s.p2, horizontal, c);
     }
     ScnObj::Flip(horizontal);
 }

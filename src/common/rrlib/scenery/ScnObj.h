@@ -175,6 +175,9 @@ public:
 
     GroupObj* GetParent() const { return m_parent; }
     void SetParent(GroupObj* g) { m_parent = g; }
+    // The elements read with the object that it does not interpret; they
+    // are written back below its own element.
+    const std::vector<QXElement*>& GetKeptChildren() const { return m_keptChildren; }
 
     // --- style and fill picture
     // Fill and line paints, line width and the text attributes.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "MessageBox.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/QXElement.h"
@@ -18,6 +19,10 @@
 #include "track/Tracks.h"
 
 VM_IMPLEMENT_RUNTIME_CLASS(ScnObjList, RRObjList)
+
+const char* const kGroupTooDeepMessage =
+    "These objects cannot be grouped: their groups are already nested as deeply as a layout "
+    "file can hold.";
 
 namespace {
 
@@ -203,6 +208,19 @@ int ScnObjList::NextFreeId()
 
 // --- grouping
 
+bool ScnObjList::SelectedFitInAGroup() const
+{
+    // A layout file holds its scenery below "layout", "tracks" and
+    // "scenery": the deepest place scenery objects are written.
+    constexpr int kLayoutSceneryDepth = 3;
+    int deepest = 0;
+    for (CObj* obj : m_items)
+        if (auto* s = dynamic_cast<ScnObj*>(obj); s && s->IsSelected())
+            deepest = std::max(deepest, GetSceneryXmlHeight(*s));
+    // The new group's element and its member list come on top.
+    return kLayoutSceneryDepth + 2 + deepest <= kMaxXmlDepth;
+}
+
 GroupObj* ScnObjList::GroupSelected()
 {
     ScnObj* first = nullptr;
@@ -213,6 +231,11 @@ GroupObj* ScnObjList::GroupSelected()
         }
     if (!first)
         return nullptr;
+    // A layout holding it would be saved but never read back.
+    if (!SelectedFitInAGroup()) {
+        AfxMessageBox(kGroupTooDeepMessage, MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
     // Made while the members are still listed, so that its number is none of theirs.
     auto* group = new GroupObj(first->GetTracks());
     group->SetLayer(first->GetLayer());
@@ -222,7 +245,7 @@ GroupObj* ScnObjList::GroupSelected()
 
 bool ScnObjList::GroupSelectedInto(GroupObj* group)
 {
-    if (!group)
+    if (!group || !SelectedFitInAGroup())
         return false;
     bool any = false;
     for (int i = 0; i < GetCount();) {

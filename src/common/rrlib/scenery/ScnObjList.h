@@ -13,6 +13,9 @@ class Layout;
 class ScnObj;
 class wxDC;
 
+// Shown when grouping is refused because the groups would nest too deep.
+extern const char* const kGroupTooDeepMessage;
+
 class ScnObjList : public RRObjList {
     VM_DECLARE_RUNTIME_CLASS(ScnObjList)
 public:
@@ -36,8 +39,13 @@ public:
     // --- grouping
     // The selected objects, in list order, become the members of a new
     // group on the first one's Tracks and layer; the group goes on top and
-    // is selected. Null when nothing is selected.
+    // is selected. Null when nothing is selected, and null with a message
+    // (nothing changed) when the group would nest too deep for a layout
+    // file to be read back (SelectedFitInAGroup).
     GroupObj* GroupSelected();
+    // A group around the selected objects, written at the top of a layout's
+    // scenery, stays within the nesting that reading accepts.
+    bool SelectedFitInAGroup() const;
     // Every selected group hands its members to this list (after all other
     // objects, selected, where they were drawn) and is deleted.
     void Ungroup();
@@ -47,7 +55,8 @@ public:
     // The selected objects become the members of the given group, which
     // has none and is in no list, as GroupSelected makes them; the group
     // loses any turn of its own (its former members took it when it was
-    // ungrouped). False, with nothing changed, when nothing is selected.
+    // ungrouped). False, with nothing changed, when nothing is selected
+    // or the selection does not fit in a group.
     bool GroupSelectedInto(GroupObj* group);
 
     // --- drawing order

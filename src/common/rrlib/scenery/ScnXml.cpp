@@ -1,6 +1,8 @@
 // The XML form of the scenery objects: the "scn", "poly" and "group"
 // elements of a layout and of scenery files.
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include <wx/image.h>
 
@@ -147,6 +149,41 @@ void GroupObj::ExchangeXml(QXElement& elem, bool load)
         m_style.ClearPaints();
     RecalcBounds();
     ResolveLinks();
+}
+
+int GetSceneryXmlHeight(const ScnObj& obj)
+{
+    // Walked as WriteTree writes, with a list rather than by recursion.
+    struct Node {
+        const ScnObj* obj; // else an element kept by an object
+        const QXElement* kept;
+        int depth;
+    };
+    std::vector<Node> todo{{&obj, nullptr, 1}};
+    int height = 0;
+    auto addKept = [&todo](const auto& children, int depth) {
+        for (const QXElement* c : children)
+            if (c)
+                todo.push_back({nullptr, c, depth});
+    };
+    while (!todo.empty()) {
+        const Node n = todo.back();
+        todo.pop_back();
+        height = std::max(height, n.depth);
+        if (n.kept) {
+            addKept(n.kept->m_children, n.depth + 1);
+            continue;
+        }
+        addKept(n.obj->GetKeptChildren(), n.depth + 1);
+        auto* g = dynamic_cast<const GroupObj*>(n.obj);
+        if (!g)
+            continue;
+        height = std::max(height, n.depth + 1); // the member list, even when empty
+        for (const CObj* m : g->GetMembers().Items())
+            if (auto* s = dynamic_cast<const ScnObj*>(m); s && !(s->flags & RRF_DEFUNCT))
+                todo.push_back({s, nullptr, n.depth + 2});
+    }
+    return height;
 }
 
 void GroupObj::WriteTree(QXElement& elem) const

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <wx/dc.h>
 #include <wx/region.h>
@@ -68,7 +69,13 @@ const Curve* AsCurve(const Track& piece)
 
 bool HasTieGeometry(const RoadStyle& style)
 {
-    return Truncated(style.tlen) > 0 && Truncated(style.twid) > 0 && Truncated(style.tspc) > 0;
+    // Not truncated first: ties half a unit wide are still ties.
+    return style.tlen > 0 && style.twid > 0 && style.tspc > 0;
+}
+
+int GetTiePenWidth(const RoadStyle& style)
+{
+    return style.twid > 0 ? std::max(1, Truncated(style.twid)) : 0;
 }
 
 TieMaker::TieMaker(Layout* layout) : m_layout(layout)
@@ -88,10 +95,10 @@ void TieMaker::InitFromStyle(const RoadStyle& style)
 std::vector<int> TieMaker::GetTieDistances(int length) const
 {
     std::vector<int> out;
-    if (m_tieSpacing < 1)
-        return out;
-    for (int d = (m_tieSpacing - m_tieWidth) / 2; d < length; d += m_tieSpacing)
-        out.push_back(d);
+    // A spacing truncated to 0 would never leave the first tie.
+    const int step = std::max(1, m_tieSpacing);
+    for (int64_t d = (m_tieSpacing - m_tieWidth) / 2; d < length; d += step)
+        out.push_back(static_cast<int>(d));
     return out;
 }
 

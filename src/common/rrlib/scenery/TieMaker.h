@@ -18,9 +18,12 @@ class wxRegion;
 struct RoadStyle;
 struct StrokeLook;
 
-// Positive tie length, width and spacing (as the whole numbers the ties are
-// drawn with): without them a style draws no ties.
+// Positive tie length, width and spacing as the style holds them: without
+// them a style draws no ties. Ties thinner than a unit are drawn a unit wide.
 bool HasTieGeometry(const RoadStyle& style);
+// The width of the style's tie pen: the tie width truncated, but at least 1
+// for any positive width; 0 when the style has no ties.
+int GetTiePenWidth(const RoadStyle& style);
 
 class TieMaker {
 public:
@@ -41,7 +44,7 @@ public:
     void DrawTie(const CPoint& centre, double angle, wxDC& dc, const Track& piece) const;
 
     // The distances from the start at which tie centres lie on a piece of
-    // that length.
+    // that length; a spacing below one unit steps by one.
     std::vector<int> GetTieDistances(int length) const;
     // The triangles (layout units) cut from this piece's ties at one of its
     // end junctions, one per other piece diverging there at 1 to 150 degrees.

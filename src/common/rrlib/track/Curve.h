@@ -46,8 +46,9 @@ public:
     // Moves the arc's start (0) or end (1) point, then takes the junctions again.
     void SetArcEnd(const CPoint& pt, int end);
     // --- editing
-    // Centre and both ends mirrored about the point; the turning sense flips.
-    void MirrorAbout(const CPoint& centre, bool vertical);
+    // Centre and both ends mirrored about the point, horizontally (x
+    // reflected) with the flag, else vertically; the turning sense flips.
+    void MirrorAbout(const CPoint& centre, bool horizontal);
     // Centre and both ends turned about the point; the sense is kept.
     void RotateAbout(const CPoint& centre, double degrees);
     bool IsCcw() const { return m_ccw != 0; }

@@ -13,6 +13,7 @@
 #include "scenery/GeomUtil.h"
 #include "scenery/RoadStyle.h"
 #include "scenery/StrokeBatch.h"
+#include "scenery/TieMaker.h"
 #include "track/Curve.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
@@ -248,7 +249,7 @@ const wxPen* Track::GetTiePen() const
     if (!m_tracks)
         return nullptr;
     const RoadStyle& style = GetRoadStyle();
-    return m_tracks->GetPenMgr().GetPen(static_cast<int>(style.twid), style.tcolor, true, CString());
+    return m_tracks->GetPenMgr().GetPen(GetTiePenWidth(style), style.tcolor, true, CString());
 }
 
 void Track::DrawRoadbedEndCap(wxDC& dc, int end)

@@ -323,7 +323,9 @@ public:
     // of the last object added, -1 when nothing was added.
     int AddSceneryItemAt(const CString& file, const CPoint& pt, bool snap,
                          CRRTaskUndoer* undo = nullptr);
-    void RotateOrMirrorSet(const std::set<RRObj*>& objects, bool mirror, bool vertical,
+    // Mirrored (horizontally with the flag, as MirrorPoint) or turned by the
+    // degrees about the centre of the set's bounds.
+    void RotateOrMirrorSet(const std::set<RRObj*>& objects, bool mirror, bool horizontal,
                            double degrees);
     void RotateAll(bool ccw, bool keep, const CPoint& centre);
     void OffsetAll(int dx, int dy);

@@ -93,11 +93,11 @@ void RecordMovedJxn(Jxn& j, std::unique_ptr<RRObj> before, CRRTaskUndoer* undo)
 
 // --- pieces
 
-void Curve::MirrorAbout(const CPoint& centre, bool vertical)
+void Curve::MirrorAbout(const CPoint& centre, bool horizontal)
 {
-    const CPoint c = MirrorPoint(m_arc.ctr, vertical, centre);
-    const CPoint s = MirrorPoint(m_arc.ps, vertical, centre);
-    const CPoint e = MirrorPoint(m_arc.pn, vertical, centre);
+    const CPoint c = MirrorPoint(m_arc.ctr, horizontal, centre);
+    const CPoint s = MirrorPoint(m_arc.ps, horizontal, centre);
+    const CPoint e = MirrorPoint(m_arc.pn, horizontal, centre);
     m_ccw = m_ccw ? 0 : 1;
     m_arc.SetFromPoints(c, m_arc.RoundedRadius(), s, e, m_ccw);
 }
@@ -460,14 +460,14 @@ int Tracks::AddSceneryItemAt(const CString& file, const CPoint& pt, bool snap, C
 
 // --- turning, mirroring, shifting
 
-void Tracks::RotateOrMirrorSet(const std::set<RRObj*>& objects, bool mirror, bool vertical,
+void Tracks::RotateOrMirrorSet(const std::set<RRObj*>& objects, bool mirror, bool horizontal,
                                double degrees)
 {
     LayoutDrawLock lock;
     const std::set<int> jxns = JxnNumbersOfTrackSet(objects);
     const CPoint c = GetTrackSetBounds(objects, 100).CenterPoint();
     auto turn = [&](const CPoint& p) {
-        return mirror ? MirrorPoint(p, vertical, c) : RotatePoint(p, degrees, c);
+        return mirror ? MirrorPoint(p, horizontal, c) : RotatePoint(p, degrees, c);
     };
     for (int n : jxns)
         if (Jxn* j = FindJxn(n))
@@ -475,7 +475,7 @@ void Tracks::RotateOrMirrorSet(const std::set<RRObj*>& objects, bool mirror, boo
     for (RRObj* obj : objects) {
         if (auto* curve = dynamic_cast<Curve*>(obj)) {
             if (mirror)
-                curve->MirrorAbout(c, vertical);
+                curve->MirrorAbout(c, horizontal);
             else
                 curve->RotateAbout(c, degrees);
             continue;

@@ -136,7 +136,7 @@ public:
     void DiscardTopImage() { m_topImage.Discard(); }
     // --- end of the type link
 
-    // --- AAR class tests on GetAarCode (CarData.cpp)
+    // --- AAR class tests on the type's code, not the override (CarData.cpp)
     bool IsEngine() const;
     bool IsSteamEngine() const;
     bool IsDieselOrElectric() const;

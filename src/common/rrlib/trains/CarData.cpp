@@ -136,44 +136,47 @@ int Car::GetAarResourceId() const
     return AarKindOfCode(GetTypeAarCode());
 }
 
+// The class of a car is its type's: the car's own AAR code only relabels it
+// (an override must not turn a diesel into a steam engine or stop an engine
+// from running).
 bool Car::IsEngine() const
 {
-    return IsEngineCode(GetAarCode());
+    return IsEngineCode(GetTypeAarCode());
 }
 
 bool Car::IsSteamEngine() const
 {
-    return IsSteamCode(GetAarCode());
+    return IsSteamCode(GetTypeAarCode());
 }
 
 bool Car::IsDieselOrElectric() const
 {
-    return IsDieselOrElectricCode(GetAarCode());
+    return IsDieselOrElectricCode(GetTypeAarCode());
 }
 
 bool Car::IsTender() const
 {
-    return IsTenderCode(GetAarCode());
+    return IsTenderCode(GetTypeAarCode());
 }
 
 bool Car::IsCaboose() const
 {
-    return IsCabooseCode(GetAarCode());
+    return IsCabooseCode(GetTypeAarCode());
 }
 
 bool Car::IsPassenger() const
 {
-    return IsPassengerCode(GetAarCode());
+    return IsPassengerCode(GetTypeAarCode());
 }
 
 bool Car::IsClosed() const
 {
-    return IsClosedCode(GetAarCode());
+    return IsClosedCode(GetTypeAarCode());
 }
 
 bool Car::IsFreight() const
 {
-    return IsFreightCode(GetAarCode());
+    return IsFreightCode(GetTypeAarCode());
 }
 
 bool Car::IsLoadable() const

@@ -166,8 +166,10 @@ void CGroupTaskEx::Redo()
         m_groupObj = list.GroupSelected();
     else if (!list.GroupSelectedInto(m_groupObj))
         return;
-    m_done = m_groupObj != nullptr;
-    m_group = m_groupObj ? m_groupObj->id : -1;
+    if (!m_groupObj)
+        return;
+    m_done = true;
+    m_group = m_groupObj->id;
     SceneryChanged(m_layout);
 }
 

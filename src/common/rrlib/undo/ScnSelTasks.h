@@ -47,6 +47,9 @@ public:
     void Undo() override;
     void Redo() override;
     int GetGroupNumber() const { return m_group; }
+    // False when nothing was grouped (nothing selected, or the group was
+    // refused): the task then has nothing to undo.
+    bool IsDone() const { return m_done; }
 
 private:
     std::vector<int> m_members;

@@ -385,7 +385,7 @@ void CRotateTrackTask::ModifyTrack()
     const std::set<RRObj*> set = tracks.GetSelectedTrackSet();
     if (set.empty())
         return;
-    tracks.RotateOrMirrorSet(set, m_flip, !m_horizontal, m_degrees);
+    tracks.RotateOrMirrorSet(set, m_flip, m_horizontal, m_degrees);
     ResolveMarked();
 }
 

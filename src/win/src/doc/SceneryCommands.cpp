@@ -137,7 +137,11 @@ void RunGroup(CKZMDoc& doc, int)
 {
     if (!IsSceneryToolCurrent() || !GetScenerySelection(doc).several)
         return;
-    PushAndRefresh(doc, std::make_unique<CGroupTaskEx>(&LayoutOf(doc)));
+    auto task = std::make_unique<CGroupTaskEx>(&LayoutOf(doc));
+    // A refused group has said why; the document is as it was.
+    if (!task->IsDone())
+        return;
+    PushAndRefresh(doc, std::move(task));
     MarkModified(doc);
 }
 void UpdateGroup(CKZMDoc& doc, wxUpdateUIEvent& event)
