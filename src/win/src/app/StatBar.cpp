@@ -271,9 +271,9 @@ void CStatBar::DrawFieldText(wxDC& dc, const wxRect& rect, int field, int textHe
     // In place of the field's own text, which comes back when the message goes.
     constexpr int kMargin = 2;
     wxDCClipper clip(dc, rect);
-    const wxString text = wxControl::Ellipsize(wxString::FromUTF8(m_information.c_str()), dc,
-                                               wxELLIPSIZE_END,
-                                               std::max(0, rect.width - 2 * kMargin));
+    const wxString text =
+        wxControl::Ellipsize(wxString::FromUTF8(m_information.c_str()), dc, wxELLIPSIZE_END,
+                             std::max(0, rect.width - 2 * kMargin));
     dc.DrawText(text, rect.x + kMargin, rect.y + (rect.height - textHeight) / 2);
 }
 

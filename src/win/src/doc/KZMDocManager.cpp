@@ -166,12 +166,12 @@ bool CKZMDocManager::TryBefore(wxEvent& event)
         app->OnFileNew();
         return true;
     }
-    const bool inTick = IsTickRunning() || (app && app->GetSteppedDoc());
-    if (!inTick || event.GetEventType() != wxEVT_MENU || (id != wxID_CLOSE && id != wxID_CLOSE_ALL))
+    if (!app || !app->IsTicking() || event.GetEventType() != wxEVT_MENU ||
+        (id != wxID_CLOSE && id != wxID_CLOSE_ALL))
         return wxDocManager::TryBefore(event);
     // The tick may be stepping the very document: it closes once the tick is over.
     const wxWeakRef<wxDocument> doc(GetCurrentDocument());
-    wxTheApp->CallAfter([this, doc, id] {
+    app->RunOutsideTick([this, doc, id] {
         if (id == wxID_CLOSE_ALL)
             CloseDocuments(false);
         else if (doc)
