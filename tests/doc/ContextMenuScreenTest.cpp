@@ -41,12 +41,9 @@ int DifferingPixels(const wxImage& a, const wxImage& b, const wxPoint& at, int h
 
 TEST_F(ViewTest, RightClickOnATrackPicksHideTrackFromTheRealMenu)
 {
-    CKZMView* view = OpenSample();
+    CKZMView* view = OpenSampleOnScreen();
     ASSERT_NE(view, nullptr);
     ZoomCanvas* canvas = view->GetCanvas();
-    PlaceOnScreen(*view);
-    view->FitToWindow();
-    uitest::Settle(200);
 
     Tool* previous = SetCurrentTool(FindTool(ToolKind::Edit));
     CPoint middle;

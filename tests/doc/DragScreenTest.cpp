@@ -167,12 +167,9 @@ int PixelsOfColour(const wxImage& image, const wxColour& colour)
 // piece left where the drag took it.
 TEST_F(ViewTest, AnUndoneTrackDragLeavesNoGhostOnScreen)
 {
-    CKZMView* view = OpenSample();
+    CKZMView* view = OpenSampleOnScreen();
     ASSERT_NE(view, nullptr);
     ZoomCanvas* canvas = view->GetCanvas();
-    PlaceOnScreen(*view);
-    view->FitToWindow();
-    uitest::Settle(200);
     Tool* previous = SetCurrentTool(FindTool(ToolKind::Edit));
     CPoint middle;
     const int trackNumber = FindClearTrack(*view, middle, 200);

@@ -63,6 +63,18 @@ protected:
         uitest::Settle(300);
     }
 
+    // The sample in its window on the display (PlaceOnScreen), fitted to it.
+    CKZMView* OpenSampleOnScreen()
+    {
+        CKZMView* view = OpenSample();
+        if (view) {
+            PlaceOnScreen(*view);
+            view->FitToWindow();
+            uitest::Settle(200);
+        }
+        return view;
+    }
+
     // A mouse event at the client pixel through the view's own routing.
     static void SendMouse(CKZMView& view, wxEventType type, const wxPoint& at)
     {
