@@ -1,11 +1,15 @@
 // The rules behind the frame's bars and looks: the quick-access list and
-// its commands, the full-screen options, the stored bar places, and the
-// eighteen frame styles with their colours.
+// its commands, the images of commands without buttons, the full-screen
+// options, the stored bar places, and the eighteen frame styles with their
+// colours.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "app/CommandImages.h"
 #include "app/FrameStyles.h"
+#include "app/ToolbarImages.h"
 #include "app/FullScreenOptions.h"
 #include "app/QatList.h"
 #include "foundation/Settings.h"
@@ -116,6 +120,31 @@ TEST(QatRules, CommandsAddFlipAndRemoveWithRenumbering)
 }
 
 // --- full screen
+
+// The frame gives images to these commands beside the buttons of its bars,
+// so that a quick-access item of any of them gets its caption button.
+TEST(QatRules, EveryCommandGivenAnImageHasOne)
+{
+    const std::vector<int> images[] = {
+        {57664, 32771, 33501, 32818, 138, 32833, 198, 57648, 57652, 57651, 57650,
+         208, 32892, 32893, 32860, 32938, 33056, 33057, 33064, 57609, 57607, 222,
+         143, 33105, 32930, 32832, 33455, 33714, 33503, 33718, 33104, 32817},
+        {502, 503, 504, 505, 506, 507, 509, 508, 510, 511, 512, 513, 32984},
+        {33265, 110, 57604, 33597, 32841, 32780, 57600, 33796, 33798, 57635, 57634, 57637,
+         57643, 57644, 216, 32994, 32995, 32996, 32917, 32915, 178, 33713, 57603, 33462,
+         57601, 57632, 33547, 33655, 33656, 33657, 33658, 33670, 137, 40742, 33511, 40751},
+    };
+    for (const std::vector<int>& commands : images)
+        for (int command : commands) {
+            const char* name = FindCommandImage(command);
+            ASSERT_NE(name, nullptr) << command;
+            EXPECT_NE(FindToolbarSvg(name), nullptr) << command << " " << name;
+            EXPECT_TRUE(wxBitmapBundle::FromSVG(FindToolbarSvg(name), wxSize(20, 20)).IsOk())
+                << command << " " << name;
+        }
+    // A command the frame gives no image has none.
+    EXPECT_EQ(FindCommandImage(33388), nullptr);
+}
 
 TEST(FullScreenRules, OptionBitsFollowTheSetting)
 {

@@ -20,36 +20,6 @@ using namespace doctest;
 
 namespace {
 
-// A straight track whose middle is in the window and under no car; 0 when none.
-int FindClearTrack(CKZMView& view, CPoint& middle)
-{
-    Tracks& tracks = view.GetLayout()->GetTracks();
-    const wxSize client = view.GetClientPixels();
-    for (CObj* obj : tracks.GetTrackList().Items()) {
-        auto* track = dynamic_cast<Track*>(obj);
-        if (!track || track->type != RRT_STR || track->IsHidden())
-            continue;
-        const CPoint a = track->GetEndPoint(0);
-        const CPoint b = track->GetEndPoint(1);
-        const CPoint m((a.x + b.x) / 2, (a.y + b.y) / 2);
-        const wxPoint pixel = view.GetMapping().ToDevice(m);
-        if (pixel.x < 20 || pixel.y < 20 || pixel.x > client.x - 20 || pixel.y > client.y - 20)
-            continue;
-        int trainIndex = -1;
-        int carIndex = -1;
-        int found = 0;
-        if (view.FindCarAtPoint(m, trainIndex, carIndex, true,
-                                static_cast<int>(view.PixelsToLayout(40))))
-            continue;
-        if (!view.FindTrackAtPoint(m, found, true, static_cast<int>(view.PixelsToLayout(4))) ||
-            found != track->id)
-            continue;
-        middle = m;
-        return track->id;
-    }
-    return 0;
-}
-
 int DifferingPixels(const wxImage& a, const wxImage& b, const wxPoint& at, int half)
 {
     int n = 0;
@@ -71,12 +41,9 @@ int DifferingPixels(const wxImage& a, const wxImage& b, const wxPoint& at, int h
 
 TEST_F(ViewTest, RightClickOnATrackPicksHideTrackFromTheRealMenu)
 {
-    CKZMView* view = OpenSample();
+    CKZMView* view = OpenSampleOnScreen();
     ASSERT_NE(view, nullptr);
     ZoomCanvas* canvas = view->GetCanvas();
-    PlaceOnScreen(*view);
-    view->FitToWindow();
-    uitest::Settle(200);
 
     Tool* previous = SetCurrentTool(FindTool(ToolKind::Edit));
     CPoint middle;

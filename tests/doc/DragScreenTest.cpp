@@ -1,21 +1,27 @@
-// A rubber band dragged over the sample layout in the real view: it shows
-// while the drag runs, also through a full repaint of the window, and when
-// the drag ends the window's pixels are those from before, without a trace.
+// Drags in the real view over the sample layout: a rubber band shows while
+// the drag runs, also through a full repaint of the window, and when the
+// drag ends the window's pixels are those from before, without a trace; a
+// moved track whose move is undone leaves no highlight where it had gone.
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
 
 #include "doc/KZMDoc.h"
 #include "doc/MoveTasks.h"
 #include "doc/ViewTestFixture.h"
+#include "foundation/Settings.h"
+#include "scenery/DrawUtil.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
 #include "ui/ScreenGrab.h"
-#include "view/KZMView.h"
+#include "undo/TaskMgr.h"
 #include "undo/TrackTasks.h"
+#include "view/KZMView.h"
 #include "view/PlateHost.h"
 #include "view/PlateSys.h"
 #include "view/tools/DragTask.h"
+#include "view/tools/Tool.h"
 
 using namespace doctest;
 
@@ -139,4 +145,74 @@ TEST_F(ViewTest, TheRefreshAfterAnUndoShowsTheLayoutAsBefore)
     // Read as the window stands: the refresh itself must have repainted it.
     uitest::Settle(200);
     EXPECT_EQ(DifferingPixels(before, GrabScreenRect(canvas->GetScreenRect())), 0);
+}
+
+namespace {
+
+// Pixels of the picture in exactly that colour.
+int PixelsOfColour(const wxImage& image, const wxColour& colour)
+{
+    int n = 0;
+    const unsigned char* p = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
+        n += p[0] == colour.Red() && p[1] == colour.Green() && p[2] == colour.Blue();
+    return n;
+}
+
+} // namespace
+
+// A track selected and dragged with the edit tool by the real mouse, then
+// the move undone from the Edit menu with the mouse still where the drag
+// ended: the window shows the layout as it was, with no highlight of the
+// piece left where the drag took it.
+TEST_F(ViewTest, AnUndoneTrackDragLeavesNoGhostOnScreen)
+{
+    CKZMView* view = OpenSampleOnScreen();
+    ASSERT_NE(view, nullptr);
+    ZoomCanvas* canvas = view->GetCanvas();
+    Tool* previous = SetCurrentTool(FindTool(ToolKind::Edit));
+    CPoint middle;
+    const int trackNumber = FindClearTrack(*view, middle, 200);
+    ASSERT_NE(trackNumber, 0);
+    const wxPoint pixel = view->GetMapping().ToDevice(middle);
+    const wxColour hilite = ToWxColour(GetSettings().GetColor(SettingNo::HiliteColor));
+    CKZMDoc* doc = view->GetKZMDoc();
+    const Track* track = view->GetLayout()->GetTracks().FindTrack(trackNumber);
+
+    // A click selects the piece (the display may drop a first one); the
+    // picture to come back to is taken with the mouse away from every track.
+    wxUIActionSimulator sim;
+    sim.MouseMove(canvas->ClientToScreen(pixel));
+    uitest::Settle(200);
+    for (int tries = 0; tries < 3 && !track->IsSelected(); ++tries) {
+        sim.MouseClick();
+        uitest::Settle(400);
+    }
+    ASSERT_TRUE(track->IsSelected());
+    sim.MouseMove(canvas->ClientToScreen(wxPoint(2, 2)));
+    uitest::Settle(200);
+    const wxImage before = uitest::Shot(*canvas);
+    ASSERT_EQ(PixelsOfColour(before, hilite), 0);
+
+    // A press on the selected piece drags it.
+    sim.MouseMove(canvas->ClientToScreen(pixel));
+    uitest::Settle(200);
+    sim.MouseDown();
+    uitest::Settle(100);
+    for (int step = 1; step <= 6; ++step) {
+        sim.MouseMove(canvas->ClientToScreen(pixel + wxPoint(8 * step, 6 * step)));
+        uitest::Settle(60);
+    }
+    sim.MouseUp();
+    uitest::Settle(300);
+    ASSERT_TRUE(doc->GetTaskMgr().CanUndo());
+
+    wxCommandEvent undo(wxEVT_MENU, wxID_UNDO);
+    wxTheApp->GetTopWindow()->ProcessWindowEvent(undo);
+    uitest::Settle(300);
+    SetCurrentTool(previous);
+    // As the window stands, without a repaint of the whole that would hide it.
+    const wxImage after = GrabScreenRect(canvas->GetScreenRect());
+    EXPECT_EQ(PixelsOfColour(after, hilite), 0);
+    EXPECT_EQ(DifferingPixels(before, after), 0);
 }

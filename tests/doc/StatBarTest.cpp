@@ -1,6 +1,6 @@
 // The status bar: the zoom steps built for a layout's scale and width,
 // their labels, the slider's zoom of the active layout and back, the held
-// zoom buttons, and messages across the whole bar.
+// zoom buttons, and messages in the message pane beside the zoom slider.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/slider.h>
 
+#include "app/MainFrame.h"
 #include "app/StatBar.h"
 #include "doc/ViewTestFixture.h"
 #include "track/Layout.h"
@@ -233,40 +234,68 @@ TEST_F(StatBarTest, BarGoneClearsTheProgramWidePointer)
     frame = new wxFrame(nullptr, wxID_ANY, "again");
 }
 
-TEST_F(StatBarTest, InformationCoversThePanesUntilCleared)
+TEST_F(StatBarTest, InformationTakesTheMessagePaneUntilCleared)
 {
     wxWindow* zoom = Slider().GetParent();
     EXPECT_TRUE(zoom->IsShown());
     EXPECT_TRUE(bar->ShowInformation(0, "Drawing scenery to background", true));
     EXPECT_EQ(bar->GetInformation(), "Drawing scenery to background");
-    EXPECT_FALSE(zoom->IsShown());
+    EXPECT_TRUE(zoom->IsShown());
     // The panes keep their texts underneath.
     frame->SetStatusText("Instructions");
     ShowOnStatusBar("Saving", true);
     EXPECT_EQ(bar->GetInformation(), "Saving");
-    EXPECT_FALSE(zoom->IsShown());
+    EXPECT_TRUE(zoom->IsShown());
     EXPECT_TRUE(bar->ShowInformation(3, "", false));
     EXPECT_TRUE(zoom->IsShown());
     EXPECT_EQ(bar->GetInformation(), "");
     EXPECT_EQ(bar->GetStatusText(CStatBar::kMessageField), "Instructions");
 }
 
-TEST_F(StatBarTest, InformationIsDrawnOverTheWholeBar)
+// The main window's own bar with a layout open, as messages come and go:
+// the message shows in the message pane and never over the zoom label and
+// slider, however long it is, and the pane's own text comes back after.
+TEST_F(ViewTest, MessagesOnTheMainWindowsBarLeaveTheZoomSliderInView)
 {
-    wxRect label, slider;
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    auto* bar = dynamic_cast<CStatBar*>(GetKZMApp()->MainFrame()->GetStatusBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(theStatBar, bar);
+    bar->UpdateZoomSlider(view);
+    uitest::Settle(200);
+    // The opening's own message ("Ready") has come by now.
+    bar->ShowInformation(0, "", false);
+    wxRect message, label, slider;
+    ASSERT_TRUE(bar->GetFieldRect(CStatBar::kMessageField, message));
     ASSERT_TRUE(bar->GetFieldRect(CStatBar::kZoomLabelField, label));
     ASSERT_TRUE(bar->GetFieldRect(CStatBar::kZoomSliderField, slider));
-    const wxRect right = label.Union(slider).Deflate(2);
-    const wxRect left(4, 2, label.x - 8, bar->GetClientSize().y - 4);
+    const wxRect zoom = label.Union(slider);
+    const wxRect zoomInside = wxRect(zoom).Deflate(2);
+    const wxRect messageInside = wxRect(message).Deflate(2);
+    const auto part = [](const wxImage& shot, const wxRect& r) {
+        return shot.GetSubImage(wxRect(r).Intersect(wxRect(shot.GetSize())));
+    };
+    const wxImage before = uitest::Shot(*bar);
+    const Ink shown = InkIn(before, zoomInside);
+    EXPECT_GT(shown.dark, 0); // the label, the slider and its buttons
 
-    // The slider and its buttons show on the right.
-    const Ink normal = InkIn(uitest::Shot(*bar), right);
-    EXPECT_GT(normal.differing, 0);
-
-    bar->ShowInformationNow("Drawing scenery onto existing background");
-    const wxImage shot = uitest::Shot(*bar);
-    EXPECT_EQ(InkIn(shot, right).differing, 0);
-    EXPECT_GT(InkIn(shot, left).dark, 20);
+    const CString messages[] = {
+        "Drawing scenery onto existing background",
+        CString('W', 400),
+    };
+    for (const CString& text : messages) {
+        ShowOnStatusBar(text, true);
+        const wxImage during = uitest::Shot(*bar);
+        EXPECT_TRUE(bar->GetZoomSlider()->GetParent()->IsShown());
+        EXPECT_EQ(uitest::DifferingPixels(part(before, zoom), part(during, zoom)), 0)
+            << text.GetLength();
+        EXPECT_GT(InkIn(during, messageInside).dark, 20);
+    }
+    ShowOnStatusBar("", false);
+    const wxImage after = uitest::Shot(*bar);
+    EXPECT_EQ(uitest::DifferingPixels(before, after), 0);
 }
 
 TEST_F(StatBarTest, SliderFollowsTheViewsZoom)

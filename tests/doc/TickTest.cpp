@@ -1,10 +1,12 @@
 // The heartbeat and the tick over the open layouts: pacing, the timer
 // messages, train movement and repainting, events and their sounds, random
-// switching, and documents that close while the tick runs.
+// switching, documents that close while the tick runs, and the closing
+// commands that wait for the tick's end.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <wx/evtloop.h>
 
 #include "app/ChuffSoundList.h"
+#include "app/CommandImages.h"
 #include "app/MainFrame.h"
 #include "common/FakeModelServices.h"
 #include "doc/DocTestFixture.h"
@@ -540,6 +543,98 @@ TEST_F(TickTest, ADocumentClosedDuringTheTickIsSkippedAndACloseCommandWaits)
     EXPECT_TRUE(CKZMDoc::GetOpenDocuments().empty());
     EXPECT_EQ(GetKZMApp()->GetSteppedDoc(), nullptr);
     Pump();
+}
+
+// The commands that close layouts, sent through the main window as their
+// menu items send them from inside the tick (a script's statement does):
+// every layout is stepped and stays open while the tick runs, and the
+// command does its work once the tick has returned.
+TEST_F(TickTest, ClosingCommandsIssuedInsideTheTickWaitForItsEnd)
+{
+    struct Case {
+        const char* name;
+        int uiId;
+        bool activeReopened; // the active layout is open again afterwards
+        size_t openAfter;    // layouts open afterwards
+    };
+    const Case cases[] = {
+        {"Close All", UiIdForCommand(32972), false, 0},
+        {"Revert to Saved", UiIdForCommand(33547), true, 3},
+        {"the toolkit's Close", UiIdForStockCommand(57602), false, 2},
+        {"the toolkit's Close All", wxID_CLOSE_ALL, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<CKZMDoc*> docs;
+        for (const char* name : {"one", "two", "three"}) {
+            const fs::path p = dir.Path() / (std::string(name) + ".kzm");
+            MakeLayoutFile(p, name);
+            docs.push_back(Open(p));
+            ASSERT_NE(docs.back(), nullptr) << c.name;
+        }
+        CKZMDoc* active = docs.back();
+        active->GetFirstView()->Activate(true);
+        ASSERT_EQ(GetKZMApp()->GetActiveDoc(), active) << c.name;
+        const CString activePath = active->GetDocumentPath();
+        std::vector<wxWeakRef<CKZMDoc>> alive(docs.begin(), docs.end());
+        for (CKZMDoc* d : docs)
+            d->Modify(false);
+
+        size_t openDuring = 0;
+        rec.stepped.clear();
+        rec.onScripts = [&](CKZMDoc& doc) {
+            if (&doc != docs.front())
+                return;
+            wxCommandEvent command(wxEVT_MENU, c.uiId);
+            command.SetEventObject(&Frame());
+            Frame().ProcessWindowEvent(command);
+            openDuring = CKZMDoc::GetOpenDocuments().size();
+        };
+        Tick();
+        rec.onScripts = nullptr;
+        EXPECT_EQ(openDuring, 3u) << c.name;
+        EXPECT_EQ(rec.stepped, docs) << c.name;
+        for (const wxWeakRef<CKZMDoc>& d : alive)
+            EXPECT_NE(d.get(), nullptr) << c.name;
+
+        Pump();
+        const std::vector<CKZMDoc*> open = CKZMDoc::GetOpenDocuments();
+        EXPECT_EQ(open.size(), c.openAfter) << c.name;
+        EXPECT_EQ(alive.back().get(), nullptr) << c.name;
+        const bool reopened = std::any_of(open.begin(), open.end(), [&](CKZMDoc* d) {
+            return d->GetDocumentPath() == activePath;
+        });
+        EXPECT_EQ(reopened, c.activeReopened) << c.name;
+        for (CKZMDoc* d : open)
+            d->Modify(false);
+        Manager().CloseDocuments(true);
+        Pump();
+    }
+}
+
+// Exit from inside the tick closes the main window only after it: the
+// save prompt of a changed layout comes then (and, cancelled, keeps the
+// window and the layout).
+TEST_F(TickTest, ExitIssuedInsideTheTickAsksOnlyAfterIt)
+{
+    CKZMDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    doc->Modify(true);
+    boxes.Answer(IDCANCEL);
+    size_t askedDuring = 99;
+    rec.onScripts = [&](CKZMDoc&) {
+        wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+        exit.SetEventObject(&Frame());
+        Frame().ProcessWindowEvent(exit);
+        askedDuring = boxes.Shown().size();
+    };
+    Tick();
+    rec.onScripts = nullptr;
+    EXPECT_EQ(askedDuring, 0u);
+    Pump();
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(CKZMDoc::GetOpenDocuments(), std::vector<CKZMDoc*>{doc});
+    ASSERT_NE(GetKZMApp()->MainFrame(), nullptr);
+    EXPECT_FALSE(GetKZMApp()->MainFrame()->IsBeingDeleted());
 }
 
 TEST_F(TickTest, EveryOpenLayoutWritesItsBackupsOnItsOwnPace)

@@ -1,7 +1,7 @@
 // The layout view's context menu: which menu what lies under the mouse
-// opens with each tool, the items the click adds or takes away, and right
+// opens with each tool, the items the click adds or takes away, right
 // clicks through the view's own mouse handling whose chosen item acts on
-// the clicked object.
+// the clicked object, and an item that the main window's menu offers too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include <wx/menu.h>
 
+#include "app/MainFrame.h"
 #include "doc/DocCommands.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
@@ -349,4 +350,69 @@ TEST_F(ViewContextMenuTest, ARightClickOnACarSelectsItAndOpensTheCarMenu)
     RightClick(*view, at);
     ASSERT_EQ(picker.shown, 2);
     EXPECT_FALSE(picker.Has(33600));
+}
+
+// "Stop All Trains" of the Train menu and of the layout menu are one
+// command: both are offered exactly while some open layout's train runs or
+// is told to.
+TEST_F(ViewContextMenuTest, StopAllTrainsIsOfferedAlikeByTheTrainMenuAndTheLayoutMenu)
+{
+    const fs::path other = dir.Path() / "Other.kzm";
+    fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", other);
+    CKZMDoc* otherDoc = Open(other);
+    ASSERT_NE(otherDoc, nullptr);
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    Pump();
+    Trains& here = view->GetLayout()->GetTrains();
+    Trains& there = otherDoc->GetLayout().GetTrains();
+    ASSERT_GT(here.GetCount(), 0);
+    ASSERT_GT(there.GetCount(), 0);
+    here.StopAll(true);
+    there.StopAll(true);
+    const CRect visible = view->GetVisibleRect();
+    const CPoint ground(visible.left + 20, visible.top + 20);
+
+    CMainFrame& frame = *GetKZMApp()->MainFrame();
+    wxMenuBar* bar = frame.GetMenuBar();
+    const auto trainMenuOffers = [&] {
+        frame.DoMenuUpdates(bar->GetMenu(bar->FindMenu("Train")));
+        const int id = bar->FindMenuItem("Train", "Stop All Trains");
+        wxMenuItem* item = id == wxNOT_FOUND ? nullptr : bar->FindItem(id);
+        return item && item->IsEnabled();
+    };
+    MenuPicker picker;
+    ToolScope tool(ToolKind::Run);
+    const auto layoutMenuOffers = [&] {
+        const int shown = picker.shown;
+        RightClick(*view, ground);
+        return picker.shown == shown + 1 && picker.Has(185) && picker.Enabled(185);
+    };
+
+    struct Case {
+        const char* state;
+        Train* train; // the one train not at rest; null: none
+        double desired;
+        double speed;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"every train at rest", nullptr, 0, 0, false},
+        {"a train here told to run", here.GetTrainAt(0), 30, 0, true},
+        {"a train here still rolling to a stop", here.GetTrainAt(0), 0, 30, true},
+        {"a train of the other layout running", there.GetTrainAt(0), 30, 30, true},
+    };
+    for (const Case& c : cases) {
+        here.StopAll(true);
+        there.StopAll(true);
+        if (c.train) {
+            c.train->SetDesiredSpeed(c.desired);
+            c.train->SetSpeed(c.speed);
+        }
+        EXPECT_EQ(trainMenuOffers(), c.offered) << c.state;
+        EXPECT_EQ(layoutMenuOffers(), c.offered) << c.state;
+    }
+    here.StopAll(true);
+    there.StopAll(true);
 }

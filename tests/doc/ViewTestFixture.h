@@ -2,10 +2,15 @@
 // child frame, its view at one pixel per layout unit.
 #pragma once
 
+#include <cmath>
+
 #include <wx/event.h>
 #include <wx/mdi.h>
 
 #include "doc/DocTestFixture.h"
+#include "track/Layout.h"
+#include "track/Track.h"
+#include "track/Tracks.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
 
@@ -58,6 +63,18 @@ protected:
         uitest::Settle(300);
     }
 
+    // The sample in its window on the display (PlaceOnScreen), fitted to it.
+    CKZMView* OpenSampleOnScreen()
+    {
+        CKZMView* view = OpenSample();
+        if (view) {
+            PlaceOnScreen(*view);
+            view->FitToWindow();
+            uitest::Settle(200);
+        }
+        return view;
+    }
+
     // A mouse event at the client pixel through the view's own routing.
     static void SendMouse(CKZMView& view, wxEventType type, const wxPoint& at)
     {
@@ -67,6 +84,40 @@ protected:
         e.m_leftDown = type == wxEVT_LEFT_DOWN;
         e.SetEventObject(view.GetCanvas());
         view.GetCanvas()->GetEventHandler()->ProcessEvent(e);
+    }
+
+    // A straight track whose middle is in the window and under no car, at
+    // least minPixels long on screen; 0 when none.
+    static int FindClearTrack(CKZMView& view, CPoint& middle, int minPixels = 0)
+    {
+        Tracks& tracks = view.GetLayout()->GetTracks();
+        const wxSize client = view.GetClientPixels();
+        for (CObj* obj : tracks.GetTrackList().Items()) {
+            auto* track = dynamic_cast<Track*>(obj);
+            if (!track || track->type != RRT_STR || track->IsHidden())
+                continue;
+            const CPoint a = track->GetEndPoint(0);
+            const CPoint b = track->GetEndPoint(1);
+            const CPoint m((a.x + b.x) / 2, (a.y + b.y) / 2);
+            const wxPoint pixel = view.GetMapping().ToDevice(m);
+            const wxPoint span = view.GetMapping().ToDevice(b) - view.GetMapping().ToDevice(a);
+            if (std::hypot(span.x, span.y) < minPixels)
+                continue;
+            if (pixel.x < 20 || pixel.y < 20 || pixel.x > client.x - 20 || pixel.y > client.y - 20)
+                continue;
+            int trainIndex = -1;
+            int carIndex = -1;
+            int found = 0;
+            if (view.FindCarAtPoint(m, trainIndex, carIndex, true,
+                                    static_cast<int>(view.PixelsToLayout(40))))
+                continue;
+            if (!view.FindTrackAtPoint(m, found, true, static_cast<int>(view.PixelsToLayout(4))) ||
+                found != track->id)
+                continue;
+            middle = m;
+            return track->id;
+        }
+        return 0;
     }
 
 private:

@@ -357,19 +357,22 @@ TEST_F(FrameBars, QuickAccessMenuRebuildsTheCaptionStrip)
     frame->PrepareClose();
     EXPECT_EQ(GetSettings()[SettingNo::QatListDefs].value, CString("00011101"));
 
-    // A shown item whose command has no image gets no button.
+    // An added command with an image of its own gets its button (Zoom In
+    // has no bar button); a shown item whose command has no image gets none.
     frame->GetQatList().Add(1728, "Zoom In", true, 32780);
+    frame->GetQatList().Add(1729, "Name", true, 33388);
     frame->RebuildCaptionBar(true);
-    EXPECT_EQ(CaptionCommands().size(), 4u);
+    EXPECT_EQ(CaptionCommands(), (std::vector<int>{57643, 57644, 57603, 174, 32780}));
 
     // A button's click sends its command as its menu item would.
     int refreshed = 0;
     auto onRefresh = [&refreshed](wxCommandEvent&) { ++refreshed; };
     frame->Bind(wxEVT_MENU, onRefresh, ID_REFRESH);
     const auto& buttons = frame->GetCaptionBar()->GetQatButtons();
-    ASSERT_EQ(buttons.back().command, ID_REFRESH);
+    ASSERT_EQ(buttons.size(), 5u);
+    ASSERT_EQ(buttons[3].command, ID_REFRESH);
     wxMouseEvent press(wxEVT_LEFT_DOWN);
-    press.SetPosition(buttons.back().rect.GetPosition() + wxPoint(3, 3));
+    press.SetPosition(buttons[3].rect.GetPosition() + wxPoint(3, 3));
     frame->GetCaptionBar()->ProcessWindowEvent(press);
     frame->Unbind(wxEVT_MENU, onRefresh, ID_REFRESH);
     EXPECT_EQ(refreshed, 1);

@@ -142,7 +142,7 @@ void CKZMApp::BindCommands()
     on(ID_SAVE_ALL, [this](wxCommandEvent&) { SaveAllDocuments(); },
        [this](wxUpdateUIEvent& e) { e.Enable(GetActiveDoc() != nullptr); });
     // The document's own rule applies while a layout is active.
-    on(ID_CLOSE_ALL, [this](wxCommandEvent&) { CloseAllDocuments(); });
+    on(ID_CLOSE_ALL, [this](wxCommandEvent&) { RunOutsideTick([this] { CloseAllDocuments(); }); });
     on(ID_OPEN_DATA_FOLDER, [](wxCommandEvent&) { ShellOpen(GetAppDataFolder()); },
        [](wxUpdateUIEvent& e) { e.Enable(!GetAppDataFolder().IsEmpty()); });
     on(ID_MODULE_MANAGER, [this](wxCommandEvent&) { OpenModuleFile(CString()); });

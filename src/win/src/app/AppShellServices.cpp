@@ -18,6 +18,14 @@ CKZMDoc* CAppShellServices::GetSteppedDoc()
     return app ? app->GetSteppedDoc() : nullptr;
 }
 
+void CAppShellServices::RunOutsideTick(std::function<void()> action)
+{
+    if (CKZMApp* app = GetKZMApp())
+        app->RunOutsideTick(std::move(action));
+    else
+        ShellServices::RunOutsideTick(std::move(action));
+}
+
 bool CAppShellServices::NewLayout()
 {
     CKZMApp* app = GetKZMApp();

@@ -8,6 +8,7 @@ class CAppShellServices : public ShellServices {
 public:
     CKZMDoc* GetActiveDoc() override;
     CKZMDoc* GetSteppedDoc() override;
+    void RunOutsideTick(std::function<void()> action) override;
     bool NewLayout() override;
     void OpenModuleFile(const CString& path) override;
     void SilenceSounds() override;

@@ -15,11 +15,34 @@ struct ImageOnly {
     const char* image;
 };
 
-// Commands without a tool-bar button of their own.
+// The commands of the three image-only tool-bar resources, in the order the
+// frame registers them; a command with a button of its own shows that image
+// (FindCommandImage looks at the buttons first), so those are left out here.
 constexpr ImageOnly kImageOnly[] = {
-    {57600, "file-new"}, {57601, "file-open"}, {57603, "save"},   {33796, "save-all"},
-    {57635, "cut"},      {57634, "copy"},      {57637, "paste"},  {57643, "undo"},
-    {57644, "redo"},     {32892, "recording"}, {32893, "playing"},
+    // resource 264
+    {57664, "about"}, {32771, "new-loco"}, {33501, "new-train"}, {32818, "layout-properties"},
+    {138, "dimensions"}, {198, "list-window"}, {57648, "new-window"}, {57652, "tile-vertical"},
+    {57651, "tile-horizontal"}, {57650, "cascade"}, {208, "car-ids-moving"},
+    {32892, "recording"}, {32893, "playing"}, {32860, "clock"}, {32938, "train-tree"},
+    {33056, "edit-shortcuts"}, {33057, "track-labels"}, {57609, "print-preview"},
+    {57607, "print"}, {222, "help"}, {143, "control-panel"}, {33105, "resize-rescale"},
+    {32930, "switch-window"}, {32832, "horn"}, {33714, "sound-chooser"}, {33503, "control-bar"},
+    {33718, "road-styles"}, {33104, "import"}, {32817, "preferences"},
+    // resource 262: the car kinds and the car chooser
+    {502, "car-diesel"}, {503, "car-steam"}, {504, "car-tender"}, {505, "car-pullman"},
+    {506, "car-baggage"}, {507, "car-reefer"}, {509, "car-gondola"}, {508, "car-hopper"},
+    {510, "car-boxcar"}, {511, "car-tank"}, {512, "car-flatcar"}, {513, "car-caboose"},
+    {32984, "car-chooser"},
+    // resource 256
+    {33265, "ops-window"}, {57604, "save-as"}, {32841, "window-manager"}, {32780, "zoom-in"},
+    {57600, "file-new"}, {33796, "save-all"}, {57635, "cut"}, {57634, "copy"}, {57637, "paste"},
+    {57643, "undo"}, {57644, "redo"}, {32994, "script-play"}, {32995, "script-stop"},
+    {32996, "script-rewind"}, {32917, "car-copy"}, {32915, "car-cut"}, {178, "car-delete"},
+    {33713, "car-chooser"}, {57603, "save"}, {33462, "car-bar"}, {57601, "file-open"},
+    {57632, "delete"}, {33547, "revert"}, {33655, "industries"}, {33656, "class-yards"},
+    {33657, "staging-tracks"}, {33658, "interchanges"}, {33670, "reserved-tracks"},
+    {137, "loco-view"}, {40742, "select-by-location"}, {33511, "new-location"},
+    {40751, "location-properties"},
 };
 
 std::map<int, const char*>& Registered()

@@ -1,6 +1,7 @@
 // The images of commands, for the caption's quick-access buttons and the
-// quick-access menu: those of the tool-bar buttons, a few image-only ones
-// (the edit and file commands), and images registered for the ids the
+// quick-access menu: those of the tool-bar buttons, those of the commands
+// the frame gives images without a button (windows, files, help, cars, the
+// script player, operations), and images registered for the ids the
 // quick-access menu gives out.
 #pragma once
 

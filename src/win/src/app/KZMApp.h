@@ -7,6 +7,7 @@
 //   KZMAppServices.cpp  small operations other parts call
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -138,6 +139,11 @@ public:
     void TickDocuments(DocWalk& docs, CKZMDoc* active);
     // The document being stepped; null outside the tick.
     CKZMDoc* GetSteppedDoc() const { return SteppedDoc; }
+    // Inside the tick: the heartbeat's, or a direct call stepping a document.
+    bool IsTicking() const;
+    // Runs the action now, or, inside the tick, once the tick has returned.
+    // Whatever closes layouts goes this way: the tick may be stepping them.
+    void RunOutsideTick(std::function<void()> action);
     // Keeps the locomotive chuff in step with the active layout's selected train.
     void UpdateChuffSound(Train* selected);
     // A train reached a layout link: the partner layout is opened or found
@@ -246,6 +252,8 @@ public:
 
 private:
     void StepDocument(CKZMDoc& doc, bool active, int paceLimit);
+    // The actions RunOutsideTick held back, queued to run after the tick.
+    void PostActionsHeldByTick();
     // Binds the handlers of the command table (AppCommands.cpp).
     void BindCommands();
     // The same for the layout opening commands (LayoutOpening.cpp).
@@ -278,6 +286,7 @@ private:
     void OnSceneryLayer(int layer);
 
     wxWeakRef<CMainFrame> m_frame; // cleared when the frame is destroyed
+    std::vector<std::function<void()>> m_heldByTick; // until the tick returns
     CarMgrEx m_carMgr;
     CarMgrEx m_webCarMgr;
     FavItemsList m_favourites;

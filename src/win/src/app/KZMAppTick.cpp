@@ -71,13 +71,46 @@ void CKZMApp::OnTick()
     TickDocuments(docs, GetActiveDoc(false));
 }
 
+bool CKZMApp::IsTicking() const
+{
+    return IsTickRunning() || SteppedDoc != nullptr;
+}
+
+void CKZMApp::RunOutsideTick(std::function<void()> action)
+{
+    if (!action)
+        return;
+    if (IsTicking())
+        m_heldByTick.push_back(std::move(action));
+    else
+        action();
+}
+
+void CKZMApp::PostActionsHeldByTick()
+{
+    std::vector<std::function<void()>> held;
+    held.swap(m_heldByTick);
+    // Asked again when they come: a message box of a later tick dispatches
+    // queued calls, and they wait for that tick in turn.
+    for (std::function<void()>& action : held)
+        CallAfter([this, action = std::move(action)] { RunOutsideTick(action); });
+}
+
 void CKZMApp::TickDocuments(DocWalk& docs, CKZMDoc* active)
 {
+    // What the tick held back runs after it, even when a step throws.
+    struct AfterTick {
+        CKZMApp& app;
+        ~AfterTick()
+        {
+            app.SteppedDoc = nullptr;
+            app.PostActionsHeldByTick();
+        }
+    } after{*this};
     CountTick();
     const int paceLimit = GetTickPaceLimit();
     while (CKZMDoc* doc = docs.Next())
         StepDocument(*doc, doc == active, paceLimit);
-    SteppedDoc = nullptr;
 }
 
 void CKZMApp::StepDocument(CKZMDoc& doc, bool active, int paceLimit)

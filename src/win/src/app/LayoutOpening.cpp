@@ -251,15 +251,18 @@ bool CKZMApp::CanRevertToSaved() const
 
 void CKZMApp::OnRevertToSaved()
 {
-    CKZMDoc* doc = GetActiveDoc();
-    const CString path = doc ? doc->GetDocumentPath() : CString();
-    if (!IsExistingFile(path) || !m_docManager)
-        return;
-    // The changes are given up: closing asks nothing.
-    doc->Modify(false);
-    m_docManager->CloseDocument(doc, true);
-    m_docManager->CreateDocument(wxString::FromUTF8(path.c_str()), wxDOC_SILENT);
-    PostMainCommand(ID_REFRESH);
+    // The layout closes and opens again: never under the tick stepping it.
+    RunOutsideTick([this] {
+        CKZMDoc* doc = GetActiveDoc();
+        const CString path = doc ? doc->GetDocumentPath() : CString();
+        if (!IsExistingFile(path) || !m_docManager)
+            return;
+        // The changes are given up: closing asks nothing.
+        doc->Modify(false);
+        m_docManager->CloseDocument(doc, true);
+        m_docManager->CreateDocument(wxString::FromUTF8(path.c_str()), wxDOC_SILENT);
+        PostMainCommand(ID_REFRESH);
+    });
 }
 
 // --- the import

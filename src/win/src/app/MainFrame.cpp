@@ -107,7 +107,6 @@ wxWindow* MakeFrontDocPane(wxWindow* parent, int id, const char* caption)
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
-    EVT_MENU(wxID_EXIT, CMainFrame::OnExit)
     EVT_MENU(wxID_ABOUT, CMainFrame::OnAbout)
     EVT_CLOSE(CMainFrame::OnClose)
     EVT_MENU_RANGE(ID_TB_FIRST, ID_TB_LAST, CMainFrame::OnToggleToolBar)
@@ -158,6 +157,11 @@ bool CMainFrame::TryBefore(wxEvent& event)
     if (id == ID_SWITCH_CROSSED && event.GetEventType() == wxEVT_MENU &&
         OnSwitchCrossed(static_cast<wxCommandEvent&>(event).GetInt()))
         return true;
+    // Before the toolkit's document frame, whose own Exit closes at once.
+    if (id == wxID_EXIT && event.GetEventType() == wxEVT_MENU) {
+        OnExit(static_cast<wxCommandEvent&>(event));
+        return true;
+    }
     const int command = CommandForUiId(id);
     if (command == id)
         return wxDocMDIParentFrame::TryBefore(event);
@@ -472,7 +476,16 @@ bool CMainFrame::OpenDroppedFiles(const wxArrayString& files)
 
 void CMainFrame::OnExit(wxCommandEvent&)
 {
-    Close();
+    // Closing the frame closes the layouts: not while the tick steps them.
+    CKZMApp* app = GetKZMApp();
+    if (!app) {
+        Close();
+        return;
+    }
+    app->RunOutsideTick([frame = wxWeakRef<CMainFrame>(this)] {
+        if (frame)
+            frame->Close();
+    });
 }
 
 void CMainFrame::OnAbout(wxCommandEvent&)

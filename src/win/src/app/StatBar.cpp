@@ -217,7 +217,6 @@ void CStatBar::CreateElements()
     SetMinHeight(panel.y + 2 * GetBorderY());
 
     Bind(wxEVT_SIZE, &CStatBar::OnSize, this);
-    Bind(wxEVT_PAINT, &CStatBar::OnPaint, this);
     Bind(wxEVT_SLIDER, &CStatBar::OnSliderEvent, this, ID_ZOOM_SLIDER);
     Bind(wxEVT_TIMER, &CStatBar::OnRepeatTimer, this, m_repeatTimer.GetId());
     PlaceZoomControls();
@@ -247,13 +246,13 @@ bool CStatBar::ShowInformation(int /*pane*/, const CString& text, bool /*flag*/)
 {
     if (text == m_information)
         return true;
-    const bool relayout = text.IsEmpty() != m_information.IsEmpty();
     m_information = text;
-    if (relayout && m_zoomPanel) {
-        m_zoomPanel->Show(m_information.IsEmpty());
-        PlaceZoomControls();
-    }
-    Refresh();
+    // Only the message field shows it: the zoom label and slider stay usable.
+    wxRect field;
+    if (GetFieldRect(kMessageField, field))
+        RefreshRect(field);
+    else
+        Refresh();
     return true;
 }
 
@@ -263,22 +262,19 @@ void CStatBar::ShowInformationNow(const CString& text)
     Update();
 }
 
-void CStatBar::OnPaint(wxPaintEvent& event)
+void CStatBar::DrawFieldText(wxDC& dc, const wxRect& rect, int field, int textHeight)
 {
-    if (m_information.IsEmpty()) {
-        event.Skip(); // the panes as usual
+    if (field != kMessageField || m_information.IsEmpty()) {
+        wxStatusBar::DrawFieldText(dc, rect, field, textHeight);
         return;
     }
-    wxPaintDC dc(this);
-    dc.SetBackground(wxBrush(GetBackgroundColour()));
-    dc.Clear();
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(GetForegroundColour());
-    const wxSize size = GetClientSize();
-    const int left = GetBorderX() + 2;
-    const wxString text = wxControl::Ellipsize(wxString::FromUTF8(m_information.c_str()), dc,
-                                               wxELLIPSIZE_END, std::max(0, size.x - 2 * left));
-    dc.DrawText(text, left, (size.y - dc.GetCharHeight()) / 2);
+    // In place of the field's own text, which comes back when the message goes.
+    constexpr int kMargin = 2;
+    wxDCClipper clip(dc, rect);
+    const wxString text =
+        wxControl::Ellipsize(wxString::FromUTF8(m_information.c_str()), dc, wxELLIPSIZE_END,
+                             std::max(0, rect.width - 2 * kMargin));
+    dc.DrawText(text, rect.x + kMargin, rect.y + (rect.height - textHeight) / 2);
 }
 
 void ShowOnStatusBar(const CString& text, bool now)

@@ -1,7 +1,8 @@
 // The main frame's status bar: a message pane, and on the right the zoom of
 // the active layout view as a screen-to-model ratio ("1:100", "2:1") with a
 // slider over steps built for the layout's scale and size. Any part of the
-// program may show a message across the whole bar in place of the panes.
+// program may show a message in the message pane in place of its text; the
+// zoom label and slider stay in view beside it.
 #pragma once
 
 #include <cstddef>
@@ -82,8 +83,8 @@ public:
     // theStatBar at it; null when the window cannot be made.
     static CStatBar* CreateBar(wxFrame* parent);
 
-    // Shows the text across the whole bar in place of the panes; an empty
-    // text brings the panes back. The pane and flag are not used.
+    // Shows the text in the message pane in place of the pane's own text;
+    // an empty text brings that back. The pane and flag are not used.
     bool ShowInformation(int pane, const CString& text, bool flag = false);
     // The same, painted at once for a long operation that holds the UI.
     void ShowInformationNow(const CString& text);
@@ -120,7 +121,7 @@ private:
     void StopRepeat();
 
     void OnSize(wxSizeEvent& event);
-    void OnPaint(wxPaintEvent& event);
+    void DrawFieldText(wxDC& dc, const wxRect& rect, int field, int textHeight) override;
     void OnSliderEvent(wxCommandEvent& event);
     void OnRepeatTimer(wxTimerEvent& event);
 

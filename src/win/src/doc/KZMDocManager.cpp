@@ -168,7 +168,7 @@ bool CKZMDocManager::TryBefore(wxEvent& event)
         return wxDocManager::TryBefore(event);
     // The tick may be stepping the very document: it closes once the tick is over.
     const wxWeakRef<wxDocument> doc(GetCurrentDocument());
-    wxTheApp->CallAfter([this, doc, id] {
+    shell.RunOutsideTick([this, doc, id] {
         if (id == wxID_CLOSE_ALL)
             CloseDocuments(false);
         else if (doc)

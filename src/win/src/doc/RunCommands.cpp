@@ -378,8 +378,13 @@ void RefreshDocument(CKZMDoc& doc)
     Tracks& tracks = layout.GetTracks();
     tracks.RebuildIndexes();
     tracks.MarkListsChanged();
-    if (first)
+    if (first) {
         first->ResetPlateSys();
+        // What the mouse rests on may have moved or gone: no outline stays
+        // at the place it had; the next mouse move draws it again. Cleared
+        // before the views repaint, which they do at once.
+        first->GetHiliter().Clear();
+    }
     LayoutRectHint hint(1, CRect(0, 0, layout.GetWidth(), layout.GetHeight()));
     doc.UpdateAllViews(nullptr, &hint);
     if (services.IsTrainTreeVisible())
@@ -388,9 +393,6 @@ void RefreshDocument(CKZMDoc& doc)
     if (first) {
         GetViewServices().OnZoomChanged(*first);
         first->PostCommand(kCmdRenderVisible);
-        // What the mouse rests on may have moved or gone: no outline stays
-        // at the place it had; the next mouse move draws it again.
-        first->GetHiliter().Clear();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "doc/ShellServices.h"
 
+#include <wx/app.h>
+
 #include "kit/ServiceSlot.h"
 
 namespace {
@@ -11,6 +13,12 @@ ServiceSlot<ShellServices>& ShellServicesSlot()
 }
 
 } // namespace
+
+void ShellServices::RunOutsideTick(std::function<void()> action)
+{
+    if (action && wxTheApp)
+        wxTheApp->CallAfter(std::move(action));
+}
 
 ShellServices& GetShellServices()
 {

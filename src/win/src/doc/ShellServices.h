@@ -7,6 +7,8 @@
 // own at start-up.
 #pragma once
 
+#include <functional>
+
 #include "CString.h"
 
 class CKZMDoc;
@@ -21,6 +23,10 @@ public:
     virtual CKZMDoc* GetActiveDoc() { return nullptr; }
     // The document the heartbeat is stepping; null outside the tick.
     virtual CKZMDoc* GetSteppedDoc() { return nullptr; }
+    // The action runs once the tick that is under way has ended; outside the
+    // tick, after the event being handled. Commands that close layouts go
+    // through here, since the tick walks the open layouts.
+    virtual void RunOutsideTick(std::function<void()> action);
     // File New; false when nothing took it (the document manager makes the
     // document itself then).
     virtual bool NewLayout() { return false; }

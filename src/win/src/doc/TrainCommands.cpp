@@ -317,13 +317,18 @@ void UpdateReverse(CKZMDoc& doc, wxUpdateUIEvent& event)
     event.Check(train && train->IsReversed());
 }
 
-void UpdateStopLayoutTrains(CKZMDoc& doc, wxUpdateUIEvent& event)
+// Stop All Trains has something to stop: a train of any open layout runs,
+// or is told to. The Train menu, its tool-bar button and the view's context
+// menu all ask this one rule, as the command stops every layout's trains.
+void UpdateStopAllTrains(CKZMDoc&, wxUpdateUIEvent& event)
 {
-    Trains& trains = TrainsOf(doc);
     bool moving = false;
-    for (int i = 0; i < trains.GetCount() && !moving; ++i)
-        if (const Train* train = trains.GetTrainAt(i))
-            moving = train->GetSpeed() != 0;
+    for (CKZMDoc* open : CKZMDoc::GetOpenDocuments()) {
+        const Trains& trains = TrainsOf(*open);
+        for (int i = 0; i < trains.GetCount() && !moving; ++i)
+            if (const Train* train = trains.GetTrainAt(i))
+                moving = train->GetSpeed() != 0 || train->GetDesiredSpeed() != 0;
+    }
     event.Enable(moving);
 }
 
@@ -462,8 +467,8 @@ const DocCommandList& TrainCommands()
         {ID_GO, ID_GO, OnGo, UpdateHasTrain},
         {ID_STOP, ID_STOP, OnStop, UpdateHasTrain},
         {ID_REVERSE, ID_REVERSE, OnReverse, UpdateReverse},
-        {ID_STOP_LAYOUT_TRAINS, ID_STOP_LAYOUT_TRAINS, OnStopAllTrains, UpdateStopLayoutTrains},
-        {ID_STOP_ALL_TRAINS, ID_STOP_ALL_TRAINS, OnStopAllTrains, UpdateAlways},
+        {ID_STOP_LAYOUT_TRAINS, ID_STOP_LAYOUT_TRAINS, OnStopAllTrains, UpdateStopAllTrains},
+        {ID_STOP_ALL_TRAINS, ID_STOP_ALL_TRAINS, OnStopAllTrains, UpdateStopAllTrains},
         {ID_SLOWER, ID_DOUBLE, OnSpeedStep, UpdateSpeedStep},
         {ID_YARD_MODE, ID_YARD_MODE, OnYardMode, UpdateYardMode},
         {ID_UNCOUPLE, ID_UNCOUPLE, OnUncouple, UpdateUncouple},
