@@ -74,6 +74,16 @@ public:
     bool MoveWithinTrack(int distance, int halfCar);
     // The same with the position's own track at hand.
     bool MoveWithinTrack(Track& track, int distance, int halfCar);
+    // The same on a track of known length: every car of a train asks each tick.
+    bool MoveWithinLength(int trackLength, int distance, int halfCar)
+    {
+        const int toJxn = m_goingS ? m_distS : trackLength - m_distS;
+        if (distance <= 0 || toJxn <= halfCar || distance > toJxn)
+            return false;
+        m_lastBoundaryJxn = 0;
+        m_distS += m_goingS ? -distance : distance;
+        return true;
+    }
     // The next junction of three or more links ahead, or -1. Moves this position.
     int FindNextSwitch();
     // On the track at a percentage of its length from one of its junctions,

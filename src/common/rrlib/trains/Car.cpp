@@ -86,7 +86,14 @@ std::array<CPoint, 4> ShapeCorners(int dx, int dy, int length, int width)
 // built last are kept by everything they are built from.
 class ShapeMemo {
 public:
-    const std::array<CPoint, 4>& Get(int dx, int dy, int length, int width)
+    struct Entry {
+        std::array<CPoint, 4> corner;
+        CRect box; // of the corners, whichever end is the front
+        int32_t dx = 0, dy = 0, length = 0, width = 0;
+        bool used = false;
+    };
+
+    const Entry& Get(int dx, int dy, int length, int width)
     {
         const uint32_t h = (static_cast<uint32_t>(dx) * 0x9E3779B1u) ^
                            (static_cast<uint32_t>(dy) * 0x85EBCA77u) ^
@@ -94,22 +101,22 @@ public:
                            (static_cast<uint32_t>(width) * 0x27D4EB2Fu);
         Entry& e = m_entries[(h ^ (h >> 15)) % kEntries];
         if (!e.used || e.dx != dx || e.dy != dy || e.length != length || e.width != width) {
-            e.corner = ShapeCorners(dx, dy, length, width);
+            const std::array<CPoint, 4> c = ShapeCorners(dx, dy, length, width);
+            e.corner = c;
+            e.box = CRect(std::min(std::min(c[0].x, c[1].x), std::min(c[2].x, c[3].x)),
+                          std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y)),
+                          std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x)),
+                          std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y)));
             e.dx = dx;
             e.dy = dy;
             e.length = length;
             e.width = width;
             e.used = true;
         }
-        return e.corner;
+        return e;
     }
 
 private:
-    struct Entry {
-        std::array<CPoint, 4> corner;
-        int32_t dx = 0, dy = 0, length = 0, width = 0;
-        bool used = false;
-    };
     static constexpr uint32_t kEntries = 512;
     std::array<Entry, kEntries> m_entries{};
 };
@@ -125,9 +132,12 @@ void CarOutline::SetShape(int dx, int dy, int length, int width, bool reversed)
     wid = width;
     if (dx == 0 && dy == 0) {
         corner.fill(CPoint(0, 0));
+        cornerBox = CRect(0, 0, 0, 0);
         return;
     }
-    corner = g_shapeMemo.Get(dx, dy, length, width);
+    const ShapeMemo::Entry& shape = g_shapeMemo.Get(dx, dy, length, width);
+    corner = shape.corner;
+    cornerBox = shape.box;
     if (reversed) {
         std::swap(corner[0], corner[2]);
         std::swap(corner[1], corner[3]);
@@ -169,7 +179,7 @@ namespace {
 
 // The tick's value when one is running and in range; else read (and put
 // right) afresh.
-int DirectionSample()
+int CarDirectionSampleNow()
 {
     const TrainTickSettings* tick = GetRunningTickSettings();
     if (tick && tick->carDirectionSample >= 3 && tick->carDirectionSample <= 8)
@@ -179,27 +189,52 @@ int DirectionSample()
 
 } // namespace
 
+void CarStepSpan::Keep(Track& found, const TrkPos& pos)
+{
+    track = &found;
+    tracks = pos.GetTracks();
+    generation = tracks ? tracks->GetTrackList().GetGeneration() : 0;
+    trackNumber = pos.GetTrackNumber();
+    trackLength = TrkPos::TrackLength(&found);
+    quick = tracks && trackLength > 0 && !found.IsHidden();
+    straight = found.GetStraightSpan(start, end, length);
+}
+
+int CarStepSpan::DirectionSample()
+{
+    if (directionSample < 0)
+        directionSample = CarDirectionSampleNow();
+    return directionSample;
+}
+
+namespace {
+
+// Both samples on the track itself: a straight piece's points from the
+// walk's kept ends, when they are that piece's.
+[[gnu::always_inline]] inline void SampleCarTrackPoints(const Track& track, const CarStepSpan* span,
+                                                        int first, int second, CPoint& a, CPoint& b)
+{
+    if (span && span->track == &track && span->straight)
+        PointsAlongLineOfDistance(span->start, span->end, span->length, first, second, a, b);
+    else
+        track.GetPointsAt(first, second, a, b);
+}
+
+} // namespace
+
 inline CPoint Car::SampleDirection(Track* track, CPoint& centre, bool& bothReached) const
 {
-    const int sample = m_length * DirectionSample() / 16;
+    CarStepSpan* span = m_train ? m_train->GetStepSpan() : nullptr;
+    if (span && track && span->track != track)
+        span->Keep(*track, m_pos);
+    const int sample = m_length * (span ? span->DirectionSample() : CarDirectionSampleNow()) / 16;
     // Most cars stand clear of their track's ends: both samples are points
     // of the car's own track, and walking there would come to the same.
     const int at = m_pos.GetDistFromStart();
-    const int length = !track                   ? 0
-                       : track->GetLength() > 0 ? track->GetLength()
-                                                : TrkPos::TrackLength(track);
+    const int length = !track ? 0 : span ? span->trackLength : TrkPos::TrackLength(track);
     if (track && sample >= 0 && at - sample >= 0 && at + sample <= length) [[likely]] {
         CPoint a, b;
-        Train::StepSpan* span = m_train ? m_train->GetStepSpan() : nullptr;
-        if (span && span->track != track)
-            span->track =
-                track->GetStraightSpan(span->start, span->end, span->length) ? track : nullptr;
-        if (span && span->track) {
-            PointsAlongLineOfDistance(span->start, span->end, span->length, at + sample,
-                                      at - sample, a, b);
-        } else {
-            track->GetPointsAt(at + sample, at - sample, a, b);
-        }
+        SampleCarTrackPoints(*track, span, at + sample, at - sample, a, b);
         centre = CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
         bothReached = true;
         return CPoint(a.x - b.x, a.y - b.y);
@@ -229,6 +264,14 @@ CPoint Car::ComputeDirection(CPoint& centre) const
     return SampleDirection(m_pos.GetTrack(), centre, bothReached);
 }
 
+inline void Car::SetOutlineAt(const CPoint& dir, const CPoint& centre, bool force)
+{
+    if (force || dir != m_outlineShape.dir)
+        m_outlineShape.SetShape(dir.x, dir.y, m_length, m_width, IsFlipped());
+    m_outlineShape.SetCentre(centre);
+    rect = m_outlineShape.bounds;
+}
+
 void Car::PlaceOutline(Track& track, bool force)
 {
     CPoint centre;
@@ -236,10 +279,20 @@ void Car::PlaceOutline(Track& track, bool force)
     const CPoint dir = SampleDirection(&track, centre, bothReached);
     if (!bothReached)
         centre = track.GetPointAt(m_pos.GetDistFromStart());
-    if (force || dir != m_outlineShape.dir)
-        m_outlineShape.SetShape(dir.x, dir.y, m_length, m_width, IsFlipped());
-    m_outlineShape.SetCentre(centre);
-    rect = m_outlineShape.bounds;
+    SetOutlineAt(dir, centre, force);
+}
+
+void Car::PlaceOnKeptSpan(CarStepSpan& span)
+{
+    const int sample = m_length * span.DirectionSample() / 16;
+    const int at = m_pos.GetDistFromStart();
+    if (sample >= 0 && at - sample >= 0 && at + sample <= span.trackLength) [[likely]] {
+        CPoint a, b;
+        SampleCarTrackPoints(*span.track, &span, at + sample, at - sample, a, b);
+        SetOutlineAt(CPoint(a.x - b.x, a.y - b.y), CPoint((a.x + b.x) / 2, (a.y + b.y) / 2), false);
+        return;
+    }
+    PlaceOutline(*span.track, false);
 }
 
 int Car::SetPosition(const TrkPos& pos, bool force)

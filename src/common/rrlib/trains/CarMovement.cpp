@@ -87,6 +87,31 @@ bool Car::Move(int distance, int mode, bool* hiddenCrossed, bool* linkReached)
     return MoveAlong(*startTrack, distance, mode, hiddenCrossed, linkReached);
 }
 
+bool Car::Follow(int distance, int mode, CarStepSpan& span, bool* linkReached)
+{
+    // Move's quick path, the piece known: the car stands on the kept piece
+    // of an unchanged track list, on no link and watching for nothing.
+    if (span.quick && m_pos.GetTrackNumber() == span.trackNumber &&
+        m_pos.GetTracks() == span.tracks &&
+        span.tracks->GetTrackList().GetGeneration() == span.generation &&
+        !(flags & CARF_CROSSING_LINK) && m_trigger.GetTrackNumber() <= 0 &&
+        m_pos.MoveWithinLength(span.trackLength, distance, GetLength() / 2)) [[likely]] {
+        if (linkReached)
+            *linkReached = false;
+        m_crashed = false;
+        m_preMoveRect = rect;
+        m_moved = distance;
+        span.track->SetTraversed(true);
+        PlaceOnKeptSpan(span);
+        return true;
+    }
+    const bool full = Move(distance, mode, nullptr, linkReached);
+    Track* track = m_pos.GetTracks() ? m_pos.GetTrack() : nullptr;
+    if (track && span.track != track)
+        span.Keep(*track, m_pos);
+    return full;
+}
+
 bool Car::MoveAlong(Track& startTrack, int distance, int mode, bool* hiddenCrossed,
                     bool* linkReached)
 {

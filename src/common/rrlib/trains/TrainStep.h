@@ -6,10 +6,14 @@
 #include <cstdint>
 
 #include "CString.h"
+#include "Geometry.h"
 #include "trains/StationTracker.h"
 
 class Car;
+class TrkPos;
 class TScript;
+class Track;
+class Tracks;
 class Train;
 
 // The one event a train step reports; the numbers are what the application
@@ -70,6 +74,30 @@ public:
 private:
     TrainTickSettings m_values;
     const TrainTickSettings* m_previous;
+};
+
+// While a train step walks the cars behind the lead car, the piece the last
+// of them was placed on, with what every car on it reads: its number and
+// length in its container, whether cars move on it without a look-up (seen,
+// of known length) and, for a straight piece, its end points. Nothing but a
+// car's crossing of a junction can move a junction or change the track list
+// during the walk; a crossing forgets the piece.
+struct CarStepSpan {
+    Track* track = nullptr; // null: nothing kept
+    const Tracks* tracks = nullptr;
+    uint64_t generation = 0; // of the container's track list when kept
+    int32_t trackNumber = 0;
+    int32_t trackLength = 0;
+    int32_t directionSample = -1; // -1 until a car of the walk asks
+    bool quick = false;
+    bool straight = false;
+    CPoint start, end;
+    double length = 0;
+
+    // Keeps the piece the position stands on, found as track.
+    void Keep(Track& found, const TrkPos& pos);
+    // The direction sample setting, read once for the walk.
+    int DirectionSample();
 };
 
 // The direction sample setting, an out-of-range value put right in the
