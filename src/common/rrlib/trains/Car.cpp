@@ -93,30 +93,35 @@ public:
         bool used = false;
     };
 
-    const Entry& Get(int dx, int dy, int length, int width)
+    [[gnu::always_inline]] const Entry& Get(int dx, int dy, int length, int width)
     {
         const uint32_t h = (static_cast<uint32_t>(dx) * 0x9E3779B1u) ^
                            (static_cast<uint32_t>(dy) * 0x85EBCA77u) ^
                            (static_cast<uint32_t>(length) * 0xC2B2AE3Du) ^
                            (static_cast<uint32_t>(width) * 0x27D4EB2Fu);
         Entry& e = m_entries[(h ^ (h >> 15)) % kEntries];
-        if (!e.used || e.dx != dx || e.dy != dy || e.length != length || e.width != width) {
-            const std::array<CPoint, 4> c = ShapeCorners(dx, dy, length, width);
-            e.corner = c;
-            e.box = CRect(std::min(std::min(c[0].x, c[1].x), std::min(c[2].x, c[3].x)),
-                          std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y)),
-                          std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x)),
-                          std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y)));
-            e.dx = dx;
-            e.dy = dy;
-            e.length = length;
-            e.width = width;
-            e.used = true;
-        }
+        if (!e.used || e.dx != dx || e.dy != dy || e.length != length || e.width != width)
+            [[unlikely]]
+            Fill(e, dx, dy, length, width);
         return e;
     }
 
 private:
+    [[gnu::noinline]] static void Fill(Entry& e, int dx, int dy, int length, int width)
+    {
+        const std::array<CPoint, 4> c = ShapeCorners(dx, dy, length, width);
+        e.corner = c;
+        e.box = CRect(std::min(std::min(c[0].x, c[1].x), std::min(c[2].x, c[3].x)),
+                      std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y)),
+                      std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x)),
+                      std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y)));
+        e.dx = dx;
+        e.dy = dy;
+        e.length = length;
+        e.width = width;
+        e.used = true;
+    }
+
     static constexpr uint32_t kEntries = 512;
     std::array<Entry, kEntries> m_entries{};
 };
@@ -125,23 +130,35 @@ thread_local ShapeMemo g_shapeMemo;
 
 } // namespace
 
-void CarOutline::SetShape(int dx, int dy, int length, int width, bool reversed)
+namespace {
+
+// SetShape's work, inline where a moving car's outline is placed.
+[[gnu::always_inline]] inline void ShapeCarOutline(CarOutline& o, int dx, int dy, int length,
+                                                   int width, bool reversed)
 {
-    dir = CPoint(dx, dy);
-    len = length;
-    wid = width;
-    if (dx == 0 && dy == 0) {
-        corner.fill(CPoint(0, 0));
-        cornerBox = CRect(0, 0, 0, 0);
+    CPoint* corner = o.corner.data();
+    o.dir = CPoint(dx, dy);
+    o.len = length;
+    o.wid = width;
+    if (dx == 0 && dy == 0) [[unlikely]] {
+        o.corner.fill(CPoint(0, 0));
+        o.cornerBox = CRect(0, 0, 0, 0);
         return;
     }
     const ShapeMemo::Entry& shape = g_shapeMemo.Get(dx, dy, length, width);
-    corner = shape.corner;
-    cornerBox = shape.box;
+    o.corner = shape.corner;
+    o.cornerBox = shape.box;
     if (reversed) {
         std::swap(corner[0], corner[2]);
         std::swap(corner[1], corner[3]);
     }
+}
+
+} // namespace
+
+void CarOutline::SetShape(int dx, int dy, int length, int width, bool reversed)
+{
+    ShapeCarOutline(*this, dx, dy, length, width, reversed);
 }
 
 std::array<CPoint, 4> CarOutline::GetCorners() const
@@ -191,12 +208,18 @@ int CarDirectionSampleNow()
 
 void CarStepSpan::Keep(Track& found, const TrkPos& pos)
 {
+    const int32_t sample = directionSample;
+    *this = CarStepSpan();
+    directionSample = sample;
+    if (!pos.GetTracks())
+        return; // nothing kept
     track = &found;
     tracks = pos.GetTracks();
-    generation = tracks ? tracks->GetTrackList().GetGeneration() : 0;
+    trackList = &tracks->GetTrackList();
+    generation = trackList->GetGeneration();
     trackNumber = pos.GetTrackNumber();
     trackLength = TrkPos::TrackLength(&found);
-    quick = tracks && trackLength > 0 && !found.IsHidden();
+    quick = trackLength > 0 && !found.IsHidden();
     straight = found.GetStraightSpan(start, end, length);
 }
 
@@ -205,6 +228,57 @@ int CarStepSpan::DirectionSample()
     if (directionSample < 0)
         directionSample = CarDirectionSampleNow();
     return directionSample;
+}
+
+bool CarStepSpan::IsDeadEndAhead(const TrkPos& pos)
+{
+    int8_t& known = m_deadEnd[pos.IsHeadingToStart() ? 1 : 0];
+    if (known < 0)
+        known = pos.IsDeadEndAhead() ? 1 : 0;
+    return known != 0;
+}
+
+const CarStepSpan::Crossing& CarStepSpan::CrossingAhead(const TrkPos& pos, bool toStart)
+{
+    Crossing& c = m_crossing[toStart ? 1 : 0];
+    if (c.known == 0) {
+        // The crossing looks at the track and the facing only.
+        TrkPos beyond = pos;
+        beyond.SetHeadingToStart(toStart);
+        c.known = beyond.CrossJxn(TRK_CROSS_PLAIN, nullptr) ? 1 : -1;
+        if (c.known > 0) {
+            c.next = beyond.GetTrack();
+            c.headingToStart = beyond.IsHeadingToStart();
+            c.length = TrkPos::TrackLength(c.next);
+        }
+    }
+    return c;
+}
+
+bool CarStepSpan::WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoint& point, int& got)
+{
+    const int at = pos.GetDistFromStart();
+    const int toJxn = toStart ? at : trackLength - at;
+    if (distance <= 0 || toJxn <= 0)
+        return false; // at the junction the walk asks for an open end first
+    if (distance <= toJxn) {
+        point = track->GetPointAt(toStart ? at - distance : at + distance);
+        got = distance;
+        return true;
+    }
+    const Crossing& c = CrossingAhead(pos, toStart);
+    if (c.known < 0) {
+        point = track->GetPointAt(toStart ? 0 : trackLength);
+        got = toJxn;
+        return true;
+    }
+    // Within the next piece only: a walk beyond it crosses again.
+    const int rest = distance - toJxn;
+    if (!c.next || rest > c.length)
+        return false;
+    point = c.next->GetPointAt(c.headingToStart ? c.length - rest : rest);
+    got = distance;
+    return true;
 }
 
 namespace {
@@ -242,16 +316,25 @@ inline CPoint Car::SampleDirection(Track* track, CPoint& centre, bool& bothReach
     return SampleAcrossEnds(sample, centre, bothReached);
 }
 
+// A plain walk of the sample from the position toward one end; during a
+// train step the kept piece answers most of them without walking.
+CPoint Car::SampleWalk(int sample, bool toStart, CarStepSpan* span, int& got) const
+{
+    CPoint point;
+    if (span && span->Holds(m_pos) && span->WalkPoint(m_pos, sample, toStart, point, got))
+        return point;
+    TrkPos walk = m_pos;
+    walk.SetHeadingToStart(toStart);
+    got = walk.Move(sample, TRK_CROSS_PLAIN);
+    return walk.GetPoint();
+}
+
 CPoint Car::SampleAcrossEnds(int sample, CPoint& centre, bool& bothReached) const
 {
-    TrkPos toEnd = m_pos;
-    toEnd.SetHeadingToStart(false);
-    TrkPos toStart = m_pos;
-    toStart.SetHeadingToStart(true);
-    const int gotEnd = toEnd.Move(sample, TRK_CROSS_PLAIN);
-    const int gotStart = toStart.Move(sample, TRK_CROSS_PLAIN);
-    const CPoint a = toEnd.GetPoint();
-    const CPoint b = toStart.GetPoint();
+    CarStepSpan* span = m_train ? m_train->GetStepSpan() : nullptr;
+    int gotEnd = 0, gotStart = 0;
+    const CPoint a = SampleWalk(sample, false, span, gotEnd);
+    const CPoint b = SampleWalk(sample, true, span, gotStart);
     bothReached = gotEnd == sample && gotStart == sample;
     if (bothReached)
         centre = CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
@@ -267,7 +350,7 @@ CPoint Car::ComputeDirection(CPoint& centre) const
 inline void Car::SetOutlineAt(const CPoint& dir, const CPoint& centre, bool force)
 {
     if (force || dir != m_outlineShape.dir)
-        m_outlineShape.SetShape(dir.x, dir.y, m_length, m_width, IsFlipped());
+        ShapeCarOutline(m_outlineShape, dir.x, dir.y, m_length, m_width, IsFlipped());
     m_outlineShape.SetCentre(centre);
     rect = m_outlineShape.bounds;
 }

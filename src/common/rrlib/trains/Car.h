@@ -373,6 +373,9 @@ private:
     // ComputeDirection's work, the position's track given (null when none);
     // bothReached tells whether centre was set.
     CPoint SampleDirection(Track* track, CPoint& centre, bool& bothReached) const;
+    // A plain walk of the sample toward one end: the point reached and the
+    // distance got.
+    CPoint SampleWalk(int sample, bool toStart, CarStepSpan* span, int& got) const;
     // Its walk along the track for samples that reach past the track's ends.
     [[gnu::noinline]] CPoint SampleAcrossEnds(int sample, CPoint& centre, bool& bothReached) const;
     // Move past its quick path: a move that may leave the start track, or
