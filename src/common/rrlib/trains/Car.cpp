@@ -250,6 +250,7 @@ const CarStepSpan::Crossing& CarStepSpan::CrossingAhead(const TrkPos& pos, bool 
             c.next = beyond.GetTrack();
             c.headingToStart = beyond.IsHeadingToStart();
             c.length = TrkPos::TrackLength(c.next);
+            c.straight = c.next && c.next->GetStraightSpan(c.start, c.end, c.span);
         }
     }
     return c;
@@ -261,14 +262,20 @@ bool CarStepSpan::WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoin
     const int toJxn = toStart ? at : trackLength - at;
     if (distance <= 0 || toJxn <= 0)
         return false; // at the junction the walk asks for an open end first
+    // What GetPointAt gives, from the end points kept for a straight piece.
+    auto pointOn = [](const Track& t, bool isStraight, const CPoint& a, const CPoint& b, double ab,
+                      int d) {
+        return isStraight ? PointAlongLineOfDistance(a, b, ab, d) : t.GetPointAt(d);
+    };
     if (distance <= toJxn) {
-        point = track->GetPointAt(toStart ? at - distance : at + distance);
+        point =
+            pointOn(*track, straight, start, end, length, toStart ? at - distance : at + distance);
         got = distance;
         return true;
     }
     const Crossing& c = CrossingAhead(pos, toStart);
     if (c.known < 0) {
-        point = track->GetPointAt(toStart ? 0 : trackLength);
+        point = pointOn(*track, straight, start, end, length, toStart ? 0 : trackLength);
         got = toJxn;
         return true;
     }
@@ -276,7 +283,8 @@ bool CarStepSpan::WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoin
     const int rest = distance - toJxn;
     if (!c.next || rest > c.length)
         return false;
-    point = c.next->GetPointAt(c.headingToStart ? c.length - rest : rest);
+    point = pointOn(*c.next, c.straight, c.start, c.end, c.span,
+                    c.headingToStart ? c.length - rest : rest);
     got = distance;
     return true;
 }

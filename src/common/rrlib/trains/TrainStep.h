@@ -123,8 +123,11 @@ private:
     struct Crossing {
         int8_t known = 0; // 0 not yet found, 1 crossed, -1 refused
         bool headingToStart = false;
+        bool straight = false; // then the next piece's end points
         int32_t length = 0;
         Track* next = nullptr;
+        CPoint start, end;
+        double span = 0;
     };
     const Crossing& CrossingAhead(const TrkPos& pos, bool toStart);
 
