@@ -111,3 +111,46 @@ TEST_F(SampleTrainsTest, SwitcherCouplesOntoTheStandingCut)
     EXPECT_EQ(merged->GetLeadEngineId(), 9);
     EXPECT_EQ(layout.GetCrashCount(), 0);
 }
+
+// After the coupling the switcher goes on pushing the cut at its set speed;
+// nothing turns it round until the far car of the cut stands half its
+// length short of the buffer at the end of Yard 2. There the collision mode
+// decides: "Bounce" reverses the train, cut and all, "Stop" stops it.
+TEST_F(SampleTrainsTest, SwitcherPushesTheCutToTheBufferBeforeAnythingTurnsIt)
+{
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        Layout yard;
+        const CString text = ReadTextFile(kSample, true, true);
+        ReadLayoutText(yard, text, kSample);
+        GetSettings().SetInt(SettingNo::OpMode, mode);
+        Train* switcher = yard.GetTrains().GetTrainAt(1);
+        switcher->SetDesiredSpeed(MphToRRUPerSec(5));
+        switcher->ApplySpeed();
+        ASSERT_EQ(TickTrains(yard, clock, 30 * 200, 5, true, TrainStepEvent::Coupled),
+                  TrainStepEvent::Coupled);
+        ASSERT_EQ(switcher->GetCarCount(), 4);
+        const Car* far = &switcher->GetCars()[switcher->GetFrontCarIndex()];
+        const int farId = far->id;
+        int last = far->GetPos().GetDistFromStart();
+        for (int tick = 0;
+             tick < 2000 && !switcher->IsReversed() && switcher->GetDesiredSpeed() > 0; ++tick) {
+            TickTrains(yard, clock, 1, 5, true);
+            far = &switcher->GetCars()[switcher->GetFrontCarIndex()];
+            if (!switcher->IsReversed())
+                ASSERT_GE(far->GetPos().GetDistFromStart(), last) << tick;
+            last = far->GetPos().GetDistFromStart();
+        }
+        // Reversed, the far car is the rear car; it stands where it stopped.
+        const Car& stopped =
+            switcher->GetCars()[switcher->IsReversed() ? switcher->GetRearCarIndex()
+                                                       : switcher->GetFrontCarIndex()];
+        EXPECT_EQ(stopped.id, farId);
+        EXPECT_EQ(stopped.GetPos().GetDistFromStart(),
+                  yard.GetTracks().FindTrack(19)->GetLength() - stopped.GetLength() / 2);
+        EXPECT_EQ(switcher->IsReversed(), mode == 0);
+        EXPECT_EQ(switcher->GetDesiredSpeed() > 0, mode == 0);
+        EXPECT_EQ(switcher->GetCarCount(), 4);
+        EXPECT_EQ(yard.GetCrashCount(), 1);
+    }
+}
