@@ -355,7 +355,8 @@ CPoint Car::ComputeDirection(CPoint& centre) const
     return SampleDirection(m_pos.GetTrack(), centre, bothReached);
 }
 
-inline void Car::SetOutlineAt(const CPoint& dir, const CPoint& centre, bool force)
+[[gnu::always_inline]] inline void Car::SetOutlineAt(const CPoint& dir, const CPoint& centre,
+                                                     bool force)
 {
     if (force || dir != m_outlineShape.dir)
         ShapeCarOutline(m_outlineShape, dir.x, dir.y, m_length, m_width, IsFlipped());
@@ -373,7 +374,7 @@ void Car::PlaceOutline(Track& track, bool force)
     SetOutlineAt(dir, centre, force);
 }
 
-void Car::PlaceOnKeptSpan(CarStepSpan& span)
+[[gnu::always_inline]] inline void Car::PlaceOnKeptSpan(CarStepSpan& span)
 {
     const int sample = m_length * span.DirectionSample() / 16;
     const int at = m_pos.GetDistFromStart();
@@ -384,6 +385,39 @@ void Car::PlaceOnKeptSpan(CarStepSpan& span)
         return;
     }
     PlaceOutline(*span.track, false);
+}
+
+bool Car::Follow(int distance, int mode, CarStepSpan& span, bool* linkReached)
+{
+    // Move's quick path with the piece known: on no link, watching for
+    // nothing, and the move stays on the piece. Near the junction ahead only
+    // an open end there stops the car.
+    if (!(flags & CARF_CROSSING_LINK) && m_trigger.GetTrackNumber() <= 0 && m_pos.GetTracks())
+        [[likely]] {
+        bool kept = span.Holds(m_pos);
+        if (!kept) {
+            if (Track* track = m_pos.GetTrack()) {
+                span.Keep(*track, m_pos);
+                kept = true;
+            }
+        }
+        if (kept && span.quick) [[likely]] {
+            int halfCar = GetLength() / 2;
+            if (m_pos.DistanceToJxnOn(span.trackLength) <= halfCar && !span.IsDeadEndAhead(m_pos))
+                halfCar = 0;
+            if (m_pos.MoveWithinLength(span.trackLength, distance, halfCar)) [[likely]] {
+                if (linkReached)
+                    *linkReached = false;
+                m_crashed = false;
+                m_preMoveRect = rect;
+                m_moved = distance;
+                span.track->SetTraversed(true);
+                PlaceOnKeptSpan(span);
+                return true;
+            }
+        }
+    }
+    return Move(distance, mode, nullptr, linkReached);
 }
 
 int Car::SetPosition(const TrkPos& pos, bool force)

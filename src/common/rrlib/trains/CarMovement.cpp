@@ -87,39 +87,6 @@ bool Car::Move(int distance, int mode, bool* hiddenCrossed, bool* linkReached)
     return MoveAlong(*startTrack, distance, mode, hiddenCrossed, linkReached);
 }
 
-bool Car::Follow(int distance, int mode, CarStepSpan& span, bool* linkReached)
-{
-    // Move's quick path with the piece known: on no link, watching for
-    // nothing, and the move stays on the piece. Near the junction ahead only
-    // an open end there stops the car.
-    if (!(flags & CARF_CROSSING_LINK) && m_trigger.GetTrackNumber() <= 0 && m_pos.GetTracks())
-        [[likely]] {
-        bool kept = span.Holds(m_pos);
-        if (!kept) {
-            if (Track* track = m_pos.GetTrack()) {
-                span.Keep(*track, m_pos);
-                kept = true;
-            }
-        }
-        if (kept && span.quick) [[likely]] {
-            int halfCar = GetLength() / 2;
-            if (m_pos.DistanceToJxnOn(span.trackLength) <= halfCar && !span.IsDeadEndAhead(m_pos))
-                halfCar = 0;
-            if (m_pos.MoveWithinLength(span.trackLength, distance, halfCar)) [[likely]] {
-                if (linkReached)
-                    *linkReached = false;
-                m_crashed = false;
-                m_preMoveRect = rect;
-                m_moved = distance;
-                span.track->SetTraversed(true);
-                PlaceOnKeptSpan(span);
-                return true;
-            }
-        }
-    }
-    return Move(distance, mode, nullptr, linkReached);
-}
-
 bool Car::MoveAlong(Track& startTrack, int distance, int mode, bool* hiddenCrossed,
                     bool* linkReached)
 {
