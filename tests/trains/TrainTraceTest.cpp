@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "Services.h"
-#include "common/TestHome.h"
-#include "foundation/FileUtil.h"
 #include "track/LayoutUnits.h"
 #include "trains/RunningFixtures.h"
+#include "trains/SampleTrainsFixture.h"
 
 namespace {
 
@@ -127,24 +126,10 @@ void ExpectDigests(const std::vector<uint64_t>& actual, const std::vector<uint64
 // The shipped sample layout: the freight runs round the loop and through the
 // passing siding, whose switch is thrown now and then; the switcher couples
 // onto the standing cut and runs with it against the yard's buffer.
-TEST(TrainTrace, SampleLayoutRunsAsBefore)
+TEST_F(SampleTrainsTest, RunsAsTracedBefore)
 {
-    ScopedTestHome home;
-    FakeModelServices services;
-    ManualTrainClock clock;
-    ScopedTrainClock clockScope{clock};
-    SettingGuard accel{SettingNo::AccelFactor};
-    SettingGuard opMode{SettingNo::OpMode};
-    SettingGuard coupling{SettingNo::CouplingSpeed};
     SettingGuard sample{SettingNo::CarDirectionSample};
-    GetSettings().SetInt(SettingNo::AccelFactor, 10);
-    GetSettings().SetInt(SettingNo::OpMode, 0);
-    GetSettings().SetInt(SettingNo::CouplingSpeed, 15);
     GetSettings().SetInt(SettingNo::CarDirectionSample, 6);
-    Layout layout;
-    const char* const path = VM_SOURCE_DIR "/data/Layouts/Sample.kzm";
-    ReadLayoutText(layout, ReadTextFile(path, true, true), path);
-    ASSERT_EQ(layout.GetTrains().GetCount(), 3);
     Tracks& t = layout.GetTracks();
     Train* freight = layout.GetTrains().GetTrainAt(0);
     Train* switcher = layout.GetTrains().GetTrainAt(1);
