@@ -94,3 +94,38 @@ TEST(QuadMapper, RectangleLookUpGivesListOrderOnce)
     EXPECT_EQ(found, std::vector<CObj*>{wide});
     list.DeleteAll();
 }
+
+// A cell keeps its objects in the order they were entered, and an object
+// entered by hand after a rebuild comes after the list's in its cells.
+TEST(QuadMapper, CellsKeepTheOrderObjectsWereEntered)
+{
+    CObjList list;
+    auto* c = new Box(3, CRect(900, 900, 1000, 1000));
+    auto* a = new Box(1, CRect(0, 0, 1300, 100)); // two columns
+    auto* b = new Box(2, CRect(950, 50, 1000, 90));
+    list.Add(c);
+    list.Add(a);
+    list.Add(b);
+    QuadMapper& quad = list.GetQuadMapper();
+    quad.Rebuild();
+    Box extra(4, CRect(960, 60, 1250, 80)); // two columns, not in the list
+    quad.Insert(&extra);
+    EXPECT_EQ(quad.GetEntryCount(), 6u);
+
+    std::vector<CObj*> cell;
+    quad.CellObjects(QuadMapper::Cell{0, 0}, cell);
+    EXPECT_EQ(cell, (std::vector<CObj*>{c, a, b, &extra}));
+    std::vector<CObj*> found;
+    EXPECT_TRUE(quad.FindNear(CPoint(970, 70), found)); // c lies too far below
+    EXPECT_EQ(found, (std::vector<CObj*>{a, b, &extra}));
+    found.clear();
+    EXPECT_TRUE(quad.FindNear(CPoint(1210, 70), found)); // the next column
+    EXPECT_EQ(found, (std::vector<CObj*>{a, &extra}));
+    found.clear();
+    EXPECT_TRUE(quad.FindInRect(CRect(0, 0, 2000, 100), found));
+    EXPECT_EQ(found, (std::vector<CObj*>{c, a, b, &extra}));
+    found.clear();
+    quad.CellObjects(QuadMapper::Cell{5, 5}, found);
+    EXPECT_TRUE(found.empty());
+    list.DeleteAll();
+}

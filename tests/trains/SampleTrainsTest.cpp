@@ -2,60 +2,8 @@
 // loop by the passing siding, the yard switcher into the standing cut.
 #include <gtest/gtest.h>
 
-#include "common/TestHome.h"
-#include "foundation/FileUtil.h"
 #include "track/LayoutUnits.h"
-#include "trains/RunningFixtures.h"
-
-namespace {
-
-const char* const kSample = VM_SOURCE_DIR "/data/Layouts/Sample.kzm";
-
-class SampleTrainsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const CString text = ReadTextFile(kSample, true, true);
-        ASSERT_FALSE(text.IsEmpty());
-        ReadLayoutText(layout, text, kSample);
-        ASSERT_EQ(layout.GetTrains().GetCount(), 3);
-        GetSettings().SetInt(SettingNo::AccelFactor, 10);
-        GetSettings().SetInt(SettingNo::OpMode, 0);
-        GetSettings().SetInt(SettingNo::CouplingSpeed, 15);
-    }
-
-    void SetRoute(int jxn, int trackA, int trackB)
-    {
-        Jxn* j = layout.GetTracks().FindJxn(jxn);
-        ASSERT_NE(j, nullptr);
-        for (int r = 0; r < j->GetRouteCount(); ++r) {
-            const JxnRoute& route = j->GetRoutes()[r];
-            const int a = j->GetLinks()[route.a].track, b = j->GetLinks()[route.b].track;
-            if ((a == trackA && b == trackB) || (a == trackB && b == trackA)) {
-                j->SetCurrentRoute(r);
-                return;
-            }
-        }
-        FAIL() << "no route at " << jxn;
-    }
-
-    // A simulated stretch of 5 ms heartbeat ticks; the first event seen.
-    TrainStepEvent Run(int seconds, TrainStepEvent until = TrainStepEvent::None)
-    {
-        return TickTrains(layout, clock, seconds * 200, 5, true, until);
-    }
-
-    ScopedTestHome home;
-    FakeModelServices services;
-    ManualTrainClock clock;
-    ScopedTrainClock clockScope{clock};
-    SettingGuard accel{SettingNo::AccelFactor};
-    SettingGuard opMode{SettingNo::OpMode};
-    SettingGuard coupling{SettingNo::CouplingSpeed};
-    Layout layout;
-};
-
-} // namespace
+#include "trains/SampleTrainsFixture.h"
 
 TEST_F(SampleTrainsTest, FreightRunsRoundTheLoopThroughThePassingSiding)
 {
@@ -110,4 +58,47 @@ TEST_F(SampleTrainsTest, SwitcherCouplesOntoTheStandingCut)
     EXPECT_EQ(merged->GetCarCount(), cutCars + 1);
     EXPECT_EQ(merged->GetLeadEngineId(), 9);
     EXPECT_EQ(layout.GetCrashCount(), 0);
+}
+
+// After the coupling the switcher goes on pushing the cut at its set speed;
+// nothing turns it round until the far car of the cut stands half its
+// length short of the buffer at the end of Yard 2. There the collision mode
+// decides: "Bounce" reverses the train, cut and all, "Stop" stops it.
+TEST_F(SampleTrainsTest, SwitcherPushesTheCutToTheBufferBeforeAnythingTurnsIt)
+{
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        Layout yard;
+        const CString text = ReadTextFile(kSampleLayoutPath, true, true);
+        ReadLayoutText(yard, text, kSampleLayoutPath);
+        GetSettings().SetInt(SettingNo::OpMode, mode);
+        Train* switcher = yard.GetTrains().GetTrainAt(1);
+        switcher->SetDesiredSpeed(MphToRRUPerSec(5));
+        switcher->ApplySpeed();
+        ASSERT_EQ(TickTrains(yard, clock, 30 * 200, 5, true, TrainStepEvent::Coupled),
+                  TrainStepEvent::Coupled);
+        ASSERT_EQ(switcher->GetCarCount(), 4);
+        const Car* far = &switcher->GetCars()[switcher->GetFrontCarIndex()];
+        const int farId = far->id;
+        int last = far->GetPos().GetDistFromStart();
+        for (int tick = 0;
+             tick < 2000 && !switcher->IsReversed() && switcher->GetDesiredSpeed() > 0; ++tick) {
+            TickTrains(yard, clock, 1, 5, true);
+            far = &switcher->GetCars()[switcher->GetFrontCarIndex()];
+            if (!switcher->IsReversed())
+                ASSERT_GE(far->GetPos().GetDistFromStart(), last) << tick;
+            last = far->GetPos().GetDistFromStart();
+        }
+        // Reversed, the far car is the rear car; it stands where it stopped.
+        const Car& stopped =
+            switcher->GetCars()[switcher->IsReversed() ? switcher->GetRearCarIndex()
+                                                       : switcher->GetFrontCarIndex()];
+        EXPECT_EQ(stopped.id, farId);
+        EXPECT_EQ(stopped.GetPos().GetDistFromStart(),
+                  yard.GetTracks().FindTrack(19)->GetLength() - stopped.GetLength() / 2);
+        EXPECT_EQ(switcher->IsReversed(), mode == 0);
+        EXPECT_EQ(switcher->GetDesiredSpeed() > 0, mode == 0);
+        EXPECT_EQ(switcher->GetCarCount(), 4);
+        EXPECT_EQ(yard.GetCrashCount(), 1);
+    }
 }

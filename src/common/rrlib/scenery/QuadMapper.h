@@ -1,10 +1,12 @@
 // Spatial index over the objects of one object list: the plane is cut into
 // square cells and each object is entered in every cell its bounds touch,
-// so a point look-up tests only the objects of one cell.
+// so a point look-up tests only the objects of one cell. The entries are
+// packed cell by cell (cells in column, then row order; a cell's entries in
+// the order they were entered) and a cell is found through a hash table, so
+// a look-up reads one short run of memory.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "Geometry.h"
@@ -55,24 +57,46 @@ public:
     // left the list.
     void FindNearCurrent(const CPoint& pt, std::vector<CObj*>& out);
     void FindInRectCurrent(const CRect& r, std::vector<CObj*>& out);
-    bool IsEmpty() const { return m_cells.empty(); }
+    bool IsEmpty() const { return m_entryCount == 0; }
 
     // Set by the owner when the list's objects change; look-ups rebuild first.
     // Also when the list's length changed since the last rebuild.
     bool IsStale() const;
     void SetStale(bool stale = true) { m_stale = stale; }
     const CRect& GetTotalBounds() const { return m_total; }
-    size_t GetEntryCount() const { return m_cells.size(); }
+    size_t GetEntryCount() const { return m_entryCount; }
 
 private:
-    template <class Find> void LookUpCurrent(Find find, std::vector<CObj*>& out);
+    template <class Find>
+    void LookUpCurrent(Find find, std::vector<CObj*>& out);
 
-    CObjList* m_list;
     struct Entry {
         CObj* obj = nullptr;
         int32_t index = -1; // in the list at the last rebuild; -1 inserted by hand
     };
-    std::multimap<Cell, Entry> m_cells; // equal keys keep insertion order
+    // One cell's run of packed entries.
+    struct Run {
+        Cell cell;
+        uint32_t begin = 0;
+        uint32_t end = 0;
+    };
+    // Entries not yet packed, in the order they were made.
+    struct Pending {
+        Cell cell;
+        Entry entry;
+    };
+    // Puts the pending entries into the packed runs.
+    void Pack() const;
+    // The cell's run; null when nothing was entered there.
+    const Run* FindRun(const Cell& cell) const;
+    static uint32_t HashCell(const Cell& cell);
+
+    CObjList* m_list;
+    mutable std::vector<Entry> m_entries; // packed, run after run
+    mutable std::vector<Run> m_runs;      // in cell order
+    mutable std::vector<int32_t> m_slots; // run indices by hash; -1 empty
+    mutable std::vector<Pending> m_pending;
+    size_t m_entryCount = 0;
     CRect m_total;
     bool m_stale = true;
     int32_t m_builtCount = 0;

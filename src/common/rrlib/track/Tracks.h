@@ -386,6 +386,8 @@ private:
     RRObjList m_stations;
     ScnObjList m_scenery;
     std::vector<RRObj*> m_scan;
+    // HitTestLists' candidates, kept between look-ups.
+    std::vector<CObj*> m_hitCandidates;
     int32_t m_scanCursor = 0;
     CRect m_rescaleRef;
     // The geometry every rescale step maps from (shared_ptr: the type is private to editing).

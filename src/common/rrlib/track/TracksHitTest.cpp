@@ -17,28 +17,19 @@ uint32_t TypeToKindBit(int type)
 {
     switch (type) {
     case RRT_STR:
-    case RRT_CUR:
-        return KIND_TRACK;
-    case RRT_JXN:
-        return KIND_JXN;
-    case RRT_CTR:
-        return KIND_CTR;
-    case RRT_CIR:
-        return KIND_CIRCLE;
-    case RRT_TTB:
-        return KIND_TURNTABLE;
-    case RRT_STN:
-        return KIND_STATION;
+    case RRT_CUR: return KIND_TRACK;
+    case RRT_JXN: return KIND_JXN;
+    case RRT_CTR: return KIND_CTR;
+    case RRT_CIR: return KIND_CIRCLE;
+    case RRT_TTB: return KIND_TURNTABLE;
+    case RRT_STN: return KIND_STATION;
     case RRT_SCN:
     case RRT_LIN:
     case RRT_PLY:
     case RRT_GRP:
-    case RRT_SC21:
-        return KIND_SCENERY;
-    case RRT_XFT:
-        return KIND_XFT;
-    default:
-        return 0;
+    case RRT_SC21: return KIND_SCENERY;
+    case RRT_XFT: return KIND_XFT;
+    default: return 0;
     }
 }
 
@@ -121,16 +112,12 @@ bool EdgeTest(RRObj* obj, const CPoint& pt, int tolerance)
     return x && x->HitTestEdges(pt, tolerance, onA);
 }
 
-// The objects of one list near the point, through its spatial index.
-std::vector<RRObj*> IndexedNear(CObjList& list, const CPoint& pt)
+// The objects of one list near the point, through its spatial index, into
+// the buffer.
+std::vector<CObj*>& IndexedNearInto(CObjList& list, const CPoint& pt, std::vector<CObj*>& out)
 {
-    std::vector<CObj*> found;
-    list.GetQuadMapper().FindNearCurrent(pt, found);
-    std::vector<RRObj*> out;
-    out.reserve(found.size());
-    for (CObj* obj : found)
-        if (auto* rr = dynamic_cast<RRObj*>(obj))
-            out.push_back(rr);
+    out.clear();
+    list.GetQuadMapper().FindNearCurrent(pt, out);
     return out;
 }
 
@@ -256,23 +243,30 @@ bool Tracks::HitTestLists(HitRequest& req)
     CPoint pt = req.pt;
     RRObj* hit = nullptr;
     int code = HIT_NONE;
-    // The first candidate of the list that passes the test decides.
-    auto first = [&](const std::vector<RRObj*>& candidates, int c, auto test) {
+    // Every mouse move asks: the candidates go into one buffer, kept for the
+    // next look-up. A test that hit-tests again meanwhile gets its own.
+    std::vector<CObj*> near = std::move(m_hitCandidates);
+    // The first candidate of the list that passes the test decides; the
+    // candidates are taken first to last, or last to first.
+    auto first = [&](const std::vector<CObj*>& candidates, int c, auto test,
+                     bool topFirst = false) {
         if (hit)
             return;
-        for (RRObj* obj : candidates)
-            if (test(obj)) {
+        const size_t n = candidates.size();
+        for (size_t i = 0; i < n; ++i) {
+            auto* obj = dynamic_cast<RRObj*>(candidates[topFirst ? n - 1 - i : i]);
+            if (obj && test(obj)) {
                 hit = obj;
                 code = c;
                 return;
             }
+        }
     };
     if (mask & KIND_JXN)
-        first(IndexedNear(m_jxns, req.pt), HIT_JXN, [&](RRObj* o) {
-            return JxnTest(o, pt, tol, -1, -1, req.switchesOnly, 0);
-        });
+        first(IndexedNearInto(m_jxns, req.pt, near), HIT_JXN,
+              [&](RRObj* o) { return JxnTest(o, pt, tol, -1, -1, req.switchesOnly, 0); });
     if (!hit && !m_ctrs.IsEmpty()) {
-        const std::vector<RRObj*> ctrs = IndexedNear(m_ctrs, req.pt);
+        const std::vector<CObj*>& ctrs = IndexedNearInto(m_ctrs, req.pt, near);
         if (mask & KIND_XFT_EDGE)
             first(ctrs, HIT_XFT_EDGE, [&](RRObj* o) { return EdgeTest(o, pt, tol); });
         if (mask & KIND_XFT)
@@ -283,18 +277,18 @@ bool Tracks::HitTestLists(HitRequest& req)
             first(ctrs, HIT_CENTRE, [&](RRObj* o) { return CentreTest(o, pt, tol); });
     }
     if (!hit && (mask & KIND_TRACK))
-        first(IndexedNear(m_tracks, req.pt), HIT_TRACK,
+        first(IndexedNearInto(m_tracks, req.pt, near), HIT_TRACK,
               [&](RRObj* o) { return TrackTest(o, pt, tol); });
     if (!hit && (mask & KIND_STATION))
-        first(IndexedNear(m_stations, req.pt), HIT_STATION,
+        first(IndexedNearInto(m_stations, req.pt, near), HIT_STATION,
               [&](RRObj* o) { return StationTest(o, pt, tol); });
-    if (!hit && (mask & KIND_SCENERY)) {
-        std::vector<RRObj*> scenery = IndexedNear(m_scenery, req.pt);
-        std::reverse(scenery.begin(), scenery.end());
-        first(scenery, HIT_SCENERY, [&](RRObj* o) {
-            return SceneryTest(o, pt, tol, req.part, req.sceneryToolObj);
-        });
-    }
+    // Scenery: the topmost (last drawn) first.
+    if (!hit && (mask & KIND_SCENERY))
+        first(
+            IndexedNearInto(m_scenery, req.pt, near), HIT_SCENERY,
+            [&](RRObj* o) { return SceneryTest(o, pt, tol, req.part, req.sceneryToolObj); }, true);
+    near.clear();
+    m_hitCandidates = std::move(near);
     if (!hit)
         return false;
     req.code = code;
@@ -346,10 +340,9 @@ int Tracks::FindSceneryAt(const CPoint& pt, int tolerance, int* part, const ScnO
         NormalizeRect(b);
         // A lower object wins only when it lies well inside the one above,
         // so that a small object under a large one can still be picked.
-        const bool wellInside =
-            best && RectInsideRect(b, bestBounds) &&
-            (b.left - bestBounds.left > 12 || bestBounds.right - b.right > 12 ||
-             b.top - bestBounds.top > 12 || bestBounds.bottom - b.bottom > 12);
+        const bool wellInside = best && RectInsideRect(b, bestBounds) &&
+                                (b.left - bestBounds.left > 12 || bestBounds.right - b.right > 12 ||
+                                 b.top - bestBounds.top > 12 || bestBounds.bottom - b.bottom > 12);
         if (!best || wellInside) {
             best = *it;
             bestBounds = b;

@@ -190,14 +190,8 @@ bool TrkPos::MoveWithinTrack(int distance, int halfCar)
 
 bool TrkPos::MoveWithinTrack(Track& track, int distance, int halfCar)
 {
-    if (distance <= 0)
-        return false;
-    const int toJxn = m_goingS ? m_distS : TrackLength(&track) - m_distS;
-    if (toJxn <= halfCar || distance > toJxn)
-        return false;
-    m_lastBoundaryJxn = 0;
-    m_distS += m_goingS ? -distance : distance;
-    return true;
+    // The length only when a move is asked for: finding it may resolve the track.
+    return distance > 0 && MoveWithinLength(m_goingS ? 0 : TrackLength(&track), distance, halfCar);
 }
 
 int TrkPos::Move(int distance, int kind, bool* stopped, Car* car, const TrkPos* trigger,

@@ -55,6 +55,14 @@ public:
     // 0 when the track is unknown.
     int DistanceToEnd() const;
     int DistanceToNextJxn() const;
+    // The same on a track of known length.
+    int DistanceToJxnOn(int trackLength) const
+    {
+        return m_goingS ? m_distS : trackLength - m_distS;
+    }
+    // The junction ahead has one link, no partner open end, and the track no
+    // layout link there: a car stops half its length before it.
+    bool IsDeadEndAhead() const;
     // Along the current routes; 0 when the other position is not reached.
     int DistanceTo(const TrkPos& other) const;
 
@@ -74,6 +82,16 @@ public:
     bool MoveWithinTrack(int distance, int halfCar);
     // The same with the position's own track at hand.
     bool MoveWithinTrack(Track& track, int distance, int halfCar);
+    // The same on a track of known length: every car of a train asks each tick.
+    bool MoveWithinLength(int trackLength, int distance, int halfCar)
+    {
+        const int toJxn = DistanceToJxnOn(trackLength);
+        if (distance <= 0 || toJxn <= halfCar || distance > toJxn)
+            return false;
+        m_lastBoundaryJxn = 0;
+        m_distS += m_goingS ? -distance : distance;
+        return true;
+    }
     // The next junction of three or more links ahead, or -1. Moves this position.
     int FindNextSwitch();
     // On the track at a percentage of its length from one of its junctions,
@@ -92,8 +110,6 @@ public:
 private:
     // Moves onto the exit track of a crossing.
     void EnterTrack(int trackNumber, int end);
-    // One link, not paired with another open end, and no layout link here.
-    bool IsDeadEndAhead() const;
     // Walks longer than this follow a closed circuit of current routes.
     int WalkLimit() const;
 

@@ -86,30 +86,42 @@ std::array<CPoint, 4> ShapeCorners(int dx, int dy, int length, int width)
 // built last are kept by everything they are built from.
 class ShapeMemo {
 public:
-    const std::array<CPoint, 4>& Get(int dx, int dy, int length, int width)
+    struct Entry {
+        std::array<CPoint, 4> corner;
+        CRect box; // of the corners, whichever end is the front
+        int32_t dx = 0, dy = 0, length = 0, width = 0;
+        bool used = false;
+    };
+
+    [[gnu::always_inline]] const Entry& Get(int dx, int dy, int length, int width)
     {
         const uint32_t h = (static_cast<uint32_t>(dx) * 0x9E3779B1u) ^
                            (static_cast<uint32_t>(dy) * 0x85EBCA77u) ^
                            (static_cast<uint32_t>(length) * 0xC2B2AE3Du) ^
                            (static_cast<uint32_t>(width) * 0x27D4EB2Fu);
         Entry& e = m_entries[(h ^ (h >> 15)) % kEntries];
-        if (!e.used || e.dx != dx || e.dy != dy || e.length != length || e.width != width) {
-            e.corner = ShapeCorners(dx, dy, length, width);
-            e.dx = dx;
-            e.dy = dy;
-            e.length = length;
-            e.width = width;
-            e.used = true;
-        }
-        return e.corner;
+        if (!e.used || e.dx != dx || e.dy != dy || e.length != length || e.width != width)
+            [[unlikely]]
+            Fill(e, dx, dy, length, width);
+        return e;
     }
 
 private:
-    struct Entry {
-        std::array<CPoint, 4> corner;
-        int32_t dx = 0, dy = 0, length = 0, width = 0;
-        bool used = false;
-    };
+    [[gnu::noinline]] static void Fill(Entry& e, int dx, int dy, int length, int width)
+    {
+        const std::array<CPoint, 4> c = ShapeCorners(dx, dy, length, width);
+        e.corner = c;
+        e.box = CRect(std::min(std::min(c[0].x, c[1].x), std::min(c[2].x, c[3].x)),
+                      std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y)),
+                      std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x)),
+                      std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y)));
+        e.dx = dx;
+        e.dy = dy;
+        e.length = length;
+        e.width = width;
+        e.used = true;
+    }
+
     static constexpr uint32_t kEntries = 512;
     std::array<Entry, kEntries> m_entries{};
 };
@@ -118,20 +130,35 @@ thread_local ShapeMemo g_shapeMemo;
 
 } // namespace
 
-void CarOutline::SetShape(int dx, int dy, int length, int width, bool reversed)
+namespace {
+
+// SetShape's work, inline where a moving car's outline is placed.
+[[gnu::always_inline]] inline void ShapeCarOutline(CarOutline& o, int dx, int dy, int length,
+                                                   int width, bool reversed)
 {
-    dir = CPoint(dx, dy);
-    len = length;
-    wid = width;
-    if (dx == 0 && dy == 0) {
-        corner.fill(CPoint(0, 0));
+    CPoint* corner = o.corner.data();
+    o.dir = CPoint(dx, dy);
+    o.len = length;
+    o.wid = width;
+    if (dx == 0 && dy == 0) [[unlikely]] {
+        o.corner.fill(CPoint(0, 0));
+        o.cornerBox = CRect(0, 0, 0, 0);
         return;
     }
-    corner = g_shapeMemo.Get(dx, dy, length, width);
+    const ShapeMemo::Entry& shape = g_shapeMemo.Get(dx, dy, length, width);
+    o.corner = shape.corner;
+    o.cornerBox = shape.box;
     if (reversed) {
         std::swap(corner[0], corner[2]);
         std::swap(corner[1], corner[3]);
     }
+}
+
+} // namespace
+
+void CarOutline::SetShape(int dx, int dy, int length, int width, bool reversed)
+{
+    ShapeCarOutline(*this, dx, dy, length, width, reversed);
 }
 
 std::array<CPoint, 4> CarOutline::GetCorners() const
@@ -169,7 +196,7 @@ namespace {
 
 // The tick's value when one is running and in range; else read (and put
 // right) afresh.
-int DirectionSample()
+int CarDirectionSampleNow()
 {
     const TrainTickSettings* tick = GetRunningTickSettings();
     if (tick && tick->carDirectionSample >= 3 && tick->carDirectionSample <= 8)
@@ -179,27 +206,117 @@ int DirectionSample()
 
 } // namespace
 
+void CarStepSpan::Keep(Track& found, const TrkPos& pos)
+{
+    const int32_t sample = directionSample;
+    *this = CarStepSpan();
+    directionSample = sample;
+    if (!pos.GetTracks())
+        return; // nothing kept
+    track = &found;
+    tracks = pos.GetTracks();
+    trackList = &tracks->GetTrackList();
+    generation = trackList->GetGeneration();
+    trackNumber = pos.GetTrackNumber();
+    trackLength = TrkPos::TrackLength(&found);
+    quick = trackLength > 0 && !found.IsHidden();
+    straight = found.GetStraightSpan(start, end, length);
+}
+
+int CarStepSpan::DirectionSample()
+{
+    if (directionSample < 0)
+        directionSample = CarDirectionSampleNow();
+    return directionSample;
+}
+
+bool CarStepSpan::IsDeadEndAhead(const TrkPos& pos)
+{
+    int8_t& known = m_deadEnd[pos.IsHeadingToStart() ? 1 : 0];
+    if (known < 0)
+        known = pos.IsDeadEndAhead() ? 1 : 0;
+    return known != 0;
+}
+
+const CarStepSpan::Crossing& CarStepSpan::CrossingAhead(const TrkPos& pos, bool toStart)
+{
+    Crossing& c = m_crossing[toStart ? 1 : 0];
+    if (c.known == 0) {
+        // The crossing looks at the track and the facing only.
+        TrkPos beyond = pos;
+        beyond.SetHeadingToStart(toStart);
+        c.known = beyond.CrossJxn(TRK_CROSS_PLAIN, nullptr) ? 1 : -1;
+        if (c.known > 0) {
+            c.next = beyond.GetTrack();
+            c.headingToStart = beyond.IsHeadingToStart();
+            c.length = TrkPos::TrackLength(c.next);
+            c.straight = c.next && c.next->GetStraightSpan(c.start, c.end, c.span);
+        }
+    }
+    return c;
+}
+
+bool CarStepSpan::WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoint& point, int& got)
+{
+    const int at = pos.GetDistFromStart();
+    const int toJxn = toStart ? at : trackLength - at;
+    if (distance <= 0 || toJxn <= 0)
+        return false; // at the junction the walk asks for an open end first
+    // What GetPointAt gives, from the end points kept for a straight piece.
+    auto pointOn = [](const Track& t, bool isStraight, const CPoint& a, const CPoint& b, double ab,
+                      int d) {
+        return isStraight ? PointAlongLineOfDistance(a, b, ab, d) : t.GetPointAt(d);
+    };
+    if (distance <= toJxn) {
+        point =
+            pointOn(*track, straight, start, end, length, toStart ? at - distance : at + distance);
+        got = distance;
+        return true;
+    }
+    const Crossing& c = CrossingAhead(pos, toStart);
+    if (c.known < 0) {
+        point = pointOn(*track, straight, start, end, length, toStart ? 0 : trackLength);
+        got = toJxn;
+        return true;
+    }
+    // Within the next piece only: a walk beyond it crosses again.
+    const int rest = distance - toJxn;
+    if (!c.next || rest > c.length)
+        return false;
+    point = pointOn(*c.next, c.straight, c.start, c.end, c.span,
+                    c.headingToStart ? c.length - rest : rest);
+    got = distance;
+    return true;
+}
+
+namespace {
+
+// Both samples on the track itself: a straight piece's points from the
+// walk's kept ends, when they are that piece's.
+[[gnu::always_inline]] inline void SampleCarTrackPoints(const Track& track, const CarStepSpan* span,
+                                                        int first, int second, CPoint& a, CPoint& b)
+{
+    if (span && span->track == &track && span->straight)
+        PointsAlongLineOfDistance(span->start, span->end, span->length, first, second, a, b);
+    else
+        track.GetPointsAt(first, second, a, b);
+}
+
+} // namespace
+
 inline CPoint Car::SampleDirection(Track* track, CPoint& centre, bool& bothReached) const
 {
-    const int sample = m_length * DirectionSample() / 16;
+    CarStepSpan* span = m_train ? m_train->GetStepSpan() : nullptr;
+    if (span && track && span->track != track)
+        span->Keep(*track, m_pos);
+    const int sample = m_length * (span ? span->DirectionSample() : CarDirectionSampleNow()) / 16;
     // Most cars stand clear of their track's ends: both samples are points
     // of the car's own track, and walking there would come to the same.
     const int at = m_pos.GetDistFromStart();
-    const int length = !track                   ? 0
-                       : track->GetLength() > 0 ? track->GetLength()
-                                                : TrkPos::TrackLength(track);
+    const int length = !track ? 0 : span ? span->trackLength : TrkPos::TrackLength(track);
     if (track && sample >= 0 && at - sample >= 0 && at + sample <= length) [[likely]] {
         CPoint a, b;
-        Train::StepSpan* span = m_train ? m_train->GetStepSpan() : nullptr;
-        if (span && span->track != track)
-            span->track =
-                track->GetStraightSpan(span->start, span->end, span->length) ? track : nullptr;
-        if (span && span->track) {
-            PointsAlongLineOfDistance(span->start, span->end, span->length, at + sample,
-                                      at - sample, a, b);
-        } else {
-            track->GetPointsAt(at + sample, at - sample, a, b);
-        }
+        SampleCarTrackPoints(*track, span, at + sample, at - sample, a, b);
         centre = CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
         bothReached = true;
         return CPoint(a.x - b.x, a.y - b.y);
@@ -207,16 +324,25 @@ inline CPoint Car::SampleDirection(Track* track, CPoint& centre, bool& bothReach
     return SampleAcrossEnds(sample, centre, bothReached);
 }
 
+// A plain walk of the sample from the position toward one end; during a
+// train step the kept piece answers most of them without walking.
+CPoint Car::SampleWalk(int sample, bool toStart, CarStepSpan* span, int& got) const
+{
+    CPoint point;
+    if (span && span->Holds(m_pos) && span->WalkPoint(m_pos, sample, toStart, point, got))
+        return point;
+    TrkPos walk = m_pos;
+    walk.SetHeadingToStart(toStart);
+    got = walk.Move(sample, TRK_CROSS_PLAIN);
+    return walk.GetPoint();
+}
+
 CPoint Car::SampleAcrossEnds(int sample, CPoint& centre, bool& bothReached) const
 {
-    TrkPos toEnd = m_pos;
-    toEnd.SetHeadingToStart(false);
-    TrkPos toStart = m_pos;
-    toStart.SetHeadingToStart(true);
-    const int gotEnd = toEnd.Move(sample, TRK_CROSS_PLAIN);
-    const int gotStart = toStart.Move(sample, TRK_CROSS_PLAIN);
-    const CPoint a = toEnd.GetPoint();
-    const CPoint b = toStart.GetPoint();
+    CarStepSpan* span = m_train ? m_train->GetStepSpan() : nullptr;
+    int gotEnd = 0, gotStart = 0;
+    const CPoint a = SampleWalk(sample, false, span, gotEnd);
+    const CPoint b = SampleWalk(sample, true, span, gotStart);
     bothReached = gotEnd == sample && gotStart == sample;
     if (bothReached)
         centre = CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
@@ -229,6 +355,15 @@ CPoint Car::ComputeDirection(CPoint& centre) const
     return SampleDirection(m_pos.GetTrack(), centre, bothReached);
 }
 
+[[gnu::always_inline]] inline void Car::SetOutlineAt(const CPoint& dir, const CPoint& centre,
+                                                     bool force)
+{
+    if (force || dir != m_outlineShape.dir)
+        ShapeCarOutline(m_outlineShape, dir.x, dir.y, m_length, m_width, IsFlipped());
+    m_outlineShape.SetCentre(centre);
+    rect = m_outlineShape.bounds;
+}
+
 void Car::PlaceOutline(Track& track, bool force)
 {
     CPoint centre;
@@ -236,10 +371,53 @@ void Car::PlaceOutline(Track& track, bool force)
     const CPoint dir = SampleDirection(&track, centre, bothReached);
     if (!bothReached)
         centre = track.GetPointAt(m_pos.GetDistFromStart());
-    if (force || dir != m_outlineShape.dir)
-        m_outlineShape.SetShape(dir.x, dir.y, m_length, m_width, IsFlipped());
-    m_outlineShape.SetCentre(centre);
-    rect = m_outlineShape.bounds;
+    SetOutlineAt(dir, centre, force);
+}
+
+[[gnu::always_inline]] inline void Car::PlaceOnKeptSpan(CarStepSpan& span)
+{
+    const int sample = m_length * span.DirectionSample() / 16;
+    const int at = m_pos.GetDistFromStart();
+    if (sample >= 0 && at - sample >= 0 && at + sample <= span.trackLength) [[likely]] {
+        CPoint a, b;
+        SampleCarTrackPoints(*span.track, &span, at + sample, at - sample, a, b);
+        SetOutlineAt(CPoint(a.x - b.x, a.y - b.y), CPoint((a.x + b.x) / 2, (a.y + b.y) / 2), false);
+        return;
+    }
+    PlaceOutline(*span.track, false);
+}
+
+bool Car::Follow(int distance, int mode, CarStepSpan& span, bool* linkReached)
+{
+    // Move's quick path with the piece known: on no link, watching for
+    // nothing, and the move stays on the piece. Near the junction ahead only
+    // an open end there stops the car.
+    if (!(flags & CARF_CROSSING_LINK) && m_trigger.GetTrackNumber() <= 0 && m_pos.GetTracks())
+        [[likely]] {
+        bool kept = span.Holds(m_pos);
+        if (!kept) {
+            if (Track* track = m_pos.GetTrack()) {
+                span.Keep(*track, m_pos);
+                kept = true;
+            }
+        }
+        if (kept && span.quick) [[likely]] {
+            int halfCar = GetLength() / 2;
+            if (m_pos.DistanceToJxnOn(span.trackLength) <= halfCar && !span.IsDeadEndAhead(m_pos))
+                halfCar = 0;
+            if (m_pos.MoveWithinLength(span.trackLength, distance, halfCar)) [[likely]] {
+                if (linkReached)
+                    *linkReached = false;
+                m_crashed = false;
+                m_preMoveRect = rect;
+                m_moved = distance;
+                span.track->SetTraversed(true);
+                PlaceOnKeptSpan(span);
+                return true;
+            }
+        }
+    }
+    return Move(distance, mode, nullptr, linkReached);
 }
 
 int Car::SetPosition(const TrkPos& pos, bool force)

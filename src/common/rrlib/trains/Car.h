@@ -10,6 +10,7 @@
 #include "trains/CarTopImage.h"
 
 class CarCollectionEx;
+struct CarStepSpan;
 class CartypeEx;
 class CStringMatrix;
 class Train;
@@ -43,6 +44,9 @@ struct CarOutline {
     int32_t wid = 0;
     CRect bounds; // the corners' box grown by kCarBoundsMargin
     CPoint centre;
+    // The corners' box about the centre, kept with the shape: a moving car
+    // takes its bounds from it every tick.
+    CRect cornerBox;
 
     // Built along (dx, dy); reversed puts the front end at the other side.
     // A zero vector collapses every corner onto the centre.
@@ -53,17 +57,10 @@ struct CarOutline {
     [[gnu::always_inline]] void SetCentre(const CPoint& point)
     {
         centre = point;
-        // The box of the four corners: the front end's box joined with the back's.
-        const int minX =
-            std::min(std::min(corner[0].x, corner[1].x), std::min(corner[2].x, corner[3].x));
-        const int maxX =
-            std::max(std::max(corner[0].x, corner[1].x), std::max(corner[2].x, corner[3].x));
-        const int minY =
-            std::min(std::min(corner[0].y, corner[1].y), std::min(corner[2].y, corner[3].y));
-        const int maxY =
-            std::max(std::max(corner[0].y, corner[1].y), std::max(corner[2].y, corner[3].y));
-        bounds = CRect(minX + point.x - kCarBoundsMargin, minY + point.y - kCarBoundsMargin,
-                       maxX + point.x + kCarBoundsMargin, maxY + point.y + kCarBoundsMargin);
+        bounds = CRect(cornerBox.left + point.x - kCarBoundsMargin,
+                       cornerBox.top + point.y - kCarBoundsMargin,
+                       cornerBox.right + point.x + kCarBoundsMargin,
+                       cornerBox.bottom + point.y + kCarBoundsMargin);
     }
     // The corners in layout coordinates, in the order 0, 1, 3, 2.
     std::array<CPoint, 4> GetCorners() const;
@@ -341,6 +338,10 @@ public:
     // car made its whole move or waits on a layout link; false when it fell
     // short or is not on track.
     bool Move(int distance, int mode, bool* hiddenCrossed = nullptr, bool* linkReached = nullptr);
+    // Move for a car that follows its train's lead car in a step: a car on
+    // the walk's kept piece that stays on it moves without looking the piece
+    // up; any other keeps the piece it ends on for the cars behind it.
+    bool Follow(int distance, int mode, CarStepSpan& span, bool* linkReached = nullptr);
     // A car crossing a layout link: whether it may move, the distance cut so
     // that it keeps its spacing behind the car ahead.
     bool CanMoveOnLink(int& distance);
@@ -372,6 +373,9 @@ private:
     // ComputeDirection's work, the position's track given (null when none);
     // bothReached tells whether centre was set.
     CPoint SampleDirection(Track* track, CPoint& centre, bool& bothReached) const;
+    // A plain walk of the sample toward one end: the point reached and the
+    // distance got.
+    CPoint SampleWalk(int sample, bool toStart, CarStepSpan* span, int& got) const;
     // Its walk along the track for samples that reach past the track's ends.
     [[gnu::noinline]] CPoint SampleAcrossEnds(int sample, CPoint& centre, bool& bothReached) const;
     // Move past its quick path: a move that may leave the start track, or
@@ -384,6 +388,11 @@ private:
     void TakeTypeDefaults(CartypeEx& type);
     // SetPosition's work once the position's track is known.
     void PlaceOutline(Track& track, bool force);
+    // The same on the walk's kept piece, which the car stands on.
+    void PlaceOnKeptSpan(CarStepSpan& span);
+    // The outline along the direction about the centre; its shape is built
+    // again only when the direction changed, or with force.
+    void SetOutlineAt(const CPoint& dir, const CPoint& centre, bool force);
     // A fresh car of the train, its positions on the train's tracks.
     static Car FreshFor(Train* train);
     // A new car takes the linked type's size and load.
@@ -423,7 +432,7 @@ private:
     CString m_savedTypeRef;   // "collection,type,reference" of a car on a fallback type
     int32_t m_typeIndex = -1; // index of the linked type, -1 when not linked
     CarCollectionEx* m_collection = nullptr; // not owned
-    uint32_t m_collGeneration = 0; // GetCollectionsGeneration when linked
+    uint32_t m_collGeneration = 0;           // GetCollectionsGeneration when linked
     CarTopImageCache m_topImage;
     CString m_propStr;
     CString m_aar;

@@ -325,18 +325,15 @@ public:
 
     bool IsReversed() const { return m_rev; }
 
-    // While Train::Step walks the cars after the lead car, each moved on the
-    // quick path within its piece, nothing can move a junction: the end
-    // points of the straight piece the last of them was placed on serve
-    // the next car on that piece. Null outside that walk.
-    struct StepSpan {
-        const Track* track = nullptr; // null: nothing kept
-        CPoint start, end;
-        double length = 0;
-    };
-    StepSpan* GetStepSpan() { return m_stepSpanOpen ? &m_stepSpan : nullptr; }
+    // The piece kept for the cars that follow the lead car within one step;
+    // null outside that walk.
+    CarStepSpan* GetStepSpan() { return m_stepSpanOpen ? &m_stepSpan : nullptr; }
     // A car left the quick path: what it crossed may have moved a junction.
-    void ForgetStepSpan() { m_stepSpan.track = nullptr; }
+    void ForgetStepSpan()
+    {
+        m_stepSpan.track = nullptr;
+        m_stepSpan.quick = false;
+    }
     void SetReversed(bool on) { m_rev = on; }
     // The running speed, which the controller keeps.
     double GetSpeed() const { return m_mover.GetCurrentSpeed(); }
@@ -384,7 +381,7 @@ private:
     TrkPos m_savedRear;
     Mover m_savedMover;
     // Not copied with the train.
-    StepSpan m_stepSpan;
+    CarStepSpan m_stepSpan;
     bool m_stepSpanOpen = false;
     // --- end of running
 };

@@ -204,13 +204,13 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
     struct OpenStepSpan {
         explicit OpenStepSpan(Train& t) : train(t)
         {
-            train.m_stepSpan = StepSpan{};
+            train.m_stepSpan = CarStepSpan{};
             train.m_stepSpanOpen = true;
         }
         ~OpenStepSpan()
         {
             train.m_stepSpanOpen = false;
-            train.m_stepSpan = StepSpan{};
+            train.m_stepSpan = CarStepSpan{};
         }
         Train& train;
     } stepSpan(*this);
@@ -224,10 +224,10 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
         Grow(before, car.rect);
         if (i == rear) {
             const int rearTrack = car.GetPos().GetTrackNumber();
-            car.Move(distance, TRK_CROSS_REAR, nullptr, &rearLink);
+            car.Follow(distance, TRK_CROSS_REAR, m_stepSpan, &rearLink);
             m_stationTracker.OnRearTrackChanged(rearTrack, car);
         } else {
-            car.Move(distance, TRK_CROSS_MIDDLE);
+            car.Follow(distance, TRK_CROSS_MIDDLE, m_stepSpan);
         }
     }
 

@@ -6,10 +6,16 @@
 #include <cstdint>
 
 #include "CString.h"
+#include "Geometry.h"
+#include "foundation/CObjList.h"
+#include "track/TrkPos.h"
 #include "trains/StationTracker.h"
 
 class Car;
+class TrkPos;
 class TScript;
+class Track;
+class Tracks;
 class Train;
 
 // The one event a train step reports; the numbers are what the application
@@ -70,6 +76,63 @@ public:
 private:
     TrainTickSettings m_values;
     const TrainTickSettings* m_previous;
+};
+
+// While a train step walks the cars behind the lead car, the piece the last
+// of them stands on, with what every car on it reads: its number and length
+// in its container, whether cars move on it without a look-up (seen, of
+// known length), for a straight piece its end points, and, found when a car
+// first needs them, whether its junctions are open ends and where a walk
+// across them leads. Nothing but a car's crossing of a junction can move a
+// junction, throw one or change the track list during the walk; a crossing
+// forgets the piece.
+struct CarStepSpan {
+    Track* track = nullptr; // null: nothing kept
+    Tracks* tracks = nullptr;
+    const CObjList* trackList = nullptr; // the container's
+    uint64_t generation = 0;             // of the track list when kept
+    int32_t trackNumber = 0;
+    int32_t trackLength = 0;
+    int32_t directionSample = -1; // -1 until a car of the walk asks
+    bool quick = false;
+    bool straight = false;
+    CPoint start, end;
+    double length = 0;
+
+    // Keeps the piece the position stands on, found as track.
+    void Keep(Track& found, const TrkPos& pos);
+    // The position stands on the kept piece, and the track list is unchanged.
+    bool Holds(const TrkPos& pos) const
+    {
+        return track && pos.GetTrackNumber() == trackNumber && pos.GetTracks() == tracks &&
+               trackList->GetGeneration() == generation;
+    }
+    // The direction sample setting, read once for the walk.
+    int DirectionSample();
+    // For a position on the piece: its junction ahead is an open end.
+    bool IsDeadEndAhead(const TrkPos& pos);
+    // The point a plain walk of distance (above 0) from the position on the
+    // piece, facing toStart, reaches, and the distance it gets: when the
+    // walk ends on the piece, at a junction ahead that refuses it, or on
+    // the piece beyond. False when the walk has to be made.
+    bool WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoint& point, int& got);
+
+private:
+    // Where a plain walk goes at the junction at either end (index: toward
+    // the start).
+    struct Crossing {
+        int8_t known = 0; // 0 not yet found, 1 crossed, -1 refused
+        bool headingToStart = false;
+        bool straight = false; // then the next piece's end points
+        int32_t length = 0;
+        Track* next = nullptr;
+        CPoint start, end;
+        double span = 0;
+    };
+    const Crossing& CrossingAhead(const TrkPos& pos, bool toStart);
+
+    int8_t m_deadEnd[2] = {-1, -1}; // -1 not yet found
+    Crossing m_crossing[2];
 };
 
 // The direction sample setting, an out-of-range value put right in the
