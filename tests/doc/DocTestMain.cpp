@@ -9,6 +9,7 @@
 
 #include "MessageBox.h"
 #include "app/KZMApp.h"
+#include "common/GtkMessageCheck.h"
 #include "common/TestHome.h"
 #include "common/ToolkitStart.h"
 #include "foundation/Settings.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     // The program saves its settings at exit: each run keeps them to itself.
+    gtkcheck::FailTestsOnGtkMessages();
     ScopedTestHome home;
     ScriptedMessageBoxes boxes;
     ScriptedDialogs dialogs;
@@ -37,5 +39,5 @@ int main(int argc, char** argv)
     const int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return rc;
+    return gtkcheck::ResultWithGtkMessages(rc);
 }

@@ -108,8 +108,15 @@ TEST_F(MapPaneTest, MarkersFollowTheShowBitsAndLeaveTheirHitAreas)
             << hit.text.c_str();
     }
     // Outside the layout the pane is light grey; the border is silver.
-    EXPECT_EQ(PixelAt(image, wxPoint(kW / 2, 10)), RGB(230, 230, 230));
-    EXPECT_EQ(PixelAt(image, wxPoint(kW / 2, 50)), RGB(192, 192, 192));
+    const wxRect fitted = bar->GetMapping().ToDevice(
+        CRect(0, 0, doc->GetLayout().GetWidth(), doc->GetLayout().GetHeight()));
+    const wxRect& area = bar->GetPaneLayout().map;
+    ASSERT_TRUE(area.Contains(fitted));
+    // The map's part is wider than the layout fitted into it.
+    ASSERT_GT(fitted.x - area.x, 2);
+    EXPECT_EQ(PixelAt(image, wxPoint((area.x + fitted.x) / 2, fitted.y + fitted.height / 2)),
+              RGB(230, 230, 230));
+    EXPECT_EQ(PixelAt(image, wxPoint(fitted.x + fitted.width / 2, fitted.y)), RGB(192, 192, 192));
 
     // Industries and every car kind off: no markers, no hit areas.
     for (int id : {ID_MAP_INDUSTRIES, ID_MAP_SPOTTED, ID_MAP_UNSPOTTED, ID_MAP_ENGINES})
@@ -126,8 +133,6 @@ TEST_F(MapPaneTest, MarkersFollowTheShowBitsAndLeaveTheirHitAreas)
 TEST_F(MapPaneTest, TheLegendNeedsACarOrLocationKindShown)
 {
     ASSERT_TRUE(Sample());
-    // The centre of the lowest entry's swatch, below the layout.
-    const wxPoint swatch(kW - 140 + 6, kH - 20 - 8);
     const MapSettings& colors = bar->GetMapSettings();
     struct Case {
         uint32_t show;
@@ -143,7 +148,18 @@ TEST_F(MapPaneTest, TheLegendNeedsACarOrLocationKindShown)
     for (const Case& c : cases) {
         GetSettings()[SettingNo::MapViewSettings].value.Format("show=%d ", int(c.show));
         bar->LoadSettings();
-        EXPECT_EQ(PixelAt(Picture(), swatch), c.expected) << c.show;
+        const wxImage image = Picture();
+        const MapPaneLayout& pane = bar->GetPaneLayout();
+        if (c.expected == RGB(230, 230, 230)) {
+            // No legend: the map has the whole pane.
+            EXPECT_TRUE(pane.entries.empty()) << c.show;
+            EXPECT_EQ(pane.map, wxRect(0, 0, kW, kH)) << c.show;
+            continue;
+        }
+        ASSERT_FALSE(pane.entries.empty()) << c.show;
+        // The lowest entry's swatch.
+        const wxRect& swatch = pane.entries.front().swatchRect;
+        EXPECT_EQ(PixelAt(image, swatch.GetPosition() + swatch.GetSize() / 2), c.expected) << c.show;
     }
 }
 

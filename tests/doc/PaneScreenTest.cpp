@@ -155,7 +155,7 @@ TEST_F(ViewTest, SwitchAndMapPanesFollowTheMouse)
     uitest::Settle(100);
     sim.MouseDown();
     uitest::Settle(100);
-    for (const wxPoint step : {wxPoint(10, 5), wxPoint(25, 12), wxPoint(40, 20)}) {
+    for (const wxPoint step : {wxPoint(5, 3), wxPoint(12, 6), wxPoint(20, 10)}) {
         sim.MouseMove(press + step);
         uitest::Settle(100);
     }
@@ -165,10 +165,118 @@ TEST_F(ViewTest, SwitchAndMapPanesFollowTheMouse)
     const CRect after = view->GetVisibleRect();
     const double scale = map->GetMapping().scaleX;
     const double slack = 1 / scale + 1 / view->GetZoom() + 1;
-    EXPECT_NEAR(after.left - before.left, 40 / scale, slack);
-    EXPECT_NEAR(after.top - before.top, 20 / scale, slack);
+    EXPECT_NEAR(after.left - before.left, 20 / scale, slack);
+    EXPECT_NEAR(after.top - before.top, 10 / scale, slack);
     PointerAway(sim);
     uitest::ComparePictureWithFixture(uitest::Shot(*map), "pane_map_panned");
+}
+
+} // namespace doctest
+
+namespace doctest {
+namespace {
+
+bool IsViewBoxBlue(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) > 200;
+}
+
+// Zooms the view out until the view box's far edge (the right one when the
+// legend stands beside the map, the bottom one when below) would run
+// through the middle of the legend.
+void PutViewBoxEdgeInLegend(CKZMView& view, const MapViewBar& map)
+{
+    const MapPaneLayout& pane = map.GetPaneLayout();
+    const ViewMapping m = map.GetMapping();
+    const wxSize client = view.GetClientPixels();
+    const bool beside = pane.legend.x > 0;
+    const double edge = beside ? (pane.legend.x + pane.legend.width / 2 - m.origin.x) / m.scaleX
+                               : (pane.legend.y + pane.legend.height / 2 - m.origin.y) / m.scaleY;
+    view.SetZoom(static_cast<float>((beside ? client.x : client.y) / edge));
+    view.InvalidateAll(false);
+    uitest::Settle(100);
+}
+
+} // namespace
+
+// The Map pane floated wide and tall, over a view that shows more than the
+// whole layout (the view box runs round the pane): the legend keeps a part
+// of its own, inside the pane, and nothing of the map is drawn over it.
+TEST_F(ViewTest, MapLegendHasItsOwnPartOfThePane)
+{
+    CMainFrame* frame = GetKZMApp()->MainFrame();
+    ASSERT_TRUE(frame);
+    MapViewBar* map = frame->GetMapViewBar();
+    ASSERT_TRUE(map);
+    const HiddenMapBits plain(*map, {ID_MAP_TOOLTIPS, ID_MAP_DEST_ARROWS});
+    CKZMView* view = OpenSample();
+    ASSERT_TRUE(view);
+    PlaceOnScreen(*view);
+    view->noDeferredStart = true;
+    ASSERT_EQ(map->GetMapSettings().viewBoxColor, RGB(0, 0, 255));
+    wxUIActionSimulator sim;
+    PointerAway(sim);
+
+    for (const wxSize size : {wxSize(420, 330), wxSize(240, 560), wxSize(300, 200)}) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        const FloatedPane floated(*frame, *map, wxPoint(760, 0), size);
+        uitest::Shot(*map);
+        PutViewBoxEdgeInLegend(*view, *map);
+        const wxImage shot = uitest::Shot(*map);
+        uitest::SaveScreenshot(shot, wxString::Format("pane_map_legend_%dx%d", size.x, size.y));
+        const MapPaneLayout& pane = map->GetPaneLayout();
+        const wxRect client(wxPoint(0, 0), map->GetClientSize());
+        ASSERT_FALSE(pane.entries.empty());
+        EXPECT_TRUE(client.Contains(pane.legend));
+        EXPECT_TRUE(client.Contains(pane.map));
+        EXPECT_FALSE(pane.legend.Intersects(pane.map));
+        const CRect whole(0, 0, map->GetLayout()->GetWidth(), map->GetLayout()->GetHeight());
+        EXPECT_TRUE(pane.map.Contains(map->GetMapping().ToDevice(whole)));
+        const int countRight = pane.entries.front().countRect.GetRight();
+        for (size_t i = 0; i < pane.entries.size(); ++i) {
+            const MapLegendEntry& e = pane.entries[i];
+            SCOPED_TRACE(e.label.c_str());
+            for (const wxRect& r : {e.swatchRect, e.labelRect, e.countRect})
+                EXPECT_TRUE(pane.legend.Contains(r));
+            EXPECT_FALSE(e.labelRect.Intersects(e.countRect));
+            // One column of counts, ending at one edge.
+            EXPECT_EQ(e.countRect.GetRight(), countRight);
+            if (i > 0)
+                EXPECT_LE(e.labelRect.GetBottom(), pane.entries[i - 1].labelRect.y);
+            // Black text in the label and the count, nothing of the view box.
+            for (const wxRect& r : {e.labelRect, e.countRect}) {
+                int dark = 0;
+                for (int y = r.y; y <= r.GetBottom(); ++y)
+                    for (int x = r.x; x <= r.GetRight(); ++x) {
+                        dark += shot.GetRed(x, y) < 90 && shot.GetBlue(x, y) < 90;
+                        ASSERT_FALSE(IsViewBoxBlue(shot, x, y)) << x << "," << y;
+                    }
+                EXPECT_GT(dark, 3);
+            }
+        }
+    }
+}
+
+// Docked beside the layouts, the Switch pane is as wide as it asks to be:
+// the framed junction with the tracks around it.
+TEST_F(ViewTest, SwitchPaneDocksWideEnoughForItsFrame)
+{
+    CMainFrame* frame = GetKZMApp()->MainFrame();
+    ASSERT_TRUE(frame);
+    JxnBar* switches = frame->GetJxnBar();
+    ASSERT_TRUE(switches);
+    CKZMView* view = OpenSample();
+    ASSERT_TRUE(view);
+    PlaceOnScreen(*view);
+    wxAuiManager& aui = frame->GetAuiManager();
+    ASSERT_TRUE(aui.GetPane(switches).IsDocked());
+    frame->ShowPane(switches, true);
+    uitest::Settle(300);
+    const wxSize client = switches->GetClientSize();
+    EXPECT_GE(client.x, switches->GetBestSize().x);
+    EXPECT_GE(client.y, switches->GetFrameSidePixels());
+    uitest::SaveScreenshot(uitest::Shot(*frame), "pane_switch_docked");
+    frame->ShowPane(switches, false);
 }
 
 } // namespace doctest

@@ -193,7 +193,11 @@ TEST_F(RouteFinderTest, SearchSortSetSwitchesAndKeepPlaces)
 
     dialog = OpenFinder();
     ASSERT_TRUE(dialog);
+    // Both places come back: filling them is not typing, which would
+    // read the To field back while it is still empty.
     EXPECT_EQ(dialog->GetDlgItemText(IDC_RF_FROM_PLACE), CString("Yard, East"));
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_RF_TO_PLACE), IntToStr(d));
+    EXPECT_TRUE(dialog->FindWindow(IDC_RF_GO)->IsEnabled());
     EXPECT_EQ(dialog->GetDlgItemAs<wxListCtrl>(IDC_RF_LIST)->GetItemCount(), 2);
     EXPECT_EQ(dialog->GetDlgItemAs<wxListCtrl>(IDC_RF_LIST)->GetColumnWidth(RC_VIA), 133);
 

@@ -2,7 +2,6 @@
 // the tests move by hand and trains made of cars of given kinds.
 #pragma once
 
-#include <initializer_list>
 #include <vector>
 
 #include "common/FakeModelServices.h"
@@ -112,7 +111,7 @@ protected:
     }
     // A train of cars of those kinds, car 0 in front at the position, the
     // others spaced behind it; car numbers follow on from the last train's.
-    Train* MakeTrain(std::initializer_list<int> kinds, const TrkPos& front, int length = 100)
+    Train* MakeTrain(const std::vector<int>& kinds, const TrkPos& front, int length = 100)
     {
         auto* train = new Train(&layout.GetTrains());
         train->id = ++m_trainNumbers;

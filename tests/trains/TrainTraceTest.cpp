@@ -174,7 +174,7 @@ protected:
         GetSettings().SetInt(SettingNo::CouplingSpeed, 15);
         SeedRand15(1); // crashes scatter the cars at random
         struct Start {
-            std::initializer_list<int> kinds;
+            std::vector<int> kinds;
             TrkPos front;
             int length;
             double speed;

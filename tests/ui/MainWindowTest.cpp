@@ -11,6 +11,7 @@
 
 #include "MessageBox.h"
 #include "app/KZMApp.h"
+#include "common/GtkMessageCheck.h"
 #include "common/TempDir.h"
 #include "common/TestHome.h"
 #include "common/ToolkitStart.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS(); // listing needs no display
+    gtkcheck::FailTestsOnGtkMessages();
     ScopedTestHome home;        // start-up and shutdown read and write the settings
     ScriptedMessageBoxes boxes; // nothing may wait for a click
     ScriptedDialogs dialogs;    // nor may a dialog
@@ -116,5 +118,5 @@ int main(int argc, char** argv)
         return 1;
     const int rc = RUN_ALL_TESTS();
     wxEntryCleanup();
-    return rc;
+    return gtkcheck::ResultWithGtkMessages(rc);
 }

@@ -2,18 +2,23 @@
 // them and its preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/bitmap.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 
 #include "MessageBox.h"
 #include "foundation/Settings.h"
 #include "kit/ColorButton.h"
 #include "kit/JColorDlg.h"
 #include "kit/ModalRun.h"
-#include "kit/NumSpinCtrl.h"
+#include "kit/ArrowSpin.h"
 #include "ui/UiTestSupport.h"
 #include "view/MapSettingsDlg.h"
 
@@ -167,10 +172,16 @@ TEST_F(MapSettingsDlgTest, EditsMarkersThicknessAndColoursThroughTheControls)
         EXPECT_EQ(choice->GetString(9), "Linked Tracks");
         EXPECT_EQ(choice->GetSelection(), 0);
         EXPECT_EQ(map.GetDlgItemText(IDC_MS_BOX_WIDTH), CString("4"));
-        double low = 0, high = 0, step = 0;
-        map.GetDlgItemAs<CNumSpinCtrl>(IDC_MS_ARROW_SPIN)->GetRangeAndStep(low, high, step);
-        EXPECT_EQ(low, 1);
-        EXPECT_EQ(high, 16);
+        auto* arrows = map.GetDlgItemAs<CArrowSpin>(IDC_MS_BOX_SPIN);
+        ASSERT_NE(arrows, nullptr);
+        EXPECT_EQ(arrows->GetMin(), 1);
+        EXPECT_EQ(arrows->GetMax(), 16);
+        // The arrows step on from the thickness shown, into the edit and the preview.
+        EXPECT_EQ(arrows->GetValue(), 4);
+        arrows->Step(1);
+        EXPECT_EQ(map.GetDlgItemText(IDC_MS_BOX_WIDTH), CString("5"));
+        EXPECT_EQ(map.CurrentValues().viewBoxThickness, 5);
+        arrows->Step(-1);
 
         // The marker button follows the selection.
         Select(map, 2);
@@ -243,5 +254,44 @@ TEST_F(MapSettingsDlgTest, DefaultsResetAllOrOnlyTheSelectedMarker)
 }
 
 } // namespace
+
+TEST_F(MapSettingsDlgTest, NoLabelLiesOverAControlAndEachPixStandsBesideItsArrows)
+{
+    MapSettings record;
+    CMapSettingsDlg dlg(owner);
+    dlg.Exchange(record, true);
+    dialogs.Answer([](wxDialog& d) {
+        uitest::Pump();
+        const wxRect client(wxPoint(0, 0), d.GetClientSize());
+        std::vector<wxWindow*> labels, controls;
+        for (wxWindow* child : d.GetChildren()) {
+            EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetLabel();
+            if (dynamic_cast<wxStaticText*>(child))
+                labels.push_back(child);
+            else if (!dynamic_cast<wxStaticBox*>(child))
+                controls.push_back(child);
+        }
+        for (const wxWindow* label : labels)
+            for (const wxWindow* control : controls)
+                EXPECT_FALSE(label->GetRect().Intersects(control->GetRect()))
+                    << label->GetLabel() << " over control " << control->GetId();
+        // Each "pix" right of the arrows of its thickness, on their row.
+        std::vector<wxRect> pix;
+        for (const wxWindow* label : labels)
+            if (label->GetLabel() == "pix")
+                pix.push_back(label->GetRect());
+        ASSERT_EQ(pix.size(), 2u);
+        for (int spinId : {IDC_MS_BOX_SPIN, IDC_MS_ARROW_SPIN}) {
+            const wxRect spin = d.FindWindow(spinId)->GetRect();
+            const bool beside = std::any_of(pix.begin(), pix.end(), [&spin](const wxRect& p) {
+                return p.x >= spin.GetRight() && p.x - spin.GetRight() < 20 &&
+                       p.y < spin.GetBottom() && p.GetBottom() > spin.y;
+            });
+            EXPECT_TRUE(beside) << spinId;
+        }
+        uitest::ClickButton(d, IDCANCEL);
+    });
+    dlg.DoModal();
+}
 
 } // namespace map_settings_test

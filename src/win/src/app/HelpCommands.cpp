@@ -5,9 +5,11 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/bookctrl.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
 #include <wx/html/htmlfilt.h>
 #include <wx/html/htmlwin.h>
 #include <wx/stream.h>
@@ -71,6 +73,44 @@ public:
     }
 };
 
+// The pages of the books in the window take the size of their book, as
+// they would once shown, so that nothing in them is laid out at no size.
+void SizeHelpBookPages(wxWindow& window)
+{
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(&window))
+        for (size_t i = 0; i < book->GetPageCount(); ++i)
+            if (wxWindow* page = book->GetPage(i)) {
+                page->SetSize(book->GetClientSize());
+                page->Layout();
+            }
+    for (wxWindow* child : window.GetChildren())
+        SizeHelpBookPages(*child);
+}
+
+// The toolkit's help window gives its parts their sizes only once it is
+// shown, so GTK would first lay them out at no size at all (the contents
+// tree's scroll bars complain): the frame is made as the toolkit makes it,
+// then its parts are sized before it shows.
+class CHelpViewerController : public wxHtmlHelpController {
+public:
+    using wxHtmlHelpController::wxHtmlHelpController;
+
+protected:
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
+    {
+        auto* frame = new wxHtmlHelpFrame(data);
+        frame->SetController(this);
+        frame->SetTitleFormat(m_titleFormat);
+        frame->Create(GetParentWindow(), wxID_ANY, wxEmptyString, m_FrameStyle, m_Config,
+                      m_ConfigRoot);
+        frame->SetShouldPreventAppExit(m_shouldPreventAppExit);
+        frame->SendSizeEvent();
+        SizeHelpBookPages(*frame);
+        m_helpFrame = frame;
+        return frame;
+    }
+};
+
 void OnOwnerDestroyed(wxWindowDestroyEvent& event)
 {
     event.Skip();
@@ -93,7 +133,8 @@ wxHtmlHelpController* ViewerFor(const CString& book)
     }();
     (void)filtered;
     wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    auto controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, owner);
+    std::unique_ptr<wxHtmlHelpController> controller =
+        std::make_unique<CHelpViewerController>(wxHF_DEFAULT_STYLE, owner);
     if (!controller->AddBook(wxFileName(wxString::FromUTF8(book.c_str())), false))
         return nullptr;
     v.controller = std::move(controller);

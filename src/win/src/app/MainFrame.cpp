@@ -243,6 +243,17 @@ wxWindow* CMainFrame::MakePanePlaceholder(int id, const char* caption)
     return panel;
 }
 
+void CMainFrame::FitPaneToContent(wxAuiPaneInfo& info, wxWindow& window) const
+{
+    // Docked beside the layouts, the gripper takes its width from the pane's.
+    wxSize extra(0, 0);
+    if (info.HasGripper() && !info.HasGripperTop())
+        extra.x = m_aui.GetArtProvider()->GetMetric(wxAUI_DOCKART_GRIPPER_SIZE);
+    info.BestSize(window.GetBestSize() + extra);
+    if (window.GetMinSize().IsFullySpecified())
+        info.MinSize(window.GetMinSize() + extra);
+}
+
 JxnBar* CMainFrame::GetJxnBar() const
 {
     return dynamic_cast<JxnBar*>(m_switchPane);
@@ -284,6 +295,8 @@ void CMainFrame::CreatePanes()
         wxAuiPaneInfo info;
         info.Name(PaneName(p.caption)).Caption(wxString::FromUTF8(p.caption)).BestSize(p.size)
             .Gripper().Floatable().Dockable().CloseButton().Resizable().Hide();
+        if (p.id == ID_PANE_SWITCH && *p.member)
+            FitPaneToContent(info, **p.member);
         switch (p.id) {
         case ID_PANE_CLOCK:
             info.Float().FloatingPosition(100, 100).FloatingSize(140, 140);

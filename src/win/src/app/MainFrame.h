@@ -213,6 +213,9 @@ private:
     void CreateStatusBarPane();
     void AddPane(wxWindow* window, const wxAuiPaneInfo& info);
     wxWindow* MakePanePlaceholder(int id, const char* caption);
+    // The pane docks at a size that shows the window's content whole and
+    // cannot be made smaller than the window's minimum.
+    void FitPaneToContent(wxAuiPaneInfo& info, wxWindow& window) const;
 
     void OnExit(wxCommandEvent&);
     void OnAbout(wxCommandEvent&);

@@ -1,13 +1,16 @@
 #include "kit/DialogTemplates.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/panel.h>
+#include <wx/radiobut.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
@@ -120,6 +123,30 @@ wxXmlResource& Loader()
     return *loader;
 }
 
+// The templates give check boxes and radio buttons the room of smaller
+// controls than GTK's: one given less than its least size is drawn cut and
+// makes GTK complain. Each gets at least that size, its row's middle kept.
+void GrowTemplateChoiceButtons(wxWindow& window)
+{
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (!dynamic_cast<wxCheckBox*>(child) && !dynamic_cast<wxRadioButton*>(child)) {
+            GrowTemplateChoiceButtons(*child);
+            continue;
+        }
+        const wxSize least = child->GetBestSize();
+        wxRect r = child->GetRect();
+        if (r.height < least.y) {
+            r.y -= (least.y - r.height) / 2;
+            r.height = least.y;
+        }
+        r.width = std::max(r.width, least.x);
+        if (r != child->GetRect())
+            child->SetSize(r);
+    }
+}
+
 template <class Load>
 bool CreateFromTemplate(wxWindow& window, int templateId, bool dialogFont, Load load)
 {
@@ -155,6 +182,8 @@ bool CreateFromTemplate(wxWindow& window, int templateId, bool dialogFont, Load 
         return false;
     const bool ok = load(loader, name);
     loader.Unload(docName);
+    if (ok)
+        GrowTemplateChoiceButtons(window);
     if (ok && hasSize)
         window.SetClientSize(dialogUnits ? window.ConvertDialogToPixels(size) : size);
     return ok;

@@ -27,6 +27,7 @@ constexpr int kMinZoom = 2;
 constexpr int kMaxZoom = 16;
 constexpr int kHitTolerance = 50; // layout units
 constexpr int kFrameMargin = 40;
+constexpr int kMaxBestSide = 320; // pixels, the widest the pane asks to be
 constexpr int kFrameWidth = 2;
 constexpr COLORREF kFrameColor = RGB(192, 192, 192);
 
@@ -92,6 +93,9 @@ JxnBar::JxnBar(wxWindow* parent, int id, std::function<CKZMDoc*()> currentDoc)
         event.Skip();
         Refresh(false);
     });
+    // Never too small for the frame around the junction.
+    const int frame = GetFrameSidePixels();
+    SetMinClientSize(wxSize(frame, frame));
 }
 
 JxnBar::~JxnBar() = default;
@@ -159,6 +163,28 @@ JxnPaneMapping JxnBar::GetMapping() const
                           JxnPaneZoomFactor(GetSettings().GetInt(SettingNo::JxnWndZoomFact)));
 }
 
+// The half-size (layout units) of the frame around the shown junction.
+static int JxnPaneFrameHalfSize(const Settings& settings)
+{
+    return settings.GetInt(SettingNo::DistFromSwitch) + settings.GetInt(SettingNo::HiliteSize) +
+           kFrameMargin;
+}
+
+int JxnBar::GetFrameSidePixels() const
+{
+    const int zoom = JxnPaneZoomFactor(GetSettings().GetInt(SettingNo::JxnWndZoomFact));
+    const int half = std::max(0, JxnPaneFrameHalfSize(GetSettings()));
+    // Its pen lies half outside.
+    return (2 * half + zoom - 1) / zoom + kFrameWidth;
+}
+
+wxSize JxnBar::DoGetBestClientSize() const
+{
+    const int frame = GetFrameSidePixels();
+    const int side = std::max(frame, std::min(2 * frame, kMaxBestSide));
+    return wxSize(side, side);
+}
+
 wxMenu* JxnBar::MakePopupMenu()
 {
     auto* menu = new wxMenu;
@@ -198,7 +224,7 @@ void JxnBar::Draw(wxDC& dc)
     const Settings& settings = GetSettings();
     const CPoint pt = m_layout->GetTracks().FindJxn(m_junction)->GetPoint();
     const int hilite = settings.GetInt(SettingNo::HiliteSize);
-    const int frame = settings.GetInt(SettingNo::DistFromSwitch) + hilite + kFrameMargin;
+    const int frame = JxnPaneFrameHalfSize(settings);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(ToWxColour(kFrameColor), kFrameWidth));
     dc.DrawRectangle(pt.x - frame, pt.y - frame, 2 * frame, 2 * frame);

@@ -60,6 +60,9 @@ public:
     // The layout point in the middle of the pane.
     CPoint GetCentre() const;
     JxnPaneMapping GetMapping() const;
+    // The side (pixels) of the frame drawn around a junction at the zoom
+    // the settings give; the pane must be at least this wide and high.
+    int GetFrameSidePixels() const;
     // The popup's commands; the main frame handles them.
     static wxMenu* MakePopupMenu();
 
@@ -67,6 +70,11 @@ public:
     void Draw(wxDC& dc);
     // Handlers, public so that tests drive them as the mouse does.
     void OnLeftDown(const wxPoint& client);
+
+protected:
+    // The framed junction with as much again around it, so that the tracks
+    // leading to it show, up to a size a docked pane can take.
+    wxSize DoGetBestClientSize() const override;
 
 private:
     // Forgets the layout once its document is no longer open.

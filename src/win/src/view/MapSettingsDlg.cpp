@@ -10,7 +10,7 @@
 
 #include "foundation/StringHelpers.h"
 #include "kit/ColorButton.h"
-#include "kit/NumSpinCtrl.h"
+#include "kit/ArrowSpin.h"
 #include "scenery/DrawUtil.h"
 #include "view/ViewServices.h"
 
@@ -61,6 +61,8 @@ CMapSettingsDlg::CMapSettingsDlg(wxWindow* owner, int templateId)
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnMarkerSelected(); }, IDC_MS_MARKER);
     for (const int id : {IDC_MS_BOX_WIDTH, IDC_MS_ARROW_WIDTH})
         Bind(wxEVT_TEXT, [this, id](wxCommandEvent&) { OnWidthEdited(id); }, id);
+    for (const int id : {IDC_MS_BOX_SPIN, IDC_MS_ARROW_SPIN})
+        Bind(wxEVT_SPIN, [this, id](wxSpinEvent& e) { OnWidthSpin(id, e.GetPosition()); }, id);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefaults(); }, 3);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { GetViewServices().ShowHelpTopic(kMapSettingsHelpTopic); },
          IDC_MS_HELP);
@@ -101,14 +103,10 @@ bool CMapSettingsDlg::OnInitDialog()
     if (auto* choice = GetDlgItemAs<wxChoice>(IDC_MS_MARKER))
         for (int i = 0; i < MM_COUNT; ++i)
             choice->Append(MapMarkerName(i));
+    for (const int id : {IDC_MS_BOX_SPIN, IDC_MS_ARROW_SPIN})
+        if (auto* spin = GetDlgItemAs<CArrowSpin>(id))
+            spin->SetRange(kMinWidth, kMaxWidth);
     CPositionedDialog::OnInitDialog();
-    for (const auto& [spinId, editId] :
-         {std::pair{IDC_MS_BOX_SPIN, IDC_MS_BOX_WIDTH}, std::pair{IDC_MS_ARROW_SPIN, IDC_MS_ARROW_WIDTH}})
-        if (auto* spin = GetDlgItemAs<CNumSpinCtrl>(spinId)) {
-            spin->SetDecimals(0);
-            spin->SetBuddy(GetDlgItemAs<wxTextCtrl>(editId));
-            spin->SetRangeAndStep(kMinWidth, kMaxWidth, 1);
-        }
     if (wxWindow* edit = GetDlgItem(IDC_MS_BOX_WIDTH))
         edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
             event.Skip();
@@ -128,6 +126,10 @@ void CMapSettingsDlg::DoDataExchange(CDataExchange& dx)
     DDX_ButtonColor(dx, IDC_MS_MARKER_COLOR, markerButtonColor);
     DDX_Text(dx, IDC_MS_BOX_WIDTH, viewBoxThickness);
     DDX_Text(dx, IDC_MS_ARROW_WIDTH, arrowThickness);
+    if (!dx.m_bSaveAndValidate) {
+        SetSpinValue(IDC_MS_BOX_WIDTH, viewBoxThickness);
+        SetSpinValue(IDC_MS_ARROW_WIDTH, arrowThickness);
+    }
     DDX_CBIndex(dx, IDC_MS_MARKER, selectedMarker);
 }
 
@@ -186,9 +188,26 @@ void CMapSettingsDlg::OnWidthEdited(int id)
     // a half-typed number must not raise a message box.
     bool ok = false;
     const int width = GetDlgItemInt(id, &ok);
-    if (ok)
+    if (ok) {
         (id == IDC_MS_BOX_WIDTH ? viewBoxThickness : arrowThickness) = width;
+        SetSpinValue(id, width);
+    }
     Redraw();
+}
+
+void CMapSettingsDlg::OnWidthSpin(int spinId, int value)
+{
+    const int editId = spinId == IDC_MS_BOX_SPIN ? IDC_MS_BOX_WIDTH : IDC_MS_ARROW_WIDTH;
+    (editId == IDC_MS_BOX_WIDTH ? viewBoxThickness : arrowThickness) = value;
+    SetDlgItemInt(editId, value);
+    Redraw();
+}
+
+void CMapSettingsDlg::SetSpinValue(int editId, int value)
+{
+    if (auto* spin = GetDlgItemAs<CArrowSpin>(editId == IDC_MS_BOX_WIDTH ? IDC_MS_BOX_SPIN
+                                                                         : IDC_MS_ARROW_SPIN))
+        spin->SetValue(value);
 }
 
 void CMapSettingsDlg::OnDefaults()

@@ -54,6 +54,8 @@ public:
     void OnMarkerColor();
     void OnMarkerSelected();
     void OnWidthEdited(int id);
+    // The arrows beside a thickness edit step the number in it.
+    void OnWidthSpin(int spinId, int value);
     void OnDefaults();
     void Redraw();
 
@@ -71,6 +73,8 @@ private:
     COLORREF* ColorOf(int id);
     // The marker button's colour follows the selection.
     void SelectMarker(int index);
+    // The arrows of a thickness edit step on from the number shown.
+    void SetSpinValue(int editId, int value);
 };
 
 // Draws from its dialog's current values.

@@ -43,9 +43,11 @@ constexpr COLORREF kBorderColor = RGB(192, 192, 192);
 constexpr int kBorderPixels = 2;
 constexpr int kMarkerPixels = 4;
 constexpr const char* kLegendFont = "12,0,0,0,Arial";
-constexpr int kLegendRight = 140;  // the entries start this far left of the right edge
-constexpr int kLegendBottom = 20;  // and this far above the bottom
-constexpr int kLegendStep = 16;
+constexpr int kLegendRow = 16;      // the height of an entry at least
+constexpr int kLegendSwatch = 12;   // the side of a swatch
+constexpr int kLegendTextGap = 12;  // from the swatch to its label
+constexpr int kLegendCountGap = 8;  // from the widest label to the counts
+constexpr int kLegendMargin = 6;    // around the entries
 constexpr int kRefreshGrowth = 4;  // view box thicknesses around a repainted rectangle
 
 struct ShowCommand {
@@ -109,33 +111,93 @@ void FillRectNoOutline(wxDC& dc, const CRect& r, COLORREF color)
     dc.DrawRectangle(r.left, r.top, r.Width(), r.Height());
 }
 
-enum class Swatch { Square, Triangle, Diamond };
-
 // A swatch shape in the square: filled, no outline of another colour.
-void DrawSwatch(wxDC& dc, Swatch shape, const CRect& square, COLORREF color)
+void DrawSwatch(wxDC& dc, MapSwatch shape, const CRect& square, COLORREF color)
 {
     wxDCPenChanger pen(dc, wxPen(ToWxColour(color), 1));
     switch (shape) {
-    case Swatch::Square: FillRectNoOutline(dc, square, color); break;
-    case Swatch::Triangle: FillTriangle(dc, square, color); break;
-    case Swatch::Diamond: FillDiamond(dc, square, color); break;
+    case MapSwatch::Square: FillRectNoOutline(dc, square, color); break;
+    case MapSwatch::Triangle: FillTriangle(dc, square, color); break;
+    case MapSwatch::Diamond: FillDiamond(dc, square, color); break;
     }
 }
 
-// "label<tab>(count)" with the tab expanded to the next stop of eight
-// average characters, vertically centred in the rectangle.
-void DrawLegendText(wxDC& dc, const wxRect& r, const CString& label, int count)
+// How large the layout shows when fitted into the area; 0 when it cannot.
+double FittedMapScale(const CSize& layoutSize, const wxRect& area)
 {
-    const wxString head = wxString::FromUTF8(label.c_str());
-    const wxString tail = wxString::Format("(%d)", count);
-    const int tab = 8 * std::max(1, dc.GetCharWidth());
-    const int w = dc.GetTextExtent(head).x;
-    const int y = r.y + (r.height - dc.GetCharHeight()) / 2;
-    dc.DrawText(head, r.x, y);
-    dc.DrawText(tail, r.x + (w / tab + 1) * tab, y);
+    if (area.width <= 0 || area.height <= 0)
+        return 0.0;
+    if (layoutSize.cx <= 0 || layoutSize.cy <= 0)
+        return 1.0;
+    return std::min(static_cast<double>(area.width) / layoutSize.cx,
+                    static_cast<double>(area.height) / layoutSize.cy);
+}
+
+// The text drawn in the rectangle, vertically centred, from its left edge
+// or up to its right edge, and never past it.
+void DrawLegendText(wxDC& dc, const wxRect& r, const CString& text, bool rightAligned)
+{
+    if (r.IsEmpty())
+        return;
+    const wxString t = wxString::FromUTF8(text.c_str());
+    const wxSize extent = dc.GetTextExtent(t);
+    const int x = rightAligned ? r.GetRight() + 1 - extent.x : r.x;
+    wxDCClipper clip(dc, r);
+    dc.DrawText(t, x, r.y + (r.height - extent.y) / 2);
 }
 
 } // namespace
+
+MapPaneLayout LayOutMapPane(const wxSize& client, const CSize& layoutSize,
+                            std::vector<MapLegendEntry> entries,
+                            const std::function<wxSize(const CString&)>& measure)
+{
+    MapPaneLayout out;
+    const wxRect whole(wxPoint(0, 0), client);
+    out.map = whole;
+    if (entries.empty() || client.x <= 0 || client.y <= 0)
+        return out;
+    int labelWidth = 0;
+    int countWidth = 0;
+    int row = kLegendRow;
+    for (const MapLegendEntry& e : entries) {
+        const wxSize label = measure(e.label);
+        const wxSize count = measure(e.count);
+        labelWidth = std::max(labelWidth, label.x);
+        countWidth = std::max(countWidth, count.x);
+        row = std::max({row, label.y, count.y});
+    }
+    const int labelLeft = kLegendSwatch + kLegendTextGap;
+    const int width = 2 * kLegendMargin + labelLeft + labelWidth + kLegendCountGap + countWidth;
+    const int height = 2 * kLegendMargin + row * static_cast<int>(entries.size());
+
+    // Beside the map or below it, whichever leaves the map larger.
+    const wxRect besideMap(0, 0, std::max(0, client.x - width), client.y);
+    const wxRect belowMap(0, 0, client.x, std::max(0, client.y - height));
+    const bool beside = FittedMapScale(layoutSize, besideMap) >= FittedMapScale(layoutSize, belowMap);
+    out.map = beside ? besideMap : belowMap;
+    out.legend = beside ? wxRect(besideMap.width, 0, client.x - besideMap.width, client.y)
+                        : wxRect(0, belowMap.height, client.x, client.y - belowMap.height);
+
+    // The column at the bottom right of the legend's part, cut to the pane.
+    const int left = std::max(out.legend.x, out.legend.GetRight() + 1 - width) + kLegendMargin;
+    const int right = out.legend.GetRight() + 1 - kLegendMargin;
+    int bottom = out.legend.GetBottom() + 1 - kLegendMargin;
+    for (MapLegendEntry& e : entries) {
+        const int top = bottom - row;
+        if (top < out.legend.y)
+            break;
+        const int middle = top + row / 2;
+        e.swatchRect = wxRect(left, middle - kLegendSwatch / 2, kLegendSwatch, kLegendSwatch);
+        const int countLeft = std::max(left + labelLeft, right - countWidth);
+        e.countRect = wxRect(countLeft, top, std::max(0, right - countLeft), row);
+        const int labelRight = std::max(left + labelLeft, countLeft - kLegendCountGap);
+        e.labelRect = wxRect(left + labelLeft, top, labelRight - left - labelLeft, row);
+        out.entries.push_back(std::move(e));
+        bottom = top;
+    }
+    return out;
+}
 
 uint32_t MapShowBitOfCommand(int id)
 {
@@ -275,8 +337,15 @@ void MapViewBar::SaveSettings() const
 
 ViewMapping MapViewBar::GetMapping() const
 {
-    const wxSize client = GetClientSize();
-    return MapViewMapping(LayoutSizeOf(m_layout), wxRect(0, 0, client.x, client.y));
+    return MapViewMapping(LayoutSizeOf(m_layout), MapArea());
+}
+
+wxRect MapViewBar::MapArea() const
+{
+    // Until a paint has divided the pane at its size the map has all of it.
+    if (m_paneLaidOut && m_lastClient == GetClientSize())
+        return m_paneLayout.map;
+    return wxRect(wxPoint(0, 0), GetClientSize());
 }
 
 CPoint MapViewBar::ClientToLayout(const wxPoint& pixel) const
@@ -289,8 +358,7 @@ CPoint MapViewBar::ClientToLayout(const wxPoint& pixel) const
 
 wxRect MapViewBar::FittedRect() const
 {
-    const wxSize client = GetClientSize();
-    const CRect r = FitLayout(LayoutSizeOf(m_layout), wxRect(0, 0, client.x, client.y));
+    const CRect r = FitLayout(LayoutSizeOf(m_layout), MapArea());
     return wxRect(r.left, r.top, r.Width(), r.Height());
 }
 
@@ -311,17 +379,22 @@ void MapViewBar::OnPaint(wxPaintEvent&)
 void MapViewBar::Draw(wxDC& dc)
 {
     const wxSize client = GetClientSize();
-    const bool resized = client != m_lastClient;
-    m_lastClient = client;
     SetPixelMapping(dc);
     CKZMDoc* doc = CurrentDoc();
     if (!doc) {
         m_layout = nullptr;
+        m_paneLaidOut = false;
+        m_paneLayout = MapPaneLayout();
         dc.SetBackground(wxBrush(ToWxColour(GetSettings().GetColor(SettingNo::WindowFillColor))));
         dc.Clear();
         return;
     }
     m_layout = &doc->GetLayout();
+    const wxRect previousMap = m_paneLayout.map;
+    UpdatePaneLayout(dc, client);
+    const bool resized = !m_paneLaidOut || client != m_lastClient || m_paneLayout.map != previousMap;
+    m_lastClient = client;
+    m_paneLaidOut = true;
     const wxRect fitted = FittedRect();
     if (!m_picture || resized || m_pictureLayout != m_layout)
         RenderLayoutPicture(fitted.GetSize());
@@ -330,20 +403,37 @@ void MapViewBar::Draw(wxDC& dc)
     dc.Clear();
     if (m_picture && m_picture->IsOk())
         dc.DrawBitmap(*m_picture, fitted.GetTopLeft());
-    if ((m_show & MSB_LEGEND) && (m_show & kLegendMarkers))
-        DrawLegend(dc, client);
 
     const ViewMapping mapping = GetMapping();
-    if (!(mapping.scaleX > 0) || !(mapping.scaleY > 0))
-        return;
-    mapping.Apply(dc);
-    DrawRectOutline(dc, CRect(0, 0, m_layout->GetWidth(), m_layout->GetHeight()), kBorderColor,
-                    PixelsToLogical(dc, kBorderPixels));
-    if (CKZMView* view = doc->GetFirstView(); view && view->noDeferredStart)
-        DrawRectOutline(dc, view->GetVisibleRect(), m_map.viewBoxColor,
-                        PixelsToLogical(dc, m_map.viewBoxThickness));
-    DrawDestArrow(dc);
-    SetPixelMapping(dc);
+    if (mapping.scaleX > 0 && mapping.scaleY > 0 && !m_paneLayout.map.IsEmpty()) {
+        // The view box and the arrow stay on the map: the legend has its own part.
+        wxDCClipper clip(dc, m_paneLayout.map);
+        mapping.Apply(dc);
+        DrawRectOutline(dc, CRect(0, 0, m_layout->GetWidth(), m_layout->GetHeight()), kBorderColor,
+                        PixelsToLogical(dc, kBorderPixels));
+        if (CKZMView* view = doc->GetFirstView(); view && view->noDeferredStart)
+            DrawRectOutline(dc, view->GetVisibleRect(), m_map.viewBoxColor,
+                            PixelsToLogical(dc, m_map.viewBoxThickness));
+        DrawDestArrow(dc);
+        SetPixelMapping(dc);
+    }
+    DrawLegend(dc);
+}
+
+void MapViewBar::UpdatePaneLayout(wxDC& dc, const wxSize& client)
+{
+    if (!m_legendFont.IsOk()) {
+        LOGFONT lf;
+        COLORREF unused = 0;
+        ParseFontSpec(kLegendFont, lf, unused);
+        // The text's height is the font's cell height in pixels.
+        m_legendFont = MakePixelFont(lf);
+    }
+    wxDCFontChanger font(dc, m_legendFont);
+    m_paneLayout = LayOutMapPane(client, LayoutSizeOf(m_layout), LegendEntries(),
+                                 [&dc](const CString& text) {
+                                     return dc.GetTextExtent(wxString::FromUTF8(text.c_str()));
+                                 });
 }
 
 void MapViewBar::RenderLayoutPicture(const wxSize& size)
@@ -434,7 +524,7 @@ void MapViewBar::DrawLocationMarkers(wxDC& dc, int kind, int colorIndex, int mar
         if (pt == CPoint(0, 0))
             continue;
         const CRect square = RectAroundPoint(pt, markerSize * 3 / 2);
-        DrawSwatch(dc, Swatch::Triangle, square, color);
+        DrawSwatch(dc, MapSwatch::Triangle, square, color);
         m_locationHits.push_back({square, row.label});
     }
 }
@@ -450,22 +540,16 @@ void MapViewBar::DrawLinkedTrackMarkers(wxDC& dc, int markerSize)
         if (!end)
             continue;
         const CRect square = RectAroundPoint(end->GetPoint(), markerSize * 3 / 2);
-        DrawSwatch(dc, Swatch::Diamond, square, color);
+        DrawSwatch(dc, MapSwatch::Diamond, square, color);
         m_locationHits.push_back({square, "L:" + track->GetLinkTrackRef()});
     }
 }
 
-void MapViewBar::DrawLegend(wxDC& dc, const wxSize& client)
+std::vector<MapLegendEntry> MapViewBar::LegendEntries() const
 {
-    if (!m_layout)
-        return;
-    if (!m_legendFont.IsOk()) {
-        LOGFONT lf;
-        COLORREF unused = 0;
-        ParseFontSpec(kLegendFont, lf, unused);
-        // The text's height is the font's cell height in pixels.
-        m_legendFont = MakePixelFont(lf);
-    }
+    std::vector<MapLegendEntry> shown;
+    if (!m_layout || !(m_show & MSB_LEGEND) || !(m_show & kLegendMarkers))
+        return shown;
     CarCounts cars;
     m_layout->GetTrains().CountCars(cars);
     TrackLocnCounts places;
@@ -479,43 +563,59 @@ void MapViewBar::DrawLegend(wxDC& dc, const wxSize& client)
     struct Entry {
         uint32_t bit;
         const char* text;
-        Swatch swatch;
+        MapSwatch swatch;
         int color;
         int count;
         bool shown;
     };
+    // From the bottom up.
     const Entry entries[] = {
-        {MSB_LINKED_TRACKS, "linked tracks", Swatch::Diamond, MM_LINKED_TRACKS, linked, true},
-        {MSB_ENGINES, "active engine", Swatch::Square, MM_ACTIVE_ENGINE, 1, activeEngine},
-        {MSB_XO_RESERVED, "xo reserved", Swatch::Triangle, MM_XO_RESERVED,
+        {MSB_LINKED_TRACKS, "linked tracks", MapSwatch::Diamond, MM_LINKED_TRACKS, linked, true},
+        {MSB_ENGINES, "active engine", MapSwatch::Square, MM_ACTIVE_ENGINE, 1, activeEngine},
+        {MSB_XO_RESERVED, "xo reserved", MapSwatch::Triangle, MM_XO_RESERVED,
          places.kinds[TLK_XO_RESERVED], true},
-        {MSB_INTERCHANGES, "interchange", Swatch::Triangle, MM_INTERCHANGES,
+        {MSB_INTERCHANGES, "interchange", MapSwatch::Triangle, MM_INTERCHANGES,
          places.kinds[TLK_INTERCHANGE], true},
-        {MSB_STAGING, "staging  ", Swatch::Triangle, MM_STAGING_TRACKS, places.kinds[TLK_STAGING],
+        {MSB_STAGING, "staging", MapSwatch::Triangle, MM_STAGING_TRACKS, places.kinds[TLK_STAGING],
          true},
-        {MSB_CLASS_YARDS, "class yard", Swatch::Triangle, MM_CLASS_YARDS,
+        {MSB_CLASS_YARDS, "class yard", MapSwatch::Triangle, MM_CLASS_YARDS,
          places.kinds[TLK_CLASS_YARD], true},
-        {MSB_INDUSTRIES, "industry", Swatch::Triangle, MM_INDUSTRIES, places.kinds[TLK_INDUSTRY],
+        {MSB_INDUSTRIES, "industry", MapSwatch::Triangle, MM_INDUSTRIES,
+         places.kinds[TLK_INDUSTRY], true},
+        {MSB_ENGINES, "engines", MapSwatch::Square, MM_ENGINES, cars.engines, true},
+        {MSB_UNSPOTTED, "unspotted cars", MapSwatch::Square, MM_UNSPOTTED_CARS, cars.unspotted,
          true},
-        {MSB_ENGINES, "engines", Swatch::Square, MM_ENGINES, cars.engines, true},
-        {MSB_UNSPOTTED, "unspotted cars", Swatch::Square, MM_UNSPOTTED_CARS, cars.unspotted, true},
-        {MSB_SPOTTED, "spotted cars", Swatch::Square, MM_SPOTTED_CARS, cars.spotted, true},
+        {MSB_SPOTTED, "spotted cars", MapSwatch::Square, MM_SPOTTED_CARS, cars.spotted, true},
     };
-    wxDCFontChanger font(dc, m_legendFont);
-    dc.SetTextForeground(*wxBLACK);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    const int x = client.x - kLegendRight;
-    int y = client.y - kLegendBottom;
     for (const Entry& e : entries) {
         if (!(m_show & e.bit) || !e.shown)
             continue;
-        CRect square(x, y - 14, x + 12, y - 2);
-        if (e.swatch != Swatch::Square)
+        MapLegendEntry entry;
+        entry.swatch = e.swatch;
+        entry.colorIndex = e.color;
+        entry.label = e.text;
+        entry.count.Format("(%d)", e.count);
+        shown.push_back(std::move(entry));
+    }
+    return shown;
+}
+
+void MapViewBar::DrawLegend(wxDC& dc)
+{
+    if (m_paneLayout.entries.empty())
+        return;
+    wxDCFontChanger font(dc, m_legendFont);
+    wxDCClipper clip(dc, m_paneLayout.legend);
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    for (const MapLegendEntry& e : m_paneLayout.entries) {
+        const wxRect& r = e.swatchRect;
+        CRect square(r.x, r.y, r.x + r.width, r.y + r.height);
+        if (e.swatch != MapSwatch::Square)
             square.InflateRect(1, 1);
-        DrawSwatch(dc, e.swatch, square, m_map.markerColors[e.color]);
-        DrawLegendText(dc, wxRect(x + 24, y - 16, std::max(0, client.x - x - 24), 16), e.text,
-                       e.count);
-        y -= kLegendStep;
+        DrawSwatch(dc, e.swatch, square, m_map.markerColors[e.colorIndex]);
+        DrawLegendText(dc, e.labelRect, e.label, false);
+        DrawLegendText(dc, e.countRect, e.count, true);
     }
 }
 

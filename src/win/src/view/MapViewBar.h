@@ -82,6 +82,35 @@ void ParseMapViewSettings(const CString& text, uint32_t& show, MapSettings& map)
 // operations' own text; empty when nothing matches.
 CString LocationTipText(Layout& layout, const CString& text);
 
+// How a legend swatch is shaped.
+enum class MapSwatch { Square, Triangle, Diamond };
+
+// One entry of the legend: what it shows and, once laid out, where (pixels).
+struct MapLegendEntry {
+    MapSwatch swatch = MapSwatch::Square;
+    int colorIndex = 0; // into the map settings' marker colours
+    CString label;
+    CString count;      // "(n)"
+    wxRect swatchRect;
+    wxRect labelRect;
+    wxRect countRect;   // the counts share one column, right-aligned
+};
+
+// The pane divided between the map and its legend (pixels).
+struct MapPaneLayout {
+    wxRect map;    // the layout is fitted into this part
+    wxRect legend; // the legend's own part; empty without a legend
+    std::vector<MapLegendEntry> entries; // bottom entry first
+};
+
+// Lays the entries out in a column of labels and one of counts, beside the
+// map or below it, on the side that leaves the map larger; the column
+// stands at the bottom right of its part. Entries that do not fit the pane
+// are left out from the top. measure gives a text's size in the legend font.
+MapPaneLayout LayOutMapPane(const wxSize& client, const CSize& layoutSize,
+                            std::vector<MapLegendEntry> entries,
+                            const std::function<wxSize(const CString&)>& measure);
+
 // A marker's square (layout units) and the text behind it: a car's number,
 // a location's label or "L:" and a linked track's reference.
 struct MapHitRecord {
@@ -117,6 +146,8 @@ public:
 
     // What a paint draws over the client area.
     void Draw(wxDC& dc);
+    // The division of the pane at the last paint.
+    const MapPaneLayout& GetPaneLayout() const { return m_paneLayout; }
     const std::vector<MapHitRecord>& GetCarHits() const { return m_carHits; }
     const std::vector<MapHitRecord>& GetLocationHits() const { return m_locationHits; }
     bool HasLayoutPicture() const { return m_picture != nullptr; }
@@ -140,15 +171,21 @@ public:
 private:
     CKZMDoc* CurrentDoc() const { return m_currentDoc ? m_currentDoc() : nullptr; }
     CKZMView* FirstView() const;
-    // The layout area of the pane in pixels.
+    // The part of the pane the map is fitted into, and the layout's
+    // rectangle there (pixels).
+    wxRect MapArea() const;
     wxRect FittedRect() const;
+    // The legend's entries with their texts, in order from the bottom up;
+    // none when the legend is off or explains no marker shown.
+    std::vector<MapLegendEntry> LegendEntries() const;
+    void UpdatePaneLayout(wxDC& dc, const wxSize& client);
     void RenderLayoutPicture(const wxSize& size);
     void DrawMarkers(wxDC& dc, int markerSize);
     void DrawCarMarkers(wxDC& dc, const CString& filter, int colorIndex, int markerSize);
     void DrawCarMarker(wxDC& dc, const Car& car, COLORREF color, int markerSize);
     void DrawLocationMarkers(wxDC& dc, int kind, int colorIndex, int markerSize);
     void DrawLinkedTrackMarkers(wxDC& dc, int markerSize);
-    void DrawLegend(wxDC& dc, const wxSize& client);
+    void DrawLegend(wxDC& dc);
     void DrawDestArrow(wxDC& dc) const;
     // The area (pixels) the arrow covers, grown by 2.
     wxRect ArrowPixels() const;
@@ -171,6 +208,8 @@ private:
     std::unique_ptr<wxBitmap> m_picture;
     ::Layout* m_pictureLayout = nullptr; // the layout the picture shows
     wxFont m_legendFont;
+    MapPaneLayout m_paneLayout;
+    bool m_paneLaidOut = false; // m_paneLayout holds the last paint's division
     std::vector<MapHitRecord> m_carHits;
     std::vector<MapHitRecord> m_locationHits;
     CPoint m_arrowFrom;

@@ -321,9 +321,7 @@ bool CRouteFinderDlg::OnInitDialog()
     }
     FillPlaceList(GetDlgItemAs<wxComboBox>(IDC_RF_FROM_PLACE), m_places.fromKind);
     FillPlaceList(GetDlgItemAs<wxComboBox>(IDC_RF_TO_PLACE), m_places.toKind);
-    m_updating = true;
     UpdateData(false);
-    m_updating = false;
     UpdateButtons(true);
     SetTrackLines();
     ListAllRoutes();
@@ -342,6 +340,15 @@ void CRouteFinderDlg::SetTrackLines()
 
 void CRouteFinderDlg::DoDataExchange(CDataExchange& dx)
 {
+    // Filling a place field raises its text event; that is not typing, and
+    // reading the fields back then would empty the ones not filled yet.
+    const bool wasUpdating = m_updating;
+    m_updating = m_updating || !dx.m_bSaveAndValidate;
+    struct RestoreUpdating {
+        bool& flag;
+        bool value;
+        ~RestoreUpdating() { flag = value; }
+    } restore{m_updating, wasUpdating};
     DDX_CBIndex(dx, IDC_RF_FROM_KIND, m_places.fromKind);
     DDX_CBIndex(dx, IDC_RF_TO_KIND, m_places.toKind);
     DDX_Text(dx, IDC_RF_FROM_PLACE, m_places.fromText);
@@ -403,9 +410,7 @@ void CRouteFinderDlg::UpdateButtons(bool readFields)
     const double d = PointDistance(a->GetPoint(), b->GetPoint());
     if (std::fabs(d - m_airDistance) > 0.1) {
         m_airDistance = d;
-        m_updating = true;
         UpdateData(false);
-        m_updating = false;
     }
 }
 
