@@ -76,11 +76,6 @@ ServiceSlot<CarCommandServices>& CarCommandSlot()
     return slot;
 }
 
-CarCommandServices& CarCommandSvc()
-{
-    return CarCommandSlot().Get();
-}
-
 LastCarType& LastType()
 {
     static LastCarType last;
@@ -153,12 +148,12 @@ void OnCarChooser(CKZMDoc& doc, int)
     if (!collection)
         return;
     const CString start = car ? car->GetCarTypeName() : collection->name;
-    CarCommandSvc().OpenCarChooser(*view, *collection, start);
+    GetCarCommandServices().OpenCarChooser(*view, *collection, start);
 }
 
 void ShowCarBar()
 {
-    CarCommandServices& services = CarCommandSvc();
+    CarCommandServices& services = GetCarCommandServices();
     if (!services.IsCarBarVisible())
         services.ShowCarBar();
 }
@@ -166,12 +161,12 @@ void ShowCarBar()
 void OnAddByName(CKZMDoc&, int)
 {
     ShowCarBar();
-    CarCommandSvc().OpenCarBarNamesWindow();
+    GetCarCommandServices().OpenCarBarNamesWindow();
 }
 
 void OnBarAddCar(CKZMDoc& doc, int)
 {
-    Car* car = CarCommandSvc().GetCarBarSelectedCar();
+    Car* car = GetCarCommandServices().GetCarBarSelectedCar();
     CKZMView* view = doc.GetFirstView();
     if (car && view)
         view->AddCarAtPoint(0, car);
@@ -180,12 +175,12 @@ void OnBarAddCar(CKZMDoc& doc, int)
 void RunSheetOnType(CKZMDoc& doc, CarCollectionEx* collection, int index)
 {
     if (collection && index >= 0 && index < collection->GetCount())
-        CarCommandSvc().RunCarCollSheet(*collection, index, &doc.GetLayout());
+        GetCarCommandServices().RunCarCollSheet(*collection, index, &doc.GetLayout());
 }
 
 void OnBarProperties(CKZMDoc& doc, int)
 {
-    const Car* car = CarCommandSvc().GetCarBarSelectedCar();
+    const Car* car = GetCarCommandServices().GetCarBarSelectedCar();
     int index = -1;
     CarCollectionEx* collection = car ? car->GetCollection(&index) : nullptr;
     RunSheetOnType(doc, collection, index);
@@ -295,7 +290,7 @@ void OnShowTrainIds(CKZMDoc& doc, int)
 void OnShowInCarBar(CKZMDoc& doc, int)
 {
     ShowCarBar();
-    CarCommandServices& services = CarCommandSvc();
+    CarCommandServices& services = GetCarCommandServices();
     if (const Car* car = doc.GetSelectedCar()) {
         const CString collection = car->GetCollectionName();
         if (services.GetCarBarCollectionName().CompareNoCase(collection.c_str()) != 0)
@@ -327,7 +322,7 @@ void OnLoadChooser(CKZMDoc& doc, int)
     if (!view)
         return;
     const Car* car = doc.GetSelectedCar();
-    CarCommandSvc().OpenLoadChooser(*view, car ? car->GetLoadName() : CString());
+    GetCarCommandServices().OpenLoadChooser(*view, car ? car->GetLoadName() : CString());
 }
 
 void OnEmpty(CKZMDoc& doc, int)

@@ -63,7 +63,6 @@ TrainOpsServices g_defaultServices;
 TrainOpsServices* g_services = nullptr;
 
 enum : int {
-    ID_TRAINOPS_REFRESH = 174,
 };
 
 // The car-exchange mark stays for setting "CarXDurationSecs" seconds.
@@ -293,14 +292,14 @@ int CKZMDoc::GetCarIndex(const Car* car) const
 void CKZMDoc::OpenCarProperties(Car& car)
 {
     m_layout.GetTrains().SelectCar(&car);
-    SendMainCommand(ID_TRAINOPS_REFRESH);
+    SendMainCommand(ID_REFRESH);
     GetTrainOpsServices().OpenPropertySheet(*this, 0);
 }
 
 void CKZMDoc::OpenTrainProperties(Train& train)
 {
     m_layout.GetTrains().SelectTrain(&train);
-    SendMainCommand(ID_TRAINOPS_REFRESH);
+    SendMainCommand(ID_REFRESH);
     GetTrainOpsServices().OpenPropertySheet(*this, 2);
 }
 

@@ -43,11 +43,6 @@ ServiceSlot<LayoutCommandServices>& LayoutCommandSlot()
     return slot;
 }
 
-LayoutCommandServices& LayoutCommandSvc()
-{
-    return GetLayoutCommandServices();
-}
-
 enum : int {
     ID_SAVE = wxID_SAVE,
     ID_SAVE_AS = wxID_SAVEAS,
@@ -91,13 +86,13 @@ void OnLayoutProperties(CKZMDoc& doc, int)
 
 void OnExportImage(CKZMDoc& doc, int)
 {
-    if (LayoutCommandSvc().RunExportWizard(doc))
-        LayoutCommandSvc().ExportLayoutImage(doc);
+    if (GetLayoutCommandServices().RunExportWizard(doc))
+        GetLayoutCommandServices().ExportLayoutImage(doc);
 }
 
 void OnPublish(CKZMDoc& doc, int)
 {
-    LayoutCommandSvc().RunPublishDialog(doc);
+    GetLayoutCommandServices().RunPublishDialog(doc);
 }
 
 void UpdateHasContent(CKZMDoc& doc, wxUpdateUIEvent& event)
@@ -172,7 +167,7 @@ void OnClearRewind(CKZMDoc& doc, int)
 
 void OnSetRewind(CKZMDoc& doc, int id)
 {
-    LayoutCommandSvc().SaveRewindPoint(doc, id == ID_SET_REWIND_QUIETLY);
+    GetLayoutCommandServices().SaveRewindPoint(doc, id == ID_SET_REWIND_QUIETLY);
 }
 
 void UpdateSetRewind(CKZMDoc& doc, wxUpdateUIEvent& event)
@@ -242,7 +237,7 @@ void OnEditScript(CKZMDoc& doc, int)
             return;
     }
     if (!script->editor) {
-        wxWindow* editor = LayoutCommandSvc().CreateScriptEditor(doc, *train, *script);
+        wxWindow* editor = GetLayoutCommandServices().CreateScriptEditor(doc, *train, *script);
         if (editor) {
             script->SetEditorWindow(editor);
             const CRect& r = script->editorRect;
@@ -284,7 +279,7 @@ void OnScriptCentralRefresh(CKZMDoc& doc, int)
     CKZMView* view = doc.GetFirstView();
     ModelessMgr* modeless = view ? view->GetModelessMgr() : nullptr;
     if (wxDialog* sheet = modeless ? modeless->FindSheet("Script Central") : nullptr)
-        LayoutCommandSvc().RefreshScriptCentral(*sheet);
+        GetLayoutCommandServices().RefreshScriptCentral(*sheet);
 }
 
 void OnCommandBox(CKZMDoc& doc, int)
@@ -296,7 +291,7 @@ void OnCommandBox(CKZMDoc& doc, int)
 
 void OnFirstSwitchlist(CKZMDoc& doc, int)
 {
-    LayoutCommandServices& services = LayoutCommandSvc();
+    LayoutCommandServices& services = GetLayoutCommandServices();
     Layout& layout = doc.GetLayout();
     Trains& trains = layout.GetTrains();
     services.LogOps("---- PREP LAYOUT FOR FIRST SWITCHLIST");
@@ -320,14 +315,14 @@ void OnFirstSwitchlist(CKZMDoc& doc, int)
 
 void OnNextSwitchlist(CKZMDoc& doc, int)
 {
-    LayoutCommandSvc().GenerateSwitchlist(doc.GetLayout());
+    GetLayoutCommandServices().GenerateSwitchlist(doc.GetLayout());
     GetDocServices().PostMainCommand(ID_ACTIVE_ENGINE);
     GetRunCommandServices().UpdateCarMonitor();
 }
 
 void OnTrainGenerator(CKZMDoc& doc, int)
 {
-    if (!LayoutCommandSvc().RunTrainGenerator(doc.GetLayout()))
+    if (!GetLayoutCommandServices().RunTrainGenerator(doc.GetLayout()))
         return;
     MarkModified(doc);
     RefreshDocument(doc);
@@ -376,7 +371,7 @@ void SaveLayoutCommand(CKZMDoc& doc)
 
 void RunModuleManager(CKZMDoc& doc)
 {
-    LayoutCommandServices& services = LayoutCommandSvc();
+    LayoutCommandServices& services = GetLayoutCommandServices();
     if (doc.GetModules().GetCount() == 0 && !doc.GetLayout().IsEmpty()) {
         // The application's command comes back here with an empty layout;
         // should it find only this one again, it stops.
@@ -454,7 +449,7 @@ void RunCommandBox(CKZMDoc& doc)
     CString trimmed = command;
     trimmed.Trim();
     if (!trimmed.IsEmpty())
-        LayoutCommandSvc().RunImmediate(doc, command);
+        GetLayoutCommandServices().RunImmediate(doc, command);
 }
 
 const DocCommandList& LayoutCommands()

@@ -36,11 +36,6 @@ ServiceSlot<RunCommandServices>& RunCommandSlot()
     return slot;
 }
 
-RunCommandServices& RunCommandSvc()
-{
-    return GetRunCommandServices();
-}
-
 // Car-report change kinds of these commands.
 constexpr int kReportSelectionChanged = 6;
 constexpr int kReportTrainsChanged = 14;
@@ -143,7 +138,7 @@ Car* FindActiveEngine(CKZMDoc& doc)
     AdvOpsMgr* ops = layout.GetAdvOpsMgr();
     if (!ops || !ops->HasData())
         return nullptr;
-    const CString label = RunCommandSvc().GetActiveEngineLabel(layout);
+    const CString label = GetRunCommandServices().GetActiveEngineLabel(layout);
     if (label.IsEmpty())
         return nullptr;
     return layout.GetTrains().FindCarByLabel(label, true);
@@ -206,7 +201,7 @@ void OnClock(CKZMDoc& doc, int id)
     case ID_CLOCK_SETTINGS: GetOpsUiServices().RunClockSettings(clock); break;
     default: return;
     }
-    RunCommandSvc().RedrawClockBar();
+    GetRunCommandServices().RedrawClockBar();
 }
 
 void UpdateClockStart(CKZMDoc& doc, wxUpdateUIEvent& event)
@@ -234,7 +229,7 @@ void OnSettingToggle(CKZMDoc&, int id)
     default: return;
     }
     // The clock face changed: the bar shows it at once.
-    RunCommandSvc().RedrawClockBar();
+    GetRunCommandServices().RedrawClockBar();
 }
 
 void Update24Hour(CKZMDoc&, wxUpdateUIEvent& event)
@@ -245,15 +240,15 @@ void Update24Hour(CKZMDoc&, wxUpdateUIEvent& event)
 
 void OnLocoViewControls(CKZMDoc&, int)
 {
-    RunCommandSvc().ToggleLocoViewControls();
+    GetRunCommandServices().ToggleLocoViewControls();
 }
 
 void OnLocoViewReload(CKZMDoc& doc, int)
 {
-    RunCommandSvc().AttachLocoView(nullptr);
+    GetRunCommandServices().AttachLocoView(nullptr);
     // Drawn again on demand for the cab view.
     doc.DeleteBackgroundBitmap();
-    RunCommandSvc().AttachLocoView(&doc);
+    GetRunCommandServices().AttachLocoView(&doc);
 }
 
 void OnWheel(CKZMDoc&, int id)
@@ -274,33 +269,33 @@ void UpdateWheel(CKZMDoc&, wxUpdateUIEvent& event)
 void OnLocoViewReset(CKZMDoc&, int)
 {
     CString formatted;
-    if (!RunCommandSvc().ResetLocoViewControls(formatted))
+    if (!GetRunCommandServices().ResetLocoViewControls(formatted))
         return;
     GetSettings()[SettingNo::LVSettings].value = formatted;
-    RunCommandSvc().RereadLocoViewControls();
+    GetRunCommandServices().RereadLocoViewControls();
 }
 
 void OnTreeRefresh(CKZMDoc&, int)
 {
-    RunCommandSvc().RebuildTrainTree(true);
+    GetRunCommandServices().RebuildTrainTree(true);
 }
 
 void OnRouteFinder(CKZMDoc& doc, int)
 {
     if (CKZMView* view = doc.GetFirstView())
-        RunCommandSvc().ShowRouteFinder(*view);
+        GetRunCommandServices().ShowRouteFinder(*view);
 }
 
 void UpdateRouteFinder(CKZMDoc& doc, wxUpdateUIEvent& event)
 {
     event.Enable(HasTrack(doc));
     CKZMView* view = doc.GetFirstView();
-    event.Check(view && RunCommandSvc().IsRouteFinderVisible(*view));
+    event.Check(view && GetRunCommandServices().IsRouteFinderVisible(*view));
 }
 
 void OnPaintShop(CKZMDoc& doc, int)
 {
-    RunCommandServices& services = RunCommandSvc();
+    RunCommandServices& services = GetRunCommandServices();
     Car* car = GetSelectedCar(doc);
     switch (services.GetPaintShopState()) {
     case RunCommandServices::WindowState::Visible: services.ShowPaintShop(false); break;
@@ -321,7 +316,7 @@ void OnPaintShop(CKZMDoc& doc, int)
 void UpdatePaintShop(CKZMDoc&, wxUpdateUIEvent& event)
 {
     event.Enable(true);
-    event.Check(RunCommandSvc().GetPaintShopState() == RunCommandServices::WindowState::Visible);
+    event.Check(GetRunCommandServices().GetPaintShopState() == RunCommandServices::WindowState::Visible);
 }
 
 void OnNothing(CKZMDoc&, int) {}
@@ -360,7 +355,7 @@ RunCommandServices* SetRunCommandServices(RunCommandServices* services)
 
 void RefreshDocument(CKZMDoc& doc)
 {
-    RunCommandServices& services = RunCommandSvc();
+    RunCommandServices& services = GetRunCommandServices();
     Layout& layout = doc.GetLayout();
     Trains& trains = layout.GetTrains();
     trains.ArrangeAllCars();
@@ -398,7 +393,7 @@ void RefreshDocument(CKZMDoc& doc)
 
 void OnSelectionChanged(CKZMDoc& doc)
 {
-    RunCommandServices& services = RunCommandSvc();
+    RunCommandServices& services = GetRunCommandServices();
     Layout& layout = doc.GetLayout();
     Car* car = GetSelectedCar(doc);
     doc.TrainsChanged(true);
@@ -423,7 +418,7 @@ void OnSelectionChanged(CKZMDoc& doc)
 void OnLayoutDataChanged(CKZMDoc& doc)
 {
     MarkModified(doc);
-    RunCommandSvc().ForwardLayoutDataChanged();
+    GetRunCommandServices().ForwardLayoutDataChanged();
 }
 
 double ZoomDivisorOfLevel(int level, float currentZoom)
@@ -473,7 +468,7 @@ bool IsLayoutRunning(Layout& layout)
 
 void StopRunTimer(CKZMDoc& doc)
 {
-    RunCommandSvc().StopHeartbeat();
+    GetRunCommandServices().StopHeartbeat();
     doc.GetLayout().GetClock().Stop();
     GetShellServices().SilenceSounds();
 }
@@ -486,7 +481,7 @@ void RestartRunTimer(CKZMDoc& doc)
         if (Train* train = trains.GetTrainAt(i))
             train->GetMover().RestartClock();
     doc.GetLayout().GetClock().Start();
-    RunCommandSvc().StartHeartbeat();
+    GetRunCommandServices().StartHeartbeat();
 }
 
 void PauseLayout(CKZMDoc& doc)

@@ -14,6 +14,7 @@
 #include "doc/TrackDialogs.h"
 #include "foundation/Settings.h"
 #include "foundation/TextForms.h"
+#include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
 #include "kit/ModelessMgr.h"
 #include "kit/WinUtils.h"
@@ -34,7 +35,6 @@ enum : int {
     ID_BARREL_THROUGH = 170,
     ID_RANDOM_SWITCH = 171,
     ID_SHOW_TRAVERSED = 173,
-    ID_REFRESH_COMMAND = 174,
     ID_CHECK_TRACK = 32905,
     ID_HILITE_TRACK = 32908,
     ID_ROTATE_LAYOUT_CW = 32990,
@@ -236,7 +236,7 @@ void OnNewLocation(CKZMDoc& doc, int)
     MarkModified(doc);
     if (view)
         view->QueueEvent(new wxCommandEvent(wxEVT_MENU, ID_TRACK_SECTION_CHANGED));
-    SendMainCommand(ID_REFRESH_COMMAND);
+    SendMainCommand(ID_REFRESH);
 }
 
 void UpdateNewLocation(CKZMDoc& doc, wxUpdateUIEvent& event)
@@ -377,7 +377,7 @@ void OnResizeTool(CKZMDoc& doc, int)
             switchedOn = true;
         }
     }
-    SendMainCommand(ID_REFRESH_COMMAND);
+    SendMainCommand(ID_REFRESH);
     PumpMessages(static_cast<int>(PumpKind::All), false);
     if (switchedOn)
         ShowResizeToolHelp();

@@ -12,6 +12,7 @@
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "kit/CommandIds.h"
 #include "ops/CarReportMgr.h"
 #include "ops/TrackLocn.h"
 #include "track/Layout.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kRefreshCommand = 174;
 constexpr int kLocationChangedMessage = 0x802F;
 
 GridServices& DefaultServices()
@@ -104,7 +104,7 @@ void GridServices::PushLocationTask(std::unique_ptr<CTask> task)
         return;
     doc->PushTask(std::move(task));
     if (CKZMView* view = doc->GetFirstView()) {
-        SendToView(*view, kRefreshCommand);
+        SendToView(*view, ID_REFRESH);
         SendToView(*view, kLocationChangedMessage);
     }
 }

@@ -5,6 +5,7 @@
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/OpsUiServices.h"
+#include "kit/CommandIds.h"
 #include "scenery/GeomUtil.h"
 #include "track/Layout.h"
 #include "track/RRObj.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kGridRefreshCommand = 174;
 constexpr int kShowWaybillCommand = 33636;
 
 } // namespace
@@ -80,7 +80,7 @@ void ShowCarWaybill(Layout& layout, Car& car)
     Trains& trains = layout.GetTrains();
     if (trains.GetSelectedCar() != &car) {
         trains.SelectCar(&car);
-        GetDocServices().SendMainCommand(kGridRefreshCommand);
+        GetDocServices().SendMainCommand(ID_REFRESH);
     }
     OpsUiServices& ops = GetOpsUiServices();
     if (!ops.IsWaybillWindowVisible())

@@ -13,6 +13,7 @@
 #include "doc/KZMDoc.h"
 #include "doc/LayoutDocTemplate.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "kit/KeyMap.h"
 #include "kit/ModelessMgr.h"
 #include "scenery/DrawUtil.h"
@@ -60,7 +61,6 @@ wxBEGIN_EVENT_TABLE(CKZMView, CZoomView) EVT_MENU_RANGE(0, 0xFFFF, CKZMView::OnM
     // transfer tables.
     constexpr int kTableKinds = 286;
     // What the view does on its own, sent to the main window.
-    constexpr int kViewRefreshCommand = 174;
     constexpr int kUncoupleCommand = 32831;
 
     int KeyFlags(const wxMouseState& m)
@@ -284,7 +284,7 @@ void CKZMView::SetZoomAtPoint(const CPoint* point, float factor)
     m_refitOnSize = false;
     DiscardPlateSys();
     CZoomView::ZoomBy(point, factor);
-    GetDocServices().PostMainCommand(kViewRefreshCommand);
+    GetDocServices().PostMainCommand(ID_REFRESH);
 }
 
 void CKZMView::ZoomToLayoutRect(const CRect& rect, bool noZoomOut)
@@ -313,7 +313,7 @@ void CKZMView::ZoomOut()
     m_refitOnSize = false;
     DiscardPlateSys();
     ZoomOutBy(nullptr, kZoomStep);
-    GetDocServices().PostMainCommand(kViewRefreshCommand);
+    GetDocServices().PostMainCommand(ID_REFRESH);
     InvalidateAll(false);
 }
 
@@ -323,7 +323,7 @@ void CKZMView::ZoomAtPixel(const wxPoint& pixel, bool in)
     m_refitOnSize = false;
     DiscardPlateSys();
     ZoomAboutPixel(pixel, in ? kZoomStep : 1.0f / kZoomStep);
-    GetDocServices().PostMainCommand(kViewRefreshCommand);
+    GetDocServices().PostMainCommand(ID_REFRESH);
 }
 
 void CKZMView::FitToWindow()
@@ -682,7 +682,7 @@ void CKZMView::PostCommand(int id)
     case kCmdRefresh:
         // The new front plate shows nothing until the next paint.
         InvalidateAll(false);
-        GetDocServices().PostMainCommand(kViewRefreshCommand);
+        GetDocServices().PostMainCommand(ID_REFRESH);
         break;
     default: // the end of a pre-render pass: the cache starts any pending one itself
         break;
@@ -706,7 +706,7 @@ void CKZMView::ApplyLayoutSize(bool scaleContents)
     DiscardPlateSys();
     if (GetDocument())
         GetDocument()->Modify(true);
-    GetDocServices().PostMainCommand(kViewRefreshCommand);
+    GetDocServices().PostMainCommand(ID_REFRESH);
 }
 
 // --- display flags

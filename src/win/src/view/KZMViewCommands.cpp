@@ -18,6 +18,7 @@
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "ops/TrackLocn.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr int kViewCmdRefresh = 174;
 constexpr int kSceneryToolCommand = 33121;
 constexpr int kEditToolCommand = 32778;
 constexpr int kGroupCommand = 33126;
@@ -126,7 +126,7 @@ void Redraw(CKZMView& view)
     view.DiscardPlateSys();
     MarkDocModified(view);
     view.InvalidateAll(false);
-    GetDocServices().SendMainCommand(kViewCmdRefresh);
+    GetDocServices().SendMainCommand(ID_REFRESH);
 }
 
 // The track drawing bits go into the layout's first road style.
@@ -398,7 +398,7 @@ const std::vector<CKZMView::ViewCommand>& CKZMView::ViewCommands()
              // Trains are drawn over the cache: it stays.
              v.displayFlags ^= VF_TRAINS;
              v.InvalidateAll(false);
-             GetDocServices().SendMainCommand(kViewCmdRefresh);
+             GetDocServices().SendMainCommand(ID_REFRESH);
          },
          [](CKZMView& v, wxUpdateUIEvent& e) {
              e.Enable(true);
@@ -412,7 +412,7 @@ const std::vector<CKZMView::ViewCommand>& CKZMView::ViewCommands()
                  trains.ShowCarLabels(2, true);
              MarkDocModified(v);
              v.InvalidateAll(false);
-             GetDocServices().SendMainCommand(kViewCmdRefresh);
+             GetDocServices().SendMainCommand(ID_REFRESH);
          },
          [](CKZMView& v, wxUpdateUIEvent& e) {
              e.Enable(true);
@@ -424,7 +424,7 @@ const std::vector<CKZMView::ViewCommand>& CKZMView::ViewCommands()
              v.GetLayout()->GetTrains().ShowCarLabels(2, false);
              MarkDocModified(v);
              v.InvalidateAll(false);
-             GetDocServices().SendMainCommand(kViewCmdRefresh);
+             GetDocServices().SendMainCommand(ID_REFRESH);
          },
          [](CKZMView& v, wxUpdateUIEvent& e) { e.Enable(v.IsShowingCarIds()); }},
         {33569, 33569,
@@ -474,7 +474,7 @@ const std::vector<CKZMView::ViewCommand>& CKZMView::ViewCommands()
              track->flags ^= RRF_HIDE_LABEL;
              MarkDocModified(v);
              v.DiscardPlateSys();
-             SendToView(v, kViewCmdRefresh);
+             SendToView(v, ID_REFRESH);
          },
          [](CKZMView& v, wxUpdateUIEvent& e) {
              const Track* track = HoverTrack(v);
@@ -725,7 +725,7 @@ void CKZMView::EditLocationProperties(TrackLocn& location)
         return;
     doc->PushTask(std::make_unique<CModLocTaskEx>(&doc->GetLayout(), location, edited));
     if (CKZMView* first = doc->GetFirstView()) {
-        SendToView(*first, kViewCmdRefresh);
+        SendToView(*first, ID_REFRESH);
         SendToView(*first, kLocationMessage);
     }
     GetDocServices().SendMainCommand(kLocationChanged);

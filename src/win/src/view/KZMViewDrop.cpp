@@ -54,7 +54,6 @@ void RememberCarType(const CarCollectionEx* coll, int typeIndex)
         SetLastCarType(coll->name, typeIndex);
 }
 
-constexpr int kDropRefreshCommand = 174;
 // The car report hears of swapped car types as this change.
 constexpr int kCarsReplacedChange = 14;
 constexpr int kEndMarkPixels = 15;
@@ -470,7 +469,7 @@ void SwapCarTypes(CKZMDoc& doc, const std::set<Car*>& cars, const CartypeEx& typ
     doc.PushTask(std::move(task));
     if (CarReportMgr* reports = layout.GetCarReportMgr())
         reports->OnLayoutChanged(kCarsReplacedChange, nullptr);
-    GetDocServices().SendMainCommand(kDropRefreshCommand);
+    GetDocServices().SendMainCommand(ID_REFRESH);
     doc.Modify(true);
 }
 
@@ -612,7 +611,7 @@ void CKZMView::AddCarAtPoint(int commandId, Car* model)
     train->SetSelectedCar(0, true);
     if (Car* first = train->GetCar(0); first && havePos)
         first->SetPosition(pos, true);
-    wxCommandEvent refresh(wxEVT_MENU, kDropRefreshCommand);
+    wxCommandEvent refresh(wxEVT_MENU, ID_REFRESH);
     ProcessEvent(refresh);
     tool.hoverNumber = -1;
 }
@@ -630,7 +629,7 @@ void CKZMView::PlaceTrainAtPoint()
     if (TrkPosAtPoint(wxPoint(), pos, tool.hoverNumber, true, contextPoint) &&
         TrainPlacer(*train).PlaceAt(pos)) {
         doc->Modify(true);
-        GetDocServices().SendMainCommand(kDropRefreshCommand);
+        GetDocServices().SendMainCommand(ID_REFRESH);
         return;
     }
     AfxMessageBox("Train doesn't fit on target track");

@@ -55,7 +55,6 @@ constexpr int kPaste = 57637;
 constexpr int kSelectByLocation = 40742;
 constexpr int kJxnAction = 33528;
 constexpr int kCreateActionHere = 33531;
-constexpr int kMenuRefresh = 174;
 // The load entry of the car menu.
 constexpr int kLoadSubMenu = -1;
 
@@ -399,7 +398,7 @@ void CKZMView::AdjustSceneryMenu(wxMenu& menu, int number)
     if (!obj->IsSelected()) {
         layout->GetTracks().DeselectAll();
         obj->Select();
-        wxCommandEvent refresh(wxEVT_MENU, kMenuRefresh);
+        wxCommandEvent refresh(wxEVT_MENU, ID_REFRESH);
         ProcessEvent(refresh);
         // Cut, Copy and Delete follow the selection just made.
         ApplyCommandRules(menu, *this);

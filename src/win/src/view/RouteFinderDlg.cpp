@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int kRouteRefreshCommand = 174;
 constexpr int kRouteHelpTopic = 42;
 constexpr int kSelectionTimerMs = 100;
 
@@ -507,7 +506,7 @@ void CRouteFinderDlg::Refresh174() const
         return;
     m_view->DiscardPlateSys();
     m_view->InvalidateAll(false);
-    SendCommand(m_view.get(), kRouteRefreshCommand);
+    SendCommand(m_view.get(), ID_REFRESH);
 }
 
 void CRouteFinderDlg::OnListClick(wxListEvent& event)
@@ -592,7 +591,7 @@ void CRouteFinderDlg::RunPopupCommand(int id)
             p->GetSwitchPositions(true);
             if (m_view)
                 m_view->InvalidateAll(false);
-            PostToMainFrame(kRouteRefreshCommand);
+            PostToMainFrame(ID_REFRESH);
         }
         break;
     default: break;
@@ -767,7 +766,7 @@ void CRouteFinderDlg::OnOK()
         m_view->DiscardPlateSys();
         m_view->InvalidateAll(false);
     }
-    PostToMainFrame(kRouteRefreshCommand);
+    PostToMainFrame(ID_REFRESH);
     CModelessDialog::OnOK();
 }
 
