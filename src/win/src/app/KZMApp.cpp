@@ -169,6 +169,8 @@ CString DescribeAppException()
     }
 }
 
+constexpr const char* kAppGoesOn = "The rest of the command was not done; the program goes on.";
+
 void ReportAppException(const char* outcome)
 {
     CString text;
@@ -189,13 +191,13 @@ void CKZMApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
     try {
         wxApp::CallEventHandler(handler, functor, event);
     } catch (...) {
-        ReportAppException("The rest of the command was not done; the program goes on.");
+        ReportAppException(kAppGoesOn);
     }
 }
 
 bool CKZMApp::OnExceptionInMainLoop()
 {
-    ReportAppException("The rest of the command was not done; the program goes on.");
+    ReportAppException(kAppGoesOn);
     return true;
 }
 
