@@ -1,6 +1,8 @@
 #include "script/CScript.h"
 
 #include "Services.h"
+#include "script/ScrHelpTable.h"
+#include "script/ScriptEvaluator.h"
 
 namespace {
 
@@ -57,14 +59,6 @@ bool CScript::BeginStatement()
     return true;
 }
 
-bool CScript::CompileText(bool /*showErrors*/)
-{
-    // The line compiler is not part of this build yet: nothing compiles, and
-    // the caller sees the failure.
-    statements.clear();
-    return false;
-}
-
 bool CScript::Compile()
 {
     if (text.IsEmpty())
@@ -96,12 +90,10 @@ bool CScript::HasCurrentStatement() const
 
 const ScrStatement& CScript::PeekCurrentStatement() const
 {
-    static const ScrStatement kNotStarted;
-    static const ScrStatement kPastEnd;
     if (statements.empty() || current < 0)
-        return kNotStarted;
+        return ScrNoStatement;
     if (current >= static_cast<int>(statements.size()))
-        return kPastEnd;
+        return ScrEndStatement;
     return statements[current];
 }
 
@@ -136,6 +128,14 @@ int CScript::FindStatementAtOffset(int offset) const
             best = i;
     }
     return best < 0 ? 0 : best;
+}
+
+void CScript::NotifyEditor(const ScrStatement* statement) const
+{
+    if (!editor)
+        return;
+    if (ScriptEditorNotifier notify = GetScriptEditorNotifier())
+        notify(editor, *this, statement);
 }
 
 void CScript::ClearWait(ScrStatement& statement)

@@ -3,6 +3,7 @@
 // track-position hooks; the step loop walks the statements.
 #pragma once
 
+#include <functional>
 #include <stack>
 #include <vector>
 
@@ -10,7 +11,12 @@
 #include "script/CScriptBase.h"
 #include "script/ScrStatement.h"
 
+class CScript;
 class wxWindow;
+
+// Carries out one statement: the script and a copy of its current statement
+// with `target` set to the step's train.
+using ScrExecutor = std::function<void(CScript& script, ScrStatement& statement)>;
 
 struct LoopFrame {
     int32_t whileIndex = 0;
@@ -35,18 +41,79 @@ public:
     virtual void Clear();
     // No range check: callers look at current first.
     ScrStatement& GetCurrentStatement() { return statements[current]; }
+    // Runs statements until a wait, the end, a DRIVE or the time budget;
+    // false when the script cannot go on (ended, or nothing to run).
+    virtual bool Step(const ScrExecutor& executor, Train* target);
+    // Starts the new current statement's wait.
     virtual bool BeginStatement();
+    // Advances to and starts the next statement; false past the end.
+    virtual bool NextStatement();
     // Prepares the script to run; false when it has no text or does not compile.
     virtual bool Compile();
     // Stops the script; steps back one statement so that it resumes there.
     virtual int Suspend();
     virtual int GetRunMode() const { return 0; }
 
-    // Turns the text into statements; false when it does not compile.
-    bool CompileText(bool showErrors);
+    // --- the line compiler
+    // Compiles `scriptText`, or the script's own text when it is empty, into
+    // statements. The first failing line stops it; its message is reported
+    // once (to the script message hook, else a message box when asked).
+    bool CompileText(const CString& scriptText, bool showErrors);
+    bool CompileText(bool showErrors) { return CompileText(CString(), showErrors); }
+    // Appends the statements of one prepared line; false with errors set.
+    bool CompileLine(const CString& line, CString& errors, int textOffset, int lineIndex,
+                     int callNumber);
+    // The command row whose keyword starts the line; the rest of the line
+    // after the keyword and one separator becomes the argument.
+    static bool MatchCommandWord(const CString& line, ScrHelpEntry& entry);
+    // Appends the statement with the stop, pause and respeed that the
+    // automatic pause puts around it.
+    void InsertAutoPause(const ScrStatement& statement);
+    // Lines naming menu commands, trains and cars; none are known yet.
+    bool MatchMenuCommand(const CString& line, ScrHelpEntry& entry);
+    // CALL expansion of procedures and subroutines; none are known yet.
+    bool ExpandCall(const CString& callText, const ScrStatement& statement, bool showErrors);
+    bool SubroutineFileExists(const CString& name) const;
 
-    // The statement at current; distinct empty statements stand for "none
-    // started" and for "past the end".
+    // --- triggers
+    static bool HasTriggerPrefix(const CString& text);
+    // "AT", "AFTER" and "ON" prefixes into the statement's wait fields; the
+    // text becomes the rest of the line. Other texts pass unchanged.
+    bool ParseTrigger(CString& text, ScrStatement& wait, CString& errors);
+    bool ParseAtAfter(CString& text, ScrStatement& wait, CString& errors);
+    bool ParseOnCondition(CString& text, ScrStatement& wait, CString& errors);
+    // A trigger naming variables is read again when its statement starts.
+    void RearmTrigger(ScrStatement& statement);
+
+    // --- flow control, called back by the executor
+    // IF, ELSE and ELSEIF; the index moved to, or -1 when nothing moved.
+    int ExecIf(const ScrHelpEntry& entry);
+    // WHILE, ENDWHILE, BREAK and CONTINUE.
+    void ExecLoop(const ScrHelpEntry& entry);
+    // Ignoring case; false when no label has the name.
+    bool GotoLabel(const CString& labelName);
+    // EXIT.
+    bool JumpToEnd();
+    // RETURN: to the end of the expanded call, or of the script.
+    void SkipBlock();
+    // DRIVE: the text of the block and the train it names; the script skips
+    // the block. False (nothing moves) with fewer than two statements after it.
+    bool ExtractDriveBlock(const ScrHelpEntry& entry, CString& blockText, CString& trainName);
+    // "\n" becomes a line break; variable and property references are
+    // substituted.
+    CString ExpandMessageText(const CString& messageText);
+    // The next ELSE, ELSEIF or ENDIF at the same depth after `from` (only
+    // ENDIF with endOnly); -1 when none.
+    int FindBranch(bool endOnly, int from, bool& isElseIf) const;
+    int FindMatchingEnd(int from, int openCode, int closeCode) const;
+    int FindEndDrive(int from) const;
+    int FindEndWhile(int from) const;
+    // Passes over a run of comments, handing them to the executor only when
+    // comments are shown; the copy ends as the run's last comment.
+    void CommentRun(ScrStatement& copy, const ScrExecutor& executor);
+
+    // The statement at current; ScrNoStatement when none was started (or
+    // there are none), ScrEndStatement past the end.
     const ScrStatement& PeekCurrentStatement() const;
     bool HasCurrentStatement() const;
     bool CopyCurrentStatement(ScrStatement& out) const;
@@ -56,6 +123,8 @@ public:
     bool IsSatisfied() const { return satisfied != 0; }
     void SetSatisfied(bool on) { satisfied = on ? 1 : 0; }
     void SetEditorWindow(wxWindow* window) { editor = window; }
+    // Highlights the statement in the editor showing the script (null: none).
+    void NotifyEditor(const ScrStatement* statement) const;
     int FindStatementAtOffset(int offset) const;
     static void ClearWait(ScrStatement& statement);
 

@@ -17,4 +17,11 @@ struct ScrHelpEntry {
     int32_t spare = 0;    // copied with the row, never read
     int32_t listNumber = 0;
     CString savedArg;
+
+    // The command word: the syntax up to its first blank.
+    CString GetKeyword() const;
+    // One "<name>-- description\r\n" line for each argument definition whose
+    // placeholder the syntax names, in definition order and each once; the
+    // definitions' note numbers joined with ",".
+    void CollectDefinitions(CString& definitions, CString& noteRefs) const;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Services.h"
+#include "foundation/CTime.h"
 #include "foundation/QXElement.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
@@ -22,6 +24,37 @@ CString TScript::GetLayoutName() const
 int TScript::GetRunMode() const
 {
     return GetSettings().GetBool(SettingNo::ScriptUseAutopause) ? 2 : 0;
+}
+
+bool TScript::ClockWaitReached(const ScrStatement& wait, const CTime& now)
+{
+    const CTime awaited(wait.clockTime);
+    return now.GetHour() >= awaited.GetHour() && now.GetMinute() >= awaited.GetMinute() &&
+           now.GetSecond() >= awaited.GetSecond();
+}
+
+bool TScript::TimerWaitElapsed(const ScrStatement& wait, uint32_t nowTicks)
+{
+    // Unsigned: the tick count may wrap while a script waits.
+    return (nowTicks - wait.startTicks) / 1000u >= static_cast<uint32_t>(wait.waitSeconds);
+}
+
+bool TScript::Step(const ScrExecutor& executor, Train* target)
+{
+    if (HasCurrentStatement()) {
+        ScrStatement& s = GetCurrentStatement();
+        s.target = target;
+        if (waiting && !satisfied && s.waitValue == 0) {
+            if (s.waitKind == SCR_WAIT_TIMER && TimerWaitElapsed(s, GetTickCount()))
+                satisfied = 1;
+            else if (s.waitKind == SCR_WAIT_CLOCK) {
+                Layout* layout = GetLayout();
+                if (layout && ClockWaitReached(s, layout->GetClock().GetTime()))
+                    satisfied = 1;
+            }
+        }
+    }
+    return CScript::Step(executor, target);
 }
 
 Train* TScript::GetTrain() const

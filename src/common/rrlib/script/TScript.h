@@ -4,6 +4,7 @@
 
 #include "script/CScript.h"
 
+class CTime;
 class Layout;
 class QXElement;
 class TScriptMgr;
@@ -25,6 +26,14 @@ public:
     ~TScript() override = default;
 
     CString GetLayoutName() const override;
+    // Clock and timer waits are checked here: the layout clock and the wall
+    // clock are the script's to watch, not the layout's events.
+    bool Step(const ScrExecutor& executor, Train* target) override;
+    // The layout clock shows the awaited time (hour, minute and second each
+    // at least those of the wait).
+    static bool ClockWaitReached(const ScrStatement& wait, const CTime& now);
+    // Whole wall-clock seconds since the wait began reach its length.
+    static bool TimerWaitElapsed(const ScrStatement& wait, uint32_t nowTicks);
     // Seconds of the automatic pause: 2 with setting ScriptUseAutopause on.
     int GetRunMode() const override;
 

@@ -1,0 +1,284 @@
+// The line compiler of CScript: script text into statements.
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "foundation/StringHelpers.h"
+#include "script/CScript.h"
+#include "script/ScrHelpTable.h"
+#include "script/ScriptErrors.h"
+#include "script/ScriptLines.h"
+
+namespace {
+
+// The keywords of the command rows, found once: every line tries them in
+// row order.
+struct CommandKeyword {
+    const ScrHelpEntry* row;
+    std::string word;
+};
+
+const std::vector<CommandKeyword>& CommandKeywords()
+{
+    static const std::vector<CommandKeyword> words = [] {
+        std::vector<CommandKeyword> out;
+        for (const ScrHelpEntry* r = ScrCommandRows; !r->syntax.IsEmpty(); ++r)
+            out.push_back({r, r->GetKeyword().str()});
+        return out;
+    }();
+    return words;
+}
+
+bool EqualsNoCaseAt(const std::string& s, size_t at, const std::string& word)
+{
+    if (s.size() - at < word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char a = s[at + i], b = word[i];
+        if (a != b && std::tolower(static_cast<unsigned char>(a)) != std::tolower(static_cast<unsigned char>(b)))
+            return false;
+    }
+    return true;
+}
+
+// "IF(" becomes "IF (" wherever it appears, for the word matcher.
+void SpaceAfterKeyword(CString& text, const char* keyword)
+{
+    const std::string word = keyword;
+    std::string& s = text.str();
+    for (size_t at = 0; at + word.size() <= s.size(); ++at) {
+        if (EqualsNoCaseAt(s, at, word)) {
+            s.insert(at + word.size() - 1, 1, ' ');
+            at += word.size();
+        }
+    }
+}
+
+bool HasBlank(const CString& text)
+{
+    return text.Find(' ') >= 0 || text.Find('\t') >= 0;
+}
+
+bool IsAutoPauseMove(const ScrStatement& s)
+{
+    if (s.entry.kind != SCR_ENTRY_COMMAND)
+        return false;
+    const int code = s.entry.cmdId;
+    return code == SCR_CMD_FORWARD || code == SCR_CMD_REVERSE || code == SCR_CMD_STOP ||
+           code == SCR_CMD_UNCOUPLE;
+}
+
+CString FirstWord(const CString& text)
+{
+    const int blank = text.FindOneOf(" \t");
+    return blank < 0 ? text : text.Left(blank);
+}
+
+} // namespace
+
+bool CScript::MatchCommandWord(const CString& line, ScrHelpEntry& entry)
+{
+    const std::string& s = line.str();
+    for (const CommandKeyword& k : CommandKeywords()) {
+        // TRAIN lines are menu-command lines.
+        if (k.row->cmdId == 0)
+            continue;
+        if (!EqualsNoCaseAt(s, 0, k.word))
+            continue;
+        if (s.size() == k.word.size()) {
+            entry = *k.row;
+            entry.description.Empty();
+            return true;
+        }
+        if (s[k.word.size()] == ' ') {
+            entry = *k.row;
+            entry.description = CString(s.substr(k.word.size() + 1));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CScript::MatchMenuCommand(const CString& /*line*/, ScrHelpEntry& /*entry*/)
+{
+    // The menu commands are not collected in this build: such lines fail as
+    // unknown commands.
+    return false;
+}
+
+bool CScript::ExpandCall(const CString& /*callText*/, const ScrStatement& /*statement*/,
+                         bool /*showErrors*/)
+{
+    // No procedures or subroutines can be expanded in this build.
+    return false;
+}
+
+bool CScript::SubroutineFileExists(const CString& /*name*/) const
+{
+    return false;
+}
+
+void CScript::InsertAutoPause(const ScrStatement& statement)
+{
+    auto inserted = [&](const char* syntax, int kind, int code, const char* argument) {
+        ScrStatement s;
+        s.inserted = 1;
+        s.textOffset = statement.textOffset;
+        s.callNumber = statement.callNumber;
+        s.entry.kind = kind;
+        s.entry.cmdId = code;
+        s.entry.syntax = syntax;
+        s.entry.description = argument;
+        s.source.Format("%s %s", syntax, argument);
+        return s;
+    };
+    ScrStatement stop = inserted("Stop", SCR_ENTRY_COMMAND, SCR_CMD_STOP, "");
+    ScrStatement pause = inserted("Pause", SCR_ENTRY_SYSTEM_VARIABLE, 0, "");
+    pause.startsWait = 1;
+    pause.waitKind = SCR_WAIT_TIMER;
+    pause.waitSeconds = runMode;
+    ScrStatement respeed = inserted("Respeed", SCR_ENTRY_COMMAND, SCR_CMD_SPEED, "-1");
+
+    const int code = statement.entry.cmdId;
+    if (code == SCR_CMD_FORWARD || code == SCR_CMD_REVERSE) {
+        statements.push_back(std::move(stop));
+        statements.push_back(std::move(pause));
+        statements.push_back(statement);
+        statements.push_back(std::move(respeed));
+    } else {
+        statements.push_back(statement);
+        statements.push_back(std::move(pause));
+    }
+}
+
+bool CScript::CompileLine(const CString& line, CString& errors, int textOffset, int lineIndex,
+                          int callNumber)
+{
+    if (IsBlankScriptText(line))
+        return true;
+    ScrStatement s;
+    s.source = line;
+    s.lineIndex = lineIndex;
+    s.callNumber = callNumber;
+    s.textOffset = textOffset;
+
+    if (inProc) {
+        // The procedure's lines were taken out of the text before.
+        if (StrStartsWith(line, "endproc", true))
+            inProc = 0;
+        return true;
+    }
+    if (IsCommentLine(line)) {
+        s.entry.kind = SCR_ENTRY_COMMENT;
+        s.entry.description = line;
+        statements.push_back(std::move(s));
+        return true;
+    }
+    if (StrEndsWith(line, ":") && !HasBlank(line)) {
+        s.entry.kind = SCR_ENTRY_LABEL;
+        s.isLabel = 1;
+        s.entry.description = line.Left(line.GetLength() - 1);
+        statements.push_back(std::move(s));
+        return true;
+    }
+
+    CString w = line;
+    bool triggerAppended = false;
+    if (HasTriggerPrefix(w)) {
+        if (!ParseTrigger(w, s, errors))
+            return false;
+        w.Trim();
+        s.startsWait = 1;
+        s.entry.syntax = GetWaitKindName(s.waitKind);
+        statements.push_back(s);
+        triggerAppended = true;
+    }
+    if (StrStartsWith(w, "IF(", true))
+        SpaceAfterKeyword(w, "IF(");
+    else if (StrStartsWith(w, "WHILE(", true))
+        SpaceAfterKeyword(w, "WHILE(");
+    if (w.IsEmpty())
+        return true;
+
+    bool matched = MatchCommandWord(w, s.entry) || MatchMenuCommand(w, s.entry);
+    if (matched) {
+        ClearWait(s);
+        s.startsWait = 0;
+        if (runMode > 0 && IsAutoPauseMove(s)) {
+            InsertAutoPause(s);
+            return true;
+        }
+        bool resolved = true;
+        switch (s.entry.kind == SCR_ENTRY_COMMAND ? s.entry.cmdId : -1) {
+        case 27: // PROC
+            inProc = 1;
+            return true;
+        case 28: // ENDPROC
+            inProc = 0;
+            return true;
+        case 26: // CALL; one of a "$" function is an ordinary statement
+            if (!StrStartsWith(s.entry.description, "$")) {
+                if (ExpandCall(s.entry.description, s, true))
+                    return true;
+                resolved = false;
+            }
+            break;
+        case SCR_CMD_AUTOPAUSE:
+            runMode = StrToInt(s.entry.description);
+            break;
+        default:
+            break;
+        }
+        if (resolved) {
+            statements.push_back(std::move(s));
+            return true;
+        }
+    }
+
+    // After a trigger, words nothing knows are dropped.
+    if (!matched && triggerAppended)
+        return true;
+    if (SubroutineFileExists(FirstWord(w)) && ExpandCall(w, s, true))
+        return true;
+    errors = "Unrecognized command: " + line;
+    return false;
+}
+
+bool CScript::CompileText(const CString& scriptText, bool showErrors)
+{
+    callCount = 0;
+    if (!scriptText.IsEmpty())
+        text = scriptText;
+    if (text.IsEmpty())
+        return false;
+    if (flags & SCRF_NOTES)
+        return true;
+
+    std::vector<CString> lines;
+    std::vector<int32_t> offsets;
+    SplitScriptLines(text, lines, offsets);
+    if (lines.empty())
+        return true;
+
+    statements.clear();
+    statements.reserve(lines.size());
+    runMode = GetRunMode();
+    loopStack = {};
+
+    CString errors;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const CString& line = lines[static_cast<size_t>(i)];
+        const bool ok = IsBlockCommentStart(line)
+                            ? StripBlockComment(lines, i, errors)
+                            : CompileLine(line, errors, offsets[static_cast<size_t>(i)], i, 0);
+        if (!ok)
+            break;
+    }
+    if (errors.IsEmpty())
+        return true;
+    if (HasScriptErrorCallback())
+        ReportScriptError(errors);
+    else if (showErrors)
+        AppMessageBox(errors.c_str());
+    return false;
+}

@@ -1,0 +1,31 @@
+// What the script engine asks of the variables: the truth of IF and WHILE
+// conditions and the substitution of variable and property references. A
+// stand-in serves until the variable store is installed in its place.
+#pragma once
+
+#include "CString.h"
+
+class CScript;
+class wxWindow;
+struct ScrStatement;
+
+class ScriptEvaluator {
+public:
+    virtual ~ScriptEvaluator() = default;
+    // Above 0 is true. The script is the one whose locals are in scope.
+    virtual int EvalCondition(CScript& script, const CString& condition) = 0;
+    virtual CString SubstituteVariables(CScript& script, const CString& text) = 0;
+};
+
+// Null puts back the stand-in, which takes a condition for true only when it
+// is a number above 0 (in parentheses or not) and leaves texts as they are.
+// The caller keeps the evaluator alive while it is installed.
+void SetScriptEvaluator(ScriptEvaluator* evaluator);
+ScriptEvaluator& GetScriptEvaluator();
+
+// The script editor showing a script highlights its current statement
+// (null: none); the window side installs the function.
+using ScriptEditorNotifier = void (*)(wxWindow* editor, const CScript& script,
+                                      const ScrStatement* statement);
+void SetScriptEditorNotifier(ScriptEditorNotifier notifier);
+ScriptEditorNotifier GetScriptEditorNotifier();

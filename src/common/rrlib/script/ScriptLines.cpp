@@ -1,0 +1,212 @@
+#include "script/ScriptLines.h"
+
+#include <string>
+
+#include "foundation/StringHelpers.h"
+
+namespace {
+
+bool IsLineBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+void TrimPiece(std::string& s)
+{
+    size_t end = s.size();
+    while (end > 0 && IsLineBlank(s[end - 1]))
+        --end;
+    size_t start = 0;
+    while (start < end && IsLineBlank(s[start]))
+        ++start;
+    s = s.substr(start, end - start);
+}
+
+bool StartsWithNoCase(const std::string& s, const char* word)
+{
+    size_t i = 0;
+    for (; word[i]; ++i)
+        if (i >= s.size() || (s[i] | 0x20) != (word[i] | 0x20))
+            return false;
+    return true;
+}
+
+void AddScriptLine(const std::string& line, bool splitHere, int32_t offset,
+                   std::vector<CString>& lines, std::vector<int32_t>& offsets)
+{
+    // A comment keeps its semicolons; leading blanks do not hide it.
+    std::string lead = line;
+    TrimPiece(lead);
+    if (!splitHere || IsCommentLine(CString(lead))) {
+        lines.emplace_back(std::move(lead));
+        offsets.push_back(offset);
+        return;
+    }
+    std::vector<CString> pieces;
+    std::vector<int32_t> relative;
+    SplitStatements(CString(line), pieces, relative);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        TrimPiece(pieces[i].str());
+        lines.push_back(std::move(pieces[i]));
+        offsets.push_back(offset + relative[i]);
+    }
+}
+
+} // namespace
+
+bool IsCommentLine(const CString& text)
+{
+    const std::string& s = text.str();
+    return (!s.empty() && (s[0] == '*' || s[0] == '#')) || s.starts_with("//");
+}
+
+bool IsBlockCommentStart(const CString& text)
+{
+    return text.str().starts_with("/*");
+}
+
+bool IsBlockCommentEnd(const CString& text)
+{
+    return text.str().ends_with("*/");
+}
+
+bool IsBlankScriptText(const CString& text)
+{
+    for (char c : text.str())
+        if (!IsLineBlank(c))
+            return false;
+    return true;
+}
+
+void SplitScriptLines(const CString& text, std::vector<CString>& lines, std::vector<int32_t>& offsets)
+{
+    lines.clear();
+    offsets.clear();
+    const std::string& s = text.str();
+    const size_t n = s.size();
+    std::string line;
+    bool inQuotes = false;
+    bool splitHere = false; // a ";" or "(" may need splitting
+    int32_t lineOffset = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (inQuotes) {
+            if (c == '"') {
+                if (i + 1 < n && s[i + 1] == '"')
+                    ++i;
+                else
+                    inQuotes = false;
+            }
+            line += c;
+            continue;
+        }
+        if (c == '"') {
+            inQuotes = true;
+            line += c;
+        } else if (c == '\r' || c == '\n') {
+            AddScriptLine(line, splitHere, lineOffset, lines, offsets);
+            if (c == '\r' && i + 1 < n && s[i + 1] == '\n')
+                ++i;
+            lineOffset = static_cast<int32_t>(i);
+            line.clear();
+            splitHere = false;
+        } else {
+            line += c;
+            if (c == ';' || c == '(')
+                splitHere = true;
+        }
+    }
+    if (!line.empty())
+        AddScriptLine(line, splitHere, lineOffset, lines, offsets);
+}
+
+void SplitStatements(const CString& line, std::vector<CString>& pieces, std::vector<int32_t>& offsets)
+{
+    pieces.clear();
+    offsets.clear();
+    const std::string& s = line.str();
+    const size_t n = s.size();
+    size_t first = std::string::npos; // where the first piece starts
+    size_t start = 0;
+    while (start <= n) {
+        while (start < n && (s[start] == ' ' || s[start] == '\t'))
+            ++start;
+        size_t end = start;
+        bool inQuotes = false;
+        int depth = 0;
+        for (; end < n; ++end) {
+            const char c = s[end];
+            if (c == '"')
+                inQuotes = !inQuotes;
+            else if (inQuotes)
+                continue;
+            else if (c == '(')
+                ++depth;
+            else if (c == ')' && depth > 0)
+                --depth;
+            else if (c == ';' && depth == 0)
+                break;
+        }
+        if (first == std::string::npos)
+            first = start;
+        CString piece(s.substr(start, end - start));
+        TrimPiece(piece.str());
+        CString rest;
+        const bool hasRest = SplitCondition(piece, rest);
+        const int32_t relative = static_cast<int32_t>(start - first);
+        pieces.push_back(piece);
+        offsets.push_back(relative);
+        if (hasRest) {
+            offsets.push_back(relative + piece.GetLength());
+            pieces.push_back(std::move(rest));
+        }
+        if (end >= n)
+            break;
+        start = end + 1;
+    }
+}
+
+bool SplitCondition(CString& piece, CString& rest)
+{
+    rest.Empty();
+    const std::string& s = piece.str();
+    if (!StartsWithNoCase(s, "IF") && !StartsWithNoCase(s, "WHILE"))
+        return false;
+    const size_t open = s.find('(');
+    if (open == std::string::npos)
+        return false;
+    int depth = 0;
+    bool inQuotes = false;
+    for (size_t i = open; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '"')
+            inQuotes = !inQuotes;
+        else if (inQuotes)
+            continue;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')' && --depth == 0) {
+            std::string after = s.substr(i + 1);
+            std::string head = s.substr(0, i + 1);
+            TrimPiece(after);
+            TrimPiece(head);
+            rest = CString(std::move(after));
+            piece = CString(std::move(head));
+            return !rest.IsEmpty();
+        }
+    }
+    return false;
+}
+
+bool StripBlockComment(const std::vector<CString>& lines, int& index, CString& errors)
+{
+    for (int i = index; i < static_cast<int>(lines.size()); ++i) {
+        if (IsBlockCommentEnd(lines[static_cast<size_t>(i)])) {
+            index = i;
+            return true;
+        }
+    }
+    const CString opening = index < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(index)] : CString();
+    errors.Format("Unterminated comment starting at line %d: %s", index + 1, opening.c_str());
+    return false;
+}

@@ -1,0 +1,285 @@
+// The step loop of CScript and the flow-control statements the executor
+// hands back to it. Block nesting is found at run time from the statement
+// codes, so comments, labels and waits never count as block words.
+#include <chrono>
+
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "script/CScript.h"
+#include "script/ScrHelpTable.h"
+#include "script/ScriptEvaluator.h"
+
+namespace {
+
+enum FlowCode : int {
+    kCodeIf = 16,
+    kCodeElse = 17,
+    kCodeEndif = 18,
+    kCodeElseif = 19,
+    kCodeDrive = 20,
+    kCodeEnddrive = 21,
+    kCodeWhile = 31,
+    kCodeEndwhile = 32,
+    kCodeBreak = 33,
+    kCodeContinue = 35,
+};
+
+// One step's share of the tick, in wall time: clock() would count processor
+// time, which a script waiting on a dialog or the disk does not use.
+constexpr auto kStepBudget = std::chrono::milliseconds(2);
+
+} // namespace
+
+bool CScript::Step(const ScrExecutor& executor, Train* target)
+{
+    const auto start = std::chrono::steady_clock::now();
+    int lastCode = 0;
+    for (;;) {
+        if (waiting) {
+            if (!satisfied)
+                return true;
+        } else if (current != -1) {
+            if (!CanExecuteCurrent())
+                return false;
+            ScrStatement copy = statements[static_cast<size_t>(current)];
+            if (copy.entry.kind == SCR_ENTRY_COMMENT)
+                CommentRun(copy, executor);
+            copy.target = target;
+            executor(*this, copy);
+            lastCode = copy.entry.cmdId;
+        }
+        waiting = 0;
+        satisfied = 0;
+        if (!NextStatement())
+            return false;
+        if (waiting)
+            return true;
+        if (current == -1 || !CanExecuteCurrent())
+            return false;
+        // DRIVE hands the tick to the block it started.
+        if (lastCode == kCodeDrive || std::chrono::steady_clock::now() - start > kStepBudget)
+            return true;
+    }
+}
+
+void CScript::CommentRun(ScrStatement& copy, const ScrExecutor& executor)
+{
+    const bool shown = GetSettings().GetBool(SettingNo::SchWndShowScriptComments);
+    ScrStatement next;
+    while (CopyNextStatement(next) && next.entry.kind == SCR_ENTRY_COMMENT) {
+        if (shown && !StrStartsWith(copy.source, "**"))
+            executor(*this, copy);
+        ++current;
+        copy = std::move(next);
+    }
+}
+
+bool CScript::NextStatement()
+{
+    // A loop, not recursion: a long run of declined waits must not use up
+    // the stack.
+    for (;;) {
+        ++current;
+        if (current >= static_cast<int>(statements.size())) {
+            running = 0;
+            NotifyEditor(nullptr);
+            return false;
+        }
+        ScrStatement& s = statements[static_cast<size_t>(current)];
+        NotifyEditor(&s);
+        if (!s.startsWait)
+            return true;
+        RearmTrigger(s);
+        if (BeginStatement())
+            return true;
+    }
+}
+
+bool CScript::JumpToEnd()
+{
+    current = static_cast<int>(statements.size());
+    NextStatement();
+    return true;
+}
+
+void CScript::SkipBlock()
+{
+    const int n = static_cast<int>(statements.size());
+    if (current >= 0 && current < n - 1) {
+        const int call = statements[static_cast<size_t>(current)].callNumber;
+        if (call > 0) {
+            for (int i = current + 1; i < n; ++i) {
+                if (statements[static_cast<size_t>(i)].callNumber != call) {
+                    current = i - 1;
+                    return;
+                }
+            }
+        }
+    }
+    current = n - 1;
+}
+
+bool CScript::GotoLabel(const CString& labelName)
+{
+    CString wanted = labelName;
+    wanted.Trim();
+    for (int i = 0; i < static_cast<int>(statements.size()); ++i) {
+        const ScrStatement& s = statements[static_cast<size_t>(i)];
+        if (i != current && s.isLabel && s.entry.description.CompareNoCase(wanted) == 0) {
+            current = i;
+            waiting = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+int CScript::FindBranch(bool endOnly, int from, bool& isElseIf) const
+{
+    isElseIf = false;
+    int depth = 0;
+    for (int i = from + 1; i < static_cast<int>(statements.size()); ++i) {
+        const ScrHelpEntry& e = statements[static_cast<size_t>(i)].entry;
+        if (e.kind != SCR_ENTRY_COMMAND)
+            continue;
+        switch (e.cmdId) {
+        case kCodeIf:
+            ++depth;
+            break;
+        case kCodeElse:
+        case kCodeElseif:
+            if (depth == 0 && !endOnly) {
+                isElseIf = e.cmdId == kCodeElseif;
+                return i;
+            }
+            break;
+        case kCodeEndif:
+            if (depth == 0)
+                return i;
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return -1;
+}
+
+int CScript::FindMatchingEnd(int from, int openCode, int closeCode) const
+{
+    int depth = 0;
+    for (int i = from + 1; i < static_cast<int>(statements.size()); ++i) {
+        const ScrHelpEntry& e = statements[static_cast<size_t>(i)].entry;
+        if (e.kind != SCR_ENTRY_COMMAND)
+            continue;
+        if (e.cmdId == openCode) {
+            ++depth;
+        } else if (e.cmdId == closeCode) {
+            if (depth == 0)
+                return i;
+            --depth;
+        }
+    }
+    return -1;
+}
+
+int CScript::FindEndDrive(int from) const
+{
+    return FindMatchingEnd(from, kCodeDrive, kCodeEnddrive);
+}
+
+int CScript::FindEndWhile(int from) const
+{
+    return FindMatchingEnd(from, kCodeWhile, kCodeEndwhile);
+}
+
+int CScript::ExecIf(const ScrHelpEntry& entry)
+{
+    ScriptEvaluator& eval = GetScriptEvaluator();
+    switch (entry.cmdId) {
+    case kCodeIf: {
+        if (eval.EvalCondition(*this, entry.description) > 0)
+            return -1;
+        bool isElseIf = false;
+        for (int from = current;;) {
+            const int branch = FindBranch(false, from, isElseIf);
+            if (branch < 0)
+                return -1; // no ELSE or ENDIF: the following lines run
+            if (!isElseIf ||
+                eval.EvalCondition(*this, statements[static_cast<size_t>(branch)].entry.description) > 0) {
+                current = branch;
+                return branch;
+            }
+            from = branch;
+        }
+    }
+    case kCodeElse:
+    case kCodeElseif: {
+        // The branch before ran: the rest of the block is skipped.
+        bool isElseIf = false;
+        const int end = FindBranch(true, current, isElseIf);
+        if (end >= 0)
+            current = end;
+        return end;
+    }
+    default:
+        return -1;
+    }
+}
+
+void CScript::ExecLoop(const ScrHelpEntry& entry)
+{
+    switch (entry.cmdId) {
+    case kCodeWhile: {
+        const int truth = GetScriptEvaluator().EvalCondition(*this, entry.description);
+        if (loopStack.empty() || loopStack.top().whileIndex != current)
+            loopStack.push({current, FindEndWhile(current)});
+        if (truth > 0)
+            return;
+        const LoopFrame frame = loopStack.top();
+        loopStack.pop();
+        if (frame.endIndex != -1)
+            current = frame.endIndex;
+        return;
+    }
+    case kCodeEndwhile:
+    case kCodeContinue:
+        if (!loopStack.empty())
+            current = loopStack.top().whileIndex - 1;
+        return;
+    case kCodeBreak:
+        if (!loopStack.empty()) {
+            const LoopFrame frame = loopStack.top();
+            loopStack.pop();
+            if (frame.endIndex != -1)
+                current = frame.endIndex;
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+bool CScript::ExtractDriveBlock(const ScrHelpEntry& entry, CString& blockText, CString& trainName)
+{
+    const int n = static_cast<int>(statements.size());
+    if (entry.cmdId != kCodeDrive || current >= n - 2)
+        return false;
+    const int end = FindEndDrive(current);
+    const int from = statements[static_cast<size_t>(current + 1)].textOffset;
+    int to = text.GetLength();
+    if (end != -1)
+        to = statements[static_cast<size_t>(end < n - 2 ? end + 1 : n - 1)].textOffset;
+    blockText = text.Mid(from, to - from);
+    current = end == -1 ? n : end;
+    trainName = entry.description;
+    trainName.Trim();
+    return true;
+}
+
+CString CScript::ExpandMessageText(const CString& messageText)
+{
+    CString out = messageText;
+    out.Replace("\\n", "\n");
+    return GetScriptEvaluator().SubstituteVariables(*this, out);
+}
