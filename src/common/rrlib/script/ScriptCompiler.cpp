@@ -11,11 +11,28 @@
 
 namespace {
 
+// Keywords are ASCII: folding needs no locale.
+char FoldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+bool EqualsNoCaseAt(const std::string& s, size_t at, const std::string& word)
+{
+    if (s.size() - at < word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (FoldAscii(s[at + i]) != FoldAscii(word[i]))
+            return false;
+    return true;
+}
+
 // The keywords of the command rows, found once: every line tries them in
 // row order.
 struct CommandKeyword {
     const ScrHelpEntry* row;
     std::string word;
+    char first; // folded, to pass over most rows at once
 };
 
 const std::vector<CommandKeyword>& CommandKeywords()
@@ -23,22 +40,10 @@ const std::vector<CommandKeyword>& CommandKeywords()
     static const std::vector<CommandKeyword> words = [] {
         std::vector<CommandKeyword> out;
         for (const ScrHelpEntry* r = ScrCommandRows; !r->syntax.IsEmpty(); ++r)
-            out.push_back({r, r->GetKeyword().str()});
+            out.push_back({r, r->GetKeyword().str(), FoldAscii(r->syntax[0])});
         return out;
     }();
     return words;
-}
-
-bool EqualsNoCaseAt(const std::string& s, size_t at, const std::string& word)
-{
-    if (s.size() - at < word.size())
-        return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        const char a = s[at + i], b = word[i];
-        if (a != b && std::tolower(static_cast<unsigned char>(a)) != std::tolower(static_cast<unsigned char>(b)))
-            return false;
-    }
-    return true;
 }
 
 // "IF(" becomes "IF (" wherever it appears, for the word matcher.
@@ -79,9 +84,12 @@ CString FirstWord(const CString& text)
 bool CScript::MatchCommandWord(const CString& line, ScrHelpEntry& entry)
 {
     const std::string& s = line.str();
+    if (s.empty())
+        return false;
+    const char first = FoldAscii(s[0]);
     for (const CommandKeyword& k : CommandKeywords()) {
         // TRAIN lines are menu-command lines.
-        if (k.row->cmdId == 0)
+        if (k.first != first || k.row->cmdId == 0)
             continue;
         if (!EqualsNoCaseAt(s, 0, k.word))
             continue;
@@ -164,7 +172,7 @@ bool CScript::CompileLine(const CString& line, CString& errors, int textOffset, 
 
     if (inProc) {
         // The procedure's lines were taken out of the text before.
-        if (StrStartsWith(line, "endproc", true))
+        if (ScrStartsNoCase(line, "endproc"))
             inProc = 0;
         return true;
     }
@@ -193,9 +201,9 @@ bool CScript::CompileLine(const CString& line, CString& errors, int textOffset, 
         statements.push_back(s);
         triggerAppended = true;
     }
-    if (StrStartsWith(w, "IF(", true))
+    if (ScrStartsNoCase(w, "IF("))
         SpaceAfterKeyword(w, "IF(");
-    else if (StrStartsWith(w, "WHILE(", true))
+    else if (ScrStartsNoCase(w, "WHILE("))
         SpaceAfterKeyword(w, "WHILE(");
     if (w.IsEmpty())
         return true;
@@ -261,7 +269,7 @@ bool CScript::CompileText(const CString& scriptText, bool showErrors)
         return true;
 
     statements.clear();
-    statements.reserve(lines.size());
+    statements.reserve(lines.size() + lines.size() / 4);
     runMode = GetRunMode();
     loopStack = {};
 

@@ -22,14 +22,6 @@ void TrimPiece(std::string& s)
     s = s.substr(start, end - start);
 }
 
-bool StartsWithNoCase(const std::string& s, const char* word)
-{
-    size_t i = 0;
-    for (; word[i]; ++i)
-        if (i >= s.size() || (s[i] | 0x20) != (word[i] | 0x20))
-            return false;
-    return true;
-}
 
 void AddScriptLine(const std::string& line, bool splitHere, int32_t offset,
                    std::vector<CString>& lines, std::vector<int32_t>& offsets)
@@ -53,6 +45,23 @@ void AddScriptLine(const std::string& line, bool splitHere, int32_t offset,
 }
 
 } // namespace
+
+bool ScrStartsNoCase(const CString& text, const char* prefix)
+{
+    const std::string& s = text.str();
+    for (size_t i = 0; prefix[i]; ++i) {
+        if (i >= s.size())
+            return false;
+        char a = s[i], b = prefix[i];
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<char>(a + ('a' - 'A'));
+        if (b >= 'A' && b <= 'Z')
+            b = static_cast<char>(b + ('a' - 'A'));
+        if (a != b)
+            return false;
+    }
+    return true;
+}
 
 bool IsCommentLine(const CString& text)
 {
@@ -170,7 +179,7 @@ bool SplitCondition(CString& piece, CString& rest)
 {
     rest.Empty();
     const std::string& s = piece.str();
-    if (!StartsWithNoCase(s, "IF") && !StartsWithNoCase(s, "WHILE"))
+    if (!ScrStartsNoCase(piece, "IF") && !ScrStartsNoCase(piece, "WHILE"))
         return false;
     const size_t open = s.find('(');
     if (open == std::string::npos)

@@ -26,5 +26,8 @@ bool StripBlockComment(const std::vector<CString>& lines, int& index, CString& e
 bool IsCommentLine(const CString& text);
 bool IsBlockCommentStart(const CString& text);
 bool IsBlockCommentEnd(const CString& text);
+// The text starts with the ASCII prefix, ignoring case (script keywords
+// are ASCII; no locale is asked).
+bool ScrStartsNoCase(const CString& text, const char* prefix);
 // Only blanks, tabs and line breaks.
 bool IsBlankScriptText(const CString& text);

@@ -4,12 +4,14 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <unordered_map>
 
 #include "foundation/StringHelpers.h"
 #include "foundation/TextRoutines.h"
 #include "foundation/Tokenizer.h"
 #include "script/CScript.h"
 #include "script/ScriptArgs.h"
+#include "script/ScriptLines.h"
 
 namespace {
 
@@ -40,6 +42,32 @@ int TrackPosPart(const CString parts[3], char letter, int from)
     return 0;
 }
 
+// Today's local date at the time of day. mktime looks at the time zone
+// files on every call, so the answers of the day are kept: a long script
+// names the same few times again and again.
+int64_t TodayAt(int32_t secondsOfDay)
+{
+    static int cachedDay = -1;
+    static std::unordered_map<int32_t, int64_t> cached;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int day = local.tm_year * 400 + local.tm_yday;
+    if (day != cachedDay) {
+        cached.clear();
+        cachedDay = day;
+    }
+    if (const auto it = cached.find(secondsOfDay); it != cached.end())
+        return it->second;
+    local.tm_hour = secondsOfDay / 3600;
+    local.tm_min = secondsOfDay / 60 % 60;
+    local.tm_sec = secondsOfDay % 60;
+    local.tm_isdst = -1;
+    const int64_t at = static_cast<int64_t>(std::mktime(&local));
+    cached.emplace(secondsOfDay, at);
+    return at;
+}
+
 } // namespace
 
 bool ParseClockTime(const CString& text, int64_t& time, int32_t& seconds)
@@ -57,15 +85,8 @@ bool ParseClockTime(const CString& text, int64_t& time, int32_t& seconds)
         s = 0;
     if (h > 23 || m > 59 || s > 59)
         return false;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_hour = h;
-    local.tm_min = m;
-    local.tm_sec = s;
-    local.tm_isdst = -1;
-    time = static_cast<int64_t>(std::mktime(&local));
     seconds = h * 3600 + m * 60 + s;
+    time = TodayAt(seconds);
     return true;
 }
 
@@ -141,15 +162,15 @@ bool ParseOneOrTwoNumbers(const CString& text, int& first, int& second)
 
 bool CScript::HasTriggerPrefix(const CString& text)
 {
-    return StrStartsWith(text, "AT ", true) || StrStartsWith(text, "AFTER ", true) ||
-           StrStartsWith(text, "ON ", true);
+    return ScrStartsNoCase(text, "AT ") || ScrStartsNoCase(text, "AFTER ") ||
+           ScrStartsNoCase(text, "ON ");
 }
 
 bool CScript::ParseTrigger(CString& text, ScrStatement& wait, CString& errors)
 {
-    if (StrStartsWith(text, "AT ", true) || StrStartsWith(text, "AFTER ", true))
+    if (ScrStartsNoCase(text, "AT ") || ScrStartsNoCase(text, "AFTER "))
         return ParseAtAfter(text, wait, errors);
-    if (StrStartsWith(text, "ON ", true))
+    if (ScrStartsNoCase(text, "ON "))
         return ParseOnCondition(text, wait, errors);
     return true;
 }
