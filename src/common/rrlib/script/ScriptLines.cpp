@@ -23,6 +23,28 @@ void TrimPiece(std::string& s)
 }
 
 
+// The first `wanted` from `from` on that is neither quoted nor inside
+// parentheses opened after `from`; the text's length when there is none.
+size_t FindOutsideGroups(const std::string& s, size_t from, char wanted)
+{
+    bool inQuotes = false;
+    int depth = 0;
+    for (size_t i = from; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '"')
+            inQuotes = !inQuotes;
+        else if (inQuotes)
+            continue;
+        else if (c == wanted && depth == 0)
+            return i;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')' && depth > 0)
+            --depth;
+    }
+    return s.size();
+}
+
 void AddScriptLine(const std::string& line, bool splitHere, int32_t offset,
                    std::vector<CString>& lines, std::vector<int32_t>& offsets)
 {
@@ -140,22 +162,7 @@ void SplitStatements(const CString& line, std::vector<CString>& pieces, std::vec
     while (start <= n) {
         while (start < n && (s[start] == ' ' || s[start] == '\t'))
             ++start;
-        size_t end = start;
-        bool inQuotes = false;
-        int depth = 0;
-        for (; end < n; ++end) {
-            const char c = s[end];
-            if (c == '"')
-                inQuotes = !inQuotes;
-            else if (inQuotes)
-                continue;
-            else if (c == '(')
-                ++depth;
-            else if (c == ')' && depth > 0)
-                --depth;
-            else if (c == ';' && depth == 0)
-                break;
-        }
+        const size_t end = FindOutsideGroups(s, start, ';');
         if (first == std::string::npos)
             first = start;
         CString piece(s.substr(start, end - start));
@@ -184,27 +191,16 @@ bool SplitCondition(CString& piece, CString& rest)
     const size_t open = s.find('(');
     if (open == std::string::npos)
         return false;
-    int depth = 0;
-    bool inQuotes = false;
-    for (size_t i = open; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '"')
-            inQuotes = !inQuotes;
-        else if (inQuotes)
-            continue;
-        else if (c == '(')
-            ++depth;
-        else if (c == ')' && --depth == 0) {
-            std::string after = s.substr(i + 1);
-            std::string head = s.substr(0, i + 1);
-            TrimPiece(after);
-            TrimPiece(head);
-            rest = CString(std::move(after));
-            piece = CString(std::move(head));
-            return !rest.IsEmpty();
-        }
-    }
-    return false;
+    const size_t close = FindOutsideGroups(s, open + 1, ')');
+    if (close >= s.size())
+        return false;
+    std::string after = s.substr(close + 1);
+    std::string head = s.substr(0, close + 1);
+    TrimPiece(after);
+    TrimPiece(head);
+    rest = CString(std::move(after));
+    piece = CString(std::move(head));
+    return !rest.IsEmpty();
 }
 
 bool StripBlockComment(const std::vector<CString>& lines, int& index, CString& errors)
