@@ -2,6 +2,7 @@
 // budget, waits and events, and the flow-control statements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -209,15 +210,30 @@ TEST(ScriptStep, WaitsHoldTheScriptUntilTheirEvent)
 
 TEST(ScriptStep, AnEarlyEventIsClearedWhenTheScriptMovesOn)
 {
-    CScript script("ECHO a\r\nON COUPLE\r\nECHO b");
+    CScript script("ON COUPLE\r\nON COUPLE\r\nECHO b");
     ASSERT_TRUE(script.Compile());
     RecordingExecutor exec;
-    script.current = 0;
-    script.OnEvent(7, 0); // does not match ECHO; nothing set
-    script.SetSatisfied(true);
     EXPECT_TRUE(script.Step(exec.Get(), nullptr));
+    // Two couplings before the next tick satisfy the first wait only.
+    EXPECT_TRUE(script.OnEvent(7, 0));
+    EXPECT_TRUE(script.OnEvent(7, 0));
+    EXPECT_TRUE(script.Step(exec.Get(), nullptr));
+    EXPECT_EQ(script.current, 1);
     EXPECT_TRUE(script.IsWaiting());
     EXPECT_FALSE(script.IsSatisfied());
+    EXPECT_TRUE(script.Step(exec.Get(), nullptr));
+    EXPECT_TRUE(exec.ran.empty());
+
+    // An event offered while a statement that does not wait for it is
+    // current satisfies nothing.
+    CScript echo("ECHO a\r\nON COUPLE\r\nECHO b");
+    ASSERT_TRUE(echo.Compile());
+    echo.current = 0;
+    EXPECT_FALSE(echo.OnEvent(7, 0));
+    echo.current = -1;
+    EXPECT_TRUE(echo.Step(exec.Get(), nullptr));
+    EXPECT_TRUE(echo.IsWaiting());
+    EXPECT_FALSE(echo.IsSatisfied());
     EXPECT_EQ(exec.Joined(), "ECHO a");
 }
 
@@ -256,24 +272,32 @@ TEST(ScriptStep, ExpandMessageTextMakesLineBreaksAndSubstitutes)
 // in the next step from where it stopped.
 TEST(ScriptStep, OneStepStopsAfterItsTimeBudget)
 {
+    using Clock = std::chrono::steady_clock;
     CScript script("top:\r\nECHO a\r\nGOTO top");
     ASSERT_TRUE(script.Compile());
     int calls = 0;
-    const ScrExecutor exec = [&calls](CScript& s, ScrStatement& st) {
+    Clock::time_point lastCall;
+    const ScrExecutor exec = [&](CScript& s, ScrStatement& st) {
         ++calls;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        lastCall = Clock::now();
         if (st.entry.cmdId == 10)
             s.GotoLabel(st.entry.description);
     };
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(script.Step(exec, nullptr));
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(calls, 2);
-    EXPECT_LT(took, std::chrono::milliseconds(50));
-    EXPECT_TRUE(script.IsRunning());
-    const int first = calls;
-    EXPECT_TRUE(script.Step(exec, nullptr));
-    EXPECT_GT(calls, first);
+    // A busy machine may take the whole budget from one step; of a few
+    // steps, one runs many statements.
+    int most = 0;
+    for (int step = 0; step < 5; ++step) {
+        calls = 0;
+        const Clock::time_point start = Clock::now();
+        EXPECT_TRUE(script.Step(exec, nullptr));
+        EXPECT_TRUE(script.IsRunning());
+        EXPECT_GE(calls, 1);
+        // No statement starts once the budget is spent (with room for a
+        // busy machine between the check and the call).
+        EXPECT_LT(lastCall - start, std::chrono::milliseconds(2) + std::chrono::milliseconds(20));
+        most = std::max(most, calls);
+    }
+    EXPECT_GT(most, 10);
 
     // A statement longer than the budget still runs, one per step.
     CScript slow("ECHO a\r\nECHO b");
