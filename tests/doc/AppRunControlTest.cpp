@@ -156,6 +156,27 @@ TEST_F(RunControlTest, StopAllStopsEveryOpenLayout)
     EXPECT_TRUE(app.CanRewindAll());
 }
 
+// Start All compiles the active layout's scripts: one that compiles runs,
+// one that does not tells its one error and stays stopped.
+TEST_F(RunControlTest, StartAllStartsTheScriptsThatCompile)
+{
+    CKZMDoc* doc = New();
+    ASSERT_TRUE(doc);
+    TScriptMgr& scripts = doc->GetLayout().GetScripts();
+    const int good = scripts.AddScript(TScript(&scripts, "FORWARD\r\nAT 12 STOP"));
+    const int bad = scripts.AddScript(TScript(&scripts, "FORWARD\r\nSPEEDY 10"));
+    EXPECT_TRUE(GetKZMApp()->CanStartAll());
+
+    SendToFrame(ID_START_ALL);
+    Pump();
+    EXPECT_TRUE(scripts.FindById(good)->IsRunning());
+    EXPECT_EQ(scripts.FindById(good)->current, -1);
+    EXPECT_FALSE(scripts.FindById(bad)->IsRunning());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Unrecognized command: SPEEDY 10");
+    EXPECT_EQ(CountOf(ID_RECORDER_CHANGED), 1);
+}
+
 TEST_F(RunControlTest, RewindAllKeepsLinkedLayoutsConsistent)
 {
     CKZMDoc* partner = New();
