@@ -59,7 +59,7 @@ void SpaceAfterKeyword(CString& text, const char* keyword)
     }
 }
 
-bool HasBlank(const CString& text)
+bool LineHasBlank(const CString& text)
 {
     return text.Find(' ') >= 0 || text.Find('\t') >= 0;
 }
@@ -73,7 +73,7 @@ bool IsAutoPauseMove(const ScrStatement& s)
            code == SCR_CMD_UNCOUPLE;
 }
 
-CString FirstWord(const CString& text)
+CString FirstScrWord(const CString& text)
 {
     const int blank = text.FindOneOf(" \t");
     return blank < 0 ? text : text.Left(blank);
@@ -182,7 +182,7 @@ bool CScript::CompileLine(const CString& line, CString& errors, int textOffset, 
         statements.push_back(std::move(s));
         return true;
     }
-    if (StrEndsWith(line, ":") && !HasBlank(line)) {
+    if (StrEndsWith(line, ":") && !LineHasBlank(line)) {
         s.entry.kind = SCR_ENTRY_LABEL;
         s.isLabel = 1;
         s.entry.description = line.Left(line.GetLength() - 1);
@@ -246,7 +246,7 @@ bool CScript::CompileLine(const CString& line, CString& errors, int textOffset, 
     // After a trigger, words nothing knows are dropped.
     if (!matched && triggerAppended)
         return true;
-    if (SubroutineFileExists(FirstWord(w)) && ExpandCall(w, s, true))
+    if (SubroutineFileExists(FirstScrWord(w)) && ExpandCall(w, s, true))
         return true;
     errors = "Unrecognized command: " + line;
     return false;

@@ -6,18 +6,18 @@
 
 namespace {
 
-bool IsLineBlank(char c)
+bool IsScrLineBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-void TrimPiece(std::string& s)
+void TrimScrPiece(std::string& s)
 {
     size_t end = s.size();
-    while (end > 0 && IsLineBlank(s[end - 1]))
+    while (end > 0 && IsScrLineBlank(s[end - 1]))
         --end;
     size_t start = 0;
-    while (start < end && IsLineBlank(s[start]))
+    while (start < end && IsScrLineBlank(s[start]))
         ++start;
     s = s.substr(start, end - start);
 }
@@ -50,7 +50,7 @@ void AddScriptLine(const std::string& line, bool splitHere, int32_t offset,
 {
     // A comment keeps its semicolons; leading blanks do not hide it.
     std::string lead = line;
-    TrimPiece(lead);
+    TrimScrPiece(lead);
     if (!splitHere || IsCommentLine(CString(lead))) {
         lines.emplace_back(std::move(lead));
         offsets.push_back(offset);
@@ -60,7 +60,7 @@ void AddScriptLine(const std::string& line, bool splitHere, int32_t offset,
     std::vector<int32_t> relative;
     SplitStatements(CString(line), pieces, relative);
     for (size_t i = 0; i < pieces.size(); ++i) {
-        TrimPiece(pieces[i].str());
+        TrimScrPiece(pieces[i].str());
         lines.push_back(std::move(pieces[i]));
         offsets.push_back(offset + relative[i]);
     }
@@ -104,7 +104,7 @@ bool IsBlockCommentEnd(const CString& text)
 bool IsBlankScriptText(const CString& text)
 {
     for (char c : text.str())
-        if (!IsLineBlank(c))
+        if (!IsScrLineBlank(c))
             return false;
     return true;
 }
@@ -166,7 +166,7 @@ void SplitStatements(const CString& line, std::vector<CString>& pieces, std::vec
         if (first == std::string::npos)
             first = start;
         CString piece(s.substr(start, end - start));
-        TrimPiece(piece.str());
+        TrimScrPiece(piece.str());
         CString rest;
         const bool hasRest = SplitCondition(piece, rest);
         const int32_t relative = static_cast<int32_t>(start - first);
@@ -196,8 +196,8 @@ bool SplitCondition(CString& piece, CString& rest)
         return false;
     std::string after = s.substr(close + 1);
     std::string head = s.substr(0, close + 1);
-    TrimPiece(after);
-    TrimPiece(head);
+    TrimScrPiece(after);
+    TrimScrPiece(head);
     rest = CString(std::move(after));
     piece = CString(std::move(head));
     return !rest.IsEmpty();

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool IsNumberText(const CString& text)
+bool IsScrNumberText(const CString& text)
 {
     int32_t whole = 0;
     double real = 0;
@@ -124,14 +124,14 @@ int ParseNumber(const CString& text, char* prefix)
             *prefix = rest[0];
         rest = rest.Mid(1);
     }
-    return IsNumberText(rest) ? StrToInt(rest) : -1;
+    return IsScrNumberText(rest) ? StrToInt(rest) : -1;
 }
 
 int ParseKeyCode(const CString& text)
 {
     if (text.IsEmpty())
         return 0;
-    if (IsNumberText(text)) {
+    if (IsScrNumberText(text)) {
         const int n = StrToInt(text);
         return n > 9 ? n : '0' + n;
     }
@@ -139,7 +139,7 @@ int ParseKeyCode(const CString& text)
         return std::toupper(static_cast<unsigned char>(text[0]));
     if (std::toupper(static_cast<unsigned char>(text[0])) == 'F') {
         const CString number = text.Mid(1);
-        if (IsNumberText(number) && StrToInt(number) > 0)
+        if (IsScrNumberText(number) && StrToInt(number) > 0)
             return StrToInt(number) + 111;
     }
     return 0;
