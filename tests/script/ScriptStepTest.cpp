@@ -9,6 +9,7 @@
 
 #include "Services.h"
 #include "common/ScopedSetting.h"
+#include "foundation/CTime.h"
 #include "foundation/Settings.h"
 #include "script/CScript.h"
 #include "script/ScrHelpTable.h"
@@ -341,6 +342,27 @@ TEST(ScriptStep, TimerWaitsRunOnWallTime)
     wait.startTicks = 0xFFFFFC18u; // the tick count wraps during the wait
     EXPECT_FALSE(TScript::TimerWaitElapsed(wait, 999));
     EXPECT_TRUE(TScript::TimerWaitElapsed(wait, 1000));
+}
+
+// The layout clock ends an AT h:m:s wait once its hour, minute and second
+// are each at least the wait's.
+TEST(ScriptStep, ClockWaitsCompareTheTimeOfDay)
+{
+    CScript script;
+    ScrStatement wait;
+    CString text = "AT 10:30";
+    CString errors;
+    ASSERT_TRUE(script.ParseTrigger(text, wait, errors));
+    struct Case {
+        int h, m, s;
+        bool reached;
+    };
+    const Case cases[] = {{10, 29, 59, false}, {10, 30, 0, true}, {10, 31, 5, true}, {9, 45, 0, false}};
+    for (const Case& c : cases) {
+        // The layout clock's date is not today's: only the time of day counts.
+        const CTime now(2005, 1, 1, c.h, c.m, c.s);
+        EXPECT_EQ(TScript::ClockWaitReached(wait, now), c.reached) << c.h << ":" << c.m << ":" << c.s;
+    }
 }
 
 TEST(ScriptStep, FindStatementAtOffsetGivesTheFirstOfALine)
