@@ -153,6 +153,19 @@ TEST(ScriptCompiler, FailuresStopAtTheFirstBadLineAndReportOnce)
     }
 }
 
+// A script that failed to start must fail again at the next start, not run
+// the lines before its bad one.
+TEST(ScriptCompiler, AScriptThatDoesNotCompileNeverStarts)
+{
+    ErrorCatcher catcher;
+    CScript script("FORWARD\r\nSPEEDY 10");
+    EXPECT_FALSE(script.Compile());
+    EXPECT_FALSE(script.Compile());
+    EXPECT_FALSE(script.IsRunning());
+    EXPECT_FALSE(script.CanRun());
+    EXPECT_EQ(catcher.errors.size(), 2u);
+}
+
 TEST(ScriptCompiler, WithoutAHookTheErrorGoesToAMessageBoxWhenAsked)
 {
     ScriptedMessageBoxes boxes;

@@ -63,8 +63,12 @@ bool CScript::Compile()
 {
     if (text.IsEmpty())
         return false;
-    if (statements.empty() && !CompileText(true))
+    if (statements.empty() && !CompileText(true)) {
+        // The lines before the bad one must not run at the next start as if
+        // the script had compiled: it compiles, and reports, again.
+        statements.clear();
         return false;
+    }
     running = 1;
     satisfied = 0;
     runMode = GetRunMode();
