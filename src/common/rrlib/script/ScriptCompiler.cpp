@@ -11,18 +11,12 @@
 
 namespace {
 
-// Keywords are ASCII: folding needs no locale.
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 bool EqualsNoCaseAt(const std::string& s, size_t at, const std::string& word)
 {
     if (s.size() - at < word.size())
         return false;
     for (size_t i = 0; i < word.size(); ++i)
-        if (FoldAscii(s[at + i]) != FoldAscii(word[i]))
+        if (FoldScrChar(s[at + i]) != FoldScrChar(word[i]))
             return false;
     return true;
 }
@@ -40,7 +34,7 @@ const std::vector<CommandKeyword>& CommandKeywords()
     static const std::vector<CommandKeyword> words = [] {
         std::vector<CommandKeyword> out;
         for (const ScrHelpEntry* r = ScrCommandRows; !r->syntax.IsEmpty(); ++r)
-            out.push_back({r, r->GetKeyword().str(), FoldAscii(r->syntax[0])});
+            out.push_back({r, r->GetKeyword().str(), FoldScrChar(r->syntax[0])});
         return out;
     }();
     return words;
@@ -86,7 +80,7 @@ bool CScript::MatchCommandWord(const CString& line, ScrHelpEntry& entry)
     const std::string& s = line.str();
     if (s.empty())
         return false;
-    const char first = FoldAscii(s[0]);
+    const char first = FoldScrChar(s[0]);
     for (const CommandKeyword& k : CommandKeywords()) {
         // TRAIN lines are menu-command lines.
         if (k.first != first || k.row->cmdId == 0)

@@ -1,6 +1,7 @@
 #include "script/ScriptLines.h"
 
 #include <string>
+#include <string_view>
 
 #include "foundation/StringHelpers.h"
 
@@ -16,10 +17,16 @@ void TrimScrPiece(std::string& s)
     size_t end = s.size();
     while (end > 0 && IsScrLineBlank(s[end - 1]))
         --end;
+    s.resize(end);
     size_t start = 0;
     while (start < end && IsScrLineBlank(s[start]))
         ++start;
-    s = s.substr(start, end - start);
+    s.erase(0, start);
+}
+
+bool IsCommentText(std::string_view s)
+{
+    return (!s.empty() && (s[0] == '*' || s[0] == '#')) || s.starts_with("//");
 }
 
 
@@ -51,7 +58,7 @@ void AddScriptLine(const std::string& line, bool splitHere, int32_t offset,
     // A comment keeps its semicolons; leading blanks do not hide it.
     std::string lead = line;
     TrimScrPiece(lead);
-    if (!splitHere || IsCommentLine(CString(lead))) {
+    if (!splitHere || IsCommentText(lead)) {
         lines.emplace_back(std::move(lead));
         offsets.push_back(offset);
         return;
@@ -74,12 +81,7 @@ bool ScrStartsNoCase(const CString& text, const char* prefix)
     for (size_t i = 0; prefix[i]; ++i) {
         if (i >= s.size())
             return false;
-        char a = s[i], b = prefix[i];
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<char>(a + ('a' - 'A'));
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<char>(b + ('a' - 'A'));
-        if (a != b)
+        if (FoldScrChar(s[i]) != FoldScrChar(prefix[i]))
             return false;
     }
     return true;
@@ -87,8 +89,7 @@ bool ScrStartsNoCase(const CString& text, const char* prefix)
 
 bool IsCommentLine(const CString& text)
 {
-    const std::string& s = text.str();
-    return (!s.empty() && (s[0] == '*' || s[0] == '#')) || s.starts_with("//");
+    return IsCommentText(text.str());
 }
 
 bool IsBlockCommentStart(const CString& text)

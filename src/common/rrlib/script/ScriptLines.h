@@ -26,6 +26,11 @@ bool StripBlockComment(const std::vector<CString>& lines, int& index, CString& e
 bool IsCommentLine(const CString& text);
 bool IsBlockCommentStart(const CString& text);
 bool IsBlockCommentEnd(const CString& text);
+// Script keywords are ASCII: folding their case needs no locale.
+inline char FoldScrChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 // The text starts with the ASCII prefix, ignoring case (script keywords
 // are ASCII; no locale is asked).
 bool ScrStartsNoCase(const CString& text, const char* prefix);
