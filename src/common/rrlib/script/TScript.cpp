@@ -1,6 +1,8 @@
 #include "script/TScript.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Services.h"
 #include "foundation/CTime.h"
@@ -9,6 +11,10 @@
 #include "foundation/StringHelpers.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
+#include "track/Track.h"
+#include "track/TrkPos.h"
+#include "trains/Car.h"
+#include "trains/Train.h"
 
 Layout* TScript::GetLayout() const
 {
@@ -37,6 +43,52 @@ bool TScript::TimerWaitElapsed(const ScrStatement& wait, uint32_t nowTicks)
 {
     // Unsigned: the tick count may wrap while a script waits.
     return (nowTicks - wait.startTicks) / 1000u >= static_cast<uint32_t>(wait.waitSeconds);
+}
+
+bool TScript::TrkPosMatches(const TrkPos& a, const TrkPos& b)
+{
+    if (a.GetTrackNumber() != b.GetTrackNumber() || !a.GetTracks())
+        return false;
+    Track* track = a.GetTrack();
+    const int length = track ? TrkPos::TrackLength(track) : 0;
+    if (length <= 0)
+        return false;
+    return std::abs((a.GetDistFromStart() - b.GetDistFromStart()) * 100 / length) < 2;
+}
+
+bool TScript::BeginStatement()
+{
+    Train* train = HasCurrentStatement() ? GetTrain() : nullptr;
+    if (!train)
+        return CScript::BeginStatement();
+    const ScrStatement& s = GetCurrentStatement();
+    if (s.waitKind == SCR_WAIT_STOP) {
+        if (train->GetSpeed() < 0.01) {
+            waiting = 0;
+            satisfied = 0;
+            return false;
+        }
+        return CScript::BeginStatement();
+    }
+    if (s.waitKind != SCR_WAIT_TRACK_POS && s.waitKind != SCR_WAIT_AFTER_TRACK_POS)
+        return CScript::BeginStatement();
+
+    TrkPos target;
+    target.SetTracks(train->GetTracks());
+    if (!target.SetAtPercent(s.waitValue, s.posJxn, s.posDist))
+        return false;
+    // The lead car watches for AT, the last car for AFTER.
+    Car* watcher = train->GetCar(s.waitKind == SCR_WAIT_TRACK_POS ? train->GetFrontCarIndex()
+                                                                   : train->GetRearCarIndex());
+    if (!watcher)
+        return false;
+    if (std::fabs(train->GetDesiredSpeed()) < 0.1 || TrkPosMatches(watcher->GetPos(), target)) {
+        waiting = 0;
+        satisfied = 0;
+        return false;
+    }
+    watcher->GetTrigger() = target;
+    return CScript::BeginStatement();
 }
 
 bool TScript::Step(const ScrExecutor& executor, Train* target)

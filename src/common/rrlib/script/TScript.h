@@ -9,6 +9,7 @@ class Layout;
 class QXElement;
 class TScriptMgr;
 class Train;
+class TrkPos;
 
 // Flag bits of a layout script, besides the shared ones.
 enum : uint32_t {
@@ -29,6 +30,13 @@ public:
     // Clock and timer waits are checked here: the layout clock and the wall
     // clock are the script's to watch, not the layout's events.
     bool Step(const ScrExecutor& executor, Train* target) override;
+    // A train script does not wait for what has already happened: ON STOP
+    // while its train stands, or a track position its watching car is at
+    // (or that a standing train cannot reach). Track-position waits hand
+    // the spot to the watching car, whose movement reports it.
+    bool BeginStatement() override;
+    // Positions within 2 percent of their track's length count as the same.
+    static bool TrkPosMatches(const TrkPos& a, const TrkPos& b);
     // The layout clock shows the awaited time (hour, minute and second each
     // at least those of the wait).
     static bool ClockWaitReached(const ScrStatement& wait, const CTime& now);
