@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <wx/frame.h>
@@ -55,12 +56,40 @@ struct StubServices : GridServices {
     bool allowSwap = false;
 };
 
-// Rows of named text fields, one column per field.
-using TextRows = ObjManager<OpsTextRow>;
+// A row of named text fields, kept in the order first set.
+class TextRow : public ManagedObj {
+public:
+    CString GetField(const CString& column) const override
+    {
+        for (const auto& f : fields)
+            if (f.first.CompareNoCase(column) == 0)
+                return f.second;
+        return ManagedObj::GetField(column);
+    }
+    void SetField(const CString& column, const CString& text) override
+    {
+        if (column.CompareNoCase("ID") == 0 || column.CompareNoCase("Name") == 0 ||
+            column.CompareNoCase("Flags") == 0) {
+            ManagedObj::SetField(column, text);
+            return;
+        }
+        for (auto& f : fields)
+            if (f.first.CompareNoCase(column) == 0) {
+                f.second = text;
+                return;
+            }
+        fields.emplace_back(column, text);
+    }
 
-inline OpsTextRow& AddTextRow(TextRows& rows, int id, std::initializer_list<std::pair<const char*, const char*>> fields)
+    std::vector<std::pair<CString, CString>> fields;
+};
+
+// Rows of named text fields, one column per field.
+using TextRows = ObjManager<TextRow>;
+
+inline TextRow& AddTextRow(TextRows& rows, int id, std::initializer_list<std::pair<const char*, const char*>> fields)
 {
-    OpsTextRow row;
+    TextRow row;
     row.id = id;
     for (const auto& [column, text] : fields)
         row.SetField(column, text);

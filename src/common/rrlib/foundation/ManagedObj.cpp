@@ -20,9 +20,9 @@ void ManagedObj::WriteXml(QXElement& element, const ColList* columns) const
         const CString value = GetField(col.name);
         if (value.IsEmpty())
             continue;
+        // "/" cannot stand in an attribute name.
         CString attrName = col.name;
         attrName.Replace("/", "__");
-        attrName.MakeLower();
         element.AddAttr(attrName, value);
     }
 }

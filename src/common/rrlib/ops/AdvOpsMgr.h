@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "CString.h"
+#include "ops/CarReportMgr.h"
 #include "ops/OpsRows.h"
+#include "ops/SRDef.h"
 #include "ops/TrackLocn.h"
+#include "ops/TrainSeq.h"
 
 class Layout;
 class QXElement;
@@ -41,6 +44,8 @@ public:
     TrackLocnMgr& GetTrackLocnMgr() { return m_locations; }
     TrainSeqMgr& GetTrainSeqMgr() { return m_sequences; }
     AOSwRowMgr& GetSwRowMgr() { return m_swRows; }
+    AOVarMgr& GetVarMgr() { return m_vars; }
+    CarReportMgrXO& GetXoCarMgr() { return m_xoCars; }
     AOSettings& GetSettings() { return m_settings; }
 
     const CString& GetIntro() const { return m_intro; }
@@ -62,10 +67,12 @@ public:
 
 private:
     Layout* m_layout = nullptr;
-    SRDefMgr m_industries;
-    TrackLocnMgr m_locations;
     TrainSeqMgr m_sequences;
+    TrackLocnMgr m_locations;
+    SRDefMgr m_industries;
     AOSwRowMgr m_swRows;
+    AOVarMgr m_vars;
+    CarReportMgrXO m_xoCars;
     AOSettings m_settings;
     CString m_intro;
     CString m_notes;
