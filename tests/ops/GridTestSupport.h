@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include <wx/frame.h>
@@ -56,40 +55,12 @@ struct StubServices : GridServices {
     bool allowSwap = false;
 };
 
-// A row of named text fields, kept in the order first set.
-class TextRow : public ManagedObj {
-public:
-    CString GetField(const CString& column) const override
-    {
-        for (const auto& f : fields)
-            if (f.first.CompareNoCase(column) == 0)
-                return f.second;
-        return ManagedObj::GetField(column);
-    }
-    void SetField(const CString& column, const CString& text) override
-    {
-        if (column.CompareNoCase("ID") == 0 || column.CompareNoCase("Name") == 0 ||
-            column.CompareNoCase("Flags") == 0) {
-            ManagedObj::SetField(column, text);
-            return;
-        }
-        for (auto& f : fields)
-            if (f.first.CompareNoCase(column) == 0) {
-                f.second = text;
-                return;
-            }
-        fields.emplace_back(column, text);
-    }
-
-    std::vector<std::pair<CString, CString>> fields;
-};
-
 // Rows of named text fields, one column per field.
-using TextRows = ObjManager<TextRow>;
+using TextRows = ObjManager<OpsTextRow>;
 
-inline TextRow& AddTextRow(TextRows& rows, int id, std::initializer_list<std::pair<const char*, const char*>> fields)
+inline OpsTextRow& AddTextRow(TextRows& rows, int id, std::initializer_list<std::pair<const char*, const char*>> fields)
 {
-    TextRow row;
+    OpsTextRow row;
     row.id = id;
     for (const auto& [column, text] : fields)
         row.SetField(column, text);

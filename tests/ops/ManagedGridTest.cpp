@@ -107,7 +107,7 @@ TEST_F(GridFixture, EditsCommitThroughTheRowFields)
     TextRows rows;
     rows.AddColumn("Name", 80, 0, nullptr, CString());
     rows.AddColumn("Sound", 80, COLDEF_OPTIONS | COLDEF_SOUND, &AddChoices, "x");
-    TextRow& row = AddTextRow(rows, 1, {{"Name", "Mill"}, {"Sound", "old.wav"}});
+    OpsTextRow& row = AddTextRow(rows, 1, {{"Name", "Mill"}, {"Sound", "old.wav"}});
     TestGrid& g = MakeGrid(&rows, GRIDOPT_NO_ID_COLUMN);
 
     g.GetItem(0, 0)->SetText("  Mill ");

@@ -7,6 +7,11 @@
 void ManagedObj::WriteXml(QXElement& element, const ColList* columns) const
 {
     element.CopyFrom(QXElement(GetXmlTag(), CString()));
+    AddXmlAttrs(element, columns);
+}
+
+void ManagedObj::AddXmlAttrs(QXElement& element, const ColList* columns) const
+{
     element.AddAttr("id", IntToStr(id));
     if (!name.IsEmpty())
         element.AddAttr("name", name);
@@ -39,7 +44,8 @@ void ManagedObj::ReadXml(const QXElement& element)
             flags = StrToInt(value);
         } else {
             CString column(attr.first);
-            column.Replace("__", "/");
+            if (column.Find("__") >= 0)
+                column.Replace("__", "/");
             SetField(column, value);
         }
     }

@@ -3,6 +3,11 @@
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
 
+size_t ChildCount(const QXElement& elem)
+{
+    return elem.m_children.size();
+}
+
 bool MatchesRowPattern(const CString& value, const CString& pattern)
 {
     if (pattern.CompareNoCase("ALL") == 0)
@@ -85,10 +90,9 @@ void IObjManager::CloseIdGap(int removedId)
 void IObjManager::WriteXml(QXElement& out, const ColList* columns) const
 {
     out.CopyFrom(QXElement(GetXmlTag(), CString()));
-    QXElement child;
     for (int i = 0; i < GetCount(); ++i) {
-        GetAt(i).WriteXml(child, columns);
-        out.AddChildCopy(child);
+        const ManagedObj& row = GetAt(i);
+        row.AddXmlAttrs(*out.AddNewChild(row.GetXmlTag()), columns);
     }
 }
 

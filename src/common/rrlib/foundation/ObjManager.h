@@ -11,6 +11,7 @@
 #include "CString.h"
 #include "foundation/IdSet.h"
 #include "foundation/ManagedObj.h"
+#include "foundation/StringSets.h"
 
 class QXElement;
 
@@ -82,6 +83,19 @@ public:
     virtual void ReadXml(const QXElement& elem);
     virtual ~IObjManager() = default;
 };
+
+// The number of children of the element, without the tree's header.
+size_t ChildCount(const QXElement& elem);
+
+// The text `field` gives of every row, each once whatever its case.
+template <class Rows, class Field>
+StrSet CollectRowTexts(const Rows& rows, Field field)
+{
+    StrSet out;
+    for (const auto& row : rows)
+        out.insert(field(row));
+    return out;
+}
 
 // Whether the text matches a row pattern as FindMatchingRows takes it.
 bool MatchesRowPattern(const CString& value, const CString& pattern);
@@ -184,6 +198,13 @@ public:
         m_usedIds.Clear();
         for (const T& row : m_rows)
             m_usedIds.Add(row.id);
+    }
+    // As the interface's, with room for every row made at once.
+    void ReadXml(const QXElement& elem) override
+    {
+        Clear();
+        m_rows.reserve(ChildCount(elem));
+        IObjManager::ReadXml(elem);
     }
 
     T& Row(int index) { return m_rows.at(CheckedIndex(index)); }

@@ -52,7 +52,7 @@ CString AOSwRow::GetName() const
     return IntToStr(id);
 }
 
-CString AOSwRow::GetField(const CString& column) const
+CString OpsTextRow::GetField(const CString& column) const
 {
     for (const auto& f : m_fields)
         if (f.first.CompareNoCase(column) == 0)
@@ -60,7 +60,7 @@ CString AOSwRow::GetField(const CString& column) const
     return ManagedObj::GetField(column);
 }
 
-void AOSwRow::SetField(const CString& column, const CString& text)
+void OpsTextRow::SetField(const CString& column, const CString& text)
 {
     if (column.CompareNoCase("ID") == 0 || column.CompareNoCase("Name") == 0 ||
         column.CompareNoCase("Flags") == 0) {

@@ -25,18 +25,23 @@ void ClearLoadChoiceCache();
 // "S", "R".
 void FillShipperChoices(ManagedObj* row, std::vector<CString>& choices, const CString& filter);
 
-// Switchlist rows: "sw" rows whose fields the switchlist engine fills; the
-// row keeps them as texts by column, so a layout read and written again
-// loses nothing.
-class AOSwRow : public ManagedObj {
+// A row that keeps its fields as texts by column, in the order first set:
+// for rows whose fields only the operations engine interprets, so a layout
+// read and written again loses nothing.
+class OpsTextRow : public ManagedObj {
 public:
-    CString GetXmlTag() const override { return "sw"; }
-    CString GetName() const override;
     CString GetField(const CString& column) const override;
     void SetField(const CString& column, const CString& text) override;
 
 private:
-    std::vector<std::pair<CString, CString>> m_fields; // in the order first set
+    std::vector<std::pair<CString, CString>> m_fields;
+};
+
+// Switchlist rows: "sw" rows whose fields the switchlist engine fills.
+class AOSwRow : public OpsTextRow {
+public:
+    CString GetXmlTag() const override { return "sw"; }
+    CString GetName() const override;
 };
 
 class AOSwRowMgr : public ObjManager<AOSwRow> {

@@ -209,18 +209,12 @@ RowSet SRDefMgr::RowsWithBridgeTraffic(const CString& label, int part) const
 
 StrSet SRDefMgr::GetAarCodes() const
 {
-    StrSet out;
-    for (const SRDef& row : m_rows)
-        out.insert(row.aar);
-    return out;
+    return CollectRowTexts(m_rows, [](const SRDef& row) { return row.aar; });
 }
 
 StrSet SRDefMgr::GetViaInValues() const
 {
-    StrSet out;
-    for (const SRDef& row : m_rows)
-        out.insert(row.viaIn);
-    return out;
+    return CollectRowTexts(m_rows, [](const SRDef& row) { return row.viaIn; });
 }
 
 bool SRDefMgr::IndustryHandlesAar(const CString& aarCode, const CString& industryLabel,

@@ -92,9 +92,9 @@ void TrackLocn::SetField(const CString& column, const CString& text)
     }
 }
 
-void TrackLocn::WriteXml(QXElement& element, const ColList* columns) const
+void TrackLocn::AddXmlAttrs(QXElement& element, const ColList* columns) const
 {
-    ManagedObj::WriteXml(element, columns);
+    ManagedObj::AddXmlAttrs(element, columns);
     if (extraSpots != 0)
         element.AddAttr("vs_add", IntToStr(extraSpots));
 }

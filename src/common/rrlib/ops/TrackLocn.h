@@ -43,7 +43,7 @@ public:
     CString GetField(const CString& column) const override;
     void SetField(const CString& column, const CString& text) override;
     // The row's columns, then "vs_add" when there are extra spots.
-    void WriteXml(QXElement& element, const ColList* columns) const override;
+    void AddXmlAttrs(QXElement& element, const ColList* columns) const override;
     void ReadXml(const QXElement& element) override;
 
     // "ind", "yrd", "stg", "int", "xor", "snd"; empty for other kinds.

@@ -121,10 +121,7 @@ StrQueue TrackLocnMgr::MakeVacantSpotQueue() const
 
 StrSet TrackLocnMgr::GetLocationNames() const
 {
-    StrSet out;
-    for (const TrackLocn& row : m_rows)
-        out.insert(row.location);
-    return out;
+    return CollectRowTexts(m_rows, [](const TrackLocn& row) { return row.location; });
 }
 
 CString TrackLocnMgr::FormatTrackOccupancyTable(Layout& layout)
