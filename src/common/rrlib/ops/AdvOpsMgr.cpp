@@ -17,35 +17,7 @@ void ReadSwitch(const QXElement& elem, const char* name, bool& value)
 
 } // namespace
 
-void AOSettings::WriteXml(QXElement& out) const
-{
-    out.CopyFrom(QXElement("ao_settings", CString()));
-    out.AddAttr("ncarstopull", IntToStr(carsToPull));
-    out.AddAttr("bridgemin", IntToStr(bridgeMin));
-    out.AddAttr("bridgemax", IntToStr(bridgeMax));
-    out.AddAttr("switchlistno", IntToStr(switchlistNo));
-    out.AddAttr("carsbridge", IntToStr(carsBridge));
-    out.AddAttr("tspotsvacant", spotsVacant);
-    out.AddAttr("cpickuplist", pickupList);
-    out.AddAttr("crouted", routedCars);
-}
-
-void AOSettings::ReadXml(const QXElement& elem)
-{
-    carsToPull = StrToInt(elem.GetAttr("ncarstopull"));
-    bridgeMin = StrToInt(elem.GetAttr("bridgemin"));
-    bridgeMax = StrToInt(elem.GetAttr("bridgemax"));
-    switchlistNo = StrToInt(elem.GetAttr("switchlistno"));
-    carsBridge = StrToInt(elem.GetAttr("carsbridge"));
-    if (CString v = elem.GetAttr("tspotsvacant"); !v.IsEmpty())
-        spotsVacant = v;
-    if (CString v = elem.GetAttr("cpickuplist"); !v.IsEmpty())
-        pickupList = v;
-    if (CString v = elem.GetAttr("crouted"); !v.IsEmpty())
-        routedCars = v;
-}
-
-AdvOpsMgr::AdvOpsMgr(Layout* layout) : m_layout(layout), m_xoCars(layout) {}
+AdvOpsMgr::AdvOpsMgr(Layout* layout) : m_layout(layout), m_xoCars(layout), m_engine(layout) {}
 
 AdvOpsMgr::~AdvOpsMgr() = default;
 
@@ -68,7 +40,7 @@ void AdvOpsMgr::SerializeSettingsXml(QXElement& elem, bool writing)
             mgr->WriteXml(child, &mgr->GetColList());
             elem.AddChildCopy(child);
         }
-        m_settings.WriteXml(child);
+        m_engine.WriteSettingsXml(child);
         elem.AddChildCopy(child);
         if (!m_showOnOpen)
             elem.AddAttr("ShowOCOnOpen", "0");
@@ -88,7 +60,7 @@ void AdvOpsMgr::SerializeSettingsXml(QXElement& elem, bool writing)
         if (const QXElement* c = elem.FindChild(mgr->GetXmlTag()))
             mgr->ReadXml(*c);
     if (const QXElement* c = elem.FindChild("ao_settings"))
-        m_settings.ReadXml(*c);
+        m_engine.ReadSettingsXml(*c);
     for (IObjManager* mgr :
          std::initializer_list<IObjManager*>{&m_industries, &m_locations, &m_sequences, &m_swRows})
         mgr->RebuildIdSet();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "ops/AOHelper.h"
 #include "ops/CarReportMgr.h"
 #include "ops/OpsRows.h"
 #include "ops/SRDef.h"
@@ -16,21 +17,6 @@
 
 class Layout;
 class QXElement;
-
-// The switchlist engine's stored values ("ao_settings").
-struct AOSettings {
-    int32_t carsToPull = 0;
-    int32_t bridgeMin = 0;
-    int32_t bridgeMax = 0;
-    int32_t switchlistNo = 0;
-    int32_t carsBridge = 0;
-    CString spotsVacant; // comma lists as stored
-    CString pickupList;
-    CString routedCars;
-
-    void WriteXml(QXElement& out) const;
-    void ReadXml(const QXElement& elem);
-};
 
 class AdvOpsMgr {
 public:
@@ -46,7 +32,7 @@ public:
     AOSwRowMgr& GetSwRowMgr() { return m_swRows; }
     AOVarMgr& GetVarMgr() { return m_vars; }
     CarReportMgrXO& GetXoCarMgr() { return m_xoCars; }
-    AOSettings& GetSettings() { return m_settings; }
+    AOHelper& GetEngine() { return m_engine; }
 
     const CString& GetIntro() const { return m_intro; }
     void SetIntro(const CString& t) { m_intro = t; }
@@ -64,6 +50,8 @@ public:
     bool HasData() const;
     // Writes the data under elem, or reads it from elem.
     void SerializeSettingsXml(QXElement& elem, bool writing);
+    // The engine's track sets, unless it has them already.
+    void OnLayoutOpened() { m_engine.EnsureSetsInitialized(); }
 
 private:
     Layout* m_layout = nullptr;
@@ -73,7 +61,7 @@ private:
     AOSwRowMgr m_swRows;
     AOVarMgr m_vars;
     CarReportMgrXO m_xoCars;
-    AOSettings m_settings;
+    AOHelper m_engine;
     CString m_intro;
     CString m_notes;
     bool m_showOnOpen = true;
