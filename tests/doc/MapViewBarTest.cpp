@@ -176,7 +176,7 @@ TEST_F(MapPaneTest, LocationTipsNameTheKindOrTheLinkOrTheIndustry)
     Layout& layout = doc->GetLayout();
     layout.GetTrackLocnMgr()->FindByName("Yard 2")->kind = TLK_CLASS_YARD;
     SRDef main;
-    main.name = "MAIN";
+    main.industry = "MAIN"; // an industry row is named by its industry
     layout.GetSRDefMgr()->Append(main);
     IndustryTips tips;
     struct Case {

@@ -101,8 +101,8 @@ TEST(ManagedObjTest, WriteXml)
     };
     row.WriteXml(e, &columns);
     EXPECT_EQ(e.m_name, "loc");
-    EXPECT_EQ(Attrs(e), (Pairs{{"id", "5"}, {"name", "Mill"}, {"flags", "-2"}, {"town", "Eastfield"},
-                               {"name", "Mill"}}));
+    EXPECT_EQ(Attrs(e), (Pairs{{"id", "5"}, {"name", "Mill"}, {"flags", "-2"}, {"Town", "Eastfield"},
+                               {"Name", "Mill"}}));
 
     row.inOut = "in";
     row.WriteXml(e, &columns);

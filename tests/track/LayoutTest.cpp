@@ -241,7 +241,8 @@ TEST(Layout, OperationsDataRoundTrips)
     const QXElement* row = out.FindChild("industries")->m_children.at(0);
     EXPECT_EQ(row->GetName(), "ind");
     EXPECT_EQ(row->GetAttr("s__r"), "S");
-    EXPECT_EQ(row->GetAttr("extra"), "kept");
+    // An industry row has its own fields: what it does not know is not kept.
+    EXPECT_EQ(row->GetAttr("extra"), "");
     EXPECT_EQ(out.FindChild("ao_settings")->GetAttr("switchlistno"), "4");
     EXPECT_EQ(out.FindChild("locations")->m_children.at(0)->GetAttr("vs_add"), "2");
 

@@ -7,6 +7,11 @@
 void ManagedObj::WriteXml(QXElement& element, const ColList* columns) const
 {
     element.CopyFrom(QXElement(GetXmlTag(), CString()));
+    AddXmlAttrs(element, columns);
+}
+
+void ManagedObj::AddXmlAttrs(QXElement& element, const ColList* columns) const
+{
     element.AddAttr("id", IntToStr(id));
     if (!name.IsEmpty())
         element.AddAttr("name", name);
@@ -20,9 +25,9 @@ void ManagedObj::WriteXml(QXElement& element, const ColList* columns) const
         const CString value = GetField(col.name);
         if (value.IsEmpty())
             continue;
+        // "/" cannot stand in an attribute name.
         CString attrName = col.name;
         attrName.Replace("/", "__");
-        attrName.MakeLower();
         element.AddAttr(attrName, value);
     }
 }
@@ -39,7 +44,8 @@ void ManagedObj::ReadXml(const QXElement& element)
             flags = StrToInt(value);
         } else {
             CString column(attr.first);
-            column.Replace("__", "/");
+            if (column.Find("__") >= 0)
+                column.Replace("__", "/");
             SetField(column, value);
         }
     }

@@ -49,9 +49,11 @@ public:
     virtual bool IsUnnamed() const { return name.IsEmpty(); }
     virtual CString GetName() const { return name; }
     virtual CString GetXmlTag() const { return "obj"; }
-    // Makes the element afresh: "id", "name" and "flags", then one attribute
-    // per column (not flagged 0x10) that has a value.
-    virtual void WriteXml(QXElement& element, const ColList* columns) const;
+    // Makes the element afresh, named by the tag, with AddXmlAttrs.
+    void WriteXml(QXElement& element, const ColList* columns) const;
+    // "id", "name" and "flags", then one attribute per column (not flagged
+    // 0x10) that has a value; row types add their own after these.
+    virtual void AddXmlAttrs(QXElement& element, const ColList* columns) const;
     // Known attributes set the base fields, every other one goes to SetField.
     virtual void ReadXml(const QXElement& element);
     // "ID", "Name" and "Flags" (ignoring case); other columns give empty

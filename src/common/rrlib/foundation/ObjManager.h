@@ -4,12 +4,16 @@
 // use.
 #pragma once
 
+#include <set>
 #include <stdexcept>
 #include <vector>
 
 #include "CString.h"
 #include "foundation/IdSet.h"
 #include "foundation/ManagedObj.h"
+#include "foundation/StringSets.h"
+
+class QXElement;
 
 class IObjManager {
 public:
@@ -45,11 +49,56 @@ public:
     // The row with the given row's id becomes current; its index, or -1
     // (nothing current) when no row carries that id.
     virtual int SetCurRow(const ManagedObj* row) = 0;
+    // Index -1 (nothing current) outside 0..count-1.
+    virtual void SetCurIndex(int index) = 0;
     // Drops the lists a manager caches for its option callbacks; called
     // before the rows are listed and before an option list is built.
-    virtual void ResetCaches() {}
+    virtual void ClearChoiceCache() {}
+    // The column by which the operations window first groups the rows.
+    virtual int GetGroupColumn() const { return 0; }
+
+    // The operations below work through the ones above, so every manager
+    // shares them.
+    // Index of the column of that name (ignoring case); -1 when none.
+    virtual int FindColumnByName(const CString& name) const;
+    // Index of the first column sharing a bit with the mask; -1 when none.
+    virtual int FindColumnByFlags(int32_t mask) const;
+    // Ascending indexes of the rows whose field of the column matches the
+    // pattern, ignoring case: "ALL" every row, "*x*" contains x, "*x" ends
+    // with x, "x*" begins with x, otherwise equal.
+    virtual std::set<int> FindMatchingRows(const CString& column, const CString& pattern) const;
+    // The first row whose field equals the value (ignoring case); -1 when none.
+    virtual int FindIndexByField(const CString& column, const CString& value) const;
+    // The largest row number, 0 when no row has a positive one.
+    virtual int GetMaxId() const;
+    // The rows numbered 1..n in order; the number set follows.
+    virtual void RenumberIds();
+    // Every number above the removed one one lower; the number set follows.
+    virtual void CloseIdGap(int removedId);
+    // Makes `out` the manager's element: one child per row, in order, each
+    // written with the column list.
+    virtual void WriteXml(QXElement& out, const ColList* columns) const;
+    // Every child, whatever its tag, becomes a row; the rows before are
+    // gone. The number set is rebuilt from the rows read.
+    virtual void ReadXml(const QXElement& elem);
     virtual ~IObjManager() = default;
 };
+
+// The number of children of the element, without the tree's header.
+size_t ChildCount(const QXElement& elem);
+
+// The text `field` gives of every row, each once whatever its case.
+template <class Rows, class Field>
+StrSet CollectRowTexts(const Rows& rows, Field field)
+{
+    StrSet out;
+    for (const auto& row : rows)
+        out.insert(field(row));
+    return out;
+}
+
+// Whether the text matches a row pattern as FindMatchingRows takes it.
+bool MatchesRowPattern(const CString& value, const CString& pattern);
 
 template <class T>
 class ObjManager : public IObjManager {
@@ -140,11 +189,22 @@ public:
         m_curIndex = row ? FindIndexById(row->id) : -1;
         return m_curIndex;
     }
+    void SetCurIndex(int index) override
+    {
+        m_curIndex = index >= 0 && index < GetCount() ? index : -1;
+    }
     void RebuildIdSet() override
     {
         m_usedIds.Clear();
         for (const T& row : m_rows)
             m_usedIds.Add(row.id);
+    }
+    // As the interface's, with room for every row made at once.
+    void ReadXml(const QXElement& elem) override
+    {
+        Clear();
+        m_rows.reserve(ChildCount(elem));
+        IObjManager::ReadXml(elem);
     }
 
     T& Row(int index) { return m_rows.at(CheckedIndex(index)); }

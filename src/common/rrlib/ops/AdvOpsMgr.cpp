@@ -1,5 +1,7 @@
 #include "ops/AdvOpsMgr.h"
 
+#include <initializer_list>
+
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextEncoding.h"
@@ -15,35 +17,7 @@ void ReadSwitch(const QXElement& elem, const char* name, bool& value)
 
 } // namespace
 
-void AOSettings::WriteXml(QXElement& out) const
-{
-    out.CopyFrom(QXElement("ao_settings", CString()));
-    out.AddAttr("ncarstopull", IntToStr(carsToPull));
-    out.AddAttr("bridgemin", IntToStr(bridgeMin));
-    out.AddAttr("bridgemax", IntToStr(bridgeMax));
-    out.AddAttr("switchlistno", IntToStr(switchlistNo));
-    out.AddAttr("carsbridge", IntToStr(carsBridge));
-    out.AddAttr("tspotsvacant", spotsVacant);
-    out.AddAttr("cpickuplist", pickupList);
-    out.AddAttr("crouted", routedCars);
-}
-
-void AOSettings::ReadXml(const QXElement& elem)
-{
-    carsToPull = StrToInt(elem.GetAttr("ncarstopull"));
-    bridgeMin = StrToInt(elem.GetAttr("bridgemin"));
-    bridgeMax = StrToInt(elem.GetAttr("bridgemax"));
-    switchlistNo = StrToInt(elem.GetAttr("switchlistno"));
-    carsBridge = StrToInt(elem.GetAttr("carsbridge"));
-    if (CString v = elem.GetAttr("tspotsvacant"); !v.IsEmpty())
-        spotsVacant = v;
-    if (CString v = elem.GetAttr("cpickuplist"); !v.IsEmpty())
-        pickupList = v;
-    if (CString v = elem.GetAttr("crouted"); !v.IsEmpty())
-        routedCars = v;
-}
-
-AdvOpsMgr::AdvOpsMgr(Layout* layout) : m_layout(layout) {}
+AdvOpsMgr::AdvOpsMgr(Layout* layout) : m_layout(layout), m_xoCars(layout), m_engine(layout) {}
 
 AdvOpsMgr::~AdvOpsMgr() = default;
 
@@ -61,16 +35,12 @@ void AdvOpsMgr::SerializeSettingsXml(QXElement& elem, bool writing)
 {
     if (writing) {
         QXElement child;
-        m_industries.WriteXml(child);
-        elem.AddChildCopy(child);
-        m_locations.WriteXml(child);
-        elem.AddChildCopy(child);
-        m_sequences.WriteXml(child);
-        child.AddAttr("active_row", IntToStr(m_sequences.m_activeRow));
-        elem.AddChildCopy(child);
-        m_swRows.WriteXml(child);
-        elem.AddChildCopy(child);
-        m_settings.WriteXml(child);
+        for (const IObjManager* mgr : std::initializer_list<const IObjManager*>{
+                 &m_industries, &m_locations, &m_sequences, &m_swRows}) {
+            mgr->WriteXml(child, &mgr->GetColList());
+            elem.AddChildCopy(child);
+        }
+        m_engine.WriteSettingsXml(child);
         elem.AddChildCopy(child);
         if (!m_showOnOpen)
             elem.AddAttr("ShowOCOnOpen", "0");
@@ -85,22 +55,15 @@ void AdvOpsMgr::SerializeSettingsXml(QXElement& elem, bool writing)
         return;
     }
 
-    if (const QXElement* c = elem.FindChild("industries"))
-        m_industries.ReadXml(*c);
-    if (const QXElement* c = elem.FindChild("locations"))
-        m_locations.ReadXml(*c);
-    if (const QXElement* c = elem.FindChild("trainseqs")) {
-        m_sequences.ReadXml(*c);
-        m_sequences.m_activeRow = StrToInt(c->GetAttr("active_row"));
-    }
-    if (const QXElement* c = elem.FindChild("swrows"))
-        m_swRows.ReadXml(*c);
+    for (IObjManager* mgr :
+         std::initializer_list<IObjManager*>{&m_industries, &m_locations, &m_sequences, &m_swRows})
+        if (const QXElement* c = elem.FindChild(mgr->GetXmlTag()))
+            mgr->ReadXml(*c);
     if (const QXElement* c = elem.FindChild("ao_settings"))
-        m_settings.ReadXml(*c);
-    m_industries.RebuildIdSet();
-    m_locations.RebuildIdSet();
-    m_sequences.RebuildIdSet();
-    m_swRows.RebuildIdSet();
+        m_engine.ReadSettingsXml(*c);
+    for (IObjManager* mgr :
+         std::initializer_list<IObjManager*>{&m_industries, &m_locations, &m_sequences, &m_swRows})
+        mgr->RebuildIdSet();
     ReadSwitch(elem, "ShowOCOnOpen", m_showOnOpen);
     ReadSwitch(elem, "ZoomOnOpen", m_zoomOnOpen);
     const QXElement* intro = elem.FindChild("intro");

@@ -8,26 +8,15 @@
 #include <vector>
 
 #include "CString.h"
+#include "ops/AOHelper.h"
+#include "ops/CarReportMgr.h"
 #include "ops/OpsRows.h"
+#include "ops/SRDef.h"
 #include "ops/TrackLocn.h"
+#include "ops/TrainSeq.h"
 
 class Layout;
 class QXElement;
-
-// The switchlist engine's stored values ("ao_settings").
-struct AOSettings {
-    int32_t carsToPull = 0;
-    int32_t bridgeMin = 0;
-    int32_t bridgeMax = 0;
-    int32_t switchlistNo = 0;
-    int32_t carsBridge = 0;
-    CString spotsVacant; // comma lists as stored
-    CString pickupList;
-    CString routedCars;
-
-    void WriteXml(QXElement& out) const;
-    void ReadXml(const QXElement& elem);
-};
 
 class AdvOpsMgr {
 public:
@@ -41,7 +30,9 @@ public:
     TrackLocnMgr& GetTrackLocnMgr() { return m_locations; }
     TrainSeqMgr& GetTrainSeqMgr() { return m_sequences; }
     AOSwRowMgr& GetSwRowMgr() { return m_swRows; }
-    AOSettings& GetSettings() { return m_settings; }
+    AOVarMgr& GetVarMgr() { return m_vars; }
+    CarReportMgrXO& GetXoCarMgr() { return m_xoCars; }
+    AOHelper& GetEngine() { return m_engine; }
 
     const CString& GetIntro() const { return m_intro; }
     void SetIntro(const CString& t) { m_intro = t; }
@@ -59,14 +50,18 @@ public:
     bool HasData() const;
     // Writes the data under elem, or reads it from elem.
     void SerializeSettingsXml(QXElement& elem, bool writing);
+    // The engine's track sets, unless it has them already.
+    void OnLayoutOpened() { m_engine.EnsureSetsInitialized(); }
 
 private:
     Layout* m_layout = nullptr;
-    SRDefMgr m_industries;
-    TrackLocnMgr m_locations;
     TrainSeqMgr m_sequences;
+    TrackLocnMgr m_locations;
+    SRDefMgr m_industries;
     AOSwRowMgr m_swRows;
-    AOSettings m_settings;
+    AOVarMgr m_vars;
+    CarReportMgrXO m_xoCars;
+    AOHelper m_engine;
     CString m_intro;
     CString m_notes;
     bool m_showOnOpen = true;

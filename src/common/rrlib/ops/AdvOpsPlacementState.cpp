@@ -5,12 +5,12 @@
 
 void AdvOpsPlacementState::WriteState(QXElement& out)
 {
-    m_ops.GetSettings().WriteXml(out);
+    m_ops.GetEngine().WriteSettingsXml(out);
 }
 
 void AdvOpsPlacementState::ReadState(const QXElement& in)
 {
-    m_ops.GetSettings().ReadXml(in);
+    m_ops.GetEngine().ReadSettingsXml(in);
 }
 
 int AdvOpsPlacementState::GetActiveTrain() const

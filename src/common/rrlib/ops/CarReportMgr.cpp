@@ -1,6 +1,8 @@
 #include "ops/CarReportMgr.h"
 
 #include "foundation/StringHelpers.h"
+#include "ops/OpsRows.h"
+#include "ops/TrackLocn.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
@@ -72,8 +74,9 @@ void CarReportMgr::OnLayoutChanged(int kind, CObj* /*object*/)
     }
 }
 
-void CarReportMgr::ResetCaches()
+void CarReportMgr::ClearChoiceCache()
 {
+    ClearLoadChoiceCache();
     if (m_stale)
         Rebuild();
 }
@@ -120,4 +123,30 @@ void CarReportMgr::SetCarImageDrawer(CellDrawFunction drawer)
 CellDrawFunction CarReportMgr::GetCarImageDrawer()
 {
     return g_carImageDrawer;
+}
+
+CellDrawFunction CarReportMgr::CarImageColumnDrawer()
+{
+    return &DrawCarImage;
+}
+
+CarReportMgrXO::CarReportMgrXO(Layout* owner) : m_owner(owner)
+{
+    AddColumn("Car", 60, 0x411, nullptr, CString());
+    AddColumn("Location", 40, 0x11, nullptr, CString());
+    AddColumn("Route", 80, 0x10, nullptr, CString());
+    AddColumn("Shipment", 60, 0x2012, &FillLoadChoices, CString());
+    AddColumn("LoadAt", 40, 0x10012, &FillLabelChoices, "SCIX");
+    AddColumn("Note", 80, 0x10, nullptr, CString());
+    AddColumn("Dest", 40, 0x10012, &FillLabelChoices, "SCIYX");
+    AddColumn("Image", 80, 0x41d, nullptr, CString());
+    m_columns.back().drawFunction = CarReportMgr::CarImageColumnDrawer();
+    AddColumn("Class", 60, 0x19, nullptr, CString());
+    AddColumn("ID", 60, 0x19, nullptr, CString());
+    AddColumn("AAR", 60, 0x19, nullptr, CString());
+}
+
+void CarReportMgrXO::ClearChoiceCache()
+{
+    ClearLoadChoiceCache();
 }

@@ -40,18 +40,21 @@ public:
     Layout* GetLayout() const { return m_owner; }
     // A change of the trains that the car reports follow (CarReportChange).
     // A change of the cars or trains drops the rows, whose cars may be gone
-    // or moved: they are listed again when a grid next asks (ResetCaches).
+    // or moved: they are listed again when a grid next asks (ClearChoiceCache).
     virtual void OnLayoutChanged(int kind, CObj* object);
     // One row per car of the owning layout's trains, numbered from 1 in
     // train order; the current row stays on the same car when it is still there.
     void Rebuild();
     // Lists the rows again when a change dropped them.
-    void ResetCaches() override;
+    void ClearChoiceCache() override;
 
     // The drawer of car picture cells: the user interface registers it,
     // since the model cannot draw them itself.
     static void SetCarImageDrawer(CellDrawFunction drawer);
     static CellDrawFunction GetCarImageDrawer();
+
+    // The forwarding drawer every car picture column is made with.
+    static CellDrawFunction CarImageColumnDrawer();
 
 private:
     // Empties the rows, remembering the current row's car.
@@ -60,4 +63,23 @@ private:
     Layout* m_owner = nullptr;
     bool m_stale = true;
     int32_t m_currentCar = 0; // the number of the current row's car
+};
+
+// The cars excluded from operations, with their routes; rebuilt from the
+// cars, never stored.
+class CarReportXO : public CarReport {
+public:
+    CString GetXmlTag() const override { return "car"; }
+};
+
+class CarReportMgrXO : public ObjManager<CarReportXO> {
+public:
+    explicit CarReportMgrXO(Layout* owner);
+    CString GetXmlTag() const override { return "carlistXO"; }
+    CString GetTitle() const override { return "XO Cars"; }
+    void ClearChoiceCache() override;
+    Layout* GetLayout() const { return m_owner; }
+
+private:
+    Layout* m_owner = nullptr;
 };

@@ -1,21 +1,56 @@
 #include "ops/OpsRows.h"
 
-#include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
+#include "ops/CarReportMgr.h"
 #include "ops/TrackLocn.h"
+#include "track/Layout.h"
+#include "trains/LoadManager.h"
+#include "trains/Trains.h"
 
 namespace {
 
-// The attribute name of a column: "/" cannot stand in a name.
-CString ColumnAttrName(const CString& column)
+// The load choices take a walk over every collection: the grids ask for
+// them on every drop-down, so they are kept until a grid refills its rows.
+std::vector<CString>& LoadChoiceCache()
 {
-    CString name = column;
-    name.Replace("/", "__");
-    name.MakeLower();
-    return name;
+    static std::vector<CString> cache;
+    return cache;
 }
 
 } // namespace
+
+void FillCarLabelChoices(ManagedObj*, std::vector<CString>& choices, const CString&)
+{
+    if (Layout* layout = GetCurrentLayout())
+        layout->GetTrains().CollectLoadableCarLabels(choices);
+}
+
+void FillLoadChoices(ManagedObj*, std::vector<CString>& choices, const CString&)
+{
+    std::vector<CString>& cache = LoadChoiceCache();
+    if (cache.empty())
+        if (const LoadManager* loads = GetLoadManager())
+            cache = loads->BuildLoadChoiceList(CString(), true, true, GetCurrentLayout());
+    choices = cache;
+}
+
+void ClearLoadChoiceCache()
+{
+    LoadChoiceCache().clear();
+}
+
+void FillShipperChoices(ManagedObj*, std::vector<CString>& choices, const CString&)
+{
+    choices.push_back("S");
+    choices.push_back("R");
+}
+
+// --- switchlist rows
+
+CString AOSwRow::GetName() const
+{
+    return IntToStr(id);
+}
 
 CString OpsTextRow::GetField(const CString& column) const
 {
@@ -40,66 +75,43 @@ void OpsTextRow::SetField(const CString& column, const CString& text)
     m_fields.emplace_back(column, text);
 }
 
-void OpsTextRow::WriteXml(QXElement& element, const ColList* columns) const
-{
-    ManagedObj::WriteXml(element, columns);
-    for (const auto& f : m_fields) {
-        if (f.second.IsEmpty())
-            continue;
-        bool named = false;
-        if (columns)
-            for (const ColDef& col : *columns)
-                named = named || col.name.CompareNoCase(f.first) == 0;
-        if (!named)
-            element.AddAttr(ColumnAttrName(f.first), f.second);
-    }
-}
-
-template <class T>
-void OpsRowMgr<T>::WriteXml(QXElement& out) const
-{
-    out.CopyFrom(QXElement(this->GetXmlTag(), CString()));
-    for (const T& row : this->m_rows) {
-        QXElement child;
-        row.WriteXml(child, &this->m_columns);
-        out.AddChildCopy(child);
-    }
-}
-
-template <class T>
-void OpsRowMgr<T>::ReadXml(const QXElement& elem)
-{
-    this->Clear();
-    for (const QXElement* child : elem.m_children) {
-        if (!child)
-            continue;
-        ManagedObj* row = this->AddNewRow();
-        row->ReadXml(*child);
-    }
-    this->RebuildIdSet();
-}
-
-template class OpsRowMgr<SRDef>;
-template class OpsRowMgr<TrainSeq>;
-template class OpsRowMgr<AOSwRow>;
-template class OpsRowMgr<TrackLocn>;
-
-SRDefMgr::SRDefMgr()
-{
-    for (const char* c : {"Industry", "AAR", "S/R", "Load", "Staging", "ViaIn", "ViaOut",
-                          "BridgeTraffic", "Comment"})
-        AddColumn(c, 60, 0, nullptr, CString());
-}
-
-TrainSeqMgr::TrainSeqMgr()
-{
-    for (const char* c : {"Engine", "TrainName", "StartAt", "EndAt", "Visits", "Comment", "Active",
-                          "CarsToPull"})
-        AddColumn(c, 60, 0, nullptr, CString());
-}
-
 AOSwRowMgr::AOSwRowMgr()
 {
-    for (const char* c : {"Car_ID", "SR_ID", "Car", "PullFrom", "Dir", "SpotAt", "Load"})
-        AddColumn(c, 60, 0, nullptr, CString());
+    AddColumn("ID", 30, 0x19, nullptr, CString());
+    AddColumn("Car_ID", 30, 0x409, nullptr, CString());
+    AddColumn("SR_ID", 30, 0x9, nullptr, CString());
+    AddColumn("Car", 50, 0x401, nullptr, CString());
+    AddColumn("PullFrom", 50, 0x10001, &FillLabelChoices, CString());
+    AddColumn("Dir", 20, 0x1, nullptr, CString());
+    AddColumn("SpotAt", 50, 0x10001, &FillLabelChoices, CString());
+    AddColumn("Load", 100, 0x1, nullptr, CString());
+    AddColumn("Image", 80, 0x41d, nullptr, CString());
+    m_columns.back().drawFunction = CarReportMgr::CarImageColumnDrawer();
+}
+
+// --- operations variables
+
+CString AOVar::GetField(const CString& column) const
+{
+    if (column.CompareNoCase("Description") == 0)
+        return description;
+    if (column.CompareNoCase("Editable") == 0)
+        return (flags & 1) ? CString() : CString("Y");
+    return ManagedObj::GetField(column);
+}
+
+void AOVar::SetField(const CString& column, const CString& text)
+{
+    if (column.CompareNoCase("Description") == 0)
+        description = text;
+    else
+        ManagedObj::SetField(column, text);
+}
+
+AOVarMgr::AOVarMgr()
+{
+    AddColumn("Name", 60, 0x11, nullptr, CString());
+    AddColumn("Editable", 30, 0x11, nullptr, CString());
+    AddColumn("Value", 120, 0x0, nullptr, CString());
+    AddColumn("Description", 120, 0x11, nullptr, CString());
 }

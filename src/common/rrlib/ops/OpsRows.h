@@ -1,6 +1,7 @@
-// The grid rows of the operations data that the layout keeps and stores.
-// Rows whose fields only the operations engine interprets keep them as
-// texts by column, so a layout read and written again loses nothing.
+// The grid rows and managers of the operations data, and the choice lists
+// behind their drop-down cells. Industries, track locations and train
+// sequences have their own headers, included here so that this one brings
+// every stored row; the car reports are in CarReportMgr.h.
 #pragma once
 
 #include <utility>
@@ -8,68 +9,63 @@
 
 #include "foundation/ManagedObj.h"
 #include "foundation/ObjManager.h"
+#include "ops/SRDef.h"
+#include "ops/TrackLocn.h"
+#include "ops/TrainSeq.h"
 
+// --- choice providers of the drop-down columns (CellFunction form); they
+// work on the current layout and give nothing without one.
+
+// The labels of the loadable cars.
+void FillCarLabelChoices(ManagedObj* row, std::vector<CString>& choices, const CString& filter);
+// The load manager's load choices, kept program-wide until
+// ClearLoadChoiceCache.
+void FillLoadChoices(ManagedObj* row, std::vector<CString>& choices, const CString& filter);
+void ClearLoadChoiceCache();
+// "S", "R".
+void FillShipperChoices(ManagedObj* row, std::vector<CString>& choices, const CString& filter);
+
+// A row that keeps its fields as texts by column, in the order first set:
+// for rows whose fields only the operations engine interprets, so a layout
+// read and written again loses nothing.
 class OpsTextRow : public ManagedObj {
 public:
     CString GetField(const CString& column) const override;
     void SetField(const CString& column, const CString& text) override;
-    // The columns of the manager, then every field no column names.
-    void WriteXml(QXElement& element, const ColList* columns) const override;
 
 private:
-    std::vector<std::pair<CString, CString>> m_fields; // in the order first set
+    std::vector<std::pair<CString, CString>> m_fields;
 };
 
-// Industries: "ind" rows.
-class SRDef : public OpsTextRow {
-public:
-    CString GetXmlTag() const override { return "ind"; }
-};
-
-// Train sequences: "tseq" rows.
-class TrainSeq : public OpsTextRow {
-public:
-    CString GetXmlTag() const override { return "tseq"; }
-};
-
-// Switchlist rows: "sw" rows.
+// Switchlist rows: "sw" rows whose fields the switchlist engine fills.
 class AOSwRow : public OpsTextRow {
 public:
     CString GetXmlTag() const override { return "sw"; }
+    CString GetName() const override;
 };
 
-// The generic manager element: the tag, one child per row.
-template <class T>
-class OpsRowMgr : public ObjManager<T> {
-public:
-    void WriteXml(QXElement& out) const;
-    // Every child becomes a row, whatever its tag.
-    void ReadXml(const QXElement& elem);
-};
-
-class SRDefMgr : public OpsRowMgr<SRDef> {
-public:
-    SRDefMgr();
-    CString GetXmlTag() const override { return "industries"; }
-    CString GetTitle() const override { return "Industries"; }
-};
-
-class TrainSeqMgr : public OpsRowMgr<TrainSeq> {
-public:
-    TrainSeqMgr();
-    CString GetXmlTag() const override { return "trainseqs"; }
-    CString GetTitle() const override { return "Sequences"; }
-    int GetActiveRow() const { return m_activeRow; }
-    void SetActiveRow(int row) { m_activeRow = row; }
-
-private:
-    friend class AdvOpsMgr;
-    int32_t m_activeRow = 0;
-};
-
-class AOSwRowMgr : public OpsRowMgr<AOSwRow> {
+class AOSwRowMgr : public ObjManager<AOSwRow> {
 public:
     AOSwRowMgr();
     CString GetXmlTag() const override { return "swrows"; }
     CString GetTitle() const override { return "Switchlist"; }
+    void ClearChoiceCache() override { ClearLoadChoiceCache(); }
+};
+
+// Operations variables: a name, a description and a kind text.
+class AOVar : public ManagedObj {
+public:
+    CString GetXmlTag() const override { return "ao_var"; }
+    CString GetField(const CString& column) const override;
+    void SetField(const CString& column, const CString& text) override;
+
+    CString description;
+    CString kind;
+};
+
+class AOVarMgr : public ObjManager<AOVar> {
+public:
+    AOVarMgr();
+    CString GetXmlTag() const override { return "ao_vars"; }
+    CString GetTitle() const override { return "Variables"; }
 };

@@ -1,21 +1,22 @@
 #include "ops/TrackLocn.h"
 
-#include <set>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "foundation/QXElement.h"
+#include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "track/Layout.h"
-#include "track/RRObj.h"
+#include "track/Track.h"
 #include "track/Tracks.h"
 
 namespace {
 
 const char* const kKindNames[] = {"industry", "class yard", "staging", "interchange", "XO reserved",
                                   "sound only"};
-
-struct NoCaseLess {
-    bool operator()(const CString& a, const CString& b) const { return a.CompareNoCase(b) < 0; }
-};
+const char kKindLetters[] = "IYSCXN";
+const char* const kKindCodes[] = {"ind", "yrd", "stg", "int", "xor", "snd"};
 
 } // namespace
 
@@ -30,6 +31,17 @@ int ParseTrackLocnKind(const CString& text)
         if (text.CompareNoCase(kKindNames[k - 1]) == 0)
             return k;
     return StrStartsWith(text, "sound", true) ? TLK_SOUND_ONLY : TLK_NONE;
+}
+
+bool TrackLocnKindMatches(int kind, const CString& filter)
+{
+    if (kind < TLK_INDUSTRY || kind > TLK_SOUND_ONLY)
+        return false;
+    const char letter = kKindLetters[kind - 1];
+    for (int i = 0; i < filter.GetLength(); ++i)
+        if (std::toupper(static_cast<unsigned char>(filter.GetAt(i))) == letter)
+            return true;
+    return false;
 }
 
 TrackLocn TrackLocn::MakeFromValues(const CString& loc, const CString& lbl, int rowId)
@@ -80,28 +92,42 @@ void TrackLocn::SetField(const CString& column, const CString& text)
     }
 }
 
-void TrackLocn::WriteXml(QXElement& element, const ColList* columns) const
+void TrackLocn::AddXmlAttrs(QXElement& element, const ColList* columns) const
 {
-    ManagedObj::WriteXml(element, columns);
+    ManagedObj::AddXmlAttrs(element, columns);
     if (extraSpots != 0)
         element.AddAttr("vs_add", IntToStr(extraSpots));
 }
 
 void TrackLocn::ReadXml(const QXElement& element)
 {
+    // "Class" clears the extra spots on its way, so they are read last.
     ManagedObj::ReadXml(element);
     if (const CString v = element.GetAttr("vs_add"); !v.IsEmpty())
         extraSpots = StrToInt(v);
 }
 
+CString TrackLocn::GetKindCode() const
+{
+    return kind >= TLK_INDUSTRY && kind <= TLK_SOUND_ONLY ? CString(kKindCodes[kind - 1]) : CString();
+}
+
+void TrackLocn::FindTracks(const Tracks& tracks, std::set<Track*>& out) const
+{
+    out = tracks.FindTracksByLabel(label);
+}
+
+
+// --- the manager
+
 TrackLocnMgr::TrackLocnMgr()
 {
     AddColumn("Location", 60, 0x20000, nullptr, CString());
     AddColumn("Track", 40, 0x10000 | 0x80000, nullptr, CString());
-    AddColumn("Class", 40, 0x2, nullptr, CString());
+    AddColumn("Class", 40, 0x2, &FillClassChoices, CString());
     AddColumn("VacantSpots", 40, 0x30, nullptr, CString());
-    AddColumn("Sound", 40, 0x2 | 0x100000, nullptr, CString());
-    AddColumn("ViaClassYard", 40, 0x2 | 0x10000 | 0x200000, nullptr, "YT");
+    AddColumn("Sound", 40, 0x2 | 0x100000, &FillSoundChoices, CString());
+    AddColumn("ViaClassYard", 40, 0x2 | 0x10000 | 0x200000, &FillLabelChoices, "YT");
 }
 
 int TrackLocnMgr::FindIndexByName(const CString& lbl) const
@@ -118,24 +144,59 @@ TrackLocn* TrackLocnMgr::FindByName(const CString& lbl)
     return i < 0 ? nullptr : &m_rows[i];
 }
 
+const TrackLocn* TrackLocnMgr::FindByName(const CString& lbl) const
+{
+    const int i = FindIndexByName(lbl);
+    return i < 0 ? nullptr : &m_rows[i];
+}
+
+int TrackLocnMgr::GetKindOfLabel(const CString& lbl) const
+{
+    const TrackLocn* row = FindByName(lbl);
+    return row ? row->kind : TLK_NONE;
+}
+
+CString TrackLocnMgr::GetLocationOfLabel(const CString& lbl) const
+{
+    const TrackLocn* row = FindByName(lbl);
+    return row ? row->location : CString();
+}
+
+CString TrackLocnMgr::FindLabelByLocation(const CString& loc) const
+{
+    for (const TrackLocn& row : m_rows)
+        if (row.location.CompareNoCase(loc) == 0)
+            return row.label;
+    return CString();
+}
+
+void TrackLocnMgr::CountKinds(TrackLocnCounts& tally) const
+{
+    tally.total = GetCount();
+    for (const TrackLocn& row : m_rows)
+        if (row.kind >= TLK_INDUSTRY && row.kind <= TLK_XO_RESERVED)
+            ++tally.kinds[row.kind];
+}
+
 TrackLocnCounts TrackLocnMgr::CountKinds() const
 {
     TrackLocnCounts counts;
-    for (const TrackLocn& row : m_rows) {
-        ++counts.total;
-        if (row.kind >= TLK_INDUSTRY && row.kind <= TLK_XO_RESERVED)
-            ++counts.kinds[row.kind];
-    }
+    CountKinds(counts);
     return counts;
+}
+
+bool TrackLocnMgr::HasUnclassified() const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(),
+                       [](const TrackLocn& row) { return row.kind == TLK_NONE; });
 }
 
 TrackLocn& TrackLocnMgr::AddOrUpdate(const TrackLocn& row)
 {
     if (TrackLocn* held = FindByName(row.label)) {
-        const int32_t keptId = held->id;
-        *held = row;
-        held->id = keptId;
-        held->manager = this;
+        held->location = row.location;
+        held->kind = row.kind;
+        held->sound = row.sound;
         return *held;
     }
     m_rows.push_back(row);
@@ -143,32 +204,13 @@ TrackLocn& TrackLocnMgr::AddOrUpdate(const TrackLocn& row)
     return m_rows.back();
 }
 
-bool TrackLocnMgr::AddLocationsFromLayout(Layout* layout, bool replace)
+bool TrackLocnMgr::Rename(const CString& oldLabel, const CString& newLabel)
 {
-    if (!layout)
+    TrackLocn* row = FindByName(oldLabel);
+    if (!row)
         return false;
-    if (replace)
-        Clear();
-    std::set<CString, NoCaseLess> labels;
-    const RRObjList& tracks = layout->GetTracks().GetTrackList();
-    for (int i = 0; i < tracks.GetCount(); ++i)
-        if (const RRObj* t = tracks.GetObjAt(i); t && t->HasTag())
-            labels.insert(t->GetTag());
-    labels.erase("~");
-    RebuildIdSet();
-    std::set<CString, NoCaseLess> held;
-    for (const TrackLocn& row : m_rows)
-        held.insert(row.label);
-    bool added = false;
-    for (const CString& lbl : labels) {
-        if (held.count(lbl))
-            continue;
-        TrackLocn row = TrackLocn::MakeFromValues(lbl, lbl, m_usedIds.NextFreeId());
-        row.manager = this;
-        m_rows.push_back(row);
-        added = true;
-    }
-    return added;
+    row->label = newLabel;
+    return true;
 }
 
 TrackLocnMgr& TrackLocnMgr::CopyFrom(const TrackLocnMgr& other)
@@ -181,4 +223,109 @@ TrackLocnMgr& TrackLocnMgr::CopyFrom(const TrackLocnMgr& other)
     m_columns = other.m_columns;
     m_usedIds = other.m_usedIds;
     return *this;
+}
+
+StringVector TrackLocnMgr::GetAllTrackLabels(const Layout& layout)
+{
+    if (m_labelCache.empty()) {
+        m_labelCache = layout.GetTracks().GetTrackLabelList();
+        std::sort(m_labelCache.begin(), m_labelCache.end(),
+                  [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    }
+    return m_labelCache;
+}
+
+void TrackLocnMgr::SyncWithTrackLabels(Layout& layout)
+{
+    StrSet labels = layout.GetTracks().GetTrackLabels();
+    labels.erase("~");
+    // One pass that keeps the first row of each label still carried.
+    const int current = GetCurIndex();
+    int newCurrent = -1;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (labels.erase(m_rows[i].label) == 0)
+            continue;
+        if (static_cast<int>(i) == current)
+            newCurrent = static_cast<int>(kept);
+        if (kept != i)
+            m_rows[kept] = std::move(m_rows[i]);
+        ++kept;
+    }
+    m_rows.resize(kept);
+    m_curIndex = newCurrent;
+    for (const CString& lbl : labels) {
+        TrackLocn row = TrackLocn::MakeFromValues(lbl, lbl, m_usedIds.NextFreeId());
+        row.manager = this;
+        m_rows.push_back(std::move(row));
+    }
+}
+
+bool TrackLocnMgr::AddLocationsFromLabels(Layout& layout)
+{
+    Tracks& tracks = layout.GetTracks();
+    StrSet held;
+    for (const TrackLocn& row : m_rows)
+        held.insert(row.label);
+    bool added = false;
+    for (const CString& lbl : tracks.GetTrackLabelList()) {
+        if (lbl == "~" || !held.insert(lbl).second)
+            continue;
+        CString loc = tracks.LookupLabelText(lbl);
+        if (loc.IsEmpty())
+            loc = lbl;
+        TrackLocn row = TrackLocn::MakeFromValues(loc, lbl, m_usedIds.NextFreeId());
+        row.manager = this;
+        m_rows.push_back(std::move(row));
+        added = true;
+    }
+    return added;
+}
+
+StringVector TrackLocnMgr::GetLabelChoices(const CString& filter) const
+{
+    StringVector out;
+    StrSet seen;
+    for (const TrackLocn& row : m_rows)
+        if ((filter.IsEmpty() || TrackLocnKindMatches(row.kind, filter)) &&
+            seen.insert(row.label).second)
+            out.push_back(row.label);
+    if (filter.Find('T') >= 0 || filter.Find('t') >= 0)
+        if (seen.insert("~").second)
+            out.push_back("~");
+    return out;
+}
+
+// --- choice providers
+
+void FillLabelChoices(ManagedObj*, std::vector<CString>& choices, const CString& filter)
+{
+    const Layout* layout = GetCurrentLayout();
+    const TrackLocnMgr* locations = layout ? layout->GetTrackLocnMgr() : nullptr;
+    choices = locations ? locations->GetLabelChoices(filter) : StringVector();
+}
+
+void FillClassChoices(ManagedObj*, std::vector<CString>& choices, const CString&)
+{
+    for (int kind = TLK_INDUSTRY; kind <= TLK_SOUND_ONLY; ++kind)
+        choices.push_back(GetTrackLocnKindName(kind));
+}
+
+void FillSoundChoices(ManagedObj*, std::vector<CString>& choices, const CString&)
+{
+    choices.push_back("Sound Chooser...");
+    // Listed by path: the current folder is the process's, and other
+    // threads rely on it.
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(GetAppDataFolder().GetString()) / "Sounds" / "Layout";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError))
+            continue;
+        const std::string ext = p.extension().string();
+        if (ext.size() == 4 && CString(ext.c_str()).CompareNoCase(".wav") == 0)
+            choices.push_back(CString(p.filename().string().c_str()));
+    }
 }

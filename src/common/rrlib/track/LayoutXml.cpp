@@ -196,6 +196,7 @@ void Layout::ReadXml(QXElement& root, const CString& documentPath, const TracksR
     m_readOnly = IsOne(root.GetAttr("readonly"));
     m_saveVars = IsOne(root.GetAttr("savevars"));
 
+    bool advopsRead = false;
     for (QXElement* child : root.m_children) {
         if (!child)
             continue;
@@ -212,8 +213,10 @@ void Layout::ReadXml(QXElement& root, const CString& documentPath, const TracksR
             m_clock.ExchangeXml(*child, true);
         else if (name.CompareNoCase("ops") == 0)
             continue; // an older form of the operations data, no longer used
-        else if (name.CompareNoCase("advops") == 0)
+        else if (name.CompareNoCase("advops") == 0) {
             m_advOps->SerializeSettingsXml(*child, false);
+            advopsRead = true;
+        }
         else if (name.CompareNoCase("actions") == 0)
             m_jxnActions.SerializeXml(*child, false, this);
         else if (name.CompareNoCase("roadstyles") == 0)
@@ -227,8 +230,13 @@ void Layout::ReadXml(QXElement& root, const CString& documentPath, const TracksR
     MigrateRoadStyles();
     if (m_moduleKind == MODULE_NONE && StrContains(documentPath, "module", true))
         ModuleKindFromDescription(m_description, m_moduleKind);
-    if (TrackLocnMgr* locations = GetTrackLocnMgr(); locations && locations->GetCount() == 0)
-        locations->AddLocationsFromLayout(this, false);
+    // The locations follow the track labels once every track is in.
+    if (TrackLocnMgr* locations = GetTrackLocnMgr()) {
+        if (advopsRead)
+            locations->SyncWithTrackLabels(*this);
+        if (locations->GetCount() == 0)
+            locations->AddLocationsFromLabels(*this);
+    }
     m_crashCount = 0;
 }
 

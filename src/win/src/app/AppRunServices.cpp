@@ -6,6 +6,8 @@
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "kit/PropertySheet.h"
+#include "ops/AdvOpsMgr.h"
+#include "track/Layout.h"
 
 namespace {
 
@@ -56,4 +58,11 @@ void CAppRunServices::ForwardLayoutDataChanged()
         wxCommandEvent changed(wxEVT_MENU, kLayoutDataChanged);
         page->ProcessWindowEvent(changed);
     }
+}
+
+CString CAppRunServices::GetActiveEngineLabel(Layout& layout)
+{
+    AdvOpsMgr* ops = layout.GetAdvOpsMgr();
+    const TrainSeq* current = ops ? ops->GetTrainSeqMgr().GetCurrentSeq() : nullptr;
+    return current ? current->engine : CString();
 }

@@ -1,6 +1,7 @@
 // What the layout's run commands ask of the main frame that the shell can
 // answer: the map repaint and the status counts, as the frame's messages,
-// and the change notice on to the open Preferences sheet.
+// the change notice on to the open Preferences sheet, and the engine of the
+// current train sequence.
 #pragma once
 
 #include "doc/RunCommands.h"
@@ -17,4 +18,6 @@ public:
     void UpdateCarMonitor() override;
     // Command 188 on to the active page of the open Preferences sheet.
     void ForwardLayoutDataChanged() override;
+    // The engine of the layout's current train sequence.
+    CString GetActiveEngineLabel(Layout& layout) override;
 };

@@ -7,6 +7,7 @@
 #include "app/StatBar.h"
 #include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
+#include "ops/SRDef.h"
 #include "view/JxnBar.h"
 #include "view/KZMView.h"
 #include "view/NoteBox.h"
@@ -123,4 +124,9 @@ void CAppViewServices::RedrawJxnPane(int jxnNumber)
 void CAppViewServices::RepaintOverviewMap()
 {
     SendFrameMessage(FrameMessage::MapRefresh, 1);
+}
+
+CString CAppViewServices::IndustryTooltip(const SRDef& industry)
+{
+    return industry.FormatTooltip();
 }

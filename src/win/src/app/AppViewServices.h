@@ -1,7 +1,8 @@
 // The application's answers to the layout view: its sounds stop when it is
 // left, the status bar's zoom slider follows the active view, and a train
 // dragged across a layout link is handed over as a running one is, and the
-// view's bar commands re-dock the main frame's tool bars. The other
+// view's bar commands re-dock the main frame's tool bars, and an industry's
+// label shows the industry's summary. The other
 // requests keep their do-nothing defaults until their parts exist.
 #pragma once
 
@@ -30,4 +31,6 @@ public:
     void RedrawJxnPane(int jxnNumber) override;
     // Message 33659 with kind 1 to the main frame, which hands it to the map pane.
     void RepaintOverviewMap() override;
+    // The industry row's own summary.
+    CString IndustryTooltip(const SRDef& industry) override;
 };

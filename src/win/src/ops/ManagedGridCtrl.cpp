@@ -211,7 +211,7 @@ void CManagedGridCtrl::RefreshRows()
     m_pendingRow = -1;
     ForgetSort();
     if (IObjManager* manager = GetManager()) {
-        manager->ResetCaches();
+        manager->ClearChoiceCache();
         GetItems().HoldAppends(true);
         for (int i = 0; i < manager->GetCount(); ++i) {
             const ManagedObj& row = manager->GetAt(i);
@@ -495,7 +495,7 @@ void CManagedGridCtrl::RebuildOptionList(CGridItem& cell)
     const int col = cell.GetColumn();
     if (!manager || col < 0 || col >= static_cast<int>(m_columns.size()))
         return;
-    manager->ResetCaches();
+    manager->ClearChoiceCache();
     const ColDef& def = m_columns[col];
     ManagedObj* row = GetRowOfGridRow(cell.GetRowIndex());
     if (!def.cellFunction)
