@@ -3,6 +3,9 @@
 // endpoint numbers and the file's connections; ends without a number meet
 // through the junction tolerance.
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
@@ -23,6 +26,112 @@ int TrackNumberAt(Tracks& tracks, int index)
 }
 
 } // namespace
+
+// The junctions of the layout by import key and by place, so that joining
+// ends stays linear in the size of the export: the track container's own
+// searches walk every junction.
+class ImportJxnIndex {
+public:
+    ImportJxnIndex(Tracks& tracks, int tolerance) : m_tracks(tracks), m_tolerance(tolerance)
+    {
+        for (CObj* obj : tracks.GetJxnList().Items())
+            if (Jxn* j = AsJxn(obj))
+                Add(*j);
+    }
+
+    // The junction for an end with endpoint number k (0 none) whose endpoint
+    // is connected to c: the first junction keyed k or c; for k = 0 the
+    // nearest within the tolerance; else a new junction keyed k.
+    int FindOrMake(const CPoint& pt, int k, int c)
+    {
+        if (k != 0) {
+            const Keyed* a = FindKey(k);
+            const Keyed* b = c != 0 ? FindKey(c) : nullptr;
+            if (a && (!b || a->order < b->order))
+                return a->number;
+            if (b)
+                return b->number;
+            const int n = Make(pt, k);
+            return n;
+        }
+        const int found = FindNear(pt);
+        return found >= 0 ? found : Make(pt, 0);
+    }
+
+    int Make(const CPoint& pt, int key)
+    {
+        const int n = m_tracks.NewJxnWithHeight(pt, 0);
+        Jxn* j = m_tracks.FindJxn(n);
+        if (j) {
+            if (key != 0)
+                j->SetImportKey(key);
+            Add(*j);
+        }
+        return n;
+    }
+
+private:
+    struct Keyed {
+        int number;
+        int64_t order;
+    };
+    static constexpr int kCell = 64;
+
+    static int64_t CellOf(int x, int y)
+    {
+        const int64_t cx = x >= 0 ? x / kCell : (x - kCell + 1) / kCell;
+        const int64_t cy = y >= 0 ? y / kCell : (y - kCell + 1) / kCell;
+        return (cx << 32) ^ (cy & 0xffffffff);
+    }
+
+    const Keyed* FindKey(int key) const
+    {
+        const auto it = m_keys.find(key);
+        return it == m_keys.end() ? nullptr : &it->second;
+    }
+
+    void Add(const Jxn& j)
+    {
+        if (j.GetImportKey() != 0)
+            m_keys.try_emplace(j.GetImportKey(), Keyed{j.id, m_order});
+        ++m_order;
+        m_cells[CellOf(j.GetPoint().x, j.GetPoint().y)].push_back(j.id);
+    }
+
+    // As the container's search: strictly within the tolerance in x and y,
+    // nearest first, skipping junctions that take no new track.
+    int FindNear(const CPoint& pt) const
+    {
+        int best = -1, bestDist = 0;
+        const int reach = m_tolerance / kCell + 1;
+        for (int dx = -reach; dx <= reach; ++dx)
+            for (int dy = -reach; dy <= reach; ++dy) {
+                const auto it = m_cells.find(CellOf(pt.x + dx * kCell, pt.y + dy * kCell));
+                if (it == m_cells.end())
+                    continue;
+                for (int n : it->second) {
+                    const Jxn* j = m_tracks.FindJxn(n);
+                    if (!j || (j->flags & (RRF_DEFUNCT | RRF_UNTOUCHABLE | 0x4)))
+                        continue;
+                    const CPoint& q = j->GetPoint();
+                    if (std::abs(pt.x - q.x) >= m_tolerance || std::abs(pt.y - q.y) >= m_tolerance)
+                        continue;
+                    const int d = PointDistanceRounded(pt, q);
+                    if (best < 0 || d < bestDist || (d == bestDist && n < best)) {
+                        best = n;
+                        bestDist = d;
+                    }
+                }
+            }
+        return best;
+    }
+
+    Tracks& m_tracks;
+    int m_tolerance;
+    int64_t m_order = 0;
+    std::unordered_map<int, Keyed> m_keys;
+    std::unordered_map<int64_t, std::vector<int>> m_cells;
+};
 
 const AnyEndpoint* AnyLayoutFile::FindEndpoint(int nr) const
 {
@@ -95,9 +204,10 @@ void AnyLayoutFile::BuildTracks(Tracks& tracks, const Progress& progress)
     touch.value = "1";
     LinkEndpoints();
     const int tolerance = IsVersion2() ? 5 : FileToRRU(1) + 2;
+    ImportJxnIndex jxns(tracks, tolerance);
     const size_t n = parts.size();
     for (size_t i = 0; i < n; ++i) {
-        Part(i)->BuildTracks(tracks, tolerance);
+        Part(i)->BuildTracks(tracks, jxns);
         if (i % 8 == 0 && progress && !progress(static_cast<int>(100 * i / n)))
             break;
     }
@@ -154,21 +264,22 @@ void AnyLayoutFile::ApplyClearances(Tracks& tracks) const
                     t->flags |= RRF_OVERPASS;
 }
 
-void AnyPart::MakeBezierTracks(Tracks& tracks, const AnyDrawElt& sect, int startJxn, int endJxn)
+void AnyPart::MakeBezierTracks(Tracks& tracks, const AnyDrawElt& sect, int startJxn, int endJxn,
+                               ImportJxnIndex& jxns)
 {
     const std::vector<CPoint>& points = sect.approximation;
     if (points.empty())
         return;
     int previous = startJxn;
     for (size_t m = 5; m <= points.size(); m += 5) {
-        const int j = tracks.NewJxnWithHeight(owner->PointToRRU(points[m - 1]), 0);
+        const int j = jxns.Make(owner->PointToRRU(points[m - 1]), 0);
         tracks.NewTrack(previous, j, false);
         previous = j;
     }
     tracks.NewTrack(previous, endJxn, false);
 }
 
-void AnyPart::BuildTracks(Tracks& tracks, int tolerance)
+void AnyPart::BuildTracks(Tracks& tracks, ImportJxnIndex& jxns)
 {
     Reshape();
     const bool turntable = StrContains(type, "Turntable", true);
@@ -178,7 +289,7 @@ void AnyPart::BuildTracks(Tracks& tracks, int tolerance)
         const int k = e.GetEndpointNr(atStart);
         const AnyEndpoint* ep = k ? owner->FindEndpoint(k) : nullptr;
         const int c = ep ? ep->connected : 0;
-        return tracks.FindOrCreateJxnByKey(owner->PointToRRU(e.GetEndPoint(atStart)), tolerance, k, c, 0);
+        return jxns.FindOrMake(owner->PointToRRU(e.GetEndPoint(atStart)), k, c);
     };
     for (const auto& s : sections) {
         const auto& e = static_cast<const AnyDrawElt&>(*s);
@@ -197,7 +308,7 @@ void AnyPart::BuildTracks(Tracks& tracks, int tolerance)
             const int r = owner->FileToRRU(static_cast<int>(e.radius));
             tracks.NewCurve(j1, j2, owner->PointToRRU(e.GetCentre()), r, true, hidden);
         } else {
-            MakeBezierTracks(tracks, e, j1, j2);
+            MakeBezierTracks(tracks, e, j1, j2, jxns);
         }
     }
     const int end = tracks.GetTrackList().GetCount();

@@ -15,6 +15,7 @@
 #include "modules/SectLayout.h"
 
 class AnyLayoutFile;
+class ImportJxnIndex;
 class QXElement;
 
 // Bad input found while reading; the text names the element and attribute.
@@ -85,8 +86,9 @@ public:
     bool IsThreeway(TurnoutMatch& second) const;
 
     // --- conversion (AnyLayoutConvert.cpp)
-    // Reshapes the part, then makes its tracks.
-    void BuildTracks(Tracks& tracks, int tolerance);
+    // Reshapes the part, then makes its tracks; junctions are found and
+    // recorded through the index.
+    void BuildTracks(Tracks& tracks, ImportJxnIndex& jxns);
 
     bool bezierSplit = false;
     std::vector<int> endpointNrs;
@@ -111,7 +113,8 @@ private:
     // Replaces a curved turnout's bezier by its segments; false keeps it.
     bool SplitBezier(AnyDrawElt& bezier, bool splitBefore, int lineCount);
     void MergeSplitSections();
-    void MakeBezierTracks(Tracks& tracks, const AnyDrawElt& sect, int startJxn, int endJxn);
+    void MakeBezierTracks(Tracks& tracks, const AnyDrawElt& sect, int startJxn, int endJxn,
+                          ImportJxnIndex& jxns);
 };
 
 struct AnyEndpoint {
