@@ -26,6 +26,7 @@
 #include "app/AppRunServices.h"
 #include "app/AppShellServices.h"
 #include "app/AppImportServices.h"
+#include "app/AppLayoutCommandServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
 #include "app/AppWindowServices.h"
@@ -301,6 +302,7 @@ bool CKZMApp::OnInit()
     m_previousRunServices = SetRunCommandServices(m_runServices.get());
     SetTrainOpsServices(&AppTrainOpsServices());
     SetImportServices(&AppImportServices());
+    SetLayoutCommandServices(&AppLayoutCommandServices());
 
     m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);
@@ -414,6 +416,8 @@ void CKZMApp::ReleaseServices()
         SetTrainOpsServices(nullptr);
     if (&GetImportServices() == &AppImportServices())
         SetImportServices(nullptr);
+    if (&GetLayoutCommandServices() == &AppLayoutCommandServices())
+        SetLayoutCommandServices(nullptr);
     if (&GetShellServices() == &AppShellServices())
         SetShellServices(nullptr);
 }
