@@ -18,7 +18,7 @@ fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVM_FUZZ=ON -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$JOBS" --target FuzzXmlTree FuzzLayoutReader FuzzLayoutHeader FuzzSceneryReader
+cmake --build build-fuzz -j "$JOBS" --target FuzzXmlTree FuzzLayoutReader FuzzLayoutHeader FuzzSceneryReader FuzzAnyRailImport
 
 fixtures=tests/fixtures
 declare -A seeds=(
@@ -26,6 +26,7 @@ declare -A seeds=(
   [FuzzLayoutReader]="$fixtures/layouts"
   [FuzzLayoutHeader]="$fixtures/layouts"
   [FuzzSceneryReader]="$fixtures/scenery"
+  [FuzzAnyRailImport]="$fixtures/anyrail"
 )
 
 export ASAN_OPTIONS=detect_leaks=1

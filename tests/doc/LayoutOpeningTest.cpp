@@ -62,7 +62,7 @@ struct StandInWindows : AppWindowServices {
 };
 
 // An export reader that lays one track per part and notes the progress.
-class StandInReader : public AnyLayoutFile {
+class StandInReader : public SectLayout {
 public:
     explicit StandInReader(std::vector<int>& percents, bool readable)
         : m_percents(percents), m_readable(readable)
@@ -73,8 +73,8 @@ public:
             problem = "Not an export: " + path;
         return m_readable;
     }
-    int GuessScaleFromGauge() const override { return 3; }
-    void ConvertToTracks(Tracks& tracks, const Progress& progress) override
+    int GuessScaleFromGauge() override { return 3; }
+    void BuildTracks(Tracks& tracks, const Progress& progress) override
     {
         const int parts = 10;
         for (int i = 0; i < parts; ++i) {
@@ -97,7 +97,7 @@ private:
 struct StandInImport : ImportServices {
     StandInImport() : previous(SetImportServices(this)) {}
     ~StandInImport() override { SetImportServices(previous); }
-    std::unique_ptr<AnyLayoutFile> NewAnyLayoutFile() override
+    std::unique_ptr<SectLayout> NewAnyLayoutFile() override
     {
         return std::make_unique<StandInReader>(percents, readable);
     }
@@ -362,11 +362,6 @@ TEST_F(LayoutOpeningTest, OpeningByPathFindsAnOpenLayoutAndStaysOffTheRecentList
 
 TEST_F(LayoutOpeningTest, AnImportConvertsBesideTheExportWithoutReplacingALayoutThere)
 {
-    // Not built yet: said so before anything is asked.
-    FrameCommand(ID_IMPORT_ANYRAIL);
-    EXPECT_EQ(StatusText(), "The import of AnyRail files is not available yet");
-    EXPECT_TRUE(recorder.proposed.empty());
-
     StandInImport import;
     const fs::path yard = dir.Path() / "Yard.xml";
     WriteAll(yard, "<export/>");
@@ -433,6 +428,43 @@ TEST_F(LayoutOpeningTest, AnImportConvertsBesideTheExportWithoutReplacingALayout
     FrameCommand(ID_IMPORT_ANYRAIL);
     EXPECT_EQ(boxes.LastText(), "Not an export: " + PathText(yard));
     EXPECT_EQ(OpenCount(), 2u);
+}
+
+TEST_F(LayoutOpeningTest, TheProgramsOwnReaderImportsAnExportOrRefusesItWhole)
+{
+    const fs::path sample = dir.Path() / "Sample.xml";
+    fs::copy_file(VM_FIXTURES_DIR "/anyrail/Sample.xml", sample);
+    CKZMDoc* full = OpenActive("Full");
+    ASSERT_NE(full, nullptr);
+    recorder.answers = {PathText(sample)};
+    FrameCommand(ID_IMPORT_ANYRAIL);
+    ASSERT_EQ(OpenCount(), 2u);
+    CKZMDoc* doc = CKZMDoc::GetOpenDocuments()[1];
+    EXPECT_EQ(doc->GetTitle(), "Sample");
+    EXPECT_GE(TrackCount(*doc), 6);
+    EXPECT_EQ(doc->GetLayout().GetScale(), 3);
+    EXPECT_NE(doc->GetImportReader(), nullptr);
+
+    // Stray endpoint numbers are named once, after the conversion.
+    WriteAll(dir.Path() / "Stray.xml",
+             "<layout version=\"2\"><parts><part type=\"Straight\" id=\"1\"><endpointNrs><nr>4</nr>"
+             "</endpointNrs><drawing><lineCM p1=\"0,0,0\" p2=\"10,0,0\"/></drawing></part></parts></layout>");
+    boxes.Clear();
+    recorder.answers = {PathText(dir.Path() / "Stray.xml")};
+    FrameCommand(ID_IMPORT_ANYRAIL);
+    ASSERT_EQ(OpenCount(), 3u);
+    EXPECT_EQ(boxes.LastText(),
+              "The file does not list these endpoint numbers, so their ends were left unconnected: 4");
+
+    // A file with a part it cannot read opens nothing.
+    WriteAll(dir.Path() / "Broken.xml",
+             "<layout version=\"2\"><parts><part type=\"Straight\" id=\"1\"><drawing><lineCM p1=\"0,0,0\"/>"
+             "</drawing></part></parts></layout>");
+    recorder.answers = {PathText(dir.Path() / "Broken.xml")};
+    FrameCommand(ID_IMPORT_ANYRAIL);
+    EXPECT_EQ(boxes.LastText(), "Cannot import " + PathText(dir.Path() / "Broken.xml") +
+                                    ": element \"lineCM\" has no attribute \"p2\"");
+    EXPECT_EQ(OpenCount(), 3u);
 }
 
 } // namespace doctest

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <filesystem>
 #include <fstream>
 
@@ -97,6 +99,21 @@ TEST(Filename, SettersRebuildThePath)
 
     EXPECT_EQ(CFilename::CFilenameFromParts("/r/Data", "sub\\x.png").GetPath(), "/r/Data/sub/x.png");
     EXPECT_EQ(CFilename::MakeFromParts("/r/Data/", "horn", "wav").GetPath(), "/r/Data/horn.wav");
+}
+
+TEST(Filename, ChangePathExtensionReplacesOnlyTheNamesOwnExtension)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"C:\\Layouts\\Yard.kzm", ".jpg", "C:\\Layouts\\Yard.jpg"},
+        {"C:\\Layouts\\Yard.kzm", "jpg", "C:\\Layouts\\Yard.jpg"},
+        {"C:\\Layouts\\Yard.kzm", "", "C:\\Layouts\\Yard"},
+        {"C:\\Layouts\\Yard", ".kzm", "C:\\Layouts\\Yard.kzm"},
+        {"C:\\My.Folder\\Plan", ".xml", "C:\\My.Folder\\Plan.xml"},
+        {"/home/u/my.dir/Plan", ".xml", "/home/u/my.dir/Plan.xml"},
+        {"Yard.kzm", ".jpg", "Yard.jpg"},
+    };
+    for (const auto& [path, ext, out] : cases)
+        EXPECT_EQ(ChangePathExtension(path, ext), out) << path << " " << ext;
 }
 
 TEST(Filename, PathTextHelpers)

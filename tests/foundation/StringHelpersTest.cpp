@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -217,6 +219,23 @@ TEST(StringHelpers, NumbersToText)
     EXPECT_EQ(DoubleToStr(1.0 / 3.0), "0.333333333333");
     EXPECT_EQ(DoubleToStr(-2.25, "%.1f"), "-2.2");
     EXPECT_EQ(DoubleToStr(1e300, "%f").GetLength(), 38); // cut to the 39-byte buffer
+    EXPECT_EQ(DoubleToStr(3.14159, "%.2f"), "3.14");
+}
+
+TEST(StringHelpers, RealNumbersKeepTheirFileFormUnderAnyLocale)
+{
+    // A German locale writes "1,5"; files and settings never do.
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const bool german = std::setlocale(LC_ALL, "de_DE.utf8") != nullptr;
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"}, {1.5, "1.5"}, {1.0 / 3, "0.333333333333"}, {2.0 / 3, "0.666666666667"},
+        {0.0001, "0.0001"}, {0.00001, "1e-05"}, {1e11, "100000000000"}, {1e12, "1e+12"},
+        {-2.5, "-2.5"}, {1234567890123.0, "1.23456789012e+12"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(DoubleToStr(value), text) << value;
+    std::setlocale(LC_ALL, before.c_str());
+    if (!german)
+        GTEST_SKIP() << "no German locale on this system";
     EXPECT_EQ(IntToStr(-42), "-42");
     EXPECT_EQ(IntToStr(7, "%03d"), "007");
     EXPECT_EQ(IntToStdString(2147483647), "2147483647");

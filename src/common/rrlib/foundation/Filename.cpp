@@ -216,6 +216,21 @@ CString GetPathFolder(const CString& path) { return CFilename(path).GetFolder();
 CString GetPathExtension(const CString& path) { return CFilename(path).GetExtension(); }
 CString GetCurrentFolder() { return GetCurrentDirectory(); }
 
+CString ChangePathExtension(const CString& path, const CString& extension)
+{
+    const std::string& p = path.str();
+    const size_t sep = p.find_last_of("/\\");
+    const size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
+    const size_t dot = p.find('.', nameStart) == std::string::npos ? std::string::npos : p.rfind('.');
+    std::string out = p.substr(0, dot == std::string::npos ? p.size() : dot);
+    // An extension part holds at most 255 characters.
+    std::string ext = extension.str().substr(0, 255);
+    if (!ext.empty() && ext[0] != '.')
+        out += '.';
+    out += ext;
+    return CString(std::move(out));
+}
+
 CString RemoveTrailingBackslash(const CString& path)
 {
     if (path.GetLength() > 1 && EndsWithSep(path))

@@ -90,6 +90,10 @@ CString ToInternalSeparators(const CString& path);
 CString FileNameOf(const CString& path);
 CString GetPathFolder(const CString& path);
 CString GetPathExtension(const CString& path);
+// The path with its extension replaced (given with or without its dot; empty
+// removes it). Only a dot after the last separator starts an extension, and
+// the path keeps the separators it was written with.
+CString ChangePathExtension(const CString& path, const CString& extension);
 CString GetCurrentFolder();
 // One trailing separator removed, unless the text is that separator alone.
 CString RemoveTrailingBackslash(const CString& path);

@@ -25,6 +25,8 @@
 #include "app/AppModelServices.h"
 #include "app/AppRunServices.h"
 #include "app/AppShellServices.h"
+#include "app/AppImportServices.h"
+#include "app/AppLayoutCommandServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
 #include "app/AppWindowServices.h"
@@ -299,6 +301,8 @@ bool CKZMApp::OnInit()
     m_runServices = std::make_unique<CAppRunServices>();
     m_previousRunServices = SetRunCommandServices(m_runServices.get());
     SetTrainOpsServices(&AppTrainOpsServices());
+    SetImportServices(&AppImportServices());
+    SetLayoutCommandServices(&AppLayoutCommandServices());
 
     m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);
@@ -410,6 +414,10 @@ void CKZMApp::ReleaseServices()
         SetWebCarMgr(nullptr);
     if (&GetTrainOpsServices() == &AppTrainOpsServices())
         SetTrainOpsServices(nullptr);
+    if (&GetImportServices() == &AppImportServices())
+        SetImportServices(nullptr);
+    if (&GetLayoutCommandServices() == &AppLayoutCommandServices())
+        SetLayoutCommandServices(nullptr);
     if (&GetShellServices() == &AppShellServices())
         SetShellServices(nullptr);
 }

@@ -269,15 +269,13 @@ void CKZMApp::OnRevertToSaved()
 
 void CKZMApp::OnImportAnyRail()
 {
-    std::unique_ptr<AnyLayoutFile> reader = GetImportServices().NewAnyLayoutFile();
-    if (!reader) {
-        ShowNotAvailable("The import of AnyRail files");
-        return;
-    }
+    std::unique_ptr<SectLayout> reader = GetImportServices().NewAnyLayoutFile();
+    if (!reader)
+        return; // no reader registered: only in a program started without its services
     const CString exportPath = PromptImportFile(".xml");
     if (exportPath.IsEmpty())
         return;
-    const CString picture = StripExtension(exportPath) + ".jpg";
+    const CString picture = ChangePathExtension(exportPath, ".jpg");
     const CString foundPicture = FindExistingPath(picture);
     if (foundPicture.IsEmpty())
         AppMessageBox(LoadResString(40492, "JPG file not found: ") + picture, MB_OK | MB_ICONWARNING);
@@ -296,12 +294,12 @@ void CKZMApp::OnImportAnyRail()
     doc->UpdateTitle(CFilename(exportPath).GetBaseName());
     // A later Save writes the layout beside the export; a layout already
     // there is only replaced after the Save As dialog has asked.
-    const CString target = StripExtension(exportPath) + ".kzm";
+    const CString target = ChangePathExtension(exportPath, ".kzm");
     doc->SetPathName(target, false);
     doc->SetDocumentSaved(!IsExistingFile(target));
     Layout& layout = doc->GetLayout();
     layout.SetScale(reader->GuessScaleFromGauge());
-    AnyLayoutFile& kept = *reader;
+    SectLayout& kept = *reader;
     doc->SetImportReader(std::move(reader));
 
     auto progress = std::make_unique<CProgressDlg>();
@@ -317,10 +315,13 @@ void CKZMApp::OnImportAnyRail()
         // The progress lets events run: nothing may close the layout meanwhile.
         othersDisabled = std::make_unique<wxWindowDisabler>(progress.get());
     }
-    kept.ConvertToTracks(layout.GetTracks(),
-                         [&](int percent) { return !shown || progress->StepTo(percent); });
+    kept.BuildTracks(layout.GetTracks(),
+                     [&](int percent) { return !shown || progress->StepTo(percent); });
     othersDisabled.reset();
     progress.reset();
+    // What the conversion had to leave out, said once for the whole file.
+    if (const CString notes = kept.GetImportNotes(); !notes.IsEmpty())
+        AppMessageBox(notes, MB_OK | MB_ICONWARNING);
     // Converted in memory only: closing asks to save it.
     doc->Modify(true);
     FinishImportedLayout(*doc, false);

@@ -74,7 +74,7 @@ CKZMDoc::~CKZMDoc()
         SetCurrentLayout(nullptr);
 }
 
-void CKZMDoc::SetImportReader(std::unique_ptr<AnyLayoutFile> reader)
+void CKZMDoc::SetImportReader(std::unique_ptr<SectLayout> reader)
 {
     m_importReader = std::move(reader);
 }

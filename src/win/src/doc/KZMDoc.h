@@ -35,7 +35,7 @@
 #include "track/Layout.h"
 #include "trains/RandomSwitcher.h"
 
-class AnyLayoutFile;
+class SectLayout;
 class CKZMView;
 class QXElement;
 class ScnObjList;
@@ -146,8 +146,8 @@ public:
     void SetCarMarker(bool on) { m_carMarker = on; }
     // The reader of the export this layout was imported from, kept until
     // the document goes; null for any other layout.
-    AnyLayoutFile* GetImportReader() const { return m_importReader.get(); }
-    void SetImportReader(std::unique_ptr<AnyLayoutFile> reader);
+    SectLayout* GetImportReader() const { return m_importReader.get(); }
+    void SetImportReader(std::unique_ptr<SectLayout> reader);
 
     // The first view, or null.
     CKZMView* GetFirstView() const;
@@ -394,7 +394,7 @@ private:
     NoteSection m_notes;
     DocTickState m_tickState;
     bool m_carMarker = false;
-    std::unique_ptr<AnyLayoutFile> m_importReader;
+    std::unique_ptr<SectLayout> m_importReader;
     // The view's state while the document has no view.
     uint32_t m_viewFlags = 0x53;
     // Set by a failed write so that Save and Save As can report it.

@@ -1,0 +1,31 @@
+#include "app/AppLayoutCommandServices.h"
+
+#include <wx/app.h>
+
+#include "doc/KZMDoc.h"
+#include "modules/ExportWizard.h"
+
+bool CAppLayoutCommandServices::RunExportWizard(CKZMDoc& doc)
+{
+    m_export.reset();
+    CExportWizard wizard(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, doc);
+    if (!wizard.Run())
+        return false;
+    m_export = wizard.GetExportSettings();
+    return true;
+}
+
+void CAppLayoutCommandServices::ExportLayoutImage(CKZMDoc& doc)
+{
+    if (!m_export)
+        return;
+    const ExportImageSettings settings = *m_export;
+    m_export.reset();
+    ::ExportLayoutImage(settings, doc, nullptr);
+}
+
+CAppLayoutCommandServices& AppLayoutCommandServices()
+{
+    static CAppLayoutCommandServices services;
+    return services;
+}
