@@ -1,5 +1,6 @@
 #include "app/AppViewServices.h"
 
+#include "app/AppContentServices.h"
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
@@ -123,4 +124,9 @@ void CAppViewServices::RedrawJxnPane(int jxnNumber)
 void CAppViewServices::RepaintOverviewMap()
 {
     SendFrameMessage(FrameMessage::MapRefresh, 1);
+}
+
+bool CAppViewServices::ChooseSound(const CString& title, const CString& start, CString& chosen)
+{
+    return RunSoundChooser(title, start, chosen);
 }

@@ -30,4 +30,6 @@ public:
     void RedrawJxnPane(int jxnNumber) override;
     // Message 33659 with kind 1 to the main frame, which hands it to the map pane.
     void RepaintOverviewMap() override;
+    // The content library's sound chooser.
+    bool ChooseSound(const CString& title, const CString& start, CString& chosen) override;
 };

@@ -22,6 +22,7 @@
 #include "foundation/TraceLog.h"
 #include "Profile.h"
 #include "Services.h"
+#include "app/AppContentServices.h"
 #include "app/AppModelServices.h"
 #include "app/AppRunServices.h"
 #include "app/AppShellServices.h"
@@ -299,6 +300,7 @@ bool CKZMApp::OnInit()
     m_runServices = std::make_unique<CAppRunServices>();
     m_previousRunServices = SetRunCommandServices(m_runServices.get());
     SetTrainOpsServices(&AppTrainOpsServices());
+    RegisterContentServices(*this);
 
     m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);
@@ -410,6 +412,7 @@ void CKZMApp::ReleaseServices()
         SetWebCarMgr(nullptr);
     if (&GetTrainOpsServices() == &AppTrainOpsServices())
         SetTrainOpsServices(nullptr);
+    UnregisterContentServices();
     if (&GetShellServices() == &AppShellServices())
         SetShellServices(nullptr);
 }

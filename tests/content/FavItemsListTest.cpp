@@ -162,6 +162,7 @@ TEST_F(FavItemsListTest, DriveFoldersComeAndGoWithoutLooseItems)
 TEST_F(FavItemsListTest, FileItemsOfPlainFoldersKeepTheirFile)
 {
     dir.Write("Mine/My Yard.kzm");
+    dir.Write("Mine/Old Yard.kzm");
     FavItemsList list;
     FavItem* top = list.AddFolder("Top", Path(""), nullptr);
     FavItem* mine = list.AddFolder("Mine", Path("Mine"), top);
@@ -170,11 +171,23 @@ TEST_F(FavItemsListTest, FileItemsOfPlainFoldersKeepTheirFile)
     const CString file = Path("favs.xml");
     list.SaveToFile(file);
     const CString text = ReadTextFile(file, false, false);
-    EXPECT_GE(text.Find(">my yard.kzm<"), 0) << text.c_str();
+    // Names keep their case: a case-minding file system finds them again.
+    EXPECT_GE(text.Find(">My Yard.kzm<"), 0) << text.c_str();
     EXPECT_GE(text.Find(">\\other\\place<"), 0) << text.c_str();
 
+    // Files of older versions hold lower-cased names; they still resolve.
+    CString old = ReadTextFile(file, false, false);
+    old.Replace(">My Yard.kzm<", ">My Yard.kzm</kzm><kzm name=\"Old Yard.kzm\">old yard.kzm<");
+    ASSERT_TRUE(WriteTextFile(file, old, false));
     FavItemsList back;
     back.LoadFromFile(file);
+    const FavItem* oldYard = back.FindNamedItemUnder("Old Yard.kzm", back.GetRoot(), false);
+    ASSERT_NE(oldYard, nullptr);
+    EXPECT_EQ(oldYard->path, Path("Mine/Old Yard.kzm"));
+    EXPECT_EQ(oldYard->scale, 3);
+    // Saved back, an item read without a scale carries scale 3.
+    back.SaveToFile(file);
+    EXPECT_GE(ReadTextFile(file, false, false).Find("name=\"Old Yard.kzm\" scale=\"3\""), 0);
     const FavItem* yard = back.FindNamedItemUnder("My Yard.kzm", back.GetRoot(), false);
     ASSERT_NE(yard, nullptr);
     EXPECT_EQ(yard->kind, FAV_LAYOUT);
