@@ -5,6 +5,7 @@
 
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/wupdlock.h>
 
 #include "content/ChooserPage.h"
 #include "content/ChooserPreview.h"
@@ -12,6 +13,7 @@
 #include "content/FavItemsList.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
+#include "foundation/PathLookup.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "track/LayoutUnits.h"
@@ -136,6 +138,7 @@ void CChooserPage::FillWithFolder(FavItem* folder, bool pictures)
                 }
             }
     }
+    wxWindowUpdateLocker noUpdates(m_list);
     wxImageList* images = nullptr;
     if (pictures) {
         images = new wxImageList(kThumbSize, kThumbSize, true, 12);
@@ -188,13 +191,17 @@ void CChooserPage::FillFromCollection(FavItem* collectionItem, CarCollectionEx* 
         m_filling = false;
         return;
     }
+    // One layout pass for all the rows, not one per row.
+    wxWindowUpdateLocker noUpdates(m_list);
     wxImageList* images = nullptr;
     if (m_viewMode != 2) {
         images = new wxImageList(kThumbSize, kThumbSize, true, collection->GetCount());
         m_list->AssignImageList(images, wxIMAGE_LIST_NORMAL);
     }
-    // Each picture is read once per fill, however many types share it.
+    // Each picture is read once per fill, however many types share it, and
+    // the folders' listings are read once for all the name look-ups.
     std::map<std::string, int> loaded;
+    PathLookupScope lookups;
     const std::vector<CartypeEx>& types = collection->GetTypes();
     for (size_t i = 0; i < types.size(); ++i) {
         const CartypeEx& type = types[i];
