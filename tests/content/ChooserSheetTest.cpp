@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/treectrl.h>
 
@@ -251,6 +252,37 @@ TEST(ChooserSheetTest, AModalSceneryPickerStartsWithItsHint)
     EXPECT_EQ(picker.DoModal(), wxID_CANCEL);
     EXPECT_EQ(empty, "No folder selected");
     EXPECT_TRUE(picker.chosenPaths.empty());
+}
+
+} // namespace choosersheettest
+
+namespace choosersheettest {
+
+TEST(ChooserSheetTest, ALayoutThumbnailIsMadeOnceBesideTheLayout)
+{
+    ScopedTempDir dir("thumbmade");
+    fs::copy_file(VM_SOURCE_DIR "/data/Layouts/Sample.kzm", dir.Path() / "Yard.kzm");
+    const CString layout = (dir.Path() / "Yard.kzm").string().c_str();
+    int made = 0;
+    LayoutThumbnailMaker real = SetLayoutThumbnailMaker(nullptr);
+    SetLayoutThumbnailMaker([&](const CString& from, const CString& to) {
+        ++made;
+        return real(from, to);
+    });
+    wxFrame frame(nullptr, wxID_ANY, "preview");
+    auto* preview = new CChooserPreviewCtrl;
+    ASSERT_TRUE(preview->Create(&frame, wxID_ANY, wxDefaultPosition, wxSize(200, 150)));
+    preview->SetLayoutPreview(layout, false);
+    EXPECT_TRUE(preview->HasPicture());
+    EXPECT_TRUE(fs::exists(dir.Path() / "Yard_t.jpg"));
+    preview->SetLayoutPreview(layout, false);
+    EXPECT_EQ(made, 1);
+    preview->SetLayoutPreview(layout, true); // "Refresh Thumbnail"
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(GetFitZoomPercent(9600, 4800, 600), 6);
+    EXPECT_EQ(GetFitZoomPercent(100000, 10, 600), 2);
+    EXPECT_EQ(GetFitZoomPercent(300, 200, 600), 100);
+    SetLayoutThumbnailMaker(real);
 }
 
 } // namespace choosersheettest

@@ -1,7 +1,10 @@
 #include "content/ChooserPreview.h"
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+
+#include <unistd.h>
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -15,21 +18,53 @@
 #include "foundation/Filename.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/ScnObjList.h"
+#include "track/Layout.h"
 #include "trains/CartypeEx.h"
+#include "view/DisplayFlags.h"
+#include "view/LayoutImage.h"
 #include "view/ViewServices.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CChooserPreviewCtrl, wxPanel);
 
 namespace {
 
-LayoutThumbnailMaker g_thumbnailMaker;
-ScnThumbnailRenderer g_scnRenderer;
-
 bool IsPlainFile(const CString& path)
 {
     std::error_code ec;
     return !path.IsEmpty() && std::filesystem::is_regular_file(path.c_str(), ec);
 }
+
+// The layout read from its file alone (no document: its scripts never
+// run) and drawn whole at the zoom at which its larger side fits 600
+// pixels.
+bool MakeLayoutThumbnailFromFile(const CString& layoutPath, const CString& thumbnailPath)
+{
+    const CString text = ReadTextFile(layoutPath, false, false);
+    if (text.IsEmpty())
+        return false;
+    Layout layout;
+    try {
+        ReadLayoutText(layout, text, layoutPath);
+    } catch (const std::exception&) {
+        return false; // a layout that does not read has no picture
+    }
+    const int percent = GetFitZoomPercent(layout.GetWidth(), layout.GetHeight(), 600);
+    uint32_t flags = kNewViewFlags;
+    // Written under a name of its own and then renamed, so that nobody
+    // reads a half-written picture.
+    CString partial;
+    partial.Format("%s.%d.jpg", thumbnailPath.c_str(), static_cast<int>(::getpid()));
+    if (!SaveLayoutImage(partial, percent, layout, nullptr, flags, true))
+        return false;
+    std::error_code ec;
+    std::filesystem::rename(partial.c_str(), thumbnailPath.c_str(), ec);
+    if (ec)
+        std::filesystem::remove(partial.c_str(), ec);
+    return IsPlainFile(thumbnailPath);
+}
+
+LayoutThumbnailMaker g_thumbnailMaker = MakeLayoutThumbnailFromFile;
+ScnThumbnailRenderer g_scnRenderer;
 
 // The rectangle of the size fitted into the frame, centred, aspect kept.
 wxRect FitKeepingAspect(const wxSize& size, const wxRect& frame)
@@ -76,6 +111,15 @@ void DrawLoudspeaker(wxDC& dc, const wxRect& box)
 }
 
 } // namespace
+
+int GetFitZoomPercent(int width, int height, int size)
+{
+    const int larger = std::max(width, height);
+    if (larger <= 0)
+        return 100;
+    const int percent = static_cast<int>(std::lround(size * 100.0 / larger));
+    return percent <= 1 ? 2 : std::min(percent, 100);
+}
 
 CString LayoutThumbnailPath(const CString& layoutPath)
 {

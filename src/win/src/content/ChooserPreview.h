@@ -52,8 +52,11 @@ private:
 // Where a layout's thumbnail lives: "<title>_t.jpg" beside the layout, or
 // in the program's cache folder when the layout's folder cannot be written.
 CString LayoutThumbnailPath(const CString& layoutPath);
-// Makes the thumbnail picture of a layout at the path; the application
-// registers how (it opens the layout and draws it). False when none was made.
+// The zoom percent at which the larger side fits the size: rounded, 2 to 100.
+int GetFitZoomPercent(int width, int height, int size);
+// Makes the thumbnail picture of a layout at the path (by default the
+// layout is read and drawn whole; tests may stand in). False when none
+// was made.
 using LayoutThumbnailMaker = std::function<bool(const CString& layoutPath, const CString& thumbnailPath)>;
 LayoutThumbnailMaker SetLayoutThumbnailMaker(LayoutThumbnailMaker maker);
 // The scenery file's picture, drawn from its objects at the size; kept as
