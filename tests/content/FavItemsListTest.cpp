@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "common/ScopedSetting.h"
 #include "common/TempDir.h"
@@ -70,8 +72,13 @@ TEST_F(FavItemsListTest, DefaultTreeIsStoredRelativeAndWalkedAfterReading)
     const CString file = Path("choosers6.xml");
     ASSERT_TRUE(defaults.SaveToFile(file));
     EXPECT_FALSE(defaults.IsChanged());
-    const CString text = ReadTextFile(file, false, false);
-    EXPECT_EQ(text.Find("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"), 0);
+    std::ifstream raw(file.c_str(), std::ios::binary);
+    const CString text(std::string((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>()));
+    EXPECT_EQ(text.Find("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<folder name=\"Velmorantis\">"), 0)
+        << text.c_str();
+    EXPECT_GE(text.Find("</folder>\r\n"), 0);
+    EXPECT_GE(text.Find("<folder name=\"Layouts\" rule=\"*.kzm\" flags=\"4\">"), 0);
+    EXPECT_GE(text.Find("rule=\"special(MRU)\""), 0);
     EXPECT_GE(text.Find(">Layouts<"), 0) << text.c_str(); // relative to its parent
     EXPECT_EQ(text.Find(dir.Path().string().c_str() + CString("/Layouts")), -1);
 
@@ -122,7 +129,8 @@ TEST_F(FavItemsListTest, RulesExcludeAndPickLayouts)
         FavItemsList list;
         FavItem* top = list.AddFolder("Top", Path(""), nullptr);
         FavItem* folder = list.AddMaskedFolder("L", Path("L"), top, c.rule);
-        list.RescanFolders();
+        EXPECT_TRUE(list.RescanFolders());
+        EXPECT_FALSE(list.RescanFolders()) << c.rule; // a walked folder is not walked again
         std::vector<CString> names = NamesBelow(list, folder);
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, c.names) << c.rule;

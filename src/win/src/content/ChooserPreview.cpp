@@ -28,12 +28,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(CChooserPreviewCtrl, wxPanel);
 
 namespace {
 
-bool IsPlainFile(const CString& path)
-{
-    std::error_code ec;
-    return !path.IsEmpty() && std::filesystem::is_regular_file(path.c_str(), ec);
-}
-
 // The layout read from its file alone (no document: its scripts never
 // run) and drawn whole at the zoom at which its larger side fits 600
 // pixels.
@@ -60,7 +54,7 @@ bool MakeLayoutThumbnailFromFile(const CString& layoutPath, const CString& thumb
     std::filesystem::rename(partial.c_str(), thumbnailPath.c_str(), ec);
     if (ec)
         std::filesystem::remove(partial.c_str(), ec);
-    return IsPlainFile(thumbnailPath);
+    return IsExistingFile(thumbnailPath);
 }
 
 LayoutThumbnailMaker g_thumbnailMaker = MakeLayoutThumbnailFromFile;
@@ -128,7 +122,7 @@ CString LayoutThumbnailPath(const CString& layoutPath)
     if (StrEndsWith(beside, ".kzm", true))
         beside = beside.Left(beside.GetLength() - 4);
     beside += "_t.jpg";
-    if (IsPlainFile(beside))
+    if (IsExistingFile(beside))
         return beside;
     const CString folder = RemoveTrailingBackslash(GetPathFolder(file));
     if (IsPathWritable(beside))
@@ -166,7 +160,7 @@ wxImage LoadContentPicture(const CString& path)
         text.Trim();
         file = AddTrailingBackslash(RemoveTrailingBackslash(GetPathFolder(file))) + text;
     }
-    if (!IsPlainFile(file))
+    if (!IsExistingFile(file))
         return wxImage();
     wxLogNull quiet; // a picture that does not load is shown as none
     wxImage picture;
@@ -178,7 +172,7 @@ wxImage LoadContentPicture(const CString& path)
 wxImage RenderScnThumbnail(const CString& scnPath, int width, int height, bool useCache)
 {
     const CString cached = ScnThumbnailPath(scnPath);
-    if (useCache && IsPlainFile(cached)) {
+    if (useCache && IsExistingFile(cached)) {
         wxImage picture = LoadContentPicture(cached);
         if (picture.IsOk())
             return picture;
@@ -186,7 +180,7 @@ wxImage RenderScnThumbnail(const CString& scnPath, int width, int height, bool u
     if (!g_scnRenderer)
         return wxImage();
     wxImage picture = g_scnRenderer(scnPath, width, height);
-    if (picture.IsOk() && useCache && !IsPlainFile(cached)) {
+    if (picture.IsOk() && useCache && !IsExistingFile(cached)) {
         wxLogNull quiet; // a folder that cannot be written keeps no picture
         picture.SaveFile(wxString::FromUTF8(cached.c_str()), wxBITMAP_TYPE_PNG);
     }
@@ -240,13 +234,13 @@ void CChooserPreviewCtrl::SetLayoutPreview(const CString& layoutPath, bool refre
     const CString thumbnail = LayoutThumbnailPath(layoutPath);
     if (thumbnail.IsEmpty())
         return;
-    if (refresh && IsPlainFile(thumbnail)) {
+    if (refresh && IsExistingFile(thumbnail)) {
         std::error_code ec;
         std::filesystem::remove(thumbnail.c_str(), ec);
     }
-    if (!IsPlainFile(thumbnail) && g_thumbnailMaker)
+    if (!IsExistingFile(thumbnail) && g_thumbnailMaker)
         g_thumbnailMaker(layoutPath, thumbnail);
-    if (!IsPlainFile(thumbnail))
+    if (!IsExistingFile(thumbnail))
         return;
     m_picture = LoadContentPicture(thumbnail);
     m_noPicture = !m_picture.IsOk();
@@ -281,7 +275,7 @@ bool CChooserPreviewCtrl::DrawCartype(wxDC& dc, const wxRect& r)
     if (!type)
         return false;
     const CString sideFile = type->GetSideImageFile();
-    const bool side = IsPlainFile(sideFile);
+    const bool side = IsExistingFile(sideFile);
     const CString topFile = type->GetTopImage().path;
     if (side || StrContains(ToInternalSeparators(topFile), "/generic/", true)) {
         wxImage top = LoadContentPicture(topFile);
@@ -347,7 +341,7 @@ void CChooserPreviewCtrl::OnPaint(wxPaintEvent&)
 void CChooserPreviewCtrl::OnLeftDown(wxMouseEvent& event)
 {
     if (m_shownItem && m_shownItem->kind == FAV_SOUND && !StrStartsWith(m_shownItem->path, "http", true) &&
-        IsPlainFile(m_shownItem->path)) {
+        IsExistingFile(m_shownItem->path)) {
         GetViewServices().StopAllSounds();
         GetModelServices().PlaySoundFile(m_shownItem->path);
     }

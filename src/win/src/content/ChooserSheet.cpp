@@ -80,6 +80,10 @@ CChooserSheet::CChooserSheet(const CString& name, wxWindow* parent, int firstPag
 CChooserSheet::~CChooserSheet()
 {
     g_openChooser = nullptr;
+    // What the chooser changed in the tree (folders read again, files
+    // added) is kept.
+    if (g_chooserFavourites)
+        SaveFavouritesFile(*g_chooserFavourites, GetChoosersFilePath(), true);
 }
 
 int CChooserSheet::GetRootKind(const CString& name)

@@ -4,8 +4,8 @@
 #include "content/FavItemsList.h"
 
 #include <cstdlib>
-#include <filesystem>
 
+#include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/StringHelpers.h"
 #include "trains/CarCollectionEx.h"
@@ -14,12 +14,6 @@
 #include "trains/LoadManager.h"
 
 namespace {
-
-bool IsExistingCollectionFile(const CString& path)
-{
-    std::error_code ec;
-    return !path.IsEmpty() && std::filesystem::is_regular_file(path.c_str(), ec);
-}
 
 const FavItem* CollectionItemOf(const FavItem* item)
 {
@@ -97,7 +91,7 @@ void FavItemsList::LoadCollectionFromItem(CarMgrEx& mgr, FavItem* item, bool rep
 {
     if (!item)
         return;
-    if (!StrStartsWith(item->path, "http", true) && !IsExistingCollectionFile(item->path))
+    if (!StrStartsWith(item->path, "http", true) && !IsExistingFile(item->path))
         return;
     item->name = RegisterCollectionItem(mgr, item->name, item->path, replace);
 }
