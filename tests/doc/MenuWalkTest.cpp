@@ -112,8 +112,8 @@ bool Skipped(int id)
 const std::set<int>& NotBuiltCommands()
 {
     static const std::set<int> ids = {
-        ID_PREFERENCES, ID_TB_CUSTOMIZE, ID_SOUND_CHOOSER, ID_ROAD_STYLES, ID_CAR_CHOOSER,
-        ID_OPS_CENTRAL, ID_SCRIPT_CENTRAL, ID_DOWNLOAD_LAYOUT, ID_CONTROL_PANEL};
+        ID_PREFERENCES, ID_TB_CUSTOMIZE, ID_ROAD_STYLES, ID_OPS_CENTRAL,
+        ID_SCRIPT_CENTRAL, ID_DOWNLOAD_LAYOUT, ID_CONTROL_PANEL};
     return ids;
 }
 

@@ -429,12 +429,17 @@ TEST_F(SceneryCommandsTest, CopiedStylePastesOntoTheClickedObject)
 
 TEST_F(SceneryCommandsTest, LoadBitmapRefusesAScenery)
 {
-    Recorder recorder;
+    // The scenery picker answers with a scenery file.
+    struct Picker : SceneryCommandServices {
+        Picker() : previous(SetSceneryCommandServices(this)) {}
+        ~Picker() override { SetSceneryCommandServices(previous); }
+        CString PickSceneryFile(const CString&) override { return "/somewhere/Trees.SCN"; }
+        SceneryCommandServices* previous;
+    } picker;
     ScnObj* rect = Rect(CRect(0, 0, 100, 100));
     rect->Select();
     Context(rect, CPoint(50, 50));
     EXPECT_TRUE(Update(ID_SCN_LOAD_BITMAP).enabled);
-    recorder.answers = {"/somewhere/Trees.SCN"};
     Run(ID_SCN_LOAD_BITMAP);
     EXPECT_EQ(boxes.LastText(), kScnNotForLoadBitmap);
     EXPECT_EQ(TaskCount(), 0);

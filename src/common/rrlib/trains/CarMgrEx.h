@@ -110,6 +110,8 @@ void ResolveLayoutDefaultCollection(CString& name, Layout& layout, CStringMatrix
 // under "Defaults5", else the known one is removed with replace, else the
 // new name is numbered. Answers the number registered.
 int RegisterCollectionFiles(CarMgrEx& mgr, const CString& folder, bool replace);
+// The name with the number ending it increased, or 1 appended.
+CString NextNumberedName(const CString& name);
 // One collection file registered, unread, under the name by those rules;
 // answers the name it got.
 CString RegisterCollectionItem(CarMgrEx& mgr, CString name, const CString& path, bool replace);

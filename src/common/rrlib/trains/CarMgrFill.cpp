@@ -11,9 +11,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The name with the number ending it increased, or 1 appended.
 CString NextNumberedName(const CString& name)
 {
     int digits = name.GetLength();
@@ -24,8 +21,6 @@ CString NextNumberedName(const CString& name)
     const CString stem = name.Left(digits);
     return stem + IntToStr(StrToInt(name.Mid(digits)) + 1);
 }
-
-} // namespace
 
 CString RegisterCollectionItem(CarMgrEx& mgr, CString name, const CString& path, bool replace)
 {

@@ -1,5 +1,6 @@
 #include "app/AppViewServices.h"
 
+#include "app/AppContentServices.h"
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
@@ -129,4 +130,9 @@ void CAppViewServices::RepaintOverviewMap()
 CString CAppViewServices::IndustryTooltip(const SRDef& industry)
 {
     return industry.FormatTooltip();
+}
+
+bool CAppViewServices::ChooseSound(const CString& title, const CString& start, CString& chosen)
+{
+    return RunSoundChooser(title, start, chosen);
 }

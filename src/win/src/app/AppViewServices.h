@@ -33,4 +33,6 @@ public:
     void RepaintOverviewMap() override;
     // The industry row's own summary.
     CString IndustryTooltip(const SRDef& industry) override;
+    // The content library's sound chooser.
+    bool ChooseSound(const CString& title, const CString& start, CString& chosen) override;
 };

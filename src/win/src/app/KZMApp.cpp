@@ -22,6 +22,7 @@
 #include "foundation/TraceLog.h"
 #include "Profile.h"
 #include "Services.h"
+#include "app/AppContentServices.h"
 #include "app/AppModelServices.h"
 #include "app/AppRunServices.h"
 #include "app/AppShellServices.h"
@@ -303,6 +304,7 @@ bool CKZMApp::OnInit()
     SetTrainOpsServices(&AppTrainOpsServices());
     SetImportServices(&AppImportServices());
     SetLayoutCommandServices(&AppLayoutCommandServices());
+    RegisterContentServices(*this);
 
     m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);
@@ -418,6 +420,7 @@ void CKZMApp::ReleaseServices()
         SetImportServices(nullptr);
     if (&GetLayoutCommandServices() == &AppLayoutCommandServices())
         SetLayoutCommandServices(nullptr);
+    UnregisterContentServices();
     if (&GetShellServices() == &AppShellServices())
         SetShellServices(nullptr);
 }

@@ -247,7 +247,7 @@ bool CKZMApp::CheckDefaultCarCollections()
 void CKZMApp::SaveFavourites()
 {
     if (m_favourites.GetCount() > 0)
-        m_favourites.SaveToFile(GetChoosersFilePath());
+        SaveFavouritesFile(m_favourites, GetChoosersFilePath(), false);
 }
 
 // --- the subroutine library

@@ -4,8 +4,11 @@
 #include <ctime>
 
 #include "Profile.h"
+#include "foundation/DirWalker.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/StringHelpers.h"
+#include "trains/CarCollectionEx.h"
 
 namespace {
 
@@ -126,6 +129,71 @@ void FavItem::SetTimeText(const CString& text)
     const std::time_t t = std::mktime(&tm);
     if (t != static_cast<std::time_t>(-1))
         time = static_cast<int64_t>(t);
+}
+
+namespace {
+
+// Layouts of the publisher: "L" and two digits, or below its folder.
+bool IsPublishedLayout(const FavItem& item)
+{
+    if (item.kind != FAV_LAYOUT || !item.parent)
+        return false;
+    return StartsWithLNumber(FileNameOf(ToInternalSeparators(item.path))) ||
+           StrContains(ToInternalSeparators(item.path), "/Drevholt", true);
+}
+
+CString WebStateText(int state)
+{
+    switch (state) {
+    case 1: return "  [have local version]";
+    case 2: return "  [* web version newer than local]";
+    case 4: return "  [no local version]";
+    default: return CString();
+    }
+}
+
+} // namespace
+
+CString FavItem::GetDescription() const
+{
+    CString text = name;
+    if (!author.IsEmpty())
+        text += " by " + author;
+    if (!note.IsEmpty())
+        text += " " + note;
+    if (kind == FAV_CARCOLL)
+        if (const CarCollectionEx* coll = GetCarCollection(); coll && coll->GetLoadState() >= 0) {
+            CString count;
+            count.Format(" (%d %s)", coll->GetCount(), coll->IsLoadCollection() ? "loads" : "cars");
+            text += count;
+        }
+    if (IsPublishedLayout(*this))
+        text += ". Published by Drevholt; shared for personal use under its terms.";
+    if (kind == FAV_CARTYPE)
+        text += GetCartypeText();
+    return text;
+}
+
+CString FavItem::GetTipText(bool nameForm) const
+{
+    CString text;
+    if (!StrStartsWith(path, "http", true) && !nameForm) {
+        if (IsSpecialFolder())
+            text = rule;
+        else if (IsDiskFolder())
+            text = path + "/" + rule;
+        else
+            text = path;
+    } else if (parent && !IsFolder()) {
+        text = name + WebStateText(webState);
+    } else {
+        text = name;
+    }
+    if (!note.IsEmpty())
+        text += " " + note;
+    if (kind == FAV_CARTYPE)
+        text += " " + GetCartypeText();
+    return text;
 }
 
 // --- FavItemsList: adding and removing
@@ -288,35 +356,163 @@ FavItem* FavItemsList::Prefer(const std::vector<FavItem*>& matches) const
     return matches.front();
 }
 
-FavItem* FavItemsList::FindNamedItemUnder(const CString& name, const FavItem* parent,
-                                          bool onlyFolders) const
+FavItem* FavItemsList::FindItem(const CString& text, bool onlyMarked, bool onlyFolders,
+                                bool useWebPath, bool compareName, bool endsWith) const
 {
-    if (name.IsEmpty() || !parent)
+    if (text.IsEmpty())
         return nullptr;
-    std::vector<FavItem*> candidates = Descendants(parent);
-    candidates.push_back(const_cast<FavItem*>(parent));
+    const CString wanted = ToInternalSeparators(text);
     std::vector<FavItem*> matches;
-    // In list order, as a search of the list would meet them.
     for (const auto& item : m_items) {
-        if (std::find(candidates.begin(), candidates.end(), item.get()) == candidates.end())
+        if (onlyMarked && !(item->flags & FAVF_MARK))
             continue;
         if (onlyFolders && !item->IsFolder())
             continue;
-        if (item->name.CompareNoCase(name) == 0)
+        const CString& key = compareName ? item->name : useWebPath ? item->webPath : item->path;
+        const bool match = endsWith ? StrEndsWith(ToInternalSeparators(key), wanted, true)
+                                    : SamePath(key, text);
+        if (match)
             matches.push_back(item.get());
     }
     return Prefer(matches);
 }
 
-FavItem* FavItemsList::FindItemByPath(const CString& path) const
+void FavItemsList::MarkChildren(const FavItem* parent, bool recurse, bool onlyFolders,
+                                int kind) const
 {
-    if (path.IsEmpty())
-        return nullptr;
-    std::vector<FavItem*> matches;
+    // By index: the loop below only reads the list.
+    for (const auto& item : m_items) {
+        if (item->parent != parent)
+            continue;
+        if (onlyFolders && !item->IsFolder())
+            continue;
+        if (kind != -1 && item->kind != kind && !item->IsFolder() && item->kind != FAV_CARCOLL)
+            continue;
+        item->flags |= FAVF_MARK;
+        if (recurse && (item->IsFolder() || item->kind == FAV_CARCOLL))
+            MarkChildren(item.get(), true, onlyFolders, kind);
+    }
+}
+
+void FavItemsList::ClearFlags(uint32_t bits) const
+{
     for (const auto& item : m_items)
-        if (SamePath(item->path, path))
-            matches.push_back(item.get());
-    return Prefer(matches);
+        item->flags &= ~bits;
+}
+
+void FavItemsList::RemoveMarked(const FavItem* keep)
+{
+    const size_t before = m_items.size();
+    std::erase_if(m_items, [keep](const std::unique_ptr<FavItem>& p) {
+        return p.get() != keep && (p->flags & FAVF_MARK);
+    });
+    if (m_items.size() != before)
+        m_changed = true;
+}
+
+FavItem* FavItemsList::FindNamedItemUnder(const CString& name, const FavItem* parent,
+                                          bool onlyFolders) const
+{
+    if (name.IsEmpty() || !parent)
+        return nullptr;
+    ClearFlags(FAVF_MARK);
+    MarkChildren(parent, true, onlyFolders);
+    const_cast<FavItem*>(parent)->flags |= FAVF_MARK;
+    FavItem* found = FindItem(name, true, onlyFolders, false, true);
+    ClearFlags(FAVF_MARK);
+    return found;
+}
+
+FavItem* FavItemsList::FindPathItemUnder(const CString& path, const FavItem* parent,
+                                         bool onlyFolders, bool endsWith) const
+{
+    if (path.IsEmpty() || !parent)
+        return nullptr;
+    ClearFlags(FAVF_MARK);
+    MarkChildren(parent, true, onlyFolders);
+    const_cast<FavItem*>(parent)->flags |= FAVF_MARK;
+    FavItem* found = FindItem(path, true, onlyFolders, false, false, endsWith);
+    ClearFlags(FAVF_MARK);
+    return found;
+}
+
+FavItem* FavItemsList::GetFirstChildFolder(const FavItem* parent) const
+{
+    for (const auto& item : m_items)
+        if (item->parent == parent && item->IsFolder())
+            return item.get();
+    return nullptr;
+}
+
+FavItem* FavItemsList::EnsureFolderPath(const CString& folderPath, FavItem* parent)
+{
+    const CString wanted = RemoveTrailingBackslash(ToInternalSeparators(folderPath));
+    for (;;) {
+        if (FavItem* found = FindPathItemUnder(wanted, parent, true))
+            return found;
+        // Climb to the nearest listed ancestor and add the level below it;
+        // the next round finds that level and goes one further down.
+        CString level = wanted;
+        bool added = false;
+        for (;;) {
+            const int slash = level.ReverseFind('/');
+            if (slash <= 0)
+                break;
+            const CString up = level.Left(slash);
+            if (StrEndsWith(up, ":"))
+                break;
+            if (FavItem* ancestor = FindPathItemUnder(up, parent, true)) {
+                AddFolder(LastComponent(level), level, ancestor);
+                added = true;
+                break;
+            }
+            level = up;
+        }
+        if (!added)
+            return nullptr;
+    }
+}
+
+FavItem* FavItemsList::AddOrUpdateItem(const CString& path, FavItem* top, FavItem* folder)
+{
+    if (FavItem* found = FindPathItemUnder(path, folder ? folder : top, false)) {
+        found->time = GetFileModTime(path).GetTime();
+        return found;
+    }
+    if (!folder) {
+        if (!top)
+            return nullptr;
+        folder = EnsureFolderPath(RemoveTrailingBackslash(GetPathFolder(ToInternalSeparators(path))), top);
+    }
+    if (!folder || !folder->IsFolder())
+        return nullptr;
+    folder->rule = GetCategoryRule(top ? top->name : folder->name);
+    folder->flags |= FAVF_DISK;
+    return AddFileItem(path, folder);
+}
+
+int FavItemsList::GetCategoryKind(const FavItem* item)
+{
+    const FavItem* top = item ? item->GetTopFolder() : nullptr;
+    if (!top)
+        return FAV_LAYOUT;
+    static const struct {
+        const char* name;
+        int kind;
+    } rows[] = {{"Cartypes", FAV_CARCOLL}, {"Sounds", FAV_SOUND}, {"Decals", FAV_DECAL}, {"Scenery", FAV_SCENERY}};
+    for (const auto& row : rows)
+        if (top->name.CompareNoCase(row.name) == 0)
+            return row.kind;
+    return FAV_LAYOUT;
+}
+
+bool FavItemsList::HasSceneryItems(const FavItem* item) const
+{
+    if (GetCategoryKind(item) != FAV_SCENERY)
+        return false;
+    return std::any_of(m_items.begin(), m_items.end(), [item](const std::unique_ptr<FavItem>& p) {
+        return p->parent == item && p->kind == FAV_SCENERY;
+    });
 }
 
 bool FavItemsList::GetLayoutsFolder(CString* path) const

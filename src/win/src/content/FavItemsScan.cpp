@@ -1,5 +1,5 @@
 // The default tree, the walk that fills disk folders from their rules, the
-// folders of the content drive and the car collections of the tree.
+// folders of the content drive and the train sounds.
 #include "content/FavItemsList.h"
 
 #include <filesystem>
@@ -264,24 +264,15 @@ FavItem* FavItemsList::AddFileItem(const CString& path, FavItem* folder)
     return Append(std::move(item));
 }
 
-void FavItemsList::LoadCarCollections(CarMgrEx& mgr, const FavItem* folder)
+std::vector<CString> FavItemsList::GetTrainSoundFiles() const
 {
-    if (!folder) {
-        folder = FindFolder("Cartypes");
-        mgr.DeleteAllCollections();
-    }
-    if (!folder)
-        return;
-    for (FavItem* child : GetChildren(folder)) {
-        if (child->IsFolder()) {
-            if (child->name.CompareNoCase("What's New") == 0 &&
-                folder->name.CompareNoCase("Cartypes") == 0)
-                continue;
-            LoadCarCollections(mgr, child);
-        } else if (child->kind == FAV_CARCOLL && !StrStartsWith(child->name, "closed-car", true)) {
-            if (!StrStartsWith(child->path, "http", true) && !IsFile(child->path))
-                continue;
-            child->name = RegisterCollectionItem(mgr, child->name, child->path, false);
-        }
-    }
+    const CString data = RemoveTrailingBackslash(GetAppDataFolder());
+    std::vector<CString> files;
+    for (const char* name : {"freight.wav", "horn.wav", "bell.wav", "whistle.wav"})
+        files.push_back(data + "/Sounds/Classic/" + name);
+    if (const FavItem* loco = FindItem(data + "/Sounds/Loco"))
+        for (const FavItem* child : GetChildren(loco))
+            if (child->kind == FAV_SOUND)
+                files.push_back(child->path);
+    return files;
 }

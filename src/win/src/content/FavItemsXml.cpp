@@ -64,10 +64,10 @@ CString FavItem::GetRelativePath() const
 void FavItem::ToXml(QXElement& element) const
 {
     element.m_name = TagForKind(kind);
-    CString text = ToStoredPath(GetRelativePath());
-    if (!IsFolder())
-        text.MakeLower();
-    element.m_text = text;
+    // The stored name keeps its case: a file system that minds case finds
+    // it again as it is (older files written in lower case are looked up
+    // ignoring case when read).
+    element.m_text = ToStoredPath(GetRelativePath());
     element.AddAttr("name", name);
     element.AddAttr("comments", comments, true);
     element.AddAttr("lsize", lsize, true);
@@ -189,11 +189,23 @@ bool FavItemsList::SaveToFile(const CString& path, bool onlyIfChanged)
 {
     if (onlyIfChanged && !m_changed)
         return true;
-    m_changed = false;
     QXElement top;
     if (FavItem* root = GetRoot())
         ItemToXml(top, root);
     else
         top.m_name = "root";
-    return WriteTextFile(path, XmlDeclaration() + "\r\n" + top.ToXmlString(), true);
+    // A failed write leaves the tree marked changed, so a later save tries again.
+    if (!WriteTextFile(path, XmlDeclaration() + "\r\n" + top.ToXmlString(), true))
+        return false;
+    m_changed = false;
+    return true;
+}
+
+bool SaveFavouritesFile(FavItemsList& list, const CString& path, bool onlyIfChanged)
+{
+    if (list.SaveToFile(path, onlyIfChanged))
+        return true;
+    AppMessageBox("The favourites could not be saved to\n" + path +
+                  "\n\nYour changes to the chooser tree are kept until the next try.");
+    return false;
 }

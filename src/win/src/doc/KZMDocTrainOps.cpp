@@ -59,8 +59,8 @@ Track* FreeTrackForNewTrain(Layout& layout, const Train& fresh)
 }
 
 
-TrainOpsServices g_defaultServices;
-TrainOpsServices* g_services = nullptr;
+TrainOpsServices g_defaultTrainOpsServices;
+TrainOpsServices* g_trainOpsServices = nullptr;
 
 enum : int {
 };
@@ -82,13 +82,13 @@ bool TrainOpsServices::IsRecording()
 
 TrainOpsServices& GetTrainOpsServices()
 {
-    return g_services ? *g_services : g_defaultServices;
+    return g_trainOpsServices ? *g_trainOpsServices : g_defaultTrainOpsServices;
 }
 
 TrainOpsServices* SetTrainOpsServices(TrainOpsServices* services)
 {
-    TrainOpsServices* old = g_services;
-    g_services = services;
+    TrainOpsServices* old = g_trainOpsServices;
+    g_trainOpsServices = services;
     return old;
 }
 

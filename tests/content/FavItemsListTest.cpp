@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "common/ScopedSetting.h"
 #include "common/TempDir.h"
@@ -70,8 +72,13 @@ TEST_F(FavItemsListTest, DefaultTreeIsStoredRelativeAndWalkedAfterReading)
     const CString file = Path("choosers6.xml");
     ASSERT_TRUE(defaults.SaveToFile(file));
     EXPECT_FALSE(defaults.IsChanged());
-    const CString text = ReadTextFile(file, false, false);
-    EXPECT_EQ(text.Find("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"), 0);
+    std::ifstream raw(file.c_str(), std::ios::binary);
+    const CString text(std::string((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>()));
+    EXPECT_EQ(text.Find("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<folder name=\"Velmorantis\">"), 0)
+        << text.c_str();
+    EXPECT_GE(text.Find("</folder>\r\n"), 0);
+    EXPECT_GE(text.Find("<folder name=\"Layouts\" rule=\"*.kzm\" flags=\"4\">"), 0);
+    EXPECT_GE(text.Find("rule=\"special(MRU)\""), 0);
     EXPECT_GE(text.Find(">Layouts<"), 0) << text.c_str(); // relative to its parent
     EXPECT_EQ(text.Find(dir.Path().string().c_str() + CString("/Layouts")), -1);
 
@@ -122,7 +129,8 @@ TEST_F(FavItemsListTest, RulesExcludeAndPickLayouts)
         FavItemsList list;
         FavItem* top = list.AddFolder("Top", Path(""), nullptr);
         FavItem* folder = list.AddMaskedFolder("L", Path("L"), top, c.rule);
-        list.RescanFolders();
+        EXPECT_TRUE(list.RescanFolders());
+        EXPECT_FALSE(list.RescanFolders()) << c.rule; // a walked folder is not walked again
         std::vector<CString> names = NamesBelow(list, folder);
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, c.names) << c.rule;
@@ -162,6 +170,7 @@ TEST_F(FavItemsListTest, DriveFoldersComeAndGoWithoutLooseItems)
 TEST_F(FavItemsListTest, FileItemsOfPlainFoldersKeepTheirFile)
 {
     dir.Write("Mine/My Yard.kzm");
+    dir.Write("Mine/Old Yard.kzm");
     FavItemsList list;
     FavItem* top = list.AddFolder("Top", Path(""), nullptr);
     FavItem* mine = list.AddFolder("Mine", Path("Mine"), top);
@@ -170,11 +179,23 @@ TEST_F(FavItemsListTest, FileItemsOfPlainFoldersKeepTheirFile)
     const CString file = Path("favs.xml");
     list.SaveToFile(file);
     const CString text = ReadTextFile(file, false, false);
-    EXPECT_GE(text.Find(">my yard.kzm<"), 0) << text.c_str();
+    // Names keep their case: a case-minding file system finds them again.
+    EXPECT_GE(text.Find(">My Yard.kzm<"), 0) << text.c_str();
     EXPECT_GE(text.Find(">\\other\\place<"), 0) << text.c_str();
 
+    // Files of older versions hold lower-cased names; they still resolve.
+    CString old = ReadTextFile(file, false, false);
+    old.Replace(">My Yard.kzm<", ">My Yard.kzm</kzm><kzm name=\"Old Yard.kzm\">old yard.kzm<");
+    ASSERT_TRUE(WriteTextFile(file, old, false));
     FavItemsList back;
     back.LoadFromFile(file);
+    const FavItem* oldYard = back.FindNamedItemUnder("Old Yard.kzm", back.GetRoot(), false);
+    ASSERT_NE(oldYard, nullptr);
+    EXPECT_EQ(oldYard->path, Path("Mine/Old Yard.kzm"));
+    EXPECT_EQ(oldYard->scale, 3);
+    // Saved back, an item read without a scale carries scale 3.
+    back.SaveToFile(file);
+    EXPECT_GE(ReadTextFile(file, false, false).Find("name=\"Old Yard.kzm\" scale=\"3\""), 0);
     const FavItem* yard = back.FindNamedItemUnder("My Yard.kzm", back.GetRoot(), false);
     ASSERT_NE(yard, nullptr);
     EXPECT_EQ(yard->kind, FAV_LAYOUT);

@@ -1,0 +1,160 @@
+#include "app/AppContentServices.h"
+
+#include <memory>
+
+#include "app/AppWindowServices.h"
+#include "app/KZMApp.h"
+#include "content/ChooserPage.h"
+#include "content/ChooserSheet.h"
+#include "content/ContentPickers.h"
+#include "content/FavItemsList.h"
+#include "doc/CarCommands.h"
+#include "doc/KZMDoc.h"
+#include "doc/SceneryCommandServices.h"
+#include "kit/ModalRun.h"
+#include "kit/ModelessMgr.h"
+#include "trains/CarCollectionEx.h"
+#include "view/KZMView.h"
+
+namespace {
+
+// The layout list is a layout picker that the opening code can run.
+class CLayoutListWindow : public CLayoutPicker, public ILayoutPicker {
+public:
+    using CLayoutPicker::CLayoutPicker;
+    wxDialog& GetDialog() override { return *this; }
+    std::vector<CString> GetPickedPaths() const override { return chosenPaths; }
+};
+
+class CAppContentServices : public AppWindowServices, public CarCommandServices, public SceneryCommandServices {
+public:
+    // --- windows the application opens
+    ILayoutPicker* NewLayoutPicker(wxWindow* owner, int page, const CString& initialSelection) override
+    {
+        if (page != 0)
+            return nullptr; // the web page comes with web content
+        auto* picker = new CLayoutListWindow(owner, 0, initialSelection);
+        if (!picker->CreateModal(owner)) {
+            delete picker;
+            return nullptr;
+        }
+        return picker;
+    }
+    CModelessPropertySheet* NewCarChooser(CKZMView& view, const CString& start) override
+    {
+        return new CCarCollPicker(view.GetFrame(), 0, true, start);
+    }
+    wxDialog* NewSoundChooser() override
+    {
+        auto* picker = new CSoundPickerEx(nullptr, 0, CString(), CString());
+        if (!picker->CreateModal(nullptr)) {
+            delete picker;
+            return nullptr;
+        }
+        return picker;
+    }
+    void RefillOpenChooser() override
+    {
+        if (CChooserSheet* open = GetOpenChooser(); open && open->IsShown())
+            open->GetLocalPage().FillTree(true);
+    }
+
+    // --- the document's car commands
+    void OpenCarChooser(CKZMView& view, CarCollectionEx& collection, const CString& startItem) override
+    {
+        ModelessMgr* mgr = view.GetModelessMgr();
+        if (!mgr)
+            return;
+        if (wxDialog* open = mgr->FindSheet(kCarChooserKey)) {
+            open->Show();
+            open->Raise();
+            return;
+        }
+        // The collection's car types are items, so the chooser can start on one.
+        CString start = collection.GetFilePath();
+        FavItemsList& favourites = GetKZMApp()->GetFavItemsList();
+        if (FavItem* item = favourites.FindItem(collection.GetFilePath())) {
+            favourites.AddCartypeItems(item, &collection);
+            if (const FavItem* type = favourites.FindChild(startItem, item))
+                if (!type->path.IsEmpty())
+                    start = type->path;
+        }
+        if (wxDialog* sheet = mgr->OpenSheet(new CCarCollPicker(view.GetFrame(), 0, true, start)))
+            sheet->Show();
+    }
+    void OpenLoadChooser(CKZMView& view, const CString& loadName) override
+    {
+        ModelessMgr* mgr = view.GetModelessMgr();
+        if (!mgr)
+            return;
+        if (wxDialog* sheet = mgr->OpenSheet(new CLoadChooser(view.GetFrame(), loadName, true, 0)))
+            sheet->Show();
+    }
+
+    // --- scenery
+    CString PickSceneryFile(const CString& startPath) override
+    {
+        CSceneryPicker picker(GetKZMApp()->MainFrame(), 0, false, startPath, true, true);
+        if (picker.DoModal() != wxID_OK || picker.chosenPaths.empty())
+            return CString();
+        return picker.chosenPaths.front();
+    }
+    bool IsSceneryChooserShown() override
+    {
+        CChooserSheet* open = GetOpenChooser();
+        return open && open->GetItemKind() == "Scenery" && open->IsShown();
+    }
+    void CloseSceneryChooser() override
+    {
+        if (CChooserSheet* open = GetOpenChooser(); open && open->GetItemKind() == "Scenery")
+            open->Destroy();
+    }
+    void OpenSceneryChooser(const CString& startPath) override
+    {
+        auto* picker = new CSceneryPicker(GetKZMApp()->MainFrame(), 0, true, startPath, false, false);
+        if (picker->Create(GetKZMApp()->MainFrame()))
+            picker->Show();
+        else
+            delete picker;
+    }
+    void AddSceneryFavourite(const CString& path) override
+    {
+        GetKZMApp()->GetFavItemsList().AddFileUnderFolder("Scenery", path);
+    }
+};
+
+std::unique_ptr<CAppContentServices> g_contentServices;
+AppWindowServices* g_previousWindows = nullptr;
+CarCommandServices* g_previousCars = nullptr;
+SceneryCommandServices* g_previousScenery = nullptr;
+
+} // namespace
+
+void RegisterContentServices(CKZMApp& app)
+{
+    SetChooserFavourites(&app.GetFavItemsList());
+    g_contentServices = std::make_unique<CAppContentServices>();
+    g_previousWindows = SetAppWindowServices(g_contentServices.get());
+    g_previousCars = SetCarCommandServices(g_contentServices.get());
+    g_previousScenery = SetSceneryCommandServices(g_contentServices.get());
+}
+
+void UnregisterContentServices()
+{
+    if (!g_contentServices)
+        return;
+    SetAppWindowServices(g_previousWindows);
+    SetCarCommandServices(g_previousCars);
+    SetSceneryCommandServices(g_previousScenery);
+    SetChooserFavourites(nullptr);
+    g_contentServices.reset();
+}
+
+bool RunSoundChooser(const CString& subFolder, const CString& start, CString& chosen)
+{
+    CSoundPickerEx picker(nullptr, 0, subFolder, start);
+    if (picker.DoModal() != wxID_OK || picker.chosenPaths.empty())
+        return false;
+    chosen = picker.chosenPaths.front();
+    return true;
+}

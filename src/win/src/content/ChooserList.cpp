@@ -1,0 +1,239 @@
+// What a chooser page lists: the columns of each kind of chooser, the rows
+// of an ordinary folder and the car types of a car collection, with their
+// pictures in the icon view.
+#include <map>
+
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/wupdlock.h>
+
+#include "content/ChooserPage.h"
+#include "content/ChooserPreview.h"
+#include "content/ChooserSheet.h"
+#include "content/FavItemsList.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
+#include "foundation/PathLookup.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "track/LayoutUnits.h"
+#include "trains/CarCollectionEx.h"
+#include "trains/CartypeEx.h"
+
+namespace {
+
+constexpr int kThumbSize = 100;
+
+// The picture fitted into a square thumbnail, centred on white.
+wxBitmap ChooserThumbnail(const wxImage& picture)
+{
+    wxImage square(kThumbSize, kThumbSize);
+    square.SetRGB(wxRect(0, 0, kThumbSize, kThumbSize), 255, 255, 255);
+    if (picture.IsOk() && picture.GetWidth() > 0 && picture.GetHeight() > 0) {
+        const double scale = std::min(double(kThumbSize) / picture.GetWidth(), double(kThumbSize) / picture.GetHeight());
+        const int w = std::max(1, int(picture.GetWidth() * scale));
+        const int h = std::max(1, int(picture.GetHeight() * scale));
+        wxImage scaled = picture.Scale(w, h, wxIMAGE_QUALITY_BILINEAR);
+        if (scaled.HasAlpha())
+            scaled.ConvertAlphaToMask();
+        square.Paste(scaled, (kThumbSize - w) / 2, (kThumbSize - h) / 2);
+    }
+    return wxBitmap(square);
+}
+
+bool IsMostlyNScale(const FavItemsList& list, const FavItem* folder)
+{
+    int n = 0, other = 0;
+    for (const FavItem* child : list.GetChildren(folder)) {
+        if (child->kind != FAV_LAYOUT)
+            continue;
+        if (child->scale == 1 || StrContains(child->path, "NTrak", true))
+            ++n;
+        else
+            ++other;
+    }
+    return n > other;
+}
+
+} // namespace
+
+std::vector<ChooserColumn> CChooserPage::BuildColumns() const
+{
+    const CString fileTitle = IsWebPage() ? "Local File" : "Filename";
+    std::vector<ChooserColumn> c;
+    if (IsLoadChooser()) {
+        c = {{"Name", 100, {}, 0}, {"AAR", 80, {}, 10}};
+        if (!IsWebPage())
+            c.insert(c.end(), {{"Side Image", 140, {}, 6}, {"Top Image", 140, {}, 7}});
+    } else if (IsCarChooser()) {
+        c = {{"Name", 100, {}, 0}, {"Class", 80, {}, 5}, {"AAR", 40, {}, 10}};
+        if (!IsWebPage())
+            c.insert(c.end(), {{"Side Image", 140, {}, 6}, {"Top Image", 140, {}, 7}});
+    } else if (IsSoundChooser()) {
+        c = {{"Name", 140, {}, 0}, {fileTitle, 200, {}, 1}, {"Date", 140, {}, 4}};
+    } else if (IsSceneryChooser(true)) {
+        c = {{"Name", 140, {}, 0}, {fileTitle, 200, {}, 9}, {"Date", 140, {}, 4}};
+    } else {
+        c = {{"No.", 40, {}, 2}, {"Name", 140, {}, 0}, {"Size (HO)", 60, {}, 3}, {fileTitle, 200, {}, 1}, {"Date", 140, {}, 4}};
+    }
+    return c;
+}
+
+void CChooserPage::InsertRow(FavItem* item, int image)
+{
+    const long row = m_list->GetItemCount();
+    const wxString first = m_columns.empty() ? wxString() : wxString::FromUTF8(m_columns[0].text.c_str());
+    const wxString label = m_viewMode == 2 ? first : wxString::FromUTF8(item->name.c_str());
+    const long at = m_list->InsertItem(row, label, image);
+    m_list->SetItemPtrData(at, reinterpret_cast<wxUIntPtr>(item));
+    if (m_viewMode != 2)
+        return;
+    for (size_t i = 1; i < m_columns.size(); ++i)
+        m_list->SetItem(at, static_cast<int>(i), wxString::FromUTF8(m_columns[i].text.c_str()));
+}
+
+void CChooserPage::FillWithFolder(FavItem* folder, bool pictures)
+{
+    FavItemsList* list = GetFavItemsList();
+    if (!list || !m_list || folder == m_shownFolder)
+        return;
+    m_filling = true;
+    m_list->DeleteAllItems();
+    m_shownFolder = folder;
+    const CChooserSheet* sheet = GetChooserSheet();
+    const bool withScn = sheet && sheet->rootName == "Scenery" && !sheet->IsPicturesOnly();
+    std::vector<FavItem*> rows;
+    for (FavItem* item : list->GetChildren(folder)) {
+        if (item->IsFolder() || item->kind == FAV_DOC || item->path.IsEmpty())
+            continue;
+        if (item->kind == FAV_SCENERY && StrEndsWith(item->path, ".scn", true) && !withScn)
+            continue;
+        if (StrStartsWith(CFilename(ToInternalSeparators(item->path)).GetBaseName(), "_"))
+            continue;
+        if (!IsWebPage() && !StrStartsWith(item->path, "http", true) && !IsExistingFile(item->path))
+            continue;
+        if (item->image < 0)
+            item->UpdateIcon();
+        rows.push_back(item);
+    }
+    bool nScale = false;
+    if (IsLayoutChooser() && !IsWebPage()) {
+        for (FavItem* item : rows)
+            item->ReadLayoutInfo();
+        nScale = (folder->flags & FAVF_NSCALE) || StrContains(folder->path, "Ntrak", true) ||
+                 IsMostlyNScale(*list, folder);
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].kind == 3) {
+                CString title = m_columns[i].title;
+                const int paren = title.Find('(');
+                if (paren >= 0)
+                    title = title.Left(paren);
+                title.TrimRight();
+                m_columns[i].title = title + (nScale ? " (N)" : " (HO)");
+                if (m_viewMode == 2 && static_cast<int>(i) < m_list->GetColumnCount()) {
+                    wxListItem column;
+                    column.SetMask(wxLIST_MASK_TEXT);
+                    column.SetText(wxString::FromUTF8(m_columns[i].title.c_str()));
+                    m_list->SetColumn(static_cast<int>(i), column);
+                }
+            }
+    }
+    wxWindowUpdateLocker noUpdates(m_list);
+    wxImageList* images = nullptr;
+    if (pictures) {
+        images = new wxImageList(kThumbSize, kThumbSize, true, 12);
+        m_list->AssignImageList(images, wxIMAGE_LIST_NORMAL);
+    }
+    const CString sceneryBase = RemoveTrailingBackslash(GetAppDataFolder()) + (IsDecalChooser() ? "/Decals" : "/Scenery");
+    for (FavItem* item : rows) {
+        for (ChooserColumn& column : m_columns) {
+            switch (column.kind) {
+            case 0:
+                column.text = item->kind == FAV_SOUND ? CFilename(ToInternalSeparators(item->name)).GetBaseName()
+                                                      : item->name;
+                break;
+            case 1:
+                column.text = StrStartsWith(item->path, "http", true) ? CString()
+                                                                      : FileNameOf(ToInternalSeparators(item->path));
+                break;
+            case 2: column.text = item->lnum; break;
+            case 3:
+                column.text = nScale ? FormatLayoutFileSize(item->lsize, 1) : FormatLayoutFileSizeDefault(item->lsize);
+                break;
+            case 4: column.text = item->GetTimeText(); break;
+            case 9: column.text = GetRelativeFolder(item->path, sceneryBase) + "/" + FileNameOf(ToInternalSeparators(item->path)); break;
+            default: column.text.Empty(); break;
+            }
+        }
+        int image = -1;
+        if (images) {
+            const wxImage picture = StrEndsWith(item->path, ".scn", true)
+                                        ? RenderScnThumbnail(item->path, kThumbSize, kThumbSize, true)
+                                        : LoadContentPicture(item->path);
+            if (picture.IsOk())
+                image = images->Add(ChooserThumbnail(picture));
+        }
+        InsertRow(item, image);
+    }
+    m_filling = false;
+    SortList();
+}
+
+void CChooserPage::FillFromCollection(FavItem* collectionItem, CarCollectionEx* collection)
+{
+    FavItemsList* list = GetFavItemsList();
+    if (!m_list || !list)
+        return;
+    m_filling = true;
+    m_list->DeleteAllItems();
+    m_shownFolder = collectionItem;
+    if (!collection || !collectionItem) {
+        m_filling = false;
+        return;
+    }
+    // One layout pass for all the rows, not one per row.
+    wxWindowUpdateLocker noUpdates(m_list);
+    wxImageList* images = nullptr;
+    if (m_viewMode != 2) {
+        images = new wxImageList(kThumbSize, kThumbSize, true, collection->GetCount());
+        m_list->AssignImageList(images, wxIMAGE_LIST_NORMAL);
+    }
+    // Each picture is read once per fill, however many types share it, and
+    // the folders' listings are read once for all the name look-ups.
+    std::map<std::string, int> loaded;
+    PathLookupScope lookups;
+    const std::vector<CartypeEx>& types = collection->GetTypes();
+    for (size_t i = 0; i < types.size(); ++i) {
+        const CartypeEx& type = types[i];
+        FavItem* item = list->FindChild(type.name, collectionItem);
+        if (!item)
+            continue;
+        for (ChooserColumn& column : m_columns) {
+            switch (column.kind) {
+            case 0: column.text = type.name; break;
+            case 5: column.text = type.GetAarTypeText(); break;
+            case 6: column.text = FileNameOf(ToInternalSeparators(type.GetSideImageFile())); break;
+            case 7: column.text = FileNameOf(ToInternalSeparators(type.GetTopImage().path)); break;
+            case 10: column.text = type.aar; break;
+            default: column.text.Empty(); break;
+            }
+        }
+        int image = -1;
+        if (images) {
+            const CString file = m_viewMode == 1 ? type.GetTopImage().path : type.GetSideImageFile();
+            const auto known = loaded.find(file.str());
+            if (known != loaded.end()) {
+                image = known->second;
+            } else {
+                const wxImage picture = LoadContentPicture(file);
+                if (picture.IsOk())
+                    image = images->Add(ChooserThumbnail(picture));
+                loaded.emplace(file.str(), image);
+            }
+        }
+        InsertRow(item, image);
+    }
+    m_filling = false;
+    if (m_viewMode == 2)
+        SortList();
+}

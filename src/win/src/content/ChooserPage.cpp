@@ -1,0 +1,714 @@
+#include "content/ChooserPage.h"
+
+#include <algorithm>
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/treectrl.h>
+#include <wx/utils.h>
+
+#include "content/ChooserPreview.h"
+#include "content/ChooserSheet.h"
+#include "content/FavItemsList.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "doc/CarCommands.h"
+#include "doc/DocCommands.h"
+#include "trains/CarCollectionEx.h"
+#include "trains/CarMgrEx.h"
+
+namespace {
+
+// A car of the type goes to the selected train, as the car bar's last type.
+void ChooseCarType(const CarCollectionEx& coll, int index)
+{
+    SetLastCarType(coll.name, index);
+    SendMainCommand(32979);
+}
+
+void ShowCollectionInCarBar(const CarCollectionEx& coll)
+{
+    SetLastCarType(coll.name, -1);
+    GetCarCommandServices().ShowCarBarCollection(coll.name);
+}
+
+class FavTreeData : public wxTreeItemData {
+public:
+    explicit FavTreeData(FavItem* item) : m_item(item) {}
+    FavItem* m_item;
+};
+
+// Tree images by index: 0 folder, 1 open folder, 6 and 8 a layout folder,
+// 7 a collection, 9 and 11 web collections (newer, current).
+wxImageList* MakeChooserTreeImages()
+{
+    auto* images = new wxImageList(16, 16, true, 12);
+    const wxBitmap folder = wxArtProvider::GetBitmap(wxART_FOLDER, wxART_OTHER, wxSize(16, 16));
+    const wxBitmap open = wxArtProvider::GetBitmap(wxART_FOLDER_OPEN, wxART_OTHER, wxSize(16, 16));
+    const wxBitmap file = wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16));
+    const wxBitmap disk = wxArtProvider::GetBitmap(wxART_HARDDISK, wxART_OTHER, wxSize(16, 16));
+    const wxBitmap coll = wxArtProvider::GetBitmap(wxART_REPORT_VIEW, wxART_OTHER, wxSize(16, 16));
+    const wxBitmap* order[12] = {&folder, &open, &file, &file, &file, &file,
+                                 &disk,   &coll, &disk, &coll, &file, &coll};
+    for (const wxBitmap* b : order)
+        images->Add(b->IsOk() ? *b : wxBitmap(16, 16));
+    return images;
+}
+
+// A size text "w x h" as its area; 0 when it holds none.
+long SizeArea(const CString& text)
+{
+    int w = 0, h = 0;
+    if (std::sscanf(text.c_str(), "%d x %d", &w, &h) != 2)
+        return 0;
+    return static_cast<long>(w) * h;
+}
+
+} // namespace
+
+// The order of two rows by a column kind: dates by time, sizes by area,
+// numbers by value, the rest by text ignoring case.
+int CompareChooserItems(const FavItem& a, const FavItem& b, int columnKind)
+{
+    switch (columnKind) {
+    case 4: return a.time < b.time ? -1 : a.time > b.time ? 1 : 0;
+    case 3: {
+        const long x = SizeArea(a.lsize), y = SizeArea(b.lsize);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    case 2: return StrToInt(a.lnum) - StrToInt(b.lnum);
+    case 1:
+    case 9:
+        return FileNameOf(ToInternalSeparators(a.path)).CompareNoCase(FileNameOf(ToInternalSeparators(b.path)));
+    default: return a.name.CompareNoCase(b.name);
+    }
+}
+
+namespace {
+
+struct SortContext {
+    int kind;
+    bool ascending;
+};
+
+int wxCALLBACK CompareListRows(wxIntPtr first, wxIntPtr second, wxIntPtr data)
+{
+    const auto* context = reinterpret_cast<const SortContext*>(data);
+    const auto* a = reinterpret_cast<const FavItem*>(first);
+    const auto* b = reinterpret_cast<const FavItem*>(second);
+    if (!a || !b)
+        return 0;
+    const int order = CompareChooserItems(*a, *b, context->kind);
+    return context->ascending ? order : -order;
+}
+
+} // namespace
+
+// --- the page
+
+CChooserPage::CChooserPage() : CResizablePropertyPage(IDD_CHOOSER) {}
+
+CChooserPage::~CChooserPage() = default;
+
+CChooserSheet* CChooserPage::GetChooserSheet() const
+{
+    return dynamic_cast<CChooserSheet*>(GetSheet());
+}
+
+bool CChooserPage::IsCarChooser() const
+{
+    const CChooserSheet* sheet = GetChooserSheet();
+    return sheet && (sheet->rootName.CompareNoCase("Cartypes") == 0 || sheet->IsLoadChooser());
+}
+
+bool CChooserPage::IsSceneryChooser(bool withDecals) const
+{
+    const CChooserSheet* sheet = GetChooserSheet();
+    return sheet && (sheet->rootName.CompareNoCase("Scenery") == 0 ||
+                     (withDecals && sheet->rootName.CompareNoCase("Decals") == 0));
+}
+
+bool CChooserPage::IsDecalChooser() const
+{
+    const CChooserSheet* sheet = GetChooserSheet();
+    return sheet && sheet->rootName.CompareNoCase("Decals") == 0;
+}
+
+bool CChooserPage::IsSoundChooser() const
+{
+    const CChooserSheet* sheet = GetChooserSheet();
+    return sheet && StrContains(sheet->rootName, "Sounds", true);
+}
+
+bool CChooserPage::IsLoadChooser() const
+{
+    const CChooserSheet* sheet = GetChooserSheet();
+    return sheet && sheet->IsLoadChooser();
+}
+
+bool CChooserPage::IsLayoutChooser() const
+{
+    return !IsCarChooser() && !IsSceneryChooser(true) && !IsSoundChooser();
+}
+
+FavItemsList* CChooserPage::GetFavItemsList() const
+{
+    return GetChooserFavourites();
+}
+
+FavItem* CChooserPage::GetRootItem() const
+{
+    const CChooserSheet* sheet = GetChooserSheet();
+    FavItemsList* list = GetFavItemsList();
+    // "Sounds\" with no sub-folder names the "Sounds" folder itself.
+    return sheet && list ? list->FindFolder(RemoveTrailingBackslash(ToInternalSeparators(sheet->rootName)))
+                         : nullptr;
+}
+
+std::vector<FavItem*> CChooserPage::GetSelectedListItems() const
+{
+    std::vector<FavItem*> items;
+    if (!m_list)
+        return items;
+    for (long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
+         row = m_list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        if (auto* item = reinterpret_cast<FavItem*>(m_list->GetItemData(row)))
+            items.push_back(item);
+    return items;
+}
+
+FavItem* CChooserPage::GetSelectedItem(int* listCount) const
+{
+    const std::vector<FavItem*> selected = GetSelectedListItems();
+    if (listCount)
+        *listCount = static_cast<int>(selected.size());
+    if (!selected.empty())
+        return selected.front();
+    if (!m_tree)
+        return nullptr;
+    const wxTreeItemId id = m_tree->GetSelection();
+    return id.IsOk() ? TreeItemData(*m_tree, id) : nullptr;
+}
+
+CarCollectionEx* CChooserPage::GetSelectedCollection() const
+{
+    const FavItem* item = GetSelectedItem();
+    return item ? item->GetCarCollection() : nullptr;
+}
+
+int CChooserPage::GetSelectedCartypeIndex() const
+{
+    const FavItem* item = GetSelectedItem();
+    return item && item->kind == FAV_CARTYPE ? item->cartypeIndex : -1;
+}
+
+FavItem* CChooserPage::TreeItemData(const wxTreeCtrl& tree, const wxTreeItemId& id)
+{
+    const auto* data = dynamic_cast<const FavTreeData*>(tree.GetItemData(id));
+    return data ? data->m_item : nullptr;
+}
+
+bool CChooserPage::OnInitDialog()
+{
+    wxBusyCursor wait;
+    CResizablePropertyPage::OnInitDialog();
+    m_tree = wxDynamicCast(FindWindow(IDC_CHOOSER_TREE), wxTreeCtrl);
+    m_list = wxDynamicCast(FindWindow(IDC_CHOOSER_LIST), wxListCtrl);
+    m_preview = wxDynamicCast(FindWindow(IDC_CHOOSER_PREVIEW), CChooserPreviewCtrl);
+    if (!m_tree || !m_list || !m_preview)
+        return false;
+    m_preview->SetPage(this);
+    // Several layouts may be opened at once; one car or sound is chosen.
+    if (IsLayoutChooser())
+        m_list->SetSingleStyle(wxLC_SINGLE_SEL, false);
+    m_treeImages = MakeChooserTreeImages();
+    m_tree->AssignImageList(m_treeImages);
+    m_tree->AddRoot(wxString());
+    m_columns = BuildColumns();
+    if (IsCarChooser() || IsSceneryChooser(true)) {
+        const CChooserSheet* sheet = GetChooserSheet();
+        SetViewMode(sheet && sheet->IsCarTypeChooser() ? 1 : 0, false);
+    } else {
+        SetViewMode(2, false);
+    }
+    CString empty = IsWebPage() ? "No thumbnail available" : "No preview available";
+    if (IsSceneryChooser(true))
+        empty = "No folder selected";
+    else if (IsLoadChooser())
+        empty = GetChooserSheet()->GetNoPreviewText();
+    else if (IsCarChooser())
+        empty = "Click a car to see preview";
+    m_preview->SetNoPreviewText(empty);
+    if (!InitTree())
+        m_preview->SetNoPreviewText(IsWebPage() ? "Web downloads not available" : "No items available");
+    m_resizer.AddItem(this, IDC_CHOOSER_LIST, 108);
+    m_resizer.AddItem(this, IDC_CHOOSER_PREVIEW, 46);
+    m_resizer.AddItem(this, IDC_CHOOSER_TREE, 77);
+    m_resizer.AddItem(this, IDC_CHOOSER_STATUS, 11);
+    for (int id : {1329, 1330, 1323, 1326, 1324, 1327, IDC_CHOOSER_SHOW_LOADS})
+        m_resizer.AddItem(this, id, 10);
+    m_resizer.ResizeOnSize(this);
+    if (wxWindow* loads = FindWindow(IDC_CHOOSER_SHOW_LOADS))
+        loads->Show(!IsWebPage() && IsCarChooser() && !IsLoadChooser());
+
+    m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &CChooserPage::OnTreeSelChanged, this);
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CChooserPage::OnListSelected, this);
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CChooserPage::OnListActivated, this);
+    m_list->Bind(wxEVT_LIST_COL_CLICK, &CChooserPage::OnListColumnClick, this);
+    Bind(wxEVT_CHECKBOX, &CChooserPage::OnShowLoads, this, IDC_CHOOSER_SHOW_LOADS);
+    UpdateStatus();
+    return true;
+}
+
+bool CChooserPage::OnSetActive()
+{
+    wxBusyCursor wait;
+    FavItem* item = GetSelectedItem();
+    if (!item)
+        item = FindInitialItem();
+    if (!item && IsLoadChooser() && GetFavItemsList())
+        item = GetFavItemsList()->FindChild("Loads", GetRootItem());
+    if (CChooserSheet* sheet = GetChooserSheet())
+        if (wxWindow* browse = sheet->FindWindow(ID_APPLY_NOW))
+            browse->Enable(!IsWebPage() && IsLayoutChooser());
+    if (item)
+        OnFolderClicked(item);
+    return CResizablePropertyPage::OnSetActive();
+}
+
+FavItem* CChooserPage::FindInitialItem() const
+{
+    FavItemsList* list = GetFavItemsList();
+    const CChooserSheet* sheet = GetChooserSheet();
+    if (!list || !sheet)
+        return nullptr;
+    const CString start = sheet->initialPath;
+    FavItem* found = nullptr;
+    if (IsLoadChooser()) {
+        const FavItem* loads =
+            list->FindItem(RemoveTrailingBackslash(GetAppDataFolder()) + "/Cartypes/Loads", false, true);
+        found = loads ? list->FindNamedItemUnder(start, loads, false) : nullptr;
+    } else if (!start.IsEmpty()) {
+        found = list->FindItem(start);
+    }
+    if (!found) {
+        FavItem* root = IsLoadChooser() ? list->FindChild("Loads", GetRootItem()) : GetRootItem();
+        found = list->FindFirstFile(root);
+        if (!found)
+            found = root;
+    }
+    return found;
+}
+
+// --- the tree
+
+wxTreeItemId CChooserPage::InsertTreeItem(const wxTreeItemId& parent, FavItem* item)
+{
+    if (item->image < 0)
+        item->UpdateIcon();
+    const int image = item->kind == FAV_CARCOLL ? item->GetCollectionImage() : item->image;
+    const int selected = image == 6 ? 8 : item->kind == FAV_CARCOLL ? image : 1;
+    return m_tree->AppendItem(parent, wxString::FromUTF8(item->name.c_str()), image, selected,
+                              new FavTreeData(item));
+}
+
+void CChooserPage::FillTreeBranch(const wxTreeItemId& parentId, FavItem* parent)
+{
+    FavItemsList* list = GetFavItemsList();
+    if (!list)
+        return;
+    for (FavItem* child : list->GetChildren(parent)) {
+        if (child->flags & FAVF_ALL_LOCAL)
+            continue;
+        if (!child->IsFolder() && child->kind != FAV_CARCOLL)
+            continue;
+        const wxTreeItemId id = InsertTreeItem(parentId, child);
+        if (child->IsFolder())
+            FillTreeBranch(id, child);
+    }
+}
+
+wxTreeItemId CChooserPage::FindTreeItem(const FavItem* item) const
+{
+    if (!m_tree || !item)
+        return wxTreeItemId();
+    std::vector<wxTreeItemId> stack{m_tree->GetRootItem()};
+    while (!stack.empty()) {
+        const wxTreeItemId id = stack.back();
+        stack.pop_back();
+        if (!id.IsOk())
+            continue;
+        if (TreeItemData(*m_tree, id) == item)
+            return id;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = m_tree->GetFirstChild(id, cookie); c.IsOk(); c = m_tree->GetNextChild(id, cookie))
+            stack.push_back(c);
+    }
+    return wxTreeItemId();
+}
+
+void CChooserPage::OnTreeSelChanged(wxTreeEvent& event)
+{
+    if (m_filling)
+        return;
+    FavItem* item = TreeItemData(*m_tree, event.GetItem());
+    if (!item)
+        return;
+    // The tree's own selection shows its folder; the list's rows go.
+    m_list->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    OnFolderClicked(item);
+}
+
+void CChooserPage::OnTreeExpanding(wxTreeEvent& event)
+{
+    event.Skip();
+}
+
+// --- the list
+
+void CChooserPage::OnListSelected(wxListEvent&)
+{
+    if (m_filling)
+        return;
+    int count = 0;
+    FavItem* item = GetSelectedItem(&count);
+    if (count == 1 && item) {
+        // The preview loads once the selection has settled.
+        wxWeakRef<CChooserPage> self(this);
+        CallAfter([self, item] {
+            if (self && self->GetSelectedItem() == item)
+                self->m_preview->ShowItem(item);
+        });
+    }
+    UpdateStatus();
+}
+
+void CChooserPage::OnListActivated(wxListEvent&)
+{
+    if (CChooserSheet* sheet = GetChooserSheet())
+        sheet->ChooseSelection();
+}
+
+void CChooserPage::OnListColumnClick(wxListEvent& event)
+{
+    const int column = event.GetColumn();
+    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+        return;
+    m_sortAscending = column == m_sortColumn ? !m_sortAscending : true;
+    m_sortColumn = column;
+    SortContext context{m_columns[static_cast<size_t>(column)].kind, m_sortAscending};
+    m_list->SortItems(CompareListRows, reinterpret_cast<wxIntPtr>(&context));
+}
+
+void CChooserPage::SortList()
+{
+    if (!m_list || m_columns.empty())
+        return;
+    Settings& settings = GetSettings();
+    int column = StrToInt(settings[SettingNo::LayoutSortCol].value);
+    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+        column = 0;
+    const bool ascending = settings[SettingNo::LayoutSortAsc].value != "0";
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+    SortContext context{m_columns[static_cast<size_t>(column)].kind, ascending};
+    m_list->SortItems(CompareListRows, reinterpret_cast<wxIntPtr>(&context));
+}
+
+void CChooserPage::OnShowLoads(wxCommandEvent& event)
+{
+    m_showLoads = event.IsChecked() ? 1 : 0;
+    m_shownFolderPath.Empty();
+    ForgetFolder();
+    ShowItem(GetSelectedItem());
+}
+
+void CChooserPage::ForgetFolder()
+{
+    m_shownFolder = nullptr;
+}
+
+void CChooserPage::SetViewMode(int mode, bool storeOnly)
+{
+    m_viewMode = std::clamp(mode, 0, 2);
+    if (storeOnly || !m_list)
+        return;
+    const long style = m_viewMode == 2 ? wxLC_REPORT : wxLC_ICON | wxLC_AUTOARRANGE;
+    m_list->SetSingleStyle(wxLC_REPORT, false);
+    m_list->SetSingleStyle(wxLC_ICON, false);
+    m_list->SetSingleStyle(style, true);
+    if (m_viewMode == 2 && m_list->GetColumnCount() == 0)
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            m_list->InsertColumn(static_cast<long>(i), wxString::FromUTF8(m_columns[i].title.c_str()),
+                                 wxLIST_FORMAT_LEFT, m_columns[i].width);
+    ForgetFolder();
+}
+
+void CChooserPage::SetStatusText(const CString& text)
+{
+    m_statusText = text;
+    if (auto* box = wxDynamicCast(FindWindow(IDC_CHOOSER_STATUS), wxStaticText))
+        box->SetLabel(wxString::FromUTF8(text.c_str()));
+}
+
+void CChooserPage::UpdateStatus()
+{
+    const FavItem* item = GetSelectedItem();
+    CString text = item ? item->GetDescription() : CString();
+    CString caption = "OK";
+    if (IsCarChooser()) {
+        const CChooserSheet* sheet = GetChooserSheet();
+        const bool modal = sheet && sheet->IsModal();
+        if (!item || item->kind != FAV_CARTYPE || modal)
+            caption = "Choose";
+        else
+            caption = IsLoadChooser() ? "Load Car" : "Add Car";
+    }
+    if (CChooserSheet* sheet = GetChooserSheet())
+        if (auto* ok = wxDynamicCast(sheet->FindWindow(IDOK), wxButton))
+            ok->SetLabel(wxString::FromUTF8(caption.c_str()));
+    SetStatusText(text);
+}
+
+// --- showing an item
+
+void CChooserPage::ShowItem(FavItem* item)
+{
+    FavItemsList* list = GetFavItemsList();
+    if (!item || !list || !m_tree) {
+        if (m_list)
+            m_list->DeleteAllItems();
+        ForgetFolder();
+        UpdateStatus();
+        return;
+    }
+    FavItem* folder = item->IsFolder() || item->kind == FAV_CARCOLL ? item : item->parent;
+    if (!folder)
+        return;
+    const bool alreadyShown = !m_shownFolderPath.IsEmpty() && m_shownFolderPath.CompareNoCase(folder->path) == 0 &&
+                              m_shownFolder == folder;
+    wxBusyCursor wait;
+    m_filling = true;
+    if (const wxTreeItemId id = FindTreeItem(folder); id.IsOk()) {
+        const wxTreeItemId up = m_tree->GetItemParent(id);
+        if (up.IsOk() && up != m_tree->GetRootItem())
+            m_tree->Expand(up);
+        m_tree->Expand(id);
+        m_tree->SelectItem(id);
+        m_tree->EnsureVisible(id);
+    }
+    m_filling = false;
+    if (folder == list->GetRoot())
+        return;
+    if (!IsCarChooser()) {
+        FillWithFolder(folder, IsSceneryChooser(true));
+    } else if (!alreadyShown) {
+        m_list->DeleteAllItems();
+        ForgetFolder();
+        FavItem* collItem = item->kind == FAV_CARTYPE ? item->parent : item;
+        if (collItem && collItem->kind == FAV_CARCOLL) {
+            CarMgrEx* mgr = GetCarMgr();
+            CarCollectionEx* coll = mgr ? mgr->FindCollectionByFile(collItem->path) : nullptr;
+            CStringMatrix messages(3);
+            const bool loaded = coll && coll->EnsureLoaded(&messages);
+            if (loaded && coll->GetCount() > 0) {
+                list->AddCartypeItems(collItem, coll);
+                FillFromCollection(collItem, coll);
+                if (const wxTreeItemId id = FindTreeItem(collItem); id.IsOk())
+                    if (m_tree->GetItemText(id) != wxString::FromUTF8(coll->name.c_str()) &&
+                        coll->name != collItem->name)
+                        m_tree->SetItemText(id, wxString::FromUTF8(coll->name.c_str()));
+            }
+            CString errors;
+            for (int r = 0; r < messages.GetRowCount(); ++r)
+                errors += (errors.IsEmpty() ? "" : "\r\n") + messages.GetAt(r, 0) + " " + messages.GetAt(r, 1);
+            if (!errors.IsEmpty())
+                AppMessageBox(errors);
+        }
+    }
+    m_filling = true;
+    m_list->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    if (!item->IsFolder() && item->kind != FAV_CARCOLL)
+        for (long row = 0; row < m_list->GetItemCount(); ++row)
+            if (reinterpret_cast<FavItem*>(m_list->GetItemData(row)) == item) {
+                m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+                m_list->EnsureVisible(row);
+                break;
+            }
+    m_filling = false;
+    m_preview->ShowItem(item);
+    m_shownFolderPath = folder->path;
+    UpdateStatus();
+}
+
+// --- pane widths
+
+void CChooserPage::GetPaneWidths(int& tree, int& list, int& preview) const
+{
+    tree = m_tree ? m_tree->GetSize().x : 0;
+    list = m_list ? m_list->GetSize().x : 0;
+    preview = m_preview ? m_preview->GetSize().x : 0;
+}
+
+void CChooserPage::SetPaneWidths(int tree, int list, int preview)
+{
+    if (!m_tree || !m_list || !m_preview)
+        return;
+    const wxRect t = m_tree->GetRect(), l = m_list->GetRect(), p = m_preview->GetRect();
+    const int gap1 = l.x - t.GetRight() - 1;
+    const int gap2 = p.x - l.GetRight() - 1;
+    m_tree->SetSize(t.x, t.y, tree, t.height);
+    const int listLeft = t.x + tree + gap1;
+    m_list->SetSize(listLeft, l.y, list, l.height);
+    const int previewLeft = listLeft + list + gap2;
+    const int right = std::min(previewLeft + preview, GetClientSize().x);
+    m_preview->SetSize(previewLeft, p.y, std::max(0, right - previewLeft), p.height);
+    m_preview->Refresh();
+    m_resizer.SaveLayout(this);
+}
+
+// --- the local page
+
+CLocalChooserPage::CLocalChooserPage()
+{
+    SetCaption("Local");
+}
+
+bool CLocalChooserPage::OnSetActive()
+{
+    if (CChooserSheet* sheet = GetChooserSheet())
+        if (auto* ok = wxDynamicCast(sheet->FindWindow(IDOK), wxButton))
+            ok->SetLabel(!IsCarChooser() || IsLoadChooser() ? "Open" : "Choose");
+    return CChooserPage::OnSetActive();
+}
+
+bool CLocalChooserPage::FillTree(bool clear)
+{
+    FavItem* root = GetRootItem();
+    FavItemsList* list = GetFavItemsList();
+    if (!root || !list || !GetTree())
+        return false;
+    wxTreeCtrl* tree = GetTree();
+    if (clear) {
+        ForgetFolder();
+        GetList()->DeleteAllItems();
+        GetPreview()->ShowItem(nullptr);
+        tree->DeleteChildren(tree->GetRootItem());
+    }
+    if (IsCarChooser())
+        ArrangeCarTree();
+    // The chain from below the top item down to the root folder.
+    std::vector<FavItem*> chain;
+    for (FavItem* at = root; at && at->parent; at = at->parent)
+        chain.insert(chain.begin(), at);
+    wxTreeItemId id = tree->GetRootItem();
+    for (FavItem* item : chain)
+        id = InsertTreeItem(id, item);
+    FillTreeBranch(id, root);
+    tree->Expand(id);
+    return true;
+}
+
+void CLocalChooserPage::OnFolderClicked(FavItem* item)
+{
+    if (item && item->IsFolder()) {
+        const bool candidate = IsLayoutChooser() || (item->flags & FAVF_RESCAN) || item->IsSpecialFolder() ||
+                               item->name.CompareNoCase("What's New") == 0;
+        if (candidate && (item->IsDiskFolder() || item->name.CompareNoCase("What's New") == 0)) {
+            item->flags &= ~FAVF_RESCAN;
+            RescanFolder(item);
+            return;
+        }
+        item->flags &= ~FAVF_RESCAN;
+    }
+    ShowItem(item);
+}
+
+void CLocalChooserPage::RescanFolder(FavItem* item)
+{
+    FavItemsList* list = GetFavItemsList();
+    if (!item || !list || (item->path.IsEmpty() && item->rule.IsEmpty())) {
+        ShowItem(item);
+        return;
+    }
+    // Nothing may keep an item that the walk deletes.
+    GetList()->DeleteAllItems();
+    ForgetFolder();
+    GetPreview()->ShowItem(nullptr);
+    wxTreeCtrl* tree = GetTree();
+    const wxTreeItemId id = FindTreeItem(item);
+    m_filling = true;
+    if (id.IsOk())
+        tree->DeleteChildren(id);
+    m_filling = false;
+    list->RemoveDescendants(item);
+    list->AddFolderTree(item->path, item->rule, item, true, true, false);
+    if (IsCarChooser()) {
+        if (CarMgrEx* mgr = GetCarMgr())
+            list->LoadCarCollections(*mgr);
+        ArrangeCarTree();
+    }
+    if (id.IsOk())
+        FillTreeBranch(id, item);
+    ForgetFolder();
+    ShowItem(item);
+}
+
+void CLocalChooserPage::ArrangeCarTree()
+{
+    FavItemsList* list = GetFavItemsList();
+    FavItem* root = GetRootItem();
+    if (!list || !root)
+        return;
+    FavItem* carFolder = list->GetFirstChildFolder(root);
+    if (carFolder && carFolder->name.CompareNoCase("Cartypes") != 0)
+        carFolder = nullptr;
+    FavItem* loads = list->FindChild("Loads", root);
+    const bool loadChooser = IsLoadChooser();
+    if (loads && carFolder && !loadChooser) {
+        loads->parent = carFolder;
+        carFolder->flags &= ~FAVF_ALL_LOCAL;
+    }
+    if (!loads && carFolder)
+        loads = list->FindChild("Loads", carFolder);
+    if (!loads)
+        return;
+    for (FavItem* sibling : list->GetChildren(loads->parent)) {
+        if (!sibling->IsFolder())
+            continue;
+        const bool isLoads = sibling->name.CompareNoCase("Loads") == 0;
+        if (isLoads == loadChooser)
+            sibling->flags &= ~FAVF_ALL_LOCAL;
+        else
+            sibling->flags |= FAVF_ALL_LOCAL;
+    }
+    if (loadChooser) {
+        loads->parent = root;
+        if (carFolder)
+            carFolder->flags |= FAVF_ALL_LOCAL;
+    }
+}
+
+void CLocalChooserPage::OnOK()
+{
+    if (!IsCarChooser())
+        return;
+    CChooserSheet* sheet = GetChooserSheet();
+    CarCollectionEx* coll = GetSelectedCollection();
+    const int index = GetSelectedCartypeIndex();
+    if (coll && index >= 0) {
+        ChooseCarType(*coll, index);
+        return;
+    }
+    if (coll)
+        ShowCollectionInCarBar(*coll);
+    if (sheet)
+        sheet->EndDialog(wxID_CANCEL);
+}

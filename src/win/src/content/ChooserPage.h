@@ -1,0 +1,158 @@
+// The chooser page: the folder tree of a favourites list, the list of the
+// selected folder's items (or of a car collection's car types) and the
+// preview of the selected item, with a status box below. The page decides
+// what depends on the kind of content: columns, selection mode, status text
+// and OK caption. CLocalChooserPage shows the program's favourites.
+#pragma once
+
+#include <vector>
+
+#include "CString.h"
+#include "kit/ResizableSheet.h"
+
+class CChooserPreviewCtrl;
+class CChooserSheet;
+class CarCollectionEx;
+class FavItem;
+class FavItemsList;
+class wxImageList;
+class wxListCtrl;
+class wxListEvent;
+class wxTreeCtrl;
+class wxTreeEvent;
+class wxTreeItemId;
+
+// One list column: title, width, the text of the row being filled, kind
+// (0 name, 1 file, 2 number, 3 size, 4 date, 5 class, 6 side image, 7 top
+// image, 9 file below the category folder, 10 AAR code).
+struct ChooserColumn {
+    CString title;
+    int width = 0;
+    CString text;
+    int kind = 0;
+};
+
+// Rows by a column kind: dates by time, sizes ("W X H") by area, numbers
+// by value, the rest by text ignoring case. Negative when a goes first.
+int CompareChooserItems(const FavItem& a, const FavItem& b, int columnKind);
+
+class CChooserPage : public CResizablePropertyPage {
+public:
+    CChooserPage();
+    ~CChooserPage() override;
+
+    CChooserSheet* GetChooserSheet() const;
+    virtual bool IsWebPage() const { return false; }
+
+    // --- chooser tests, all from the sheet's root name
+    bool IsCarChooser() const;
+    bool IsSceneryChooser(bool withDecals) const;
+    bool IsDecalChooser() const;
+    bool IsSoundChooser() const;
+    bool IsLoadChooser() const;
+    bool IsLayoutChooser() const;
+
+    FavItemsList* GetFavItemsList() const;
+    // The folder named like the root name's last part.
+    FavItem* GetRootItem() const;
+    // The first selected list item, else the tree's selection.
+    FavItem* GetSelectedItem(int* listCount = nullptr) const;
+    // The list's selected items in list order.
+    std::vector<FavItem*> GetSelectedListItems() const;
+    CarCollectionEx* GetSelectedCollection() const;
+    int GetSelectedCartypeIndex() const;
+
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+
+    // Shows the item's folder in the tree, its contents in the list and the
+    // item in the preview.
+    virtual void ShowItem(FavItem* item);
+    virtual void OnFolderClicked(FavItem* item) { ShowItem(item); }
+    virtual bool InitTree() { return false; }
+    virtual void UpdateStatus();
+    // The car chooser's choice (local page); nothing here.
+    virtual void OnOK() override {}
+    FavItem* FindInitialItem() const;
+
+    // Pane widths (tree, list, preview) in pixels; SetPaneWidths lays the
+    // panes out with them.
+    void GetPaneWidths(int& tree, int& list, int& preview) const;
+    void SetPaneWidths(int tree, int list, int preview);
+
+    // The list's columns for the kind of chooser.
+    std::vector<ChooserColumn> BuildColumns() const;
+    // The rows of an ordinary folder (none for the folder already shown).
+    void FillWithFolder(FavItem* folder, bool pictures);
+    // One row per car type of the collection, with car pictures in the
+    // icon view.
+    void FillFromCollection(FavItem* collectionItem, CarCollectionEx* collection);
+    // The list forgets the folder it shows, so the next fill lists it again.
+    void ForgetFolder();
+    // Sorts the report list by setting LayoutSortCol and LayoutSortAsc.
+    void SortList();
+    // 0 icons (side views), 1 top views, 2 report.
+    void SetViewMode(int mode, bool storeOnly);
+    int GetViewMode() const { return m_viewMode; }
+
+    const CString& GetStatusText() const { return m_statusText; }
+    void SetStatusText(const CString& text);
+
+    wxTreeCtrl* GetTree() const { return m_tree; }
+    wxListCtrl* GetList() const { return m_list; }
+    CChooserPreviewCtrl* GetPreview() const { return m_preview; }
+    // Set while a drag out of the list delivered its items.
+    bool m_dragDelivered = false;
+
+protected:
+    // The tree's item of a favourites item; invalid when not inserted.
+    wxTreeItemId FindTreeItem(const FavItem* item) const;
+    wxTreeItemId InsertTreeItem(const wxTreeItemId& parent, FavItem* item);
+    // The folders and collections below the item, except those left out.
+    void FillTreeBranch(const wxTreeItemId& parentId, FavItem* parent);
+    static FavItem* TreeItemData(const wxTreeCtrl& tree, const wxTreeItemId& id);
+
+    CString m_shownFolderPath;
+    const FavItem* m_shownFolder = nullptr;
+    bool m_filling = false; // selection events of our own filling are not the user's
+    int m_showLoads = 0;
+    int m_rememberedViewMode = -1;
+
+private:
+    void OnTreeSelChanged(wxTreeEvent& event);
+    void OnTreeExpanding(wxTreeEvent& event);
+    void OnListSelected(wxListEvent& event);
+    void OnListActivated(wxListEvent& event);
+    void OnShowLoads(wxCommandEvent& event);
+    void OnListColumnClick(wxListEvent& event);
+    void InsertRow(FavItem* item, int image);
+
+    wxTreeCtrl* m_tree = nullptr;
+    wxListCtrl* m_list = nullptr;
+    CChooserPreviewCtrl* m_preview = nullptr;
+    wxImageList* m_treeImages = nullptr; // owned by the tree
+    std::vector<ChooserColumn> m_columns;
+    CString m_statusText;
+    int m_viewMode = 2;
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
+};
+
+class CLocalChooserPage : public CChooserPage {
+public:
+    CLocalChooserPage();
+
+    bool InitTree() override { return FillTree(false); }
+    bool OnSetActive() override;
+    void OnFolderClicked(FavItem* item) override;
+    void OnOK() override;
+
+    // The root folder's branch in the tree, emptied first with clear; false
+    // without a root folder.
+    bool FillTree(bool clear);
+    // Reads the disk folder again and shows it.
+    void RescanFolder(FavItem* item);
+    // Car and load choosers: the loads folder placed and the folders the
+    // kind does not use left out.
+    void ArrangeCarTree();
+};

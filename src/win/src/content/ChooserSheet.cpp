@@ -1,0 +1,236 @@
+#include "content/ChooserSheet.h"
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/treectrl.h>
+
+#include "content/ChooserPage.h"
+#include "content/FavItemsList.h"
+#include "foundation/Filename.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "kit/ModalRun.h"
+
+wxDEFINE_EVENT(EVT_CHOOSER_PICKED, wxCommandEvent);
+
+namespace {
+
+CChooserSheet* g_openChooser = nullptr;
+FavItemsList* g_chooserFavourites = nullptr;
+
+CString RunChooserOpenDialog(const CString& start, const CString& filter)
+{
+    const wxString startPath = wxString::FromUTF8(start.c_str());
+    wxString folder, name, ext;
+    wxFileName::SplitPath(startPath, &folder, &name, &ext);
+    wxString file = name.empty() ? wxString() : name + (ext.empty() ? wxString() : "." + ext);
+    if (file.Contains("*"))
+        file.clear();
+    wxString wxFilter = wxString::FromUTF8(filter.c_str());
+    // The stored filter ends with "||", which the toolkit does not want.
+    while (wxFilter.EndsWith("|"))
+        wxFilter.RemoveLast();
+    wxFileDialog dialog(nullptr, "Open", folder, file, wxFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (RunModal(dialog) != wxID_OK)
+        return CString();
+    return CString(dialog.GetPath().utf8_string());
+}
+
+ChooserFileDialog g_fileDialog = RunChooserOpenDialog;
+
+} // namespace
+
+CChooserSheet* GetOpenChooser()
+{
+    return g_openChooser;
+}
+
+ChooserFileDialog SetChooserFileDialog(ChooserFileDialog dialog)
+{
+    ChooserFileDialog previous = std::move(g_fileDialog);
+    g_fileDialog = dialog ? std::move(dialog) : ChooserFileDialog(RunChooserOpenDialog);
+    return previous;
+}
+
+void SetChooserFavourites(FavItemsList* list)
+{
+    g_chooserFavourites = list;
+}
+
+FavItemsList* GetChooserFavourites()
+{
+    return g_chooserFavourites;
+}
+
+CChooserSheet::CChooserSheet(const CString& name, wxWindow* parent, int firstPage, bool addWebPage,
+                             const CString& initial)
+    : CResizablePropertySheet(name, parent, firstPage), rootName(name), initialPath(initial),
+      m_localPage(new CLocalChooserPage)
+{
+    AddPage(m_localPage);
+    // The web page comes with web content; until then only "Local" exists.
+    (void)addWebPage;
+    if (firstPage < 0 || firstPage >= GetPageCount())
+        throw std::invalid_argument("chooser: no such first page");
+    m_sheetFlags |= PSH_HASHELP;
+}
+
+CChooserSheet::~CChooserSheet()
+{
+    g_openChooser = nullptr;
+    // What the chooser changed in the tree (folders read again, files
+    // added) is kept.
+    if (g_chooserFavourites)
+        SaveFavouritesFile(*g_chooserFavourites, GetChoosersFilePath(), true);
+}
+
+int CChooserSheet::GetRootKind(const CString& name)
+{
+    static const struct {
+        const char* word;
+        int kind;
+    } rows[] = {{"Layouts", 4}, {"Sounds", 5}, {"Cartypes", 6}, {"Scenery", 9}, {"Decals", 12}};
+    for (const auto& row : rows)
+        if (StrContains(name, row.word, true))
+            return row.kind;
+    return 0;
+}
+
+CString CChooserSheet::GetDefaultExtension(const CString& name)
+{
+    switch (GetRootKind(name)) {
+    case 4: return ".kzm";
+    case 5: return ".wav";
+    case 6: return ".xml";
+    case 9: return ".bmp";
+    case 12: return ".png";
+    default: return CString();
+    }
+}
+
+bool CChooserSheet::Create(wxWindow* parent)
+{
+    // A modeless chooser keeps OK, Cancel, Browse and Help.
+    if (!MakeWindow(parent, true))
+        return false;
+    SetSelfDeleting(true);
+    return true;
+}
+
+bool CChooserSheet::OnInitDialog()
+{
+    CResizablePropertySheet::OnInitDialog();
+    if (auto* browse = dynamic_cast<wxButton*>(FindWindow(ID_APPLY_NOW))) {
+        browse->SetLabel("Browse...");
+        browse->Enable(GetRootKind() == 4);
+    }
+    g_openChooser = this;
+    return true;
+}
+
+CChooserPage* CChooserSheet::GetActiveChooserPage() const
+{
+    return dynamic_cast<CChooserPage*>(GetActivePage());
+}
+
+void CChooserSheet::SavePosition()
+{
+    const CChooserPage* page = GetActiveChooserPage();
+    if (!page)
+        page = m_localPage;
+    int tree = 0, list = 0, preview = 0;
+    if (page && page->GetTree())
+        page->GetPaneWidths(tree, list, preview);
+    m_placementExtra.Format(" %d,%d,%d", tree, list, preview);
+    CResizablePropertySheet::SavePosition();
+}
+
+void CChooserSheet::RestorePosition()
+{
+    CResizablePropertySheet::RestorePosition();
+    int tree = 0, list = 0, preview = 0;
+    if (std::sscanf(m_placementExtra.c_str(), " %d,%d,%d", &tree, &list, &preview) != 3)
+        return;
+    if (tree == 0 || list == 0 || preview == 0)
+        return;
+    if (CChooserPage* page = GetActiveChooserPage(); page && page->GetTree())
+        page->SetPaneWidths(tree, list, preview);
+}
+
+void CChooserSheet::CancelChooser()
+{
+    EndDialog(wxID_CANCEL);
+}
+
+void CChooserSheet::ReportChosenPaths()
+{
+    if (chosenPaths.empty() || !GetParent())
+        return;
+    wxCommandEvent event(EVT_CHOOSER_PICKED, WM_CHOOSER_PICKED);
+    event.SetEventObject(this);
+    event.SetClientData(&chosenPaths);
+    GetParent()->GetEventHandler()->ProcessEvent(event);
+}
+
+void CChooserSheet::ChooseSelection()
+{
+    CChooserPage* page = GetActiveChooserPage();
+    if (page && page->IsWebPage()) {
+        page->OnOK();
+        return;
+    }
+    if (page && !page->m_dragDelivered) {
+        std::vector<CString> paths;
+        for (const FavItem* item : page->GetSelectedListItems())
+            paths.push_back(item->path);
+        chosenPaths = paths;
+        ReportChosenPaths();
+    }
+    EndDialog(wxID_OK);
+}
+
+CString CChooserSheet::GetBrowseStartPath() const
+{
+    const CString ext = GetDefaultExtension();
+    const int kind = GetRootKind();
+    const bool keepsFile = kind == 6 || kind == 9 || kind == 12 || kind == 5;
+    if (keepsFile && !initialPath.IsEmpty() &&
+        (IsExistingFile(initialPath) || IsFolder(initialPath)))
+        return initialPath;
+    const CChooserPage* page = GetActiveChooserPage();
+    const FavItem* item = page ? page->GetSelectedItem() : nullptr;
+    if (item && !StrStartsWith(item->path, "http", true) && !item->path.IsEmpty()) {
+        if (item->IsFolder())
+            return item->path + "/*" + ext;
+        return keepsFile ? item->path : RemoveTrailingBackslash(GetPathFolder(item->path));
+    }
+    return RemoveTrailingBackslash(GetAppDataFolder()) + "/" + ToInternalSeparators(rootName) + "/*" + ext;
+}
+
+void CChooserSheet::OnBrowse()
+{
+    CChooserPage* page = GetActiveChooserPage();
+    if (page && page->IsWebPage())
+        return;
+    const CString ext = GetDefaultExtension();
+    const CString mask = "*" + ext;
+    CString filter;
+    CString start = GetBrowseStartPath();
+    const int kind = GetRootKind();
+    if (kind == 9 || kind == 12) {
+        filter = "Readable Files|*.jpg;*.png;*.png;*.gif|"
+                 "Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg)|*.jpg|"
+                 "PNG Files (*.png)|*.png|GIF (*.gif)|*.gif|All Files (*.*)|*.*||";
+        start = RemoveTrailingBackslash(GetPathFolder(start)) + "/*.*";
+    } else {
+        filter.Format("%s (%s)|%s|All Files (*.*)|*.*||", rootName.c_str(), mask.c_str(), mask.c_str());
+    }
+    const CString chosen = g_fileDialog(start, filter);
+    if (chosen.IsEmpty())
+        return;
+    chosenPaths = {chosen};
+    ReportChosenPaths();
+    EndDialog(wxID_OK);
+}

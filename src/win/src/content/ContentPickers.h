@@ -1,0 +1,106 @@
+// The seven pickers through which the rest of the program asks for content:
+// a car type or collection, a car type's top image, a load, a scenery file,
+// a decal, a sound and layouts. Each is a chooser sheet on one root folder
+// that differs in its kind word and in what OK does.
+#pragma once
+
+#include "content/ChooserSheet.h"
+
+class CKZMView;
+
+class CCarCollPicker : public CChooserSheet {
+public:
+    CCarCollPicker(wxWindow* parent, int firstPage, bool addWebPage, const CString& initialPath,
+                   const CString& caption = "Cartypes");
+    CString GetItemKind() const override { return "Car"; }
+    // The page adds a car of the chosen type (the chooser stays open) or
+    // shows the chosen collection in the car bar and closes.
+    void ChooseSelection() override;
+
+protected:
+    void OnApplyNow() override { ChooseSelection(); }
+};
+
+class CTopChooser : public CCarCollPicker {
+public:
+    CTopChooser(wxWindow* parent, int firstPage, const CString& initialPath);
+    CString GetItemKind() const override { return "Cartop"; }
+    bool IsCarTypeChooser() const override { return true; }
+    bool OnInitDialog() override;
+    void ChooseSelection() override;
+    const CString& GetChosenTopImage() const { return m_chosenTopImage; }
+
+private:
+    CString m_chosenTopImage;
+};
+
+class CLoadChooser : public CCarCollPicker {
+public:
+    // Mode 0 loads cars on the layout, 2 picks a load name for a dialog.
+    CLoadChooser(wxWindow* parent, const CString& initialLoad, bool applyToSelectedCar, int mode);
+    CString GetItemKind() const override { return "Load"; }
+    bool IsLoadChooser() const override { return true; }
+    CString GetNoPreviewText() const override { return "Select a load"; }
+    bool OnInitDialog() override;
+    void ChooseSelection() override;
+    const CString& GetChosenLoad() const { return m_chosenLoad; }
+    // The title and the instructions shown for a selected load.
+    void GetPromptTexts(CString& title, CString& instructions, bool offerOk) const;
+    bool AppliesToSelectedCar() const { return m_applyToSelectedCar; }
+    int GetMode() const { return m_mode; }
+
+private:
+    CString m_chosenLoad;
+    bool m_applyToSelectedCar;
+    int m_mode;
+};
+
+class CSceneryPicker : public CChooserSheet {
+public:
+    CSceneryPicker(wxWindow* parent, int firstPage, bool addWebPage, const CString& initialPath,
+                   bool returnChoice, bool picturesOnly, const CString& caption = "Scenery");
+    CString GetItemKind() const override { return "Scenery"; }
+    bool IsPicturesOnly() const override { return m_picturesOnly; }
+    bool OnInitDialog() override;
+    // With returnChoice the chosen file is handed back; otherwise it is
+    // placed at the middle of the active view.
+    void ChooseSelection() override;
+    void SetPlacedByDrag();
+
+protected:
+    bool m_returnChoice;
+    bool m_picturesOnly;
+    bool m_placedByDrag = false;
+};
+
+class CDecalPicker : public CSceneryPicker {
+public:
+    CDecalPicker(wxWindow* parent, int firstPage, bool addWebPage, const CString& initialPath, bool returnChoice);
+    CString GetItemKind() const override { return "Decal"; }
+    bool OnInitDialog() override;
+    void ChooseSelection() override { CChooserSheet::ChooseSelection(); }
+};
+
+class CSoundPickerEx : public CChooserSheet {
+public:
+    // The root is "Sounds\" and the sub-folder ("Loco", "Layout", or empty).
+    CSoundPickerEx(wxWindow* parent, int firstPage, const CString& subFolder, const CString& initialPath);
+    CString GetItemKind() const override { return "Sound"; }
+    bool OnInitDialog() override;
+    void CancelChooser() override;
+    void ChooseSelection() override;
+};
+
+class CLayoutPicker : public CChooserSheet {
+public:
+    CLayoutPicker(wxWindow* parent, int firstPage, const CString& initialPath);
+    CString GetItemKind() const override { return "Layout"; }
+};
+
+// A modal load chooser; the chosen load's name, empty when cancelled.
+CString PickLoadName(const CString& initialLoad, wxWindow* parent);
+// The file at the middle of the active view as new scenery; the
+// application registers how (nothing without a layout).
+using SceneryPlacer = std::function<void(const CString& path)>;
+SceneryPlacer SetSceneryPlacer(SceneryPlacer placer);
+void PlaceSceneryInView(const CString& path);
