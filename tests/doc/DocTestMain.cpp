@@ -2,6 +2,8 @@
 // that documents open in real child frames; every box and dialog is answered.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -28,8 +30,13 @@ int main(int argc, char** argv)
     if (!StartToolkitForTests(argv[0], [] { return new CKZMApp; }))
         return 1;
     // The program does not start without the shipped code table; the value
-    // is for this run only, so start-up's load of the settings keeps it.
-    GetSettings()[SettingNo::DataDirectory6].value = VM_SOURCE_DIR "/data";
+    // is for this run only, so start-up's load of the settings keeps it. The
+    // tests work on a copy of the shipped data: a layout a test opens from
+    // the layout list and leaves changed, or a thumbnail made beside it,
+    // never reaches the source tree.
+    const std::filesystem::path data = home.Dir() / "data";
+    std::filesystem::copy(VM_SOURCE_DIR "/data", data, std::filesystem::copy_options::recursive);
+    GetSettings()[SettingNo::DataDirectory6].value = data.string();
     GetSettings()[SettingNo::DataDirectory6].temporary = true;
     // No splash screen over the windows the tests look at.
     GetSettings()[SettingNo::ShowSplashScreen].value = "0";
