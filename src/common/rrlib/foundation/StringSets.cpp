@@ -56,13 +56,11 @@ StringVector SplitString(const CString& text, const CString& delimiters)
 
 StringVector SplitCommaList(const CString& text, bool keepEmpty)
 {
+    // One split of the whole text gives the items that taking them off the
+    // front one by one gives, without copying the rest for every item.
     StringVector out;
-    CString rest = text;
-    CString item;
-    while (NextCommaItem(rest, item)) {
-        if (keepEmpty || !item.IsEmpty())
-            out.push_back(item);
-    }
+    Tokenizer tokenizer(text, ",", true, true);
+    AllTokens(tokenizer, out, keepEmpty);
     return out;
 }
 
