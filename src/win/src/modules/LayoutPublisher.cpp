@@ -132,27 +132,6 @@ std::set<CString, ICCompare> ChildNames(const QXElement& elem)
 
 } // namespace
 
-CString NormalizePublishFileName(const CString& name)
-{
-    CString s = StripSpecialChars(name.c_str());
-    s.TrimRight();
-    s.MakeLower();
-    if (StartsWithLNumber(s))
-        s.SetAt(0, 'L');
-    return s;
-}
-
-CString ExtractAuthor(const CString& comments)
-{
-    CString s = comments;
-    s.TrimLeft();
-    if (!StrStartsWith(s, "By ", true))
-        return CString();
-    s = s.Mid(3);
-    const int stop = s.FindOneOf(".\r");
-    return stop >= 0 ? s.Left(stop) : s;
-}
-
 CString PublishFindings::NotesText() const
 {
     CString text;
