@@ -5,12 +5,10 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringMatrix.h"
-#include "kit/WxText.h"
 #include "modules/CarCollPublisher.h"
 #include "trains/CarCollectionEx.h"
 
@@ -19,22 +17,8 @@ constexpr int kCarCollPublishTemplate = 388;
 } // namespace
 
 CCarCollPublishDlg::CCarCollPublishDlg(const CarCollectionEx& collection, wxWindow* parent)
-    : CDialog(kCarCollPublishTemplate, parent), m_collection(collection)
+    : CPublishDlgBase(kCarCollPublishTemplate, parent), m_collection(collection)
 {
-}
-
-void CCarCollPublishDlg::SetText(int id, const CString& text)
-{
-    if (auto* t = dynamic_cast<wxTextCtrl*>(FindWindow(id)))
-        t->ChangeValue(ToWx(text));
-    else if (wxWindow* w = FindWindow(id))
-        w->SetLabel(ToWx(text));
-}
-
-CString CCarCollPublishDlg::GetText(int id) const
-{
-    auto* t = dynamic_cast<wxTextCtrl*>(FindWindow(id));
-    return t ? FromWx(t->GetValue()) : CString();
 }
 
 bool CCarCollPublishDlg::OnInitDialog()
@@ -45,20 +29,7 @@ bool CCarCollPublishDlg::OnInitDialog()
     SetText(1215, FileNameOf(m_collection.GetFilePath()));
     SetText(1218, m_collection.comments);
     SetText(1221, GetSettings()[SettingNo::CarPublishOutputDir].value);
-    for (int id : {1221, 1215})
-        if (wxWindow* w = FindWindow(id))
-            w->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-                e.Skip();
-                CallAfter([this] { RunChecks(); });
-            });
-    if (wxWindow* browse = FindWindow(1058))
-        browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            IFolderBrowser* browser = GetFolderBrowser();
-            const CString chosen = browser ? browser->BrowseForFolder("Output Folder", GetText(1221).c_str()) : CString();
-            if (!chosen.IsEmpty())
-                SetText(1221, chosen);
-            RunChecks();
-        });
+    BindOutputControls();
     // What reading the collection file says goes into the notes.
     CarCollectionEx reread;
     CStringMatrix messages(3);

@@ -2,22 +2,19 @@
 // output, and Publish. The content library's collection page opens it.
 #pragma once
 
-#include "kit/Dialog.h"
+#include "modules/PublishDlg.h"
 
 class CarCollectionEx;
 
-class CCarCollPublishDlg : public CDialog {
+class CCarCollPublishDlg : public CPublishDlgBase {
 public:
     CCarCollPublishDlg(const CarCollectionEx& collection, wxWindow* parent);
 
     bool OnInitDialog() override;
     void OnOK() override;
-    // Publish is on only for an existing output folder.
-    void RunChecks();
+    void RunChecks() override;
 
 private:
-    void SetText(int id, const CString& text);
-    CString GetText(int id) const;
 
     const CarCollectionEx& m_collection;
 };

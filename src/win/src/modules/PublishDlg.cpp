@@ -16,9 +16,9 @@ namespace {
 constexpr int kPublishTemplate = 383;
 } // namespace
 
-CPublishDlg::CPublishDlg(CKZMDoc& doc, wxWindow* parent) : CDialog(kPublishTemplate, parent), m_doc(doc) {}
+CPublishDlg::CPublishDlg(CKZMDoc& doc, wxWindow* parent) : CPublishDlgBase(kPublishTemplate, parent), m_doc(doc) {}
 
-void CPublishDlg::SetText(int id, const CString& text)
+void CPublishDlgBase::SetText(int id, const CString& text)
 {
     if (auto* t = dynamic_cast<wxTextCtrl*>(FindWindow(id)))
         t->ChangeValue(ToWx(text));
@@ -26,22 +26,14 @@ void CPublishDlg::SetText(int id, const CString& text)
         w->SetLabel(ToWx(text));
 }
 
-CString CPublishDlg::GetText(int id) const
+CString CPublishDlgBase::GetText(int id) const
 {
     auto* t = dynamic_cast<wxTextCtrl*>(FindWindow(id));
     return t ? FromWx(t->GetValue()) : CString();
 }
 
-bool CPublishDlg::OnInitDialog()
+void CPublishDlgBase::BindOutputControls()
 {
-    const bool ok = CDialog::OnInitDialog();
-    ::Layout& layout = m_doc.GetLayout();
-    SetText(1221, GetSettings()[SettingNo::PublishOutputDir].value);
-    SetText(1222, layout.GetName());
-    SetText(1206, layout.FormatSize(true));
-    SetText(1220, m_doc.GetDocumentPath());
-    SetText(1215, NormalizePublishFileName(FileNameOf(m_doc.GetDocumentPath())));
-    SetText(1218, layout.GetDescription());
     for (int id : {1221, 1215})
         if (wxWindow* w = FindWindow(id))
             w->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
@@ -56,6 +48,19 @@ bool CPublishDlg::OnInitDialog()
                 SetText(1221, chosen);
             RunChecks();
         });
+}
+
+bool CPublishDlg::OnInitDialog()
+{
+    const bool ok = CDialog::OnInitDialog();
+    ::Layout& layout = m_doc.GetLayout();
+    SetText(1221, GetSettings()[SettingNo::PublishOutputDir].value);
+    SetText(1222, layout.GetName());
+    SetText(1206, layout.FormatSize(true));
+    SetText(1220, m_doc.GetDocumentPath());
+    SetText(1215, NormalizePublishFileName(FileNameOf(m_doc.GetDocumentPath())));
+    SetText(1218, layout.GetDescription());
+    BindOutputControls();
     RunChecks();
     return ok;
 }
