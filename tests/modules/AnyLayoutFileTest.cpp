@@ -69,6 +69,17 @@ std::vector<std::pair<CPoint, CPoint>> Lines(const AnyPart& part)
     return out;
 }
 
+// Converts, noting every percentage the conversion reports.
+std::vector<int> BuildNotingProgress(AnyLayoutFile& file, Tracks& tracks)
+{
+    std::vector<int> percents;
+    file.BuildTracks(tracks, [&](int p) {
+        percents.push_back(p);
+        return true;
+    });
+    return percents;
+}
+
 int JxnAt(Tracks& tracks, CPoint pt)
 {
     return tracks.FindJxnAt(pt, 2);
@@ -93,11 +104,7 @@ TEST(AnyLayoutFileTest, TheSampleBecomesANetworkOfTracksTablesAndClearances)
 
     Layout layout;
     Tracks& tracks = layout.GetTracks();
-    std::vector<int> percents;
-    file.BuildTracks(tracks, [&](int p) {
-        percents.push_back(p);
-        return true;
-    });
+    const std::vector<int> percents = BuildNotingProgress(file, tracks);
     EXPECT_EQ(percents, std::vector<int>{0});
     EXPECT_EQ(GetSettings()[SettingNo::DisableTouchMap].value, "0");
     EXPECT_TRUE(file.GetImportNotes().IsEmpty());
@@ -298,11 +305,7 @@ TEST(AnyLayoutFileTest, BeziersBecomeChainsAndProgressComesEveryEighthPart)
     }
     Layout layout;
     Tracks& tracks = layout.GetTracks();
-    std::vector<int> percents;
-    file.BuildTracks(tracks, [&](int p) {
-        percents.push_back(p);
-        return true;
-    });
+    const std::vector<int> percents = BuildNotingProgress(file, tracks);
     EXPECT_EQ(percents, (std::vector<int>{0, 40, 80}));
     EXPECT_EQ(GetSettings()[SettingNo::DisableTouchMap].value, "1");
     int bezierTracks = 0;

@@ -156,6 +156,8 @@ TEST_F(ExportImageTest, TheWizardCollectsTheExportAndAsksBeforeReplacingAFile)
         base = GetDefaultExportSize(doc);
         PressNext(*wizard); // mode
         PressNext(*wizard); // output file
+        for (int page = 0; page < 6; ++page) // one page at a time
+            EXPECT_EQ(wizard->GetPage(page)->IsShown(), page == 2) << page;
         auto* edit = static_cast<wxTextCtrl*>(wizard->GetPage(2)->FindWindow(1214));
         edit->SetValue("");
         EXPECT_FALSE(wizard->FindWindow(wxID_FORWARD)->IsEnabled());

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
+#include <wx/textctrl.h>
 
 #include "doc/ViewTestFixture.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Settings.h"
+#include "kit/ModalRun.h"
 #include "modules/LayoutPublisher.h"
+#include "modules/PublishDlg.h"
 #include "scenery/ScnObj.h"
 #include "track/Layout.h"
 
@@ -55,6 +59,7 @@ protected:
             return nullptr;
         WritePicture(dir.Path() / "Img" / "Plan.PNG", 64, 32, wxBITMAP_TYPE_PNG);
         doc->LoadBackgroundImage(PublishPathText(dir.Path() / "Img" / "Plan.PNG"));
+        doc->GetLayout().SetDescription("By Club. A yard");
         doc->Modify(false);
         return doc;
     }
@@ -129,6 +134,45 @@ TEST_F(LayoutPublisherTest, PublishingWritesThePackageAndLeavesTheDocumentAsItWa
     EXPECT_FALSE(PublishLayout(*doc, second, CheckLayoutForPublishing(*doc, second), error));
     EXPECT_EQ(error, "Failed to save output image file " + PublishPathText(dir.Path() / "Out2" / "yard.png"));
     EXPECT_FALSE(fs::exists(dir.Path() / "Out2" / "yard.kzm"));
+}
+
+TEST_F(LayoutPublisherTest, TheDialogPublishesOnlyWhatItCouldWriteWhole)
+{
+    CKZMDoc* doc = OpenYard();
+    ASSERT_NE(doc, nullptr);
+    doc->GetFirstView()->Activate(true);
+    const fs::path out = dir.Path() / "Out";
+    const fs::path failing = dir.Path() / "Out2";
+    fs::create_directories(out);
+    fs::create_directories(failing / "yard.png");
+    auto publishTo = [&](const fs::path& folder, bool expectClosed) {
+        ScriptedDialogs dialogs;
+        bool closed = false;
+        dialogs.Answer([&](wxDialog& d) {
+            auto* dlg = dynamic_cast<CPublishDlg*>(&d);
+            ASSERT_NE(dlg, nullptr);
+            static_cast<wxTextCtrl*>(d.FindWindow(1221))->ChangeValue(wxString::FromUTF8(folder.string()));
+            dlg->RunChecks();
+            EXPECT_EQ(static_cast<wxTextCtrl*>(d.FindWindow(1215))->GetValue(), "yard.kzm");
+            EXPECT_EQ(static_cast<wxTextCtrl*>(d.FindWindow(1243))->GetValue(), "Track check: ok");
+            ASSERT_TRUE(d.FindWindow(1)->IsEnabled());
+            wxCommandEvent publish(wxEVT_BUTTON, 1);
+            publish.SetEventObject(d.FindWindow(1));
+            d.ProcessWindowEvent(publish);
+            closed = d.GetReturnCode() == IDOK;
+            if (!closed)
+                d.EndModal(wxID_CANCEL);
+        });
+        FrameCommand(33059); // Publish
+        EXPECT_EQ(closed, expectClosed);
+    };
+    publishTo(failing, false);
+    EXPECT_EQ(boxes.LastText(), "Failed to save output image file " + PublishPathText(failing / "yard.png"));
+    EXPECT_FALSE(fs::exists(failing / "yard.kzm"));
+    publishTo(out, true);
+    EXPECT_EQ(boxes.LastText(), "Layout published: " + PublishPathText(out / "yard.kzm"));
+    EXPECT_TRUE(fs::exists(out / "yard.kzm"));
+    EXPECT_EQ(GetSettings()[SettingNo::PublishOutputDir].value, PublishPathText(out));
 }
 
 } // namespace doctest

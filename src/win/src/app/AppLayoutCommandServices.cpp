@@ -4,6 +4,7 @@
 
 #include "doc/KZMDoc.h"
 #include "modules/ExportWizard.h"
+#include "modules/PublishDlg.h"
 
 bool CAppLayoutCommandServices::RunExportWizard(CKZMDoc& doc)
 {
@@ -22,6 +23,12 @@ void CAppLayoutCommandServices::ExportLayoutImage(CKZMDoc& doc)
     const ExportImageSettings settings = *m_export;
     m_export.reset();
     ::ExportLayoutImage(settings, doc, nullptr);
+}
+
+void CAppLayoutCommandServices::RunPublishDialog(CKZMDoc& doc)
+{
+    CPublishDlg dialog(doc, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    dialog.DoModal();
 }
 
 CAppLayoutCommandServices& AppLayoutCommandServices()

@@ -12,6 +12,7 @@ class CAppLayoutCommandServices : public LayoutCommandServices {
 public:
     bool RunExportWizard(CKZMDoc& doc) override;
     void ExportLayoutImage(CKZMDoc& doc) override;
+    void RunPublishDialog(CKZMDoc& doc) override;
 
 private:
     std::optional<ExportImageSettings> m_export;

@@ -123,6 +123,8 @@ CExportWizard::CExportWizard(wxWindow* parent, CKZMDoc& doc)
     for (int i = 0; i < 6; ++i) {
         m_pages[static_cast<size_t>(i)] = new CExWizPage(this, kFirstPage + i);
         GetPageAreaSizer()->Add(m_pages[static_cast<size_t>(i)]);
+        // The wizard shows one page at a time; a page made from its template starts shown.
+        m_pages[static_cast<size_t>(i)]->Hide();
     }
     LoadSettings();
     Bind(wxEVT_WIZARD_PAGE_CHANGED, &CExportWizard::OnPageShown, this);

@@ -104,6 +104,21 @@ void ForEachBitmapObject(Layout& layout, const std::function<void(int, ScnObj&, 
         }
 }
 
+// Every linked track with the link as it is published: the reference in
+// capitals and the target layout's bare file name.
+void ForEachPublishedLink(Layout& layout, const std::function<void(Track&, const CString&, const CString&)>& fn)
+{
+    for (CObj* obj : layout.GetTracks().GetTrackList().Items()) {
+        auto* t = dynamic_cast<Track*>(obj);
+        CString linked, ref;
+        if (!t || !t->HasLink())
+            continue;
+        t->GetLinkLayout(linked, ref, false);
+        ref.MakeUpper();
+        fn(*t, ref, FileNameOf(ToInternalSeparators(linked)));
+    }
+}
+
 // The children the layout writes for itself, by name, so that the
 // document's own sections can be told apart from them.
 std::set<CString, ICCompare> ChildNames(const QXElement& elem)
@@ -116,27 +131,6 @@ std::set<CString, ICCompare> ChildNames(const QXElement& elem)
 }
 
 } // namespace
-
-CString NormalizePublishFileName(const CString& name)
-{
-    CString s = StripSpecialChars(name.c_str());
-    s.TrimRight();
-    s.MakeLower();
-    if (StartsWithLNumber(s))
-        s.SetAt(0, 'L');
-    return s;
-}
-
-CString ExtractAuthor(const CString& comments)
-{
-    CString s = comments;
-    s.TrimLeft();
-    if (!StrStartsWith(s, "By ", true))
-        return CString();
-    s = s.Mid(3);
-    const int stop = s.FindOneOf(".\r");
-    return stop >= 0 ? s.Left(stop) : s;
-}
 
 CString PublishFindings::NotesText() const
 {
@@ -212,17 +206,11 @@ PublishFindings CheckLayoutForPublishing(CKZMDoc& doc, const PublishTarget& targ
             }
     }
 
-    for (CObj* obj : layout.GetTracks().GetTrackList().Items()) {
-        auto* t = dynamic_cast<Track*>(obj);
-        CString target2, ref;
-        if (!t || !t->HasLink())
-            continue;
-        t->GetLinkLayout(target2, ref, false);
-        ref.MakeUpper();
+    ForEachPublishedLink(layout, [&](Track&, const CString& ref, const CString& file) {
         CString text;
-        text.Format("Link: [%s] %s", ref.c_str(), FileNameOf(target2).c_str());
+        text.Format("Link: [%s] %s", ref.c_str(), file.c_str());
         note(text);
-    }
+    });
 
     TScriptMgr& scripts = layout.GetScripts();
     const int trainScripts = scripts.GetCount() - (scripts.FindDefaultScript() >= 0 ? 1 : 0);
@@ -337,16 +325,10 @@ bool PublishLayout(CKZMDoc& doc, const PublishTarget& target, const PublishFindi
     copy.SetDescription(target.comments);
     for (const auto& [from, to] : findings.substitutions)
         copy.GetTrains().MoveCarsToCollection(to);
-    for (CObj* obj : copy.GetTracks().GetTrackList().Items()) {
-        auto* t = dynamic_cast<Track*>(obj);
-        CString linked, ref;
-        if (!t || !t->HasLink())
-            continue;
-        t->GetLinkLayout(linked, ref, false);
-        ref.MakeUpper();
-        t->SetLinkTrackRef(ref);
-        t->SetLinkLayoutName(FileNameOf(ToInternalSeparators(linked)));
-    }
+    ForEachPublishedLink(copy, [](Track& t, const CString& ref, const CString& file) {
+        t.SetLinkTrackRef(ref);
+        t.SetLinkLayoutName(file);
+    });
     if (findings.duplicateIds)
         copy.FixDuplicateNumbers();
 

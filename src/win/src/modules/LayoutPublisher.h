@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "modules/PublishNames.h"
 
 class CKZMDoc;
 
@@ -18,12 +19,6 @@ struct PublishTarget {
     CString name;     // the layout name to publish under
     CString comments; // the description to publish
 };
-
-// "Yard Extension.kzm" -> "yard extension.kzm"; "L12Yard.kzm" -> "L12yard.kzm".
-CString NormalizePublishFileName(const CString& name);
-// The author of comments that begin "By <author>." (ignoring case and
-// leading blanks); empty otherwise.
-CString ExtractAuthor(const CString& comments);
 
 struct PublishFindings {
     std::vector<CString> notes;

@@ -1,0 +1,73 @@
+#include "modules/CarCollPublishDlg.h"
+
+#include <vector>
+
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "foundation/Filename.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/StringMatrix.h"
+#include "modules/CarCollPublisher.h"
+#include "trains/CarCollectionEx.h"
+
+namespace {
+constexpr int kCarCollPublishTemplate = 388;
+} // namespace
+
+CCarCollPublishDlg::CCarCollPublishDlg(const CarCollectionEx& collection, wxWindow* parent)
+    : CPublishDlgBase(kCarCollPublishTemplate, parent), m_collection(collection)
+{
+}
+
+bool CCarCollPublishDlg::OnInitDialog()
+{
+    const bool ok = CDialog::OnInitDialog();
+    SetText(1222, m_collection.name);
+    SetText(1220, m_collection.GetFilePath());
+    SetText(1215, FileNameOf(m_collection.GetFilePath()));
+    SetText(1218, m_collection.comments);
+    SetText(1221, GetSettings()[SettingNo::CarPublishOutputDir].value);
+    BindOutputControls();
+    // What reading the collection file says goes into the notes.
+    CarCollectionEx reread;
+    CStringMatrix messages(3);
+    reread.ReadFile(m_collection.GetFilePath(), &messages);
+    if (messages.GetRowCount() > 0)
+        SetText(1243, messages.FormatRows("\r\n"));
+    RunChecks();
+    return ok;
+}
+
+void CCarCollPublishDlg::RunChecks()
+{
+    const CString folder = GetText(1221);
+    if (wxWindow* publish = FindWindow(1))
+        publish->Enable(!folder.IsEmpty() && IsFolder(folder));
+}
+
+void CCarCollPublishDlg::OnOK()
+{
+    const CollectionPublishRequest request{GetText(1221), GetText(1215), GetText(1222), GetText(1218)};
+    GetSettings()[SettingNo::CarPublishOutputDir].value = request.folder;
+    std::vector<CString> rows;
+    bool done = false;
+    {
+        wxBusyCursor wait;
+        done = PublishCarCollection(m_collection, request, [](const CString& question) {
+            return AppMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+        }, rows);
+    }
+    if (!done) {
+        if (!rows.empty()) {
+            CString text;
+            for (const CString& row : rows)
+                text += (text.IsEmpty() ? "" : "\r\n") + row;
+            AppMessageBox(text, MB_OK | MB_ICONERROR, 0, text.Left(20).c_str());
+        }
+        return;
+    }
+    AppMessageBox("Collection published: " + request.folder, MB_OK | MB_ICONINFORMATION);
+    EndDialog(IDOK);
+}

@@ -1,0 +1,114 @@
+#include "modules/PublishDlg.h"
+
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "doc/KZMDoc.h"
+#include "foundation/FileRefs.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "kit/WxText.h"
+#include "track/Layout.h"
+
+namespace {
+constexpr int kPublishTemplate = 383;
+} // namespace
+
+CPublishDlg::CPublishDlg(CKZMDoc& doc, wxWindow* parent) : CPublishDlgBase(kPublishTemplate, parent), m_doc(doc) {}
+
+void CPublishDlgBase::SetText(int id, const CString& text)
+{
+    if (auto* t = dynamic_cast<wxTextCtrl*>(FindWindow(id)))
+        t->ChangeValue(ToWx(text));
+    else if (wxWindow* w = FindWindow(id))
+        w->SetLabel(ToWx(text));
+}
+
+CString CPublishDlgBase::GetText(int id) const
+{
+    auto* t = dynamic_cast<wxTextCtrl*>(FindWindow(id));
+    return t ? FromWx(t->GetValue()) : CString();
+}
+
+void CPublishDlgBase::BindOutputControls()
+{
+    for (int id : {1221, 1215})
+        if (wxWindow* w = FindWindow(id))
+            w->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+                e.Skip();
+                CallAfter([this] { RunChecks(); });
+            });
+    if (wxWindow* browse = FindWindow(1058))
+        browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            IFolderBrowser* browser = GetFolderBrowser();
+            const CString chosen = browser ? browser->BrowseForFolder("Output Folder", GetText(1221).c_str()) : CString();
+            if (!chosen.IsEmpty())
+                SetText(1221, chosen);
+            RunChecks();
+        });
+}
+
+bool CPublishDlg::OnInitDialog()
+{
+    const bool ok = CDialog::OnInitDialog();
+    ::Layout& layout = m_doc.GetLayout();
+    SetText(1221, GetSettings()[SettingNo::PublishOutputDir].value);
+    SetText(1222, layout.GetName());
+    SetText(1206, layout.FormatSize(true));
+    SetText(1220, m_doc.GetDocumentPath());
+    SetText(1215, NormalizePublishFileName(FileNameOf(m_doc.GetDocumentPath())));
+    SetText(1218, layout.GetDescription());
+    BindOutputControls();
+    RunChecks();
+    return ok;
+}
+
+PublishTarget CPublishDlg::ReadTarget()
+{
+    return {GetText(1221), GetText(1215), GetText(1222), GetText(1218)};
+}
+
+void CPublishDlg::RunChecks()
+{
+    PublishTarget target = ReadTarget();
+    if (wxWindow* publish = FindWindow(1))
+        publish->Enable(!target.folder.IsEmpty() && IsFolder(target.folder));
+    target.file = NormalizePublishFileName(target.file);
+    SetText(1215, target.file);
+    m_findings = CheckLayoutForPublishing(m_doc, target);
+    SetText(1243, m_findings.NotesText());
+}
+
+void CPublishDlg::ShowPublishError(const CString& text)
+{
+    AppMessageBox(text, MB_OK | MB_ICONERROR, 0, text.Left(20).c_str());
+}
+
+void CPublishDlg::OnOK()
+{
+    RunChecks();
+    const PublishTarget target = ReadTarget();
+    GetSettings()[SettingNo::PublishOutputDir].value = target.folder;
+    if (!m_doc.HasBackground() &&
+        AppMessageBox("This layout has no background image.  Are you sure you want to publish it?",
+                      MB_YESNO | MB_ICONQUESTION, 0, "PublishNoBackground") != IDYES)
+        return;
+    const CString out = PublishOutputPath(target);
+    if (IsExistingFile(out) && AppMessageBox("OK to overwrite?", MB_YESNO | MB_ICONQUESTION, 0,
+                                             "PublishOverwrite") != IDYES)
+        return;
+    CString error;
+    bool done = false;
+    {
+        wxBusyCursor wait;
+        done = PublishLayout(m_doc, target, m_findings, error);
+    }
+    if (!done) {
+        ShowPublishError(error);
+        return;
+    }
+    AppMessageBox("Layout published: " + out, MB_OK | MB_ICONINFORMATION);
+    EndDialog(IDOK);
+}
