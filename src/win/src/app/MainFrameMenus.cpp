@@ -140,6 +140,8 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
                            {ID_RESTORE_BACKUP, "Restore Backup..."},
                            {ID_REVERT_TO_SAVED, "Revert to Saved"},
                            {ID_IMPORT_ANYRAIL, "Import AnyRail..."},
+                           {33065, "Export Image..."},
+                           {33059, "Publish..."},
                            {ID_MODULE_MANAGER, "Module Manager..."},
                            {ID_OPEN_DATA_FOLDER, "Open Data Folder"},
                            {0, nullptr},

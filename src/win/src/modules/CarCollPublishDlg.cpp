@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "MessageBox.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"

@@ -17,6 +17,7 @@
 #include "kit/DialogTemplates.h"
 #include "kit/ModalRun.h"
 #include "kit/WxText.h"
+#include "MessageBox.h"
 #include "track/Layout.h"
 #include "view/DisplayFlags.h"
 #include "view/KZMView.h"

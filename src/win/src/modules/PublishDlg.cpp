@@ -10,6 +10,7 @@
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "kit/WxText.h"
+#include "MessageBox.h"
 #include "track/Layout.h"
 
 namespace {
