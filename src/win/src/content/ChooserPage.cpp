@@ -318,12 +318,28 @@ wxTreeItemId CChooserPage::InsertTreeItem(const wxTreeItemId& parent, FavItem* i
                               new FavTreeData(item));
 }
 
+bool SceneryFolderOrder(const FavItem& a, const FavItem& b)
+{
+    const bool hqA = StrStartsWith(a.name, "hq", true), hqB = StrStartsWith(b.name, "hq", true);
+    if (hqA != hqB)
+        return hqA;
+    CString upperA = a.name, upperB = b.name;
+    upperA.MakeUpper();
+    upperB.MakeUpper();
+    return upperA.Compare(upperB) < 0;
+}
+
 void CChooserPage::FillTreeBranch(const wxTreeItemId& parentId, FavItem* parent)
 {
     FavItemsList* list = GetFavItemsList();
     if (!list)
         return;
-    for (FavItem* child : list->GetChildren(parent)) {
+    std::vector<FavItem*> children = list->GetChildren(parent);
+    // The scenery chooser lists its "HQ" folders first.
+    if (IsSceneryChooser(false) && parent == GetRootItem())
+        std::stable_sort(children.begin(), children.end(),
+                         [](const FavItem* a, const FavItem* b) { return SceneryFolderOrder(*a, *b); });
+    for (FavItem* child : children) {
         if (child->flags & FAVF_ALL_LOCAL)
             continue;
         if (!child->IsFolder() && child->kind != FAV_CARCOLL)
