@@ -18,9 +18,15 @@
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "content/ContentPickers.h"
 #include "doc/CarCommands.h"
+#include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "doc/DocCommands.h"
+#include "trains/AarCodes.h"
+#include "trains/Car.h"
 #include "trains/CarCollectionEx.h"
+#include "trains/CartypeEx.h"
 #include "trains/CarMgrEx.h"
 
 namespace {
@@ -486,9 +492,24 @@ void CChooserPage::UpdateStatus()
         else
             caption = IsLoadChooser() ? "Load Car" : "Add Car";
     }
-    if (CChooserSheet* sheet = GetChooserSheet())
-        if (auto* ok = wxDynamicCast(sheet->FindWindow(IDOK), wxButton))
-            ok->SetLabel(wxString::FromUTF8(caption.c_str()));
+    CChooserSheet* sheet = GetChooserSheet();
+    auto* ok = sheet ? wxDynamicCast(sheet->FindWindow(IDOK), wxButton) : nullptr;
+    if (ok)
+        ok->SetLabel(wxString::FromUTF8(caption.c_str()));
+    if (const auto* loads = dynamic_cast<const CLoadChooser*>(sheet)) {
+        // A load is offered for the selected car only when it fits the car.
+        const CartypeEx* load = item ? item->GetCartype() : nullptr;
+        const CKZMDoc* doc = GetShellServices().GetActiveDoc();
+        const Car* car = doc ? doc->GetSelectedCar() : nullptr;
+        const bool fits = load && car && LoadAarPatternMatches(load->aar, car->GetAarCode());
+        if (ok)
+            ok->Enable(!loads->AppliesToSelectedCar() || loads->GetMode() == 1 || fits);
+        if (load) {
+            CString title, instructions;
+            loads->GetPromptTexts(title, instructions, loads->AppliesToSelectedCar() && fits);
+            text += "\r\n" + instructions;
+        }
+    }
     SetStatusText(text);
 }
 
