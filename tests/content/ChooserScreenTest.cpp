@@ -16,6 +16,7 @@
 #include "content/ChooserSheet.h"
 #include "content/FavItemsList.h"
 #include "doc/KZMDoc.h"
+#include "doc/KZMDocManager.h"
 #include "foundation/StringHelpers.h"
 #include "kit/CommandIds.h"
 #include "kit/ModalRun.h"
@@ -102,6 +103,16 @@ TEST(ChooserScreenTest, OpenLayoutByKeysThenAddACarFromTheCarChooser)
     ASSERT_EQ(dialogs.Shown().size(), 1u);
 
     CKZMDoc& doc = *app.GetActiveDoc();
+    // The shipped sample is closed unsaved, whatever the test finds.
+    struct KeepSampleAsShipped {
+        CKZMDoc* doc;
+        ~KeepSampleAsShipped()
+        {
+            doc->Modify(false);
+            GetKZMApp()->DocManager()->CloseDocument(doc, true);
+            uitest::Settle(100);
+        }
+    } keep{&doc};
     Train* train = doc.GetLayout().GetTrains().GetSelectedTrain();
     ASSERT_NE(train, nullptr);
     const int carsBefore = train->GetCarCount();

@@ -193,6 +193,12 @@ TEST(ChooserSheetTest, LayoutRowsShowTheirSizeAndSortByArea)
     EXPECT_LT(CompareChooserItems(small, large, 3), 0);
     EXPECT_GT(CompareChooserItems(small, large, 4), 0);
     EXPECT_LT(CompareChooserItems(small, large, 0), 0);
+
+    FavItem hq("HQ Trees", "", FAV_FOLDER, nullptr), hq2("hq Rocks", "", FAV_FOLDER, nullptr);
+    FavItem aa("aardvark", "", FAV_FOLDER, nullptr);
+    EXPECT_TRUE(SceneryFolderOrder(hq, aa));
+    EXPECT_FALSE(SceneryFolderOrder(aa, hq));
+    EXPECT_TRUE(SceneryFolderOrder(hq2, hq)); // ROCKS before TREES
 }
 
 TEST(ChooserSheetTest, ScenerySnapshotsAreDrawnOnceAndReused)

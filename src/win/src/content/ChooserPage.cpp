@@ -18,9 +18,15 @@
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "content/ContentPickers.h"
 #include "doc/CarCommands.h"
+#include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "doc/DocCommands.h"
+#include "trains/AarCodes.h"
+#include "trains/Car.h"
 #include "trains/CarCollectionEx.h"
+#include "trains/CartypeEx.h"
 #include "trains/CarMgrEx.h"
 
 namespace {
@@ -318,12 +324,28 @@ wxTreeItemId CChooserPage::InsertTreeItem(const wxTreeItemId& parent, FavItem* i
                               new FavTreeData(item));
 }
 
+bool SceneryFolderOrder(const FavItem& a, const FavItem& b)
+{
+    const bool hqA = StrStartsWith(a.name, "hq", true), hqB = StrStartsWith(b.name, "hq", true);
+    if (hqA != hqB)
+        return hqA;
+    CString upperA = a.name, upperB = b.name;
+    upperA.MakeUpper();
+    upperB.MakeUpper();
+    return upperA.Compare(upperB) < 0;
+}
+
 void CChooserPage::FillTreeBranch(const wxTreeItemId& parentId, FavItem* parent)
 {
     FavItemsList* list = GetFavItemsList();
     if (!list)
         return;
-    for (FavItem* child : list->GetChildren(parent)) {
+    std::vector<FavItem*> children = list->GetChildren(parent);
+    // The scenery chooser lists its "HQ" folders first.
+    if (IsSceneryChooser(false) && parent == GetRootItem())
+        std::stable_sort(children.begin(), children.end(),
+                         [](const FavItem* a, const FavItem* b) { return SceneryFolderOrder(*a, *b); });
+    for (FavItem* child : children) {
         if (child->flags & FAVF_ALL_LOCAL)
             continue;
         if (!child->IsFolder() && child->kind != FAV_CARCOLL)
@@ -470,9 +492,24 @@ void CChooserPage::UpdateStatus()
         else
             caption = IsLoadChooser() ? "Load Car" : "Add Car";
     }
-    if (CChooserSheet* sheet = GetChooserSheet())
-        if (auto* ok = wxDynamicCast(sheet->FindWindow(IDOK), wxButton))
-            ok->SetLabel(wxString::FromUTF8(caption.c_str()));
+    CChooserSheet* sheet = GetChooserSheet();
+    auto* ok = sheet ? wxDynamicCast(sheet->FindWindow(IDOK), wxButton) : nullptr;
+    if (ok)
+        ok->SetLabel(wxString::FromUTF8(caption.c_str()));
+    if (const auto* loads = dynamic_cast<const CLoadChooser*>(sheet)) {
+        // A load is offered for the selected car only when it fits the car.
+        const CartypeEx* load = item ? item->GetCartype() : nullptr;
+        const CKZMDoc* doc = GetShellServices().GetActiveDoc();
+        const Car* car = doc ? doc->GetSelectedCar() : nullptr;
+        const bool fits = load && car && LoadAarPatternMatches(load->aar, car->GetAarCode());
+        if (ok)
+            ok->Enable(!loads->AppliesToSelectedCar() || loads->GetMode() == 1 || fits);
+        if (load) {
+            CString title, instructions;
+            loads->GetPromptTexts(title, instructions, loads->AppliesToSelectedCar() && fits);
+            text += "\r\n" + instructions;
+        }
+    }
     SetStatusText(text);
 }
 

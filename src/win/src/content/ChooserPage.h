@@ -36,6 +36,10 @@ struct ChooserColumn {
 // by value, the rest by text ignoring case. Negative when a goes first.
 int CompareChooserItems(const FavItem& a, const FavItem& b, int columnKind);
 
+// The scenery chooser's top folders: names beginning "hq" (any case)
+// first, then by their upper-cased names.
+bool SceneryFolderOrder(const FavItem& a, const FavItem& b);
+
 class CChooserPage : public CResizablePropertyPage {
 public:
     CChooserPage();

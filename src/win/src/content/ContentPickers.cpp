@@ -1,7 +1,6 @@
 #include "content/ContentPickers.h"
 
 #include <wx/button.h>
-#include <wx/treectrl.h>
 
 #include "content/ChooserPage.h"
 #include "content/FavItemsList.h"
@@ -149,14 +148,6 @@ bool CSceneryPicker::OnInitDialog()
     if (m_returnChoice)
         if (wxWindow* browse = FindWindow(ID_APPLY_NOW))
             browse->Enable();
-    // Top-level folders: "hq" ones first, then by name.
-    if (wxTreeCtrl* tree = GetLocalPage().GetTree()) {
-        const wxTreeItemId root = tree->GetRootItem();
-        wxTreeItemIdValue cookie;
-        const wxTreeItemId first = tree->GetFirstChild(root, cookie);
-        if (first.IsOk())
-            tree->SortChildren(first);
-    }
     return true;
 }
 
