@@ -129,7 +129,7 @@ struct StrokeStyle {
 // from an earlier drawing at the same scale and the same place within a
 // device pixel. `key` must tell apart everything the drawing depends on
 // besides the context's transform, edges and tolerance (those are added to
-// it, and it may be moved from). False, with nothing drawn, when the box is
+// it, and it may be changed). False, with nothing drawn, when the box is
 // maxPixels or more across on the device.
 //
 // A caller that draws the same thing again may hand in a hint of its own:

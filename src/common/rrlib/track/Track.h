@@ -19,6 +19,13 @@ class wxFont;
 class wxPen;
 class wxRegion;
 
+class StrokeBatch;
+
+// The width in device pixels of the one line a piece's two rails in the
+// style merge into when drawn into the batch on the context (its level of
+// detail, at its zoom); 0 while they are drawn apart.
+double MergedRailsPixels(const RoadStyle& style, const StrokeBatch& batch, const wxDC& dc);
+
 // The colour argument of DrawTrack that means "the piece chooses its own".
 inline constexpr COLORREF kNoDrawColor = 0xF1F1F1;
 
