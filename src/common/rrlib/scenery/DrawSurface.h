@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Geometry.h"
+#include "scenery/KeptHint.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -135,11 +136,6 @@ struct StrokeStyle {
 // A caller that draws the same thing again may hand in a hint of its own:
 // the picture found last time is tried first, which spares looking the key
 // up among all the kept pictures.
-struct KeptHint {
-    const void* set = nullptr; // the kept pictures it was found among, and when
-    unsigned long generation = 0;
-    const void* entry = nullptr;
-};
 bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double maxPixels,
                      const std::function<void(cairo_t*)>& draw, KeptHint* hint = nullptr);
 

@@ -23,7 +23,8 @@ constexpr unsigned char kBarAlpha = 110;
 // Kept per bar: its corners and colour are all its picture depends on
 // besides the context's own transform.
 template <typename Fill>
-bool DrawKeptBar(cairo_t* cr, const wxPoint (&corners)[4], uint32_t rgba, const Fill& fill)
+bool DrawKeptBar(cairo_t* cr, const wxPoint (&corners)[4], uint32_t rgba, const Fill& fill,
+                 KeptHint* hint)
 {
     thread_local std::string key;
     key.assign("textbar");
@@ -37,7 +38,7 @@ bool DrawKeptBar(cairo_t* cr, const wxPoint (&corners)[4], uint32_t rgba, const 
         box[2] = std::max(box[2], double(p.x));
         box[3] = std::max(box[3], double(p.y));
     }
-    return DrawKeptPicture(cr, key, box, DrawSurface::kKeptShapePixels, fill);
+    return DrawKeptPicture(cr, key, box, DrawSurface::kKeptShapePixels, fill, hint);
 }
 
 } // namespace
@@ -70,7 +71,7 @@ bool DrawsTextAsBar(const wxDC& dc, double lineHeight)
 }
 
 void DrawTextBar(wxDC& dc, double left, double top, double width, double lineHeight,
-                 double ccwDegrees, std::optional<wxColour> colour)
+                 double ccwDegrees, std::optional<wxColour> colour, KeptHint* hint)
 {
     if (width <= 0 || lineHeight <= 0)
         return;
@@ -104,7 +105,7 @@ void DrawTextBar(wxDC& dc, double left, double top, double width, double lineHei
         cairo_save(cr);
         // A far view draws the same bars again at every repaint: laying a
         // kept picture of one costs a fraction of filling it anew.
-        if (!DrawsWithShortcuts(dc) || !DrawKeptBar(cr, corners, c.GetRGBA(), fill))
+        if (!DrawsWithShortcuts(dc) || !DrawKeptBar(cr, corners, c.GetRGBA(), fill, hint))
             fill(cr);
         cairo_restore(cr);
         return;

@@ -186,8 +186,7 @@ void TieMaker::DrawTrackTies(Track& piece, wxDC& dc, const wxRegion* clip, bool 
     if (piece.GetLength() < 1)
         piece.ResolveLinks();
     const int length = piece.GetLength();
-    const wxPen* pen = piece.GetTiePen();
-    if (length < 1 || !pen)
+    if (length < 1)
         return;
 
     // Nothing of the context is visible.
@@ -202,6 +201,9 @@ void TieMaker::DrawTrackTies(Track& piece, wxDC& dc, const wxRegion* clip, bool 
     // A band no wider than the one line the rails over it merge into is
     // hidden by them.
     if (band && railsOver && m_tieLength * ppu <= MergedRailsPixels(style, *batch, dc))
+        return;
+    const wxPen* pen = piece.GetTiePen();
+    if (!pen)
         return;
 
     // Cut the turnout wedges out of the clip for this piece only.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/CObjList.h"
+#include "scenery/KeptHint.h"
 #include "track/RRObj.h"
 
 class Jxn;
@@ -226,6 +227,8 @@ protected:
     // The junctions at the start and the end; a moving car asks for them
     // to place itself.
     mutable KeptLookup<Jxn> m_jxnLookups[2];
+    // The kept picture of the label drawn last, as a bar in a far view.
+    KeptHint m_labelHint;
     // The live end points and the distance between them, kept in the three
     // members below.
     double GetSpan(CPoint& start, CPoint& end) const;
