@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -61,7 +62,8 @@ protected:
     }
 
     static wxImage RenderOf(Layout& layout, int width, int height, double zoom,
-                            const CPoint& origin, const CRect* clip, bool levelOfDetail)
+                            const CPoint& origin, const CRect* clip, bool levelOfDetail,
+                            const std::function<void(TrackDrawOptions&)>& adjust = {})
     {
         wxBitmap bmp(width, height, 24);
         {
@@ -72,6 +74,8 @@ protected:
             dc.SetLogicalOrigin(origin.x, origin.y);
             LayoutDrawOptions options{.tracks = TrackDrawOptions::ViewDefaults()};
             options.tracks.levelOfDetail = levelOfDetail;
+            if (adjust)
+                adjust(options.tracks);
             layout.Draw(dc, clip, options);
         }
         return bmp.ConvertToImage();
@@ -395,4 +399,45 @@ TEST_F(DrawDetailTest, KeptSmallShapesFollowTheirPlaceAndStyle)
         if (c.recolour)
             EXPECT_GT(Compare(first, fast).farPixels, d.inkPixels / 4) << c.what;
     }
+}
+
+// Kept pictures are dropped all at once when they outgrow their memory,
+// which the pictures kept after them reuse: shapes drawn at two dozen zooms,
+// a few megapixels of pictures, then at the first zoom again look as they
+// did the first time, as do bars of text too small to read.
+TEST_F(DrawDetailTest, KeptPicturesDrawnPastTheirMemoryComeBackAlike)
+{
+    Layout shapes;
+    AddSmallShapes(shapes);
+    int n = 0;
+    for (CObj* obj : shapes.GetTracks().GetScenery().Items())
+        if (auto* s = dynamic_cast<ScnObj*>(obj); s && n++ % 3 == 0)
+            s->SetText("Freight house and team track");
+    auto render = [&](double zoom) {
+        return RenderOf(shapes, 1200, 900, zoom, CPoint(), nullptr, true);
+    };
+    const wxImage first = render(0.07);
+    for (int i = 0; i < 24; ++i)
+        render(0.2 + 0.005 * i);
+    const Difference d = Compare(first, render(0.07));
+    EXPECT_EQ(d.meanPerChannel, 0.0);
+    EXPECT_GT(d.inkPixels, 1000);
+}
+
+// At a zoom where the rails merge into one line at least as wide as the
+// band the ties make, the band lies under that line and is left out: the
+// view is the same without ties. Without rails over it the band shows.
+TEST_F(DrawDetailTest, TieBandUnderMergedRailsIsLeftOut)
+{
+    constexpr double kZoom = 0.02;
+    const int w = static_cast<int>(12000 * kZoom), h = static_cast<int>(8000 * kZoom);
+    auto render = [&](bool ties, bool rails) {
+        return RenderOf(layout, w, h, kZoom, CPoint(), nullptr, true,
+                        [&](TrackDrawOptions& o) {
+                            o.ties = ties;
+                            o.rails = rails;
+                        });
+    };
+    EXPECT_EQ(Compare(render(false, true), render(true, true)).meanPerChannel, 0.0);
+    EXPECT_GT(Compare(render(false, false), render(true, false)).largest, 20);
 }

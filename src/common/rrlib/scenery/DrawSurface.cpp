@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
 #include <map>
+#include <new>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -771,33 +774,74 @@ void DrawSurface::TilePicture(const SurfacePicture& pic, const ShapeOutline& wit
 namespace {
 
 // A small shape drawn once, kept with its place relative to the whole
-// device pixel of the transform's origin.
+// device pixel of the transform's origin. Everything a drawing reads of it
+// (the key it is checked by, the runs, the pixels) lies in one piece of
+// memory, and the pieces of shapes kept one after another lie one after
+// another: a far view reads thousands of them in the order they were made,
+// which the processor then fetches ahead, wherever the heap put anything.
 struct KeptShape {
-    cairo_surface_t* picture = nullptr;
-    // The picture's pixels, read from it once: its own record lies apart
-    // from this one.
-    const unsigned char* data = nullptr;
-    int stride = 0, width = 0, height = 0;
-    int dx = 0, dy = 0;
     // The covered pixels of each row as runs: most of a small shape's box is
     // clear and most of the rest opaque, so laying it over skips the one,
     // copies the other and blends only the shaded edges.
     struct Run {
-        int x0, x1;
-        bool opaque;
+        int16_t x0, x1;
+        int16_t opaque;
     };
-    std::vector<Run> runs;
-    std::vector<int> rowStart; // runs of row y: [rowStart[y], rowStart[y + 1])
-};
+    uint32_t keyLength = 0;
+    int width = 0, height = 0;
+    int dx = 0, dy = 0;
+    int runCount = 0;
+    // A copy of the pixels that cairo owns, made only when cairo itself must
+    // draw the shape: a target may keep it past the shape.
+    mutable cairo_surface_t* picture = nullptr;
 
-void FindRuns(KeptShape& shape)
+    static constexpr size_t kAlign = 64;
+    static size_t Padded(size_t n) { return (n + kAlign - 1) / kAlign * kAlign; }
+    // The bytes of a shape with a key of k bytes, r runs and w × h pixels.
+    static size_t Bytes(size_t k, size_t r, int w, int h)
+    {
+        return Padded(sizeof(KeptShape) + k + r * sizeof(Run) + (size_t(h) + 1) * sizeof(int)) +
+               size_t(w) * size_t(h) * 4;
+    }
+    const char* Key() const { return reinterpret_cast<const char*>(this + 1); }
+    std::string_view KeyView() const { return {Key(), keyLength}; }
+    const Run* Runs() const { return reinterpret_cast<const Run*>(Key() + keyLength); }
+    // Runs of row y: [RowStart()[y], RowStart()[y + 1]).
+    const int* RowStart() const { return reinterpret_cast<const int*>(Runs() + runCount); }
+    int Stride() const { return width * 4; }
+    const unsigned char* Pixels() const
+    {
+        return reinterpret_cast<const unsigned char*>(this) +
+               Padded(sizeof(KeptShape) + keyLength + size_t(runCount) * sizeof(Run) +
+                      (size_t(height) + 1) * sizeof(int));
+    }
+    cairo_surface_t* Picture() const
+    {
+        if (picture)
+            return picture;
+        picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+            cairo_surface_flush(picture);
+            unsigned char* to = cairo_image_surface_get_data(picture);
+            const int stride = cairo_image_surface_get_stride(picture);
+            for (int y = 0; y < height; ++y)
+                std::memcpy(to + size_t(y) * stride, Pixels() + size_t(y) * Stride(),
+                            size_t(width) * 4);
+            cairo_surface_mark_dirty(picture);
+        }
+        return picture;
+    }
+};
+static_assert(alignof(KeptShape) <= KeptShape::kAlign);
+
+// The runs of a drawn premultiplied picture, and where each row's begin.
+void FindRuns(const unsigned char* data, int stride, int w, int h,
+              std::vector<KeptShape::Run>& runs, std::vector<int>& rowStart)
 {
-    const unsigned char* data = shape.data;
-    const int stride = shape.stride, w = shape.width, h = shape.height;
-    shape.runs.clear();
-    shape.rowStart.assign(static_cast<size_t>(h) + 1, 0);
+    runs.clear();
+    rowStart.assign(static_cast<size_t>(h) + 1, 0);
     for (int y = 0; y < h; ++y) {
-        shape.rowStart[static_cast<size_t>(y)] = static_cast<int>(shape.runs.size());
+        rowStart[static_cast<size_t>(y)] = static_cast<int>(runs.size());
         const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
         for (int x = 0; x < w;) {
             const uint32_t a = row[x] >> 24;
@@ -813,11 +857,12 @@ void FindRuns(KeptShape& shape)
                     break;
                 ++end;
             }
-            shape.runs.push_back({x, end, opaque});
+            runs.push_back({static_cast<int16_t>(x), static_cast<int16_t>(end),
+                            static_cast<int16_t>(opaque)});
             x = end;
         }
     }
-    shape.rowStart[static_cast<size_t>(h)] = static_cast<int>(shape.runs.size());
+    rowStart[static_cast<size_t>(h)] = static_cast<int>(runs.size());
 }
 
 // Every set of kept pictures, and every emptying of one, gets a number
@@ -829,70 +874,134 @@ std::atomic<unsigned long> g_keptGenerations{0};
 // they grow past a few megabytes.
 class KeptShapes {
 public:
-    using Entry = std::pair<const std::string, KeptShape>;
     ~KeptShapes() { Clear(); }
     const KeptShape* Find(const std::string& key, KeptHint* hint) const
     {
-        // Entries stay where they are until all are dropped.
+        // Shapes stay where they are until all are dropped.
         if (hint && hint->set == this && hint->generation == m_generation) {
-            const auto* e = static_cast<const Entry*>(hint->entry);
-            if (e->first == key)
-                return &e->second;
+            const auto* s = static_cast<const KeptShape*>(hint->entry);
+            if (s->KeyView() == key)
+                return s;
         }
-        auto it = m_shapes.find(key);
+        auto it = m_shapes.find(std::string_view(key));
         if (it == m_shapes.end())
             return nullptr;
-        Remember(*it, hint);
-        return &it->second;
+        Remember(it->second, hint);
+        return it->second;
     }
-    const KeptShape* Keep(std::string key, KeptShape shape, int pixels, KeptHint* hint)
+    // Packs the drawn picture (data, stride, w × h) away; null when there
+    // is no memory for it.
+    const KeptShape* Keep(const std::string& key, const unsigned char* data, int stride, int w,
+                          int h, int dx, int dy, KeptHint* hint)
     {
-        if (m_pixels + pixels > kMaxPixels)
+        FindRuns(data, stride, w, h, m_runs, m_rowStart);
+        if (m_pixels + long(w) * h > kMaxPixels)
             Clear();
-        m_pixels += pixels;
-        const Entry& e = *m_shapes.emplace(std::move(key), std::move(shape)).first;
-        Remember(e, hint);
-        return &e.second;
+        const size_t bytes = KeptShape::Bytes(key.size(), m_runs.size(), w, h);
+        auto* place = static_cast<unsigned char*>(Allocate(bytes));
+        if (!place)
+            return nullptr;
+        m_pixels += long(w) * h;
+        auto* s = new (place) KeptShape;
+        s->keyLength = static_cast<uint32_t>(key.size());
+        s->width = w;
+        s->height = h;
+        s->dx = dx;
+        s->dy = dy;
+        s->runCount = static_cast<int>(m_runs.size());
+        std::memcpy(place + sizeof(KeptShape), key.data(), key.size());
+        std::memcpy(const_cast<KeptShape::Run*>(s->Runs()), m_runs.data(),
+                    m_runs.size() * sizeof(KeptShape::Run));
+        std::memcpy(const_cast<int*>(s->RowStart()), m_rowStart.data(),
+                    m_rowStart.size() * sizeof(int));
+        auto* pixels = const_cast<unsigned char*>(s->Pixels());
+        for (int y = 0; y < h; ++y)
+            std::memcpy(pixels + size_t(y) * s->Stride(), data + size_t(y) * stride,
+                        size_t(w) * 4);
+        m_shapes.emplace(s->KeyView(), s);
+        Remember(s, hint);
+        return s;
     }
 
 private:
     static constexpr long kMaxPixels = 4L << 20;
-    void Remember(const Entry& e, KeptHint* hint) const
+    static constexpr size_t kBlockBytes = 1 << 20;
+    struct FreeBytes {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
+    struct Block {
+        std::unique_ptr<unsigned char, FreeBytes> bytes;
+        size_t size = 0;
+    };
+    void Remember(const KeptShape* s, KeptHint* hint) const
     {
         if (hint)
-            *hint = KeptHint{this, m_generation, &e};
+            *hint = KeptHint{this, m_generation, s};
     }
+    // Room for one shape after the last one kept, in a block of its own
+    // only when it is too large for any other.
+    void* Allocate(size_t bytes)
+    {
+        if (m_block < m_blocks.size() && m_used + bytes > m_blocks[m_block].size) {
+            ++m_block;
+            m_used = 0;
+        }
+        while (m_block < m_blocks.size() && bytes > m_blocks[m_block].size)
+            ++m_block;
+        if (m_block == m_blocks.size()) {
+            const size_t size = KeptShape::Padded(std::max(kBlockBytes, bytes));
+            // Aligned to a cache line, as every shape within it.
+            auto* raw = static_cast<unsigned char*>(std::aligned_alloc(KeptShape::kAlign, size));
+            if (!raw)
+                return nullptr;
+            m_blocks.push_back({std::unique_ptr<unsigned char, FreeBytes>(raw), size});
+            m_used = 0;
+        }
+        void* p = m_blocks[m_block].bytes.get() + m_used;
+        m_used += KeptShape::Padded(bytes);
+        return p;
+    }
+    // The blocks stay for the shapes kept after.
     void Clear()
     {
         for (auto& [key, shape] : m_shapes)
-            cairo_surface_destroy(shape.picture);
+            if (shape->picture)
+                cairo_surface_destroy(shape->picture);
         m_shapes.clear();
         m_pixels = 0;
+        m_block = 0;
+        m_used = 0;
         m_generation = ++g_keptGenerations;
     }
-    std::unordered_map<std::string, KeptShape> m_shapes;
+    std::unordered_map<std::string_view, const KeptShape*> m_shapes;
+    std::vector<Block> m_blocks;
+    size_t m_block = 0, m_used = 0;
     long m_pixels = 0;
     unsigned long m_generation = ++g_keptGenerations;
+    std::vector<KeptShape::Run> m_runs;
+    std::vector<int> m_rowStart;
 };
 
-// d × (255 − alpha) / 255 + s, rounded as the compositing of cairo rounds.
-inline uint32_t OverChannel(uint32_t s, uint32_t d, uint32_t inverseAlpha)
+// d × (255 − alpha) / 255 for the two channels in bits 0–7 and 16–23 at
+// once, each rounded as the compositing of cairo rounds: (t + t / 256) / 256
+// of t = d × (255 − alpha) + 128, which stays within its 16 bits.
+inline uint32_t OverChannelPair(uint32_t d, uint32_t inverseAlpha)
 {
-    const uint32_t t = d * inverseAlpha + 0x80;
-    return s + ((t + (t >> 8)) >> 8);
+    const uint32_t t = d * inverseAlpha + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
+// A premultiplied pixel over another; no channel carries into the next, as
+// a premultiplied channel is at most its alpha.
 inline uint32_t OverPixel(uint32_t sp, uint32_t dp)
 {
-    const uint32_t a = sp >> 24, inv = 255 - a;
-    return OverChannel(a, dp >> 24, inv) << 24 |
-           OverChannel(sp >> 16 & 0xFF, dp >> 16 & 0xFF, inv) << 16 |
-           OverChannel(sp >> 8 & 0xFF, dp >> 8 & 0xFF, inv) << 8 |
-           OverChannel(sp & 0xFF, dp & 0xFF, inv);
+    const uint32_t inv = 255 - (sp >> 24);
+    return sp + (OverChannelPair(dp >> 8 & 0x00FF00FFu, inv) << 8 |
+                 OverChannelPair(dp & 0x00FF00FFu, inv));
 }
 
 #if defined(__SSE2__)
-// OverChannel on the eight channels of two pixels widened to 16 bits.
+// OverPixel on the eight channels of two pixels widened to 16 bits.
 inline __m128i OverWide(__m128i s, __m128i d)
 {
     // Each pixel's alpha in all four of its lanes.
@@ -951,8 +1060,8 @@ bool LayOverPixels(cairo_t* cr, const KeptShape& shape, int px, int py)
     unsigned char* data = cairo_image_surface_get_data(target);
     const int stride = cairo_image_surface_get_stride(target);
     const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
-    const unsigned char* src = shape.data;
-    const int srcStride = shape.stride, pw = shape.width, ph = shape.height;
+    const unsigned char* src = shape.Pixels();
+    const int srcStride = shape.Stride(), pw = shape.width, ph = shape.height;
     const int dx = static_cast<int>(offX), dy = static_cast<int>(offY);
     for (int i = 0; i < clip->num_rectangles; ++i) {
         const cairo_rectangle_t& c = clip->rectangles[i];
@@ -965,6 +1074,8 @@ bool LayOverPixels(cairo_t* cr, const KeptShape& shape, int px, int py)
             continue;
         // The clip in picture columns.
         const int c0 = x0 - px, c1 = x1 - px;
+        const KeptShape::Run* runs = shape.Runs();
+        const int* rowStart = shape.RowStart();
         // Each row of a large target lies in a page of its own, far from
         // the last one drawn: ask for all of them before waiting on any.
         for (int y = y0; y < y1; ++y) {
@@ -976,10 +1087,10 @@ bool LayOverPixels(cairo_t* cr, const KeptShape& shape, int px, int py)
         for (int y = y0; y < y1; ++y) {
             auto* drow = reinterpret_cast<uint32_t*>(data + (y + dy) * stride) + dx + px;
             const auto* srow = reinterpret_cast<const uint32_t*>(src + (y - py) * srcStride);
-            const size_t row = static_cast<size_t>(y - py);
-            for (int k = shape.rowStart[row]; k < shape.rowStart[row + 1]; ++k) {
-                const KeptShape::Run& run = shape.runs[static_cast<size_t>(k)];
-                const int a0 = std::max(run.x0, c0), a1 = std::min(run.x1, c1);
+            const int row = y - py;
+            for (int k = rowStart[row]; k < rowStart[row + 1]; ++k) {
+                const KeptShape::Run& run = runs[k];
+                const int a0 = std::max<int>(run.x0, c0), a1 = std::min<int>(run.x1, c1);
                 if (a0 >= a1)
                     continue;
                 if (run.opaque) {
@@ -1042,31 +1153,27 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double 
 
     thread_local KeptShapes kept;
     const KeptShape* shape = kept.Find(full, hint);
-    KeptShape made;
     if (!shape) {
-        made.picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        if (cairo_surface_status(made.picture) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(made.picture);
+        cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(drawn) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(drawn);
             return false;
         }
         // Drawn in the device space of the context, through its transform.
-        cairo_surface_set_device_offset(made.picture, -x0, -y0);
-        cairo_t* own = cairo_create(made.picture);
+        cairo_surface_set_device_offset(drawn, -x0, -y0);
+        cairo_t* own = cairo_create(drawn);
         cairo_set_matrix(own, &m);
         cairo_set_antialias(own, cairo_get_antialias(cr));
         cairo_set_tolerance(own, cairo_get_tolerance(cr));
         draw(own);
         cairo_destroy(own);
-        cairo_surface_flush(made.picture);
-        cairo_surface_set_device_offset(made.picture, 0, 0);
-        made.data = cairo_image_surface_get_data(made.picture);
-        made.stride = cairo_image_surface_get_stride(made.picture);
-        made.width = w;
-        made.height = h;
-        made.dx = x0 - static_cast<int>(ox);
-        made.dy = y0 - static_cast<int>(oy);
-        FindRuns(made);
-        shape = kept.Keep(std::move(full), std::move(made), w * h, hint);
+        cairo_surface_flush(drawn);
+        shape = kept.Keep(full, cairo_image_surface_get_data(drawn),
+                          cairo_image_surface_get_stride(drawn), w, h, x0 - static_cast<int>(ox),
+                          y0 - static_cast<int>(oy), hint);
+        cairo_surface_destroy(drawn);
+        if (!shape)
+            return false;
     }
     const int px = static_cast<int>(ox) + shape->dx, py = static_cast<int>(oy) + shape->dy;
     cairo_save(cr);
@@ -1075,8 +1182,13 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double 
         cairo_restore(cr);
         return true;
     }
+    cairo_surface_t* picture = shape->Picture();
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        cairo_restore(cr);
+        return false;
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_set_source_surface(cr, shape->picture, px, py);
+    cairo_set_source_surface(cr, picture, px, py);
     cairo_new_path(cr);
     cairo_rectangle(cr, px, py, shape->width, shape->height);
     cairo_fill(cr);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Geometry.h"
+#include "scenery/KeptHint.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -129,17 +130,12 @@ struct StrokeStyle {
 // from an earlier drawing at the same scale and the same place within a
 // device pixel. `key` must tell apart everything the drawing depends on
 // besides the context's transform, edges and tolerance (those are added to
-// it, and it may be moved from). False, with nothing drawn, when the box is
+// it, and it may be changed). False, with nothing drawn, when the box is
 // maxPixels or more across on the device.
 //
 // A caller that draws the same thing again may hand in a hint of its own:
 // the picture found last time is tried first, which spares looking the key
 // up among all the kept pictures.
-struct KeptHint {
-    const void* set = nullptr; // the kept pictures it was found among, and when
-    unsigned long generation = 0;
-    const void* entry = nullptr;
-};
 bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double maxPixels,
                      const std::function<void(cairo_t*)>& draw, KeptHint* hint = nullptr);
 

@@ -45,8 +45,9 @@ void Flatten(const CObjList& list, std::vector<ScnObj*>& out)
         if (!s)
             continue;
         out.push_back(s);
-        if (auto* g = dynamic_cast<GroupObj*>(s))
-            walks.push_back({&g->GetMembers().Items(), 0});
+        // Asked of the object: a failed cast walks the whole class tree.
+        if (s->IsGroup())
+            walks.push_back({&static_cast<GroupObj*>(s)->GetMembers().Items(), 0});
     }
 }
 

@@ -548,7 +548,7 @@ void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
         const int w = width < 0 ? FontTextMeasure(dc, font)(text) : width;
         double x = topCentre.x, y = topCentre.y;
         TopLeftOfCentred(w, font.CounterClockwiseDegrees(), x, y);
-        DrawTextBar(dc, x, y, w, lineHeight, font.CounterClockwiseDegrees(), c);
+        DrawTextBar(dc, x, y, w, lineHeight, font.CounterClockwiseDegrees(), c, font.BarHint(0));
         return;
     }
     const int w = width < 0 ? FontTextMeasure(dc, font)(text) : width;
@@ -567,7 +567,9 @@ void DrawTextBlock(wxDC& dc, const std::vector<CString>& lines, const CRect& box
     const double turn = -font.CounterClockwiseDegrees();
     const bool bars = DrawsTextAsBar(dc, font.NominalLineHeight());
     int top = box.top;
+    size_t lineCount = 0;
     for (const CString& line : lines) {
+        const size_t lineIndex = lineCount++;
         const int lineWidth = measure(line);
         double x = AlignedLineLeft(box, lineWidth, align);
         double y = top;
@@ -578,7 +580,8 @@ void DrawTextBlock(wxDC& dc, const std::vector<CString>& lines, const CRect& box
             if (font.IsTurned())
                 RotatePointXY(x, y, turn, pivot.x, pivot.y);
             DrawTextBar(dc, x, y, lineWidth, lineHeight,
-                        font.IsTurned() ? font.CounterClockwiseDegrees() : 0, c);
+                        font.IsTurned() ? font.CounterClockwiseDegrees() : 0, c,
+                        font.BarHint(lineIndex));
             continue;
         }
         if (font.IsTurned())

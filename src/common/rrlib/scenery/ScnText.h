@@ -18,6 +18,7 @@
 #include "CString.h"
 #include "Geometry.h"
 #include "foundation/FontText.h"
+#include "scenery/KeptHint.h"
 
 class wxDC;
 struct ScnKeptLine;
@@ -68,6 +69,15 @@ struct ScnTextFont {
     // Lines laid out in this font for the context's scale, drawn again
     // without shaping their glyphs anew; forgotten with the measures.
     mutable std::map<CString, std::shared_ptr<ScnKeptLine>> layouts;
+    // Where the kept pictures of the bars of the last text drawn in this
+    // font were found, line by line.
+    mutable std::vector<KeptHint> barHints;
+    KeptHint* BarHint(size_t line) const
+    {
+        if (barHints.size() <= line)
+            barHints.resize(line + 1);
+        return &barHints[line];
+    }
 
     // Made from this font text with these options for a context of this
     // scale; a layout-unit font fits every scale.

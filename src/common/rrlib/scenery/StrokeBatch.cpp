@@ -111,6 +111,15 @@ void StrokeBatch::Use(const StrokeLook& look)
 StrokeBatch::Chain& StrokeBatch::ChainFor(const CPoint& a, const CPoint& b, CPoint& next)
 {
     Group& g = *m_current;
+    if (g.hasLastEnd) {
+        g.hasLastEnd = false;
+        // Where the last chain ends, `ends` would give that chain for a.
+        if (a == g.lastEnd) {
+            next = b;
+            return g.chains[g.lastChain];
+        }
+        g.ends[Key(g.lastEnd.x, g.lastEnd.y)] = g.lastChain;
+    }
     for (const auto& [from, to] : {std::pair(a, b), std::pair(b, a)}) {
         auto it = g.ends.find(Key(from.x, from.y));
         if (it != g.ends.end()) {
@@ -127,8 +136,14 @@ StrokeBatch::Chain& StrokeBatch::ChainFor(const CPoint& a, const CPoint& b, CPoi
 
 void StrokeBatch::Extend(Chain& c)
 {
+    Group& g = *m_current;
     const CPoint& end = c.elements.empty() ? c.start : c.elements.back().to;
-    m_current->ends[Key(end.x, end.y)] = static_cast<size_t>(&c - m_current->chains.data());
+    const size_t i = static_cast<size_t>(&c - g.chains.data());
+    if (g.hasLastEnd)
+        g.ends[Key(g.lastEnd.x, g.lastEnd.y)] = g.lastChain;
+    g.hasLastEnd = true;
+    g.lastEnd = end;
+    g.lastChain = i;
 }
 
 void StrokeBatch::AppendLine(Chain& c, const CPoint& to)

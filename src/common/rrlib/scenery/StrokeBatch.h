@@ -84,6 +84,12 @@ private:
         StrokeLook look;
         std::vector<Chain> chains;
         std::unordered_map<Key, size_t, KeyHash> ends; // chain by its current end point
+        // The end of the chain extended last, not yet in `ends`: pieces come
+        // mostly one after the other along a line, and the next one then
+        // goes on from there without a look-up.
+        bool hasLastEnd = false;
+        CPoint lastEnd{};
+        size_t lastChain = 0;
     };
 
     void Use(const StrokeLook& look);

@@ -8,6 +8,7 @@
 #include <wx/colour.h>
 
 class wxDC;
+struct KeptHint;
 
 // A line is unreadable when it is less than this many device pixels high:
 // its letters are then under about 3 pixels.
@@ -37,6 +38,8 @@ bool DrawsTextAsBar(const wxDC& dc, double lineHeight);
 // The bar of one line whose top-left corner is at (left, top), width and
 // lineHeight in logical units, running ccwDegrees counter-clockwise; in the
 // colour (the context's text colour when none is given), faint, with the
-// pen and brush put back.
+// pen and brush put back. A caller that draws the same bar again may keep
+// a hint to the picture of it (see DrawKeptPicture).
 void DrawTextBar(wxDC& dc, double left, double top, double width, double lineHeight,
-                 double ccwDegrees = 0, std::optional<wxColour> colour = std::nullopt);
+                 double ccwDegrees = 0, std::optional<wxColour> colour = std::nullopt,
+                 KeptHint* hint = nullptr);

@@ -170,7 +170,7 @@ std::vector<std::array<CPoint, 3>> TieMaker::GetJunctionWedges(const Track& piec
     return out;
 }
 
-void TieMaker::DrawTrackTies(Track& piece, wxDC& dc, const wxRegion* clip)
+void TieMaker::DrawTrackTies(Track& piece, wxDC& dc, const wxRegion* clip, bool railsOver)
 {
     // A style of its own (number above 1) shows or hides the ties; the
     // default styles leave it to the caller's ties option.
@@ -186,8 +186,7 @@ void TieMaker::DrawTrackTies(Track& piece, wxDC& dc, const wxRegion* clip)
     if (piece.GetLength() < 1)
         piece.ResolveLinks();
     const int length = piece.GetLength();
-    const wxPen* pen = piece.GetTiePen();
-    if (length < 1 || !pen)
+    if (length < 1)
         return;
 
     // Nothing of the context is visible.
@@ -198,6 +197,13 @@ void TieMaker::DrawTrackTies(Track& piece, wxDC& dc, const wxRegion* clip)
     const double ppu = batch->PixelsPerUnit();
     const bool band = batch->LevelOfDetail() && m_tieSpacing * ppu < kTieBandSpacingPixels;
     if (band && m_tieLength * ppu < kTieBandMinPixels)
+        return;
+    // A band no wider than the one line the rails over it merge into is
+    // hidden by them.
+    if (band && railsOver && m_tieLength * ppu <= MergedRailsPixels(style, *batch, dc))
+        return;
+    const wxPen* pen = piece.GetTiePen();
+    if (!pen)
         return;
 
     // Cut the turnout wedges out of the clip for this piece only.

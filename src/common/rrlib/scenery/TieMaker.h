@@ -39,7 +39,10 @@ public:
     // closer than two pixels make one band. clip is the device clip the
     // context holds now (wxDC cannot give it back); null when the context is
     // clipped to a rectangle at most. The clip is put back afterwards.
-    void DrawTrackTies(Track& piece, wxDC& dc, const wxRegion* clip = nullptr);
+    // railsOver: the piece's rails are drawn over its ties, and hide a band
+    // no wider than the line they merge into at a far zoom.
+    void DrawTrackTies(Track& piece, wxDC& dc, const wxRegion* clip = nullptr,
+                       bool railsOver = false);
     // One tie across the centre at the angle (degrees), in the piece's tie pen.
     void DrawTie(const CPoint& centre, double angle, wxDC& dc, const Track& piece) const;
 

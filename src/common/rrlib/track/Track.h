@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/CObjList.h"
+#include "scenery/KeptHint.h"
 #include "track/RRObj.h"
 
 class Jxn;
@@ -18,6 +19,13 @@ class wxDC;
 class wxFont;
 class wxPen;
 class wxRegion;
+
+class StrokeBatch;
+
+// The width in device pixels of the one line a piece's two rails in the
+// style merge into when drawn into the batch on the context (its level of
+// detail, at its zoom); 0 while they are drawn apart.
+double MergedRailsPixels(const RoadStyle& style, const StrokeBatch& batch, const wxDC& dc);
 
 // The colour argument of DrawTrack that means "the piece chooses its own".
 inline constexpr COLORREF kNoDrawColor = 0xF1F1F1;
@@ -219,6 +227,8 @@ protected:
     // The junctions at the start and the end; a moving car asks for them
     // to place itself.
     mutable KeptLookup<Jxn> m_jxnLookups[2];
+    // The kept picture of the label drawn last, as a bar in a far view.
+    KeptHint m_labelHint;
     // The live end points and the distance between them, kept in the three
     // members below.
     double GetSpan(CPoint& start, CPoint& end) const;

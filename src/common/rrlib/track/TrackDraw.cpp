@@ -155,6 +155,13 @@ bool HasNoSweep(const Curve& c)
 
 } // namespace
 
+double MergedRailsPixels(const RoadStyle& style, const StrokeBatch& batch, const wxDC& dc)
+{
+    const int s = static_cast<int>(style.railsep / 2);
+    return MergedRailsWidth(batch, 2.0 * s, static_cast<int>(RailLook(style, dc).width)) *
+           batch.PixelsPerUnit();
+}
+
 // --- Track
 
 void Track::Draw(wxDC& dc)

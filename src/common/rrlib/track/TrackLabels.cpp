@@ -157,14 +157,15 @@ wxSize MemoTextExtent(wxDC& dc, const wxString& s, const CString& text, const wx
 // The text centred on the point in the font and colour; the context's font
 // and text colour are put back. Too small to read, it is a faint bar.
 void DrawCentredText(wxDC& dc, const CString& text, const CPoint& at, const wxFont& font,
-                     COLORREF color)
+                     COLORREF color, KeptHint* barHint = nullptr)
 {
     const wxString s = wxString::FromUTF8(text.c_str());
     const wxSize ext = MemoTextExtent(dc, s, text, font);
     // A cell is about 1.15 em of the font's points at 96 pixels an inch.
     // A bar needs neither font nor colour selected: that is most of its cost.
     if (DrawsTextAsBar(dc, font.GetFractionalPointSize() * 96.0 / 72.0 * 1.15)) {
-        DrawTextBar(dc, at.x - ext.x / 2, at.y - ext.y / 2, ext.x, ext.y, 0, ToWxColour(color));
+        DrawTextBar(dc, at.x - ext.x / 2, at.y - ext.y / 2, ext.x, ext.y, 0, ToWxColour(color),
+                    barHint);
         return;
     }
     const wxFont oldFont = dc.GetFont();
@@ -409,7 +410,7 @@ void Track::DrawLabelText(const CString& text, wxDC& dc, const wxFont* font, COL
         return;
     const bool third = (flags & kLabelAtThird) != 0 || IsOnTurntable();
     const CPoint at = GetPointAt(third ? m_length / 3.0 : m_length / 2.0);
-    DrawCentredText(dc, text, at, *font, color);
+    DrawCentredText(dc, text, at, *font, color, &m_labelHint);
 }
 
 void Track::DrawNumber(wxDC& dc, const wxFont* font)

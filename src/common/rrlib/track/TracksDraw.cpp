@@ -233,7 +233,8 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
                 t->DrawRoadbed(dc);
         for (Track* t : pieces)
             if (drawable(*t) && IsPlainPiece(*t) && Shown(o.ties, *t, SettingNo::ShowTies))
-                tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
+                tieMaker.DrawTrackTies(*t, dc, &clipStack.Current(),
+                                       Shown(o.rails, *t, SettingNo::ShowRails));
     }
     clipStack.Restore();
 
@@ -271,7 +272,8 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
                     t->DrawRoadbed(dc);
             for (Track* t : inner)
                 if (Shown(o.ties, *t, SettingNo::ShowTies))
-                    tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
+                    tieMaker.DrawTrackTies(*t, dc, &clipStack.Current(),
+                                           Shown(o.rails, *t, SettingNo::ShowRails));
             for (Track* t : inner)
                 if (Shown(o.rails, *t, SettingNo::ShowRails))
                     t->DrawRails(dc);
@@ -368,7 +370,8 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
             if (Shown(o.roadbed, *t, SettingNo::ShowRoadbed))
                 t->DrawRoadbed(dc);
             if (Shown(o.ties, *t, SettingNo::ShowTies))
-                tieMaker.DrawTrackTies(*t, dc, &clipStack.Current());
+                tieMaker.DrawTrackTies(*t, dc, &clipStack.Current(),
+                                       Shown(o.rails, *t, SettingNo::ShowRails));
             if (Shown(o.rails, *t, SettingNo::ShowRails))
                 t->DrawRails(dc);
             if (Shown(o.trackLines, *t, SettingNo::ShowTrackLine) || t->IsSelected())
