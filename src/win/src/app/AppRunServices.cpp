@@ -6,6 +6,7 @@
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "kit/PropertySheet.h"
+#include "panels/CtlPanelMgr.h"
 
 namespace {
 
@@ -56,4 +57,14 @@ void CAppRunServices::ForwardLayoutDataChanged()
         wxCommandEvent changed(wxEVT_MENU, kLayoutDataChanged);
         page->ProcessWindowEvent(changed);
     }
+}
+
+void CAppRunServices::SetPanelsTrain(Train* train)
+{
+    GetCtlPanelMgr().SetCurrentTrain(train);
+}
+
+void CAppRunServices::RedrawControlPanels()
+{
+    GetCtlPanelMgr().InvalidatePanels();
 }

@@ -8,6 +8,7 @@
 #include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
 #include "view/JxnBar.h"
+#include "panels/TrainMenuDlg.h"
 #include "view/KZMView.h"
 #include "view/NoteBox.h"
 #include "view/tools/Tool.h"
@@ -123,4 +124,10 @@ void CAppViewServices::RedrawJxnPane(int jxnNumber)
 void CAppViewServices::RepaintOverviewMap()
 {
     SendFrameMessage(FrameMessage::MapRefresh, 1);
+}
+
+bool CAppViewServices::ShowTrainMenuSettings()
+{
+    CTrainMenuDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    return dialog.DoModal() == IDOK;
 }

@@ -30,4 +30,6 @@ public:
     void RedrawJxnPane(int jxnNumber) override;
     // Message 33659 with kind 1 to the main frame, which hands it to the map pane.
     void RepaintOverviewMap() override;
+    // "Train Menu Settings" (468), modal; true when it ended with OK.
+    bool ShowTrainMenuSettings() override;
 };

@@ -25,6 +25,7 @@
 #include "app/AppModelServices.h"
 #include "app/AppRunServices.h"
 #include "app/AppShellServices.h"
+#include "app/AppPanelServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
 #include "app/AppWindowServices.h"
@@ -91,6 +92,7 @@ public:
     void PostMainCommand(int commandId) override { m_app.PostMainCommand(commandId); }
     void SendMainCommand(int commandId) override { m_app.SendMainCommand(commandId); }
     void ShowModuleManager(CKZMDoc& doc) override { RunModuleManager(doc); }
+    void ShowCarMonitor(bool on) override { ShowPanelBarCarMonitor(on); }
     void DocumentClosing(CKZMDoc& doc) override
     {
         if (JxnBar* bar = m_app.MainFrame() ? m_app.MainFrame()->GetJxnBar() : nullptr)
@@ -299,6 +301,7 @@ bool CKZMApp::OnInit()
     m_runServices = std::make_unique<CAppRunServices>();
     m_previousRunServices = SetRunCommandServices(m_runServices.get());
     SetTrainOpsServices(&AppTrainOpsServices());
+    RegisterPanelServices();
 
     m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);
@@ -410,6 +413,7 @@ void CKZMApp::ReleaseServices()
         SetWebCarMgr(nullptr);
     if (&GetTrainOpsServices() == &AppTrainOpsServices())
         SetTrainOpsServices(nullptr);
+    ReleasePanelServices();
     if (&GetShellServices() == &AppShellServices())
         SetShellServices(nullptr);
 }

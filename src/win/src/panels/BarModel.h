@@ -45,6 +45,7 @@ enum : int {
     IDB_LOAD_DISABLED = 865,
     IDB_LOAD_EMPTY = 867,
     IDB_LOAD_EMPTY_PRESSED = 868,
+    IDB_STRIP_MENU_ARROW = 809,
 };
 
 // The seven controls in the order the strip makes them.

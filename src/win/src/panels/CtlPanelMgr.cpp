@@ -145,6 +145,17 @@ void CtlPanelMgr::InvalidateTrainTree()
     Host().InvalidateTrainTree();
 }
 
+CKZMDoc* CtlPanelMgr::GetActiveDoc() const
+{
+    return Host().GetActiveDoc();
+}
+
+Train* CtlPanelMgr::GetSelectedTrain() const
+{
+    CKZMDoc* doc = GetActiveDoc();
+    return doc ? doc->GetSelectedTrain() : nullptr;
+}
+
 CtlPanelMgr& GetCtlPanelMgr()
 {
     static CtlPanelMgr mgr;

@@ -73,6 +73,10 @@ public:
     bool IsFrozen() const { return m_freezeCount > 0; }
     int GetFreezeCount() const { return m_freezeCount; }
     void InvalidateTrainTree();
+    // The active document as the host sees it; null when none.
+    CKZMDoc* GetActiveDoc() const;
+    // The selected train of the active document: what the bar's buttons act on.
+    Train* GetSelectedTrain() const;
 
 private:
     CtlPanelHost& Host() const;

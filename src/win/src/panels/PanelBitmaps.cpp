@@ -1,0 +1,238 @@
+#include "panels/PanelBitmaps.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include "kit/BitmapResources.h"
+#include "panels/BarModel.h"
+
+namespace {
+
+const wxColour kMagenta(255, 0, 255);
+
+// A picture of the size, magenta all over, drawn on by the painter.
+wxBitmap PaintPicture(int width, int height, const std::function<void(wxDC&)>& paint)
+{
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(kMagenta));
+    dc.Clear();
+    paint(dc);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+// Wood: a warm brown with long grain lines that wander a little.
+wxBitmap WoodTexture()
+{
+    const int w = 1500, h = 1115;
+    wxImage image(w, h);
+    unsigned char* p = image.GetData();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double wave = std::sin(x * 0.004 + y * 0.011) * 6.0 + std::sin(x * 0.021) * 1.5;
+            const double grain = std::sin((y + wave) * 0.9) * 0.5 + std::sin((y + wave) * 0.23) * 0.5;
+            const int shade = static_cast<int>(grain * 14.0);
+            *p++ = static_cast<unsigned char>(150 + shade);
+            *p++ = static_cast<unsigned char>(98 + shade * 3 / 4);
+            *p++ = static_cast<unsigned char>(52 + shade / 2);
+        }
+    }
+    return wxBitmap(image, 24);
+}
+
+void PlateButton(wxDC& dc, int w, int h, const wxColour& face, bool pressed)
+{
+    dc.SetPen(wxPen(wxColour(40, 40, 40)));
+    dc.SetBrush(wxBrush(face));
+    dc.DrawRoundedRectangle(1, 1, w - 2, h - 2, 4);
+    dc.SetPen(wxPen(pressed ? wxColour(30, 30, 30) : wxColour(235, 235, 235)));
+    dc.DrawLine(4, 3, w - 4, 3);
+}
+
+// The rocker: an arrow to the right (forward), or to the left (reverse) in yellow.
+wxBitmap Rocker(bool reversed)
+{
+    return PaintPicture(57, 40, [reversed](wxDC& dc) {
+        PlateButton(dc, 57, 40, reversed ? wxColour(70, 60, 20) : wxColour(35, 55, 35), reversed);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(reversed ? wxColour(255, 220, 0) : wxColour(120, 230, 120)));
+        const wxPoint right[] = {{12, 15}, {34, 15}, {34, 9}, {46, 20}, {34, 31}, {34, 25}, {12, 25}};
+        const wxPoint left[] = {{45, 15}, {23, 15}, {23, 9}, {11, 20}, {23, 31}, {23, 25}, {45, 25}};
+        dc.DrawPolygon(7, reversed ? left : right);
+    });
+}
+
+// A small square button with a symbol; disabled ones are grey.
+enum class Symbol { Uncouple, Horn, Load, LoadEmpty };
+
+void DrawSymbol(wxDC& dc, Symbol symbol, const wxColour& ink)
+{
+    dc.SetPen(wxPen(ink, 2));
+    dc.SetBrush(wxBrush(ink));
+    switch (symbol) {
+    case Symbol::Uncouple:
+        // Two couplers pulled apart.
+        dc.DrawRectangle(6, 13, 8, 6);
+        dc.DrawRectangle(20, 13, 8, 6);
+        dc.DrawLine(16, 8, 16, 24);
+        break;
+    case Symbol::Horn: {
+        const wxPoint bell[] = {{7, 13}, {13, 13}, {25, 6}, {25, 26}, {13, 19}, {7, 19}};
+        dc.DrawPolygon(6, bell);
+        break;
+    }
+    case Symbol::Load:
+        dc.DrawRectangle(7, 10, 20, 13);
+        break;
+    case Symbol::LoadEmpty:
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(7, 10, 20, 13);
+        break;
+    }
+}
+
+wxBitmap SmallButton(Symbol symbol, int state)
+{
+    // state: 0 normal, 1 pressed, 2 disabled
+    return PaintPicture(34, 32, [symbol, state](wxDC& dc) {
+        const wxColour face = state == 2 ? wxColour(120, 120, 120)
+                              : state == 1 ? wxColour(60, 60, 90)
+                                           : wxColour(80, 80, 110);
+        PlateButton(dc, 34, 32, face, state == 1);
+        DrawSymbol(dc, symbol, state == 2 ? wxColour(170, 170, 170) : wxColour(250, 250, 250));
+    });
+}
+
+// The slider's metal panel, 530 × 41: lamp sockets and keys at both ends,
+// a groove between them.
+wxBitmap SliderBack()
+{
+    return PaintPicture(530, 41, [](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(60, 60, 60)));
+        dc.GradientFillLinear(wxRect(0, 0, 530, 41), wxColour(205, 208, 212), wxColour(130, 134, 140),
+                              wxSOUTH);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(0, 0, 530, 41);
+        dc.SetBrush(wxBrush(wxColour(90, 20, 20)));
+        dc.DrawEllipse(9, 7, 28, 28);
+        dc.SetBrush(wxBrush(wxColour(20, 70, 20)));
+        dc.DrawEllipse(530 - 37, 7, 28, 28);
+        dc.SetBrush(wxBrush(wxColour(175, 178, 182)));
+        dc.DrawRectangle(41, 6, 29, 29);
+        dc.DrawRectangle(530 - 70, 6, 29, 29);
+        dc.SetPen(wxPen(wxColour(20, 20, 20), 3));
+        dc.DrawLine(48, 20, 63, 20);
+        dc.DrawLine(530 - 63, 20, 530 - 48, 20);
+        dc.DrawLine(530 - 56, 13, 530 - 56, 28);
+        dc.SetPen(wxPen(wxColour(50, 50, 50)));
+        dc.SetBrush(wxBrush(wxColour(70, 70, 70)));
+        dc.DrawRectangle(84, 18, 530 - 168, 5);
+    });
+}
+
+wxBitmap SliderThumb()
+{
+    return PaintPicture(10, 40, [](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(30, 30, 30)));
+        dc.SetBrush(wxBrush(wxColour(230, 230, 230)));
+        dc.DrawRectangle(0, 2, 10, 36);
+        dc.SetPen(wxPen(wxColour(120, 120, 120)));
+        dc.DrawLine(5, 6, 5, 34);
+    });
+}
+
+wxBitmap HeldKey(bool plus)
+{
+    return PaintPicture(29, 29, [plus](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(40, 40, 40)));
+        dc.SetBrush(wxBrush(wxColour(120, 124, 130)));
+        dc.DrawRectangle(0, 0, 29, 29);
+        dc.SetPen(wxPen(wxColour(10, 10, 10), 3));
+        dc.DrawLine(7, 14, 22, 14);
+        if (plus)
+            dc.DrawLine(14, 7, 14, 22);
+    });
+}
+
+wxBitmap Lamp(const wxColour& colour)
+{
+    return PaintPicture(28, 28, [colour](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(30, 30, 30)));
+        dc.SetBrush(wxBrush(colour));
+        dc.DrawEllipse(0, 0, 28, 28);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(255, 255, 255)));
+        dc.DrawEllipse(7, 6, 6, 5);
+    });
+}
+
+// The car strip's menu button: a small down arrow.
+wxBitmap MenuArrow()
+{
+    return PaintPicture(9, 5, [](wxDC& dc) {
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxBLACK_BRUSH);
+        const wxPoint arrow[] = {{0, 0}, {8, 0}, {4, 4}};
+        dc.DrawPolygon(3, arrow);
+    });
+}
+
+} // namespace
+
+void RegisterPanelBitmaps()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterBitmapResourceMaker(IDB_BAR_WOOD, WoodTexture);
+    RegisterBitmapResourceMaker(IDB_REVERSE_NORMAL, [] { return Rocker(false); });
+    RegisterBitmapResourceMaker(IDB_REVERSE_PRESSED, [] { return Rocker(true); });
+    RegisterBitmapResourceMaker(IDB_SLIDER_BACK, SliderBack);
+    RegisterBitmapResourceMaker(IDB_SLIDER_THUMB, SliderThumb);
+    RegisterBitmapResourceMaker(IDB_SLIDER_PLUS_HELD, [] { return HeldKey(true); });
+    RegisterBitmapResourceMaker(IDB_SLIDER_MINUS_HELD, [] { return HeldKey(false); });
+    RegisterBitmapResourceMaker(IDB_LAMP_GREEN, [] { return Lamp(wxColour(60, 255, 60)); });
+    RegisterBitmapResourceMaker(IDB_LAMP_RED, [] { return Lamp(wxColour(255, 40, 40)); });
+    RegisterBitmapResourceMaker(IDB_LAMP_AMBER, [] { return Lamp(wxColour(255, 190, 0)); });
+    RegisterBitmapResourceMaker(IDB_LAMP_AMBER_OFF, [] { return Lamp(wxColour(110, 80, 10)); });
+    const struct {
+        Symbol symbol;
+        int normal, pressed, disabled;
+    } small[] = {
+        {Symbol::Uncouple, IDB_UNCOUPLE_NORMAL, IDB_UNCOUPLE_PRESSED, IDB_UNCOUPLE_DISABLED},
+        {Symbol::Horn, IDB_HORN_NORMAL, IDB_HORN_PRESSED, IDB_HORN_DISABLED},
+        {Symbol::Load, IDB_LOAD_NORMAL, IDB_LOAD_PRESSED, IDB_LOAD_DISABLED},
+    };
+    for (const auto& s : small) {
+        const Symbol symbol = s.symbol;
+        RegisterBitmapResourceMaker(s.normal, [symbol] { return SmallButton(symbol, 0); });
+        RegisterBitmapResourceMaker(s.pressed, [symbol] { return SmallButton(symbol, 1); });
+        RegisterBitmapResourceMaker(s.disabled, [symbol] { return SmallButton(symbol, 2); });
+    }
+    RegisterBitmapResourceMaker(IDB_LOAD_EMPTY, [] { return SmallButton(Symbol::LoadEmpty, 0); });
+    RegisterBitmapResourceMaker(IDB_LOAD_EMPTY_PRESSED, [] { return SmallButton(Symbol::LoadEmpty, 1); });
+    RegisterBitmapResourceMaker(IDB_STRIP_MENU_ARROW, MenuArrow);
+}
+
+wxBitmap GetPanelBitmap(int id)
+{
+    // Masked once: buttons draw their pictures at every paint.
+    static std::map<int, wxBitmap> masked;
+    auto it = masked.find(id);
+    if (it != masked.end())
+        return it->second;
+    RegisterPanelBitmaps();
+    wxBitmap bitmap = GetBitmapResource(id);
+    if (bitmap.IsOk() && id != IDB_BAR_WOOD) {
+        bitmap = bitmap.GetSubBitmap(wxRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight()));
+        bitmap.SetMask(new wxMask(bitmap, kMagenta));
+    }
+    masked[id] = bitmap;
+    return bitmap;
+}
