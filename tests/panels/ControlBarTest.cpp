@@ -9,6 +9,7 @@
 #include "app/SoundMgr.h"
 #include "common/ScopedSetting.h"
 #include "doc/ViewTestFixture.h"
+#include "panels/ControlBarFixture.h"
 #include "foundation/Settings.h"
 #include <wx/textctrl.h>
 
@@ -30,67 +31,7 @@
 namespace controlbartest {
 
 using namespace doctest;
-
-class ControlBarTest : public ViewTest {
-protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        bar = GetPanelBarWindow();
-        ASSERT_NE(bar, nullptr);
-        view = OpenSampleOnScreen();
-        ASSERT_NE(view, nullptr);
-        doc = view->GetKZMDoc();
-        Trains& trains = doc->GetLayout().GetTrains();
-        for (int i = 0; i < trains.GetCount(); ++i)
-            if (trains.GetTrainAt(i)->GetDisplayName() == "Local Freight")
-                doc->SelectTrain(i);
-        train = doc->GetSelectedTrain();
-        ASSERT_NE(train, nullptr);
-        ASSERT_EQ(train->GetDisplayName(), "Local Freight");
-        uitest::Settle(100);
-    }
-    void TearDown() override
-    {
-        GetCtlPanelMgr().SetCurrentTrain(nullptr);
-        ViewTest::TearDown();
-    }
-    template <class T>
-    T* Button(const char* name)
-    {
-        return dynamic_cast<T*>(bar->GetStrip()->FindButtonNamed(name));
-    }
-    static void Show(const char* opts)
-    {
-        GetSettings()[SettingNo::ControlBarOpts].value = opts;
-        CPanelBar* bar = GetPanelBarWindow();
-        bar->GetStrip()->DestroyButtons();
-        bar->GetStrip()->CreateButtons();
-        bar->GetStrip()->LayoutButtons(wxRect(bar->GetStrip()->GetClientSize()));
-    }
-    double Mph() const { return RRUPerSecToMph(train->GetDesiredSpeed()); }
-    // Types into the read-out's entry and presses Enter, as a user would.
-    static void TypeSpeed(CTBMPHButton& mph, const char* text)
-    {
-        wxTextCtrl* edit = dynamic_cast<wxTextCtrl*>(mph.GetSpeedEdit());
-        ASSERT_NE(edit, nullptr);
-        if (text)
-            edit->SetValue(text);
-        wxKeyEvent enter(wxEVT_KEY_DOWN);
-        enter.m_keyCode = WXK_RETURN;
-        edit->GetEventHandler()->ProcessEvent(enter);
-        Pump();
-    }
-
-    ScopedSetting maxMph{SettingNo::MaxMPH, "100"};
-    ScopedSetting units{SettingNo::SpeedUnits, "0"};
-    ScopedSetting yard{SettingNo::AllowYardMode, "0"};
-    ScopedSetting opts{SettingNo::ControlBarOpts, "rhulcms"};
-    CPanelBar* bar = nullptr;
-    CKZMView* view = nullptr;
-    CKZMDoc* doc = nullptr;
-    Train* train = nullptr;
-};
+using controlbarfixture::ControlBarTest;
 
 TEST_F(ControlBarTest, TheStripShowsTheSelectedTrain)
 {

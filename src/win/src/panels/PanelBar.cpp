@@ -388,11 +388,11 @@ int CPanelBar::Refresh(int flags)
 {
     if (!GetHandle())
         return 0;
+    // Invalidated, not painted here: the tick calls this at every step
+    // report, and the paint follows with the next event loop pass.
     auto redraw = [this](const char* name) {
-        if (CTBButton* b = m_strip->FindButtonNamed(name)) {
+        if (CTBButton* b = m_strip->FindButtonNamed(name))
             b->Refresh(false);
-            b->Update();
-        }
     };
     if (flags & 1) {
         redraw("MPH");

@@ -37,6 +37,50 @@ wxColour FromColorref(uint32_t c)
 
 } // namespace
 
+void CStripImgMgr::LoadTrainKept(const Train& train)
+{
+    ReleaseImages();
+    std::vector<LCICacheEntry> used;
+    for (const Car& car : train.GetCars()) {
+        LCICacheEntry key = CLCICache::KeyOf(car, false);
+        auto kept = std::find_if(m_kept.begin(), m_kept.end(),
+                                 [&key](const LCICacheEntry& e) { return e.image && CLCICache::SameKey(e, key); });
+        if (kept != m_kept.end()) {
+            key.image = std::move(kept->image);
+            key.image->SetCar(&car);
+        } else {
+            key.image = MakeImage(car);
+            key.image->Load(0);
+        }
+        LargeCarImage* img = key.image.get();
+        if (overlayMode == 2 || (overlayMode == 1 && img->HasLoad()))
+            img->PlaceLoadOverlay(false);
+        m_images.push_back(img);
+        used.push_back(std::move(key));
+    }
+    // Only the pictures of the train shown are kept.
+    m_kept = std::move(used);
+}
+
+bool CStripImgMgr::RebindIfSameLook(const Train& train)
+{
+    const std::vector<Car>& cars = train.GetCars();
+    if (cars.size() != m_kept.size() || m_images.size() != m_kept.size())
+        return false;
+    for (size_t i = 0; i < cars.size(); ++i)
+        if (!CLCICache::SameKey(m_kept[i], CLCICache::KeyOf(cars[i], false)))
+            return false;
+    for (size_t i = 0; i < cars.size(); ++i)
+        m_kept[i].image->SetCar(&cars[i]);
+    return true;
+}
+
+void CStripImgMgr::ReleaseKept()
+{
+    ReleaseImages();
+    m_kept.clear();
+}
+
 CTrainBarCtrl::CTrainBarCtrl() : m_layout(std::make_unique<::Layout>())
 {
     m_train = std::make_unique<Train>(&m_layout->GetTrains());
@@ -150,10 +194,15 @@ void CTrainBarCtrl::SetTrain(const Train* train)
         // The copy answers to the private layout, never to the live one.
         m_train->SetOwner(&m_layout->GetTrains());
         m_trainNumber = train->id;
-        m_images.LoadTrain(*m_train, 0);
+        // The bar is handed its train again at every refresh: a train that
+        // looks as before keeps its pictures and its drawn strip.
+        const bool same = m_strip.IsOk() && m_images.RebindIfSameLook(*m_train);
+        if (!same)
+            m_images.LoadTrainKept(*m_train);
         ScaleToStrip();
         m_stripWidth = m_images.GetTrainWidth(false);
-        RenderStrip();
+        if (!same || m_renderedScale != m_images.scale)
+            RenderStrip();
         if (m_trainNumber != previous) {
             m_scrollPos = GetScrollMax();
             UpdateScrollBar();
@@ -164,7 +213,7 @@ void CTrainBarCtrl::SetTrain(const Train* train)
         m_train->ClearCars();
         m_train->id = 0;
         m_trainNumber = 0;
-        m_images.ReleaseImages();
+        m_images.ReleaseKept();
         m_carSizes.clear();
         m_strip = wxBitmap();
         m_scrollPos = 0;
@@ -212,6 +261,7 @@ void CTrainBarCtrl::RenderStrip()
             m_images.DrawTrain(surface, CRect(0, 0, width, height), nullptr);
     }
     m_strip = strip;
+    m_renderedScale = m_images.scale;
 }
 
 // --- scrolling

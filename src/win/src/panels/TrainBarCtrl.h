@@ -13,12 +13,28 @@
 
 #include "Geometry.h"
 #include "panels/BarModel.h"
+#include "scenery/LCICache.h"
 #include "scenery/LargeImgMgr.h"
 
 class Layout;
 class Train;
 class wxBitmapButton;
 class wxScrollBar;
+
+// The strip's side pictures, kept per car look from one train to the next:
+// the strip is handed the same train again at every refresh, and a picture
+// read from its file each time would make that slow.
+class CStripImgMgr : public CLargeImgMgrEx {
+public:
+    void LoadTrainKept(const Train& train);
+    void ReleaseKept();
+    // True, with the pictures bound to the train's cars, when every car
+    // looks as the one shown before it.
+    bool RebindIfSameLook(const Train& train);
+
+private:
+    std::vector<LCICacheEntry> m_kept;
+};
 
 class CTrainBarCtrl : public wxWindow {
 public:
@@ -79,7 +95,7 @@ private:
     std::unique_ptr<::Layout> m_layout; // owns the private train only
     std::unique_ptr<Train> m_train;
     int m_trainNumber = 0;
-    CLargeImgMgrEx m_images;
+    CStripImgMgr m_images;
     std::vector<CSize> m_carSizes; // at the current scale
     wxScrollBar* m_scrollBar = nullptr;
     wxBitmapButton* m_menuButton = nullptr;
@@ -87,6 +103,7 @@ private:
     TBarOptions m_options;
     int m_scrollPos = 0;
     int m_stripWidth = 0; // unscaled
+    double m_renderedScale = 0; // the scale the strip picture was drawn at
     int m_rightClicked = -1;
 };
 
