@@ -9,6 +9,7 @@
 #include "foundation/ModelServices.h"
 #include "kit/CommandIds.h"
 #include "panels/BarButtons.h"
+#include "panels/CtlPanelDlg.h"
 #include "panels/PanelBar.h"
 #include "view/JxnBar.h"
 #include "view/MapViewBar.h"
@@ -108,14 +109,50 @@ void CAppTickServices::FreezePanels(bool freeze)
     GetCtlPanelMgr().Freeze(freeze);
 }
 
+// --- what the control panels ask of the application
+
+namespace {
+
+class CAppCtlPanelServices : public CtlPanelServices {
+public:
+    void RunTick() override
+    {
+        CKZMApp* app = GetKZMApp();
+        // A tick asked for from inside a tick waits for the next one.
+        if (app && !app->IsTicking() && !IsTickRunning())
+            app->OnTick();
+    }
+    void ToggleMinimal() override
+    {
+        if (CKZMApp* app = GetKZMApp())
+            app->ToggleMinimalCtlPanel();
+    }
+    bool IsMinimalShown() override
+    {
+        CKZMApp* app = GetKZMApp();
+        wxWindow* minimal = app ? app->GetMinCtlPanel() : nullptr;
+        return minimal && minimal->IsShown();
+    }
+};
+
+CAppCtlPanelServices& AppCtlPanelServices()
+{
+    static CAppCtlPanelServices services;
+    return services;
+}
+
+} // namespace
+
 void RegisterPanelServices()
 {
+    SetCtlPanelServices(&AppCtlPanelServices());
     GetCtlPanelMgr().SetHost(&PanelHost());
     SetTickServices(&PanelTickServices());
 }
 
 void ReleasePanelServices()
 {
+    SetCtlPanelServices(nullptr);
     if (&GetTickServices() == &PanelTickServices())
         SetTickServices(nullptr);
     GetCtlPanelMgr().SetHost(nullptr);
@@ -168,3 +205,31 @@ void AppStartupServices::ResetControlPanels()
 {
     GetCtlPanelMgr().SetCurrentTrain(nullptr);
 }
+
+wxWindow* AppWindowServices::NewCtlPanel(bool minimal, wxWindow* parent)
+{
+    CtlPanel2Dlg* panel = minimal ? new CtlPanelMinDlg(parent) : new CtlPanel2Dlg(parent);
+    if (!panel->Create(panel->GetTemplateId(), parent)) {
+        delete panel;
+        return nullptr;
+    }
+    panel->SetTrain(GetCtlPanelMgr().GetCurrentTrain());
+    return panel;
+}
+
+void AppWindowServices::GiveCtlPanelTrain(wxWindow& to, wxWindow& from)
+{
+    auto* target = dynamic_cast<CtlPanel2Dlg*>(&to);
+    auto* source = dynamic_cast<CtlPanel2Dlg*>(&from);
+    if (target && source) {
+        target->SetTrain(source->GetTrain());
+        source->SetTrain(nullptr);
+    }
+}
+
+void AppWindowServices::ToggleCtlPanelLock(wxWindow& panel)
+{
+    if (auto* p = dynamic_cast<CtlPanel2Dlg*>(&panel))
+        p->ToggleMovable();
+}
+

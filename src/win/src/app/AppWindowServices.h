@@ -98,9 +98,9 @@ public:
 
     // --- the train control panels
     // The full (dialog 349) or minimal (345) panel, made hidden; null while not built.
-    virtual wxWindow* NewCtlPanel(bool /*minimal*/, wxWindow* /*parent*/) { return nullptr; }
-    virtual void GiveCtlPanelTrain(wxWindow& /*to*/, wxWindow& /*from*/) {}
-    virtual void ToggleCtlPanelLock(wxWindow& /*panel*/) {}
+    virtual wxWindow* NewCtlPanel(bool minimal, wxWindow* parent);
+    virtual void GiveCtlPanelTrain(wxWindow& to, wxWindow& from);
+    virtual void ToggleCtlPanelLock(wxWindow& panel);
     // The panels redraw for yard mode; the bar's buttons show or drop tooltips.
     virtual void SetYardMode(bool on);
     virtual void EnableBarTooltips(bool on);

@@ -46,6 +46,22 @@ enum : int {
     IDB_LOAD_EMPTY = 867,
     IDB_LOAD_EMPTY_PRESSED = 868,
     IDB_STRIP_MENU_ARROW = 809,
+    // the control panels
+    IDB_CP_BACK = 469,
+    IDB_CP_MIN_BACK = 369,
+    IDB_CP_REVERSE_LAMP = 303,
+    IDB_CP_STOP_LAMP = 304,
+    IDB_CP_MIN_STOP_LAMP = 341,
+    IDB_CP_KMH = 334,
+    IDB_CP_DIGIT_0 = 320, // to 329
+    IDB_CP_LOCK_LAMP = 339,
+    IDB_CP_YARD_LAMP = 338,
+    IDB_CP_POINTER = 308,
+    IDB_CP_PRESSED_HORN = 301,
+    IDB_CP_PRESSED_UNCOUPLE = 302,
+    IDB_CP_PRESSED_SWITCH = 305,
+    IDB_CP_PRESSED_CLOSE = 306,
+    IDB_CP_PRESSED_SWITCH_MIN = 342,
 };
 
 // The seven controls in the order the strip makes them.

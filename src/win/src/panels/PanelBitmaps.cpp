@@ -182,6 +182,89 @@ wxBitmap MenuArrow()
     });
 }
 
+// --- the control panels
+
+// The full panel: a rounded plate with the dial's knob, the lamp and digit
+// windows; magenta outside the plate cuts the window's shape.
+wxBitmap FullPanelBack(bool minimal)
+{
+    const int w = minimal ? 170 : 233, h = minimal ? 93 : 283;
+    return PaintPicture(w, h, [minimal, w, h](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(20, 30, 20), 2));
+        dc.SetBrush(wxBrush(wxColour(46, 72, 52)));
+        dc.DrawRoundedRectangle(1, 1, w - 2, h - 2, 18);
+        // The knob: the dial control's middle on the fitted panel.
+        const wxPoint centre = minimal ? wxPoint(84, 42) : wxPoint(115, 128);
+        dc.SetPen(wxPen(wxColour(15, 15, 15), 2));
+        dc.SetBrush(wxBrush(wxColour(150, 150, 155)));
+        dc.DrawCircle(centre, 38);
+        dc.SetBrush(wxBrush(wxColour(110, 110, 115)));
+        dc.DrawCircle(centre, 26);
+        dc.SetPen(wxPen(wxColour(220, 220, 200)));
+        for (int a = 100; a <= 380; a += 20) {
+            const double r = a * M_PI / 180.0;
+            dc.DrawLine(centre.x + static_cast<int>(40 * std::cos(r)), centre.y + static_cast<int>(40 * std::sin(r)),
+                        centre.x + static_cast<int>(45 * std::cos(r)), centre.y + static_cast<int>(45 * std::sin(r)));
+        }
+        dc.SetBrush(wxBrush(wxColour(60, 20, 20)));
+        dc.SetPen(wxPen(wxColour(15, 15, 15)));
+        if (minimal) {
+            dc.DrawEllipse(74, 31, 22, 20);
+            return;
+        }
+        dc.DrawEllipse(105, 176, 22, 20);                 // stop lamp socket
+        dc.SetBrush(wxBrush(wxColour(25, 25, 25)));
+        dc.DrawRectangle(160, 181, 48, 22);               // the digits' window
+        dc.SetBrush(wxBrush(wxColour(80, 80, 90)));
+        dc.DrawRoundedRectangle(21, 168, 53, 35, 4);      // reverse
+        for (const wxRect& r : {wxRect(12, 52, 30, 29), wxRect(189, 52, 30, 29)})
+            dc.DrawRoundedRectangle(r, 4);                // horn, uncouple
+        dc.SetTextForeground(wxColour(230, 230, 210));
+        dc.SetFont(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS));
+        dc.DrawText("REV", 35, 180);
+        dc.DrawText("MPH", 175, 205);
+    });
+}
+
+wxBitmap PanelLamp(int w, int h, const wxColour& colour)
+{
+    return PaintPicture(w, h, [w, h, colour](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(15, 15, 15)));
+        dc.SetBrush(wxBrush(colour));
+        dc.DrawEllipse(0, 0, w, h);
+    });
+}
+
+wxBitmap PanelDigit(int digit)
+{
+    return PaintPicture(11, 16, [digit](wxDC& dc) {
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(0, 0, 11, 16);
+        dc.SetTextForeground(wxColour(255, 60, 40));
+        dc.SetFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_MODERN).Bold());
+        dc.DrawLabel(wxString::Format("%d", digit), wxRect(0, 0, 11, 16), wxALIGN_CENTRE);
+    });
+}
+
+wxBitmap PanelPointer()
+{
+    return PaintPicture(26, 24, [](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(20, 20, 20)));
+        dc.SetBrush(wxBrush(wxColour(255, 210, 0)));
+        dc.DrawCircle(13, 12, 8);
+    });
+}
+
+wxBitmap PressedLook(int w, int h)
+{
+    return PaintPicture(w, h, [w, h](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(255, 255, 255), 2));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRoundedRectangle(1, 1, w - 2, h - 2, 3);
+    });
+}
+
 } // namespace
 
 void RegisterPanelBitmaps()
@@ -218,6 +301,29 @@ void RegisterPanelBitmaps()
     RegisterBitmapResourceMaker(IDB_LOAD_EMPTY, [] { return SmallButton(Symbol::LoadEmpty, 0); });
     RegisterBitmapResourceMaker(IDB_LOAD_EMPTY_PRESSED, [] { return SmallButton(Symbol::LoadEmpty, 1); });
     RegisterBitmapResourceMaker(IDB_STRIP_MENU_ARROW, MenuArrow);
+    RegisterBitmapResourceMaker(IDB_CP_BACK, [] { return FullPanelBack(false); });
+    RegisterBitmapResourceMaker(IDB_CP_MIN_BACK, [] { return FullPanelBack(true); });
+    RegisterBitmapResourceMaker(IDB_CP_REVERSE_LAMP, [] { return PanelLamp(53, 35, wxColour(255, 220, 0)); });
+    RegisterBitmapResourceMaker(IDB_CP_STOP_LAMP, [] { return PanelLamp(22, 20, wxColour(255, 30, 30)); });
+    RegisterBitmapResourceMaker(IDB_CP_MIN_STOP_LAMP, [] { return PanelLamp(22, 20, wxColour(255, 30, 30)); });
+    RegisterBitmapResourceMaker(IDB_CP_KMH, [] {
+        return PaintPicture(20, 14, [](wxDC& dc) {
+            dc.SetBrush(wxBrush(wxColour(46, 72, 52)));
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.DrawRectangle(0, 0, 20, 14);
+            dc.SetTextForeground(wxColour(230, 230, 210));
+            dc.SetFont(wxFontInfo(wxSize(0, 9)).Family(wxFONTFAMILY_SWISS));
+            dc.DrawText("km/h", 0, 1);
+        });
+    });
+    for (int d = 0; d < 10; ++d)
+        RegisterBitmapResourceMaker(IDB_CP_DIGIT_0 + d, [d] { return PanelDigit(d); });
+    RegisterBitmapResourceMaker(IDB_CP_LOCK_LAMP, [] { return PanelLamp(13, 12, wxColour(255, 140, 0)); });
+    RegisterBitmapResourceMaker(IDB_CP_YARD_LAMP, [] { return PanelLamp(11, 12, wxColour(80, 200, 255)); });
+    RegisterBitmapResourceMaker(IDB_CP_POINTER, PanelPointer);
+    for (int id : {IDB_CP_PRESSED_HORN, IDB_CP_PRESSED_UNCOUPLE, IDB_CP_PRESSED_SWITCH, IDB_CP_PRESSED_CLOSE,
+                   IDB_CP_PRESSED_SWITCH_MIN})
+        RegisterBitmapResourceMaker(id, [] { return PressedLook(30, 29); });
 }
 
 wxBitmap GetPanelBitmap(int id)

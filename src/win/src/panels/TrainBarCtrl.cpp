@@ -290,6 +290,13 @@ void CTrainBarCtrl::ScrollToCar(int index)
     Refresh(false);
 }
 
+void CTrainBarCtrl::ScrollByPage(int direction)
+{
+    m_scrollPos = std::clamp(m_scrollPos + direction * GetDrawRect().Width(), 0, GetScrollLimit());
+    UpdateScrollBar();
+    Refresh(false);
+}
+
 void CTrainBarCtrl::OnScroll(wxScrollEvent& event)
 {
     const int limit = GetScrollLimit();

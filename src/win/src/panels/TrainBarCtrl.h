@@ -56,6 +56,8 @@ public:
     int GetCarCount() const;
     void UpdateScrollBar();
     void ScrollToCar(int index);
+    // One page left (-1) or right (1).
+    void ScrollByPage(int direction);
     int GetScrollPos() const { return m_scrollPos; }
     int GetScrollMax() const;
     int GetScrollLimit() const;
