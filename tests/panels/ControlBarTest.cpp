@@ -238,6 +238,30 @@ TEST_F(ControlBarTest, CarsDroppedBetweenCarsJoinAtTheGap)
     EXPECT_EQ(train->GetCar(2)->GetCartype(), train->GetCar(3)->GetCartype());
 }
 
+TEST_F(ControlBarTest, TheCarMonitorCountsTheLayoutsCars)
+{
+    struct AwardCount : CarMonitorServices {
+        int shown = 0;
+        void ShowAward(wxWindow*) override { ++shown; }
+    } award;
+    CarMonitorServices* previous = SetCarMonitorServices(&award);
+    Show("c");
+    auto* monitor = Button<CTBCarMonButton>("Car Monitor");
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(CTBCarMonButton::GetActive(), monitor);
+    monitor->Update(doc);
+    CarCounts counts;
+    doc->GetLayout().GetTrains().CountCars(counts);
+    EXPECT_EQ(monitor->GetSpotted(), counts.spotted);
+    EXPECT_EQ(monitor->GetToSpot(), counts.unspotted);
+    EXPECT_GT(monitor->GetSpotted() + monitor->GetToSpot(), 0);
+    // No award while cars are still to spot.
+    EXPECT_EQ(award.shown, 0);
+    monitor->Update(nullptr);
+    EXPECT_EQ(monitor->GetSpotted() + monitor->GetToSpot(), 0);
+    SetCarMonitorServices(previous);
+}
+
 TEST_F(ControlBarTest, RemovingTheShownTrainLeavesNothingDangling)
 {
     GetCtlPanelMgr().SetCurrentTrain(train);
@@ -256,6 +280,15 @@ TEST_F(ControlBarTest, TrainMenuPicturesFitTheScreen)
     ASSERT_FALSE(narrow.entries.empty());
     for (const TrainMenuEntry& e : narrow.entries)
         EXPECT_LE(e.size.x, 80);
+    // Named trains only, and none has a name: this menu lists them all, and
+    // the stored choice stays.
+    Trains& trains = doc->GetLayout().GetTrains();
+    for (int i = 0; i < trains.GetCount(); ++i)
+        trains.GetTrainAt(i)->SetName(CString());
+    const TrainMenuModel unfiltered = BuildTrainMenu(trains, 16, 1280);
+    EXPECT_EQ(unfiltered.options, 0);
+    EXPECT_EQ(static_cast<int>(unfiltered.entries.size()), trains.GetCount());
+    EXPECT_EQ(GetSettings()[SettingNo::TrainMenuOpts].value, "16");
     const TrainMenuModel text = BuildTrainMenu(doc->GetLayout().GetTrains(), 8, 1280);
     EXPECT_FALSE(text.pictures);
     EXPECT_EQ(text.entries.front().size.y, 15);

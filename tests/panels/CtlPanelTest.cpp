@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "panels/ControlBarFixture.h"
 #include "panels/CtlPanelDlg.h"
+#include "doc/Heartbeat.h"
 #include "kit/NumberUtils.h"
 #include "panels/PanelMath.h"
 #include "ui/ScreenGrab.h"
@@ -112,6 +113,17 @@ TEST_F(CtlPanelTest, LooksLikeAControlPanel)
     if (const char* out = std::getenv("VM_WRITE_VIEW_PICTURES"))
         shot.SaveFile(wxString::FromUTF8(out) + "/control_panel.png", wxBITMAP_TYPE_PNG);
     train->SetSpeed(0);
+}
+
+TEST_F(CtlPanelTest, TheDialRunsNoTickInsideATick)
+{
+    const int before = GetTickCounter();
+    SetTickRunning(true);
+    GetCtlPanelServices().RunTick();
+    SetTickRunning(false);
+    EXPECT_EQ(GetTickCounter(), before);
+    GetCtlPanelServices().RunTick();
+    EXPECT_EQ(GetTickCounter(), before + 1);
 }
 
 } // namespace ctlpaneltest

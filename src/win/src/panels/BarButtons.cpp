@@ -17,6 +17,7 @@
 #include "kit/NumberUtils.h"
 #include "kit/KitEvents.h"
 #include "kit/PopupTracking.h"
+#include "kit/ServiceSlot.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/PanelBitmaps.h"
 #include "panels/PanelMath.h"
@@ -385,10 +386,10 @@ bool CTBLoadButton::OnRightPress(const wxPoint& screen)
 
 namespace {
 
-CarMonitorServices*& CarMonitorSlot()
+ServiceSlot<CarMonitorServices>& CarMonitorSlot()
 {
-    static CarMonitorServices* services = nullptr;
-    return services;
+    static ServiceSlot<CarMonitorServices> slot;
+    return slot;
 }
 
 CTBCarMonButton*& ActiveCarMonitor()
@@ -401,13 +402,12 @@ CTBCarMonButton*& ActiveCarMonitor()
 
 CarMonitorServices& GetCarMonitorServices()
 {
-    static CarMonitorServices none;
-    return CarMonitorSlot() ? *CarMonitorSlot() : none;
+    return CarMonitorSlot().Get();
 }
 
 CarMonitorServices* SetCarMonitorServices(CarMonitorServices* services)
 {
-    return std::exchange(CarMonitorSlot(), services);
+    return CarMonitorSlot().Set(services);
 }
 
 CTBCarMonButton::~CTBCarMonButton()

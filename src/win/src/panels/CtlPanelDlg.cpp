@@ -11,6 +11,7 @@
 #include "foundation/Settings.h"
 #include "kit/CommandIds.h"
 #include "kit/NumberUtils.h"
+#include "kit/ServiceSlot.h"
 #include "panels/BarModel.h"
 #include "panels/PanelBitmaps.h"
 #include "panels/PanelMath.h"
@@ -46,10 +47,10 @@ constexpr int kFullControls[] = {IDC_DIAL, IDC_UNCOUPLE, IDC_STOP,  IDC_HORN, ID
                                  IDC_LOCK,  IDC_POINTER};
 constexpr int kMinimalControls[] = {IDC_DIAL, IDC_SWITCH, IDC_CLOSE, IDC_STOP, IDC_POINTER};
 
-CtlPanelServices*& CtlPanelSlot()
+ServiceSlot<CtlPanelServices>& CtlPanelSlot()
 {
-    static CtlPanelServices* services = nullptr;
-    return services;
+    static ServiceSlot<CtlPanelServices> slot;
+    return slot;
 }
 
 bool YardModeOn()
@@ -68,13 +69,12 @@ void DrawPicture(wxDC& dc, int id, int x, int y)
 
 CtlPanelServices& GetCtlPanelServices()
 {
-    static CtlPanelServices none;
-    return CtlPanelSlot() ? *CtlPanelSlot() : none;
+    return CtlPanelSlot().Get();
 }
 
 CtlPanelServices* SetCtlPanelServices(CtlPanelServices* services)
 {
-    return std::exchange(CtlPanelSlot(), services);
+    return CtlPanelSlot().Set(services);
 }
 
 CtlPanel2Dlg::CtlPanel2Dlg(wxWindow* parent, int templateId)
@@ -173,12 +173,7 @@ void CtlPanel2Dlg::SetTrain(Train* train)
 
 Train* CtlPanel2Dlg::GetTrain() const
 {
-    if (!m_layout || m_trainNumber == 0)
-        return nullptr;
-    for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
-        if (&doc->GetLayout() == m_layout)
-            return m_layout->GetTrains().FindTrain(m_trainNumber);
-    return nullptr;
+    return FindOpenTrain(m_layout, m_trainNumber);
 }
 
 void CtlPanel2Dlg::RefreshIndicators(bool resync)

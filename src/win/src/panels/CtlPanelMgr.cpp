@@ -14,6 +14,16 @@ bool CtlPanelHost::IsLayoutOpen(const Layout* layout)
     return false;
 }
 
+Train* FindOpenTrain(const Layout* layout, int number)
+{
+    if (!layout || number == 0)
+        return nullptr;
+    for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
+        if (&doc->GetLayout() == layout)
+            return doc->GetLayout().GetTrains().FindTrain(number);
+    return nullptr;
+}
+
 CtlPanelHost& CtlPanelMgr::Host() const
 {
     static CtlPanelHost none;

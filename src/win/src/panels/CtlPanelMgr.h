@@ -87,6 +87,10 @@ private:
     int m_trainNumber = 0;
 };
 
+// The train of that number in the layout while the layout belongs to an
+// open document; null otherwise (a removed train, a closed layout).
+Train* FindOpenTrain(const Layout* layout, int number);
+
 // The application's manager.
 CtlPanelMgr& GetCtlPanelMgr();
 
