@@ -15,6 +15,7 @@
 
 #include "kit/CommandIds.h"
 #include "kit/PopupTracking.h"
+#include "ops/AdvOpsMgr.h"
 #include "panels/BarButtons.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/PanelBar.h"
@@ -38,6 +39,17 @@ TEST_F(ControlBarTest, TheStripShowsTheSelectedTrain)
     EXPECT_EQ(bar->GetTrainStrip()->GetTrainNumber(), train->id);
     EXPECT_EQ(bar->GetTrainStrip()->GetCarCount(), train->GetCarCount());
     EXPECT_EQ(bar->GetCaptionText(), "Local Freight");
+}
+
+TEST_F(ControlBarTest, WithOperationsTheCaptionNamesTheSwitchlist)
+{
+    AdvOpsMgr* ops = doc->GetLayout().GetAdvOpsMgr();
+    ASSERT_NE(ops, nullptr);
+    ops->GetSwRowMgr().AddNewRow();
+    ops->GetSettings().switchlistNo = 3;
+    EXPECT_EQ(bar->GetCaptionText(), "<no active train> -- Switchlist 3");
+    bar->GetTrainStrip()->SetTrain(nullptr);
+    EXPECT_EQ(bar->GetCaptionText(), "");
 }
 
 TEST_F(ControlBarTest, OptionLettersChooseTheButtons)
