@@ -64,10 +64,20 @@ TEST(StrictNumbers, WholeTextsOnly)
     EXPECT_EQ(n, 3);
     EXPECT_TRUE(ParseLongStrict("-4", n));
     EXPECT_EQ(n, -4);
-    for (const char* bad : {"", " ", "12a", "1 2", "2.0", "0x10", "99999999999", "+-1"})
+    for (const char* bad : {"", " ", "x", "99999999999", "+-1"})
         EXPECT_FALSE(ParseLongStrict(bad, n)) << bad;
     EXPECT_EQ(n, -4);
+    // A number followed by more text is refused but kept.
+    for (const auto& [bad, kept] : {std::pair{"42a", 42}, {"1 2", 1}, {"2.0", 2}, {"0x10", 0}}) {
+        n = -4;
+        EXPECT_FALSE(ParseLongStrict(bad, n)) << bad;
+        EXPECT_EQ(n, kept) << bad;
+    }
+    EXPECT_TRUE(ParseLongStrict("42 ", n));
+    EXPECT_EQ(n, 42);
     double d = 0;
+    EXPECT_TRUE(ParseDoubleStrict("1.5e3", d));
+    EXPECT_EQ(d, 1500.0);
     EXPECT_TRUE(ParseDoubleStrict("2.0 ", d));
     EXPECT_EQ(d, 2.0);
     EXPECT_TRUE(ParseDoubleStrict("-1.5e2", d));

@@ -459,10 +459,11 @@ bool ParseWholeText(const CString& text, Number& value)
         ++p;
     Number v{};
     const auto [stop, ec] = std::from_chars(p, end, v);
-    if (ec != std::errc() || *SkipBlanks(stop))
+    if (ec != std::errc())
         return false;
+    // A number read is kept even when something follows it.
     value = v;
-    return true;
+    return *SkipBlanks(stop) == '\0';
 }
 
 } // namespace

@@ -95,7 +95,9 @@ inline int StrToInt(const XmlStr& text)
     return StrToInt(text.c_str());
 }
 // True only when the whole text is one integer (leading blanks and a sign
-// allowed, blanks after it); an integer beyond 32 bits is refused.
+// allowed, blanks after it); an integer beyond 32 bits is refused. A number
+// at the start is stored even when something else follows it; the value is
+// left alone when no number could be read.
 bool ParseLongStrict(const CString& text, int32_t& value);
 // The same for one real number, read in the C locale.
 bool ParseDoubleStrict(const CString& text, double& value);

@@ -219,8 +219,6 @@ void CKZMApp::BindCommands()
             return;
         if (!m_fullCtlPanel) {
             CreateCtlPanels();
-            if (!m_fullCtlPanel)
-                ShowNotAvailable("The control panel");
             return;
         }
         if (wxWindow* panel = GetCtlPanel())

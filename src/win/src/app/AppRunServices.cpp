@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "kit/PropertySheet.h"
 #include "ops/AdvOpsMgr.h"
+#include "panels/CtlPanelMgr.h"
 #include "track/Layout.h"
 
 namespace {
@@ -65,4 +66,14 @@ CString CAppRunServices::GetActiveEngineLabel(Layout& layout)
     AdvOpsMgr* ops = layout.GetAdvOpsMgr();
     const TrainSeq* current = ops ? ops->GetTrainSeqMgr().GetCurrentSeq() : nullptr;
     return current ? current->engine : CString();
+}
+
+void CAppRunServices::SetPanelsTrain(Train* train)
+{
+    GetCtlPanelMgr().SetCurrentTrain(train);
+}
+
+void CAppRunServices::RedrawControlPanels()
+{
+    GetCtlPanelMgr().InvalidatePanels();
 }

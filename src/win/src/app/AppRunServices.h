@@ -16,6 +16,9 @@ public:
     void NotifyMapViewBar() override;
     // Message 33344 to the frame: the car monitor, the map and the counts.
     void UpdateCarMonitor() override;
+    // The panels show the train, or are drawn again.
+    void SetPanelsTrain(Train* train) override;
+    void RedrawControlPanels() override;
     // Command 188 on to the active page of the open Preferences sheet.
     void ForwardLayoutDataChanged() override;
     // The engine of the layout's current train sequence.

@@ -46,7 +46,7 @@ public:
     // The menu commands that scripts may invoke.
     virtual void CollectMenuCommands(CMainFrame& /*frame*/) {}
     // The train panels with no current train.
-    virtual void ResetControlPanels() {}
+    virtual void ResetControlPanels();
     virtual void StartHeartbeat(CMainFrame& frame);
 
     // --- updates (setting CheckForUpdates)

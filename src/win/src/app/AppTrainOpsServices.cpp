@@ -3,10 +3,73 @@
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "app/SoundMgr.h"
+#include "panels/CtlPanelMgr.h"
+#include "panels/PanelBar.h"
+#include "panels/TrainMenu.h"
+
+void CAppTrainOpsServices::SetPanelsTrain(Train* train)
+{
+    GetCtlPanelMgr().SetCurrentTrain(train);
+}
+
+void CAppTrainOpsServices::UpdatePanelButtons(bool now)
+{
+    GetCtlPanelMgr().UpdateButtons(now);
+}
+
+void CAppTrainOpsServices::UpdatePanel()
+{
+    GetCtlPanelMgr().UpdatePanel();
+}
+
+void CAppTrainOpsServices::RefreshPanels()
+{
+    GetCtlPanelMgr().RefreshPanels();
+}
+
+void CAppTrainOpsServices::InvalidatePanels()
+{
+    GetCtlPanelMgr().InvalidatePanels();
+}
+
+void CAppTrainOpsServices::PanelsGo()
+{
+    GetCtlPanelMgr().OnGo();
+}
+
+void CAppTrainOpsServices::ShowControlPanel()
+{
+    if (CKZMApp* app = GetKZMApp())
+        app->ShowCtlPanel();
+}
+
+void CAppTrainOpsServices::SetYardMode(bool on)
+{
+    GetCtlPanelMgr().SetYardMode(on);
+}
+
+void CAppTrainOpsServices::ShowPanelBarTrain(Train* train)
+{
+    if (CPanelBar* bar = GetPanelBarWindow()) {
+        bar->SetTrain(train);
+        bar->Refresh(4);
+    }
+}
+
+bool CAppTrainOpsServices::ShowTrainMenu(CKZMDoc& doc, wxWindow& window, const wxPoint& at)
+{
+    return ShowTrainMenuFor(doc, window, at);
+}
 
 void CAppTrainOpsServices::PlayTrainSound(int hornType, const CString& hornPath)
 {
     theSoundMgr.PlayTrainSound(hornType, hornPath, false);
+}
+
+void CAppTrainOpsServices::HoldTrainSound(int hornType, const CString& hornPath, bool on)
+{
+    // Looped while held, so it sounds for exactly as long as the button is down.
+    theSoundMgr.PlayTrainSound(on ? hornType : -1, on ? hornPath : CString(), true);
 }
 
 void CAppTrainOpsServices::StopAll()

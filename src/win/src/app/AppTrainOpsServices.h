@@ -1,15 +1,28 @@
-// The application's answers to the document's train operations: the horn
-// through the sound manager and the run of every layout through the
-// application's Stop All, Start All and Rewind All. The panels, the train
-// tree, the property sheet and the recorder keep their do-nothing defaults
-// until their parts exist.
+// The application's answers to the document's train operations: the
+// panels through the control panel manager, the horn through the sound
+// manager and the run of every layout through the application's Stop All,
+// Start All and Rewind All. The train tree, the property sheet and the
+// recorder keep their do-nothing defaults until their parts exist.
 #pragma once
 
 #include "doc/TrainOpsServices.h"
 
 class CAppTrainOpsServices : public TrainOpsServices {
 public:
+    // --- the panels, through the control panel manager
+    void SetPanelsTrain(Train* train) override;
+    void UpdatePanelButtons(bool now) override;
+    void UpdatePanel() override;
+    void RefreshPanels() override;
+    void InvalidatePanels() override;
+    void PanelsGo() override;
+    void ShowControlPanel() override;
+    void SetYardMode(bool on) override;
+    void ShowPanelBarTrain(Train* train) override;
+    bool ShowTrainMenu(CKZMDoc& doc, wxWindow& window, const wxPoint& at) override;
+
     void PlayTrainSound(int hornType, const CString& hornPath) override;
+    void HoldTrainSound(int hornType, const CString& hornPath, bool on) override;
     void StopAll() override;
     void StartAll() override;
     void RewindAll() override;

@@ -9,6 +9,7 @@
 #include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
 #include "ops/SRDef.h"
+#include "panels/TrainMenuDlg.h"
 #include "view/JxnBar.h"
 #include "view/KZMView.h"
 #include "view/NoteBox.h"
@@ -135,4 +136,10 @@ CString CAppViewServices::IndustryTooltip(const SRDef& industry)
 bool CAppViewServices::ChooseSound(const CString& title, const CString& start, CString& chosen)
 {
     return RunSoundChooser(title, start, chosen);
+}
+
+bool CAppViewServices::ShowTrainMenuSettings()
+{
+    CTrainMenuDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    return dialog.DoModal() == IDOK;
 }

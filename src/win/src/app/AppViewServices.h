@@ -35,4 +35,6 @@ public:
     CString IndustryTooltip(const SRDef& industry) override;
     // The content library's sound chooser.
     bool ChooseSound(const CString& title, const CString& start, CString& chosen) override;
+    // "Train Menu Settings" (468), modal; true when it ended with OK.
+    bool ShowTrainMenuSettings() override;
 };

@@ -98,11 +98,12 @@ public:
 
     // --- the train control panels
     // The full (dialog 349) or minimal (345) panel, made hidden; null while not built.
-    virtual wxWindow* NewCtlPanel(bool /*minimal*/, wxWindow* /*parent*/) { return nullptr; }
-    virtual void GiveCtlPanelTrain(wxWindow& /*to*/, wxWindow& /*from*/) {}
-    virtual void ToggleCtlPanelLock(wxWindow& /*panel*/) {}
-    virtual void SetYardMode(bool /*on*/) {}
-    virtual void EnableBarTooltips(bool /*on*/) {}
+    virtual wxWindow* NewCtlPanel(bool minimal, wxWindow* parent);
+    virtual void GiveCtlPanelTrain(wxWindow& to, wxWindow& from);
+    virtual void ToggleCtlPanelLock(wxWindow& panel);
+    // The panels redraw for yard mode; the bar's buttons show or drop tooltips.
+    virtual void SetYardMode(bool on);
+    virtual void EnableBarTooltips(bool on);
 
     // --- the contents of the frame's panes and bars
     virtual void RefreshTrainTreeIfDirty() {}
@@ -112,16 +113,13 @@ public:
     virtual int FollowSelectedTrain() { return -1; }
     // The car monitor button for the document (null clears it); false when
     // there is no button. Fills its two counts.
-    virtual bool UpdateCarMonitor(CKZMDoc* /*doc*/, int& /*spotted*/, int& /*toSpot*/)
-    {
-        return false;
-    }
+    virtual bool UpdateCarMonitor(CKZMDoc* doc, int& spotted, int& toSpot);
     // The operations engine moves routed cars on (before the counts).
     virtual void AdvanceRoutedCars(CKZMDoc& /*doc*/) {}
     virtual void CarBarCommand(int /*id*/) {}
-    virtual void ShowBarButtonCommand(int /*id*/) {}
+    virtual void ShowBarButtonCommand(int id);
     // Whether the bar answers the update, and its check mark.
-    virtual bool UpdateShowBarButton(int /*id*/, bool& /*checked*/) { return false; }
+    virtual bool UpdateShowBarButton(int id, bool& checked);
     virtual void UpdateRecordButton() {}
     // Text for the user with an output kind: the schedule window or the
     // capture buffer; the default only shows it on the status bar when

@@ -28,6 +28,7 @@
 #include "app/AppShellServices.h"
 #include "app/AppImportServices.h"
 #include "app/AppLayoutCommandServices.h"
+#include "app/AppPanelServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
 #include "app/AppWindowServices.h"
@@ -94,6 +95,7 @@ public:
     void PostMainCommand(int commandId) override { m_app.PostMainCommand(commandId); }
     void SendMainCommand(int commandId) override { m_app.SendMainCommand(commandId); }
     void ShowModuleManager(CKZMDoc& doc) override { RunModuleManager(doc); }
+    void ShowCarMonitor(bool on) override { ShowPanelBarCarMonitor(on); }
     void DocumentClosing(CKZMDoc& doc) override
     {
         if (JxnBar* bar = m_app.MainFrame() ? m_app.MainFrame()->GetJxnBar() : nullptr)
@@ -305,6 +307,7 @@ bool CKZMApp::OnInit()
     SetImportServices(&AppImportServices());
     SetLayoutCommandServices(&AppLayoutCommandServices());
     RegisterContentServices(*this);
+    RegisterPanelServices();
 
     m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);
@@ -421,6 +424,7 @@ void CKZMApp::ReleaseServices()
     if (&GetLayoutCommandServices() == &AppLayoutCommandServices())
         SetLayoutCommandServices(nullptr);
     UnregisterContentServices();
+    ReleasePanelServices();
     if (&GetShellServices() == &AppShellServices())
         SetShellServices(nullptr);
 }

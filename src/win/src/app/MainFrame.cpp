@@ -32,6 +32,7 @@
 #include "kit/PropertySheet.h"
 #include "kit/ScriptFont.h"
 #include "kit/ToolbarButtons.h"
+#include "panels/PanelBar.h"
 #include "view/JxnBar.h"
 #include "view/KZMView.h"
 #include "view/MapViewBar.h"
@@ -323,12 +324,14 @@ void CMainFrame::CreateCarAndControlBars()
                           .CloseButton()
                           .Bottom()
                           .Hide());
-    m_controlBar = MakePanePlaceholder(ID_PANE_CONTROL_BAR, "Control Bar");
+    auto* controlBar = new CPanelBar(this, ID_PANE_CONTROL_BAR);
+    SetPanelBarWindow(controlBar);
+    m_controlBar = controlBar;
     AddPane(m_controlBar, wxAuiPaneInfo()
                               .Name(PaneName("Control Bar"))
                               .Caption("Control Bar")
                               .BestSize(500, 80)
-                              .MinSize(100, 40)
+                              .MinSize(4, 68)
                               .Gripper()
                               .CloseButton()
                               .Top()

@@ -146,15 +146,7 @@ void OnTrainMenu(CKZMDoc& doc, int)
     ZoomCanvas* canvas = view ? view->GetCanvas() : nullptr;
     if (!canvas)
         return;
-    wxMenu menu;
-    Trains& trains = TrainsOf(doc);
-    const int count = std::min(trains.GetCount(), ID_TRAIN_LAST - ID_TRAIN_FIRST + 1);
-    for (int i = 0; i < count; ++i)
-        if (Train* train = trains.GetTrainAt(i))
-            menu.AppendCheckItem(ID_TRAIN_FIRST + i, train->GetDisplayName().c_str())
-                ->Check(i == trains.GetSelectedIndex());
-    const wxPoint at = canvas->ScreenToClient(wxGetMousePosition()) + wxPoint(200, 0);
-    canvas->PopupMenu(&menu, at);
+    GetTrainOpsServices().ShowTrainMenu(doc, *canvas, canvas->ScreenToClient(wxGetMousePosition()));
 }
 
 // --- driving

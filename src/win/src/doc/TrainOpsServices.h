@@ -9,6 +9,8 @@
 
 class CKZMDoc;
 class TScript;
+class wxPoint;
+class wxWindow;
 class Train;
 
 class TrainOpsServices {
@@ -37,6 +39,14 @@ public:
 
     // --- sounds
     virtual void PlayTrainSound(int /*hornType*/, const CString& /*hornPath*/) {}
+    // The horn sounds while a panel's button is held (on), and stops (off).
+    virtual void HoldTrainSound(int /*hornType*/, const CString& /*hornPath*/, bool /*on*/) {}
+    // The train menu (command 33385) of the document's trains, shown
+    // right of the point on the window; false when there is none to show.
+    virtual bool ShowTrainMenu(CKZMDoc& /*doc*/, wxWindow& /*window*/, const wxPoint& /*at*/)
+    {
+        return false;
+    }
 
     // --- the script recorder (program-wide)
     virtual bool IsRecording();

@@ -158,3 +158,31 @@ enum : int {
     ID_MPH_BOX = 267,
     ID_TRAIN_WINDOW = 266,
 };
+
+// The document's and the view's commands that the train panels send to the
+// main window (in a namespace: the command files name them locally too).
+namespace panelcmd {
+inline constexpr int Go = 32772;
+inline constexpr int Stop = 32773;
+inline constexpr int Reverse = 32774;
+inline constexpr int PanelSpeedChanged = 32789;
+inline constexpr int PanelReverse = 32792;
+inline constexpr int SelectionChanged = 32811;
+inline constexpr int TrainMenuSettings = 32812;
+inline constexpr int TrainBarSettings = 32813;
+inline constexpr int Uncouple = 32831;
+inline constexpr int ShowTrainMenu = 33385;
+inline constexpr int LoadEmpty = 33221;
+inline constexpr int LoadLoaded = 33222;
+inline constexpr int LoadChooser = 33223;
+inline constexpr int LoadByName = 33457;
+inline constexpr int LoadUnloadCar = 33233;
+inline constexpr int LoadUnloadCut = 33234;
+inline constexpr int LoadUnloadTrain = 33235;
+inline constexpr int LoadProperties = 33245;
+inline constexpr int HornFreight = 230; // 230..233 by horn kind
+inline constexpr int HornOther = 234;
+inline constexpr int RunningSounds = 235;
+inline constexpr int BarYardMode = 33520;
+inline constexpr int ZoomToActiveEngine = 33013;
+} // namespace panelcmd

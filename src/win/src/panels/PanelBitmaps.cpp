@@ -1,0 +1,344 @@
+#include "panels/PanelBitmaps.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include "kit/BitmapResources.h"
+#include "panels/BarModel.h"
+
+namespace {
+
+const wxColour kMagenta(255, 0, 255);
+
+// A picture of the size, magenta all over, drawn on by the painter.
+wxBitmap PaintPicture(int width, int height, const std::function<void(wxDC&)>& paint)
+{
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(kMagenta));
+    dc.Clear();
+    paint(dc);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+// Wood: a warm brown with long grain lines that wander a little.
+wxBitmap WoodTexture()
+{
+    const int w = 1500, h = 1115;
+    wxImage image(w, h);
+    unsigned char* p = image.GetData();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double wave = std::sin(x * 0.004 + y * 0.011) * 6.0 + std::sin(x * 0.021) * 1.5;
+            const double grain = std::sin((y + wave) * 0.9) * 0.5 + std::sin((y + wave) * 0.23) * 0.5;
+            const int shade = static_cast<int>(grain * 14.0);
+            *p++ = static_cast<unsigned char>(150 + shade);
+            *p++ = static_cast<unsigned char>(98 + shade * 3 / 4);
+            *p++ = static_cast<unsigned char>(52 + shade / 2);
+        }
+    }
+    return wxBitmap(image, 24);
+}
+
+void PlateButton(wxDC& dc, int w, int h, const wxColour& face, bool pressed)
+{
+    dc.SetPen(wxPen(wxColour(40, 40, 40)));
+    dc.SetBrush(wxBrush(face));
+    dc.DrawRoundedRectangle(1, 1, w - 2, h - 2, 4);
+    dc.SetPen(wxPen(pressed ? wxColour(30, 30, 30) : wxColour(235, 235, 235)));
+    dc.DrawLine(4, 3, w - 4, 3);
+}
+
+// The rocker: an arrow to the right (forward), or to the left (reverse) in yellow.
+wxBitmap Rocker(bool reversed)
+{
+    return PaintPicture(57, 40, [reversed](wxDC& dc) {
+        PlateButton(dc, 57, 40, reversed ? wxColour(70, 60, 20) : wxColour(35, 55, 35), reversed);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(reversed ? wxColour(255, 220, 0) : wxColour(120, 230, 120)));
+        const wxPoint right[] = {{12, 15}, {34, 15}, {34, 9}, {46, 20}, {34, 31}, {34, 25}, {12, 25}};
+        const wxPoint left[] = {{45, 15}, {23, 15}, {23, 9}, {11, 20}, {23, 31}, {23, 25}, {45, 25}};
+        dc.DrawPolygon(7, reversed ? left : right);
+    });
+}
+
+// A small square button with a symbol; disabled ones are grey.
+enum class Symbol { Uncouple, Horn, Load, LoadEmpty };
+
+void DrawSymbol(wxDC& dc, Symbol symbol, const wxColour& ink)
+{
+    dc.SetPen(wxPen(ink, 2));
+    dc.SetBrush(wxBrush(ink));
+    switch (symbol) {
+    case Symbol::Uncouple:
+        // Two couplers pulled apart.
+        dc.DrawRectangle(6, 13, 8, 6);
+        dc.DrawRectangle(20, 13, 8, 6);
+        dc.DrawLine(16, 8, 16, 24);
+        break;
+    case Symbol::Horn: {
+        const wxPoint bell[] = {{7, 13}, {13, 13}, {25, 6}, {25, 26}, {13, 19}, {7, 19}};
+        dc.DrawPolygon(6, bell);
+        break;
+    }
+    case Symbol::Load:
+        dc.DrawRectangle(7, 10, 20, 13);
+        break;
+    case Symbol::LoadEmpty:
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(7, 10, 20, 13);
+        break;
+    }
+}
+
+wxBitmap SmallButton(Symbol symbol, int state)
+{
+    // state: 0 normal, 1 pressed, 2 disabled
+    return PaintPicture(34, 32, [symbol, state](wxDC& dc) {
+        const wxColour face = state == 2 ? wxColour(120, 120, 120)
+                              : state == 1 ? wxColour(60, 60, 90)
+                                           : wxColour(80, 80, 110);
+        PlateButton(dc, 34, 32, face, state == 1);
+        DrawSymbol(dc, symbol, state == 2 ? wxColour(170, 170, 170) : wxColour(250, 250, 250));
+    });
+}
+
+// The slider's metal panel, 530 × 41: lamp sockets and keys at both ends,
+// a groove between them.
+wxBitmap SliderBack()
+{
+    return PaintPicture(530, 41, [](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(60, 60, 60)));
+        dc.GradientFillLinear(wxRect(0, 0, 530, 41), wxColour(205, 208, 212), wxColour(130, 134, 140),
+                              wxSOUTH);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(0, 0, 530, 41);
+        dc.SetBrush(wxBrush(wxColour(90, 20, 20)));
+        dc.DrawEllipse(9, 7, 28, 28);
+        dc.SetBrush(wxBrush(wxColour(20, 70, 20)));
+        dc.DrawEllipse(530 - 37, 7, 28, 28);
+        dc.SetBrush(wxBrush(wxColour(175, 178, 182)));
+        dc.DrawRectangle(41, 6, 29, 29);
+        dc.DrawRectangle(530 - 70, 6, 29, 29);
+        dc.SetPen(wxPen(wxColour(20, 20, 20), 3));
+        dc.DrawLine(48, 20, 63, 20);
+        dc.DrawLine(530 - 63, 20, 530 - 48, 20);
+        dc.DrawLine(530 - 56, 13, 530 - 56, 28);
+        dc.SetPen(wxPen(wxColour(50, 50, 50)));
+        dc.SetBrush(wxBrush(wxColour(70, 70, 70)));
+        dc.DrawRectangle(84, 18, 530 - 168, 5);
+    });
+}
+
+wxBitmap SliderThumb()
+{
+    return PaintPicture(10, 40, [](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(30, 30, 30)));
+        dc.SetBrush(wxBrush(wxColour(230, 230, 230)));
+        dc.DrawRectangle(0, 2, 10, 36);
+        dc.SetPen(wxPen(wxColour(120, 120, 120)));
+        dc.DrawLine(5, 6, 5, 34);
+    });
+}
+
+wxBitmap HeldKey(bool plus)
+{
+    return PaintPicture(29, 29, [plus](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(40, 40, 40)));
+        dc.SetBrush(wxBrush(wxColour(120, 124, 130)));
+        dc.DrawRectangle(0, 0, 29, 29);
+        dc.SetPen(wxPen(wxColour(10, 10, 10), 3));
+        dc.DrawLine(7, 14, 22, 14);
+        if (plus)
+            dc.DrawLine(14, 7, 14, 22);
+    });
+}
+
+wxBitmap Lamp(const wxColour& colour)
+{
+    return PaintPicture(28, 28, [colour](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(30, 30, 30)));
+        dc.SetBrush(wxBrush(colour));
+        dc.DrawEllipse(0, 0, 28, 28);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(255, 255, 255)));
+        dc.DrawEllipse(7, 6, 6, 5);
+    });
+}
+
+// The car strip's menu button: a small down arrow.
+wxBitmap MenuArrow()
+{
+    return PaintPicture(9, 5, [](wxDC& dc) {
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxBLACK_BRUSH);
+        const wxPoint arrow[] = {{0, 0}, {8, 0}, {4, 4}};
+        dc.DrawPolygon(3, arrow);
+    });
+}
+
+// --- the control panels
+
+// The full panel: a rounded plate with the dial's knob, the lamp and digit
+// windows; magenta outside the plate cuts the window's shape.
+wxBitmap FullPanelBack(bool minimal)
+{
+    const int w = minimal ? 170 : 233, h = minimal ? 93 : 283;
+    return PaintPicture(w, h, [minimal, w, h](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(20, 30, 20), 2));
+        dc.SetBrush(wxBrush(wxColour(46, 72, 52)));
+        dc.DrawRoundedRectangle(1, 1, w - 2, h - 2, 18);
+        // The knob: the dial control's middle on the fitted panel.
+        const wxPoint centre = minimal ? wxPoint(84, 42) : wxPoint(115, 128);
+        dc.SetPen(wxPen(wxColour(15, 15, 15), 2));
+        dc.SetBrush(wxBrush(wxColour(150, 150, 155)));
+        dc.DrawCircle(centre, 38);
+        dc.SetBrush(wxBrush(wxColour(110, 110, 115)));
+        dc.DrawCircle(centre, 26);
+        dc.SetPen(wxPen(wxColour(220, 220, 200)));
+        for (int a = 100; a <= 380; a += 20) {
+            const double r = a * M_PI / 180.0;
+            dc.DrawLine(centre.x + static_cast<int>(40 * std::cos(r)), centre.y + static_cast<int>(40 * std::sin(r)),
+                        centre.x + static_cast<int>(45 * std::cos(r)), centre.y + static_cast<int>(45 * std::sin(r)));
+        }
+        dc.SetBrush(wxBrush(wxColour(60, 20, 20)));
+        dc.SetPen(wxPen(wxColour(15, 15, 15)));
+        if (minimal) {
+            dc.DrawEllipse(74, 31, 22, 20);
+            return;
+        }
+        dc.DrawEllipse(105, 176, 22, 20);                 // stop lamp socket
+        dc.SetBrush(wxBrush(wxColour(25, 25, 25)));
+        dc.DrawRectangle(160, 181, 48, 22);               // the digits' window
+        dc.SetBrush(wxBrush(wxColour(80, 80, 90)));
+        dc.DrawRoundedRectangle(21, 168, 53, 35, 4);      // reverse
+        for (const wxRect& r : {wxRect(12, 52, 30, 29), wxRect(189, 52, 30, 29)})
+            dc.DrawRoundedRectangle(r, 4);                // horn, uncouple
+        dc.SetTextForeground(wxColour(230, 230, 210));
+        dc.SetFont(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS));
+        dc.DrawText("REV", 35, 180);
+        dc.DrawText("MPH", 175, 205);
+    });
+}
+
+wxBitmap PanelLamp(int w, int h, const wxColour& colour)
+{
+    return PaintPicture(w, h, [w, h, colour](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(15, 15, 15)));
+        dc.SetBrush(wxBrush(colour));
+        dc.DrawEllipse(0, 0, w, h);
+    });
+}
+
+wxBitmap PanelDigit(int digit)
+{
+    return PaintPicture(11, 16, [digit](wxDC& dc) {
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(0, 0, 11, 16);
+        dc.SetTextForeground(wxColour(255, 60, 40));
+        dc.SetFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_MODERN).Bold());
+        dc.DrawLabel(wxString::Format("%d", digit), wxRect(0, 0, 11, 16), wxALIGN_CENTRE);
+    });
+}
+
+wxBitmap PanelPointer()
+{
+    return PaintPicture(26, 24, [](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(20, 20, 20)));
+        dc.SetBrush(wxBrush(wxColour(255, 210, 0)));
+        dc.DrawCircle(13, 12, 8);
+    });
+}
+
+wxBitmap PressedLook(int w, int h)
+{
+    return PaintPicture(w, h, [w, h](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(255, 255, 255), 2));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRoundedRectangle(1, 1, w - 2, h - 2, 3);
+    });
+}
+
+} // namespace
+
+void RegisterPanelBitmaps()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterBitmapResourceMaker(IDB_BAR_WOOD, WoodTexture);
+    RegisterBitmapResourceMaker(IDB_REVERSE_NORMAL, [] { return Rocker(false); });
+    RegisterBitmapResourceMaker(IDB_REVERSE_PRESSED, [] { return Rocker(true); });
+    RegisterBitmapResourceMaker(IDB_SLIDER_BACK, SliderBack);
+    RegisterBitmapResourceMaker(IDB_SLIDER_THUMB, SliderThumb);
+    RegisterBitmapResourceMaker(IDB_SLIDER_PLUS_HELD, [] { return HeldKey(true); });
+    RegisterBitmapResourceMaker(IDB_SLIDER_MINUS_HELD, [] { return HeldKey(false); });
+    RegisterBitmapResourceMaker(IDB_LAMP_GREEN, [] { return Lamp(wxColour(60, 255, 60)); });
+    RegisterBitmapResourceMaker(IDB_LAMP_RED, [] { return Lamp(wxColour(255, 40, 40)); });
+    RegisterBitmapResourceMaker(IDB_LAMP_AMBER, [] { return Lamp(wxColour(255, 190, 0)); });
+    RegisterBitmapResourceMaker(IDB_LAMP_AMBER_OFF, [] { return Lamp(wxColour(110, 80, 10)); });
+    const struct {
+        Symbol symbol;
+        int normal, pressed, disabled;
+    } small[] = {
+        {Symbol::Uncouple, IDB_UNCOUPLE_NORMAL, IDB_UNCOUPLE_PRESSED, IDB_UNCOUPLE_DISABLED},
+        {Symbol::Horn, IDB_HORN_NORMAL, IDB_HORN_PRESSED, IDB_HORN_DISABLED},
+        {Symbol::Load, IDB_LOAD_NORMAL, IDB_LOAD_PRESSED, IDB_LOAD_DISABLED},
+    };
+    for (const auto& s : small) {
+        const Symbol symbol = s.symbol;
+        RegisterBitmapResourceMaker(s.normal, [symbol] { return SmallButton(symbol, 0); });
+        RegisterBitmapResourceMaker(s.pressed, [symbol] { return SmallButton(symbol, 1); });
+        RegisterBitmapResourceMaker(s.disabled, [symbol] { return SmallButton(symbol, 2); });
+    }
+    RegisterBitmapResourceMaker(IDB_LOAD_EMPTY, [] { return SmallButton(Symbol::LoadEmpty, 0); });
+    RegisterBitmapResourceMaker(IDB_LOAD_EMPTY_PRESSED, [] { return SmallButton(Symbol::LoadEmpty, 1); });
+    RegisterBitmapResourceMaker(IDB_STRIP_MENU_ARROW, MenuArrow);
+    RegisterBitmapResourceMaker(IDB_CP_BACK, [] { return FullPanelBack(false); });
+    RegisterBitmapResourceMaker(IDB_CP_MIN_BACK, [] { return FullPanelBack(true); });
+    RegisterBitmapResourceMaker(IDB_CP_REVERSE_LAMP, [] { return PanelLamp(53, 35, wxColour(255, 220, 0)); });
+    RegisterBitmapResourceMaker(IDB_CP_STOP_LAMP, [] { return PanelLamp(22, 20, wxColour(255, 30, 30)); });
+    RegisterBitmapResourceMaker(IDB_CP_MIN_STOP_LAMP, [] { return PanelLamp(22, 20, wxColour(255, 30, 30)); });
+    RegisterBitmapResourceMaker(IDB_CP_KMH, [] {
+        return PaintPicture(20, 14, [](wxDC& dc) {
+            dc.SetBrush(wxBrush(wxColour(46, 72, 52)));
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.DrawRectangle(0, 0, 20, 14);
+            dc.SetTextForeground(wxColour(230, 230, 210));
+            dc.SetFont(wxFontInfo(wxSize(0, 9)).Family(wxFONTFAMILY_SWISS));
+            dc.DrawText("km/h", 0, 1);
+        });
+    });
+    for (int d = 0; d < 10; ++d)
+        RegisterBitmapResourceMaker(IDB_CP_DIGIT_0 + d, [d] { return PanelDigit(d); });
+    RegisterBitmapResourceMaker(IDB_CP_LOCK_LAMP, [] { return PanelLamp(13, 12, wxColour(255, 140, 0)); });
+    RegisterBitmapResourceMaker(IDB_CP_YARD_LAMP, [] { return PanelLamp(11, 12, wxColour(80, 200, 255)); });
+    RegisterBitmapResourceMaker(IDB_CP_POINTER, PanelPointer);
+    for (int id : {IDB_CP_PRESSED_HORN, IDB_CP_PRESSED_UNCOUPLE, IDB_CP_PRESSED_SWITCH, IDB_CP_PRESSED_CLOSE,
+                   IDB_CP_PRESSED_SWITCH_MIN})
+        RegisterBitmapResourceMaker(id, [] { return PressedLook(30, 29); });
+}
+
+wxBitmap GetPanelBitmap(int id)
+{
+    // Masked once: buttons draw their pictures at every paint.
+    static std::map<int, wxBitmap> masked;
+    auto it = masked.find(id);
+    if (it != masked.end())
+        return it->second;
+    RegisterPanelBitmaps();
+    wxBitmap bitmap = GetBitmapResource(id);
+    if (bitmap.IsOk() && id != IDB_BAR_WOOD) {
+        bitmap = bitmap.GetSubBitmap(wxRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight()));
+        bitmap.SetMask(new wxMask(bitmap, kMagenta));
+    }
+    masked[id] = bitmap;
+    return bitmap;
+}

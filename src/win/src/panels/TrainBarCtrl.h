@@ -1,0 +1,118 @@
+// The car strip: one train drawn as a row of car side pictures, coupled from
+// right to left, with a scroll bar and a menu button underneath. It draws a
+// private copy of the train it was handed and acts on the live selected
+// train of the active layout (selection and uncoupling pin), never on the
+// copy. The control panel's compact strip derives from it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/window.h>
+
+#include "Geometry.h"
+#include "panels/BarModel.h"
+#include "scenery/LCICache.h"
+#include "scenery/LargeImgMgr.h"
+
+class Layout;
+class Train;
+class wxBitmapButton;
+class wxScrollBar;
+
+// The strip's side pictures, kept per car look from one train to the next:
+// the strip is handed the same train again at every refresh, and a picture
+// read from its file each time would make that slow.
+class CStripImgMgr : public CLargeImgMgrEx {
+public:
+    void LoadTrainKept(const Train& train);
+    void ReleaseKept();
+    // True, with the pictures bound to the train's cars, when every car
+    // looks as the one shown before it.
+    bool RebindIfSameLook(const Train& train);
+
+private:
+    std::vector<LCICacheEntry> m_kept;
+};
+
+class CTrainBarCtrl : public wxWindow {
+public:
+    CTrainBarCtrl();
+    ~CTrainBarCtrl() override;
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize);
+
+    virtual bool IsMini() const { return false; }
+    virtual CRect GetDrawRect() const;
+    virtual bool HasScrollBar() const { return true; }
+    virtual int GetImageMargin() const { return 16; }
+
+    // A copy of the train is shown (null: none); another train than the one
+    // shown before scrolls to its right end.
+    void SetTrain(const Train* train);
+    // The number of the train shown; 0 for none.
+    int GetTrainNumber() const { return m_trainNumber; }
+    int GetCarCount() const;
+    void UpdateScrollBar();
+    void ScrollToCar(int index);
+    // One page left (-1) or right (1).
+    void ScrollByPage(int direction);
+    int GetScrollPos() const { return m_scrollPos; }
+    int GetScrollMax() const;
+    int GetScrollLimit() const;
+
+    CRect GetStripRect() const;
+    CRect GetScrollBarRect() const;
+    int GetTrainRightX() const;
+    // The car under the client point (-1: none) and the gap a drop would fill.
+    int HitTestCar(const wxPoint& point, int* insertion = nullptr) const;
+    // The car's span in client coordinates.
+    CRect GetCarSpan(int index) const;
+
+    TBarOptions& GetOptions() { return m_options; }
+    // The strip drawn again with changed options.
+    void ApplyOptions();
+    double GetScale() const { return m_images.scale; }
+
+    // Draws the strip into the DC over the client area (the paint handler's work).
+    void PaintStrip(wxDC& dc);
+
+protected:
+    // The live train the strip acts on: the active layout's selected train.
+    Train* GetTargetTrain() const;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnScroll(wxScrollEvent& event);
+    void OnMenuButton(wxCommandEvent& event);
+    void ScaleToStrip();
+    void RenderStrip();
+    int GetCarsWidth(int count) const;
+
+    std::unique_ptr<::Layout> m_layout; // owns the private train only
+    std::unique_ptr<Train> m_train;
+    int m_trainNumber = 0;
+    CStripImgMgr m_images;
+    std::vector<CSize> m_carSizes; // at the current scale
+    wxScrollBar* m_scrollBar = nullptr;
+    wxBitmapButton* m_menuButton = nullptr;
+    wxBitmap m_strip; // the train at the current scale over the background
+    TBarOptions m_options;
+    int m_scrollPos = 0;
+    int m_stripWidth = 0; // unscaled
+    double m_renderedScale = 0; // the scale the strip picture was drawn at
+    int m_rightClicked = -1;
+};
+
+// The compact strip of the control panel: no scroll bar, a narrow margin.
+class CMiniTrainCtrl : public CTrainBarCtrl {
+public:
+    bool IsMini() const override { return true; }
+    bool HasScrollBar() const override { return false; }
+    int GetImageMargin() const override { return 2; }
+};

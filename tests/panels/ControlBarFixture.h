@@ -1,0 +1,82 @@
+// The fixture of the Control Bar tests: the shipped sample open on the
+// display with its local freight selected, the bar showing it.
+#pragma once
+
+#include <wx/textctrl.h>
+
+#include "common/ScopedSetting.h"
+#include "doc/ViewTestFixture.h"
+#include "foundation/Settings.h"
+#include "panels/BarButtons.h"
+#include "panels/CtlPanelMgr.h"
+#include "panels/PanelBar.h"
+#include "track/LayoutUnits.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
+
+namespace controlbarfixture {
+
+using namespace doctest;
+
+class ControlBarTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        bar = GetPanelBarWindow();
+        ASSERT_NE(bar, nullptr);
+        view = OpenSampleOnScreen();
+        ASSERT_NE(view, nullptr);
+        doc = view->GetKZMDoc();
+        Trains& trains = doc->GetLayout().GetTrains();
+        for (int i = 0; i < trains.GetCount(); ++i)
+            if (trains.GetTrainAt(i)->GetDisplayName() == "Local Freight")
+                doc->SelectTrain(i);
+        train = doc->GetSelectedTrain();
+        ASSERT_NE(train, nullptr);
+        ASSERT_EQ(train->GetDisplayName(), "Local Freight");
+        uitest::Settle(100);
+    }
+    void TearDown() override
+    {
+        GetCtlPanelMgr().SetCurrentTrain(nullptr);
+        ViewTest::TearDown();
+    }
+    template <class T>
+    T* Button(const char* name)
+    {
+        return dynamic_cast<T*>(bar->GetStrip()->FindButtonNamed(name));
+    }
+    static void Show(const char* opts)
+    {
+        GetSettings()[SettingNo::ControlBarOpts].value = opts;
+        CPanelBar* bar = GetPanelBarWindow();
+        bar->GetStrip()->DestroyButtons();
+        bar->GetStrip()->CreateButtons();
+        bar->GetStrip()->LayoutButtons(wxRect(bar->GetStrip()->GetClientSize()));
+    }
+    double Mph() const { return RRUPerSecToMph(train->GetDesiredSpeed()); }
+    // Types into the read-out's entry and presses Enter, as a user would.
+    static void TypeSpeed(CTBMPHButton& mph, const char* text)
+    {
+        wxTextCtrl* edit = dynamic_cast<wxTextCtrl*>(mph.GetSpeedEdit());
+        ASSERT_NE(edit, nullptr);
+        if (text)
+            edit->SetValue(text);
+        wxKeyEvent enter(wxEVT_KEY_DOWN);
+        enter.m_keyCode = WXK_RETURN;
+        edit->GetEventHandler()->ProcessEvent(enter);
+        Pump();
+    }
+
+    ScopedSetting maxMph{SettingNo::MaxMPH, "100"};
+    ScopedSetting units{SettingNo::SpeedUnits, "0"};
+    ScopedSetting yard{SettingNo::AllowYardMode, "0"};
+    ScopedSetting opts{SettingNo::ControlBarOpts, "rhulcms"};
+    CPanelBar* bar = nullptr;
+    CKZMView* view = nullptr;
+    CKZMDoc* doc = nullptr;
+    Train* train = nullptr;
+};
+
+} // namespace controlbarfixture

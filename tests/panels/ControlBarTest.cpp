@@ -1,0 +1,309 @@
+// The Control Bar over the shipped sample in the started program: the
+// buttons ControlBarOpts chooses, driving the selected train from the
+// rocker, the slider and the typed speed, the horn, the uncouple and load
+// buttons, cars dropped on the strip, and the car monitor's counts.
+#include <gtest/gtest.h>
+
+#include "app/KZMApp.h"
+#include "app/MainFrame.h"
+#include "app/SoundMgr.h"
+#include "common/ScopedSetting.h"
+#include "doc/ViewTestFixture.h"
+#include "panels/ControlBarFixture.h"
+#include "foundation/Settings.h"
+#include <wx/textctrl.h>
+
+#include "kit/CommandIds.h"
+#include "kit/PopupTracking.h"
+#include "ops/AdvOpsMgr.h"
+#include "panels/BarButtons.h"
+#include "panels/CtlPanelMgr.h"
+#include "panels/PanelBar.h"
+#include "panels/PanelMath.h"
+#include "panels/TrainBarCtrl.h"
+#include "panels/TrainMenu.h"
+#include "track/LayoutUnits.h"
+#include "trains/Car.h"
+#include "trains/CartypeEx.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
+#include "undo/TaskMgr.h"
+
+namespace controlbartest {
+
+using namespace doctest;
+using controlbarfixture::ControlBarTest;
+
+TEST_F(ControlBarTest, TheStripShowsTheSelectedTrain)
+{
+    EXPECT_EQ(bar->GetTrainStrip()->GetTrainNumber(), train->id);
+    EXPECT_EQ(bar->GetTrainStrip()->GetCarCount(), train->GetCarCount());
+    EXPECT_EQ(bar->GetCaptionText(), "Local Freight");
+}
+
+TEST_F(ControlBarTest, WithOperationsTheCaptionNamesTheSwitchlist)
+{
+    AdvOpsMgr* ops = doc->GetLayout().GetAdvOpsMgr();
+    ASSERT_NE(ops, nullptr);
+    ops->GetSwRowMgr().AddNewRow();
+    ops->GetSettings().switchlistNo = 3;
+    EXPECT_EQ(bar->GetCaptionText(), "<no active train> -- Switchlist 3");
+    bar->GetTrainStrip()->SetTrain(nullptr);
+    EXPECT_EQ(bar->GetCaptionText(), "");
+}
+
+TEST_F(ControlBarTest, OptionLettersChooseTheButtons)
+{
+    Show("smR");
+    ASSERT_EQ(bar->GetStrip()->GetButtonCount(), 3);
+    EXPECT_EQ(bar->GetStrip()->GetButton(0)->GetButtonName(), "Reverse");
+    EXPECT_EQ(bar->GetStrip()->GetButton(1)->GetButtonName(), "MPH");
+    EXPECT_EQ(bar->GetStrip()->GetButton(2)->GetButtonName(), "Slider");
+    // Hiding Reverse takes both R's; hiding the last button brings all back.
+    Show("RRm");
+    bar->OnShowButtonCommand(33517);
+    EXPECT_EQ(GetSettings()[SettingNo::ControlBarOpts].value, "m");
+    bar->OnShowButtonCommand(33525);
+    EXPECT_EQ(GetSettings()[SettingNo::ControlBarOpts].value, "rhulcms");
+    EXPECT_EQ(bar->GetStrip()->GetButtonCount(), 7);
+    bool checked = false;
+    EXPECT_TRUE(bar->OnUpdateButtonCommand(33524, checked));
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(ControlBarTest, RockerAndReadout)
+{
+    ASSERT_FALSE(train->IsReversed());
+    auto* rocker = Button<CTBFwdRevButton>("Reverse");
+    ASSERT_NE(rocker, nullptr);
+    wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+    up.m_x = up.m_y = 5;
+    rocker->GetEventHandler()->ProcessEvent(down);
+    rocker->GetEventHandler()->ProcessEvent(up);
+    Pump();
+    EXPECT_TRUE(train->IsReversed());
+    FrameCommand(32774);
+    EXPECT_FALSE(train->IsReversed());
+}
+
+TEST_F(ControlBarTest, SliderKeysAndLamps)
+{
+    auto* slider = Button<CTBSliderButtonEx>("Slider");
+    ASSERT_NE(slider, nullptr);
+    ASSERT_EQ(train->GetDesiredSpeed(), 0);
+    const wxRect control = slider->GetControlRect();
+    // Green on a stopped train starts it at the click step.
+    slider->PressAt(wxPoint(control.GetRight() - 22, control.y + 20));
+    slider->Release();
+    EXPECT_NEAR(Mph(), 5, 1e-6);
+    const wxPoint plus(control.GetRight() - 55, control.y + 20);
+    for (int i = 0; i < 2; ++i) {
+        slider->PressAt(plus);
+        slider->Release();
+    }
+    EXPECT_NEAR(Mph(), 15, 1e-6);
+    // Red stops it.
+    slider->PressAt(wxPoint(control.x + 22, control.y + 20));
+    slider->Release();
+    EXPECT_EQ(train->GetDesiredSpeed(), 0);
+}
+
+TEST_F(ControlBarTest, HoldingMinusRepeatsUntilStopped)
+{
+    auto* slider = Button<CTBSliderButtonEx>("Slider");
+    ASSERT_NE(slider, nullptr);
+    doc->SetSelectedTrainSpeed(MphToRRUPerSec(20), true);
+    const wxRect control = slider->GetControlRect();
+    slider->PressAt(wxPoint(control.x + 55, control.y + 20));
+    EXPECT_NEAR(Mph(), 15, 1e-6);
+    for (int i = 0; i < 60 && slider->IsRepeatRunning(); ++i)
+        uitest::Settle(20);
+    EXPECT_FALSE(slider->IsRepeatRunning());
+    EXPECT_EQ(train->GetDesiredSpeed(), 0);
+    slider->Release();
+}
+
+TEST_F(ControlBarTest, YardModeMinusAtZeroReverses)
+{
+    ScopedSetting yardOn(SettingNo::AllowYardMode, "1");
+    auto* slider = Button<CTBSliderButtonEx>("Slider");
+    ASSERT_NE(slider, nullptr);
+    slider->StepSpeed(true, false);
+    EXPECT_TRUE(train->IsReversed());
+    EXPECT_NEAR(Mph(), 5, 1e-6);
+    FrameCommand(32774);
+}
+
+TEST_F(ControlBarTest, TypedSpeedIsHeldToTheMaximum)
+{
+    auto* mph = Button<CTBMPHButton>("MPH");
+    ASSERT_NE(mph, nullptr);
+    struct Case {
+        const char* typed;
+        double mph;
+    } cases[] = {{"250", 100}, {"-5", 0}, {"30", 30}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(mph->BeginSpeedEdit()) << c.typed;
+        TypeSpeed(*mph, c.typed);
+        EXPECT_NEAR(Mph(), c.mph, 1e-6) << c.typed;
+        EXPECT_EQ(mph->GetSpeedEdit(), nullptr);
+    }
+}
+
+TEST_F(ControlBarTest, AnUnchangedKmhEntryKeepsTheSpeed)
+{
+    ScopedSetting metric(SettingNo::SpeedUnits, "1");
+    auto* mph = Button<CTBMPHButton>("MPH");
+    ASSERT_NE(mph, nullptr);
+    doc->SetSelectedTrainSpeed(MphToRRUPerSec(30), true);
+    train->SetSpeed(train->GetDesiredSpeed());
+    const double before = train->GetDesiredSpeed();
+    ASSERT_TRUE(mph->BeginSpeedEdit());
+    // Enter on the value it was filled with: 48 km/h is not 48 mph.
+    TypeSpeed(*mph, nullptr);
+    EXPECT_DOUBLE_EQ(train->GetDesiredSpeed(), before);
+    // A changed entry is read in km/h.
+    ASSERT_TRUE(mph->BeginSpeedEdit());
+    TypeSpeed(*mph, "80");
+    EXPECT_NEAR(RRUPerSecToKmh(train->GetDesiredSpeed()), 80, 1e-6);
+    Pump();
+}
+
+TEST_F(ControlBarTest, UncoupleOnlyBetweenCars)
+{
+    auto* uncouple = Button<CTBUncoupleButton>("Uncouple");
+    ASSERT_NE(uncouple, nullptr);
+    wxBitmap normal = uncouple->GetStateImage(false, false);
+    struct Case {
+        int marker;
+        bool enabled;
+    } cases[] = {{0, false}, {1, true}, {train->GetCarCount(), false}};
+    for (const Case& c : cases) {
+        train->SetUncoupleMarker(c.marker);
+        wxBitmap drawn(34, 32);
+        {
+            wxMemoryDC dc(drawn);
+            uncouple->DrawButton(dc);
+        }
+        // Disabled draws the grey picture: its centre pixel differs.
+        wxImage image = drawn.ConvertToImage();
+        const bool grey = image.GetRed(16, 4) == image.GetGreen(16, 4) && image.GetGreen(16, 4) == image.GetBlue(16, 4);
+        EXPECT_EQ(!grey, c.enabled) << c.marker;
+    }
+}
+
+TEST_F(ControlBarTest, HornSoundsWhileHeld)
+{
+    auto* horn = Button<CTBHornButton>("Horn");
+    ASSERT_NE(horn, nullptr);
+    wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+    // The built-in horn of the train's kind loops while the button is down.
+    ASSERT_TRUE(train->GetHornPath().IsEmpty());
+    horn->GetEventHandler()->ProcessEvent(down);
+    EXPECT_GE(theSoundMgr.GetSlot(ChannelEffects), 0);
+    horn->GetEventHandler()->ProcessEvent(up);
+    EXPECT_LT(theSoundMgr.GetSlot(ChannelEffects), 0);
+}
+
+TEST_F(ControlBarTest, LoadMenuPicksLoaded)
+{
+    train->SetSelectedCar(1, true);
+    Car* car = train->GetSelectedCar();
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(car->IsLoadable());
+    car->SetLoad(false, CString());
+    int offered = 0;
+    const PopupTracker previous = SetPopupTracker([&](wxMenu& menu, wxWindow&, const wxPoint&) {
+        offered = menu.GetMenuItemCount();
+        EXPECT_TRUE(menu.IsChecked(UiIdForCommand(33221)));
+        return UiIdForCommand(33222);
+    });
+    auto* load = Button<CTBLoadButton>("Load");
+    ASSERT_NE(load, nullptr);
+    wxMouseEvent right(wxEVT_RIGHT_DOWN);
+    load->GetEventHandler()->ProcessEvent(right);
+    SetPopupTracker(previous);
+    Pump();
+    EXPECT_EQ(offered, 11);
+    EXPECT_TRUE(car->IsLoaded());
+}
+
+TEST_F(ControlBarTest, CarsDroppedBetweenCarsJoinAtTheGap)
+{
+    CTrainBarCtrl* strip = bar->GetTrainStrip();
+    const int before = train->GetCarCount();
+    ASSERT_GE(before, 3);
+    // The border between cars 1 and 2 hits car 1 and fills the gap behind it.
+    strip->ScrollToCar(2);
+    const wxPoint gap(strip->GetCarSpan(1).left, strip->GetStripRect().bottom - 4);
+    int hitGap = -1;
+    ASSERT_EQ(strip->HitTestCar(gap, &hitGap), 1);
+    ASSERT_EQ(hitGap, 2);
+    CString text = train->GetCar(2)->GetCartype() ? train->GetCar(2)->GetCartype()->GetDragText() : CString();
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_FALSE(bar->DropCarText(gap, "not a car"));
+    EXPECT_EQ(train->GetCarCount(), before);
+    const int undoBefore = doc->GetTaskMgr().GetCount();
+    ASSERT_TRUE(bar->DropCarText(gap, text));
+    EXPECT_EQ(train->GetCarCount(), before + 1);
+    EXPECT_EQ(doc->GetTaskMgr().GetCount(), undoBefore + 1);
+    EXPECT_EQ(train->GetCar(2)->GetCartype(), train->GetCar(3)->GetCartype());
+}
+
+TEST_F(ControlBarTest, TheCarMonitorCountsTheLayoutsCars)
+{
+    struct AwardCount : CarMonitorServices {
+        int shown = 0;
+        void ShowAward(wxWindow*) override { ++shown; }
+    } award;
+    CarMonitorServices* previous = SetCarMonitorServices(&award);
+    Show("c");
+    auto* monitor = Button<CTBCarMonButton>("Car Monitor");
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(CTBCarMonButton::GetActive(), monitor);
+    monitor->Update(doc);
+    CarCounts counts;
+    doc->GetLayout().GetTrains().CountCars(counts);
+    EXPECT_EQ(monitor->GetSpotted(), counts.spotted);
+    EXPECT_EQ(monitor->GetToSpot(), counts.unspotted);
+    EXPECT_GT(monitor->GetSpotted() + monitor->GetToSpot(), 0);
+    // No award while cars are still to spot.
+    EXPECT_EQ(award.shown, 0);
+    monitor->Update(nullptr);
+    EXPECT_EQ(monitor->GetSpotted() + monitor->GetToSpot(), 0);
+    SetCarMonitorServices(previous);
+}
+
+TEST_F(ControlBarTest, RemovingTheShownTrainLeavesNothingDangling)
+{
+    GetCtlPanelMgr().SetCurrentTrain(train);
+    doc->GetLayout().GetTrains().RemoveTrain(train, true, false);
+    train = nullptr;
+    EXPECT_EQ(GetCtlPanelMgr().GetCurrentTrain(), nullptr);
+    GetCtlPanelMgr().Refresh();
+    Pump();
+    EXPECT_EQ(bar->GetTrainStrip()->GetTrainNumber(), 0);
+}
+
+TEST_F(ControlBarTest, TrainMenuPicturesFitTheScreen)
+{
+    ScopedSetting menuOpts(SettingNo::TrainMenuOpts, "16");
+    const TrainMenuModel narrow = BuildTrainMenu(doc->GetLayout().GetTrains(), 0, 100);
+    ASSERT_FALSE(narrow.entries.empty());
+    for (const TrainMenuEntry& e : narrow.entries)
+        EXPECT_LE(e.size.x, 80);
+    // Named trains only, and none has a name: this menu lists them all, and
+    // the stored choice stays.
+    Trains& trains = doc->GetLayout().GetTrains();
+    for (int i = 0; i < trains.GetCount(); ++i)
+        trains.GetTrainAt(i)->SetName(CString());
+    const TrainMenuModel unfiltered = BuildTrainMenu(trains, 16, 1280);
+    EXPECT_EQ(unfiltered.options, 0);
+    EXPECT_EQ(static_cast<int>(unfiltered.entries.size()), trains.GetCount());
+    EXPECT_EQ(GetSettings()[SettingNo::TrainMenuOpts].value, "16");
+    const TrainMenuModel text = BuildTrainMenu(doc->GetLayout().GetTrains(), 8, 1280);
+    EXPECT_FALSE(text.pictures);
+    EXPECT_EQ(text.entries.front().size.y, 15);
+}
+
+} // namespace controlbartest

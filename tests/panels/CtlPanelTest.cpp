@@ -1,0 +1,129 @@
+// The control panels over the sample: where they open, the read-out's
+// digits, the dial's angles, its end stop and its reverse half in yard mode.
+#include <gtest/gtest.h>
+
+#include "app/AppWindowServices.h"
+#include "app/KZMApp.h"
+#include "app/MainFrame.h"
+#include "panels/ControlBarFixture.h"
+#include "panels/CtlPanelDlg.h"
+#include "doc/Heartbeat.h"
+#include "kit/NumberUtils.h"
+#include "panels/PanelMath.h"
+#include "ui/ScreenGrab.h"
+
+namespace ctlpaneltest {
+
+using namespace doctest;
+using controlbarfixture::ControlBarTest;
+
+class CtlPanelTest : public ControlBarTest {
+protected:
+    void SetUp() override
+    {
+        ControlBarTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ScopedSetting x(SettingNo::CtlPanelX, "0");
+        ScopedSetting y(SettingNo::CtlPanelY, "0");
+        panel = dynamic_cast<CtlPanel2Dlg*>(
+            GetAppWindowServices().NewCtlPanel(false, GetKZMApp()->MainFrame()));
+        ASSERT_NE(panel, nullptr);
+        panel->Show();
+        panel->SetTrain(train);
+        uitest::Settle(100);
+    }
+    void TearDown() override
+    {
+        if (panel)
+            panel->Destroy();
+        Pump();
+        ControlBarTest::TearDown();
+    }
+    CtlPanel2Dlg* panel = nullptr;
+};
+
+TEST_F(CtlPanelTest, OpensBelowTheMainWindowsRightCorner)
+{
+    const wxRect main = GetKZMApp()->MainFrame()->GetScreenRect();
+    const wxPoint at = CtlPanel2Dlg::PlaceFor(wxRect(0, 0, 233, 283), main, 0, 0, false);
+    EXPECT_EQ(at.x + 233 - 1, main.GetRight());
+    EXPECT_EQ(at.y + 283 - 1, main.GetBottom() + 20);
+    // A stored place outside the main window is not taken either.
+    EXPECT_EQ(CtlPanel2Dlg::PlaceFor(wxRect(0, 0, 233, 283), main, -5000, 5, false), at);
+    EXPECT_EQ(CtlPanel2Dlg::PlaceFor(wxRect(0, 0, 233, 283), main, main.x + 5, main.y + 5, false),
+              wxPoint(main.x + 5, main.y + 5));
+    EXPECT_EQ(panel->GetClientSize(), wxSize(233, 283));
+}
+
+TEST_F(CtlPanelTest, DigitsShowTheDisplaySpeed)
+{
+    using A = std::array<int, 3>;
+    train->SetSpeed(MphToRRUPerSec(7));
+    EXPECT_EQ(panel->GetDigits(), (A{0, 0, 7}));
+    train->SetSpeed(MphToRRUPerSec(120));
+    EXPECT_EQ(panel->GetDigits(), (A{1, 2, 0}));
+    train->SetSpeed(0);
+}
+
+TEST_F(CtlPanelTest, TheDialFollowsTheSetSpeedAndStopsAtItsEnd)
+{
+    panel->SetDialSpeed(0);
+    EXPECT_EQ(panel->GetDialAngle(), 100);
+    panel->SetDialSpeed(GetMaxSpeedRRU());
+    EXPECT_EQ(panel->GetDialAngle(), 20);
+    panel->SetDialAngle(30);
+    panel->BeginDialDrag();
+    EXPECT_FALSE(panel->TurnDial(20)); // across the end stop
+    EXPECT_TRUE(panel->TurnDial(10));
+    EXPECT_EQ(panel->GetDialAngle(), 40);
+    // Set speeds do not move a dragged knob.
+    panel->SetDialSpeed(0);
+    EXPECT_EQ(panel->GetDialAngle(), 40);
+    panel->EndDialDrag();
+    EXPECT_NEAR(train->GetDesiredSpeed(), PositionToSpeed(300, GetMaxSpeedRRU(), 280), 1e-6);
+}
+
+TEST_F(CtlPanelTest, YardModeTurnsIntoReverseOnceAndBlinks)
+{
+    ScopedSetting yardOn(SettingNo::AllowYardMode, "1");
+    ASSERT_FALSE(train->IsReversed());
+    panel->SetDialAngle(95);
+    panel->BeginDialDrag();
+    EXPECT_TRUE(panel->TurnDial(-10));
+    Pump();
+    EXPECT_TRUE(train->IsReversed());
+    EXPECT_TRUE(panel->IsReverseHalf());
+    EXPECT_TRUE(panel->IsBlinking());
+    // Further turns in the reverse half reverse nothing.
+    EXPECT_TRUE(panel->TurnDial(-10));
+    Pump();
+    EXPECT_TRUE(train->IsReversed());
+    panel->EndDialDrag();
+    FrameCommand(32774);
+}
+
+TEST_F(CtlPanelTest, LooksLikeAControlPanel)
+{
+    train->SetSpeed(MphToRRUPerSec(42));
+    panel->Refresh();
+    uitest::Settle(200);
+    const wxImage shot = uitest::Shot(*panel);
+    ASSERT_TRUE(shot.IsOk());
+    if (const char* out = std::getenv("VM_WRITE_VIEW_PICTURES"))
+        shot.SaveFile(wxString::FromUTF8(out) + "/control_panel.png", wxBITMAP_TYPE_PNG);
+    train->SetSpeed(0);
+}
+
+TEST_F(CtlPanelTest, TheDialRunsNoTickInsideATick)
+{
+    const int before = GetTickCounter();
+    SetTickRunning(true);
+    GetCtlPanelServices().RunTick();
+    SetTickRunning(false);
+    EXPECT_EQ(GetTickCounter(), before);
+    GetCtlPanelServices().RunTick();
+    EXPECT_EQ(GetTickCounter(), before + 1);
+}
+
+} // namespace ctlpaneltest
