@@ -46,7 +46,7 @@ TEST_F(ControlBarTest, WithOperationsTheCaptionNamesTheSwitchlist)
     AdvOpsMgr* ops = doc->GetLayout().GetAdvOpsMgr();
     ASSERT_NE(ops, nullptr);
     ops->GetSwRowMgr().AddNewRow();
-    ops->GetSettings().switchlistNo = 3;
+    ops->GetEngine().nSwitchlistNo = 3;
     EXPECT_EQ(bar->GetCaptionText(), "<no active train> -- Switchlist 3");
     bar->GetTrainStrip()->SetTrain(nullptr);
     EXPECT_EQ(bar->GetCaptionText(), "");

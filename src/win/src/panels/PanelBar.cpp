@@ -380,7 +380,7 @@ CString CPanelBar::GetCaptionText() const
     if (sequence.IsEmpty())
         sequence = "<no active train>";
     CString caption;
-    caption.Format("%s -- Switchlist %d", sequence.c_str(), ops->GetSettings().switchlistNo);
+    caption.Format("%s -- Switchlist %d", sequence.c_str(), ops->GetEngine().nSwitchlistNo);
     return caption;
 }
 
