@@ -130,8 +130,8 @@ CString ManagerText(int which)
         for (int i = 1; i <= 1000; ++i) {
             auto& r = static_cast<AOSwRow&>(*mgr.AddNewRow());
             r.id = i;
-            for (const char* c : {"Car_ID", "SR_ID", "Car", "PullFrom", "Dir", "SpotAt", "Load"})
-                r.SetField(c, IntToStr(i) + c);
+            r.carNumber = i;
+            r.industryRow = i % 20;
         }
         mgr.WriteXml(doc, &mgr.GetColList());
         break;

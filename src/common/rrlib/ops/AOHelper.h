@@ -32,6 +32,16 @@ public:
     // The queue "tSpotsvacant" or "cPickuplist"; false for other names.
     bool GetNamedQueue(const CString& name, StringVector& out) const;
 
+    // The cars changed since the engine last built its car sets; it reads
+    // and clears the mark before it builds them again.
+    void MarkCarsChanged() { m_carsChanged = true; }
+    bool TakeCarsChanged()
+    {
+        const bool was = m_carsChanged;
+        m_carsChanged = false;
+        return was;
+    }
+
     int32_t nCarsToPull = 0;
     int32_t nCarsToPullDefault = 0; // "ncarstopull" is read into both
     int32_t nMinBridge = 0;
@@ -51,4 +61,5 @@ public:
 
 private:
     Layout* m_layout = nullptr;
+    bool m_carsChanged = true;
 };

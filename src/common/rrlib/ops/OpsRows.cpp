@@ -1,9 +1,15 @@
 #include "ops/OpsRows.h"
 
+#include <algorithm>
+
 #include "foundation/StringHelpers.h"
+#include "foundation/StringMatrix.h"
 #include "ops/CarReportMgr.h"
 #include "ops/TrackLocn.h"
 #include "track/Layout.h"
+#include "track/Track.h"
+#include "trains/Car.h"
+#include "trains/Train.h"
 #include "trains/LoadManager.h"
 #include "trains/Trains.h"
 
@@ -50,6 +56,131 @@ void FillShipperChoices(ManagedObj*, std::vector<CString>& choices, const CStrin
 CString AOSwRow::GetName() const
 {
     return IntToStr(id);
+}
+
+CObj* AOSwRow::GetModelObject() const
+{
+    if (carNumber < 1)
+        return nullptr;
+    Layout* source = layout ? layout : GetCurrentLayout();
+    return source ? source->GetTrains().FindCarById(carNumber) : nullptr;
+}
+
+CString CarLocationText(const Car& car)
+{
+    const Track* track = car.GetTrack();
+    if (!track)
+        return CString();
+    return !track->GetTag().IsEmpty() ? track->GetTag() : "T" + IntToStr(track->id);
+}
+
+CString AOSwRow::GetField(const CString& column) const
+{
+    if (column.CompareNoCase("Car_ID") == 0)
+        return IntToStr(carNumber);
+    if (column.CompareNoCase("SR_ID") == 0)
+        return IntToStr(industryRow);
+    if (column.CompareNoCase("Dir") == 0)
+        return ">>";
+    auto* car = static_cast<Car*>(GetModelObject());
+    const bool carField = column.CompareNoCase("Car") == 0 || column.CompareNoCase("PullFrom") == 0 ||
+                          column.CompareNoCase("SpotAt") == 0 || column.CompareNoCase("Load") == 0;
+    if (!carField)
+        return ManagedObj::GetField(column);
+    if (!car)
+        return CString();
+    if (column.CompareNoCase("Car") == 0)
+        return car->GetLabel(true);
+    if (column.CompareNoCase("PullFrom") == 0)
+        return CarLocationText(*car);
+    if (column.CompareNoCase("SpotAt") == 0)
+        return car->GetDest();
+    return car->IsLoaded() ? car->GetLoadName() : CString();
+}
+
+void AOSwRow::SetField(const CString& column, const CString& text)
+{
+    if (column.CompareNoCase("Car_ID") == 0)
+        carNumber = StrToInt(text);
+    else if (column.CompareNoCase("SR_ID") == 0)
+        industryRow = StrToInt(text);
+    else if (column.CompareNoCase("ID") == 0 || column.CompareNoCase("Name") == 0 ||
+             column.CompareNoCase("Flags") == 0)
+        ManagedObj::SetField(column, text);
+}
+
+namespace {
+
+struct SwSortKey {
+    CString dest;
+    CString location;
+};
+
+SwSortKey SwSortKeyOf(const AOSwRow& row)
+{
+    const auto* car = static_cast<const Car*>(row.GetModelObject());
+    if (!car)
+        return {};
+    return {car->GetDest(), CarLocationText(*car)};
+}
+
+// Destinations equal ignoring case go by location; otherwise by the
+// destination's bytes. Both tests on one folded key keep the order strict
+// and weak.
+bool SwKeyBefore(const SwSortKey& a, const SwSortKey& b)
+{
+    if (const int byDest = a.dest.CompareNoCase(b.dest); byDest != 0)
+        return byDest < 0;
+    return a.location.Compare(b.location) < 0;
+}
+
+} // namespace
+
+bool AOSwRow::ComesBefore(const AOSwRow& a, const AOSwRow& b)
+{
+    return SwKeyBefore(SwSortKeyOf(a), SwSortKeyOf(b));
+}
+
+void AOSwRowMgr::SortRows()
+{
+    // The keys are looked up once per row, not once per comparison.
+    std::vector<std::pair<SwSortKey, size_t>> keys;
+    keys.reserve(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        keys.emplace_back(SwSortKeyOf(m_rows[i]), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return SwKeyBefore(a.first, b.first); });
+    std::vector<AOSwRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(m_rows[k.second]));
+    m_rows = std::move(sorted);
+    m_curIndex = -1;
+}
+
+bool AOSwRowMgr::Rebuild(Layout& layout)
+{
+    Clear();
+    Trains& trains = layout.GetTrains();
+    for (int t = 0; t < trains.GetCount(); ++t) {
+        const Train* train = trains.GetTrainAt(t);
+        if (!train || (train->flags & TRNF_EMPTIED))
+            continue;
+        for (const Car& car : train->GetCars()) {
+            if (car.GetDest().IsEmpty() || car.IsSpotted())
+                continue;
+            CString industry = KeyValueListGet(car.GetPropStr(), "IndID");
+            if (industry.IsEmpty())
+                industry = KeyValueListGet(car.GetPropStr(), "IndRow");
+            AOSwRow row(car.id, industry.IsEmpty() ? 0 : StrToInt(industry));
+            row.manager = this;
+            row.layout = &layout;
+            m_rows.push_back(row);
+        }
+    }
+    SortRows();
+    RenumberIds();
+    return !m_rows.empty();
 }
 
 CString OpsTextRow::GetField(const CString& column) const

@@ -13,6 +13,9 @@
 #include "ops/TrackLocn.h"
 #include "ops/TrainSeq.h"
 
+class Car;
+class Layout;
+
 // --- choice providers of the drop-down columns (CellFunction form); they
 // work on the current layout and give nothing without one.
 
@@ -37,12 +40,29 @@ private:
     std::vector<std::pair<CString, CString>> m_fields;
 };
 
-// Switchlist rows: "sw" rows whose fields the switchlist engine fills.
-class AOSwRow : public OpsTextRow {
+// A switchlist row: one car still to be moved to its destination, and the
+// industry row of its waybill (0: none).
+class AOSwRow : public ManagedObj {
 public:
+    AOSwRow() = default;
+    AOSwRow(int32_t car, int32_t industry) : carNumber(car), industryRow(industry) {}
     CString GetXmlTag() const override { return "sw"; }
     CString GetName() const override;
+    // The car of the current layout; null for a number below 1.
+    CObj* GetModelObject() const override;
+    CString GetField(const CString& column) const override;
+    void SetField(const CString& column, const CString& text) override;
+    // By destination ignoring case, then by where the car stands.
+    static bool ComesBefore(const AOSwRow& a, const AOSwRow& b);
+
+    int32_t carNumber = 0;
+    int32_t industryRow = 0;
+    Layout* layout = nullptr; // the layout the row was made from; not owned
 };
+
+// Where a car is pulled from: its track's label, else "T" and the track's
+// number; empty off track.
+CString CarLocationText(const Car& car);
 
 class AOSwRowMgr : public ObjManager<AOSwRow> {
 public:
@@ -50,6 +70,11 @@ public:
     CString GetXmlTag() const override { return "swrows"; }
     CString GetTitle() const override { return "Switchlist"; }
     void ClearChoiceCache() override { ClearLoadChoiceCache(); }
+    // A row for every car not spotted at its destination, sorted and
+    // numbered 1..n; true when any was made.
+    bool Rebuild(Layout& layout);
+    // Stable, so that rows of one place keep the train order.
+    void SortRows();
 };
 
 // Operations variables: a name, a description and a kind text.
