@@ -31,6 +31,19 @@ public:
     bool GetNamedSet(const CString& name, TrkLabelSet& out) const;
     // The queue "tSpotsvacant" or "cPickuplist"; false for other names.
     bool GetNamedQueue(const CString& name, StringVector& out) const;
+    bool SetNamedQueue(const CString& name, const StringVector& items);
+
+    // What the switchlist steps answer once they are built; until then the
+    // engine has no named values, runs no commands and its checker does not
+    // pass.
+    virtual bool GetNamedValue(const CString& /*name*/, CString& /*out*/) const { return false; }
+    virtual void RunCommand(CString& /*result*/, const CString& /*command*/,
+                            const CString& /*argument*/, const CString& /*third*/,
+                            const CString& /*whole*/)
+    {
+    }
+    virtual bool CheckPasses(Layout& /*layout*/) { return false; }
+    virtual ~AOHelper() = default;
 
     // The cars changed since the engine last built its car sets; it reads
     // and clears the mark before it builds them again.
@@ -48,6 +61,8 @@ public:
     int32_t nMaxBridge = 0;
     int32_t nSwitchlistNo = 0; // above 0 once a switchlist was made
     int32_t nCarsBridge = 0;
+    int32_t nFreeStaging = 0;
+    int32_t nFreeYard = 0;
     StrQueue spotsVacant;
     StrQueue pickupList;
     StrSet routedCars;

@@ -78,11 +78,17 @@ public:
 };
 
 // Operations variables: a name, a description and a kind text.
+// Flag value 1 marks a read-only variable. The value is never kept in the
+// row: it is read from and stored into the current layout's engine.
 class AOVar : public ManagedObj {
 public:
     CString GetXmlTag() const override { return "ao_var"; }
     CString GetField(const CString& column) const override;
     void SetField(const CString& column, const CString& text) override;
+    CString GetCurrentValue() const;
+    // Into the manager's own variables or a named queue; sets and the
+    // active train's values cannot be written.
+    void AssignValue(const CString& text);
 
     CString description;
     CString kind;
@@ -93,4 +99,6 @@ public:
     AOVarMgr();
     CString GetXmlTag() const override { return "ao_vars"; }
     CString GetTitle() const override { return "Variables"; }
+    // The 43 built-in variables, numbered 1 to 43.
+    void ResetToDefaults();
 };
