@@ -51,12 +51,31 @@ bool IsExcludeOpsOn(const CString& text)
 
 } // namespace
 
-Car* CarReport::GetCar() const
+std::vector<const Car*> LiveCarsInTrainOrder(Layout& layout)
 {
-    if (carNumber == 0)
+    std::vector<const Car*> cars;
+    Trains& trains = layout.GetTrains();
+    for (int t = 0; t < trains.GetCount(); ++t) {
+        const Train* train = trains.GetTrainAt(t);
+        if (!train || (train->flags & TRNF_EMPTIED))
+            continue;
+        for (const Car& car : train->GetCars())
+            cars.push_back(&car);
+    }
+    return cars;
+}
+
+Car* FindRowCar(Layout* layout, int32_t carNumber)
+{
+    if (carNumber < 1)
         return nullptr;
     Layout* source = layout ? layout : GetCurrentLayout();
     return source ? source->GetTrains().FindCarById(carNumber) : nullptr;
+}
+
+Car* CarReport::GetCar() const
+{
+    return FindRowCar(layout, carNumber);
 }
 
 CObj* CarReport::GetModelObject() const
@@ -249,18 +268,12 @@ void CarReportMgr::Rebuild(bool includeXO)
     const ManagedObj* current = GetCurRow();
     const int32_t currentCar = current ? static_cast<const CarReport*>(current)->carNumber : 0;
     Clear();
-    Trains& trains = m_owner->GetTrains();
-    for (int t = 0; t < trains.GetCount(); ++t) {
-        const Train* train = trains.GetTrainAt(t);
-        if (!train || (train->flags & TRNF_EMPTIED))
+    for (const Car* car : LiveCarsInTrainOrder(*m_owner)) {
+        if (!includeXO && car->IsExcludedFromOps())
             continue;
-        for (const Car& car : train->GetCars()) {
-            if (!includeXO && car.IsExcludedFromOps())
-                continue;
-            if (car.id == currentCar && currentCar != 0)
-                m_curIndex = GetCount();
-            AddCarRow(car);
-        }
+        if (car->id == currentCar && currentCar != 0)
+            m_curIndex = GetCount();
+        AddCarRow(*car);
     }
 }
 
@@ -315,15 +328,9 @@ void CarReportMgrXO::Rebuild(Layout* layout)
         return;
     m_owner = layout;
     Clear();
-    Trains& trains = layout->GetTrains();
-    for (int t = 0; t < trains.GetCount(); ++t) {
-        const Train* train = trains.GetTrainAt(t);
-        if (!train || (train->flags & TRNF_EMPTIED))
-            continue;
-        for (const Car& car : train->GetCars())
-            if (car.IsExcludedFromOps())
-                AddCarRow(car);
-    }
+    for (const Car* car : LiveCarsInTrainOrder(*layout))
+        if (car->IsExcludedFromOps())
+            AddCarRow(*car);
 }
 
 namespace {

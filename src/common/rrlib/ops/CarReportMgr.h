@@ -2,6 +2,8 @@
 // trains, filled by the operations engine. The layout file does not keep them.
 #pragma once
 
+#include <vector>
+
 #include "foundation/ObjManager.h"
 
 class Car;
@@ -69,6 +71,12 @@ public:
 private:
     Layout* m_owner = nullptr;
 };
+
+// The cars of the layout's trains not emptied, in train order.
+std::vector<const Car*> LiveCarsInTrainOrder(Layout& layout);
+// The car of that number in the layout, else in the current one; null for
+// a number below 1.
+Car* FindRowCar(Layout* layout, int32_t carNumber);
 
 // Whether the text names a column of the car report, ignoring case.
 bool IsCarReportColumnName(const CString& text);

@@ -62,10 +62,7 @@ CString AOSwRow::GetName() const
 
 CObj* AOSwRow::GetModelObject() const
 {
-    if (carNumber < 1)
-        return nullptr;
-    Layout* source = layout ? layout : GetCurrentLayout();
-    return source ? source->GetTrains().FindCarById(carNumber) : nullptr;
+    return FindRowCar(layout, carNumber);
 }
 
 CString CarLocationText(const Car& car)
@@ -163,22 +160,16 @@ void AOSwRowMgr::SortRows()
 bool AOSwRowMgr::Rebuild(Layout& layout)
 {
     Clear();
-    Trains& trains = layout.GetTrains();
-    for (int t = 0; t < trains.GetCount(); ++t) {
-        const Train* train = trains.GetTrainAt(t);
-        if (!train || (train->flags & TRNF_EMPTIED))
+    for (const Car* car : LiveCarsInTrainOrder(layout)) {
+        if (car->GetDest().IsEmpty() || car->IsSpotted())
             continue;
-        for (const Car& car : train->GetCars()) {
-            if (car.GetDest().IsEmpty() || car.IsSpotted())
-                continue;
-            CString industry = KeyValueListGet(car.GetPropStr(), "IndID");
-            if (industry.IsEmpty())
-                industry = KeyValueListGet(car.GetPropStr(), "IndRow");
-            AOSwRow row(car.id, industry.IsEmpty() ? 0 : StrToInt(industry));
-            row.manager = this;
-            row.layout = &layout;
-            m_rows.push_back(row);
-        }
+        CString industry = KeyValueListGet(car->GetPropStr(), "IndID");
+        if (industry.IsEmpty())
+            industry = KeyValueListGet(car->GetPropStr(), "IndRow");
+        AOSwRow row(car->id, industry.IsEmpty() ? 0 : StrToInt(industry));
+        row.manager = this;
+        row.layout = &layout;
+        m_rows.push_back(row);
     }
     SortRows();
     RenumberIds();
