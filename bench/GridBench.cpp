@@ -55,7 +55,7 @@ struct CarGrid : GridServices {
         frame->Show();
         frame->SendSizeEvent();
         grid->RefreshAll();
-        grid->SetColSize(0, 160);
+        grid->SetColSize(kImageColumn, 160);
     }
     ~CarGrid() override
     {
@@ -64,14 +64,17 @@ struct CarGrid : GridServices {
     }
     Layout* GetCurrentLayout() override { return &layout; }
 
+    // The car report's picture follows the car label.
+    static constexpr int kImageColumn = 1;
+
     // Every picture cell that fits in the grid's window, drawn as the grid draws it.
     void PaintScreen(wxDC& dc)
     {
         const int visible = grid->GetGridWindow()->GetClientSize().y / grid->GetRowSize(0);
         for (int r = 0; r < visible && r < grid->GetNumberRows(); ++r) {
-            wxGridCellAttr* attr = grid->GetItems().GetAttr(r, 0, wxGridCellAttr::Any);
-            wxGridCellRenderer* renderer = attr->GetRenderer(grid, r, 0);
-            renderer->Draw(*grid, *attr, dc, grid->CellToRect(r, 0), r, 0, false);
+            wxGridCellAttr* attr = grid->GetItems().GetAttr(r, kImageColumn, wxGridCellAttr::Any);
+            wxGridCellRenderer* renderer = attr->GetRenderer(grid, r, kImageColumn);
+            renderer->Draw(*grid, *attr, dc, grid->CellToRect(r, kImageColumn), r, kImageColumn, false);
             renderer->DecRef();
             attr->DecRef();
         }

@@ -1,7 +1,9 @@
 // The operations rows: the occupancy table of a layout with 500 labelled
 // tracks, 1,000 cars and 200 locations (goal 5 ms); reading and writing
-// 1,000 rows of each stored manager against expat's parse of the same text
-// ("x_expat_parse", goal 2); and bringing the locations in step with 1,000
+// 1,000 rows of each stored manager, and of the whole "advops" element,
+// against expat's parse of the same text ("x_expat_parse", goal 2); the car
+// report of 1,000 cars rebuilt (goal 0.5 ms) and 100 coupling notices with
+// their rebuilds (goal 20 ms); and bringing the locations in step with 1,000
 // track labels (goal 1 ms).
 #include <benchmark/benchmark.h>
 
@@ -130,8 +132,8 @@ CString ManagerText(int which)
         for (int i = 1; i <= 1000; ++i) {
             auto& r = static_cast<AOSwRow&>(*mgr.AddNewRow());
             r.id = i;
-            for (const char* c : {"Car_ID", "SR_ID", "Car", "PullFrom", "Dir", "SpotAt", "Load"})
-                r.SetField(c, IntToStr(i) + c);
+            r.carNumber = i;
+            r.industryRow = i % 20;
         }
         mgr.WriteXml(doc, &mgr.GetColList());
         break;
@@ -209,6 +211,89 @@ void ArgsManagers(benchmark::internal::Benchmark* b)
             b->Args({heap, which});
 }
 
+// The whole "advops" element with 1,000 rows in each stored manager, as text.
+CString AdvOpsText()
+{
+    QXElement advops("advops", CString());
+    for (int which = 0; which < 4; ++which) {
+        QXElement mgr;
+        if (!mgr.ParseString(ManagerText(which)))
+            return CString();
+        advops.AddChildCopy(mgr);
+    }
+    QXElement settings;
+    AOHelper(nullptr).WriteSettingsXml(settings);
+    advops.AddChildCopy(settings);
+    return advops.ToXmlString();
+}
+
+// Reading (0) or writing (1) "advops" with 1,000 rows per manager (goal 2).
+void BM_AdvOpsElement(benchmark::State& state)
+{
+    UseBenchHome();
+    const bool writing = state.range(1) != 0;
+    const CString doc = AdvOpsText();
+    Layout layout;
+    AdvOpsMgr& ops = *layout.GetAdvOpsMgr();
+    {
+        QXElement root;
+        root.ParseString(doc);
+        ops.ExchangeXml(root, true);
+    }
+    bool ok = ops.GetSwRowMgr().GetCount() == 1000 && ops.GetTrainSeqMgr().GetCount() == 1000;
+    RunAgainstExpat(state, doc, [&] {
+        const auto t0 = BenchClock::now();
+        if (writing) {
+            QXElement out("advops", CString());
+            ops.ExchangeXml(out, false);
+            CString text = out.ToXmlString();
+            benchmark::DoNotOptimize(text);
+        } else {
+            QXElement root;
+            ok = root.ParseString(doc) && ok;
+            ops.ExchangeXml(root, true);
+        }
+        return SecondsSince(t0);
+    });
+    if (!ok)
+        state.SkipWithError("read failed");
+    state.SetLabel(writing ? "write" : "read");
+}
+
+void ArgsAdvOps(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"cold", "write"})->UseManualTime();
+    for (int64_t heap : {kWarmHeap, kColdHeap})
+        for (int64_t writing : {0, 1})
+            b->Args({heap, writing});
+}
+
+// The car report of 1,000 cars rebuilt (goal 0.5 ms).
+void BM_CarReportRebuild(benchmark::State& state)
+{
+    static Layout& layout = OpsLayout(10, 200, 1000);
+    CarReportMgr& report = *layout.GetCarReportMgr();
+    for (auto _ : state) {
+        report.Rebuild(true);
+        benchmark::DoNotOptimize(report.GetCount());
+    }
+    if (report.GetCount() != 1000)
+        state.SkipWithError("expected 1,000 rows");
+}
+
+// 100 couplings of a 1,000-car layout: each notice rebuilds the report and
+// tells the main window (goal 20 ms).
+void BM_CouplingNotices(benchmark::State& state)
+{
+    static Layout& layout = OpsLayout(10, 200, 1000);
+    CarReportMgr& report = *layout.GetCarReportMgr();
+    Train* train = layout.GetTrains().GetTrainAt(0);
+    for (auto _ : state)
+        for (int i = 0; i < 100; ++i)
+            layout.GetTrains().ReportChange(CRC_COUPLED, train);
+    benchmark::DoNotOptimize(report.GetCount());
+}
+
 // 1,000 labels over 2,000 labelled pieces. Steady: the rows are in step
 // already, as when the grid refreshes; fresh: every row is new.
 void BM_SyncWithTrackLabels(benchmark::State& state)
@@ -235,4 +320,7 @@ void BM_SyncWithTrackLabels(benchmark::State& state)
 BENCHMARK(BM_OccupancyTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManagerRead)->Apply(ArgsManagers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManagerWrite)->Apply(ArgsManagers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdvOpsElement)->Apply(ArgsAdvOps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarReportRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CouplingNotices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyncWithTrackLabels)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -26,6 +26,7 @@
 #include "kit/FontablePropSheet.h"
 #include "kit/ModelessMgr.h"
 #include "ops/AdvOpsMgr.h"
+#include "ops/CarReportMgr.h"
 #include "track/Tracks.h"
 #include "trains/CarDescription.h"
 #include "trains/CarMgrEx.h"
@@ -328,6 +329,30 @@ TEST_F(AppCommandsTest, LayoutChangesRefreshForwardAndOpenZorEdeveru)
     SendFrameMessage(FrameMessage::LayoutChange, kShowOpsCentral, "-");
     EXPECT_FALSE(sheet->IsShown());
     Frame().Unbind(VM_EVT_FRAME_MESSAGE, count);
+}
+
+TEST_F(AppCommandsTest, TheCarReportsNoticesAndOpsLinesReachTheMainWindow)
+{
+    CKZMView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    CKZMDoc* doc = view->GetKZMDoc();
+    std::vector<std::pair<FrameMessage, int>> seen;
+    CString text;
+    auto record = [&](CFrameMessageEvent& e) {
+        seen.emplace_back(e.GetMessage(), e.GetWParam());
+        if (e.GetMessage() == FrameMessage::OpsOutput)
+            text = e.GetText();
+        e.Skip();
+    };
+    Frame().Bind(VM_EVT_FRAME_MESSAGE, record);
+    doc->GetLayout().GetCarReportMgr()->OnLayoutChanged(CRC_CAR_ADDED, nullptr);
+    OpsPrint("Switchlist %d", 7);
+    Frame().Unbind(VM_EVT_FRAME_MESSAGE, record);
+    using Seen = std::vector<std::pair<FrameMessage, int>>;
+    // Command 188 comes last: the layout's data changed rebuilds the map.
+    EXPECT_EQ(seen, (Seen{{FrameMessage::LayoutChange, 12}, {FrameMessage::RefreshStatus, 12},
+                          {FrameMessage::MapRefresh, 2}, {FrameMessage::OpsOutput, 0}}));
+    EXPECT_EQ(text, "Switchlist 7");
 }
 
 TEST_F(AppCommandsTest, RefreshStatusShowsTheOperationsCounts)

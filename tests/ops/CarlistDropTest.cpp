@@ -53,8 +53,8 @@ protected:
         SetDropMenuChooser(previousChooser);
         ViewTest::TearDown();
     }
-    wxPoint PictureOf(int row) const { return grid->CellToRect(row, 0).GetPosition() + wxPoint(4, 4); }
-    wxPoint TextOf(int row) const { return grid->CellToRect(row, 1).GetPosition() + wxPoint(4, 4); }
+    wxPoint PictureOf(int row) const { return grid->CellToRect(row, 1).GetPosition() + wxPoint(4, 4); }
+    wxPoint TextOf(int row) const { return grid->CellToRect(row, 0).GetPosition() + wxPoint(4, 4); }
 
     FakeCatalog catalog;
     ScopedModelServices scope{catalog};

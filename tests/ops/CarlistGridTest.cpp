@@ -62,15 +62,17 @@ protected:
         uitest::Pump(3);
         return *cars;
     }
+    // The car report's picture follows the car label.
+    static constexpr int kImageColumn = 1;
     // The image cell of the row drawn alone into a white picture of its size.
     wxImage DrawImageCell(int row)
     {
-        const wxRect r = cars->CellToRect(row, 0);
+        const wxRect r = cars->CellToRect(row, kImageColumn);
         wxBitmap bitmap(r.width, r.height, 24);
         wxMemoryDC dc(bitmap);
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
-        DrawCarImageCell(*cars->GetItem(row, 0), static_cast<int>(cars->GetItems().GetRowData(row)), dc,
+        DrawCarImageCell(*cars->GetItem(row, kImageColumn), static_cast<int>(cars->GetItems().GetRowData(row)), dc,
                          0, 0, r.width, r.height);
         dc.SelectObject(wxNullBitmap);
         return bitmap.ConvertToImage();
@@ -105,7 +107,8 @@ TEST_F(CarlistFixture, ListsEveryCarReadOnlyWithoutAnIdColumn)
     services.layout = &layout;
     CCarlistGridCtrlEx& g = MakeCarlist();
     ASSERT_EQ(g.GetNumberRows(), 4);
-    EXPECT_EQ(g.GetColumns()[0].name, "Image");
+    EXPECT_EQ(g.GetColumns()[0].name, "Car");
+    EXPECT_EQ(g.GetColumns()[1].name, "Image");
     EXPECT_EQ(g.GetColumns()[2].name, "Type");
     EXPECT_EQ(g.GetItem(1, 2)->GetText(), "Boxcar");
     EXPECT_TRUE(g.HasCarColumn());
@@ -160,7 +163,7 @@ TEST_F(CarlistFixture, AGoneCarDrawsNothingAndTheDropTargetIsFramedInRed)
 {
     services.layout = &layout;
     CCarlistGridCtrlEx& g = MakeCarlist();
-    static_cast<CarReport&>(layout.GetCarReportMgr()->GetAt(2)).car = nullptr;
+    static_cast<CarReport&>(layout.GetCarReportMgr()->GetAt(2)).carNumber = 0;
     g.SetPendingRow(2);
     EXPECT_EQ(NonWhite(DrawImageCell(2)), 0);
     g.SetPendingRow(1);

@@ -186,7 +186,8 @@ TEST_F(OpsGridDocTest, CarCommandsReachTheRowsCarAndItsTrain)
     cars.AddColumn("Train", 80, COLDEF_TRAIN, nullptr, CString());
     CarReport report;
     report.id = 1;
-    report.car = &car;
+    report.layout = &layout;
+    report.carNumber = car.id;
     cars.Append(report);
     MakeGrid(cars, 2);
 

@@ -177,7 +177,7 @@ TEST(TrackLocn, OpeningALayoutKeepsOneRowPerTrackLabel)
     EXPECT_EQ(mill.kind, TLK_INDUSTRY);
 
     QXElement written;
-    back.GetAdvOpsMgr()->SerializeSettingsXml(written, true);
+    back.GetAdvOpsMgr()->ExchangeXml(written, false);
     const QXElement* locations = written.FindChild("locations");
     ASSERT_NE(locations, nullptr);
     ASSERT_EQ(locations->m_children.size(), 2u);

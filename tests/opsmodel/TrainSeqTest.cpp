@@ -118,3 +118,19 @@ TEST(TrainSeq, EngineChoicesSortByNameThenNumber)
 }
 
 } // namespace train_seq_test
+
+namespace train_seq_visits_test {
+
+// The visits are split in one pass; they must come out as a comma list
+// always splits, quotes and all.
+TEST(TrainSeqVisits, SplitAsEveryCommaListIs)
+{
+    for (const char* text : {"a,b", "a, b ,c", ",a,,b,", "\"x, y\",z", "'it''s',q", " , ",
+                             "a,\"b\"c,d", "(a,b),c", "a\tb,c", ""}) {
+        TrainSeq row;
+        row.SetField("Visits", text);
+        EXPECT_EQ(row.visits, SplitCommaList(text, false)) << text;
+    }
+}
+
+} // namespace train_seq_visits_test

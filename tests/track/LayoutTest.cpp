@@ -218,7 +218,7 @@ TEST(Layout, OperationsDataRoundTrips)
         "class=\"Staging\" vs_add=\"2\"/></locations><ao_settings switchlistno=\"4\"/>"
         "<notes>one\ntwo</notes><captured><trains/></captured></advops>"));
     AdvOpsMgr& ops = *layout.GetAdvOpsMgr();
-    ops.SerializeSettingsXml(in, false);
+    ops.ExchangeXml(in, true);
     EXPECT_FALSE(ops.GetShowOnOpen());
     EXPECT_EQ(ops.GetNotes(), "one\r\ntwo");
     EXPECT_EQ(ops.GetSRDefMgr().GetCount(), 1);
@@ -231,7 +231,7 @@ TEST(Layout, OperationsDataRoundTrips)
     EXPECT_FALSE(ops.IsEmpty());
 
     QXElement out("advops", "");
-    ops.SerializeSettingsXml(out, true);
+    ops.ExchangeXml(out, false);
     std::vector<CString> children;
     for (const QXElement* c : out.m_children)
         children.push_back(c->GetName());
@@ -250,6 +250,6 @@ TEST(Layout, OperationsDataRoundTrips)
     Layout again;
     QXElement reparsed;
     ASSERT_TRUE(reparsed.ParseString(out.ToXmlString()));
-    again.GetAdvOpsMgr()->SerializeSettingsXml(reparsed, false);
+    again.GetAdvOpsMgr()->ExchangeXml(reparsed, true);
     EXPECT_EQ(again.GetAdvOpsMgr()->GetNotes(), "one\r\ntwo");
 }

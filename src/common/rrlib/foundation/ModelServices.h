@@ -10,6 +10,7 @@
 #include "Geometry.h"
 
 class Car;
+class CObj;
 class Layout;
 struct RecorderAction;
 class TScript;
@@ -76,6 +77,15 @@ public:
     // --- operations
     // A car's state that the car reports show changed (8: its load).
     virtual void OnCarReportChange(Car* /*car*/, int /*kind*/) {}
+    // The layout-change notice of the trains and cars (kind, object or
+    // null), sent to the main window at once.
+    virtual void OnLayoutChange(int /*kind*/, CObj* /*object*/) {}
+    // The main window refreshes its car monitor, map and counts.
+    virtual void OnOpsRefresh(int /*kind*/) {}
+    // The active document is marked changed (command 188).
+    virtual void OnDocumentChanged() {}
+    // A line of the operations output, shown at once; the text is borrowed.
+    virtual void SendOpsText(const CString& /*text*/) {}
     // The main window's one-shot timer that ends the CarX mark of the
     // active layout.
     virtual void StartCarXTimer(int /*milliseconds*/) {}

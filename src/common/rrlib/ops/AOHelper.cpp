@@ -76,3 +76,14 @@ bool AOHelper::GetNamedQueue(const CString& name, StringVector& out) const
         return false;
     return true;
 }
+
+bool AOHelper::SetNamedQueue(const CString& name, const StringVector& items)
+{
+    StrQueue* queue = name.CompareNoCase("tSpotsvacant") == 0  ? &spotsVacant
+                      : name.CompareNoCase("cPickuplist") == 0 ? &pickupList
+                                                               : nullptr;
+    if (!queue)
+        return false;
+    queue->SetFromVector(items);
+    return true;
+}

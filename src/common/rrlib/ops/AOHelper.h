@@ -31,6 +31,29 @@ public:
     bool GetNamedSet(const CString& name, TrkLabelSet& out) const;
     // The queue "tSpotsvacant" or "cPickuplist"; false for other names.
     bool GetNamedQueue(const CString& name, StringVector& out) const;
+    bool SetNamedQueue(const CString& name, const StringVector& items);
+
+    // What the switchlist steps answer once they are built; until then the
+    // engine has no named values, runs no commands and its checker does not
+    // pass.
+    virtual bool GetNamedValue(const CString& /*name*/, CString& /*out*/) const { return false; }
+    virtual void RunCommand(CString& /*result*/, const CString& /*command*/,
+                            const CString& /*argument*/, const CString& /*third*/,
+                            const CString& /*whole*/)
+    {
+    }
+    virtual bool CheckPasses(Layout& /*layout*/) { return false; }
+    virtual ~AOHelper() = default;
+
+    // The cars changed since the engine last built its car sets; it reads
+    // and clears the mark before it builds them again.
+    void MarkCarsChanged() { m_carsChanged = true; }
+    bool TakeCarsChanged()
+    {
+        const bool was = m_carsChanged;
+        m_carsChanged = false;
+        return was;
+    }
 
     int32_t nCarsToPull = 0;
     int32_t nCarsToPullDefault = 0; // "ncarstopull" is read into both
@@ -38,6 +61,8 @@ public:
     int32_t nMaxBridge = 0;
     int32_t nSwitchlistNo = 0; // above 0 once a switchlist was made
     int32_t nCarsBridge = 0;
+    int32_t nFreeStaging = 0;
+    int32_t nFreeYard = 0;
     StrQueue spotsVacant;
     StrQueue pickupList;
     StrSet routedCars;
@@ -51,4 +76,5 @@ public:
 
 private:
     Layout* m_layout = nullptr;
+    bool m_carsChanged = true;
 };

@@ -15,6 +15,7 @@
 #include "ops/TrackLocn.h"
 #include "ops/TrainSeq.h"
 
+class CStringMatrix;
 class Layout;
 class QXElement;
 
@@ -43,17 +44,43 @@ public:
     // The two lists of texts a layout's features copy carries over.
     std::vector<CString>& GetTextList(int which) { return which == 0 ? m_listA : m_listB; }
     bool HasSavedPlacement() const { return m_captured != nullptr; }
+    // The layout's trains, switches, tables and the engine's state.
+    void SavePlacement();
+    // The saved placement back on the trains (when there is one), then the
+    // engine's sets afresh; false when the placement did not fit.
+    bool RestoreSavedPlacement(CStringMatrix& report);
 
     // No industry, train-sequence or switchlist rows.
     bool IsEmpty() const;
     // Anything to save.
     bool HasData() const;
-    // Writes the data under elem, or reads it from elem.
-    void SerializeSettingsXml(QXElement& elem, bool writing);
-    // The engine's track sets, unless it has them already.
-    void OnLayoutOpened() { m_engine.EnsureSetsInitialized(); }
+    // 0 nothing to operate yet .. 4 ready to operate, as the operations
+    // window shows it.
+    int GetSetupLevel();
+    bool HasIntroAndLocations() const;
+    // A checked layout with a current train sequence and a switchlist made.
+    bool IsReadyToOperate();
+    // Reads (load) or writes the "advops" element.
+    void ExchangeXml(QXElement& elem, bool load);
+    // After the layout's file was read and its trains prepared: the
+    // engine's sets, and the variables from the built-in list.
+    void OnLayoutOpened();
+    // The engine's command interpreter ($AO_DEV).
+    CString RunOpsCommand(CString& result, const CString& command, const CString& argument,
+                          const CString& third, const CString& whole);
+
+    // --- the manager's own variables, by name ignoring case
+    bool IsVariable(const CString& name) const;
+    CString GetVariable(const CString& name) const;
+    void SetVariableValue(const CString& name, const CString& text);
+    // A script's write: "ActiveTrainRow" or one of the own variables; the
+    // operations window is asked to refresh. False for other names.
+    bool SetVariable(const CString& name, const CString& text);
 
 private:
+    void ExchangeTexts(QXElement& elem, bool load);
+    void ExchangePlacementXml(QXElement& elem, bool load);
+
     Layout* m_layout = nullptr;
     TrainSeqMgr m_sequences;
     TrackLocnMgr m_locations;
@@ -71,3 +98,13 @@ private:
     // The saved placement is the engine's; it is kept as stored.
     std::unique_ptr<QXElement> m_captured;
 };
+
+// Starts the main window's CarX timer for setting 294's seconds; nothing
+// when that is not above 0.
+void StartCarXTimer();
+// A line of the operations output, formatted printf-style and cut at 4,095
+// characters; always sent.
+void OpsPrint(const char* format, ...) VM_PRINTF_FMT(1, 2);
+// The same, sent only while setting 318 is "1".
+void OpsLogPrintf(const char* format, ...) VM_PRINTF_FMT(1, 2);
+void SendOpsText(const CString& text);

@@ -1,10 +1,19 @@
 #include "ops/CarReportMgr.h"
 
+#include <initializer_list>
+
+#include "foundation/ModelServices.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/StringMatrix.h"
+#include "ops/AdvOpsMgr.h"
 #include "ops/OpsRows.h"
 #include "ops/TrackLocn.h"
 #include "track/Layout.h"
+#include "track/Track.h"
+#include "track/Tracks.h"
 #include "trains/Car.h"
+#include "trains/CartypeEx.h"
+#include "trains/LoadManager.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 
@@ -23,95 +32,248 @@ void DrawCarImage(CGridItem& cell, int userWord, wxDC& dc, int left, int top, in
 
 } // namespace
 
+namespace {
+
+bool IsNamed(const CString& name, std::initializer_list<const char*> names)
+{
+    for (const char* n : names)
+        if (name.CompareNoCase(n) == 0)
+            return true;
+    return false;
+}
+
+// "ExcludeOps" is set by "1", "X" or a word beginning with "T".
+bool IsExcludeOpsOn(const CString& text)
+{
+    return text == "1" || text.CompareNoCase("X") == 0 ||
+           (!text.IsEmpty() && (text[0] == 'T' || text[0] == 't'));
+}
+
+} // namespace
+
+std::vector<const Car*> LiveCarsInTrainOrder(Layout& layout)
+{
+    std::vector<const Car*> cars;
+    Trains& trains = layout.GetTrains();
+    for (int t = 0; t < trains.GetCount(); ++t) {
+        const Train* train = trains.GetTrainAt(t);
+        if (!train || (train->flags & TRNF_EMPTIED))
+            continue;
+        for (const Car& car : train->GetCars())
+            cars.push_back(&car);
+    }
+    return cars;
+}
+
+Car* FindRowCar(Layout* layout, int32_t carNumber)
+{
+    if (carNumber < 1)
+        return nullptr;
+    Layout* source = layout ? layout : GetCurrentLayout();
+    return source ? source->GetTrains().FindCarById(carNumber) : nullptr;
+}
+
+Car* CarReport::GetCar() const
+{
+    return FindRowCar(layout, carNumber);
+}
+
 CObj* CarReport::GetModelObject() const
 {
-    return car;
+    return GetCar();
 }
 
 CString CarReport::GetField(const CString& column) const
 {
-    if (column.CompareNoCase("Car_ID") == 0)
-        return car ? IntToStr(car->GetId()) : CString();
-    if (car) {
-        if (column.CompareNoCase("Car") == 0)
-            return car->GetLabelOrDefault();
-        if (column.CompareNoCase("Type") == 0)
-            return car->GetCarTypeName();
-        if (column.CompareNoCase("Location") == 0)
-            return car->GetTrainName();
-        if (column.CompareNoCase("Load") == 0)
-            return car->IsLoaded() ? car->GetLoadName() : CString();
-        if (column.CompareNoCase("Dest") == 0)
-            return car->GetDest();
+    Car* car = GetCar();
+    if (!car)
+        return CString();
+    Train* train = car->GetTrain();
+    if (column.CompareNoCase("Car") == 0)
+        return car->GetLabel(true);
+    if (column.CompareNoCase("AAR") == 0)
+        return car->GetAarCode();
+    if (column.CompareNoCase("Class") == 0) {
+        const CartypeEx* type = car->GetCartype();
+        return type ? type->GetAarTypeText() : CString();
     }
-    return ManagedObj::GetField(column);
+    if (column.CompareNoCase("Type") == 0)
+        return car->GetCarTypeName();
+    if (column.CompareNoCase("Position") == 0)
+        return car->GetPositionText();
+    if (column.CompareNoCase("SortOrder") == 0)
+        return car->GetTag();
+    if (column.CompareNoCase("Train_ID") == 0)
+        return train ? IntToStr(train->id) : CString();
+    if (IsNamed(column, {"Car_ID", "CarID"}))
+        return IntToStr(car->id);
+    if (column.CompareNoCase("Train") == 0)
+        return train ? train->GetName() : CString();
+    if (column.CompareNoCase("Consist") == 0)
+        return train ? train->GetConsistKindText() : CString();
+    if (column.CompareNoCase("ExcludeOps") == 0)
+        return car->IsExcludedFromOps() ? "X" : "";
+    if (IsNamed(column, {"Carnote", "Note"}))
+        return car->GetNote();
+    if (column.CompareNoCase("Dest") == 0)
+        return car->GetDest();
+    if (column.CompareNoCase("TrackLabel") == 0) {
+        const Track* track = car->GetTrack();
+        return track ? track->GetTag() : CString();
+    }
+    if (column.CompareNoCase("PropsStr") == 0)
+        return car->GetPropStr();
+    if (column.CompareNoCase("IsSpotted") == 0)
+        return car->IsSpotted() ? "Y" : "";
+    if (column.CompareNoCase("AarOverride") == 0)
+        return car->GetAarOverride();
+    if (column.CompareNoCase("Load") == 0) {
+        if (!car->IsLoadable())
+            return "unloadable";
+        if (car->IsLoaded() && !car->GetLoadName().IsEmpty())
+            return car->GetLoadName();
+        return "Empty";
+    }
+    if (column.CompareNoCase("Location") == 0) {
+        const int number = car->GetPos().GetTrackNumber();
+        const Tracks* tracks = car->GetTracks();
+        const Track* track = tracks ? tracks->FindTrack(number) : nullptr;
+        CString text;
+        if (!track)
+            text.Format("UNKNOWN TRACK %d\n", number);
+        else if (!track->GetTag().IsEmpty())
+            text = track->GetTag();
+        else
+            text.Format("track %d", number);
+        return text;
+    }
+    return CString();
+}
+
+void CarReport::SetField(const CString& column, const CString& text)
+{
+    Car* car = GetCar();
+    if (IsNamed(column, {"Car_ID", "CarID"})) {
+        carNumber = StrToInt(text);
+        return;
+    }
+    if (column.CompareNoCase("Car") == 0) {
+        Layout* source = layout ? layout : GetCurrentLayout();
+        if (Car* found = source ? source->GetTrains().FindCarByLabel(text, true) : nullptr)
+            carNumber = found->id;
+        return;
+    }
+    if (!car)
+        return;
+    if (column.CompareNoCase("SortOrder") == 0) {
+        car->SetTag(text);
+    } else if (column.CompareNoCase("ExcludeOps") == 0) {
+        car->SetExcludedFromOps(IsExcludeOpsOn(text));
+    } else if (IsNamed(column, {"Carnote", "Note"})) {
+        car->SetNote(text);
+    } else if (column.CompareNoCase("Dest") == 0) {
+        car->SetDest(text);
+    } else if (column.CompareNoCase("TrackLabel") == 0) {
+        Track* track = car->GetTrack();
+        if (!track)
+            return;
+        track->SetTag(text);
+    } else if (column.CompareNoCase("PropsStr") == 0) {
+        car->SetPropStr(text);
+    } else if (column.CompareNoCase("AarOverride") == 0) {
+        CString upper = text;
+        upper.MakeUpper();
+        car->SetAarOverride(upper);
+    } else if (column.CompareNoCase("Load") == 0) {
+        car->SetLoad(car->IsLoaded(), text);
+        car->DiscardTopImage();
+        if (LoadManager* loads = GetLoadManager())
+            loads->Recent().Add(text);
+    } else {
+        return;
+    }
+    GetModelServices().OnCarReportChange(car, CRC_LOAD_CHANGED);
 }
 
 CarReportMgr::CarReportMgr(Layout* owner) : m_owner(owner)
 {
-    AddColumn("Image", 120, COLDEF_IMAGE | COLDEF_READ_ONLY | COLDEF_NO_XML | COLDEF_CAR, nullptr,
-              CString());
+    AddColumn("Car", 36, 0x413, &FillCarLabelChoices, CString());
+    AddColumn("Image", 80, 0x415, nullptr, CString());
     m_columns.back().drawFunction = &DrawCarImage;
-    for (const char* c : {"Car", "Type", "Location", "Load", "Dest"})
-        AddColumn(c, 60, COLDEF_NO_XML, nullptr, CString());
+    AddColumn("Type", 60, 0x11, nullptr, CString());
+    AddColumn("AAR", 40, 0x11, nullptr, CString());
+    AddColumn("Location", 60, 0x10013, &FillLabelChoices, CString());
+    AddColumn("Load", 60, 0x2002, &FillLoadChoices, CString());
+    AddColumn("Class", 60, 0x19, nullptr, CString());
+    AddColumn("Car_ID", 40, 0x409, nullptr, CString());
+    AddColumn("Train", 60, 0x4019, nullptr, CString());
+    AddColumn("Train_ID", 60, 0x4019, nullptr, CString());
+    AddColumn("Consist", 60, 0x19, nullptr, CString());
+    AddColumn("SortOrder", 40, 0x8, nullptr, CString());
+    AddColumn("ExcludeOps", 40, 0x18, nullptr, CString());
+    AddColumn("CarNote", 60, 0x18, nullptr, CString());
+    AddColumn("Dest", 40, 0x10012, &FillLabelChoices, "SCIYX");
+    AddColumn("TrackLabel", 40, 0x18, nullptr, CString());
+    AddColumn("PropsStr", 60, 0x18, nullptr, CString());
+    AddColumn("IsSpotted", 40, 0x19, nullptr, CString());
+    AddColumn("AarOverride", 40, 0x18, nullptr, CString());
 }
 
-void CarReportMgr::OnLayoutChanged(int kind, CObj* /*object*/)
+bool IsCarReportColumnName(const CString& text)
 {
-    switch (kind) {
-    case CRC_COUPLED:
-    case CRC_UNCOUPLED:
-    case CRC_CAR_ADDED:
-    case CRC_CAR_REMOVED:
-    case CRC_TRAINS_CHANGED:
-    case CRC_TRAIN_DELETED:
-        // Called from inside the trains' own changes: nothing of them is read here.
-        DropRows();
-        m_stale = true;
-        break;
-    default:
-        break;
+    static const CarReportMgr fresh(nullptr);
+    return fresh.FindColumnByName(text) >= 0;
+}
+
+void CarReportMgr::OnLayoutChanged(unsigned kind, CObj* object)
+{
+    if (!m_owner || kind == 0)
+        return;
+    bool refresh = kind == CRC_TRAIN_STOPPED || kind == CRC_REFRESH;
+    const bool docChanged = kind != CRC_TRAINS_CHANGED && kind != CRC_EXTENT_CHANGED;
+    if (kind == CRC_LOCATION_MODIFIED || (kind >= CRC_COUPLED && kind <= CRC_TRAINS_CHANGED)) {
+        Rebuild(true);
+        if (AdvOpsMgr* ops = m_owner->GetAdvOpsMgr())
+            ops->GetEngine().MarkCarsChanged();
+        if (kind != CRC_TRAINS_CHANGED)
+            m_owner->GetScripts().GetRewindPoint().SetTrainsInPlace(false);
+        refresh = true;
     }
+    ModelServices& services = GetModelServices();
+    services.OnLayoutChange(static_cast<int>(kind), object);
+    if (refresh)
+        services.OnOpsRefresh(static_cast<int>(kind));
+    if (docChanged)
+        services.OnDocumentChanged();
 }
 
 void CarReportMgr::ClearChoiceCache()
 {
     ClearLoadChoiceCache();
-    if (m_stale)
-        Rebuild();
 }
 
-void CarReportMgr::DropRows()
+void CarReportMgr::AddCarRow(const Car& car)
 {
-    if (const ManagedObj* current = GetCurRow())
-        m_currentCar = static_cast<const CarReport*>(current)->carNumber;
-    m_rows.clear();
-    m_usedIds.Clear();
-    m_curIndex = -1;
+    CarReport row;
+    row.manager = this;
+    row.layout = m_owner;
+    row.id = row.carNumber = car.id;
+    Append(row);
 }
 
-void CarReportMgr::Rebuild()
+void CarReportMgr::Rebuild(bool includeXO)
 {
-    DropRows();
-    m_stale = false;
     if (!m_owner)
         return;
-    Trains& trains = m_owner->GetTrains();
-    for (int t = 0; t < trains.GetCount(); ++t) {
-        Train* train = trains.GetTrainAt(t);
-        if (!train)
+    const ManagedObj* current = GetCurRow();
+    const int32_t currentCar = current ? static_cast<const CarReport*>(current)->carNumber : 0;
+    Clear();
+    for (const Car* car : LiveCarsInTrainOrder(*m_owner)) {
+        if (!includeXO && car->IsExcludedFromOps())
             continue;
-        for (Car& car : train->GetCars()) {
-            CarReport row;
-            row.manager = this;
-            row.car = &car;
-            row.carNumber = car.GetId();
-            row.id = GetCount() + 1;
-            m_usedIds.Add(row.id);
-            if (row.carNumber == m_currentCar)
-                m_curIndex = GetCount();
-            m_rows.push_back(row);
-        }
+        if (car->id == currentCar && currentCar != 0)
+            m_curIndex = GetCount();
+        AddCarRow(*car);
     }
 }
 
@@ -149,4 +311,59 @@ CarReportMgrXO::CarReportMgrXO(Layout* owner) : m_owner(owner)
 void CarReportMgrXO::ClearChoiceCache()
 {
     ClearLoadChoiceCache();
+}
+
+void CarReportMgrXO::AddCarRow(const Car& car)
+{
+    CarReportXO row;
+    row.manager = this;
+    row.layout = m_owner;
+    row.id = row.carNumber = car.id;
+    Append(row);
+}
+
+void CarReportMgrXO::Rebuild(Layout* layout)
+{
+    if (!layout)
+        return;
+    m_owner = layout;
+    Clear();
+    for (const Car* car : LiveCarsInTrainOrder(*layout))
+        if (car->IsExcludedFromOps())
+            AddCarRow(*car);
+}
+
+namespace {
+
+bool IsRoutingKey(const CString& column)
+{
+    return IsNamed(column, {"Route", "Shipment", "LoadAt"});
+}
+
+} // namespace
+
+CString CarReportXO::GetField(const CString& column) const
+{
+    Car* car = GetCar();
+    if (car && IsRoutingKey(column))
+        return KeyValueListGet(car->GetPropStr(), column);
+    if (car && column.CompareNoCase("Locale") == 0) {
+        const Track* track = car->GetTrack();
+        Layout* source = layout ? layout : GetCurrentLayout();
+        TrackLocnMgr* locations = source ? source->GetTrackLocnMgr() : nullptr;
+        return track && locations ? locations->GetLocationOfLabel(track->GetTag()) : CString();
+    }
+    return CarReport::GetField(column);
+}
+
+void CarReportXO::SetField(const CString& column, const CString& text)
+{
+    Car* car = GetCar();
+    if (car && IsRoutingKey(column)) {
+        CString props = car->GetPropStr();
+        KeyValueListSet(props, column, text);
+        car->SetPropStr(props);
+        return;
+    }
+    CarReport::SetField(column, text);
 }

@@ -2,31 +2,44 @@
 // trains, filled by the operations engine. The layout file does not keep them.
 #pragma once
 
+#include <vector>
+
 #include "foundation/ObjManager.h"
 
 class Car;
 class Layout;
 
-// What changed, as the trains tell the car reports.
+// What changed, as the model, the undo tasks and the document tell the
+// car report.
 enum CarReportChange : int {
+    CRC_LOCATION_MODIFIED = 5,
+    CRC_LAYOUT_PROPERTIES = 6,
     CRC_LOAD_CHANGED = 8,
+    CRC_TRAIN_DATA = 9,
     CRC_COUPLED = 10,
     CRC_UNCOUPLED = 11,
     CRC_CAR_ADDED = 12,
     CRC_CAR_REMOVED = 13,
     CRC_TRAINS_CHANGED = 14,
+    CRC_EXTENT_CHANGED = 19,
     CRC_TRAIN_STOPPED = 23,
+    CRC_REFRESH = 26,
     CRC_TRAIN_DELETED = 28,
 };
 
+// One car of the layout. The row holds only the car's number: every field
+// is read from the car when asked, every write goes into the car.
 class CarReport : public ManagedObj {
 public:
-    CString GetXmlTag() const override { return "carrpt"; }
+    CString GetXmlTag() const override { return "car"; }
+    // The car of that number in the row's layout (else the current one);
+    // null for number 0 or a car that has gone.
     CObj* GetModelObject() const override;
-    // "Car_ID" and the shown columns, read from the car.
+    Car* GetCar() const;
     CString GetField(const CString& column) const override;
+    void SetField(const CString& column, const CString& text) override;
 
-    Car* car = nullptr; // not owned
+    Layout* layout = nullptr; // the layout the row was made from; not owned
     int32_t carNumber = 0;
 };
 
@@ -35,17 +48,16 @@ public:
     // Reads nothing of the layout, so a layout may make it while its own
     // construction is under way.
     explicit CarReportMgr(Layout* owner);
-    CString GetXmlTag() const override { return "carreports"; }
+    CString GetXmlTag() const override { return "carlist"; }
     CString GetTitle() const override { return "Cars"; }
     Layout* GetLayout() const { return m_owner; }
-    // A change of the trains that the car reports follow (CarReportChange).
-    // A change of the cars or trains drops the rows, whose cars may be gone
-    // or moved: they are listed again when a grid next asks (ClearChoiceCache).
-    virtual void OnLayoutChanged(int kind, CObj* object);
-    // One row per car of the owning layout's trains, numbered from 1 in
-    // train order; the current row stays on the same car when it is still there.
-    void Rebuild();
-    // Lists the rows again when a change dropped them.
+    // The one notice of every change of the trains and cars (CarReportChange):
+    // rebuilds the report on a change of the cars and tells the main window.
+    virtual void OnLayoutChanged(unsigned kind, CObj* object);
+    // One row per car of the trains not emptied, in train order; a row's
+    // number is its car's number. The current row stays on the same car.
+    void Rebuild(bool includeXO = true);
+    void AddCarRow(const Car& car);
     void ClearChoiceCache() override;
 
     // The drawer of car picture cells: the user interface registers it,
@@ -57,19 +69,27 @@ public:
     static CellDrawFunction CarImageColumnDrawer();
 
 private:
-    // Empties the rows, remembering the current row's car.
-    void DropRows();
-
     Layout* m_owner = nullptr;
-    bool m_stale = true;
-    int32_t m_currentCar = 0; // the number of the current row's car
 };
+
+// The cars of the layout's trains not emptied, in train order.
+std::vector<const Car*> LiveCarsInTrainOrder(Layout& layout);
+// The car of that number in the layout, else in the current one; null for
+// a number below 1.
+Car* FindRowCar(Layout* layout, int32_t carNumber);
+
+// Whether the text names a column of the car report, ignoring case.
+bool IsCarReportColumnName(const CString& text);
 
 // The cars excluded from operations, with their routes; rebuilt from the
 // cars, never stored.
 class CarReportXO : public CarReport {
 public:
-    CString GetXmlTag() const override { return "car"; }
+    // "Route", "Shipment" and "LoadAt" from the car's properties text,
+    // "Locale" from its track's location; the rest as the car report.
+    CString GetField(const CString& column) const override;
+    // The routing keys are written without a notice.
+    void SetField(const CString& column, const CString& text) override;
 };
 
 class CarReportMgrXO : public ObjManager<CarReportXO> {
@@ -79,6 +99,9 @@ public:
     CString GetTitle() const override { return "XO Cars"; }
     void ClearChoiceCache() override;
     Layout* GetLayout() const { return m_owner; }
+    // The cars with the XO flag of the trains not emptied, in train order.
+    void Rebuild(Layout* layout);
+    void AddCarRow(const Car& car);
 
 private:
     Layout* m_owner = nullptr;

@@ -1,9 +1,17 @@
 #include "ops/OpsRows.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "foundation/StringHelpers.h"
+#include "foundation/StringMatrix.h"
+#include "ops/AdvOpsMgr.h"
 #include "ops/CarReportMgr.h"
 #include "ops/TrackLocn.h"
 #include "track/Layout.h"
+#include "track/Track.h"
+#include "trains/Car.h"
+#include "trains/Train.h"
 #include "trains/LoadManager.h"
 #include "trains/Trains.h"
 
@@ -52,6 +60,122 @@ CString AOSwRow::GetName() const
     return IntToStr(id);
 }
 
+CObj* AOSwRow::GetModelObject() const
+{
+    return FindRowCar(layout, carNumber);
+}
+
+CString CarLocationText(const Car& car)
+{
+    const Track* track = car.GetTrack();
+    if (!track)
+        return CString();
+    return !track->GetTag().IsEmpty() ? track->GetTag() : "T" + IntToStr(track->id);
+}
+
+CString AOSwRow::GetField(const CString& column) const
+{
+    if (column.CompareNoCase("Car_ID") == 0)
+        return IntToStr(carNumber);
+    if (column.CompareNoCase("SR_ID") == 0)
+        return IntToStr(industryRow);
+    if (column.CompareNoCase("Dir") == 0)
+        return ">>";
+    auto* car = static_cast<Car*>(GetModelObject());
+    const bool carField = column.CompareNoCase("Car") == 0 || column.CompareNoCase("PullFrom") == 0 ||
+                          column.CompareNoCase("SpotAt") == 0 || column.CompareNoCase("Load") == 0;
+    if (!carField)
+        return ManagedObj::GetField(column);
+    if (!car)
+        return CString();
+    if (column.CompareNoCase("Car") == 0)
+        return car->GetLabel(true);
+    if (column.CompareNoCase("PullFrom") == 0)
+        return CarLocationText(*car);
+    if (column.CompareNoCase("SpotAt") == 0)
+        return car->GetDest();
+    return car->IsLoaded() ? car->GetLoadName() : CString();
+}
+
+void AOSwRow::SetField(const CString& column, const CString& text)
+{
+    if (column.CompareNoCase("Car_ID") == 0)
+        carNumber = StrToInt(text);
+    else if (column.CompareNoCase("SR_ID") == 0)
+        industryRow = StrToInt(text);
+    else if (column.CompareNoCase("ID") == 0 || column.CompareNoCase("Name") == 0 ||
+             column.CompareNoCase("Flags") == 0)
+        ManagedObj::SetField(column, text);
+}
+
+namespace {
+
+struct SwSortKey {
+    CString dest;
+    CString location;
+};
+
+SwSortKey SwSortKeyOf(const AOSwRow& row)
+{
+    const auto* car = static_cast<const Car*>(row.GetModelObject());
+    if (!car)
+        return {};
+    return {car->GetDest(), CarLocationText(*car)};
+}
+
+// Destinations equal ignoring case go by location; otherwise by the
+// destination's bytes. Both tests on one folded key keep the order strict
+// and weak.
+bool SwKeyBefore(const SwSortKey& a, const SwSortKey& b)
+{
+    if (const int byDest = a.dest.CompareNoCase(b.dest); byDest != 0)
+        return byDest < 0;
+    return a.location.Compare(b.location) < 0;
+}
+
+} // namespace
+
+bool AOSwRow::ComesBefore(const AOSwRow& a, const AOSwRow& b)
+{
+    return SwKeyBefore(SwSortKeyOf(a), SwSortKeyOf(b));
+}
+
+void AOSwRowMgr::SortRows()
+{
+    // The keys are looked up once per row, not once per comparison.
+    std::vector<std::pair<SwSortKey, size_t>> keys;
+    keys.reserve(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        keys.emplace_back(SwSortKeyOf(m_rows[i]), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return SwKeyBefore(a.first, b.first); });
+    std::vector<AOSwRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(m_rows[k.second]));
+    m_rows = std::move(sorted);
+    m_curIndex = -1;
+}
+
+bool AOSwRowMgr::Rebuild(Layout& layout)
+{
+    Clear();
+    for (const Car* car : LiveCarsInTrainOrder(layout)) {
+        if (car->GetDest().IsEmpty() || car->IsSpotted())
+            continue;
+        CString industry = KeyValueListGet(car->GetPropStr(), "IndID");
+        if (industry.IsEmpty())
+            industry = KeyValueListGet(car->GetPropStr(), "IndRow");
+        AOSwRow row(car->id, industry.IsEmpty() ? 0 : StrToInt(industry));
+        row.manager = this;
+        row.layout = &layout;
+        m_rows.push_back(row);
+    }
+    SortRows();
+    RenumberIds();
+    return !m_rows.empty();
+}
+
 CString OpsTextRow::GetField(const CString& column) const
 {
     for (const auto& f : m_fields)
@@ -91,8 +215,140 @@ AOSwRowMgr::AOSwRowMgr()
 
 // --- operations variables
 
+namespace {
+
+struct BuiltInVar {
+    const char* name;
+    bool editable;
+    const char* kind;
+    const char* description;
+};
+
+const BuiltInVar kBuiltInVars[] = {
+    {"AARlist", false, "SS", "AAR codes of all revenue cars on layout"},
+    {"AARtypesSR", false, "SS", "AAR codes listed in Industries grid"},
+    {"cAll", false, "", "All car labels on layout"},
+    {"cAvailable", false, "Q", "Cars waiting to be assigned waybills"},
+    {"cBridge", false, "", "Bridge cars moving between yards"},
+    {"cEnginesPlus", false, "", "Non-revenue cars: engines, tenders, cabooses"},
+    {"cInds", false, "", "All cars located at Industries (all have partially processed waybills)"},
+    {"cInts", false, "", "All cars located in Interchanges"},
+    {"cPickuplist", false, "Q",
+     "Cars with existing waybill data in their props that are already located at industries and "
+     "yards (excludes XO)"},
+    {"cPullsind", false, "",
+     "Filtered set from Cpickuplist  which is applicable to the current train (intersection of "
+     "cPckuplist and SchValid)"},
+    {"cPullsyard", false, "",
+     "Cars which require pulling from classification yards (for moving to industries or staging)"},
+    {"cRouted", false, "", "XO Cars which advance their destination as the switchlist progresses"},
+    {"cSelected", false, "",
+     "Cars located on tracks that are not their current destination (cars showing labels)"},
+    {"cSpottedset", false, "", "Cars currently located at destinations"},
+    {"cStaging", false, "",
+     "All cars located in Classification Yards (these are either travelling towards an industry "
+     "or returning to staging)"},
+    {"cStilltospot", false, "", "Cars not currently located at destinations"},
+    {"cXO", false, "", "Cars excluded from ops (XO cars)"},
+    {"cYard", false, "",
+     "All cars located in Classification Yards (these are either travelling towards an industry "
+     "or returning to staging)"},
+    {"nCarsbridge", false, "", "Random value between nMinbridge and nMaxbridge"},
+    {"nCarstopull", true, "",
+     "Default number of cars to pull (and send onto the layout) in each switchlist session"},
+    {"nFreeStaging", false, "", "Number of empty spaces in staging areas"},
+    {"nFreeYard", false, "", "Number of empty spaces in class yards"},
+    {"nMaxbridge", true, "", "Maximum number of bridge cars"},
+    {"nMinbridge", true, "", "Minimum number of bridge cars"},
+    {"nSwitchlistNo", false, "", "Number of current switchlist (number run since initialization)"},
+    {"sSchEngine", false, "", "Active train: engine label"},
+    {"sSchFinish", false, "", "Active train: end location"},
+    {"sSchJob", false, "", "Active train: job (?)"},
+    {"sSchStart", false, "", "Active train: start location"},
+    {"sSchValid", false, "SS", "Active train: locations to be visited"},
+    {"tAll", false, "", "All track labels on layout"},
+    {"stFinishat", false, "", "Staging yard designated to receive pulled cars (from Sequence grid)"},
+    {"tInds", false, "",
+     "Track labels designated as Industries, cars in these locations require loading or unloading "
+     "and their destinations advancing"},
+    {"tInts", false, "", "Track Labels designated as interchanges in the Locations grid"},
+    {"tLocationsSR", false, "", "All track labels listed in Industries tab"},
+    {"tSpotsnew", false, "Q", "Spots that will be vacated by pulled cars after Switchlist generation"},
+    {"tSpotsvacant", true, "Q", "Industry labels with space to accept additional cars"},
+    {"tStaging", false, "", ""},
+    {"tStagingPlus", false, "",
+     "Union of the Tstaging and Tinterchange sets used by K7, cars in these locations require "
+     "waybills generated"},
+    {"stStartfrom", false, "", "Staging yard supplying inbound cars (from Train Sequence grid)"},
+    {"tTracksRET", false, "Q",
+     "Copy of Tstaging, rotated as a vector and used to select final destinations for cars with "
+     "ambiguous final destinations"},
+    {"tXO", false, "",
+     "Track labels designated as Industries for the processing of XO block trains only, also "
+     "sintermediate tations for routed cars"},
+    {"tYards", false, "",
+     "Track labels designated as Class Yards, cars in these locations are in transit between "
+     "staging and industries or vice versa"},
+};
+
+AdvOpsMgr* CurrentAdvOps()
+{
+    Layout* layout = GetCurrentLayout();
+    return layout ? layout->GetAdvOpsMgr() : nullptr;
+}
+
+} // namespace
+
+void AOVarMgr::ResetToDefaults()
+{
+    Clear();
+    m_rows.reserve(std::size(kBuiltInVars));
+    for (const BuiltInVar& v : kBuiltInVars) {
+        AOVar& row = static_cast<AOVar&>(*AddNewRow());
+        row.name = v.name;
+        row.description = v.description;
+        row.kind = v.kind;
+        row.flags = v.editable ? 0 : 1;
+    }
+    RenumberIds();
+}
+
+CString AOVar::GetCurrentValue() const
+{
+    AdvOpsMgr* ops = CurrentAdvOps();
+    if (!ops)
+        return CString();
+    const AOHelper& engine = ops->GetEngine();
+    TrkLabelSet set;
+    if (engine.GetNamedSet(name, set))
+        return StrSetToCommaList(set);
+    StringVector queue;
+    if (engine.GetNamedQueue(name, queue))
+        return JoinCommaList(queue);
+    CString value;
+    if (engine.GetNamedValue(name, value))
+        return value;
+    return ops->IsVariable(name) ? ops->GetVariable(name) : CString();
+}
+
+void AOVar::AssignValue(const CString& text)
+{
+    AdvOpsMgr* ops = CurrentAdvOps();
+    if (!ops)
+        return;
+    if (ops->IsVariable(name)) {
+        ops->SetVariableValue(name, text);
+        return;
+    }
+    StringVector queue;
+    if (ops->GetEngine().GetNamedQueue(name, queue))
+        ops->GetEngine().SetNamedQueue(name, SplitCommaList(text));
+}
+
 CString AOVar::GetField(const CString& column) const
 {
+    if (column.CompareNoCase("Value") == 0)
+        return GetCurrentValue();
     if (column.CompareNoCase("Description") == 0)
         return description;
     if (column.CompareNoCase("Editable") == 0)
@@ -102,10 +358,18 @@ CString AOVar::GetField(const CString& column) const
 
 void AOVar::SetField(const CString& column, const CString& text)
 {
-    if (column.CompareNoCase("Description") == 0)
+    if (column.CompareNoCase("Value") == 0) {
+        AssignValue(text);
+    } else if (column.CompareNoCase("Description") == 0) {
         description = text;
-    else
+    } else if (column.CompareNoCase("Editable") == 0) {
+        if (!text.IsEmpty() && text != "0")
+            flags &= ~1;
+        else
+            flags |= 1;
+    } else {
         ManagedObj::SetField(column, text);
+    }
 }
 
 AOVarMgr::AOVarMgr()

@@ -13,6 +13,9 @@
 #include "ops/TrackLocn.h"
 #include "ops/TrainSeq.h"
 
+class Car;
+class Layout;
+
 // --- choice providers of the drop-down columns (CellFunction form); they
 // work on the current layout and give nothing without one.
 
@@ -37,12 +40,29 @@ private:
     std::vector<std::pair<CString, CString>> m_fields;
 };
 
-// Switchlist rows: "sw" rows whose fields the switchlist engine fills.
-class AOSwRow : public OpsTextRow {
+// A switchlist row: one car still to be moved to its destination, and the
+// industry row of its waybill (0: none).
+class AOSwRow : public ManagedObj {
 public:
+    AOSwRow() = default;
+    AOSwRow(int32_t car, int32_t industry) : carNumber(car), industryRow(industry) {}
     CString GetXmlTag() const override { return "sw"; }
     CString GetName() const override;
+    // The car of the current layout; null for a number below 1.
+    CObj* GetModelObject() const override;
+    CString GetField(const CString& column) const override;
+    void SetField(const CString& column, const CString& text) override;
+    // By destination ignoring case, then by where the car stands.
+    static bool ComesBefore(const AOSwRow& a, const AOSwRow& b);
+
+    int32_t carNumber = 0;
+    int32_t industryRow = 0;
+    Layout* layout = nullptr; // the layout the row was made from; not owned
 };
+
+// Where a car is pulled from: its track's label, else "T" and the track's
+// number; empty off track.
+CString CarLocationText(const Car& car);
 
 class AOSwRowMgr : public ObjManager<AOSwRow> {
 public:
@@ -50,14 +70,25 @@ public:
     CString GetXmlTag() const override { return "swrows"; }
     CString GetTitle() const override { return "Switchlist"; }
     void ClearChoiceCache() override { ClearLoadChoiceCache(); }
+    // A row for every car not spotted at its destination, sorted and
+    // numbered 1..n; true when any was made.
+    bool Rebuild(Layout& layout);
+    // Stable, so that rows of one place keep the train order.
+    void SortRows();
 };
 
 // Operations variables: a name, a description and a kind text.
+// Flag value 1 marks a read-only variable. The value is never kept in the
+// row: it is read from and stored into the current layout's engine.
 class AOVar : public ManagedObj {
 public:
     CString GetXmlTag() const override { return "ao_var"; }
     CString GetField(const CString& column) const override;
     void SetField(const CString& column, const CString& text) override;
+    CString GetCurrentValue() const;
+    // Into the manager's own variables or a named queue; sets and the
+    // active train's values cannot be written.
+    void AssignValue(const CString& text);
 
     CString description;
     CString kind;
@@ -68,4 +99,6 @@ public:
     AOVarMgr();
     CString GetXmlTag() const override { return "ao_vars"; }
     CString GetTitle() const override { return "Variables"; }
+    // The 43 built-in variables, numbered 1 to 43.
+    void ResetToDefaults();
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/Tokenizer.h"
 #include "ops/TrackLocn.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
@@ -11,11 +12,27 @@
 
 namespace {
 
-void SetQueueFromText(StrQueue& queue, const CString& text)
+// As a queue splits a comma list: at every comma, empty items kept.
+void SetQueueFromText(StringVector& queue, const CString& text)
 {
-    queue.Clear();
+    queue.clear();
     if (!text.IsEmpty())
-        queue.SetFromCommaList(text);
+        queue = SplitString(text, ",");
+}
+
+// The visits: split at commas in one pass (quotes kept together, items
+// trimmed), empty items dropped, as SplitCommaList gives them.
+StringVector SplitVisitList(const CString& text)
+{
+    StringVector out;
+    if (text.IsEmpty())
+        return out;
+    Tokenizer tokenizer(text.str(), ",", true, true);
+    CString item;
+    while (tokenizer.NextToken(item))
+        if (!item.IsEmpty())
+            out.push_back(item);
+    return out;
 }
 
 } // namespace
@@ -27,9 +44,9 @@ CString TrainSeq::GetField(const CString& column) const
     if (column.CompareNoCase("TrainName") == 0)
         return trainName;
     if (column.CompareNoCase("StartAt") == 0)
-        return startAt.ToCommaList();
+        return JoinCommaList(startAt);
     if (column.CompareNoCase("EndAt") == 0)
-        return endAt.ToCommaList();
+        return JoinCommaList(endAt);
     if (column.CompareNoCase("Visits") == 0)
         return JoinStrings(visits, ",", true);
     if (column.CompareNoCase("Flag") == 0)
@@ -54,7 +71,7 @@ void TrainSeq::SetField(const CString& column, const CString& text)
     } else if (column.CompareNoCase("EndAt") == 0) {
         SetQueueFromText(endAt, text);
     } else if (column.CompareNoCase("Visits") == 0) {
-        visits = SplitCommaList(text, false);
+        visits = SplitVisitList(text);
     } else if (column.CompareNoCase("Flag") == 0) {
         xo = text.CompareNoCase("XO") == 0;
         xx = text.CompareNoCase("XX") == 0;

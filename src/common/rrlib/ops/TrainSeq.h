@@ -20,8 +20,10 @@ public:
 
     CString engine;
     CString trainName;
-    StrQueue startAt;
-    StrQueue endAt;
+    // Read as a queue by the switchlist steps; kept as vectors, since a
+    // deque allocates as it is made and a layout may hold many rows.
+    StringVector startAt;
+    StringVector endAt;
     StringVector visits;
     bool xo = false;
     bool xx = false;

@@ -142,7 +142,7 @@ QXElement& Layout::WriteXml(QXElement& out, const CString& documentPath)
     SetCurrentLayout(this);
     if (m_advOps && m_advOps->HasData()) {
         QXElement advops("advops", CString());
-        m_advOps->SerializeSettingsXml(advops, true);
+        m_advOps->ExchangeXml(advops, false);
         out.AddChildCopy(advops);
     }
     if (m_jxnActions.GetCount() > 0) {
@@ -214,7 +214,7 @@ void Layout::ReadXml(QXElement& root, const CString& documentPath, const TracksR
         else if (name.CompareNoCase("ops") == 0)
             continue; // an older form of the operations data, no longer used
         else if (name.CompareNoCase("advops") == 0) {
-            m_advOps->SerializeSettingsXml(*child, false);
+            m_advOps->ExchangeXml(*child, true);
             advopsRead = true;
         }
         else if (name.CompareNoCase("actions") == 0)

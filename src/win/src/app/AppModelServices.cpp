@@ -1,5 +1,6 @@
 #include "app/AppModelServices.h"
 
+#include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/SoundMgr.h"
 #include "doc/KZMDoc.h"
@@ -102,4 +103,30 @@ void CAppModelServices::PlayLayoutSoundFile(const CString& path)
 void CAppModelServices::StopLayoutSound()
 {
     theSoundMgr.PlayFile(CString());
+}
+
+void CAppModelServices::OnCarReportChange(Car* car, int kind)
+{
+    OnLayoutChange(kind, car);
+}
+
+void CAppModelServices::OnLayoutChange(int kind, CObj* /*object*/)
+{
+    SendFrameMessage(FrameMessage::LayoutChange, kind);
+}
+
+void CAppModelServices::OnOpsRefresh(int kind)
+{
+    SendFrameMessage(FrameMessage::RefreshStatus, kind);
+}
+
+void CAppModelServices::OnDocumentChanged()
+{
+    constexpr int kLayoutDataChanged = 188;
+    m_app.SendMainCommand(kLayoutDataChanged);
+}
+
+void CAppModelServices::SendOpsText(const CString& text)
+{
+    SendFrameMessage(FrameMessage::OpsOutput, 0, text);
 }

@@ -39,6 +39,15 @@ public:
     void PlayLayoutSoundFile(const CString& path) override;
     void StopLayoutSound() override;
 
+    // The operations notices, sent to the main window at once: the layout
+    // change (0x823E), the refresh (0x8240), command 188 and the operations
+    // output (0x823F).
+    void OnCarReportChange(Car* car, int kind) override;
+    void OnLayoutChange(int kind, CObj* object) override;
+    void OnOpsRefresh(int kind) override;
+    void OnDocumentChanged() override;
+    void SendOpsText(const CString& text) override;
+
 private:
     CKZMApp& m_app;
 };

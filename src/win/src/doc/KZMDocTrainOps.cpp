@@ -15,6 +15,7 @@
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
 #include "kit/CommandIds.h"
+#include "ops/AdvOpsMgr.h"
 #include "script/CScript.h"
 #include "script/TScript.h"
 #include "script/TScriptMgr.h"
@@ -65,13 +66,6 @@ TrainOpsServices* g_trainOpsServices = nullptr;
 enum : int {
 };
 
-// The car-exchange mark stays for setting "CarXDurationSecs" seconds.
-void RestartCarXTimer()
-{
-    const int seconds = GetSettings().GetInt(SettingNo::CarXDurationSecs);
-    if (seconds > 0)
-        GetModelServices().StartCarXTimer(seconds * 1000);
-}
 
 } // namespace
 
@@ -245,7 +239,8 @@ void CKZMDoc::SetUncouplePin(int index)
         train->SetSelectedCar(-1, false);
     GetTrainOpsServices().ShowPanelBarTrain(train);
     m_layout.GetTrains().SetRedrawRequest(true);
-    RestartCarXTimer();
+    // The car-exchange mark stays for setting "CarXDurationSecs" seconds.
+    StartCarXTimer();
     TrainsChanged(true);
 }
 

@@ -1,0 +1,225 @@
+// The operations manager: its set-up level, saved placement, output lines,
+// the "advops" element and the operations variables.
+#include <gtest/gtest.h>
+
+#include "foundation/ModelServices.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/StringMatrix.h"
+#include "opsmodel/OpsModelFixtures.h"
+
+namespace adv_ops_mgr_test {
+
+using namespace opsmodel;
+
+struct OpsRecorder : ModelServices {
+    void SendOpsText(const CString& text) override { lines.push_back(text); }
+    void PostMainCommand(int id) override { posted.push_back(id); }
+    void StartCarXTimer(int ms) override { timers.push_back(ms); }
+    std::vector<CString> lines;
+    std::vector<int> posted;
+    std::vector<int> timers;
+};
+
+std::vector<CString> ChildNames(const QXElement& elem)
+{
+    std::vector<CString> names;
+    for (const QXElement* c : elem.m_children)
+        names.push_back(c->GetName());
+    return names;
+}
+
+TEST(AdvOpsMgr, SetupLevelsFollowWhatTheLayoutHas)
+{
+    ScopedTestHome home;
+    Layout layout;
+    AdvOpsMgr& ops = *layout.GetAdvOpsMgr();
+    layout.SetFilePath("/nowhere/level.kzm");
+    EXPECT_EQ(ops.GetSetupLevel(), 0) << "saved once, no tracks";
+    const int track = AddLabelledTrack(layout, "Mill", 2000, 0);
+    EXPECT_EQ(ops.GetSetupLevel(), 0) << "tracks without a station";
+    layout.GetTracks().NewStation(CRect(0, 0, 50, 50), "Here");
+    EXPECT_EQ(ops.GetSetupLevel(), 1);
+    ops.GetTrackLocnMgr().Append(TrackLocn::MakeFromValues("Mill", "Mill", 1));
+    EXPECT_EQ(ops.GetSetupLevel(), 1) << "locations without an intro";
+    ops.SetIntro("Welcome");
+    EXPECT_TRUE(ops.IsEmpty());
+    EXPECT_TRUE(ops.HasData());
+    EXPECT_EQ(ops.GetSetupLevel(), 3);
+    // Industries, no switchlist made: the checker stand-in does not pass.
+    static_cast<SRDef&>(*ops.GetSRDefMgr().AddNewRow()).id = 1;
+    ops.GetEngine().nSwitchlistNo = 2;
+    EXPECT_FALSE(ops.IsEmpty());
+    EXPECT_EQ(ops.GetSetupLevel(), 3);
+    layout.SetFilePath("");
+    EXPECT_EQ(ops.GetSetupLevel(), 0) << "never saved";
+    (void)track;
+
+    Layout notesOnly;
+    notesOnly.GetAdvOpsMgr()->SetNotes("n");
+    EXPECT_TRUE(notesOnly.GetAdvOpsMgr()->HasData());
+    Layout nothing;
+    EXPECT_FALSE(nothing.GetAdvOpsMgr()->HasData());
+}
+
+TEST(AdvOpsMgr, PlacementSavedAndRestoredAndAnEmptyRestoreRebuildsTheSets)
+{
+    ScopedTestHome home;
+    Layout layout;
+    const int yard = AddLabelledTrack(layout, "Yard", 2000, 0);
+    AddCarsOnTrack(layout, yard, {{-1, 50}});
+    AdvOpsMgr& ops = *layout.GetAdvOpsMgr();
+    ops.GetTrackLocnMgr().Append(TrackLocn::MakeFromValues("Yard", "Yard", 1));
+    CStringMatrix report;
+    EXPECT_FALSE(ops.HasSavedPlacement());
+    EXPECT_TRUE(ops.RestoreSavedPlacement(report));
+    EXPECT_EQ(ops.GetEngine().tAll.size(), 1u) << "the sets are built even with nothing to restore";
+
+    ops.GetEngine().nSwitchlistNo = 5;
+    ops.SavePlacement();
+    ASSERT_TRUE(ops.HasSavedPlacement());
+    ops.GetEngine().nSwitchlistNo = 9;
+    EXPECT_TRUE(ops.RestoreSavedPlacement(report))
+        << (report.GetRowCount() ? report.GetAt(0, 0) + " " + report.GetAt(0, 1) : CString());
+    EXPECT_EQ(ops.GetEngine().nSwitchlistNo, 5);
+}
+
+TEST(AdvOpsMgr, OutputLinesAreFormattedCutAndLoggedOnlyInDeveloperMode)
+{
+    OpsRecorder rec;
+    ScopedModelServices scoped(rec);
+    SettingEntry& dev = GetSettings()[SettingNo::AdvOpsDevMode];
+    const CString saved = dev.value;
+    dev.value = "0";
+    OpsLogPrintf("---- GET CAR LISTS %d", 3);
+    OpsPrint("Switchlist %d: %s", 4, "done");
+    dev.value = "1";
+    OpsLogPrintf("---- GET CAR LISTS %d", 3);
+    const std::string longText(5000, 'x');
+    OpsPrint("%s", longText.c_str());
+    dev.value = saved;
+    ASSERT_EQ(rec.lines.size(), 3u);
+    EXPECT_EQ(rec.lines[0], "Switchlist 4: done");
+    EXPECT_EQ(rec.lines[1], "---- GET CAR LISTS 3");
+    EXPECT_EQ(rec.lines[2].GetLength(), 4095);
+}
+
+TEST(AdvOpsMgr, CarXTimerTakesTheSettingsSeconds)
+{
+    OpsRecorder rec;
+    ScopedModelServices scoped(rec);
+    SettingEntry& secs = GetSettings()[SettingNo::CarXDurationSecs];
+    const CString saved = secs.value;
+    for (const char* text : {"0", "soon", "-2", "3"}) {
+        secs.value = text;
+        StartCarXTimer();
+    }
+    secs.value = saved;
+    EXPECT_EQ(rec.timers, (std::vector<int>{3000}));
+}
+
+TEST(AdvOpsMgr, TheElementIsWrittenInOrderAndReadsBackWhole)
+{
+    ScopedTestHome home;
+    Layout layout;
+    AdvOpsMgr& ops = *layout.GetAdvOpsMgr();
+    QXElement in;
+    ASSERT_TRUE(in.ParseString(
+        "<advops ShowOCOnOpen=\"yes\" ZoomOnOpen=\"\">"
+        "<industries><other id=\"2\" Industry=\"Mill\"/></industries>"
+        "<trainseqs active_row=\"1\"><tseq id=\"1\" TrainName=\"Local\" StartAt=\"West\"/></trainseqs>"
+        "<swrows><sw id=\"4\" Car_ID=\"12\" SR_ID=\"2\" Car=\"ignored\"/></swrows>"
+        "<ao_settings ncarstopull=\"6\" tspotsvacant=\"Mill,Depot\"/>"
+        "<intro>a&#13;\nb\nc</intro><notes>one\ntwo</notes></advops>"));
+    ops.ExchangeXml(in, true);
+    EXPECT_FALSE(ops.GetShowOnOpen()) << "a value other than 1 is off";
+    EXPECT_TRUE(ops.GetZoomOnOpen()) << "an empty value leaves the switch";
+    EXPECT_EQ(ops.GetIntro(), "a\r\nb\nc") << "a text with a CR LF is kept as it is";
+    EXPECT_EQ(ops.GetNotes(), "one\r\ntwo");
+    EXPECT_EQ(ops.GetSRDefMgr().GetCount(), 1) << "any tag is a row";
+    EXPECT_EQ(ops.GetSwRowMgr().Row(0).id, 4);
+    EXPECT_EQ(ops.GetSwRowMgr().Row(0).carNumber, 12);
+    EXPECT_EQ(ops.GetSwRowMgr().Row(0).industryRow, 2);
+
+    ops.SetNotes("end ]]> of <notes> & more");
+    QXElement out("advops", CString());
+    ops.ExchangeXml(out, false);
+    EXPECT_EQ(ChildNames(out), (std::vector<CString>{"industries", "locations", "trainseqs",
+                                                     "swrows", "ao_settings", "intro", "notes"}));
+    EXPECT_EQ(out.GetAttr("ShowOCOnOpen"), "0");
+    EXPECT_EQ(out.GetAttr("ZoomOnOpen"), "");
+    std::vector<CString> settings;
+    for (const auto& a : out.FindChild("ao_settings")->m_attrs)
+        settings.push_back(CString(a.first));
+    EXPECT_EQ(settings, (std::vector<CString>{"ncarstopull", "bridgemin", "bridgemax", "switchlistno",
+                                              "carsbridge", "tspotsvacant", "cpickuplist",
+                                              "crouted"}));
+
+    Layout again;
+    QXElement reparsed;
+    ASSERT_TRUE(reparsed.ParseString(out.ToXmlString()));
+    AdvOpsMgr& back = *again.GetAdvOpsMgr();
+    back.ExchangeXml(reparsed, true);
+    EXPECT_EQ(back.GetNotes(), "end ]]> of <notes> & more") << "the CDATA section is split";
+    // The file's parser gives CR LF back as LF, so the line ends come back whole.
+    EXPECT_EQ(back.GetIntro(), "a\r\nb\r\nc");
+    EXPECT_FALSE(back.GetShowOnOpen());
+    EXPECT_EQ(back.GetTrainSeqMgr().GetActiveRow(), 1);
+    EXPECT_EQ(back.GetTrainSeqMgr().Row(0).GetField("StartAt"), "West");
+    EXPECT_EQ(back.GetSwRowMgr().Row(0).carNumber, 12);
+    EXPECT_EQ(back.GetEngine().nCarsToPull, 6);
+    EXPECT_EQ(back.GetEngine().spotsVacant.ToCommaList(), "Mill,Depot");
+
+    QXElement both("advops", CString());
+    Layout fresh;
+    fresh.GetAdvOpsMgr()->ExchangeXml(both, false);
+    EXPECT_TRUE(both.m_attrs.empty()) << "both switches on: no attributes";
+}
+
+TEST(AdvOpsMgr, VariablesComeFromTheBuiltInListAndTheEngine)
+{
+    OpsRecorder rec;
+    ScopedModelServices scoped(rec);
+    ScopedTestHome home;
+    Layout layout;
+    SetCurrentLayout(&layout);
+    AdvOpsMgr& ops = *layout.GetAdvOpsMgr();
+    ops.GetTrackLocnMgr().Append(TrackLocn::MakeFromValues("Yard", "Yard", 1));
+    ops.OnLayoutOpened();
+    AOVarMgr& vars = ops.GetVarMgr();
+    ASSERT_EQ(vars.GetCount(), 43);
+    std::vector<CString> editable;
+    for (int i = 0; i < 43; ++i) {
+        EXPECT_EQ(vars.Row(i).id, i + 1);
+        if (vars.Row(i).GetField("Editable") == "Y")
+            editable.push_back(vars.Row(i).name);
+    }
+    EXPECT_EQ(editable, (std::vector<CString>{"nCarstopull", "nMaxbridge", "nMinbridge",
+                                              "tSpotsvacant"}));
+    EXPECT_EQ(vars.Row(0).name, "AARlist");
+    EXPECT_EQ(vars.Row(42).name, "tYards");
+
+    const int spots = vars.FindIndexByField("Name", "tSpotsvacant");
+    vars.Row(spots).SetField("Value", "Mill,\"A, B\"");
+    EXPECT_EQ(ops.GetEngine().spotsVacant.ToVector(), (StringVector{"Mill", "A, B"}));
+    EXPECT_EQ(vars.Row(spots).GetField("Value"), "Mill,\"A, B\"");
+    const int all = vars.FindIndexByField("Name", "tAll");
+    EXPECT_EQ(vars.Row(all).GetField("Value"), "Yard");
+    vars.Row(all).SetField("Value", "Other");
+    EXPECT_EQ(vars.Row(all).GetField("Value"), "Yard") << "sets are not written";
+
+    EXPECT_TRUE(ops.SetVariable("ncarstopull", "12"));
+    EXPECT_EQ(ops.GetEngine().nCarsToPull, 12);
+    EXPECT_FALSE(ops.SetVariable("cAll", "x"));
+    EXPECT_TRUE(ops.SetVariable("ActiveTrainRow", "3"));
+    EXPECT_EQ(ops.GetTrainSeqMgr().GetActiveRow(), 3);
+    EXPECT_EQ(rec.posted, (std::vector<int>{33345, 33345}));
+
+    for (const auto& [text, readOnly] : {std::pair{"0", true}, {"", true}, {"yes", false}}) {
+        vars.Row(0).SetField("Editable", text);
+        EXPECT_EQ((vars.Row(0).flags & 1) != 0, readOnly) << '"' << text << '"';
+    }
+    SetCurrentLayout(nullptr);
+}
+
+} // namespace adv_ops_mgr_test
