@@ -11,6 +11,8 @@
 #include "panels/BarButtons.h"
 #include "panels/CtlPanelDlg.h"
 #include "panels/PanelBar.h"
+#include "track/Layout.h"
+#include "trains/Trains.h"
 #include "view/JxnBar.h"
 #include "view/MapViewBar.h"
 
@@ -107,6 +109,12 @@ void CAppTickServices::InvalidateTrainTree()
 void CAppTickServices::FreezePanels(bool freeze)
 {
     GetCtlPanelMgr().Freeze(freeze);
+}
+
+void CAppTickServices::ClearCarXMark(CKZMDoc& doc)
+{
+    doc.GetLayout().GetTrains().SetRedrawRequest(true);
+    doc.TrainsChanged(false);
 }
 
 // --- what the control panels ask of the application

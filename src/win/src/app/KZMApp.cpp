@@ -24,7 +24,6 @@
 #include "Services.h"
 #include "app/AppContentServices.h"
 #include "app/AppModelServices.h"
-#include "app/AppOpsTickServices.h"
 #include "app/AppRunServices.h"
 #include "app/AppShellServices.h"
 #include "app/AppImportServices.h"
@@ -238,9 +237,6 @@ bool CKZMApp::OnInit()
     SetTraceMessagePump(m_tracePump.get());
     m_modelServices = std::make_unique<CAppModelServices>(*this);
     m_previousModelServices = SetModelServices(m_modelServices.get());
-    // The tick's operations answers, unless a test installed its own.
-    if (TickServices* installed = SetTickServices(&AppOpsTickServices()))
-        SetTickServices(installed);
     SetShellServices(&AppShellServices());
     m_toolBox = std::make_unique<ToolBox>();
     AppStartupServices& steps = GetAppStartupServices();
@@ -411,8 +407,6 @@ void CKZMApp::ReleaseServices()
     SetTraceMessagePump(nullptr);
     if (&GetModelServices() == m_modelServices.get())
         SetModelServices(m_previousModelServices);
-    if (&GetTickServices() == &AppOpsTickServices())
-        SetTickServices(nullptr);
     if (m_viewServices && &GetViewServices() == m_viewServices.get())
         SetViewServices(m_previousViewServices);
     if (m_viewServices && &GetViewCommandServices() == m_viewServices.get())
