@@ -1,6 +1,7 @@
 #include "app/AppViewServices.h"
 
 #include "app/AppContentServices.h"
+#include "app/AppWindowServices.h"
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
@@ -135,4 +136,9 @@ CString CAppViewServices::IndustryTooltip(const SRDef& industry)
 bool CAppViewServices::ChooseSound(const CString& title, const CString& start, CString& chosen)
 {
     return RunSoundChooser(title, start, chosen);
+}
+
+void CAppViewServices::ShowHelpTopic(int topic)
+{
+    GetAppWindowServices().ShowHelpPage(topic);
 }

@@ -15,6 +15,7 @@
 
 namespace {
 constexpr int kCarCollPublishTemplate = 388;
+constexpr int kCarCollPublishHelpTopic = 11;
 } // namespace
 
 CCarCollPublishDlg::CCarCollPublishDlg(const CarCollectionEx& collection, wxWindow* parent)
@@ -31,6 +32,7 @@ bool CCarCollPublishDlg::OnInitDialog()
     SetText(1218, m_collection.comments);
     SetText(1221, GetSettings()[SettingNo::CarPublishOutputDir].value);
     BindOutputControls();
+    BindHelpButton(kCarCollPublishHelpTopic);
     // What reading the collection file says goes into the notes.
     CarCollectionEx reread;
     CStringMatrix messages(3);

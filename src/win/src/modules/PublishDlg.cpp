@@ -12,9 +12,11 @@
 #include "kit/WxText.h"
 #include "MessageBox.h"
 #include "track/Layout.h"
+#include "view/ViewServices.h"
 
 namespace {
 constexpr int kPublishTemplate = 383;
+constexpr int kPublishHelpTopic = 23;
 } // namespace
 
 CPublishDlg::CPublishDlg(CKZMDoc& doc, wxWindow* parent) : CPublishDlgBase(kPublishTemplate, parent), m_doc(doc) {}
@@ -51,6 +53,12 @@ void CPublishDlgBase::BindOutputControls()
         });
 }
 
+void CPublishDlgBase::BindHelpButton(int topic)
+{
+    if (wxWindow* help = FindWindow(9))
+        help->Bind(wxEVT_BUTTON, [topic](wxCommandEvent&) { GetViewServices().ShowHelpTopic(topic); });
+}
+
 bool CPublishDlg::OnInitDialog()
 {
     const bool ok = CDialog::OnInitDialog();
@@ -62,6 +70,7 @@ bool CPublishDlg::OnInitDialog()
     SetText(1215, NormalizePublishFileName(FileNameOf(m_doc.GetDocumentPath())));
     SetText(1218, layout.GetDescription());
     BindOutputControls();
+    BindHelpButton(kPublishHelpTopic);
     RunChecks();
     return ok;
 }
