@@ -59,7 +59,7 @@ void CCarCollPublishDlg::OnOK()
     {
         wxBusyCursor wait;
         done = PublishCarCollection(m_collection, request, [](const CString& question) {
-            return AppMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+            return AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DONT_ASK_AGAIN, 0, "CarPublishOverwrite") == IDYES;
         }, rows);
     }
     if (!done) {
@@ -67,7 +67,7 @@ void CCarCollPublishDlg::OnOK()
             CString text;
             for (const CString& row : rows)
                 text += (text.IsEmpty() ? "" : "\r\n") + row;
-            AppMessageBox(text, MB_OK | MB_ICONERROR, 0, text.Left(20).c_str());
+            AppMessageBox(text, MB_OK | MB_ICONERROR | MB_DONT_SHOW_AGAIN, 0, text.Left(20).c_str());
         }
         return;
     }

@@ -104,6 +104,13 @@ private:
     bool m_open = false, m_closed = false, m_toggled = false;
 };
 
+// The drawing shrinks a picture it cannot have at full size; the file is
+// written only at the size the user chose and was shown.
+bool IsExportBitmapWhole(const wxImage& image, const ExportImageSettings& settings)
+{
+    return image.IsOk() && image.GetWidth() == settings.width && image.GetHeight() == settings.height;
+}
+
 bool FailExport(CString* error, const CString& text)
 {
     if (error)
@@ -141,14 +148,15 @@ bool ExportLayoutImage(const ExportImageSettings& settings, CKZMDoc& doc, CStrin
                              doc.HasBackground() ? &doc.GetBackground() : nullptr,
                              static_cast<uint32_t>(settings.displayFlags), image))
         return FailExport(error, "Failure drawing layout image");
-    if (!image.IsOk()) {
+    if (!IsExportBitmapWhole(image, settings)) {
         CString text;
         text.Format("Failed to create bitmap of size %d x %d.  Try a smaller output size.", settings.width,
                     settings.height);
         if (error)
             *error = text;
         else
-            AppMessageBox(text, MB_OK | MB_ICONWARNING, 0, "ImageExportFailure", nullptr, "Image Export Failure");
+            AppMessageBox(text, MB_OK | MB_ICONWARNING | MB_DONT_SHOW_AGAIN, 0, "ImageExportFailure", nullptr,
+                          "Image Export Failure");
         return false;
     }
     static const int kDpi[] = {96, 200, 300};

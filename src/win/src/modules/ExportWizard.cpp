@@ -378,7 +378,7 @@ void CExportWizard::OnPageChanging(wxWizardEvent& event)
         if (IsExistingFile(file)) {
             CString text;
             text.Format("File already exists: '%s'\n\nOk to overwrite?", file.c_str());
-            if (AppMessageBox(text, MB_YESNO | MB_ICONQUESTION, 0, "OverwriteImageFile", nullptr,
+            if (AppMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DONT_ASK_AGAIN, 0, "OverwriteImageFile", nullptr,
                               "Image output file") != IDYES) {
                 event.Veto();
                 return;

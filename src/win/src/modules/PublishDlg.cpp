@@ -93,7 +93,7 @@ void CPublishDlg::RunChecks()
 
 void CPublishDlg::ShowPublishError(const CString& text)
 {
-    AppMessageBox(text, MB_OK | MB_ICONERROR, 0, text.Left(20).c_str());
+    AppMessageBox(text, MB_OK | MB_ICONERROR | MB_DONT_SHOW_AGAIN, 0, text.Left(20).c_str());
 }
 
 void CPublishDlg::OnOK()
@@ -103,10 +103,10 @@ void CPublishDlg::OnOK()
     GetSettings()[SettingNo::PublishOutputDir].value = target.folder;
     if (!m_doc.HasBackground() &&
         AppMessageBox("This layout has no background image.  Are you sure you want to publish it?",
-                      MB_YESNO | MB_ICONQUESTION, 0, "PublishNoBackground") != IDYES)
+                      MB_YESNO | MB_ICONQUESTION | MB_DONT_ASK_AGAIN, 0, "PublishNoBackground") != IDYES)
         return;
     const CString out = PublishOutputPath(target);
-    if (IsExistingFile(out) && AppMessageBox("OK to overwrite?", MB_YESNO | MB_ICONQUESTION, 0,
+    if (IsExistingFile(out) && AppMessageBox("OK to overwrite?", MB_YESNO | MB_ICONQUESTION | MB_DONT_ASK_AGAIN, 0,
                                              "PublishOverwrite") != IDYES)
         return;
     CString error;
