@@ -95,6 +95,25 @@ bool ClickNext(wxWizard& wizard)
     return uitest::SettleUntil([&] { return !wizard.IsModal() || wizard.GetCurrentPage() != before; }, 2000);
 }
 
+// Next on each of the named pages in turn; false, with the page noted,
+// where one did not go on.
+bool NextThrough(wxWizard& wizard, std::initializer_list<const char*> pages, std::vector<CString>& notes)
+{
+    for (const char* page : pages)
+        if (!ClickNext(wizard)) {
+            notes.push_back(page);
+            return false;
+        }
+    return true;
+}
+
+// The keys go to the control from here on.
+void FocusOn(wxWindow& w)
+{
+    w.SetFocus();
+    uitest::SettleUntil([&] { return wxWindow::FindFocus() == &w; }, 2000);
+}
+
 wxString Label(CExportWizard& wizard, int page, int id)
 {
     return static_cast<wxStaticText*>(wizard.GetPage(page)->FindWindow(id))->GetLabel();
@@ -124,15 +143,12 @@ TEST_F(ExportImportScreenTest, ExportImageFromTheFileMenuWritesThePictureAtTheSh
         auto& wizard = dynamic_cast<CExportWizard&>(d);
         uitest::Settle(300);
         uitest::SaveScreenshot(uitest::Shot(wizard), "export_wizard_start");
-        if (!ClickNext(wizard))
-            return steps.push_back("start");
-        if (!ClickNext(wizard))
-            return steps.push_back("mode");
+        if (!NextThrough(wizard, {"start", "mode"}, steps))
+            return;
         // The caret waits at the end of the proposed name: it is rubbed
         // out and the new one typed.
         auto* edit = static_cast<wxTextCtrl*>(wizard.GetPage(2)->FindWindow(1214));
-        edit->SetFocus();
-        uitest::SettleUntil([&] { return wxWindow::FindFocus() == edit; }, 2000);
+        FocusOn(*edit);
         edit->SetInsertionPointEnd();
         wxUIActionSimulator keys;
         const wxString proposed = edit->GetValue();
@@ -145,22 +161,19 @@ TEST_F(ExportImportScreenTest, ExportImageFromTheFileMenuWritesThePictureAtTheSh
             return steps.push_back("typed " + FromWx(edit->GetValue()));
         steps.push_back(FromWx(Label(wizard, 2, 1179)));
         uitest::SaveScreenshot(uitest::Shot(wizard), "export_wizard_output");
-        if (!ClickNext(wizard))
-            return steps.push_back("output");
-        if (!ClickNext(wizard))
-            return steps.push_back("content");
+        if (!NextThrough(wizard, {"output", "content"}, steps))
+            return;
         // Two steps smaller with the arrow keys.
         auto* slider = static_cast<wxSlider*>(wizard.GetPage(4)->FindWindow(1213));
-        slider->SetFocus();
-        uitest::SettleUntil([&] { return wxWindow::FindFocus() == slider; }, 2000);
+        FocusOn(*slider);
         keys.Char(WXK_LEFT);
         uitest::Settle(100);
         keys.Char(WXK_LEFT);
         uitest::SettleUntil([&] { return slider->GetValue() == 3; }, 2000);
         shownSize = Label(wizard, 4, 1404);
         uitest::SaveScreenshot(uitest::Shot(wizard), "export_wizard_size");
-        if (!ClickNext(wizard))
-            return steps.push_back("size");
+        if (!NextThrough(wizard, {"size"}, steps))
+            return;
         // No picture viewer is started here.
         auto* show = static_cast<wxCheckBox*>(wizard.GetPage(5)->FindWindow(1411));
         if (show->GetValue())
