@@ -105,9 +105,12 @@ TEST_F(ExportImageTest, TheEndingChoosesTheWriterAndTheViewIsLeftAsItWas)
         EXPECT_EQ(error, "Failure retrieving encoder clsID");
         EXPECT_FALSE(fs::exists(dir.Path() / name));
     }
-    s.fileName = PathText(dir.Path() / "out.jpg");
-    EXPECT_TRUE(ExportLayoutImage(s, doc, nullptr));
-    EXPECT_TRUE(wxImage(wxString::FromUTF8(s.fileName.c_str()), wxBITMAP_TYPE_JPEG).IsOk());
+    for (const auto& [name, type] : {std::pair{"out.jpg", wxBITMAP_TYPE_JPEG}, std::pair{"out.Bmp", wxBITMAP_TYPE_BMP},
+                                     std::pair{"out.gif", wxBITMAP_TYPE_GIF}}) {
+        s.fileName = PathText(dir.Path() / name);
+        EXPECT_TRUE(ExportLayoutImage(s, doc, nullptr)) << name;
+        EXPECT_EQ(wxImage(wxString::FromUTF8(s.fileName.c_str()), type).GetSize(), wxSize(200, 120)) << name;
+    }
     EXPECT_EQ(view->displayFlags, before);
 }
 
