@@ -39,6 +39,14 @@ CMainFrame& PlaceMainWindow()
     return frame;
 }
 
+bool g_fileMenuOpen = false;
+
+void NoteMenuOpen(wxMenuEvent& e)
+{
+    g_fileMenuOpen = true;
+    e.Skip();
+}
+
 // File, then Down to the command and Return, as a user does without a
 // mouse: the menu opens on its first item and the arrows pass over
 // separators and disabled items.
@@ -64,9 +72,16 @@ bool ChooseFromFileMenu(CMainFrame& frame, int command)
         return false;
     frame.SetFocus();
     uitest::Settle(200);
+    // The arrows are pressed only once the menu is up.
+    g_fileMenuOpen = false;
+    frame.Bind(wxEVT_MENU_OPEN, &NoteMenuOpen);
     wxUIActionSimulator keys;
     keys.Char('f', wxMOD_ALT);
-    uitest::Settle(500);
+    const bool up = uitest::SettleUntil([] { return g_fileMenuOpen; }, 5000);
+    frame.Unbind(wxEVT_MENU_OPEN, &NoteMenuOpen);
+    if (!up)
+        return false;
+    uitest::Settle(200);
     for (int i = 0; i < downs; ++i) {
         keys.Char(WXK_DOWN);
         uitest::Settle(30);
