@@ -140,6 +140,12 @@ TEST(AnyLayoutFileTest, TheSampleBecomesANetworkOfTracksTablesAndClearances)
     int turntables = 0, transfers = 0;
     for (CObj* obj : tracks.GetCtrList().Items()) {
         auto* table = dynamic_cast<Turntable*>(obj);
+        // Both ends of every bridge stand where its junctions are.
+        if (table)
+            for (int end : {0, 1}) {
+                ASSERT_NE(table->GetBridgeJxn(end), nullptr);
+                EXPECT_EQ(table->GetBridgeEnd(end), table->GetBridgeJxn(end)->GetPoint()) << table->type << end;
+            }
         if (table && table->type == RRT_XFT) {
             ++transfers;
         } else if (table) {
@@ -325,4 +331,30 @@ TEST(AnyLayoutFileTest, BeziersBecomeChainsAndProgressComesEveryEighthPart)
     again.BuildTracks(second.GetTracks(), [](int) { return false; });
     EXPECT_EQ(second.GetTracks().GetTrackList().GetCount(), 1);
     EXPECT_EQ(GetSettings()[SettingNo::DisableTouchMap].value, "0");
+}
+
+TEST(AnyLayoutFileTest, ATurntableBridgeTurnsToTheTrackEndingBesideItAndKeepsItsEndsThere)
+{
+    ExportFile f(Wrap("version=\"2\"",
+                      "<parts><part type=\"Turntable\" id=\"1\"><drawing><lineCM p1=\"0,10,0\" p2=\"25.4,10,0\"/>"
+                      "</drawing></part><part type=\"Straight\" id=\"2\"><drawing>"
+                      "<lineCM p1=\"25.6,10.2,0\" p2=\"35,10.2,0\"/></drawing></part></parts>"));
+    AnyLayoutFile file;
+    CString problem;
+    ASSERT_TRUE(file.ReadFile(f.path, problem)) << problem;
+    Layout layout;
+    Tracks& tracks = layout.GetTracks();
+    BuildNotingProgress(file, tracks);
+    ASSERT_EQ(tracks.GetCtrList().GetCount(), 1);
+    auto* table = dynamic_cast<Turntable*>(tracks.GetCtrList().Items()[0]);
+    ASSERT_NE(table, nullptr);
+    const int ray = JxnAt(tracks, CPoint(file.FileToRRU(25600), file.FileToRRU(10200)));
+    ASSERT_GE(ray, 0);
+    // The bridge lines up with the ray and is joined to it.
+    EXPECT_EQ(table->GetConnectedJxn(), ray);
+    for (int end : {0, 1}) {
+        ASSERT_NE(table->GetBridgeJxn(end), nullptr);
+        EXPECT_EQ(table->GetBridgeEnd(end), table->GetBridgeJxn(end)->GetPoint()) << end;
+        EXPECT_NEAR(PointDistance(table->GetBridgeEnd(end), table->GetPoint()), table->GetRadius(), 1.0) << end;
+    }
 }

@@ -16,6 +16,7 @@
 #include "modules/ExportImage.h"
 #include "modules/ExportWizard.h"
 #include "view/DisplayFlags.h"
+#include "view/LayoutImage.h"
 
 namespace doctest {
 namespace ExportImageTestHelpers {
@@ -104,10 +105,42 @@ TEST_F(ExportImageTest, TheEndingChoosesTheWriterAndTheViewIsLeftAsItWas)
         EXPECT_EQ(error, "Failure retrieving encoder clsID");
         EXPECT_FALSE(fs::exists(dir.Path() / name));
     }
-    s.fileName = PathText(dir.Path() / "out.jpg");
-    EXPECT_TRUE(ExportLayoutImage(s, doc, nullptr));
-    EXPECT_TRUE(wxImage(wxString::FromUTF8(s.fileName.c_str()), wxBITMAP_TYPE_JPEG).IsOk());
+    for (const auto& [name, type] : {std::pair{"out.jpg", wxBITMAP_TYPE_JPEG}, std::pair{"out.Bmp", wxBITMAP_TYPE_BMP},
+                                     std::pair{"out.gif", wxBITMAP_TYPE_GIF}}) {
+        s.fileName = PathText(dir.Path() / name);
+        EXPECT_TRUE(ExportLayoutImage(s, doc, nullptr)) << name;
+        EXPECT_EQ(wxImage(wxString::FromUTF8(s.fileName.c_str()), type).GetSize(), wxSize(200, 120)) << name;
+    }
     EXPECT_EQ(view->displayFlags, before);
+}
+
+TEST_F(ExportImageTest, APictureThatCannotBeHadAtTheChosenSizeIsNotWritten)
+{
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    CKZMDoc& doc = *view->GetKZMDoc();
+    ExportImageSettings s;
+    s.width = 200;
+    s.height = 120;
+    s.mode = 1; // nor does the background change
+    s.fileName = PathText(dir.Path() / "big.png");
+    const CString background = doc.GetLayout().GetBackgroundPath();
+    // The drawing gets its picture only at three quarters of the size.
+    const int64_t old = SetExportPixelLimit(150 * 90);
+    CString error;
+    const bool withText = ExportLayoutImage(s, doc, &error);
+    const bool withBox = ExportLayoutImage(s, doc, nullptr);
+    SetExportPixelLimit(old);
+    const CString text = "Failed to create bitmap of size 200 x 120.  Try a smaller output size.";
+    EXPECT_FALSE(withText);
+    EXPECT_EQ(error, text);
+    EXPECT_FALSE(withBox);
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().text, text);
+    EXPECT_EQ(boxes.Shown().back().caption, "Image Export Failure");
+    EXPECT_FALSE(fs::exists(dir.Path() / "big.png"));
+    EXPECT_EQ(doc.GetLayout().GetBackgroundPath(), background);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(ExportImageTest, MergeBackgroundSwapsInThePictureAndDropsTheMergedScenery)

@@ -2,7 +2,8 @@
 // left, the status bar's zoom slider follows the active view, and a train
 // dragged across a layout link is handed over as a running one is, and the
 // view's bar commands re-dock the main frame's tool bars, and an industry's
-// label shows the industry's summary. The other
+// label shows the industry's summary, and the dialogs' Help buttons open
+// the help book. The other
 // requests keep their do-nothing defaults until their parts exist.
 #pragma once
 
@@ -37,4 +38,6 @@ public:
     bool ChooseSound(const CString& title, const CString& start, CString& chosen) override;
     // "Train Menu Settings" (468), modal; true when it ended with OK.
     bool ShowTrainMenuSettings() override;
+    // The help book at the topic, for the dialogs below the application.
+    void ShowHelpTopic(int topic) override;
 };

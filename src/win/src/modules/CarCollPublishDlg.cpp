@@ -15,6 +15,7 @@
 
 namespace {
 constexpr int kCarCollPublishTemplate = 388;
+constexpr int kCarCollPublishHelpTopic = 11;
 } // namespace
 
 CCarCollPublishDlg::CCarCollPublishDlg(const CarCollectionEx& collection, wxWindow* parent)
@@ -31,6 +32,7 @@ bool CCarCollPublishDlg::OnInitDialog()
     SetText(1218, m_collection.comments);
     SetText(1221, GetSettings()[SettingNo::CarPublishOutputDir].value);
     BindOutputControls();
+    BindHelpButton(kCarCollPublishHelpTopic);
     // What reading the collection file says goes into the notes.
     CarCollectionEx reread;
     CStringMatrix messages(3);
@@ -57,7 +59,7 @@ void CCarCollPublishDlg::OnOK()
     {
         wxBusyCursor wait;
         done = PublishCarCollection(m_collection, request, [](const CString& question) {
-            return AppMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+            return AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DONT_ASK_AGAIN, 0, "CarPublishOverwrite") == IDYES;
         }, rows);
     }
     if (!done) {
@@ -65,7 +67,7 @@ void CCarCollPublishDlg::OnOK()
             CString text;
             for (const CString& row : rows)
                 text += (text.IsEmpty() ? "" : "\r\n") + row;
-            AppMessageBox(text, MB_OK | MB_ICONERROR, 0, text.Left(20).c_str());
+            AppMessageBox(text, MB_OK | MB_ICONERROR | MB_DONT_SHOW_AGAIN, 0, text.Left(20).c_str());
         }
         return;
     }

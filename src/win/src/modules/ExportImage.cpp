@@ -5,11 +5,11 @@
 
 #include <wx/app.h>
 #include <wx/image.h>
-#include <wx/quantize.h>
 #include <wx/window.h>
 
 #include "MessageBox.h"
 #include "doc/KZMDoc.h"
+#include "foundation/ImageHelpers.h"
 #include "foundation/Rounding.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
@@ -23,36 +23,19 @@
 
 namespace {
 
-// The image type of the file name's ending, ignoring case; false for an
-// ending no writer here takes.
+// The writer the file name's ending asks for (by its MIME type, the ending
+// compared ignoring case); false for an ending no installed writer takes.
 bool ExportTypeOf(const CString& fileName, wxBitmapType& type)
 {
     const struct {
         const char* ending;
-        wxBitmapType type;
-    } endings[] = {{".jpg", wxBITMAP_TYPE_JPEG}, {".bmp", wxBITMAP_TYPE_BMP}, {".png", wxBITMAP_TYPE_PNG},
-                   {".gif", wxBITMAP_TYPE_GIF}};
+        const char* mime;
+    } endings[] = {{".jpg", "image/jpeg"}, {".bmp", "image/bmp"}, {".png", "image/png"}, {".gif", "image/gif"}};
+    const char* mime = "NONE";
     for (const auto& e : endings)
-        if (StrEndsWith(fileName, e.ending, true)) {
-            type = e.type;
-            return wxImage::FindHandler(type) != nullptr;
-        }
-    return false;
-}
-
-bool SaveExportImage(wxImage& image, const CString& fileName, wxBitmapType type)
-{
-    const wxString name = wxString::FromUTF8(fileName.c_str());
-    if (type != wxBITMAP_TYPE_GIF)
-        return image.SaveFile(name, type);
-    // GIF holds a palette of at most 256 colours.
-    wxImage reduced;
-    if (!wxQuantize::Quantize(image, reduced, 256))
-        return false;
-    for (const char* option : {wxIMAGE_OPTION_RESOLUTIONX, wxIMAGE_OPTION_RESOLUTIONY, wxIMAGE_OPTION_RESOLUTIONUNIT})
-        if (image.HasOption(option))
-            reduced.SetOption(option, image.GetOption(option));
-    return reduced.SaveFile(name, type);
+        if (StrEndsWith(fileName, e.ending, true))
+            mime = e.mime;
+    return GetEncoderClsid(mime, type) >= 0;
 }
 
 // Scenery of the layer the picture took in, gone after the merge: the
@@ -105,6 +88,13 @@ private:
     bool m_open = false, m_closed = false, m_toggled = false;
 };
 
+// The drawing shrinks a picture it cannot have at full size; the file is
+// written only at the size the user chose and was shown.
+bool IsExportBitmapWhole(const wxImage& image, const ExportImageSettings& settings)
+{
+    return image.IsOk() && image.GetWidth() == settings.width && image.GetHeight() == settings.height;
+}
+
 bool FailExport(CString* error, const CString& text)
 {
     if (error)
@@ -142,14 +132,15 @@ bool ExportLayoutImage(const ExportImageSettings& settings, CKZMDoc& doc, CStrin
                              doc.HasBackground() ? &doc.GetBackground() : nullptr,
                              static_cast<uint32_t>(settings.displayFlags), image))
         return FailExport(error, "Failure drawing layout image");
-    if (!image.IsOk()) {
+    if (!IsExportBitmapWhole(image, settings)) {
         CString text;
         text.Format("Failed to create bitmap of size %d x %d.  Try a smaller output size.", settings.width,
                     settings.height);
         if (error)
             *error = text;
         else
-            AppMessageBox(text, MB_OK | MB_ICONWARNING, 0, "ImageExportFailure", nullptr, "Image Export Failure");
+            AppMessageBox(text, MB_OK | MB_ICONWARNING | MB_DONT_SHOW_AGAIN, 0, "ImageExportFailure", nullptr,
+                          "Image Export Failure");
         return false;
     }
     static const int kDpi[] = {96, 200, 300};
@@ -161,7 +152,7 @@ bool ExportLayoutImage(const ExportImageSettings& settings, CKZMDoc& doc, CStrin
     wxBitmapType type = wxBITMAP_TYPE_INVALID;
     if (!ExportTypeOf(settings.fileName, type))
         return FailExport(error, "Failure retrieving encoder clsID");
-    if (!SaveExportImage(image, settings.fileName, type))
+    if (!SaveImageWithEncoder(image, settings.fileName, type))
         return FailExport(error, "Failure saving image file " + settings.fileName);
 
     if (settings.mode != 1) {

@@ -22,11 +22,13 @@
 #include "track/Layout.h"
 #include "view/DisplayFlags.h"
 #include "view/KZMView.h"
+#include "view/ViewServices.h"
 
 namespace {
 
 constexpr int kFirstPage = 33400;
 constexpr int kDefaultMergeFlags = 324; // background, both scenery layers, no switch lights
+constexpr int kExportHelpTopic = 51;    // every page has the one help page of the export
 
 // The content page's boxes and the display bits they stand for.
 struct ContentBox {
@@ -118,9 +120,11 @@ void CExportWizard::ResetSettingsOnce()
     s[SettingNo::ExportSaveLayout].value = "1";
 }
 
-CExportWizard::CExportWizard(wxWindow* parent, CKZMDoc& doc)
-    : wxWizard(parent, wxID_ANY, "Image Export Wizard"), m_doc(doc)
+CExportWizard::CExportWizard(wxWindow* parent, CKZMDoc& doc) : m_doc(doc)
 {
+    // The Help button is asked for before the window is made.
+    SetExtraStyle(GetExtraStyle() | wxWIZARD_EX_HELPBUTTON);
+    Create(parent, wxID_ANY, "Image Export Wizard");
     ResetSettingsOnce();
     for (int i = 0; i < 6; ++i) {
         m_pages[static_cast<size_t>(i)] = new CExWizPage(this, kFirstPage + i);
@@ -131,6 +135,7 @@ CExportWizard::CExportWizard(wxWindow* parent, CKZMDoc& doc)
     LoadSettings();
     Bind(wxEVT_WIZARD_PAGE_CHANGED, &CExportWizard::OnPageShown, this);
     Bind(wxEVT_WIZARD_PAGE_CHANGING, &CExportWizard::OnPageChanging, this);
+    Bind(wxEVT_WIZARD_HELP, [](wxWizardEvent&) { GetViewServices().ShowHelpTopic(kExportHelpTopic); });
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateFileStatus(); }, 1214);
     Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { UpdateSize(); }, 1213);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
@@ -374,7 +379,7 @@ void CExportWizard::OnPageChanging(wxWizardEvent& event)
         if (IsExistingFile(file)) {
             CString text;
             text.Format("File already exists: '%s'\n\nOk to overwrite?", file.c_str());
-            if (AppMessageBox(text, MB_YESNO | MB_ICONQUESTION, 0, "OverwriteImageFile", nullptr,
+            if (AppMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DONT_ASK_AGAIN, 0, "OverwriteImageFile", nullptr,
                               "Image output file") != IDYES) {
                 event.Veto();
                 return;

@@ -12,9 +12,11 @@
 #include "kit/WxText.h"
 #include "MessageBox.h"
 #include "track/Layout.h"
+#include "view/ViewServices.h"
 
 namespace {
 constexpr int kPublishTemplate = 383;
+constexpr int kPublishHelpTopic = 23;
 } // namespace
 
 CPublishDlg::CPublishDlg(CKZMDoc& doc, wxWindow* parent) : CPublishDlgBase(kPublishTemplate, parent), m_doc(doc) {}
@@ -51,6 +53,12 @@ void CPublishDlgBase::BindOutputControls()
         });
 }
 
+void CPublishDlgBase::BindHelpButton(int topic)
+{
+    if (wxWindow* help = FindWindow(9))
+        help->Bind(wxEVT_BUTTON, [topic](wxCommandEvent&) { GetViewServices().ShowHelpTopic(topic); });
+}
+
 bool CPublishDlg::OnInitDialog()
 {
     const bool ok = CDialog::OnInitDialog();
@@ -62,6 +70,7 @@ bool CPublishDlg::OnInitDialog()
     SetText(1215, NormalizePublishFileName(FileNameOf(m_doc.GetDocumentPath())));
     SetText(1218, layout.GetDescription());
     BindOutputControls();
+    BindHelpButton(kPublishHelpTopic);
     RunChecks();
     return ok;
 }
@@ -84,7 +93,7 @@ void CPublishDlg::RunChecks()
 
 void CPublishDlg::ShowPublishError(const CString& text)
 {
-    AppMessageBox(text, MB_OK | MB_ICONERROR, 0, text.Left(20).c_str());
+    AppMessageBox(text, MB_OK | MB_ICONERROR | MB_DONT_SHOW_AGAIN, 0, text.Left(20).c_str());
 }
 
 void CPublishDlg::OnOK()
@@ -94,10 +103,10 @@ void CPublishDlg::OnOK()
     GetSettings()[SettingNo::PublishOutputDir].value = target.folder;
     if (!m_doc.HasBackground() &&
         AppMessageBox("This layout has no background image.  Are you sure you want to publish it?",
-                      MB_YESNO | MB_ICONQUESTION, 0, "PublishNoBackground") != IDYES)
+                      MB_YESNO | MB_ICONQUESTION | MB_DONT_ASK_AGAIN, 0, "PublishNoBackground") != IDYES)
         return;
     const CString out = PublishOutputPath(target);
-    if (IsExistingFile(out) && AppMessageBox("OK to overwrite?", MB_YESNO | MB_ICONQUESTION, 0,
+    if (IsExistingFile(out) && AppMessageBox("OK to overwrite?", MB_YESNO | MB_ICONQUESTION | MB_DONT_ASK_AGAIN, 0,
                                              "PublishOverwrite") != IDYES)
         return;
     CString error;

@@ -20,6 +20,8 @@ protected:
     void SetText(int id, const CString& text);
     CString GetText(int id) const;
     void BindOutputControls();
+    // The dialog's Help button (9) opens its own help page.
+    void BindHelpButton(int topic);
 };
 
 class CPublishDlg : public CPublishDlgBase {

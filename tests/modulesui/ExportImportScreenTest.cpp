@@ -1,0 +1,257 @@
+// Export Image and Import AnyRail in the running program as a user meets
+// them: both chosen from the File menu by keys; the wizard is paged with
+// its Next button, the file name typed and the size slider moved by keys;
+// the import takes its file from the file dialog and shows the converted
+// track, which looks as recorded. VM_WRITE_VIEW_PICTURES=<folder> writes
+// the picture anew.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <wx/checkbox.h>
+#include <wx/menu.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/wizard.h>
+
+#include "doc/ViewTestFixture.h"
+#include "kit/WxText.h"
+#include "modules/ExportImage.h"
+#include "modules/ExportWizard.h"
+#include "track/Tracks.h"
+#include "ui/PictureCompare.h"
+
+namespace doctest {
+namespace exportimportscreentest {
+
+constexpr int kFileExportImageCommand = 33065;
+
+// The main window at the top left, its menu in reach of the keyboard.
+CMainFrame& PlaceMainWindow()
+{
+    CMainFrame& frame = Frame();
+    frame.SetPosition(wxPoint(0, 0));
+    frame.SetClientSize(900, 640);
+    frame.Raise();
+    uitest::Settle(300);
+    return frame;
+}
+
+bool g_fileMenuOpen = false;
+
+void NoteMenuOpen(wxMenuEvent& e)
+{
+    g_fileMenuOpen = true;
+    e.Skip();
+}
+
+// File, then Down to the command and Return, as a user does without a
+// mouse: the menu opens on its first item and the arrows pass over
+// separators and disabled items.
+bool ChooseFromFileMenu(CMainFrame& frame, int command)
+{
+    wxMenuBar* bar = frame.GetMenuBar();
+    wxMenu* file = bar ? bar->GetMenu(0) : nullptr;
+    if (!file)
+        return false;
+    file->UpdateUI(&frame);
+    int downs = -1;
+    int steps = 0;
+    for (wxMenuItem* item : file->GetMenuItems()) {
+        if (item->IsSeparator() || !item->IsEnabled())
+            continue;
+        if (item->GetId() == UiIdForCommand(command)) {
+            downs = steps;
+            break;
+        }
+        ++steps;
+    }
+    if (downs < 0)
+        return false;
+    frame.SetFocus();
+    uitest::Settle(200);
+    // The arrows are pressed only once the menu is up.
+    g_fileMenuOpen = false;
+    frame.Bind(wxEVT_MENU_OPEN, &NoteMenuOpen);
+    wxUIActionSimulator keys;
+    keys.Char('f', wxMOD_ALT);
+    const bool up = uitest::SettleUntil([] { return g_fileMenuOpen; }, 5000);
+    frame.Unbind(wxEVT_MENU_OPEN, &NoteMenuOpen);
+    if (!up)
+        return false;
+    uitest::Settle(200);
+    for (int i = 0; i < downs; ++i) {
+        keys.Char(WXK_DOWN);
+        uitest::Settle(30);
+    }
+    keys.Char(WXK_RETURN);
+    return true;
+}
+
+void ClickOn(wxWindow& w)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(w.ClientToScreen(wxPoint(w.GetSize().x / 2, w.GetSize().y / 2)));
+    uitest::Settle(100);
+    sim.MouseClick();
+    uitest::Settle(200);
+}
+
+// Next (or Finish) pressed with the mouse; true once the page changed.
+bool ClickNext(wxWizard& wizard)
+{
+    wxWindow* next = wizard.FindWindow(wxID_FORWARD);
+    if (!next || !next->IsEnabled())
+        return false;
+    wxWizardPage* before = wizard.GetCurrentPage();
+    ClickOn(*next);
+    return uitest::SettleUntil([&] { return !wizard.IsModal() || wizard.GetCurrentPage() != before; }, 2000);
+}
+
+// Next on each of the named pages in turn; false, with the page noted,
+// where one did not go on.
+bool NextThrough(wxWizard& wizard, std::initializer_list<const char*> pages, std::vector<CString>& notes)
+{
+    for (const char* page : pages)
+        if (!ClickNext(wizard)) {
+            notes.push_back(page);
+            return false;
+        }
+    return true;
+}
+
+// The keys go to the control from here on.
+void FocusOn(wxWindow& w)
+{
+    w.SetFocus();
+    uitest::SettleUntil([&] { return wxWindow::FindFocus() == &w; }, 2000);
+}
+
+wxString Label(CExportWizard& wizard, int page, int id)
+{
+    return static_cast<wxStaticText*>(wizard.GetPage(page)->FindWindow(id))->GetLabel();
+}
+
+} // namespace exportimportscreentest
+
+using namespace exportimportscreentest;
+
+class ExportImportScreenTest : public ViewTest {};
+
+TEST_F(ExportImportScreenTest, ExportImageFromTheFileMenuWritesThePictureAtTheShownSize)
+{
+    CMainFrame& frame = PlaceMainWindow();
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    PlaceOnScreen(*view);
+    CKZMDoc& doc = *view->GetKZMDoc();
+    const CSize base = GetDefaultExportSize(doc);
+    const fs::path out = dir.Path() / "out.png";
+
+    ScriptedDialogs dialogs;
+    dialogs.SetTimeout(20000);
+    wxString shownSize;
+    std::vector<CString> steps;
+    dialogs.Answer([&](wxDialog& d) {
+        auto& wizard = dynamic_cast<CExportWizard&>(d);
+        uitest::Settle(300);
+        uitest::SaveScreenshot(uitest::Shot(wizard), "export_wizard_start");
+        if (!NextThrough(wizard, {"start", "mode"}, steps))
+            return;
+        // The caret waits at the end of the proposed name: it is rubbed
+        // out and the new one typed.
+        auto* edit = static_cast<wxTextCtrl*>(wizard.GetPage(2)->FindWindow(1214));
+        FocusOn(*edit);
+        edit->SetInsertionPointEnd();
+        wxUIActionSimulator keys;
+        const wxString proposed = edit->GetValue();
+        const size_t name = proposed.AfterLast('/').length();
+        for (size_t i = 0; i < name; ++i)
+            keys.Char(WXK_BACK);
+        keys.Text("out.png");
+        uitest::SettleUntil([&] { return edit->GetValue().EndsWith("/out.png"); }, 2000);
+        if (FromWx(edit->GetValue()) != CString(out.string().c_str()))
+            return steps.push_back("typed " + FromWx(edit->GetValue()));
+        steps.push_back(FromWx(Label(wizard, 2, 1179)));
+        uitest::SaveScreenshot(uitest::Shot(wizard), "export_wizard_output");
+        if (!NextThrough(wizard, {"output", "content"}, steps))
+            return;
+        // Two steps smaller with the arrow keys.
+        auto* slider = static_cast<wxSlider*>(wizard.GetPage(4)->FindWindow(1213));
+        FocusOn(*slider);
+        keys.Char(WXK_LEFT);
+        uitest::Settle(100);
+        keys.Char(WXK_LEFT);
+        uitest::SettleUntil([&] { return slider->GetValue() == 3; }, 2000);
+        shownSize = Label(wizard, 4, 1404);
+        uitest::SaveScreenshot(uitest::Shot(wizard), "export_wizard_size");
+        if (!NextThrough(wizard, {"size"}, steps))
+            return;
+        // No picture viewer is started here.
+        auto* show = static_cast<wxCheckBox*>(wizard.GetPage(5)->FindWindow(1411));
+        if (show->GetValue())
+            ClickOn(*show);
+        steps.push_back(FromWx(Label(wizard, 5, UiIdForCommand(33360))));
+        uitest::SaveScreenshot(uitest::Shot(wizard), "export_wizard_finish");
+        ClickNext(wizard);
+        uitest::SettleUntil([&] { return !wizard.IsModal(); }, 8000);
+    });
+    ASSERT_TRUE(ChooseFromFileMenu(frame, kFileExportImageCommand));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return dialogs.Shown().size() == 1 && fs::exists(out); }, 20000))
+        << (steps.empty() ? CString("no wizard") : steps.back());
+
+    ASSERT_EQ(steps.size(), 2u) << steps.back();
+    EXPECT_EQ(steps[0], "[new file]");
+    const CSize size = ScaleExportSize(base, 3);
+    const wxString sizeText = wxString::Format("%d x %d", int(size.cx), int(size.cy));
+    EXPECT_EQ(shownSize, sizeText);
+    EXPECT_EQ(steps[1], "Export Image\nout.png\n" + FromWx(sizeText));
+    EXPECT_EQ(dialogs.Shown()[0].result, wxID_OK);
+    wxImage written(wxString::FromUTF8(out.string()), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(written.IsOk());
+    EXPECT_EQ(written.GetSize(), wxSize(size.cx, size.cy));
+    // PNG keeps dots per metre.
+    const int perMetre = written.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONX);
+    const int dpi = written.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT) == wxIMAGE_RESOLUTION_CM
+                        ? static_cast<int>(std::lround(perMetre * 2.54))
+                        : perMetre;
+    EXPECT_NEAR(dpi, 300, 3);
+}
+
+TEST_F(ExportImportScreenTest, ImportAnyRailFromTheFileMenuShowsTheConvertedTrack)
+{
+    CMainFrame& frame = PlaceMainWindow();
+    // The export without its picture beside it: the import says so and
+    // goes on without a background.
+    const fs::path exported = dir.Path() / "Sample.xml";
+    fs::copy_file(fs::path(VM_FIXTURES_DIR) / "anyrail" / "Sample.xml", exported);
+    Recorder files;
+    files.answers.push_back(CString(exported.string().c_str()));
+
+    ASSERT_TRUE(ChooseFromFileMenu(frame, ID_IMPORT_ANYRAIL));
+    CKZMDoc* doc = nullptr;
+    ASSERT_TRUE(uitest::SettleUntil(
+        [&] {
+            doc = GetKZMApp()->GetActiveDoc();
+            return doc && doc->GetLayout().HasTracks(false) && doc->GetFirstView();
+        },
+        8000))
+        << "the import made no layout";
+    EXPECT_TRUE(files.answers.empty());
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown()[0].text, "JPG file not found: " + CString((dir.Path() / "Sample.jpg").string().c_str()));
+    EXPECT_EQ(doc->GetDocumentPath(), CString((dir.Path() / "Sample.kzm").string().c_str()));
+    EXPECT_GT(doc->GetLayout().GetTracks().GetCtrList().GetCount(), 0);
+
+    CKZMView& view = *doc->GetFirstView();
+    PlaceOnScreen(view);
+    view.FitToWindow();
+    uitest::Settle(500);
+    wxWindow* canvas = view.GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    uitest::ComparePictureWithFixture(uitest::Shot(*canvas), "anyrail_import");
+}
+
+} // namespace doctest
