@@ -12,6 +12,8 @@ class CAppLayoutCommandServices : public LayoutCommandServices {
 public:
     bool RunExportWizard(CKZMDoc& doc) override;
     void ExportLayoutImage(CKZMDoc& doc) override;
+    // A one-off script of the command, stepped by the document's tick.
+    void RunImmediate(CKZMDoc& doc, const CString& command) override;
 
 private:
     std::optional<ExportImageSettings> m_export;

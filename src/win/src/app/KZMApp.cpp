@@ -28,6 +28,7 @@
 #include "app/AppShellServices.h"
 #include "app/AppImportServices.h"
 #include "app/AppLayoutCommandServices.h"
+#include "app/AppScriptServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
 #include "app/AppWindowServices.h"
@@ -305,6 +306,7 @@ bool CKZMApp::OnInit()
     SetImportServices(&AppImportServices());
     SetLayoutCommandServices(&AppLayoutCommandServices());
     RegisterContentServices(*this);
+    RegisterScriptServices();
 
     m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "MessageBox.h"
 #include "doc/KZMDoc.h"
 #include "foundation/FileRefs.h"
 #include "foundation/FileUtil.h"
