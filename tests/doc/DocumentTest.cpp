@@ -23,6 +23,7 @@
 #include "common/TempDir.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
+#include "script/ScrVariableMgr.h"
 #include "doc/KZMDocManager.h"
 #include "view/KZMView.h"
 #include "foundation/FileRefs.h"
@@ -63,8 +64,9 @@ TEST_F(DocTest, SaveWritesDeclarationSectionsInOrderAndReopensTheSame)
     CKZMDoc* doc = Open(p);
     ASSERT_NE(doc, nullptr);
     doc->GetLayout().SetSaveVars(true);
-    doc->GetVariables().SetValue("speed", "25");
-    doc->GetVariables().SetValue("lines", "one\r\ntwo");
+    GetScriptVariables().Clear();
+    GetScriptVariables().SetValue("speed", "25");
+    GetScriptVariables().SetValue("lines", "one\r\ntwo");
     TScript script;
     script.text = "PAUSE 2\r\n";
     doc->GetLayout().GetScripts().AddScript(script);
@@ -94,6 +96,7 @@ TEST_F(DocTest, SaveWritesDeclarationSectionsInOrderAndReopensTheSame)
     doc->Modify(false);
     Manager().CloseDocuments(true);
     Pump();
+    GetScriptVariables().Clear();
 
     CKZMDoc* again = Open(p);
     ASSERT_NE(again, nullptr);
@@ -103,7 +106,7 @@ TEST_F(DocTest, SaveWritesDeclarationSectionsInOrderAndReopensTheSame)
     EXPECT_EQ(l.GetTracks().GetTrackList().GetCount(), 2);
     EXPECT_EQ(l.GetScripts().GetCount(), 1);
     CString value;
-    ASSERT_TRUE(again->GetVariables().GetValue("LINES", value));
+    ASSERT_TRUE(GetScriptVariables().GetValue("LINES", value));
     EXPECT_EQ(value, "one\r\ntwo");
     ASSERT_EQ(again->GetModules().GetCount(), 1);
     EXPECT_EQ(again->GetModules().GetModules()[0].chain, 2);
@@ -132,7 +135,7 @@ TEST_F(DocTest, SectionsAreLeftOutUnderTheirConditions)
     CKZMDoc* doc = Open(p);
     ASSERT_NE(doc, nullptr);
     // Variables without savevars are not written; nothing else asks for a section.
-    doc->GetVariables().SetValue("x", "1");
+    GetScriptVariables().SetValue("x", "1");
     doc->Modify(true);
     ASSERT_TRUE(doc->Save());
     const std::vector<size_t> at = SectionPositions(ReadAll(p));
@@ -351,7 +354,7 @@ TEST_F(DocTest, FailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(DocTest, VariablesAndNotesStayWithTheirOwnDocument)
+TEST_F(DocTest, OpeningALayoutWithVariablesReplacesTheProgramTableAndNotesStayWithTheirDocument)
 {
     const fs::path a = dir.Path() / "A.kzm";
     const fs::path b = dir.Path() / "B.kzm";
@@ -369,15 +372,19 @@ TEST_F(DocTest, VariablesAndNotesStayWithTheirOwnDocument)
     CKZMDoc* docA = Open(a);
     ASSERT_NE(docA, nullptr);
     docA->GetLayout().SetSaveVars(true);
-    docA->GetVariables().SetValue("fromA", "2");
+    GetScriptVariables().Clear();
+    GetScriptVariables().SetValue("fromA", "2");
     CKZMDoc* docB = Open(b);
     ASSERT_NE(docB, nullptr);
-    EXPECT_EQ(&GetScriptVariables(), &docB->GetVariables());
+    // One table serves every layout: B's section took the place of A's values.
+    CString value;
+    EXPECT_FALSE(GetScriptVariables().GetValue("fromA", value));
+    EXPECT_TRUE(GetScriptVariables().GetValue("fromB", value));
     docA->Modify(true);
     ASSERT_TRUE(docA->Save());
     const std::string text = ReadAll(a);
-    EXPECT_NE(text.find("fromA"), std::string::npos);
-    EXPECT_EQ(text.find("fromB"), std::string::npos);
+    EXPECT_EQ(text.find("fromA"), std::string::npos);
+    EXPECT_NE(text.find("fromB"), std::string::npos);
     EXPECT_EQ(text.find("<notes"), std::string::npos);
 }
 

@@ -85,14 +85,14 @@ TEST(ScriptStep, FlowControl)
     };
     const Case cases[] = {
         // The second ELSEIF's body only.
-        {"IF (0)\r\nECHO a\r\nELSEIF (0)\r\nECHO b\r\nELSEIF (1)\r\nECHO c\r\nELSE\r\nECHO d\r\nENDIF\r\nECHO e",
-         "IF (0)|ECHO c|ELSE|ECHO e"},
-        {"IF (1)\r\nECHO a\r\nELSE\r\nECHO b\r\nENDIF", "IF (1)|ECHO a|ELSE"},
-        {"IF (0)\r\nECHO a\r\nELSE\r\nECHO b\r\nENDIF", "IF (0)|ECHO b|ENDIF"},
+        {"IF (0 = 1)\r\nECHO a\r\nELSEIF (0 = 1)\r\nECHO b\r\nELSEIF (1 = 1)\r\nECHO c\r\nELSE\r\nECHO d\r\nENDIF\r\nECHO e",
+         "IF (0 = 1)|ECHO c|ELSE|ECHO e"},
+        {"IF (1 = 1)\r\nECHO a\r\nELSE\r\nECHO b\r\nENDIF", "IF (1 = 1)|ECHO a|ELSE"},
+        {"IF (0 = 1)\r\nECHO a\r\nELSE\r\nECHO b\r\nENDIF", "IF (0 = 1)|ECHO b|ENDIF"},
         // A nested block inside a false IF is skipped whole.
-        {"IF (0)\r\nIF (1)\r\nECHO a\r\nENDIF\r\nECHO b\r\nENDIF\r\nECHO c", "IF (0)|ECHO c"},
+        {"IF (0 = 1)\r\nIF (1 = 1)\r\nECHO a\r\nENDIF\r\nECHO b\r\nENDIF\r\nECHO c", "IF (0 = 1)|ECHO c"},
         // Without ENDIF nothing moves: a false one-line IF still runs its statement.
-        {"IF (0) ECHO a\r\nECHO b", "IF (0)|ECHO a|ECHO b"},
+        {"IF (0 = 1) ECHO a\r\nECHO b", "IF (0 = 1)|ECHO a|ECHO b"},
         // Labels are found ignoring case; a name that is only an argument is no label.
         {"GOTO Yard\r\nECHO skipped\r\nyard:\r\nECHO a", "GOTO Yard|ECHO a"},
         {"EXIT\r\nECHO never", "EXIT"},

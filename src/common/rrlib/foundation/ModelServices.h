@@ -68,6 +68,11 @@ public:
     virtual int GetLastRecordedType() { return 0; }
     // Writes out a pending record that has waited long enough.
     virtual void FlushStaleRecord() {}
+    // Stop All stops the recorder before the scripts.
+    virtual void StopScriptRecorder() {}
+    // Lets pending paints through, so that the layout shows before a long
+    // script step.
+    virtual void DispatchPaintMessages() {}
 
     // --- car collections (for the track network, below the rolling stock)
     // The own name of the known car collection found by the name ("Default"

@@ -10,6 +10,7 @@
 #include "Geometry.h"
 #include "script/CScriptBase.h"
 #include "script/ScrStatement.h"
+#include "script/ScrVariableMgr.h"
 
 class CScript;
 class wxWindow;
@@ -85,6 +86,19 @@ public:
     // A trigger naming variables is read again when its statement starts.
     void RearmTrigger(ScrStatement& statement);
 
+    // --- variables, called back by the executor with the statement's text
+    // LET: "name = expression"; an empty right side removes the global.
+    bool ExecLet(const CString& text);
+    // INPUT: "name prompt"; ask shows the one-line dialog, true on OK.
+    using AskFunction = std::function<bool(const CString& prompt, const CString& caption,
+                                           CString& value)>;
+    bool ExecInput(const CString& text, const AskFunction& ask);
+    // LOCAL: declares (or empties) the listed names at the current call number.
+    void ExecLocal(const CString& text);
+    // RESET: the setting's stored value comes back; false for no such setting.
+    bool ReloadPreference(const CString& name);
+    int FindLocalVar(const CString& name) const;
+
     // --- flow control, called back by the executor
     // IF, ELSE and ELSEIF; the index moved to, or -1 when nothing moved.
     int ExecIf(const ScrHelpEntry& entry);
@@ -150,5 +164,6 @@ public:
     uint8_t oneShot = 0;     // made for a junction action or a DRIVE block
     std::stack<LoopFrame> loopStack;
     int32_t callCount = 0;
+    LocalVarMgr locals;
     uint8_t inProc = 0;
 };

@@ -1,14 +1,35 @@
 #include "script/ScrVariableMgr.h"
 
+#include <map>
+
+#include "foundation/FileUtil.h"
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextEncoding.h"
+#include "foundation/Tokenizer.h"
+#include "script/CScript.h"
+#include "script/SysPropRef.h"
+
+const char* const kEditableValueMarker = "Value (editable): ";
 
 namespace {
 
-ScrVariableMgr* g_current = nullptr;
+// Where an @name ends; an "@" met there closes the reference.
+constexpr const char* kVarNameDelimiters = "\t\n\r +-/*[]()=@,\"";
 
 } // namespace
+
+void ScrVariableMgr::SetCurrentScript(CScript* script)
+{
+    m_script = script;
+    if (script)
+        script->locals.SetOwner(script);
+}
+
+LocalVarMgr* ScrVariableMgr::LocalTable() const
+{
+    return m_script ? &m_script->locals : nullptr;
+}
 
 int ScrVariableMgr::FindIndex(const CString& name) const
 {
@@ -18,9 +39,52 @@ int ScrVariableMgr::FindIndex(const CString& name) const
     return -1;
 }
 
-bool ScrVariableMgr::GetValue(const CString& name, CString& out) const
+int ScrVariableMgr::FindLocal(const CString& name) const
 {
-    const int i = FindIndex(name);
+    const LocalVarMgr* locals = LocalTable();
+    if (!locals || !m_script)
+        return -1;
+    return locals->FindScoped(name, m_script->PeekCurrentStatement().callNumber);
+}
+
+int ScrVariableMgr::FindVar(const CString& name, bool includeLocals) const
+{
+    if (includeLocals) {
+        const int local = FindLocal(name);
+        if (local >= 0)
+            return local;
+    }
+    return FindIndex(name);
+}
+
+ScrVariable* ScrVariableMgr::GetLocalAt(int index) const
+{
+    LocalVarMgr* locals = LocalTable();
+    if (!locals || index < 0 || index >= locals->GetCount())
+        return nullptr;
+    return &locals->m_vars[static_cast<size_t>(index)];
+}
+
+bool ScrVariableMgr::GetValue(const CString& name, CString& out)
+{
+    if (ScrVariable* local = GetLocalAt(FindLocal(name))) {
+        out = local->value;
+        return true;
+    }
+    if (!name.IsEmpty() && name[0] == '$') {
+        SysPropRef ref;
+        if (!ref.Parse(name, 0))
+            return false;
+        // A local table has no hook of its own: properties are the program's.
+        const SysPropHook hook = m_sysPropHook ? m_sysPropHook : GetScriptVariables().m_sysPropHook;
+        return hook && hook(ref, out, 0);
+    }
+    const CString resolved = ResolveVarName(name, true);
+    if (ScrVariable* local = GetLocalAt(FindLocal(resolved))) {
+        out = local->value;
+        return true;
+    }
+    const int i = FindIndex(resolved);
     if (i < 0)
         return false;
     out = m_vars[static_cast<size_t>(i)].value;
@@ -29,12 +93,37 @@ bool ScrVariableMgr::GetValue(const CString& name, CString& out) const
 
 void ScrVariableMgr::SetValue(const CString& name, const CString& value)
 {
-    const int i = FindIndex(name);
-    if (i >= 0) {
-        m_vars[static_cast<size_t>(i)].value = value;
+    if (ScrVariable* local = GetLocalAt(FindLocal(name))) {
+        local->value = value;
         return;
     }
-    m_vars.push_back({name, value, 0});
+    CString working = value;
+    StrUnquote(working);
+    if (!name.IsEmpty() && name[0] == '$') {
+        SysPropRef ref;
+        const SysPropHook hook = m_sysPropHook ? m_sysPropHook : GetScriptVariables().m_sysPropHook;
+        if (ref.Parse(name, 0) && hook)
+            hook(ref, working, 1);
+        return;
+    }
+    if (IsVarRef(value))
+        working = LookupOrLiteral(value);
+    const CString target = StripVarPrefix(name);
+    if (ScrVariable* local = GetLocalAt(FindLocal(target))) {
+        local->value = working;
+        return;
+    }
+    const int i = FindIndex(target);
+    if (i < 0) {
+        m_vars.push_back({target, working, 0});
+        return;
+    }
+    ScrVariable& var = m_vars[static_cast<size_t>(i)];
+    if (var.value.Compare(working) == 0)
+        return;
+    var.value = working;
+    if (m_changeHook)
+        m_changeHook(target, working);
 }
 
 void ScrVariableMgr::Remove(const CString& name)
@@ -42,6 +131,113 @@ void ScrVariableMgr::Remove(const CString& name)
     const int i = FindIndex(name);
     if (i >= 0)
         m_vars.erase(m_vars.begin() + i);
+}
+
+CString ScrVariableMgr::LookupOrLiteral(const CString& name)
+{
+    CString value;
+    return GetValue(name, value) ? value : name;
+}
+
+CString ScrVariableMgr::ResolveVarName(const CString& text, bool allowIndirection)
+{
+    if (!IsVarRef(text))
+        return text;
+    if (allowIndirection && text.GetLength() >= 2 && text[0] == '@' && text[1] == '@') {
+        CString target;
+        if (GetValue(text.Mid(2), target))
+            return target;
+    }
+    return text.Mid(1);
+}
+
+CString ScrVariableMgr::SubstituteVariables(const CString& text)
+{
+    CString rest = text;
+    // A "$" reference that does not read stays as written, and so does the
+    // text around it.
+    if (rest.Find('$') >= 0)
+        ExpandSysProps(rest);
+    const std::string& s = rest.str();
+    if (s.find('@') == std::string::npos)
+        return rest;
+    std::string out;
+    out.reserve(s.size());
+    size_t pos = 0;
+    for (;;) {
+        const size_t at = s.find('@', pos);
+        if (at == std::string::npos) {
+            out.append(s, pos, std::string::npos);
+            return CString(std::move(out));
+        }
+        out.append(s, pos, at - pos);
+        size_t nameStart = at + 1;
+        const bool indirect = nameStart < s.size() && s[nameStart] == '@';
+        if (indirect)
+            ++nameStart;
+        size_t nameEnd = s.find_first_of(kVarNameDelimiters, nameStart);
+        if (nameEnd == std::string::npos)
+            nameEnd = s.size();
+        const CString name(s.substr(nameStart, nameEnd - nameStart));
+        CString replacement = LookupOrLiteral(name);
+        if (indirect)
+            replacement = LookupOrLiteral(replacement);
+        out += replacement.str();
+        pos = nameEnd < s.size() && s[nameEnd] == '@' ? nameEnd + 1 : nameEnd;
+    }
+}
+
+bool ScrVariableMgr::ExpandSysProps(CString& text)
+{
+    const SysPropHook hook = GetScriptVariables().m_sysPropHook;
+    bool ok = true;
+    const std::string& s = text.str();
+    if (s.find('$') == std::string::npos)
+        return true;
+    // Copied left to right so that a value holding "$" is not read again;
+    // one reference text read twice gives the same value in both places.
+    std::map<CString, CString, ICCompare> seen;
+    std::string out;
+    size_t pos = 0;
+    for (;;) {
+        const size_t dollar = s.find('$', pos);
+        if (dollar == std::string::npos)
+            break;
+        out.append(s, pos, dollar - pos);
+        SysPropRef ref;
+        CString value;
+        bool read = false;
+        if (ref.Parse(text, static_cast<int>(dollar)) && ref.end > ref.start) {
+            const CString refText = ref.GetRefText();
+            const auto it = seen.find(refText);
+            if (it != seen.end()) {
+                value = it->second;
+                read = true;
+            } else if (hook && hook(ref, value, 0)) {
+                seen.emplace(refText, value);
+                read = true;
+            }
+        }
+        if (read) {
+            out += value.str();
+            pos = static_cast<size_t>(ref.end);
+        } else {
+            ok = false;
+            out += '$';
+            pos = dollar + 1;
+        }
+    }
+    out.append(s, pos, std::string::npos);
+    text = CString(std::move(out));
+    return ok;
+}
+
+StrSet ScrVariableMgr::GetNameSet() const
+{
+    StrSet names;
+    for (const ScrVariable& v : m_vars)
+        names.insert(v.name);
+    return names;
 }
 
 QXElement& ScrVariableMgr::WriteXml(QXElement& out) const
@@ -74,18 +270,70 @@ void ScrVariableMgr::ReadXml(const QXElement& element)
     }
 }
 
+bool ScrVariableMgr::ReadFile(const CString& path)
+{
+    const CString text = ReadTextFile(path, true, true);
+    if (text.IsEmpty())
+        return false;
+    QXElement root;
+    if (!root.ParseString(StripXmlDeclaration(text)))
+        return false;
+    ReadXml(root);
+    return true;
+}
+
+bool ScrVariableMgr::WriteFile(const CString& path) const
+{
+    QXElement section;
+    WriteXml(section);
+    return WriteTextFile(path, XmlDeclaration() + "\r\n" + section.ToXmlString(), true);
+}
+
+int LocalVarMgr::FindScoped(const CString& name, int scope) const
+{
+    for (size_t i = 0; i < m_vars.size(); ++i)
+        if (m_vars[i].scope == scope && m_vars[i].name.CompareNoCase(name) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void LocalVarMgr::Declare(const CString& names, int callNumber)
+{
+    CTokenizer items(names.str(), ",", true, true);
+    CString name;
+    while (items.NextToken(name)) {
+        int i = FindScoped(name, callNumber);
+        if (i < 0) {
+            m_vars.push_back({name, CString(), callNumber});
+            i = static_cast<int>(m_vars.size()) - 1;
+        }
+        m_vars[static_cast<size_t>(i)].value.Empty();
+    }
+}
+
 ScrVariableMgr& GetScriptVariables()
 {
     static ScrVariableMgr program;
-    return g_current ? *g_current : program;
+    return program;
 }
 
-void SetCurrentScriptVariables(ScrVariableMgr* vars)
+bool IsVarRef(const CString& text)
 {
-    g_current = vars;
+    return !text.IsEmpty() && (text[0] == '@' || text[0] == '$');
 }
 
-ScrVariableMgr* GetCurrentScriptVariables()
+CString StripVarPrefix(const CString& text)
 {
-    return g_current;
+    return IsVarRef(text) ? text.Mid(1) : text;
+}
+
+CString ExtractEditableValue(const CString& text)
+{
+    const int at = text.Find(kEditableValueMarker);
+    if (at <= 0)
+        return CString();
+    CString value = text.Mid(at + static_cast<int>(std::char_traits<char>::length(kEditableValueMarker)));
+    while (value.Left(2) == "\r\n")
+        value = value.Mid(2);
+    return value;
 }

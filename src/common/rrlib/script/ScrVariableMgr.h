@@ -1,14 +1,19 @@
-// Script variables: named text values. Each layout document owns one table
-// of global variables, written in its file's "variables" section; the table
-// of the active document is the one scripts see (GetScriptVariables).
+// Script variables: named text values. One program-wide table holds the
+// global variables of every layout and script (GetScriptVariables); each
+// script owns a second table of its LOCAL variables. Names compare ignoring
+// case, values exactly.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "CString.h"
+#include "foundation/StringSets.h"
 
+class CScript;
+class LocalVarMgr;
 class QXElement;
+struct SysPropRef;
 
 struct ScrVariable {
     CString name;
@@ -16,32 +21,108 @@ struct ScrVariable {
     int32_t scope = 0; // 0 global; else the call number of the declaring statement
 };
 
+// Reads (set 0) or assigns (set 1) the property the reference names; false
+// when it cannot.
+using SysPropHook = bool (*)(SysPropRef& ref, CString& value, int set);
+// Told the name and new value of a global variable whose value changed.
+using VariableChangeHook = void (*)(const CString& name, const CString& value);
+
+// Shown in the reference listing before a value the user may edit.
+extern const char* const kEditableValueMarker;
+
 class ScrVariableMgr {
 public:
+    ScrVariableMgr() = default;
+    ScrVariableMgr(const ScrVariableMgr&) = default;
+    ScrVariableMgr& operator=(const ScrVariableMgr&) = default;
+    virtual ~ScrVariableMgr() = default;
+
     int GetCount() const { return static_cast<int>(m_vars.size()); }
     const ScrVariable& GetAt(int index) const { return m_vars[static_cast<size_t>(index)]; }
-    // Names compare ignoring case; false when there is none.
-    bool GetValue(const CString& name, CString& out) const;
-    // Replaces the value, or appends a new global variable.
+
+    // The script whose locals and current statement are consulted first.
+    virtual void SetCurrentScript(CScript* script);
+    CScript* GetCurrentScript() const { return m_script; }
+    void SetSysPropHook(SysPropHook hook) { m_sysPropHook = hook; }
+    SysPropHook GetSysPropHook() const { return m_sysPropHook; }
+    void SetChangeHook(VariableChangeHook hook) { m_changeHook = hook; }
+
+    // Index in the current script's locals of the variable declared at the
+    // current statement's call number; -1 when none (or no script).
+    int FindLocal(const CString& name) const;
+    // With includeLocals, FindLocal first (an index into the locals); then
+    // the first variable of this table with that name.
+    int FindVar(const CString& name, bool includeLocals) const;
+    ScrVariable* GetLocalAt(int index) const;
+
+    // Locals, then "$" properties through the hook, then this table (with
+    // "@@" indirection). False when nothing of that name exists.
+    bool GetValue(const CString& name, CString& out);
     void SetValue(const CString& name, const CString& value);
+    // Only this table's variable of that name goes; locals stay.
     void Remove(const CString& name);
     void Clear() { m_vars.clear(); }
+    // The value found by GetValue, else the name itself.
+    CString LookupOrLiteral(const CString& name);
+    // "@@p" with indirection names the variable whose name p holds; any
+    // other "@" or "$" name loses its first character.
+    CString ResolveVarName(const CString& text, bool allowIndirection);
+    // Replaces the @name@ and "$" references of the text.
+    CString SubstituteVariables(const CString& text);
+    // Replaces every "$" reference that reads; false when one does not.
+    bool ExpandSysProps(CString& text);
+    StrSet GetNameSet() const;
+
+    // IF, ELSEIF and WHILE: 1 true, 0 false, -1 without a comparison.
+    int EvalCondition(const CString& condition);
 
     // Fills `out` as "variables": one "var" per variable in table order.
     QXElement& WriteXml(QXElement& out) const;
     // Replaces every variable by the element's children, whatever their tag.
     void ReadXml(const QXElement& element);
+    // Variable files: an XML declaration line and the "variables" element.
+    bool ReadFile(const CString& path);
+    bool WriteFile(const CString& path) const;
 
-private:
+protected:
     int FindIndex(const CString& name) const;
+    // The table FindLocal searches: the current script's locals.
+    virtual LocalVarMgr* LocalTable() const;
 
     std::vector<ScrVariable> m_vars;
+    SysPropHook m_sysPropHook = nullptr;
+    VariableChangeHook m_changeHook = nullptr;
+    CScript* m_script = nullptr;
 };
 
-// The table scripts use: the one made current (the active document's), else
-// one for the program when no document is open.
+// The LOCAL variables of one script; its current script is always its owner.
+class LocalVarMgr : public ScrVariableMgr {
+public:
+    LocalVarMgr() = default;
+    // A copy belongs to no script until its new owner records itself.
+    LocalVarMgr(const LocalVarMgr& other) : ScrVariableMgr(other) { m_script = nullptr; }
+    LocalVarMgr& operator=(const LocalVarMgr& other)
+    {
+        m_vars = other.m_vars;
+        return *this;
+    }
+
+    void SetCurrentScript(CScript* script) override { SetOwner(script); }
+    void SetOwner(CScript* script) { m_script = script; }
+    int FindScoped(const CString& name, int scope) const;
+    // LOCAL: each comma-separated name is declared at the call number (or
+    // found there) and emptied.
+    void Declare(const CString& names, int callNumber);
+
+protected:
+    LocalVarMgr* LocalTable() const override { return const_cast<LocalVarMgr*>(this); }
+};
+
+// The program-wide table of global variables.
 ScrVariableMgr& GetScriptVariables();
-// Null gives back the program's own table. The caller keeps the table alive
-// while it is current.
-void SetCurrentScriptVariables(ScrVariableMgr* vars);
-ScrVariableMgr* GetCurrentScriptVariables();
+
+bool IsVarRef(const CString& text);
+CString StripVarPrefix(const CString& text);
+// The text after the editable-value marker, leading line breaks removed;
+// empty unless the marker stands after the first character.
+CString ExtractEditableValue(const CString& text);

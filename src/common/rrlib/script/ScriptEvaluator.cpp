@@ -1,28 +1,32 @@
 #include "script/ScriptEvaluator.h"
 
-#include "foundation/StringHelpers.h"
-#include "foundation/TextRoutines.h"
+#include "script/CScript.h"
+#include "script/ScrVariableMgr.h"
 
 namespace {
 
-// Until the variable store is in place: a number is its own truth.
-class PlainScriptEvaluator : public ScriptEvaluator {
+// Conditions and substitutions over the program's variable table, with the
+// script's locals in scope.
+class VariableScriptEvaluator : public ScriptEvaluator {
 public:
-    int EvalCondition(CScript& /*script*/, const CString& condition) override
+    int EvalCondition(CScript& script, const CString& condition) override
     {
-        CString inner = condition;
-        inner.Trim();
-        inner = StripOuterParens(inner);
-        int32_t value = 0;
-        return ParseLongStrict(inner, value) ? value : 0;
+        ScrVariableMgr& vars = GetScriptVariables();
+        vars.SetCurrentScript(&script);
+        return vars.EvalCondition(condition);
     }
-    CString SubstituteVariables(CScript& /*script*/, const CString& text) override { return text; }
+    CString SubstituteVariables(CScript& script, const CString& text) override
+    {
+        ScrVariableMgr& vars = GetScriptVariables();
+        vars.SetCurrentScript(&script);
+        return vars.SubstituteVariables(text);
+    }
 };
 
-PlainScriptEvaluator& PlainEvaluator()
+VariableScriptEvaluator& VariableEvaluator()
 {
-    static PlainScriptEvaluator plain;
-    return plain;
+    static VariableScriptEvaluator variables;
+    return variables;
 }
 
 ScriptEvaluator* g_scriptEvaluator = nullptr;
@@ -37,7 +41,7 @@ void SetScriptEvaluator(ScriptEvaluator* evaluator)
 
 ScriptEvaluator& GetScriptEvaluator()
 {
-    return g_scriptEvaluator ? *g_scriptEvaluator : PlainEvaluator();
+    return g_scriptEvaluator ? *g_scriptEvaluator : VariableEvaluator();
 }
 
 void SetScriptEditorNotifier(ScriptEditorNotifier notifier)

@@ -1,6 +1,5 @@
 // What the script engine asks of the variables: the truth of IF and WHILE
-// conditions and the substitution of variable and property references. A
-// stand-in serves until the variable store is installed in its place.
+// conditions and the substitution of variable and property references.
 #pragma once
 
 #include "CString.h"
@@ -17,9 +16,8 @@ public:
     virtual CString SubstituteVariables(CScript& script, const CString& text) = 0;
 };
 
-// Null puts back the stand-in, which takes a condition for true only when it
-// is a number above 0 (in parentheses or not) and leaves texts as they are.
-// The caller keeps the evaluator alive while it is installed.
+// Null puts back the program's variable table as the evaluator. The caller
+// keeps the evaluator alive while it is installed.
 void SetScriptEvaluator(ScriptEvaluator* evaluator);
 ScriptEvaluator& GetScriptEvaluator();
 

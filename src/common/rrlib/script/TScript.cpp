@@ -143,3 +143,74 @@ void TScript::ExchangeXml(QXElement& element, bool load, const CString& layoutPa
         child->AddAttr("wndrect", rect);
     }
 }
+
+CString TScript::GetTitle(int form, Layout* layout) const
+{
+    CString title = CScriptBase::GetTitle(form, layout);
+    if (!title.IsEmpty())
+        return title;
+    CString trainName = "?";
+    CString engineLabel = "?";
+    if (layout && m_engine > 0)
+        if (Car* car = layout->GetTrains().FindCarById(m_engine)) {
+            engineLabel = car->GetLabel(true);
+            if (const Train* train = car->GetTrain())
+                trainName = train->GetDisplayName();
+        }
+    const bool master = (flags & SCRF_MASTER) != 0;
+    const bool box = !master && (flags & SCRF_COMMAND_BOX) != 0;
+    const bool notes = !master && !box && (flags & SCRF_NOTES) != 0;
+    switch (form) {
+    case 0:
+        return box || notes ? CString() : trainName;
+    case 1:
+        title.Format("%d", number);
+        return title;
+    case 3:
+        if (master)
+            return "master script";
+        if (box)
+            return "commands";
+        if (notes)
+            return "notes";
+        title.Format("script %d on train %s (engine %s)", number, trainName.c_str(),
+                     engineLabel.c_str());
+        return title;
+    case 6:
+        if (master) {
+            title.Format("master script (id %d)", number);
+            return title;
+        }
+        if (box)
+            return "interactive command box";
+        if (notes)
+            return "script notes";
+        title.Format("train script %d on engine %s", number, engineLabel.c_str());
+        return title;
+    default:
+        return title;
+    }
+}
+
+bool TScript::Compile()
+{
+    m_ended = false;
+    return CScript::Compile();
+}
+
+bool TScript::NextStatement()
+{
+    if (CScript::NextStatement())
+        return true;
+    if (current < static_cast<int>(statements.size()))
+        return false;
+    m_ended = true;
+    if (m_owner) {
+        m_owner->MarkChanged();
+        // The script itself stays until the manager's stepping is done:
+        // it is the one being stepped now.
+        if (IsOneShot())
+            m_owner->PopTrainLink(number);
+    }
+    return false;
+}

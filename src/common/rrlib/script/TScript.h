@@ -27,6 +27,25 @@ public:
     ~TScript() override = default;
 
     CString GetLayoutName() const override;
+    // Forms 0, 1, 3 and 6 name the script's kind, or its train and engine.
+    CString GetTitle(int form, Layout* layout = nullptr) const override;
+    // Past the end: the manager's changed mark is set, a one-shot script
+    // gives its train back, and one-off and one-shot scripts are marked for
+    // the manager to purge once its stepping is done.
+    bool NextStatement() override;
+    // Ran off its end since it was last started.
+    bool HasEnded() const { return m_ended; }
+    // Removed while it was being stepped: it runs no further statement and
+    // the manager deletes it once the step is over.
+    void MarkRemoved()
+    {
+        m_removed = true;
+        running = 0;
+        waiting = 0;
+        current = static_cast<int32_t>(statements.size());
+    }
+    bool IsRemoved() const { return m_removed; }
+    bool Compile() override;
     // Clock and timer waits are checked here: the layout clock and the wall
     // clock are the script's to watch, not the layout's events.
     bool Step(const ScrExecutor& executor, Train* target) override;
@@ -62,4 +81,6 @@ public:
 private:
     TScriptMgr* m_owner = nullptr;
     int32_t m_engine = 0;
+    bool m_ended = false;
+    bool m_removed = false;
 };

@@ -41,8 +41,53 @@ public:
     bool HasMasterScript(bool* enabled = nullptr) const;
     bool AnyScriptRunning() const;
 
+    // The special scripts; each answers its id.
+    int AddMasterScript();
+    int AddNotesScript();
+    int AddCommandBox();
+    // A new script bound to the train's lead engine and linked to the train;
+    // -1 without a train or an engine.
+    int BeginNewScript(Train* train);
+    void RestartMasterScript();
+
     // id below 1: all (0 leaves out the master script); never the command box.
+    // A train script started again in mid-run resumes its train's speed.
     void StartScripts(int id);
+    // id below 1: all. Suspends; one-shot scripts give their trains back;
+    // the linked trains stop at once. Nothing is removed.
+    void StopScripts(int id);
+    // A one-off script of the text, started; stepped from the next tick on.
+    // Answers its id (0 when nothing was added).
+    int RunImmediate(const CString& text);
+    // The same, stepped at once until it ends, is removed, waits for an
+    // event or has run `capMs` milliseconds (reported as a script error).
+    // True when it ran to its end.
+    bool RunImmediateNow(const CString& text, const ScrExecutor& executor, int capMs = 10000);
+    // A DRIVE block the executor met; the tick starts it.
+    void SetDrivePending(const CString& blockText, const CString& trainName);
+    void ClearDrivePending() { m_drivePending = false; }
+    bool IsDrivePending() const { return m_drivePending; }
+    // Starts the pending block on the train (null: the one it names); false
+    // (reported) when no train fits.
+    bool StartDriveBlock(Train* train);
+    // Every script's step goes through here, so that a statement removing
+    // the script being stepped leaves it whole until the step returns.
+    bool StepScript(TScript& script, const ScrExecutor& executor, Train* train);
+    // The default script's step with no train.
+    void StepCurrentScript(const ScrExecutor& executor);
+    // Every running one-off script's step, then the purge of ended scripts.
+    void StepImmediateScripts(const ScrExecutor& executor, Train* selected);
+    // Removes one-off and one-shot scripts that ran off their end. Called
+    // after a stepping loop, never inside one.
+    void PurgeEndedScripts();
+    void MarkChanged() { m_changed = true; }
+    // True once after a script ran off its end.
+    bool TakeChanged()
+    {
+        const bool was = m_changed;
+        m_changed = false;
+        return was;
+    }
     void LinkTrainScript(Train* train, int scriptId, bool start);
     void PopTrainLink(int scriptId);
     // After a layout is opened or its trains restored: a link for every
@@ -80,4 +125,5 @@ private:
     Layout* m_layout = nullptr;
     TrainScriptLinks m_links;
     int32_t m_defaultIndex = -1;
+    TScript* m_stepping = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "app/AppLayoutCommandServices.h"
 
+#include "script/TScriptMgr.h"
+#include "track/Layout.h"
+
 #include <wx/app.h>
 
 #include "doc/KZMDoc.h"
@@ -14,6 +17,11 @@ bool CAppLayoutCommandServices::RunExportWizard(CKZMDoc& doc)
         return false;
     m_export = wizard.GetExportSettings();
     return true;
+}
+
+void CAppLayoutCommandServices::RunImmediate(CKZMDoc& doc, const CString& command)
+{
+    doc.GetLayout().GetScripts().RunImmediate(command);
 }
 
 void CAppLayoutCommandServices::ExportLayoutImage(CKZMDoc& doc)

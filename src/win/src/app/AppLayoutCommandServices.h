@@ -13,6 +13,8 @@ public:
     bool RunExportWizard(CKZMDoc& doc) override;
     void ExportLayoutImage(CKZMDoc& doc) override;
     void RunPublishDialog(CKZMDoc& doc) override;
+    // A one-off script of the command, stepped by the document's tick.
+    void RunImmediate(CKZMDoc& doc, const CString& command) override;
 
 private:
     std::optional<ExportImageSettings> m_export;

@@ -1,6 +1,7 @@
 #include "app/AppPanelServices.h"
 
 #include "app/AppStartupServices.h"
+#include "app/AppTickServices.h"
 #include "app/AppWindowServices.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
@@ -11,8 +12,6 @@
 #include "panels/BarButtons.h"
 #include "panels/CtlPanelDlg.h"
 #include "panels/PanelBar.h"
-#include "track/Layout.h"
-#include "trains/Trains.h"
 #include "view/JxnBar.h"
 #include "view/MapViewBar.h"
 
@@ -24,11 +23,6 @@ CAppPanelHost& PanelHost()
     return host;
 }
 
-CAppTickServices& PanelTickServices()
-{
-    static CAppTickServices services;
-    return services;
-}
 
 CMainFrame* Frame()
 {
@@ -111,12 +105,6 @@ void CAppTickServices::FreezePanels(bool freeze)
     GetCtlPanelMgr().Freeze(freeze);
 }
 
-void CAppTickServices::ClearCarXMark(CKZMDoc& doc)
-{
-    doc.GetLayout().GetTrains().SetRedrawRequest(true);
-    doc.TrainsChanged(false);
-}
-
 // --- what the control panels ask of the application
 
 namespace {
@@ -155,14 +143,11 @@ void RegisterPanelServices()
 {
     SetCtlPanelServices(&AppCtlPanelServices());
     GetCtlPanelMgr().SetHost(&PanelHost());
-    SetTickServices(&PanelTickServices());
 }
 
 void ReleasePanelServices()
 {
     SetCtlPanelServices(nullptr);
-    if (&GetTickServices() == &PanelTickServices())
-        SetTickServices(nullptr);
     GetCtlPanelMgr().SetHost(nullptr);
 }
 

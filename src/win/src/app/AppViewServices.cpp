@@ -1,5 +1,9 @@
 #include "app/AppViewServices.h"
 
+#include "script/ScriptExecutor.h"
+#include "script/TScriptMgr.h"
+#include "track/Layout.h"
+
 #include "app/AppContentServices.h"
 #include "app/AppWindowServices.h"
 #include "app/FrameMessages.h"
@@ -15,6 +19,16 @@
 #include "view/KZMView.h"
 #include "view/NoteBox.h"
 #include "view/tools/Tool.h"
+
+void CAppViewServices::StopScripts(CKZMDoc& doc)
+{
+    doc.GetLayout().GetScripts().StopScripts(0);
+}
+
+void CAppViewServices::SetLastKey(int virtualKey)
+{
+    SetLastScriptKey(virtualKey);
+}
 
 void CAppViewServices::StopAllSounds()
 {

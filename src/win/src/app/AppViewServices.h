@@ -14,6 +14,9 @@ class CAppViewServices : public ViewServices, public ViewCommandServices {
 public:
     void ReDockToolBars(int flag) override;
     void StopAllSounds() override;
+    // The document's scripts stop; the key is kept for the scripts.
+    void StopScripts(CKZMDoc& doc) override;
+    void SetLastKey(int virtualKey) override;
     void OnViewActivated(CKZMView& view) override;
     void OnZoomChanged(CKZMView& view) override;
     void HandOverLinkedTrain(CKZMDoc& doc, int trainNumber, bool entered) override;

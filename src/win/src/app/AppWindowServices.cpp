@@ -1,6 +1,8 @@
 #include "app/AppWindowServices.h"
 
 #include "app/HelpCommands.h"
+#include "app/KZMApp.h"
+#include "app/MainFrame.h"
 #include "app/StatBar.h"
 #include "foundation/Settings.h"
 #include "kit/ServiceSlot.h"
@@ -13,6 +15,9 @@ ServiceSlot<AppWindowServices> g_appWindowServices;
 
 void AppWindowServices::ShowOutput(const CString& text, int /*kind*/)
 {
+    if (CKZMApp* app = GetKZMApp())
+        if (CMainFrame* frame = app->MainFrame())
+            frame->AppendScheduleOutput(text);
     if (GetSettings().GetBool(SettingNo::SchWndShowOnStatbar))
         ShowOnStatusBar(text, true);
 }

@@ -26,9 +26,11 @@
 #include "app/AppModelServices.h"
 #include "app/AppRunServices.h"
 #include "app/AppShellServices.h"
+#include "app/AppTickServices.h"
 #include "app/AppImportServices.h"
 #include "app/AppLayoutCommandServices.h"
 #include "app/AppPanelServices.h"
+#include "app/AppScriptServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
 #include "app/AppWindowServices.h"
@@ -308,6 +310,8 @@ bool CKZMApp::OnInit()
     SetLayoutCommandServices(&AppLayoutCommandServices());
     RegisterContentServices(*this);
     RegisterPanelServices();
+    RegisterScriptServices();
+    SetTickServices(&AppTickServices());
 
     m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);
@@ -425,6 +429,8 @@ void CKZMApp::ReleaseServices()
         SetLayoutCommandServices(nullptr);
     UnregisterContentServices();
     ReleasePanelServices();
+    if (&GetTickServices() == &AppTickServices())
+        SetTickServices(nullptr);
     if (&GetShellServices() == &AppShellServices())
         SetShellServices(nullptr);
 }

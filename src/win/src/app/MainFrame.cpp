@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/wupdlock.h>
 
 #include "MessageBox.h"
@@ -271,6 +272,22 @@ void CMainFrame::AddPane(wxWindow* window, const wxAuiPaneInfo& info)
         m_aui.AddPane(window, info);
 }
 
+void CMainFrame::AppendScheduleOutput(const CString& text)
+{
+    auto* output = dynamic_cast<wxTextCtrl*>(m_schedulePane);
+    if (!output)
+        return;
+    CString line = text;
+    line.TrimRight("\r\n");
+    output->AppendText(wxString::FromUTF8(line.c_str()) + "\n");
+}
+
+CString CMainFrame::GetScheduleOutput() const
+{
+    const auto* output = dynamic_cast<const wxTextCtrl*>(m_schedulePane);
+    return output ? CString(output->GetValue().utf8_string()) : CString();
+}
+
 void CMainFrame::CreatePanes()
 {
     struct PaneDef {
@@ -291,6 +308,11 @@ void CMainFrame::CreatePanes()
         switch (p.id) {
         case ID_PANE_SWITCH: *p.member = MakeFrontDocPane<JxnBar>(this, p.id, p.caption); break;
         case ID_PANE_MAP: *p.member = MakeFrontDocPane<MapViewBar>(this, p.id, p.caption); break;
+        case ID_PANE_SCHEDULE:
+            // Read-only output until the schedule bar takes its place.
+            *p.member = new wxTextCtrl(this, p.id, wxString(), wxDefaultPosition, wxDefaultSize,
+                                       wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+            break;
         default: *p.member = MakePanePlaceholder(p.id, p.caption); break;
         }
         wxAuiPaneInfo info;

@@ -68,8 +68,6 @@ CKZMDoc::CKZMDoc() : m_taskMgr(std::make_unique<CTaskMgr>())
 
 CKZMDoc::~CKZMDoc()
 {
-    if (GetCurrentScriptVariables() == &m_variables)
-        SetCurrentScriptVariables(nullptr);
     if (GetCurrentLayout() == &m_layout)
         SetCurrentLayout(nullptr);
 }
@@ -155,7 +153,6 @@ bool CKZMDoc::OnNewDocument()
     ResolveLayoutDefaultCollection(ActiveDefaultCollName, m_layout, nullptr, false);
     UpdateTitle();
     SetCurrentLayout(&m_layout);
-    SetCurrentScriptVariables(&m_variables);
     if (CKZMView* view = GetFirstView()) {
         view->allowBackgroundRendering = false;
         view->OnInitialUpdate();
@@ -185,7 +182,6 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
     m_openedByProgram = flags.openingByProgram;
     const bool skipPreparation = m_openedByProgram && flags.thumbnailOnly;
     SetCurrentLayout(&m_layout);
-    SetCurrentScriptVariables(&m_variables);
 
     const bool layoutFile = StrEndsWith(path, ".kzm", true);
     CString candidate;
@@ -340,8 +336,6 @@ void CKZMDoc::PrepareOpenedLayout(bool backgroundLoaded, bool layoutFile)
 
 bool CKZMDoc::OnCloseDocument()
 {
-    if (GetCurrentScriptVariables() == &m_variables)
-        SetCurrentScriptVariables(nullptr);
     if (GetCurrentLayout() == &m_layout)
         SetCurrentLayout(nullptr);
     GetDocServices().DocumentClosing(*this);

@@ -31,7 +31,6 @@
 #include "doc/NoteSection.h"
 #include "foundation/StringMatrix.h"
 #include "foundation/WindowPlacement.h"
-#include "script/ScrVariableMgr.h"
 #include "track/Layout.h"
 #include "trains/RandomSwitcher.h"
 
@@ -124,7 +123,6 @@ public:
     const Layout& GetLayout() const { return m_layout; }
     CModuleManager& GetModules() { return m_modules; }
     WinPlacement& GetPlacement() { return m_placement; }
-    ScrVariableMgr& GetVariables() { return m_variables; }
     NoteSection& GetNotes() { return m_notes; }
     // The document's own undo stack, made and destroyed with it.
     CTaskMgr& GetTaskMgr() const { return *m_taskMgr; }
@@ -389,7 +387,6 @@ private:
     bool m_trackReveal = false;
     bool m_started = false;
     bool m_openedAsLayout = false;
-    ScrVariableMgr m_variables;
     TextTable m_missingContent;
     NoteSection m_notes;
     DocTickState m_tickState;

@@ -11,6 +11,7 @@
 #include "foundation/QXElement.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/StringHelpers.h"
+#include "script/ScrVariableMgr.h"
 
 namespace {
 
@@ -96,8 +97,10 @@ void CKZMDoc::ReadSections(QXElement& root, const CString& path)
     if (QXElement* scripts = root.FindChild(ScriptsSectionName());
         scripts && !GetDocOpenFlags().thumbnailOnly)
         m_layout.GetScripts().SerializeXml(*scripts, true);
-    if (const QXElement* vars = root.FindChild("variables"))
-        m_variables.ReadXml(*vars);
+    // The program's one table: a layout with the section replaces it, one
+    // without leaves it; a preview never touches it.
+    if (const QXElement* vars = root.FindChild("variables"); vars && !GetDocOpenFlags().thumbnailOnly)
+        GetScriptVariables().ReadXml(*vars);
     if (const QXElement* notes = root.FindChild("Notes"))
         m_notes.ReadXml(*notes, path);
 }
@@ -126,8 +129,8 @@ std::string CKZMDoc::ComposeDocumentText(const CString& path)
         QXElement* e = root.AddNewChild(ScriptsSectionName());
         scripts.SerializeXml(*e, false);
     }
-    if (m_variables.GetCount() > 0 && m_layout.GetSaveVars())
-        root.AddChildCopy(m_variables.WriteXml(section));
+    if (GetScriptVariables().GetCount() > 0 && m_layout.GetSaveVars())
+        root.AddChildCopy(GetScriptVariables().WriteXml(section));
     if (m_notes.Exists()) {
         QXElement* e = root.AddNewChild("Notes");
         m_notes.WriteXml(*e, path);

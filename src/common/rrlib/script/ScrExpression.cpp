@@ -1,0 +1,217 @@
+#include "script/ScrExpression.h"
+
+#include <cstring>
+
+#include "foundation/StringHelpers.h"
+#include "foundation/TextRoutines.h"
+#include "foundation/Tokenizer.h"
+#include "script/CScript.h"
+#include "script/ScrVariableMgr.h"
+#include "script/ScriptErrors.h"
+
+namespace {
+
+bool ExprIsNumber(const CString& text, double& value)
+{
+    int32_t whole = 0;
+    if (ParseLongStrict(text, whole)) {
+        value = whole;
+        return true;
+    }
+    return ParseDoubleStrict(text, value);
+}
+
+CString ExprNumberText(double value)
+{
+    return DoubleToStr(value);
+}
+
+CString ExprUnquoted(const CString& text)
+{
+    CString out = text;
+    return StrUnquote(out);
+}
+
+// The pieces of an expression or a condition cut at the delimiters, quotes
+// and "(" groups kept whole.
+void ExprCut(const CString& text, const char* delimiters, std::vector<CString>& pieces,
+             std::vector<char>& met)
+{
+    CTokenizer tok(text.str(), delimiters, true, true, false, false, true, true);
+    CString piece;
+    while (tok.NextToken(piece))
+        pieces.push_back(piece);
+    met = tok.GetDelimitersMet();
+}
+
+} // namespace
+
+void ScrExpression::Split(const CString& expression, std::vector<CString>& operands,
+                          std::vector<char>& operators)
+{
+    operands.clear();
+    operators.clear();
+    double number = 0;
+    if (!expression.IsEmpty() && expression[0] == '-' && ExprIsNumber(expression, number)) {
+        operands.push_back(expression);
+        return;
+    }
+    std::vector<CString> pieces;
+    std::vector<char> met;
+    ExprCut(expression, "+-*/", pieces, met);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].IsEmpty())
+            break;
+        operands.push_back(pieces[i]);
+        if (i < met.size())
+            operators.push_back(met[i]);
+    }
+}
+
+CString ScrExpression::Evaluate(const CString& expression)
+{
+    std::vector<CString> operands;
+    std::vector<char> operators;
+    Split(expression, operands, operators);
+    if (operands.empty())
+        return CString();
+    CString result = EvaluateOperand(operands[0]);
+    for (size_t i = 1; i < operands.size(); ++i)
+        ApplyOperator(result, EvaluateOperand(operands[i]), operators[i - 1]);
+    return result;
+}
+
+CString ScrExpression::EvaluateOperand(const CString& operand)
+{
+    CString inner;
+    if (operand.GetLength() >= 3 && operand[0] == '(' && UnwrapParens(operand, inner))
+        return Evaluate(inner);
+    if (!IsQuoted(operand)) {
+        double number = 0;
+        if (ExprIsNumber(operand, number))
+            return operand;
+        CString value;
+        if (m_vars.FindVar(operand, true) >= 0 && m_vars.GetValue(operand, value))
+            return value;
+    }
+    return GetScriptVariables().SubstituteVariables(ExprUnquoted(operand));
+}
+
+void ScrExpression::ApplyOperator(CString& result, const CString& value, char op)
+{
+    double left = 0;
+    double right = 0;
+    if (ExprIsNumber(result, left) && ExprIsNumber(value, right)) {
+        result = ApplyNumericOperator(result, value, op);
+        return;
+    }
+    if (op == '+')
+        result = ExprUnquoted(result) + ExprUnquoted(value);
+}
+
+CString ApplyNumericOperator(const CString& left, const CString& right, char op)
+{
+    double a = 0;
+    double b = 0;
+    ExprIsNumber(left, a);
+    ExprIsNumber(right, b);
+    switch (op) {
+    case '+':
+        return ExprNumberText(a + b);
+    case '-':
+        return ExprNumberText(a - b);
+    case '*':
+        return ExprNumberText(a * b);
+    case '/':
+        return b == 0 ? CString() : ExprNumberText(a / b);
+    default:
+        return CString();
+    }
+}
+
+bool ParseComparison(const CString& condition, CString& left, CString& op, CString& right)
+{
+    const CString text = TrimParens(condition);
+    if (text.FindOneOf("=<>") < 0) {
+        ReportScriptError("No comparison operator found in IF statement: " + condition);
+        return false;
+    }
+    std::vector<CString> pieces;
+    std::vector<char> met;
+    ExprCut(text, "=<>", pieces, met);
+    if (met.empty()) {
+        ReportScriptError("No operator found in IF statement: " + condition);
+        return false;
+    }
+    op = CString(met[0]);
+    left = pieces.empty() ? CString() : pieces[0];
+    // The right side is the text after the first operator, as written.
+    CTokenizer once(text.str(), "=<>", true, true, true, false, true, true);
+    CString first;
+    once.NextToken(first);
+    right = once.GetRemainderString();
+    right.Trim();
+    if (!right.IsEmpty() && std::strchr("<=>", right[0])) {
+        op += right[0];
+        right = right.Mid(1);
+        right.Trim();
+    }
+    return true;
+}
+
+bool CompareNumbers(double left, double right, const CString& op)
+{
+    if (op == "=")
+        return left == right;
+    if (op == "<")
+        return left < right;
+    if (op == ">")
+        return left > right;
+    if (op == "<>")
+        return left != right;
+    if (op == "<=")
+        return left <= right;
+    if (op == ">=")
+        return left >= right;
+    ReportScriptError("Invalid comparison operator: " + op);
+    return false;
+}
+
+bool CompareTexts(const CString& left, const CString& right, const CString& op)
+{
+    if (op == "=")
+        return left.CompareNoCase(right) == 0;
+    if (op == "<>")
+        return left.CompareNoCase(right) != 0;
+    const int order = std::strcmp(left.c_str(), right.c_str());
+    if (op == "<")
+        return order < 0;
+    if (op == ">")
+        return order > 0;
+    if (op == "<=")
+        return order <= 0;
+    if (op == ">=")
+        return order >= 0;
+    ReportScriptError("Invalid comparison operator: " + op);
+    return false;
+}
+
+int ScrVariableMgr::EvalCondition(const CString& condition)
+{
+    CString left;
+    CString op;
+    CString right;
+    if (!ParseComparison(condition, left, op, right))
+        return -1;
+    ScrVariableMgr* over = this;
+    if (FindLocal(left) >= 0 && LocalTable())
+        over = LocalTable();
+    ScrExpression expr(*over);
+    const CString a = ExprUnquoted(expr.Evaluate(left));
+    const CString b = ExprUnquoted(expr.Evaluate(right));
+    double x = 0;
+    double y = 0;
+    if (ExprIsNumber(a, x) && ExprIsNumber(b, y))
+        return CompareNumbers(x, y, op) ? 1 : 0;
+    return CompareTexts(a, b, op) ? 1 : 0;
+}

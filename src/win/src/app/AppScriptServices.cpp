@@ -1,0 +1,268 @@
+#include "app/AppScriptServices.h"
+
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "MessageBox.h"
+#include "app/AppTickServices.h"
+#include "app/AppWindowServices.h"
+#include "app/KZMApp.h"
+#include "app/SoundMgr.h"
+#include "doc/KZMDoc.h"
+#include "foundation/CTime.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextForms.h"
+#include "foundation/Tokenizer.h"
+#include "kit/InputDlg.h"
+#include "kit/WinUtils.h"
+#include "script/ScriptErrors.h"
+#include "script/TScript.h"
+#include "script/TScriptMgr.h"
+#include "ops/TrackLocn.h"
+#include "track/Layout.h"
+#include "trains/StationTracker.h"
+#include "track/LayoutUnits.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
+
+CKZMDoc* CAppScriptServices::GetTargetDoc()
+{
+    CKZMApp* app = GetKZMApp();
+    if (!app)
+        return nullptr;
+    if (CKZMDoc* stepped = app->GetSteppedDoc())
+        return stepped;
+    return app->GetActiveDoc(true);
+}
+
+bool CAppScriptServices::IsOutputShown(int kind)
+{
+    const Settings& settings = GetSettings();
+    switch (kind) {
+    case SCR_OUT_STATION:
+        return settings.GetBool(SettingNo::SchWndShowStations);
+    case SCR_OUT_SCRIPT:
+    case SCR_OUT_ERROR:
+        return settings.GetBool(SettingNo::SchWndShowScripts);
+    case SCR_OUT_COMMENT:
+        return settings.GetBool(SettingNo::SchWndShowScriptComments);
+    case SCR_OUT_ECHO:
+        return settings.GetBool(SettingNo::SchWndShowScriptCmds);
+    default:
+        return true;
+    }
+}
+
+void CAppScriptServices::ShowOutput(const CString& text, int kind)
+{
+    if (IsOutputShown(kind))
+        GetAppWindowServices().ShowOutput(text, kind);
+}
+
+bool CAppScriptServices::AskText(const CString& prompt, const CString& caption, CString& value)
+{
+    return InputText(value, caption, prompt);
+}
+
+bool CAppScriptServices::ExecSound(const CString& text)
+{
+    CString name = text;
+    name.Trim();
+    if (name.IsEmpty()) {
+        ReportScriptError("SOUND requires filename");
+        return false;
+    }
+    if (StrStartsWith(name, "STOP", true)) {
+        theSoundMgr.PlayTrainFile(CString(), false);
+        return true;
+    }
+    const bool loop = StrStartsWith(name, "LOOP ", true);
+    if (loop)
+        name = name.Mid(5);
+    std::error_code ec;
+    CString path = name;
+    if (!std::filesystem::is_regular_file(path.str(), ec)) {
+        if (!StrEndsWith(name, ".wav", true))
+            name += ".wav";
+        path = GetAppDataFolder() + "/Sounds/" + name;
+    }
+    if (!std::filesystem::is_regular_file(path.str(), ec)) {
+        ReportScriptError("Sound file not found: " + path);
+        return false;
+    }
+    theSoundMgr.PlayTrainFile(path, loop);
+    return true;
+}
+
+bool CAppScriptServices::ExecStart(const CString& text, Train* caller)
+{
+    CString rest = text;
+    CString name;
+    if (!SplitToken(name, rest, " \t\n") || name.IsEmpty()) {
+        ReportScriptError("START requires train name");
+        return false;
+    }
+    CKZMDoc* doc = GetTargetDoc();
+    if (!doc)
+        return true;
+    Train* train = doc->GetLayout().GetTrains().FindTrain(name);
+    if (!train) {
+        ReportScriptError("Train not found: " + name);
+        return false;
+    }
+    if (train == caller) {
+        ReportScriptError("START command attempting to start calling train " + name);
+        return false;
+    }
+    if (train->HasScript()) {
+        TScript* script = train->GetScript();
+        if (script->IsRunning())
+            script->Suspend();
+        script->current = 0;
+        script->Compile();
+        return true;
+    }
+    rest.Trim();
+    double mph = 5;
+    int32_t whole = 0;
+    if (ParseLongStrict(rest, whole))
+        mph = whole;
+    else if (!ParseDoubleStrict(rest, mph))
+        mph = 5;
+    train->SetDesiredSpeed(MphToRRUPerSec(mph));
+    train->ApplySpeed();
+    return true;
+}
+
+CString CAppScriptServices::ExecTimestamp(const CString& text)
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const uint64_t ms = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return m_timestamp.Next(text, ms, FormatTimestamp(CTime::GetCurrentTime()));
+}
+
+bool CAppScriptServices::AllowedForLayout(const CString& what, const CString& question)
+{
+    CKZMDoc* doc = GetTargetDoc();
+    const CString layoutPath = doc ? doc->GetLayout().GetFilePath() : CString();
+    if (layoutPath.IsEmpty() || !GetMessageBoxService())
+        return false;
+    std::set<CString>& allowed = m_allowed[layoutPath];
+    if (allowed.count(what))
+        return true;
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    allowed.insert(what);
+    return true;
+}
+
+void CAppScriptServices::ExecLaunch(const CString& text)
+{
+    CString command = text;
+    command.Trim();
+    if (command.IsEmpty())
+        return;
+    CKZMDoc* doc = GetTargetDoc();
+    const CString layout = doc ? doc->GetLayout().GetFilePath() : CString("(no layout)");
+    if (!AllowedForLayout(command, "A script of the layout\n" + layout + "\nwants to run:\n\n" + command +
+                                       "\n\nAllow this command for this layout?")) {
+        ReportScriptError("LAUNCH refused: " + command);
+        return;
+    }
+    CString program;
+    CString rest = command;
+    SplitToken(program, rest, " ");
+    std::vector<CString> arguments;
+    rest.Trim();
+    if (!rest.IsEmpty())
+        arguments.push_back(rest);
+    if (!LaunchProgram(program, arguments))
+        ReportScriptError("LAUNCH failed: " + command);
+}
+
+StatementExecutor* CAppTickServices::GetStatementExecutor()
+{
+    return &GetAppStatementExecutor();
+}
+
+void CAppTickServices::StartPendingDrive(CKZMDoc& doc)
+{
+    TScriptMgr& scripts = doc.GetLayout().GetScripts();
+    if (!scripts.IsDrivePending())
+        return;
+    scripts.ClearDrivePending();
+    scripts.StartDriveBlock(nullptr);
+}
+
+bool CAppTickServices::TakeScriptEndedNote(CKZMDoc& doc)
+{
+    return doc.GetLayout().GetScripts().TakeChanged();
+}
+
+void CAppTickServices::StepScripts(CKZMDoc& doc, Train* selected)
+{
+    TScriptMgr& scripts = doc.GetLayout().GetScripts();
+    scripts.StepCurrentScript(ExecuteStatement);
+    scripts.StepImmediateScripts(ExecuteStatement, selected);
+}
+
+CString FormatStationEvent(Layout& layout, const Train& train, int row, bool arriving)
+{
+    const TrackLocnMgr* rows = layout.GetTrackLocnMgr();
+    if (!rows || row < 0 || row >= rows->GetCount())
+        return CString();
+    const auto& locn = static_cast<const TrackLocn&>(rows->GetAt(row));
+    CString text;
+    text.Format(arriving ? "%s: %s arriving at %s [%s]" : "%s: %s departing %s [%s]",
+                layout.GetClock().GetTimeText().c_str(), train.GetDisplayName().c_str(),
+                locn.location.c_str(), locn.label.c_str());
+    return text;
+}
+
+void CAppTickServices::ReportStationEvents(CKZMDoc& doc, Train& train)
+{
+    Layout& layout = doc.GetLayout();
+    const TrackLocnMgr* rows = layout.GetTrackLocnMgr();
+    StationTracker& tracker = train.GetStationTracker();
+    for (const bool arriving : {false, true}) {
+        if (arriving ? !tracker.HasArrived() : !tracker.HasDeparted())
+            continue;
+        const int row = tracker.FindStationIndex(!arriving, layout.GetTracks());
+        const CString text = FormatStationEvent(layout, train, row, arriving);
+        if (text.IsEmpty())
+            continue;
+        AppScriptServices().ShowOutput(text, SCR_OUT_STATION);
+        const CString sound = static_cast<const TrackLocn&>(rows->GetAt(row)).sound;
+        if (!arriving)
+            PlayLayoutSound(false, CString());
+        else if (!sound.IsEmpty())
+            PlayLayoutSound(true, sound);
+    }
+}
+
+void CAppScriptRunControl::StopScripts(TScriptMgr& scripts)
+{
+    scripts.StopScripts(0);
+}
+
+CAppScriptServices& AppScriptServices()
+{
+    static CAppScriptServices services;
+    return services;
+}
+
+CAppScriptRunControl& AppScriptRunControl()
+{
+    static CAppScriptRunControl services;
+    return services;
+}
+
+void RegisterScriptServices()
+{
+    SetScriptServices(&AppScriptServices());
+    SetRunControlServices(&AppScriptRunControl());
+    // Script errors go to a message box until the first statement runs,
+    // which installs the reporter to the output.
+}

@@ -1,0 +1,50 @@
+// The application's side of the scripts: where their output, input and
+// application statements go, the script calls of the tick, and the stop of
+// a manager's scripts. The tick's script calls are in AppTickServices.h.
+#pragma once
+
+#include <map>
+#include <set>
+
+#include "app/RunControl.h"
+#include "doc/Heartbeat.h"
+#include "script/ScriptExecutor.h"
+
+class Layout;
+
+class CAppScriptServices : public ScriptServices {
+public:
+    CKZMDoc* GetTargetDoc() override;
+    // Gated by the output settings of each kind.
+    void ShowOutput(const CString& text, int kind) override;
+    bool AskText(const CString& prompt, const CString& caption, CString& value) override;
+    bool ExecSound(const CString& text) override;
+    bool ExecStart(const CString& text, Train* caller) override;
+    CString ExecTimestamp(const CString& text) override;
+    // Runs only once the user allowed that exact command for the layout.
+    void ExecLaunch(const CString& text) override;
+
+    // Whether the output kind is shown under the current settings.
+    static bool IsOutputShown(int kind);
+    // The trust gate: asks once per layout file and command; refused
+    // where no box can be shown.
+    bool AllowedForLayout(const CString& what, const CString& question);
+
+private:
+    ScriptTimestamp m_timestamp;
+    std::map<CString, std::set<CString>> m_allowed;
+};
+
+// "<clock>: <train> arriving at <location> [<track>]", or "departing";
+// empty when the row is not one of the layout's locations.
+CString FormatStationEvent(Layout& layout, const Train& train, int row, bool arriving);
+
+class CAppScriptRunControl : public RunControlServices {
+public:
+    void StopScripts(TScriptMgr& scripts) override;
+};
+
+CAppScriptServices& AppScriptServices();
+CAppScriptRunControl& AppScriptRunControl();
+// Registers the objects above.
+void RegisterScriptServices();

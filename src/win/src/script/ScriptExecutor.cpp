@@ -1,0 +1,414 @@
+#include "script/ScriptExecutor.h"
+
+#include "doc/KZMDoc.h"
+#include "doc/KZMDocManager.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextRoutines.h"
+#include "foundation/Tokenizer.h"
+#include "script/CScript.h"
+#include "script/ScriptArgs.h"
+#include "script/ScriptErrors.h"
+#include "script/ScrVariableMgr.h"
+#include "script/TScript.h"
+#include "script/TScriptMgr.h"
+#include "track/Layout.h"
+#include "track/LayoutLinks.h"
+#include "track/Tracks.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
+#include "kit/ServiceSlot.h"
+#include "view/KZMView.h"
+
+namespace {
+
+// Statement codes the executor tells apart.
+enum ExecCode : int {
+    kExecThrow = 6,
+    kExecSet = 8,
+    kExecEcho = 9,
+    kExecGoto = 10,
+    kExecRotate = 11,
+    kExecIf = 16,
+    kExecElse = 17,
+    kExecEndif = 18,
+    kExecElseif = 19,
+    kExecDrive = 20,
+    kExecEnddrive = 21,
+    kExecLet = 23,
+    kExecInput = 24,
+    kExecNote = 25,
+    kExecCall = 26,
+    kExecProc = 27,
+    kExecEndproc = 28,
+    kExecStart = 29,
+    kExecSound = 30,
+    kExecWhile = 31,
+    kExecEndwhile = 32,
+    kExecBreak = 33,
+    kExecReset = 34,
+    kExecContinue = 35,
+    kExecExit = 36,
+    kExecLocal = 37,
+    kExecReturn = 38,
+    kExecNotebox = 39,
+    kExecTimestamp = 40,
+    kExecLaunch = 41,
+};
+
+ServiceSlot<ScriptServices> g_scriptServices;
+
+// The statement being executed: errors name its line.
+const ScrStatement* g_errorStatement = nullptr;
+int g_loopEchoState = 0;
+int g_lastScriptKey = 0;
+
+bool ExecSubstitutes(const ScrStatement& s)
+{
+    const int code = s.entry.cmdId;
+    if (s.entry.kind == 3)
+        return false;
+    if (code == kExecEcho || code == kExecNote || code == kExecNotebox)
+        return false;
+    if (s.entry.kind != 2)
+        return true;
+    switch (code) {
+    case kExecSet: case kExecLet: case kExecIf: case kExecElse: case kExecEndif:
+    case kExecElseif: case kExecWhile: case kExecEndwhile: case kExecBreak: case kExecContinue:
+        return false;
+    default:
+        return true;
+    }
+}
+
+TScriptMgr* ExecManagerOf(CScript& script)
+{
+    auto* layoutScript = dynamic_cast<TScript*>(&script);
+    if (layoutScript && layoutScript->GetOwner())
+        return layoutScript->GetOwner();
+    CKZMDoc* doc = GetScriptServices().GetTargetDoc();
+    return doc ? &doc->GetLayout().GetScripts() : nullptr;
+}
+
+CKZMView* ExecTargetView()
+{
+    CKZMDoc* doc = GetScriptServices().GetTargetDoc();
+    return doc ? doc->GetFirstView() : nullptr;
+}
+
+void ExecTrainStatement(const ScrStatement& s)
+{
+    Train* train = s.target;
+    if (!train)
+        return;
+    train->RunScriptStatement(s);
+    if (Layout* layout = train->GetOwner() ? train->GetOwner()->GetLayout() : nullptr)
+        if (Train* partner = GetLayoutLinks().FindPartnerTrain(layout, train, nullptr))
+            partner->RunScriptStatement(s);
+    switch (s.entry.cmdId) {
+    case SCR_CMD_FORWARD: case SCR_CMD_REVERSE: case SCR_CMD_UNCOUPLE: case SCR_CMD_LOAD:
+    case SCR_CMD_UNLOAD:
+        if (CKZMDoc* doc = FindDocOfTrain(train))
+            doc->TrainsChanged(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void ExecSet(CScript& script, const CString& raw)
+{
+    const CString let = SetToLetText(raw);
+    if (let.IsEmpty()) {
+        ReportScriptError("Incomplete SET command: " + raw);
+    } else if (!script.ExecLet(let)) {
+        ReportScriptError("Error executing SET via LET: " + let);
+    }
+    if (StrStartsWith(let, "tracklabelparams", true))
+        if (CKZMDoc* doc = GetScriptServices().GetTargetDoc())
+            doc->GetLayout().GetTracks().DeleteLabelFont(false);
+}
+
+void ExecLanguage(CScript& script, ScrStatement& s, const CString& raw, const CString& args)
+{
+    ScriptServices& services = GetScriptServices();
+    switch (s.entry.cmdId) {
+    case 0:
+    case kExecCall: case kExecProc: case kExecEndproc:
+        return;
+    case kExecThrow: {
+        int jxn = 0;
+        int route = -1;
+        if (!ParseOneOrTwoNumbers(args, jxn, route)) {
+            ReportScriptError("THROW requires one or two numeric arguments");
+            return;
+        }
+        if (CKZMView* view = ExecTargetView())
+            view->ThrowJunction(jxn, false, route, true);
+        return;
+    }
+    case kExecRotate: {
+        const int direction = StrContains(args, "CCW", true) ? 1 : 0;
+        int table = 0;
+        int jxn = -1;
+        if (!ParseOneOrTwoNumbers(args, table, jxn)) {
+            ReportScriptError("ROTATE requires one or two numeric arguments");
+            return;
+        }
+        if (CKZMView* view = ExecTargetView())
+            view->RotateTableToTrack(table, jxn, direction);
+        return;
+    }
+    case kExecSet:
+        ExecSet(script, raw);
+        return;
+    case kExecEcho:
+        services.ShowOutput(script.ExpandMessageText(raw), SCR_OUT_SCRIPT);
+        return;
+    case kExecGoto:
+        if (!script.GotoLabel(args))
+            ReportScriptError("GOTO target label not found");
+        return;
+    case kExecIf: case kExecElse: case kExecEndif: case kExecElseif:
+        s.entry.description = raw;
+        script.ExecIf(s.entry);
+        return;
+    case kExecWhile: case kExecEndwhile: case kExecBreak: case kExecContinue:
+        s.entry.description = raw;
+        script.ExecLoop(s.entry);
+        return;
+    case kExecDrive: {
+        CString block;
+        CString train;
+        if (script.ExtractDriveBlock(s.entry, block, train))
+            if (TScriptMgr* mgr = ExecManagerOf(script))
+                mgr->SetDrivePending(block, train);
+        return;
+    }
+    case kExecEnddrive:
+        if (TScriptMgr* mgr = ExecManagerOf(script))
+            mgr->ClearDrivePending();
+        return;
+    case kExecLet:
+        script.ExecLet(raw);
+        return;
+    case kExecInput:
+        script.ExecInput(args, [&services](const CString& prompt, const CString& caption, CString& value) {
+            return services.AskText(prompt, caption, value);
+        });
+        return;
+    case kExecNote:
+        services.ExecNote(script.ExpandMessageText(raw), false);
+        return;
+    case kExecNotebox:
+        services.ExecNote(script.ExpandMessageText(raw), true);
+        return;
+    case kExecStart:
+        services.ExecStart(args, s.target);
+        return;
+    case kExecSound:
+        services.ExecSound(args);
+        return;
+    case kExecReset:
+        script.ReloadPreference(args);
+        return;
+    case kExecExit:
+        script.JumpToEnd();
+        return;
+    case kExecLocal:
+        script.ExecLocal(args);
+        return;
+    case kExecReturn:
+        script.SkipBlock();
+        return;
+    case kExecTimestamp:
+        services.ShowOutput(services.ExecTimestamp(args), SCR_OUT_SCRIPT);
+        return;
+    case kExecLaunch:
+        services.ExecLaunch(args);
+        return;
+    default:
+        ExecTrainStatement(s);
+        return;
+    }
+}
+
+void ExecMenuStatement(ScrStatement& s, const CString& args)
+{
+    CKZMDoc* doc = GetScriptServices().GetTargetDoc();
+    switch (s.entry.cmdId) {
+    case 600:
+        if (doc) {
+            Trains& trains = doc->GetLayout().GetTrains();
+            if (Train* train = trains.FindTrain(args))
+                for (int i = 0; i < trains.GetCount(); ++i)
+                    if (trains.GetTrainAt(i) == train) {
+                        doc->SelectTrain(i);
+                        break;
+                    }
+        }
+        return;
+    default:
+        GetScriptServices().RunMenuCommand(s.entry.cmdId, args);
+        return;
+    }
+}
+
+} // namespace
+
+ScriptServices& GetScriptServices()
+{
+    return g_scriptServices.Get();
+}
+
+ScriptServices* SetScriptServices(ScriptServices* services)
+{
+    return g_scriptServices.Set(services);
+}
+
+CString SetToLetText(const CString& setText)
+{
+    CString name;
+    CString rest = setText;
+    if (!setText.IsEmpty() && setText[0] == '$' && setText.Find('(') >= 0 && setText.Find(')') >= 0) {
+        // A property with arguments: the name runs through the first ")".
+        const int close = setText.Find(')');
+        name = setText.Left(close + 1);
+        rest = setText.Mid(close + 1);
+    } else if (!SplitToken(name, rest, " =") || name.IsEmpty()) {
+        return CString();
+    }
+    CString out;
+    out.Format("%s=%s", name.c_str(), rest.c_str());
+    return out;
+}
+
+CString FormatStatementEcho(const CScript& script, const ScrStatement& statement)
+{
+    CString lid;
+    if (const auto* layoutScript = dynamic_cast<const TScript*>(&script))
+        if (const Layout* layout = layoutScript->GetLayout())
+            lid = layout->GetIdentifier();
+    CString out;
+    out.Format("%s(%03d) %s", lid.c_str(), statement.lineIndex, statement.source.c_str());
+    return out;
+}
+
+CString FormatScriptError(const ScrStatement* statement, const CString& message)
+{
+    if (StrStartsWith(message, "$INFO:", true))
+        return message.Mid(6);
+    CString out;
+    if (statement)
+        out.Format("SCRIPT ERROR at line %d: %s\r\n%s\r\n", statement->lineIndex + 1,
+                   statement->source.c_str(), message.c_str());
+    else
+        out.Format("SCRIPT ERROR: %s\r\n", message.c_str());
+    return out;
+}
+
+bool SuppressLoopEcho(const CString& source)
+{
+    if (StrStartsWith(source, "WHILE ", true)) {
+        if (g_loopEchoState == 2)
+            return true;
+        g_loopEchoState = 1;
+        return false;
+    }
+    if (StrStartsWith(source, "ENDWHILE", true)) {
+        if (g_loopEchoState == 2)
+            return true;
+        if (g_loopEchoState == 1)
+            g_loopEchoState = 2;
+        return false;
+    }
+    g_loopEchoState = 0;
+    return false;
+}
+
+void InstallScriptErrorReporter()
+{
+    SetScriptErrorCallback([](const CString& message) {
+        GetScriptServices().ShowOutput(FormatScriptError(g_errorStatement, message), SCR_OUT_ERROR);
+    });
+}
+
+void ExecuteStatement(CScript& script, ScrStatement& statement)
+{
+    const Settings& settings = GetSettings();
+    if (settings.GetBool(SettingNo::SchWndShowScriptCmds) && !SuppressLoopEcho(statement.source) &&
+        !statement.inserted)
+        GetScriptServices().ShowOutput(FormatStatementEcho(script, statement),
+                                       statement.entry.kind == 3 ? SCR_OUT_COMMENT : SCR_OUT_ECHO);
+    if (!HasScriptErrorCallback())
+        InstallScriptErrorReporter();
+    g_errorStatement = &statement;
+    ScrVariableMgr& vars = GetScriptVariables();
+    vars.SetCurrentScript(&script);
+
+    const CString raw = statement.entry.description;
+    statement.entry.savedArg = raw;
+    const CString args = ExecSubstitutes(statement) ? vars.SubstituteVariables(raw) : raw;
+    statement.entry.description = args;
+
+    switch (statement.entry.kind) {
+    case 1:
+        ExecMenuStatement(statement, args);
+        break;
+    case 2:
+        ExecLanguage(script, statement, raw, args);
+        break;
+    case 3:
+        if (settings.GetBool(SettingNo::SchWndShowScriptComments) && !StrStartsWith(statement.source, "**"))
+            GetScriptServices().ShowOutput(statement.source, SCR_OUT_COMMENT);
+        break;
+    default:
+        break;
+    }
+    statement.entry.description = raw;
+    g_errorStatement = nullptr;
+}
+
+void SetLastScriptKey(int keyCode)
+{
+    g_lastScriptKey = keyCode;
+}
+
+int GetLastScriptKey()
+{
+    return g_lastScriptKey;
+}
+
+void AppStatementExecutor::StepScript(TScript& script, Train& train)
+{
+    const ScrExecutor exec = ExecuteStatement;
+    if (TScriptMgr* mgr = script.GetOwner())
+        mgr->StepScript(script, exec, &train);
+    else
+        script.Step(exec, &train);
+}
+
+AppStatementExecutor& GetAppStatementExecutor()
+{
+    static AppStatementExecutor executor;
+    return executor;
+}
+
+CString ScriptTimestamp::Next(const CString& text, uint64_t nowMs, const CString& dateText)
+{
+    CString trimmed = text;
+    trimmed.Trim();
+    uint64_t elapsed = 0;
+    if (!m_reset || trimmed.CompareNoCase("RESET") == 0) {
+        m_reset = true;
+        m_start = nowMs;
+    } else {
+        elapsed = nowMs - m_last;
+    }
+    m_last = nowMs;
+    const uint64_t total = nowMs - m_start;
+    CString out;
+    out.Format("%s  elapsed=%u ms  total=%0.2f sec", dateText.c_str(), static_cast<unsigned>(elapsed),
+               static_cast<double>(static_cast<uint32_t>(total)) / 1000.0);
+    return out;
+}

@@ -1,0 +1,125 @@
+// The statement executor: dispatch of the language statements, error and
+// echo texts, SET through LET, and TIMESTAMP.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/ScopedSetting.h"
+#include "foundation/Settings.h"
+#include "script/CScript.h"
+#include "script/ScrVariableMgr.h"
+#include "script/ScriptErrors.h"
+#include "script/ScriptExecutor.h"
+#include "script/SysPropRef.h"
+
+namespace script_executor_test {
+
+CString g_propAssigned;
+bool ExecTestPropHook(SysPropRef& ref, CString& value, int set)
+{
+    if (set)
+        g_propAssigned = ref.GetRefText() + "=" + value;
+    return set != 0;
+}
+
+class Recorder : public ScriptServices {
+public:
+    void ShowOutput(const CString& text, int kind) override { out.push_back({text.str(), kind}); }
+    std::vector<std::pair<std::string, int>> out;
+};
+
+class ScriptExecutor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = SetScriptServices(&rec);
+        previousErrors = SetScriptErrorCallback(ScriptErrorCallback());
+        InstallScriptErrorReporter();
+        GetScriptVariables().Clear();
+        GetScriptVariables().SetSysPropHook(ExecTestPropHook);
+    }
+    void TearDown() override
+    {
+        SetScriptServices(previous);
+        SetScriptErrorCallback(previousErrors);
+        GetScriptVariables().Clear();
+        GetScriptVariables().SetSysPropHook(nullptr);
+        GetScriptVariables().SetCurrentScript(nullptr);
+    }
+    // Runs the script to its end (or `steps` steps) through the executor.
+    void Run(const char* text, int steps = 1000)
+    {
+        script = CScript(text);
+        ASSERT_TRUE(script.Compile()) << text;
+        for (int i = 0; i < steps && script.Step(ExecuteStatement, nullptr) && !script.IsWaiting(); ++i) {
+        }
+    }
+    std::vector<std::string> Texts(int kind) const
+    {
+        std::vector<std::string> texts;
+        for (const auto& [text, k] : rec.out)
+            if (k == kind)
+                texts.push_back(text);
+        return texts;
+    }
+
+    ScopedSetting autopause{SettingNo::ScriptUseAutopause, "0"};
+    Recorder rec;
+    ScriptServices* previous = nullptr;
+    ScriptErrorCallback previousErrors;
+    CScript script;
+};
+
+TEST_F(ScriptExecutor, VariablesExpressionsAndEchoRunThroughTheExecutor)
+{
+    Run("LET n = 2+3*4\r\nSET m 7\r\nIF (n == 3)\r\nECHO never\r\nENDIF\r\n"
+        "WHILE (m > 5)\r\nLET m = m - 1\r\nENDWHILE\r\nECHO n=@n@ m=@m@\r\nECHO cost $5");
+    EXPECT_EQ(Texts(SCR_OUT_SCRIPT), (std::vector<std::string>{"n=20 m=5", "cost $5"}));
+    ASSERT_EQ(Texts(SCR_OUT_ERROR).size(), 1u);
+    EXPECT_EQ(Texts(SCR_OUT_ERROR)[0], "SCRIPT ERROR at line 3: IF (n == 3)\r\nInvalid comparison operator: ==\r\n");
+}
+
+TEST_F(ScriptExecutor, ErrorsNameTheLineAndTheStatement)
+{
+    Run("THROW x");
+    EXPECT_EQ(Texts(SCR_OUT_ERROR),
+              std::vector<std::string>{"SCRIPT ERROR at line 1: THROW x\r\nTHROW requires one or two numeric arguments\r\n"});
+    EXPECT_EQ(FormatScriptError(nullptr, "lost"), "SCRIPT ERROR: lost\r\n");
+    EXPECT_EQ(FormatScriptError(nullptr, "$info:plain"), "plain");
+}
+
+TEST_F(ScriptExecutor, SetBecomesLetAndAFailedLetIsReported)
+{
+    EXPECT_EQ(SetToLetText("$FN(1) 5"), "$FN(1)= 5");
+    EXPECT_EQ(SetToLetText("speed 5"), "speed=5");
+    EXPECT_EQ(SetToLetText("speed=5"), "speed=5");
+    EXPECT_EQ(SetToLetText(""), "");
+    Run("SET $FN(1) 5\r\nSET\r\nSET WebServerAddress http://elsewhere");
+    EXPECT_EQ(g_propAssigned, "$FN(1)=5");
+    const std::vector<std::string> errors = Texts(SCR_OUT_ERROR);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("Incomplete SET command: "), std::string::npos);
+    EXPECT_NE(errors[2].find("Error executing SET via LET: WebServerAddress=http://elsewhere"), std::string::npos);
+}
+
+TEST_F(ScriptExecutor, AnEmptyLoopIsEchoedOnceWhileItRepeats)
+{
+    ScopedSetting echo(SettingNo::SchWndShowScriptCmds, "1");
+    script = CScript("* loop\r\n\r\n\r\n\r\n\r\n\r\nWHILE (1 = 1)\r\nENDWHILE");
+    ASSERT_TRUE(script.Compile());
+    for (int tick = 0; tick < 100; ++tick)
+        script.Step(ExecuteStatement, nullptr);
+    EXPECT_EQ(Texts(SCR_OUT_ECHO), (std::vector<std::string>{"(006) WHILE (1 = 1)", "(007) ENDWHILE"}));
+}
+
+TEST(ScriptTimestampTest, ElapsedSinceTheLastCallAndTotalSinceTheReset)
+{
+    ScriptTimestamp stamp;
+    EXPECT_EQ(stamp.Next("", 10000, "d"), "d  elapsed=0 ms  total=0.00 sec");
+    EXPECT_EQ(stamp.Next("", 10500, "d"), "d  elapsed=500 ms  total=0.50 sec");
+    EXPECT_EQ(stamp.Next("", 11000, "d"), "d  elapsed=500 ms  total=1.00 sec");
+    EXPECT_EQ(stamp.Next("reset", 12000, "d"), "d  elapsed=0 ms  total=0.00 sec");
+}
+
+} // namespace script_executor_test
