@@ -15,11 +15,11 @@
 #include "trains/CarCollectionEx.h"
 #include "trains/CartypeEx.h"
 #include "trains/LoadManager.h"
+#include "undo/SceneryTasks.h"
+#include "view/KZMView.h"
 #include "view/ViewServices.h"
 
 namespace {
-
-SceneryPlacer g_sceneryPlacer;
 
 void SetOkCaption(wxWindow& sheet, const char* caption)
 {
@@ -29,15 +29,16 @@ void SetOkCaption(wxWindow& sheet, const char* caption)
 
 } // namespace
 
-SceneryPlacer SetSceneryPlacer(SceneryPlacer placer)
+bool PlaceSceneryInView(const CString& path)
 {
-    return std::exchange(g_sceneryPlacer, std::move(placer));
-}
-
-void PlaceSceneryInView(const CString& path)
-{
-    if (g_sceneryPlacer && !path.IsEmpty())
-        g_sceneryPlacer(path);
+    CKZMDoc* doc = GetShellServices().GetActiveDoc();
+    CKZMView* view = doc ? doc->GetFirstView() : nullptr;
+    if (!view || path.IsEmpty())
+        return false;
+    ScnDropRecord drop;
+    drop.point = view->GetVisibleRect().CenterPoint();
+    drop.paths.push_back(path);
+    return view->AddSceneryFiles(drop);
 }
 
 // --- cars

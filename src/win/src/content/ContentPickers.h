@@ -99,8 +99,6 @@ public:
 
 // A modal load chooser; the chosen load's name, empty when cancelled.
 CString PickLoadName(const CString& initialLoad, wxWindow* parent);
-// The file at the middle of the active view as new scenery; the
-// application registers how (nothing without a layout).
-using SceneryPlacer = std::function<void(const CString& path)>;
-SceneryPlacer SetSceneryPlacer(SceneryPlacer placer);
-void PlaceSceneryInView(const CString& path);
+// The file at the middle of the active view as new scenery (nothing
+// without a layout); false when nothing was placed.
+bool PlaceSceneryInView(const CString& path);
