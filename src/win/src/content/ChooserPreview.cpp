@@ -8,6 +8,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
 #include "foundation/ModelServices.h"
 #include "Profile.h"
@@ -57,8 +58,27 @@ bool MakeLayoutThumbnailFromFile(const CString& layoutPath, const CString& thumb
     return IsExistingFile(thumbnailPath);
 }
 
+// The scenery file's objects, read onto a layout of their own, drawn fitted
+// into a white picture of the size.
+wxImage DrawScnFileThumbnail(const CString& scnPath, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return wxImage();
+    Layout layout;
+    ScnObjList objects;
+    if (!objects.LoadScnFile(&layout, ToInternalSeparators(scnPath)))
+        return wxImage();
+    wxBitmap picture(width, height, 24);
+    {
+        wxMemoryDC dc(picture);
+        DrawObjListPreview(dc, objects, wxRect(0, 0, width, height), true);
+    }
+    objects.DeleteAll();
+    return picture.ConvertToImage();
+}
+
 LayoutThumbnailMaker g_thumbnailMaker = MakeLayoutThumbnailFromFile;
-ScnThumbnailRenderer g_scnRenderer;
+ScnThumbnailRenderer g_scnRenderer = DrawScnFileThumbnail;
 
 // The rectangle of the size fitted into the frame, centred, aspect kept.
 wxRect FitKeepingAspect(const wxSize& size, const wxRect& frame)
