@@ -14,6 +14,8 @@
 #include "content/ChooserPreview.h"
 #include "content/ChooserSheet.h"
 #include "content/FavItemsList.h"
+#include "content/FaveItemPropsDlg.h"
+#include "kit/CommandIds.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
@@ -264,6 +266,11 @@ bool CChooserPage::OnInitDialog()
         loads->Show(!IsWebPage() && IsCarChooser() && !IsLoadChooser());
 
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &CChooserPage::OnTreeSelChanged, this);
+    m_tree->Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &CChooserPage::OnTreeTip, this);
+    m_tree->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &CChooserPage::OnTreeBeginEdit, this);
+    m_tree->Bind(wxEVT_TREE_END_LABEL_EDIT, &CChooserPage::OnTreeEndEdit, this);
+    m_tree->Bind(wxEVT_TREE_KEY_DOWN, &CChooserPage::OnTreeKeyDown, this);
+    m_tree->Bind(wxEVT_LEFT_DCLICK, &CChooserPage::OnTreeDoubleClick, this);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CChooserPage::OnListSelected, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CChooserPage::OnListActivated, this);
     m_list->Bind(wxEVT_LIST_COL_CLICK, &CChooserPage::OnListColumnClick, this);
@@ -390,6 +397,82 @@ void CChooserPage::OnTreeSelChanged(wxTreeEvent& event)
 void CChooserPage::OnTreeExpanding(wxTreeEvent& event)
 {
     event.Skip();
+}
+
+CString CChooserPage::GetTreeItemTip(const wxTreeItemId& id) const
+{
+    const FavItem* item = m_tree && id.IsOk() ? TreeItemData(*m_tree, id) : nullptr;
+    return item ? item->GetTipText(false) : CString();
+}
+
+void CChooserPage::OnTreeTip(wxTreeEvent& event)
+{
+    event.SetToolTip(wxString::FromUTF8(GetTreeItemTip(event.GetItem()).c_str()));
+}
+
+void CChooserPage::OnTreeBeginEdit(wxTreeEvent& event)
+{
+    // Only folders and collections of the model are renamed in place.
+    if (!TreeItemData(*m_tree, event.GetItem()))
+        event.Veto();
+}
+
+void CChooserPage::OnTreeEndEdit(wxTreeEvent& event)
+{
+    FavItem* item = TreeItemData(*m_tree, event.GetItem());
+    const CString text(event.GetLabel().utf8_string());
+    if (event.IsEditCancelled() || !item || text.IsEmpty()) {
+        if (!event.IsEditCancelled())
+            event.Veto(); // an empty name is not taken
+        return;
+    }
+    item->name = text;
+    if (FavItemsList* list = GetFavItemsList())
+        list->MarkChanged();
+}
+
+void CChooserPage::OnTreeKeyDown(wxTreeEvent& event)
+{
+    // Delete removes the folder (the tree's Remove command); an edited
+    // label's own Delete never comes here.
+    if (event.GetKeyCode() == WXK_DELETE || event.GetKeyCode() == WXK_NUMPAD_DELETE) {
+        wxCommandEvent remove(wxEVT_MENU, ID_CHOOSER_TREE_REMOVE);
+        remove.SetEventObject(m_tree);
+        wxPostEvent(m_tree, remove);
+        return;
+    }
+    event.Skip();
+}
+
+void CChooserPage::OnTreeDoubleClick(wxMouseEvent& event)
+{
+    // Open only when the click was on the selected item's icon or label.
+    int where = 0;
+    const wxTreeItemId hit = m_tree->HitTest(event.GetPosition(), where);
+    if (hit.IsOk() && (where & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMSTATEICON))) {
+        m_tree->SelectItem(hit);
+        wxCommandEvent open(wxEVT_MENU, ID_CHOOSER_TREE_OPEN);
+        open.SetEventObject(m_tree);
+        wxPostEvent(m_tree, open);
+    }
+}
+
+bool CChooserPage::EditFolderProperties(FavItem* folder)
+{
+    if (!folder || !folder->IsFolder())
+        return false;
+    const bool fixed = IsCarChooser() || IsSceneryChooser(true) || IsSoundChooser();
+    CFaveItemPropsDlg dialog(*folder, m_tree, fixed);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    if (FavItemsList* list = GetFavItemsList())
+        list->MarkChanged();
+    if (const wxTreeItemId id = FindTreeItem(folder); id.IsOk()) {
+        m_tree->SetItemText(id, wxString::FromUTF8(folder->name.c_str()));
+        m_tree->SetItemImage(id, folder->image);
+        m_tree->SetItemImage(id, folder->image == 6 ? 8 : 1, wxTreeItemIcon_Selected);
+    }
+    return true;
 }
 
 // --- the list

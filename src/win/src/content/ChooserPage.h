@@ -103,6 +103,12 @@ public:
     void SetStatusText(const CString& text);
 
     wxTreeCtrl* GetTree() const { return m_tree; }
+    // The tree's tip of one of its items: the item's path form, empty for
+    // an item without a favourite.
+    CString GetTreeItemTip(const wxTreeItemId& id) const;
+    // The folder's "Folder Properties", run modally; true after OK, with
+    // the tree item showing the new name and image.
+    bool EditFolderProperties(FavItem* folder);
     wxListCtrl* GetList() const { return m_list; }
     CChooserPreviewCtrl* GetPreview() const { return m_preview; }
     // Set while a drag out of the list delivered its items.
@@ -125,6 +131,11 @@ protected:
 private:
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnTreeExpanding(wxTreeEvent& event);
+    void OnTreeTip(wxTreeEvent& event);
+    void OnTreeBeginEdit(wxTreeEvent& event);
+    void OnTreeEndEdit(wxTreeEvent& event);
+    void OnTreeKeyDown(wxTreeEvent& event);
+    void OnTreeDoubleClick(wxMouseEvent& event);
     void OnListSelected(wxListEvent& event);
     void OnListActivated(wxListEvent& event);
     void OnShowLoads(wxCommandEvent& event);

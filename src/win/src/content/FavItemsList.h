@@ -139,6 +139,8 @@ public:
     // The top item; null for an empty list.
     FavItem* GetRoot() const { return m_items.empty() ? nullptr : m_items.front().get(); }
     bool IsChanged() const { return m_changed; }
+    // An item was edited in place (a renamed folder, its properties).
+    void MarkChanged() { m_changed = true; }
 
     // --- adding and removing
     FavItem* Append(std::unique_ptr<FavItem> item);

@@ -158,3 +158,9 @@ enum : int {
     ID_MPH_BOX = 267,
     ID_TRAIN_WINDOW = 266,
 };
+
+// Commands of a chooser's folder tree, sent to the tree itself.
+enum : int {
+    ID_CHOOSER_TREE_OPEN = 33197,
+    ID_CHOOSER_TREE_REMOVE = 33219,
+};

@@ -8,6 +8,7 @@
 #include <wx/quantize.h>
 #include <wx/window.h>
 
+#include "MessageBox.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Rounding.h"
 #include "foundation/Settings.h"
