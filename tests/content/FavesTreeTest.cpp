@@ -15,6 +15,7 @@
 #include "content/FaveItemPropsDlg.h"
 #include "content/FavItemsList.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
 #include "kit/CommandIds.h"
 #include "kit/ModalRun.h"
 #include "MessageBox.h"

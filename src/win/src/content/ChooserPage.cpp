@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
@@ -16,6 +17,8 @@
 #include "content/FavItemsList.h"
 #include "content/FaveItemPropsDlg.h"
 #include "kit/CommandIds.h"
+#include "kit/PopupTracking.h"
+#include "view/ViewServices.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
@@ -274,6 +277,11 @@ bool CChooserPage::OnInitDialog()
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CChooserPage::OnListSelected, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CChooserPage::OnListActivated, this);
     m_list->Bind(wxEVT_LIST_COL_CLICK, &CChooserPage::OnListColumnClick, this);
+    m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CChooserPage::OnListRightClick, this);
+    Bind(wxEVT_LEFT_DOWN, &CChooserPage::OnPageMouse, this);
+    Bind(wxEVT_LEFT_UP, &CChooserPage::OnPageMouse, this);
+    Bind(wxEVT_MOTION, &CChooserPage::OnPageMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_splitterDrag = 0; });
     Bind(wxEVT_CHECKBOX, &CChooserPage::OnShowLoads, this, IDC_CHOOSER_SHOW_LOADS);
     UpdateStatus();
     return true;
@@ -692,6 +700,203 @@ void CChooserPage::SetPaneWidths(int tree, int list, int preview)
     m_preview->SetSize(previewLeft, p.y, std::max(0, right - previewLeft), p.height);
     m_preview->Refresh();
     m_resizer.SaveLayout(this);
+}
+
+// --- the gaps between the panes
+
+int CChooserPage::HitTestSplitter(const wxPoint& point) const
+{
+    if (!m_tree || !m_list || !m_preview)
+        return 0;
+    const wxRect t = m_tree->GetRect(), l = m_list->GetRect(), p = m_preview->GetRect();
+    if (point.y < t.y || point.y > t.GetBottom())
+        return 0;
+    if (point.x > t.GetRight() && point.x < l.x)
+        return 1;
+    if (point.x > l.GetRight() && point.x < p.x)
+        return 2;
+    return 0;
+}
+
+void CChooserPage::DragSplitter(int gap, int x)
+{
+    if (!m_tree || !m_list || !m_preview || (gap != 1 && gap != 2))
+        return;
+    wxRect t = m_tree->GetRect(), l = m_list->GetRect(), p = m_preview->GetRect();
+    x = std::max(20, std::min(x, p.GetRight() - 20));
+    if (gap == 1) {
+        const int width = l.x - t.GetRight() - 1;
+        const int left = x - width / 2;
+        const int listRight = l.GetRight();
+        m_tree->SetSize(t.x, t.y, std::max(0, left - t.x), t.height);
+        m_list->SetSize(left + width, l.y, std::max(0, listRight + 1 - (left + width)), l.height);
+    } else {
+        const int width = p.x - l.GetRight() - 1;
+        const int left = x - width / 2;
+        const int previewRight = p.GetRight();
+        m_list->SetSize(l.x, l.y, std::max(0, left - l.x), l.height);
+        m_preview->SetSize(left + width, p.y, std::max(0, previewRight + 1 - (left + width)), p.height);
+    }
+    m_list->Arrange();
+    m_preview->Refresh();
+    m_resizer.SaveLayout(this);
+}
+
+void CChooserPage::OnPageMouse(wxMouseEvent& event)
+{
+    const int gap = HitTestSplitter(event.GetPosition());
+    if (event.LeftDown()) {
+        CloseActivePopupMenu();
+        if (gap) {
+            m_splitterDrag = gap;
+            CaptureMouse();
+        }
+    } else if (event.LeftUp()) {
+        if (m_splitterDrag && HasCapture())
+            ReleaseMouse();
+        m_splitterDrag = 0;
+    } else if (event.Dragging() && m_splitterDrag) {
+        DragSplitter(m_splitterDrag, event.GetPosition().x);
+    }
+    SetCursor(gap || m_splitterDrag ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+    event.Skip();
+}
+
+// --- the list's context menu and help
+
+int CChooserPage::GetChooserType() const
+{
+    if (IsCarChooser())
+        return 6;
+    if (IsDecalChooser())
+        return 12;
+    if (IsSceneryChooser(false))
+        return 9;
+    return IsSoundChooser() ? 5 : 4;
+}
+
+int CChooserPage::GetHelpTopic() const
+{
+    const bool web = IsWebPage();
+    if (IsLoadChooser())
+        return 40;
+    switch (GetChooserType()) {
+    case 6: return web ? 16 : 13;
+    case 5: return web ? 17 : 14;
+    case 9: return web ? 38 : 37;
+    case 12: return web ? 86 : 85;
+    default: return web ? 15 : 12;
+    }
+}
+
+void CChooserPage::ShowHelp()
+{
+    GetViewServices().ShowHelpTopic(GetHelpTopic());
+}
+
+std::unique_ptr<wxMenu> MakeChooserListMenu(int chooserType, bool webPage, bool loadChooser)
+{
+    const bool cars = chooserType == 6;
+    const bool pictures = chooserType == 9 || chooserType == 12;
+    struct Entry {
+        int id;
+        const char* text;
+        bool checkable;
+        bool kept;
+    };
+    // Three groups; a separator goes only between groups that keep entries.
+    const std::vector<std::vector<Entry>> groups = {
+        {{ID_CHOOSER_TREE_OPEN, "Open", false, !loadChooser && chooserType != 12}},
+        {{ID_CHOOSER_LIST_SIDE_VIEWS, "Side Views", true, cars},
+         {ID_CHOOSER_LIST_TOP_VIEWS, "Top Views", true, cars},
+         {ID_CHOOSER_LIST_ICON_VIEW, "Icon View", true, pictures},
+         {ID_CHOOSER_LIST_LIST_VIEW, "List View", true, cars || pictures}},
+        {{ID_CHOOSER_LIST_PROPERTIES, "Properties...", false, cars && !webPage},
+         {ID_CHOOSER_LIST_REFRESH_THUMBNAIL, "Refresh Thumbnail", false, !webPage && chooserType == 4}},
+    };
+    auto menu = std::make_unique<wxMenu>();
+    for (const std::vector<Entry>& group : groups) {
+        bool separated = menu->GetMenuItemCount() == 0;
+        for (const Entry& e : group) {
+            if (!e.kept)
+                continue;
+            if (!separated)
+                menu->AppendSeparator();
+            separated = true;
+            // Menu ids stay below the toolkit's limit.
+            if (e.checkable)
+                menu->AppendCheckItem(UiIdForCommand(e.id), e.text);
+            else
+                menu->Append(UiIdForCommand(e.id), e.text);
+        }
+    }
+    return menu;
+}
+
+bool CChooserPage::IsListCommandEnabled(int id) const
+{
+    const bool listSelected = !GetSelectedListItems().empty();
+    const bool cartype = GetSelectedCollection() && GetSelectedCartypeIndex() >= 0;
+    switch (id) {
+    case ID_CHOOSER_TREE_OPEN: return IsCarChooser() ? cartype : listSelected;
+    case ID_CHOOSER_LIST_PROPERTIES: return IsCarChooser() ? cartype : listSelected;
+    case ID_CHOOSER_LIST_REFRESH_THUMBNAIL: return listSelected;
+    default: return true;
+    }
+}
+
+void CChooserPage::RunListCommand(int id)
+{
+    CChooserSheet* sheet = GetChooserSheet();
+    auto refill = [this](int mode) {
+        SetViewMode(mode, false);
+        ForgetFolder();
+        if (FavItem* item = GetSelectedItem())
+            ShowItem(item);
+    };
+    switch (id) {
+    case ID_CHOOSER_TREE_OPEN:
+        if (IsCarChooser())
+            OnOK();
+        else if (sheet)
+            sheet->ChooseSelection();
+        break;
+    case ID_CHOOSER_LIST_SIDE_VIEWS:
+    case ID_CHOOSER_LIST_ICON_VIEW: refill(0); break;
+    case ID_CHOOSER_LIST_TOP_VIEWS: refill(1); break;
+    case ID_CHOOSER_LIST_LIST_VIEW: refill(2); break;
+    case ID_CHOOSER_LIST_REFRESH_THUMBNAIL:
+        if (FavItem* item = GetSelectedItem(); item && item->kind == FAV_LAYOUT) {
+            m_preview->SetLayoutPreview(item->path, true);
+            m_preview->Refresh();
+        }
+        break;
+    default: break;
+    }
+}
+
+void CChooserPage::ShowListMenu(const wxPoint& point)
+{
+    std::unique_ptr<wxMenu> menu = MakeChooserListMenu(GetChooserType(), IsWebPage(), IsLoadChooser());
+    const int checked = m_viewMode == 2 ? ID_CHOOSER_LIST_LIST_VIEW
+                        : m_viewMode == 1 ? ID_CHOOSER_LIST_TOP_VIEWS
+                                          : (IsCarChooser() ? ID_CHOOSER_LIST_SIDE_VIEWS : ID_CHOOSER_LIST_ICON_VIEW);
+    for (wxMenuItem* entry : menu->GetMenuItems()) {
+        if (entry->IsSeparator())
+            continue;
+        const int command = CommandForUiId(entry->GetId());
+        entry->Enable(IsListCommandEnabled(command));
+        if (entry->IsCheckable())
+            entry->Check(command == checked);
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(*menu, point);
+    if (chosen != wxID_NONE)
+        RunListCommand(CommandForUiId(chosen));
+}
+
+void CChooserPage::OnListRightClick(wxListEvent& event)
+{
+    ShowListMenu(ScreenToClient(m_list->ClientToScreen(event.GetPoint())));
 }
 
 // --- the local page

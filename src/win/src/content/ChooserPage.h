@@ -5,6 +5,7 @@
 // and OK caption. CLocalChooserPage shows the program's favourites.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "CString.h"
@@ -18,6 +19,8 @@ class FavItemsList;
 class wxImageList;
 class wxListCtrl;
 class wxListEvent;
+class wxMenu;
+class wxMouseEvent;
 class wxTreeCtrl;
 class wxTreeEvent;
 class wxTreeItemId;
@@ -39,6 +42,22 @@ int CompareChooserItems(const FavItem& a, const FavItem& b, int columnKind);
 // The scenery chooser's top folders: names beginning "hq" (any case)
 // first, then by their upper-cased names.
 bool SceneryFolderOrder(const FavItem& a, const FavItem& b);
+
+// The commands of the list's context menu.
+enum : int {
+    ID_CHOOSER_LIST_SIDE_VIEWS = 33198,
+    ID_CHOOSER_LIST_TOP_VIEWS = 33199,
+    ID_CHOOSER_LIST_ICON_VIEW = 33200,
+    ID_CHOOSER_LIST_LIST_VIEW = 33201,
+    ID_CHOOSER_LIST_PROPERTIES = 33202,
+    ID_CHOOSER_LIST_REFRESH_THUMBNAIL = 33204,
+};
+
+// The list's "Chooser List Popup": Open, Side Views, Top Views, Icon View,
+// List View, Properties... and Refresh Thumbnail with separators, less the
+// entries the chooser type (6 cars, 9 scenery, 5 sounds, 12 decals, 4
+// layouts) does not use.
+std::unique_ptr<wxMenu> MakeChooserListMenu(int chooserType, bool webPage, bool loadChooser);
 
 class CChooserPage : public CResizablePropertyPage {
 public:
@@ -83,6 +102,23 @@ public:
     // panes out with them.
     void GetPaneWidths(int& tree, int& list, int& preview) const;
     void SetPaneWidths(int tree, int list, int preview);
+    // The gap under a page point: 1 between tree and list, 2 between list
+    // and preview, 0 none.
+    int HitTestSplitter(const wxPoint& point) const;
+    // The gap, keeping its width, centred on x (kept 20 pixels inside the
+    // page's panes).
+    void DragSplitter(int gap, int x);
+
+    // 6 cars, 9 scenery, 5 sounds, 12 decals, else 4.
+    int GetChooserType() const;
+    // The help topic of the chooser and page.
+    int GetHelpTopic() const;
+    void ShowHelp();
+    // The list's context menu at a page point; the chosen command runs.
+    void ShowListMenu(const wxPoint& point);
+    // A command of the list's context menu.
+    void RunListCommand(int id);
+    bool IsListCommandEnabled(int id) const;
 
     // The list's columns for the kind of chooser.
     std::vector<ChooserColumn> BuildColumns() const;
@@ -136,6 +172,9 @@ private:
     void OnTreeEndEdit(wxTreeEvent& event);
     void OnTreeKeyDown(wxTreeEvent& event);
     void OnTreeDoubleClick(wxMouseEvent& event);
+    void OnListRightClick(wxListEvent& event);
+    void OnPageMouse(wxMouseEvent& event);
+    int m_splitterDrag = 0;
     void OnListSelected(wxListEvent& event);
     void OnListActivated(wxListEvent& event);
     void OnShowLoads(wxCommandEvent& event);
