@@ -14,6 +14,7 @@
 #include "kit/ModalRun.h"
 #include "kit/ModelessMgr.h"
 #include "trains/CarCollectionEx.h"
+#include "trains/LoadManager.h"
 #include "view/KZMView.h"
 
 namespace {
@@ -137,6 +138,11 @@ void RegisterContentServices(CKZMApp& app)
     g_previousWindows = SetAppWindowServices(g_contentServices.get());
     g_previousCars = SetCarCommandServices(g_contentServices.get());
     g_previousScenery = SetSceneryCommandServices(g_contentServices.get());
+    SetChooserDataReloader([&app] {
+        app.LoadChooserData(true);
+        if (LoadManager* loads = GetLoadManager())
+            loads->Rebuild();
+    });
 }
 
 void UnregisterContentServices()
@@ -146,6 +152,7 @@ void UnregisterContentServices()
     SetAppWindowServices(g_previousWindows);
     SetCarCommandServices(g_previousCars);
     SetSceneryCommandServices(g_previousScenery);
+    SetChooserDataReloader(nullptr);
     SetChooserFavourites(nullptr);
     g_contentServices.reset();
 }

@@ -1,6 +1,7 @@
 #include "content/ChooserPage.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -16,6 +17,8 @@
 #include "content/ChooserSheet.h"
 #include "content/FavItemsList.h"
 #include "content/FaveItemPropsDlg.h"
+#include "MessageBox.h"
+#include "foundation/ShellOps.h"
 #include "kit/CommandIds.h"
 #include "kit/PopupTracking.h"
 #include "view/ViewServices.h"
@@ -35,6 +38,8 @@
 #include "trains/CarMgrEx.h"
 
 namespace {
+
+ChooserDataReloader g_chooserReloader;
 
 // A car of the type goes to the selected train, as the car bar's last type.
 void ChooseCarType(const CarCollectionEx& coll, int index)
@@ -82,6 +87,11 @@ long SizeArea(const CString& text)
 }
 
 } // namespace
+
+ChooserDataReloader SetChooserDataReloader(ChooserDataReloader reloader)
+{
+    return std::exchange(g_chooserReloader, std::move(reloader));
+}
 
 // The order of two rows by a column kind: dates by time, sizes by area,
 // numbers by value, the rest by text ignoring case.
@@ -256,6 +266,14 @@ bool CChooserPage::OnInitDialog()
     else if (IsCarChooser())
         empty = "Click a car to see preview";
     m_preview->SetNoPreviewText(empty);
+    // A layout or car chooser on a content drive that changed shows the
+    // new drive's contents.
+    if (!IsWebPage() && (IsCarChooser() || IsLayoutChooser()))
+        if (FavItemsList* favourites = GetFavItemsList();
+            favourites && favourites->HasDriveChanged(FindPortableDriveRoot()) && g_chooserReloader) {
+            AppMessageBox("Reloading chooser after change of VL Drive", MB_OK | MB_ICONINFORMATION);
+            g_chooserReloader();
+        }
     if (!InitTree())
         m_preview->SetNoPreviewText(IsWebPage() ? "Web downloads not available" : "No items available");
     m_resizer.AddItem(this, IDC_CHOOSER_LIST, 108);

@@ -5,6 +5,7 @@
 // and OK caption. CLocalChooserPage shows the program's favourites.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,11 @@ enum : int {
 // entries the chooser type (6 cars, 9 scenery, 5 sounds, 12 decals, 4
 // layouts) does not use.
 std::unique_ptr<wxMenu> MakeChooserListMenu(int chooserType, bool webPage, bool loadChooser);
+
+// Loads the chooser data (favourites and collections) again after the
+// content drive changed; the application registers how.
+using ChooserDataReloader = std::function<void()>;
+ChooserDataReloader SetChooserDataReloader(ChooserDataReloader reloader);
 
 class CChooserPage : public CResizablePropertyPage {
 public:

@@ -209,6 +209,9 @@ public:
     bool HasSceneryItems(const FavItem* item) const;
     // "Layouts", then "Layouts_VD" below it; its path goes to path.
     bool GetLayoutsFolder(CString* path = nullptr) const;
+    // The content drive went or changed since the tree was built: there is a
+    // "Layouts_VD" folder and no drive root, or the folder lies outside it.
+    bool HasDriveChanged(const CString& driveRoot) const;
     // The file rule of a content category named in the text; empty when none.
     static CString GetCategoryRule(const CString& text);
 
