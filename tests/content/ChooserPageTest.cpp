@@ -8,6 +8,8 @@
 #include <wx/treectrl.h>
 
 #include "app/KZMApp.h"
+#include "common/TempDir.h"
+#include "content/FavItemsList.h"
 #include "content/ChooserPage.h"
 #include "content/ChooserPreview.h"
 #include "content/ContentPickers.h"
@@ -139,6 +141,48 @@ TEST(ChooserPageTest, AGapDraggedStaysTwentyPixelsInsideThePanes)
         up.SetPosition(wxPoint(start.x + 30, start.y));
         page.GetEventHandler()->ProcessEvent(up);
         EXPECT_EQ(tree->GetRect().GetRight() + 1 + gap1 / 2, start.x + 30);
+        ran = true;
+        sheet.EndDialog(wxID_CANCEL);
+    });
+    CLayoutPicker(nullptr, 0, sample).DoModal();
+    EXPECT_TRUE(ran);
+}
+
+TEST(ChooserPageTest, AFolderDroppedOnADiskFolderUnbindsItAndComesBoundToItsOwn)
+{
+    ScopedTempDir dir("drop");
+    dir.Write("Club/Yard.kzm", "<layout/>");
+    dir.Write("Club/notes.txt", "x");
+    dir.Write("Loose.kzm", "<layout/>");
+    const CString club = (dir.Path() / "Club").string().c_str();
+    const CString loose = (dir.Path() / "Loose.kzm").string().c_str();
+    const CString sample = RemoveTrailingBackslash(GetAppDataFolder()) + "/Layouts/Sample.kzm";
+    ScriptedDialogs dialogs;
+    bool ran = false;
+    dialogs.Answer([&](wxDialog& d) {
+        auto& sheet = dynamic_cast<CChooserSheet&>(d);
+        CChooserPage& page = sheet.GetLocalPage();
+        wxTreeCtrl& tree = *page.GetTree();
+        const wxTreeItemId target = tree.GetSelection();
+        ASSERT_TRUE(target.IsOk());
+        page.GetList()->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+        FavItem* folder = page.GetSelectedItem();
+        ASSERT_NE(folder, nullptr);
+        folder->flags |= FAVF_DISK;
+        FavItem* added = page.AddDroppedFiles({club, loose}, target);
+        ASSERT_NE(added, nullptr);
+        EXPECT_FALSE(folder->flags & FAVF_DISK);
+        FavItemsList& list = *page.GetFavItemsList();
+        FavItem* sub = list.FindChild("Club", folder);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->flags & FAVF_DISK);
+        EXPECT_EQ(sub->rule, "*.kzm");
+        std::vector<CString> names;
+        for (FavItem* child : list.GetChildren(sub))
+            names.push_back(child->name);
+        EXPECT_EQ(names.size(), 1u); // the layout only
+        EXPECT_EQ(added->kind, FAV_LAYOUT);
+        EXPECT_TRUE(tree.ItemHasChildren(target));
         ran = true;
         sheet.EndDialog(wxID_CANCEL);
     });

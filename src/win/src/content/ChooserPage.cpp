@@ -6,6 +6,7 @@
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dnd.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -53,6 +54,27 @@ void ShowCollectionInCarBar(const CarCollectionEx& coll)
     SetLastCarType(coll.name, -1);
     GetCarCommandServices().ShowCarBarCollection(coll.name);
 }
+
+// Files from the shell dropped on the tree of a layout chooser.
+class ChooserTreeFileDrop : public wxFileDropTarget {
+public:
+    ChooserTreeFileDrop(CChooserPage& page, wxTreeCtrl& tree) : m_page(page), m_tree(tree) {}
+    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override
+    {
+        int where = 0;
+        const wxTreeItemId target = m_tree.HitTest(wxPoint(x, y), where);
+        if (!target.IsOk())
+            return false;
+        std::vector<CString> paths;
+        for (const wxString& name : names)
+            paths.emplace_back(name.utf8_string());
+        return m_page.AddDroppedFiles(paths, target) != nullptr;
+    }
+
+private:
+    CChooserPage& m_page;
+    wxTreeCtrl& m_tree;
+};
 
 class FavTreeData : public wxTreeItemData {
 public:
@@ -287,6 +309,9 @@ bool CChooserPage::OnInitDialog()
         loads->Show(!IsWebPage() && IsCarChooser() && !IsLoadChooser());
 
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &CChooserPage::OnTreeSelChanged, this);
+    // Only the layouts of the program's own favourites take files from the shell.
+    if (!IsWebPage() && IsLayoutChooser())
+        m_tree->SetDropTarget(new ChooserTreeFileDrop(*this, *m_tree));
     m_tree->Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &CChooserPage::OnTreeTip, this);
     m_tree->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &CChooserPage::OnTreeBeginEdit, this);
     m_tree->Bind(wxEVT_TREE_END_LABEL_EDIT, &CChooserPage::OnTreeEndEdit, this);
@@ -718,6 +743,48 @@ void CChooserPage::SetPaneWidths(int tree, int list, int preview)
     m_preview->SetSize(previewLeft, p.y, std::max(0, right - previewLeft), p.height);
     m_preview->Refresh();
     m_resizer.SaveLayout(this);
+}
+
+// --- files dropped on the tree
+
+FavItem* CChooserPage::AddDroppedFiles(const std::vector<CString>& paths, const wxTreeItemId& target)
+{
+    FavItemsList* list = GetFavItemsList();
+    FavItem* folder = m_tree && target.IsOk() ? TreeItemData(*m_tree, target) : nullptr;
+    const CChooserSheet* sheet = GetChooserSheet();
+    if (!list || !folder || !sheet || paths.empty())
+        return nullptr;
+    wxBusyCursor wait;
+    const CString mask = "*" + sheet->GetDefaultExtension();
+    // Items added by hand do not belong in a folder that mirrors a disk folder.
+    if (folder->IsFolder() && (folder->flags & FAVF_DISK))
+        folder->flags &= ~FAVF_DISK;
+    FavItem* last = nullptr;
+    bool addedFolder = false;
+    for (const CString& dropped : paths) {
+        const CString path = RemoveTrailingBackslash(ToInternalSeparators(dropped));
+        if (IsFolder(path)) {
+            FavItem* sub = list->AddMaskedFolder(FileNameOf(path), path, folder, mask);
+            list->AddFolderTree(path, mask, sub, true, true, false);
+            FillTreeBranch(InsertTreeItem(target, sub), sub);
+            last = sub;
+            addedFolder = true;
+        } else if (FavItem* item = list->AddFileItem(path, folder)) {
+            if (item->IsFolder() || item->kind == FAV_CARCOLL) {
+                const wxTreeItemId id = InsertTreeItem(target, item);
+                if (item->kind == FAV_CARCOLL)
+                    m_tree->SetItemHasChildren(id, true);
+            }
+            last = item;
+        }
+    }
+    list->MarkChanged();
+    m_tree->SetItemHasChildren(target, addedFolder || (IsCarChooser() && last) ||
+                                           m_tree->GetChildrenCount(target, false) > 0);
+    ForgetFolder();
+    if (last)
+        ShowItem(last);
+    return last;
 }
 
 // --- the gaps between the panes

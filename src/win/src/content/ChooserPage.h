@@ -151,6 +151,11 @@ public:
     // The folder's "Folder Properties", run modally; true after OK, with
     // the tree item showing the new name and image.
     bool EditFolderProperties(FavItem* folder);
+    // Files and folders dropped on a tree item: a folder becomes a folder
+    // bound to its disk folder (with the chooser's file mask), a file an
+    // item; a target bound to a disk folder is unbound first. The last one
+    // added is shown; null when none was.
+    FavItem* AddDroppedFiles(const std::vector<CString>& paths, const wxTreeItemId& target);
     wxListCtrl* GetList() const { return m_list; }
     CChooserPreviewCtrl* GetPreview() const { return m_preview; }
     // Set while a drag out of the list delivered its items.
