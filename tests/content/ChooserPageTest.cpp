@@ -19,6 +19,7 @@
 #include "kit/ModalRun.h"
 #include "kit/PropertySheet.h"
 #include "view/ViewServices.h"
+#include "view/tools/Tool.h"
 
 namespace chooserpagetest {
 
@@ -188,6 +189,28 @@ TEST(ChooserPageTest, AFolderDroppedOnADiskFolderUnbindsItAndComesBoundToItsOwn)
     });
     CLayoutPicker(nullptr, 0, sample).DoModal();
     EXPECT_TRUE(ran);
+}
+
+TEST(ChooserPageTest, APickerKeepsTheToolStateUntilItWritesItBack)
+{
+    Tool& tool = GetCurrentTool();
+    const int number = tool.hoverNumber, kind = tool.hoverKind;
+    tool.hoverNumber = 42;
+    tool.hoverKind = 3;
+    ToolState state;
+    EXPECT_EQ(state.value, -1);
+    EXPECT_EQ(state.flags, 0);
+    state.Capture();
+    tool.hoverNumber = -1;
+    tool.hoverKind = 0;
+    state.Apply();
+    EXPECT_EQ(tool.hoverNumber, 42);
+    EXPECT_EQ(tool.hoverKind, 3);
+    state.Reset();
+    EXPECT_EQ(state.value, -1);
+    EXPECT_EQ(state.flags, 0);
+    tool.hoverNumber = number;
+    tool.hoverKind = kind;
 }
 
 } // namespace chooserpagetest

@@ -80,8 +80,11 @@ public:
                 if (!type->path.IsEmpty())
                     start = type->path;
         }
-        if (wxDialog* sheet = mgr->OpenSheet(new CCarCollPicker(view.GetFrame(), 0, true, start)))
+        auto* picker = new CCarCollPicker(view.GetFrame(), 0, true, start);
+        if (wxDialog* sheet = mgr->OpenSheet(picker)) {
             sheet->Show();
+            picker->toolState.Capture();
+        }
     }
     void OpenLoadChooser(CKZMView& view, const CString& loadName) override
     {

@@ -1114,7 +1114,13 @@ void CLocalChooserPage::OnOK()
     CarCollectionEx* coll = GetSelectedCollection();
     const int index = GetSelectedCartypeIndex();
     if (coll && index >= 0) {
+        // The car goes where the tool pointed when the picker opened.
+        auto* picker = dynamic_cast<CCarCollPicker*>(sheet);
+        if (picker)
+            picker->toolState.Apply();
         ChooseCarType(*coll, index);
+        if (picker)
+            picker->toolState.Reset();
         return;
     }
     if (coll)

@@ -18,6 +18,7 @@
 #include "undo/SceneryTasks.h"
 #include "view/KZMView.h"
 #include "view/ViewServices.h"
+#include "view/tools/Tool.h"
 
 namespace {
 
@@ -39,6 +40,20 @@ bool PlaceSceneryInView(const CString& path)
     drop.point = view->GetVisibleRect().CenterPoint();
     drop.paths.push_back(path);
     return view->AddSceneryFiles(drop);
+}
+
+void ToolState::Capture()
+{
+    const Tool& tool = GetCurrentTool();
+    value = tool.hoverNumber;
+    flags = tool.hoverKind;
+}
+
+void ToolState::Apply() const
+{
+    Tool& tool = GetCurrentTool();
+    tool.hoverNumber = value;
+    tool.hoverKind = flags;
 }
 
 // --- cars
