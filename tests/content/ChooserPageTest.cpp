@@ -115,6 +115,9 @@ TEST(ChooserPageTest, AGapDraggedStaysTwentyPixelsInsideThePanes)
         EXPECT_EQ(page.HitTestSplitter(inGap1), 1);
         EXPECT_EQ(page.HitTestSplitter(inGap2), 2);
         EXPECT_EQ(page.HitTestSplitter(wxPoint(tree->GetRect().x + 5, inGap1.y)), 0);
+        // The local page shows no web legend.
+        for (int legend : {1329, 1330, 1323, 1326, 1324, 1327})
+            EXPECT_FALSE(page.FindWindow(legend)->IsShown()) << legend;
 
         // The first gap to x 5 is centred at 20; the second beyond the
         // preview stops 20 before its right edge. The gaps keep their widths.

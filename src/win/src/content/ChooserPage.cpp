@@ -10,6 +10,7 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
@@ -305,6 +306,7 @@ bool CChooserPage::OnInitDialog()
     for (int id : {1329, 1330, 1323, 1326, 1324, 1327, IDC_CHOOSER_SHOW_LOADS})
         m_resizer.AddItem(this, id, 10);
     m_resizer.ResizeOnSize(this);
+    UpdateLegend();
     if (wxWindow* loads = FindWindow(IDC_CHOOSER_SHOW_LOADS))
         loads->Show(!IsWebPage() && IsCarChooser() && !IsLoadChooser());
 
@@ -343,6 +345,8 @@ bool CChooserPage::OnSetActive()
             browse->Enable(!IsWebPage() && IsLayoutChooser());
     if (item)
         OnFolderClicked(item);
+    UpdateLegend();
+    CloseActivePopupMenu();
     return CResizablePropertyPage::OnSetActive();
 }
 
@@ -845,6 +849,46 @@ void CChooserPage::OnPageMouse(wxMouseEvent& event)
     }
     SetCursor(gap || m_splitterDrag ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
     event.Skip();
+}
+
+// --- the legend
+
+namespace {
+
+// A small square of the colour for a legend entry.
+wxBitmap MakeLegendSwatch(const wxColour& colour)
+{
+    wxImage image(12, 12);
+    image.SetRGB(wxRect(0, 0, 12, 12), 96, 96, 96);
+    image.SetRGB(wxRect(1, 1, 10, 10), colour.Red(), colour.Green(), colour.Blue());
+    return wxBitmap(image);
+}
+
+} // namespace
+
+void CChooserPage::UpdateLegend()
+{
+    bool show = IsWebPage();
+    if (show && IsSceneryChooser(true))
+        show = m_viewMode == 2;
+    // No local copy, a current local copy, a newer one on the web; a car
+    // chooser's collections have their own marks.
+    const bool cars = IsCarChooser();
+    const struct {
+        int icon;
+        wxColour colour;
+    } icons[] = {{1329, cars ? wxColour(200, 200, 200) : wxColour(255, 255, 255)},
+                 {1323, cars ? wxColour(60, 160, 60) : wxColour(90, 130, 220)},
+                 {1324, cars ? wxColour(230, 150, 30) : wxColour(220, 60, 60)}};
+    for (const auto& entry : icons)
+        if (auto* icon = wxDynamicCast(FindWindow(entry.icon), wxStaticBitmap)) {
+            if (show)
+                icon->SetBitmap(MakeLegendSwatch(entry.colour));
+            icon->Show(show);
+        }
+    for (int text : {1330, 1326, 1327})
+        if (wxWindow* label = FindWindow(text))
+            label->Show(show);
 }
 
 // --- the list's context menu and help

@@ -115,6 +115,10 @@ public:
     // page's panes).
     void DragSplitter(int gap, int x);
 
+    // The web-state legend below the list: shown on the web page (for
+    // scenery and decals only in the report view), hidden on the local one.
+    void UpdateLegend();
+
     // 6 cars, 9 scenery, 5 sounds, 12 decals, else 4.
     int GetChooserType() const;
     // The help topic of the chooser and page.
