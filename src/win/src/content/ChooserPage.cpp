@@ -968,7 +968,9 @@ bool CChooserPage::IsListCommandEnabled(int id) const
     const bool cartype = GetSelectedCollection() && GetSelectedCartypeIndex() >= 0;
     switch (id) {
     case ID_CHOOSER_TREE_OPEN: return IsCarChooser() ? cartype : listSelected;
-    case ID_CHOOSER_LIST_PROPERTIES: return IsCarChooser() ? cartype : listSelected;
+    // Car types are edited in the car-collection editor, which the page
+    // cannot open yet: the entry stays off rather than doing nothing.
+    case ID_CHOOSER_LIST_PROPERTIES: return false;
     case ID_CHOOSER_LIST_REFRESH_THUMBNAIL: return listSelected;
     default: return true;
     }
