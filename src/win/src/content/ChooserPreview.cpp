@@ -201,8 +201,16 @@ wxImage RenderScnThumbnail(const CString& scnPath, int width, int height, bool u
         return wxImage();
     wxImage picture = g_scnRenderer(scnPath, width, height);
     if (picture.IsOk() && useCache && !IsExistingFile(cached)) {
+        // Written under a name of its own and then renamed, so that no
+        // chooser reads a half-written picture.
         wxLogNull quiet; // a folder that cannot be written keeps no picture
-        picture.SaveFile(wxString::FromUTF8(cached.c_str()), wxBITMAP_TYPE_PNG);
+        CString partial;
+        partial.Format("%s.%d.png", cached.c_str(), static_cast<int>(::getpid()));
+        std::error_code ec;
+        if (picture.SaveFile(wxString::FromUTF8(partial.c_str()), wxBITMAP_TYPE_PNG))
+            std::filesystem::rename(partial.c_str(), cached.c_str(), ec);
+        if (ec || IsExistingFile(partial))
+            std::filesystem::remove(partial.c_str(), ec);
     }
     return picture;
 }
