@@ -215,6 +215,8 @@ TEST(ChooserSheetTest, ScenerySnapshotsAreDrawnOnceAndReused)
     });
     EXPECT_TRUE(RenderScnThumbnail(scn, 100, 100, true).IsOk());
     EXPECT_TRUE(fs::exists(dir.Path() / "_Trees_tn.png"));
+    // Nothing half-written stays beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
     EXPECT_TRUE(RenderScnThumbnail(scn, 100, 100, true).IsOk());
     EXPECT_EQ(drawn, 1);
     SetScnThumbnailRenderer(previous);

@@ -204,4 +204,24 @@ TEST_F(FavItemsListTest, FileItemsOfPlainFoldersKeepTheirFile)
     EXPECT_EQ(back.FindFolder("Elsewhere")->path, "/other/place");
 }
 
+TEST(FavItemsDriveTest, TheDriveCountsAsChangedWhenItsLayoutsLieElsewhere)
+{
+    FavItemsList plain;
+    FavItem* top = plain.AddFolder("Velmorantis", CString(), nullptr);
+    plain.AddFolder("Layouts", CString(), top);
+    EXPECT_FALSE(plain.HasDriveChanged(CString())); // no drive folder at all
+
+    FavItemsList list;
+    FavItem* root = list.AddFolder("Velmorantis", CString(), nullptr);
+    FavItem* layouts = list.AddFolder("Layouts", CString(), root);
+    list.AddFolder("Layouts_VD", "/media/VL/Layouts", layouts);
+    const struct {
+        const char* drive;
+        bool changed;
+    } cases[] = {{"/media/VL", false}, {"/MEDIA/vl/", false}, {"\\media\\VL", false},
+                 {"/media/Other", true}, {"", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(list.HasDriveChanged(c.drive), c.changed) << c.drive;
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "kit/ModalRun.h"
 #include "kit/ModelessMgr.h"
 #include "trains/CarCollectionEx.h"
+#include "trains/LoadManager.h"
 #include "view/KZMView.h"
 
 namespace {
@@ -79,8 +80,11 @@ public:
                 if (!type->path.IsEmpty())
                     start = type->path;
         }
-        if (wxDialog* sheet = mgr->OpenSheet(new CCarCollPicker(view.GetFrame(), 0, true, start)))
+        auto* picker = new CCarCollPicker(view.GetFrame(), 0, true, start);
+        if (wxDialog* sheet = mgr->OpenSheet(picker)) {
             sheet->Show();
+            picker->toolState.Capture();
+        }
     }
     void OpenLoadChooser(CKZMView& view, const CString& loadName) override
     {
@@ -137,6 +141,11 @@ void RegisterContentServices(CKZMApp& app)
     g_previousWindows = SetAppWindowServices(g_contentServices.get());
     g_previousCars = SetCarCommandServices(g_contentServices.get());
     g_previousScenery = SetSceneryCommandServices(g_contentServices.get());
+    SetChooserDataReloader([&app] {
+        app.LoadChooserData(true);
+        if (LoadManager* loads = GetLoadManager())
+            loads->Rebuild();
+    });
 }
 
 void UnregisterContentServices()
@@ -146,6 +155,7 @@ void UnregisterContentServices()
     SetAppWindowServices(g_previousWindows);
     SetCarCommandServices(g_previousCars);
     SetSceneryCommandServices(g_previousScenery);
+    SetChooserDataReloader(nullptr);
     SetChooserFavourites(nullptr);
     g_contentServices.reset();
 }

@@ -1,12 +1,16 @@
 #include "content/ChooserPage.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dnd.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
@@ -14,6 +18,12 @@
 #include "content/ChooserPreview.h"
 #include "content/ChooserSheet.h"
 #include "content/FavItemsList.h"
+#include "content/FaveItemPropsDlg.h"
+#include "MessageBox.h"
+#include "foundation/ShellOps.h"
+#include "kit/CommandIds.h"
+#include "kit/PopupTracking.h"
+#include "view/ViewServices.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
@@ -31,6 +41,8 @@
 
 namespace {
 
+ChooserDataReloader g_chooserReloader;
+
 // A car of the type goes to the selected train, as the car bar's last type.
 void ChooseCarType(const CarCollectionEx& coll, int index)
 {
@@ -43,6 +55,27 @@ void ShowCollectionInCarBar(const CarCollectionEx& coll)
     SetLastCarType(coll.name, -1);
     GetCarCommandServices().ShowCarBarCollection(coll.name);
 }
+
+// Files from the shell dropped on the tree of a layout chooser.
+class ChooserTreeFileDrop : public wxFileDropTarget {
+public:
+    ChooserTreeFileDrop(CChooserPage& page, wxTreeCtrl& tree) : m_page(page), m_tree(tree) {}
+    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override
+    {
+        int where = 0;
+        const wxTreeItemId target = m_tree.HitTest(wxPoint(x, y), where);
+        if (!target.IsOk())
+            return false;
+        std::vector<CString> paths;
+        for (const wxString& name : names)
+            paths.emplace_back(name.utf8_string());
+        return m_page.AddDroppedFiles(paths, target) != nullptr;
+    }
+
+private:
+    CChooserPage& m_page;
+    wxTreeCtrl& m_tree;
+};
 
 class FavTreeData : public wxTreeItemData {
 public:
@@ -77,6 +110,11 @@ long SizeArea(const CString& text)
 }
 
 } // namespace
+
+ChooserDataReloader SetChooserDataReloader(ChooserDataReloader reloader)
+{
+    return std::exchange(g_chooserReloader, std::move(reloader));
+}
 
 // The order of two rows by a column kind: dates by time, sizes by area,
 // numbers by value, the rest by text ignoring case.
@@ -251,6 +289,14 @@ bool CChooserPage::OnInitDialog()
     else if (IsCarChooser())
         empty = "Click a car to see preview";
     m_preview->SetNoPreviewText(empty);
+    // A layout or car chooser on a content drive that changed shows the
+    // new drive's contents.
+    if (!IsWebPage() && (IsCarChooser() || IsLayoutChooser()))
+        if (FavItemsList* favourites = GetFavItemsList();
+            favourites && favourites->HasDriveChanged(FindPortableDriveRoot()) && g_chooserReloader) {
+            AppMessageBox("Reloading chooser after change of VL Drive", MB_OK | MB_ICONINFORMATION);
+            g_chooserReloader();
+        }
     if (!InitTree())
         m_preview->SetNoPreviewText(IsWebPage() ? "Web downloads not available" : "No items available");
     m_resizer.AddItem(this, IDC_CHOOSER_LIST, 108);
@@ -260,13 +306,27 @@ bool CChooserPage::OnInitDialog()
     for (int id : {1329, 1330, 1323, 1326, 1324, 1327, IDC_CHOOSER_SHOW_LOADS})
         m_resizer.AddItem(this, id, 10);
     m_resizer.ResizeOnSize(this);
+    UpdateLegend();
     if (wxWindow* loads = FindWindow(IDC_CHOOSER_SHOW_LOADS))
         loads->Show(!IsWebPage() && IsCarChooser() && !IsLoadChooser());
 
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &CChooserPage::OnTreeSelChanged, this);
+    // Only the layouts of the program's own favourites take files from the shell.
+    if (!IsWebPage() && IsLayoutChooser())
+        m_tree->SetDropTarget(new ChooserTreeFileDrop(*this, *m_tree));
+    m_tree->Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &CChooserPage::OnTreeTip, this);
+    m_tree->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &CChooserPage::OnTreeBeginEdit, this);
+    m_tree->Bind(wxEVT_TREE_END_LABEL_EDIT, &CChooserPage::OnTreeEndEdit, this);
+    m_tree->Bind(wxEVT_TREE_KEY_DOWN, &CChooserPage::OnTreeKeyDown, this);
+    m_tree->Bind(wxEVT_LEFT_DCLICK, &CChooserPage::OnTreeDoubleClick, this);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CChooserPage::OnListSelected, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CChooserPage::OnListActivated, this);
     m_list->Bind(wxEVT_LIST_COL_CLICK, &CChooserPage::OnListColumnClick, this);
+    m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CChooserPage::OnListRightClick, this);
+    Bind(wxEVT_LEFT_DOWN, &CChooserPage::OnPageMouse, this);
+    Bind(wxEVT_LEFT_UP, &CChooserPage::OnPageMouse, this);
+    Bind(wxEVT_MOTION, &CChooserPage::OnPageMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_splitterDrag = 0; });
     Bind(wxEVT_CHECKBOX, &CChooserPage::OnShowLoads, this, IDC_CHOOSER_SHOW_LOADS);
     UpdateStatus();
     return true;
@@ -285,6 +345,8 @@ bool CChooserPage::OnSetActive()
             browse->Enable(!IsWebPage() && IsLayoutChooser());
     if (item)
         OnFolderClicked(item);
+    UpdateLegend();
+    CloseActivePopupMenu();
     return CResizablePropertyPage::OnSetActive();
 }
 
@@ -390,6 +452,82 @@ void CChooserPage::OnTreeSelChanged(wxTreeEvent& event)
 void CChooserPage::OnTreeExpanding(wxTreeEvent& event)
 {
     event.Skip();
+}
+
+CString CChooserPage::GetTreeItemTip(const wxTreeItemId& id) const
+{
+    const FavItem* item = m_tree && id.IsOk() ? TreeItemData(*m_tree, id) : nullptr;
+    return item ? item->GetTipText(false) : CString();
+}
+
+void CChooserPage::OnTreeTip(wxTreeEvent& event)
+{
+    event.SetToolTip(wxString::FromUTF8(GetTreeItemTip(event.GetItem()).c_str()));
+}
+
+void CChooserPage::OnTreeBeginEdit(wxTreeEvent& event)
+{
+    // Only folders and collections of the model are renamed in place.
+    if (!TreeItemData(*m_tree, event.GetItem()))
+        event.Veto();
+}
+
+void CChooserPage::OnTreeEndEdit(wxTreeEvent& event)
+{
+    FavItem* item = TreeItemData(*m_tree, event.GetItem());
+    const CString text(event.GetLabel().utf8_string());
+    if (event.IsEditCancelled() || !item || text.IsEmpty()) {
+        if (!event.IsEditCancelled())
+            event.Veto(); // an empty name is not taken
+        return;
+    }
+    item->name = text;
+    if (FavItemsList* list = GetFavItemsList())
+        list->MarkChanged();
+}
+
+void CChooserPage::OnTreeKeyDown(wxTreeEvent& event)
+{
+    // Delete removes the folder (the tree's Remove command); an edited
+    // label's own Delete never comes here.
+    if (event.GetKeyCode() == WXK_DELETE || event.GetKeyCode() == WXK_NUMPAD_DELETE) {
+        wxCommandEvent remove(wxEVT_MENU, ID_CHOOSER_TREE_REMOVE);
+        remove.SetEventObject(m_tree);
+        wxPostEvent(m_tree, remove);
+        return;
+    }
+    event.Skip();
+}
+
+void CChooserPage::OnTreeDoubleClick(wxMouseEvent& event)
+{
+    // Open only when the click was on the selected item's icon or label.
+    int where = 0;
+    const wxTreeItemId hit = m_tree->HitTest(event.GetPosition(), where);
+    if (hit.IsOk() && (where & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMSTATEICON))) {
+        m_tree->SelectItem(hit);
+        wxCommandEvent open(wxEVT_MENU, ID_CHOOSER_TREE_OPEN);
+        open.SetEventObject(m_tree);
+        wxPostEvent(m_tree, open);
+    }
+}
+
+bool CChooserPage::EditFolderProperties(FavItem* folder)
+{
+    if (!folder || !folder->IsFolder())
+        return false;
+    const bool fixed = IsCarChooser() || IsSceneryChooser(true) || IsSoundChooser();
+    CFaveItemPropsDlg dialog(*folder, m_tree, fixed);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    if (FavItemsList* list = GetFavItemsList())
+        list->MarkChanged();
+    if (const wxTreeItemId id = FindTreeItem(folder); id.IsOk()) {
+        m_tree->SetItemText(id, wxString::FromUTF8(folder->name.c_str()));
+        m_tree->SetItemImage(id, folder->image);
+        m_tree->SetItemImage(id, folder->image == 6 ? 8 : 1, wxTreeItemIcon_Selected);
+    }
+    return true;
 }
 
 // --- the list
@@ -611,6 +749,287 @@ void CChooserPage::SetPaneWidths(int tree, int list, int preview)
     m_resizer.SaveLayout(this);
 }
 
+// --- files dropped on the tree
+
+FavItem* CChooserPage::AddDroppedFiles(const std::vector<CString>& paths, const wxTreeItemId& target)
+{
+    FavItemsList* list = GetFavItemsList();
+    FavItem* folder = m_tree && target.IsOk() ? TreeItemData(*m_tree, target) : nullptr;
+    const CChooserSheet* sheet = GetChooserSheet();
+    if (!list || !folder || !sheet || paths.empty())
+        return nullptr;
+    wxBusyCursor wait;
+    const CString mask = "*" + sheet->GetDefaultExtension();
+    // Items added by hand do not belong in a folder that mirrors a disk folder.
+    if (folder->IsFolder() && (folder->flags & FAVF_DISK))
+        folder->flags &= ~FAVF_DISK;
+    FavItem* last = nullptr;
+    bool addedFolder = false;
+    for (const CString& dropped : paths) {
+        const CString path = RemoveTrailingBackslash(ToInternalSeparators(dropped));
+        if (IsFolder(path)) {
+            FavItem* sub = list->AddMaskedFolder(FileNameOf(path), path, folder, mask);
+            list->AddFolderTree(path, mask, sub, true, true, false);
+            FillTreeBranch(InsertTreeItem(target, sub), sub);
+            last = sub;
+            addedFolder = true;
+        } else if (FavItem* item = list->AddFileItem(path, folder)) {
+            if (item->IsFolder() || item->kind == FAV_CARCOLL) {
+                const wxTreeItemId id = InsertTreeItem(target, item);
+                if (item->kind == FAV_CARCOLL)
+                    m_tree->SetItemHasChildren(id, true);
+            }
+            last = item;
+        }
+    }
+    list->MarkChanged();
+    m_tree->SetItemHasChildren(target, addedFolder || (IsCarChooser() && last) ||
+                                           m_tree->GetChildrenCount(target, false) > 0);
+    ForgetFolder();
+    if (last)
+        ShowItem(last);
+    return last;
+}
+
+// --- the gaps between the panes
+
+int CChooserPage::HitTestSplitter(const wxPoint& point) const
+{
+    if (!m_tree || !m_list || !m_preview)
+        return 0;
+    const wxRect t = m_tree->GetRect(), l = m_list->GetRect(), p = m_preview->GetRect();
+    if (point.y < t.y || point.y > t.GetBottom())
+        return 0;
+    if (point.x > t.GetRight() && point.x < l.x)
+        return 1;
+    if (point.x > l.GetRight() && point.x < p.x)
+        return 2;
+    return 0;
+}
+
+void CChooserPage::DragSplitter(int gap, int x)
+{
+    if (!m_tree || !m_list || !m_preview || (gap != 1 && gap != 2))
+        return;
+    wxRect t = m_tree->GetRect(), l = m_list->GetRect(), p = m_preview->GetRect();
+    x = std::max(20, std::min(x, p.GetRight() - 20));
+    if (gap == 1) {
+        const int width = l.x - t.GetRight() - 1;
+        const int left = x - width / 2;
+        const int listRight = l.GetRight();
+        m_tree->SetSize(t.x, t.y, std::max(0, left - t.x), t.height);
+        m_list->SetSize(left + width, l.y, std::max(0, listRight + 1 - (left + width)), l.height);
+    } else {
+        const int width = p.x - l.GetRight() - 1;
+        const int left = x - width / 2;
+        const int previewRight = p.GetRight();
+        m_list->SetSize(l.x, l.y, std::max(0, left - l.x), l.height);
+        m_preview->SetSize(left + width, p.y, std::max(0, previewRight + 1 - (left + width)), p.height);
+    }
+    m_list->Arrange();
+    m_preview->Refresh();
+    m_resizer.SaveLayout(this);
+}
+
+void CChooserPage::OnPageMouse(wxMouseEvent& event)
+{
+    const int gap = HitTestSplitter(event.GetPosition());
+    if (event.LeftDown()) {
+        CloseActivePopupMenu();
+        if (gap) {
+            m_splitterDrag = gap;
+            CaptureMouse();
+        }
+    } else if (event.LeftUp()) {
+        if (m_splitterDrag && HasCapture())
+            ReleaseMouse();
+        m_splitterDrag = 0;
+    } else if (event.Dragging() && m_splitterDrag) {
+        DragSplitter(m_splitterDrag, event.GetPosition().x);
+    }
+    SetCursor(gap || m_splitterDrag ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+    event.Skip();
+}
+
+// --- the legend
+
+namespace {
+
+// A small square of the colour for a legend entry.
+wxBitmap MakeLegendSwatch(const wxColour& colour)
+{
+    wxImage image(12, 12);
+    image.SetRGB(wxRect(0, 0, 12, 12), 96, 96, 96);
+    image.SetRGB(wxRect(1, 1, 10, 10), colour.Red(), colour.Green(), colour.Blue());
+    return wxBitmap(image);
+}
+
+} // namespace
+
+void CChooserPage::UpdateLegend()
+{
+    bool show = IsWebPage();
+    if (show && IsSceneryChooser(true))
+        show = m_viewMode == 2;
+    // No local copy, a current local copy, a newer one on the web; a car
+    // chooser's collections have their own marks.
+    const bool cars = IsCarChooser();
+    const struct {
+        int icon;
+        wxColour colour;
+    } icons[] = {{1329, cars ? wxColour(200, 200, 200) : wxColour(255, 255, 255)},
+                 {1323, cars ? wxColour(60, 160, 60) : wxColour(90, 130, 220)},
+                 {1324, cars ? wxColour(230, 150, 30) : wxColour(220, 60, 60)}};
+    for (const auto& entry : icons)
+        if (auto* icon = wxDynamicCast(FindWindow(entry.icon), wxStaticBitmap)) {
+            if (show)
+                icon->SetBitmap(MakeLegendSwatch(entry.colour));
+            icon->Show(show);
+        }
+    for (int text : {1330, 1326, 1327})
+        if (wxWindow* label = FindWindow(text))
+            label->Show(show);
+}
+
+// --- the list's context menu and help
+
+int CChooserPage::GetChooserType() const
+{
+    if (IsCarChooser())
+        return 6;
+    if (IsDecalChooser())
+        return 12;
+    if (IsSceneryChooser(false))
+        return 9;
+    return IsSoundChooser() ? 5 : 4;
+}
+
+int CChooserPage::GetHelpTopic() const
+{
+    const bool web = IsWebPage();
+    if (IsLoadChooser())
+        return 40;
+    switch (GetChooserType()) {
+    case 6: return web ? 16 : 13;
+    case 5: return web ? 17 : 14;
+    case 9: return web ? 38 : 37;
+    case 12: return web ? 86 : 85;
+    default: return web ? 15 : 12;
+    }
+}
+
+void CChooserPage::ShowHelp()
+{
+    GetViewServices().ShowHelpTopic(GetHelpTopic());
+}
+
+std::unique_ptr<wxMenu> MakeChooserListMenu(int chooserType, bool webPage, bool loadChooser)
+{
+    const bool cars = chooserType == 6;
+    const bool pictures = chooserType == 9 || chooserType == 12;
+    struct Entry {
+        int id;
+        const char* text;
+        bool checkable;
+        bool kept;
+    };
+    // Three groups; a separator goes only between groups that keep entries.
+    const std::vector<std::vector<Entry>> groups = {
+        {{ID_CHOOSER_TREE_OPEN, "Open", false, !loadChooser && chooserType != 12}},
+        {{ID_CHOOSER_LIST_SIDE_VIEWS, "Side Views", true, cars},
+         {ID_CHOOSER_LIST_TOP_VIEWS, "Top Views", true, cars},
+         {ID_CHOOSER_LIST_ICON_VIEW, "Icon View", true, pictures},
+         {ID_CHOOSER_LIST_LIST_VIEW, "List View", true, cars || pictures}},
+        {{ID_CHOOSER_LIST_PROPERTIES, "Properties...", false, cars && !webPage},
+         {ID_CHOOSER_LIST_REFRESH_THUMBNAIL, "Refresh Thumbnail", false, !webPage && chooserType == 4}},
+    };
+    auto menu = std::make_unique<wxMenu>();
+    for (const std::vector<Entry>& group : groups) {
+        bool separated = menu->GetMenuItemCount() == 0;
+        for (const Entry& e : group) {
+            if (!e.kept)
+                continue;
+            if (!separated)
+                menu->AppendSeparator();
+            separated = true;
+            // Menu ids stay below the toolkit's limit.
+            if (e.checkable)
+                menu->AppendCheckItem(UiIdForCommand(e.id), e.text);
+            else
+                menu->Append(UiIdForCommand(e.id), e.text);
+        }
+    }
+    return menu;
+}
+
+bool CChooserPage::IsListCommandEnabled(int id) const
+{
+    const bool listSelected = !GetSelectedListItems().empty();
+    const bool cartype = GetSelectedCollection() && GetSelectedCartypeIndex() >= 0;
+    switch (id) {
+    case ID_CHOOSER_TREE_OPEN: return IsCarChooser() ? cartype : listSelected;
+    // Car types are edited in the car-collection editor, which the page
+    // cannot open yet: the entry stays off rather than doing nothing.
+    case ID_CHOOSER_LIST_PROPERTIES: return false;
+    case ID_CHOOSER_LIST_REFRESH_THUMBNAIL: return listSelected;
+    default: return true;
+    }
+}
+
+void CChooserPage::RunListCommand(int id)
+{
+    CChooserSheet* sheet = GetChooserSheet();
+    auto refill = [this](int mode) {
+        SetViewMode(mode, false);
+        ForgetFolder();
+        if (FavItem* item = GetSelectedItem())
+            ShowItem(item);
+    };
+    switch (id) {
+    case ID_CHOOSER_TREE_OPEN:
+        if (IsCarChooser())
+            OnOK();
+        else if (sheet)
+            sheet->ChooseSelection();
+        break;
+    case ID_CHOOSER_LIST_SIDE_VIEWS:
+    case ID_CHOOSER_LIST_ICON_VIEW: refill(0); break;
+    case ID_CHOOSER_LIST_TOP_VIEWS: refill(1); break;
+    case ID_CHOOSER_LIST_LIST_VIEW: refill(2); break;
+    case ID_CHOOSER_LIST_REFRESH_THUMBNAIL:
+        if (FavItem* item = GetSelectedItem(); item && item->kind == FAV_LAYOUT) {
+            m_preview->SetLayoutPreview(item->path, true);
+            m_preview->Refresh();
+        }
+        break;
+    default: break;
+    }
+}
+
+void CChooserPage::ShowListMenu(const wxPoint& point)
+{
+    std::unique_ptr<wxMenu> menu = MakeChooserListMenu(GetChooserType(), IsWebPage(), IsLoadChooser());
+    const int checked = m_viewMode == 2 ? ID_CHOOSER_LIST_LIST_VIEW
+                        : m_viewMode == 1 ? ID_CHOOSER_LIST_TOP_VIEWS
+                                          : (IsCarChooser() ? ID_CHOOSER_LIST_SIDE_VIEWS : ID_CHOOSER_LIST_ICON_VIEW);
+    for (wxMenuItem* entry : menu->GetMenuItems()) {
+        if (entry->IsSeparator())
+            continue;
+        const int command = CommandForUiId(entry->GetId());
+        entry->Enable(IsListCommandEnabled(command));
+        if (entry->IsCheckable())
+            entry->Check(command == checked);
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(*menu, point);
+    if (chosen != wxID_NONE)
+        RunListCommand(CommandForUiId(chosen));
+}
+
+void CChooserPage::OnListRightClick(wxListEvent& event)
+{
+    ShowListMenu(ScreenToClient(m_list->ClientToScreen(event.GetPoint())));
+}
+
 // --- the local page
 
 CLocalChooserPage::CLocalChooserPage()
@@ -741,7 +1160,13 @@ void CLocalChooserPage::OnOK()
     CarCollectionEx* coll = GetSelectedCollection();
     const int index = GetSelectedCartypeIndex();
     if (coll && index >= 0) {
+        // The car goes where the tool pointed when the picker opened.
+        auto* picker = dynamic_cast<CCarCollPicker*>(sheet);
+        if (picker)
+            picker->toolState.Apply();
         ChooseCarType(*coll, index);
+        if (picker)
+            picker->toolState.Reset();
         return;
     }
     if (coll)

@@ -5,6 +5,8 @@
 // and OK caption. CLocalChooserPage shows the program's favourites.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "CString.h"
@@ -18,6 +20,8 @@ class FavItemsList;
 class wxImageList;
 class wxListCtrl;
 class wxListEvent;
+class wxMenu;
+class wxMouseEvent;
 class wxTreeCtrl;
 class wxTreeEvent;
 class wxTreeItemId;
@@ -39,6 +43,27 @@ int CompareChooserItems(const FavItem& a, const FavItem& b, int columnKind);
 // The scenery chooser's top folders: names beginning "hq" (any case)
 // first, then by their upper-cased names.
 bool SceneryFolderOrder(const FavItem& a, const FavItem& b);
+
+// The commands of the list's context menu.
+enum : int {
+    ID_CHOOSER_LIST_SIDE_VIEWS = 33198,
+    ID_CHOOSER_LIST_TOP_VIEWS = 33199,
+    ID_CHOOSER_LIST_ICON_VIEW = 33200,
+    ID_CHOOSER_LIST_LIST_VIEW = 33201,
+    ID_CHOOSER_LIST_PROPERTIES = 33202,
+    ID_CHOOSER_LIST_REFRESH_THUMBNAIL = 33204,
+};
+
+// The list's "Chooser List Popup": Open, Side Views, Top Views, Icon View,
+// List View, Properties... and Refresh Thumbnail with separators, less the
+// entries the chooser type (6 cars, 9 scenery, 5 sounds, 12 decals, 4
+// layouts) does not use.
+std::unique_ptr<wxMenu> MakeChooserListMenu(int chooserType, bool webPage, bool loadChooser);
+
+// Loads the chooser data (favourites and collections) again after the
+// content drive changed; the application registers how.
+using ChooserDataReloader = std::function<void()>;
+ChooserDataReloader SetChooserDataReloader(ChooserDataReloader reloader);
 
 class CChooserPage : public CResizablePropertyPage {
 public:
@@ -83,6 +108,27 @@ public:
     // panes out with them.
     void GetPaneWidths(int& tree, int& list, int& preview) const;
     void SetPaneWidths(int tree, int list, int preview);
+    // The gap under a page point: 1 between tree and list, 2 between list
+    // and preview, 0 none.
+    int HitTestSplitter(const wxPoint& point) const;
+    // The gap, keeping its width, centred on x (kept 20 pixels inside the
+    // page's panes).
+    void DragSplitter(int gap, int x);
+
+    // The web-state legend below the list: shown on the web page (for
+    // scenery and decals only in the report view), hidden on the local one.
+    void UpdateLegend();
+
+    // 6 cars, 9 scenery, 5 sounds, 12 decals, else 4.
+    int GetChooserType() const;
+    // The help topic of the chooser and page.
+    int GetHelpTopic() const;
+    void ShowHelp();
+    // The list's context menu at a page point; the chosen command runs.
+    void ShowListMenu(const wxPoint& point);
+    // A command of the list's context menu.
+    void RunListCommand(int id);
+    bool IsListCommandEnabled(int id) const;
 
     // The list's columns for the kind of chooser.
     std::vector<ChooserColumn> BuildColumns() const;
@@ -103,6 +149,17 @@ public:
     void SetStatusText(const CString& text);
 
     wxTreeCtrl* GetTree() const { return m_tree; }
+    // The tree's tip of one of its items: the item's path form, empty for
+    // an item without a favourite.
+    CString GetTreeItemTip(const wxTreeItemId& id) const;
+    // The folder's "Folder Properties", run modally; true after OK, with
+    // the tree item showing the new name and image.
+    bool EditFolderProperties(FavItem* folder);
+    // Files and folders dropped on a tree item: a folder becomes a folder
+    // bound to its disk folder (with the chooser's file mask), a file an
+    // item; a target bound to a disk folder is unbound first. The last one
+    // added is shown; null when none was.
+    FavItem* AddDroppedFiles(const std::vector<CString>& paths, const wxTreeItemId& target);
     wxListCtrl* GetList() const { return m_list; }
     CChooserPreviewCtrl* GetPreview() const { return m_preview; }
     // Set while a drag out of the list delivered its items.
@@ -125,6 +182,14 @@ protected:
 private:
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnTreeExpanding(wxTreeEvent& event);
+    void OnTreeTip(wxTreeEvent& event);
+    void OnTreeBeginEdit(wxTreeEvent& event);
+    void OnTreeEndEdit(wxTreeEvent& event);
+    void OnTreeKeyDown(wxTreeEvent& event);
+    void OnTreeDoubleClick(wxMouseEvent& event);
+    void OnListRightClick(wxListEvent& event);
+    void OnPageMouse(wxMouseEvent& event);
+    int m_splitterDrag = 0;
     void OnListSelected(wxListEvent& event);
     void OnListActivated(wxListEvent& event);
     void OnShowLoads(wxCommandEvent& event);

@@ -8,6 +8,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
 #include "foundation/ModelServices.h"
 #include "Profile.h"
@@ -57,8 +58,27 @@ bool MakeLayoutThumbnailFromFile(const CString& layoutPath, const CString& thumb
     return IsExistingFile(thumbnailPath);
 }
 
+// The scenery file's objects, read onto a layout of their own, drawn fitted
+// into a white picture of the size.
+wxImage DrawScnFileThumbnail(const CString& scnPath, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return wxImage();
+    Layout layout;
+    ScnObjList objects;
+    if (!objects.LoadScnFile(&layout, ToInternalSeparators(scnPath)))
+        return wxImage();
+    wxBitmap picture(width, height, 24);
+    {
+        wxMemoryDC dc(picture);
+        DrawObjListPreview(dc, objects, wxRect(0, 0, width, height), true);
+    }
+    objects.DeleteAll();
+    return picture.ConvertToImage();
+}
+
 LayoutThumbnailMaker g_thumbnailMaker = MakeLayoutThumbnailFromFile;
-ScnThumbnailRenderer g_scnRenderer;
+ScnThumbnailRenderer g_scnRenderer = DrawScnFileThumbnail;
 
 // The rectangle of the size fitted into the frame, centred, aspect kept.
 wxRect FitKeepingAspect(const wxSize& size, const wxRect& frame)
@@ -181,8 +201,16 @@ wxImage RenderScnThumbnail(const CString& scnPath, int width, int height, bool u
         return wxImage();
     wxImage picture = g_scnRenderer(scnPath, width, height);
     if (picture.IsOk() && useCache && !IsExistingFile(cached)) {
+        // Written under a name of its own and then renamed, so that no
+        // chooser reads a half-written picture.
         wxLogNull quiet; // a folder that cannot be written keeps no picture
-        picture.SaveFile(wxString::FromUTF8(cached.c_str()), wxBITMAP_TYPE_PNG);
+        CString partial;
+        partial.Format("%s.%d.png", cached.c_str(), static_cast<int>(::getpid()));
+        std::error_code ec;
+        if (picture.SaveFile(wxString::FromUTF8(partial.c_str()), wxBITMAP_TYPE_PNG))
+            std::filesystem::rename(partial.c_str(), cached.c_str(), ec);
+        if (ec || IsExistingFile(partial))
+            std::filesystem::remove(partial.c_str(), ec);
     }
     return picture;
 }

@@ -60,8 +60,9 @@ int GetFitZoomPercent(int width, int height, int size);
 using LayoutThumbnailMaker = std::function<bool(const CString& layoutPath, const CString& thumbnailPath)>;
 LayoutThumbnailMaker SetLayoutThumbnailMaker(LayoutThumbnailMaker maker);
 // The scenery file's picture, drawn from its objects at the size; kept as
-// "_<title>_tn.png" beside it and taken from there next time. The
-// application registers the drawing; an invalid image when none.
+// "_<title>_tn.png" beside it and taken from there next time. By default
+// the file is read and its objects drawn (tests may stand in); an invalid
+// image when it does not read.
 using ScnThumbnailRenderer = std::function<wxImage(const CString& scnPath, int width, int height)>;
 ScnThumbnailRenderer SetScnThumbnailRenderer(ScnThumbnailRenderer renderer);
 wxImage RenderScnThumbnail(const CString& scnPath, int width, int height, bool useCache);

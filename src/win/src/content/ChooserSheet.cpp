@@ -126,6 +126,10 @@ bool CChooserSheet::OnInitDialog()
         browse->SetLabel("Browse...");
         browse->Enable(GetRootKind() == 4);
     }
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (CChooserPage* page = GetActiveChooserPage())
+            page->ShowHelp();
+    }, ID_SHEET_HELP);
     g_openChooser = this;
     return true;
 }

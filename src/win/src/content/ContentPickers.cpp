@@ -15,11 +15,12 @@
 #include "trains/CarCollectionEx.h"
 #include "trains/CartypeEx.h"
 #include "trains/LoadManager.h"
+#include "undo/SceneryTasks.h"
+#include "view/KZMView.h"
 #include "view/ViewServices.h"
+#include "view/tools/Tool.h"
 
 namespace {
-
-SceneryPlacer g_sceneryPlacer;
 
 void SetOkCaption(wxWindow& sheet, const char* caption)
 {
@@ -29,15 +30,30 @@ void SetOkCaption(wxWindow& sheet, const char* caption)
 
 } // namespace
 
-SceneryPlacer SetSceneryPlacer(SceneryPlacer placer)
+bool PlaceSceneryInView(const CString& path)
 {
-    return std::exchange(g_sceneryPlacer, std::move(placer));
+    CKZMDoc* doc = GetShellServices().GetActiveDoc();
+    CKZMView* view = doc ? doc->GetFirstView() : nullptr;
+    if (!view || path.IsEmpty())
+        return false;
+    ScnDropRecord drop;
+    drop.point = view->GetVisibleRect().CenterPoint();
+    drop.paths.push_back(path);
+    return view->AddSceneryFiles(drop);
 }
 
-void PlaceSceneryInView(const CString& path)
+void ToolState::Capture()
 {
-    if (g_sceneryPlacer && !path.IsEmpty())
-        g_sceneryPlacer(path);
+    const Tool& tool = GetCurrentTool();
+    value = tool.hoverNumber;
+    flags = tool.hoverKind;
+}
+
+void ToolState::Apply() const
+{
+    Tool& tool = GetCurrentTool();
+    tool.hoverNumber = value;
+    tool.hoverKind = flags;
 }
 
 // --- cars

@@ -8,6 +8,17 @@
 
 class CKZMView;
 
+// The two state words (a value and its flags) of the current mouse tool,
+// kept by a modeless picker while it is open and written back to the tool
+// before the picker acts on the layout.
+struct ToolState {
+    int value = -1;
+    int flags = 0;
+    void Capture();
+    void Apply() const;
+    void Reset() { *this = ToolState(); }
+};
+
 class CCarCollPicker : public CChooserSheet {
 public:
     CCarCollPicker(wxWindow* parent, int firstPage, bool addWebPage, const CString& initialPath,
@@ -16,6 +27,8 @@ public:
     // The page adds a car of the chosen type (the chooser stays open) or
     // shows the chosen collection in the car bar and closes.
     void ChooseSelection() override;
+    // Captured when the picker opens on the layout.
+    ToolState toolState;
 
 protected:
     void OnApplyNow() override { ChooseSelection(); }
@@ -99,8 +112,6 @@ public:
 
 // A modal load chooser; the chosen load's name, empty when cancelled.
 CString PickLoadName(const CString& initialLoad, wxWindow* parent);
-// The file at the middle of the active view as new scenery; the
-// application registers how (nothing without a layout).
-using SceneryPlacer = std::function<void(const CString& path)>;
-SceneryPlacer SetSceneryPlacer(SceneryPlacer placer);
-void PlaceSceneryInView(const CString& path);
+// The file at the middle of the active view as new scenery (nothing
+// without a layout); false when nothing was placed.
+bool PlaceSceneryInView(const CString& path);

@@ -524,6 +524,16 @@ bool FavItemsList::GetLayoutsFolder(CString* path) const
     return drive != nullptr;
 }
 
+bool FavItemsList::HasDriveChanged(const CString& driveRoot) const
+{
+    CString folder;
+    if (!GetLayoutsFolder(&folder))
+        return false;
+    if (driveRoot.IsEmpty())
+        return true;
+    return !StrStartsWith(ToInternalSeparators(folder), ToInternalSeparators(driveRoot), true);
+}
+
 CString FavItemsList::GetCategoryRule(const CString& text)
 {
     static const char* const rows[][2] = {

@@ -139,6 +139,8 @@ public:
     // The top item; null for an empty list.
     FavItem* GetRoot() const { return m_items.empty() ? nullptr : m_items.front().get(); }
     bool IsChanged() const { return m_changed; }
+    // An item was edited in place (a renamed folder, its properties).
+    void MarkChanged() { m_changed = true; }
 
     // --- adding and removing
     FavItem* Append(std::unique_ptr<FavItem> item);
@@ -207,6 +209,9 @@ public:
     bool HasSceneryItems(const FavItem* item) const;
     // "Layouts", then "Layouts_VD" below it; its path goes to path.
     bool GetLayoutsFolder(CString* path = nullptr) const;
+    // The content drive went or changed since the tree was built: there is a
+    // "Layouts_VD" folder and no drive root, or the folder lies outside it.
+    bool HasDriveChanged(const CString& driveRoot) const;
     // The file rule of a content category named in the text; empty when none.
     static CString GetCategoryRule(const CString& text);
 

@@ -23,6 +23,7 @@
 
 class Car;
 class CartypeEx;
+struct ScnDropRecord;
 class CDragTaskEx;
 class CKZMDoc;
 class CPlateSys;
@@ -285,6 +286,10 @@ public:
     void AddCarAtPoint(int commandId, Car* car);
     // The selected train onto the hovered track at the last point.
     void PlaceTrainAtPoint();
+    // Scenery files (".scn" files or pictures) as new scenery at the
+    // record's point, one undo step; the selection becomes the new objects
+    // and the scenery tool takes over. False when nothing was added.
+    bool AddSceneryFiles(const ScnDropRecord& drop);
     const CarDropState& GetDropState() const { return m_drop; }
     // A car shown elsewhere (a grid row) becomes the target of a swap drop
     // of the text; the swap popup's commands then act on it.
@@ -322,7 +327,7 @@ private:
     bool TryBefore(wxEvent& event) override;
     bool RunDropCommand(int id);
     bool UpdateDropCommand(wxUpdateUIEvent& event);
-    // The drop target and message 501.
+    // The drop target and messages 501 and 32980.
     void SetUpDropHandling();
     // The car-type part of OnDragOver.
     int CarTypeDragOver(const CString& text, int keyState, const wxPoint& point);

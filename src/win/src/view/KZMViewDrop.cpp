@@ -39,11 +39,14 @@
 #include "trains/Train.h"
 #include "trains/TrainPlacer.h"
 #include "trains/Trains.h"
+#include "undo/SceneryTasks.h"
 #include "undo/TrainTasks.h"
 #include "view/ViewServices.h"
+#include "view/tools/SceneryTool.h"
 #include "view/tools/Tool.h"
 
 wxDEFINE_EVENT(VM_EVT_ADD_CAR_LIKE, wxCommandEvent);
+wxDEFINE_EVENT(VM_EVT_ADD_SCENERY_FILES, wxCommandEvent);
 
 namespace {
 
@@ -206,6 +209,32 @@ void CKZMView::SetUpDropHandling()
     Bind(VM_EVT_ADD_CAR_LIKE, [this](wxCommandEvent& event) {
         AddCarAtPoint(0, static_cast<Car*>(event.GetClientData()));
     });
+    Bind(VM_EVT_ADD_SCENERY_FILES, [this](wxCommandEvent& event) {
+        if (const auto* drop = static_cast<const ScnDropRecord*>(event.GetClientData()))
+            AddSceneryFiles(*drop);
+    });
+}
+
+bool CKZMView::AddSceneryFiles(const ScnDropRecord& drop)
+{
+    Layout* layout = GetLayout();
+    CKZMDoc* doc = GetKZMDoc();
+    if (!layout || !doc || drop.paths.empty())
+        return false;
+    layout->GetTracks().DeselectAll();
+    const auto* scenery = static_cast<const SceneryTool*>(FindTool(ToolKind::Scenery));
+    const int layer = scenery ? scenery->GetLayer() : 0;
+    auto task = std::make_unique<CAddScnObjsTask>(layout, drop, layer, (displayFlags & VF_SCENERY_GRID) != 0);
+    const CRect rect = task->GetAffectedRect();
+    const bool added = !task->GetUndoer().GetEntries().empty();
+    if (added) {
+        doc->PushTask(std::move(task));
+        doc->Modify(true);
+    }
+    RefreshAndNotify(rect, true, 0);
+    if (added)
+        GetDocServices().SendMainCommand(ID_SCN_EDIT);
+    return added;
 }
 
 CString CKZMView::GetDataObjectText(const wxDataObject& data)

@@ -55,6 +55,10 @@ enum : int {
 // Message 501: add a car like the one in the event's client data (a Car*).
 inline constexpr int WM_ADD_CAR_LIKE = 501;
 wxDECLARE_EVENT(VM_EVT_ADD_CAR_LIKE, wxCommandEvent);
+// Message 32980: add scenery files, the event's client data a ScnDropRecord*
+// (the paths and the point in layout units).
+inline constexpr int WM_ADD_SCENERY_FILES = 32980;
+wxDECLARE_EVENT(VM_EVT_ADD_SCENERY_FILES, wxCommandEvent);
 
 struct CarDropState {
     int kind = DROP_NOTHING;

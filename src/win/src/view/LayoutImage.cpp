@@ -1,6 +1,7 @@
 #include "view/LayoutImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <wx/bitmap.h>
@@ -13,6 +14,8 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/CObjList.h"
+#include "scenery/DCState.h"
 #include "scenery/DrawUtil.h"
 #include "track/Layout.h"
 #include "trains/CarClipShapes.h"
@@ -223,4 +226,41 @@ bool SaveLayoutImage(const CString& path, int percent, Layout& layout, const wxI
         AppMessageBox(LoadResString(kCannotSaveImage, "Failed to save export image file"),
                       MB_OK | MB_ICONERROR);
     return saved;
+}
+
+void DrawObjListPreview(wxDC& dc, CObjList& objects, const wxRect& rect, bool margins)
+{
+    {
+        DCStateSaver state(dc);
+        // No outline: a pen's corners would leave grey pixels at the edge.
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(rect);
+    }
+    wxRect inner = rect;
+    if (margins)
+        inner.Deflate(12, 10);
+    CRect extent;
+    objects.GetExtent(extent);
+    if (extent.IsRectEmpty() || inner.width <= 0 || inner.height <= 0)
+        return;
+    const double scale = std::min(double(inner.width) / extent.Width(), double(inner.height) / extent.Height());
+    double oldX = 1.0, oldY = 1.0;
+    dc.GetUserScale(&oldX, &oldY);
+    const wxPoint oldLogical = dc.GetLogicalOrigin();
+    const wxPoint oldDevice = dc.GetDeviceOrigin();
+    wxDCClipper clip(dc, rect);
+    dc.SetUserScale(scale, scale);
+    dc.SetLogicalOrigin(extent.left, extent.top);
+    dc.SetDeviceOrigin(inner.x + static_cast<int>(std::lround((inner.width - extent.Width() * scale) / 2)),
+                       inner.y + static_cast<int>(std::lround((inner.height - extent.Height() * scale) / 2)));
+    {
+        DCStateSaver state(dc);
+        for (CObj* obj : objects.Items())
+            if (obj)
+                obj->Draw(dc);
+    }
+    dc.SetUserScale(oldX, oldY);
+    dc.SetLogicalOrigin(oldLogical.x, oldLogical.y);
+    dc.SetDeviceOrigin(oldDevice.x, oldDevice.y);
 }

@@ -12,8 +12,10 @@
 #include "CString.h"
 #include "Geometry.h"
 
+class CObjList;
 class Layout;
 class wxDC;
+class wxRect;
 
 // The view's layout drawing for the flags word: the word is copied into the
 // layout first, as the view does. Junction marks are drawn when exporting
@@ -41,6 +43,11 @@ bool RenderLayoutToImage(int width, int height, Layout& layout, const wxImage* b
 // save export image file".
 bool SaveLayoutImage(const CString& path, int percent, Layout& layout, const wxImage* background,
                      uint32_t& viewFlags, bool plain = true);
+// The objects (scenery or track) drawn scaled to fit the rectangle, keeping
+// their proportions and centred, on white; with margins 12 x 10 pixels stay
+// free at the sides. The context's scale and origins are given back.
+void DrawObjListPreview(wxDC& dc, CObjList& objects, const wxRect& rect, bool margins);
+
 // The picture size SaveLayoutImage uses for a layout extent.
 CSize LayoutImageSize(int layoutWidth, int layoutHeight, int percent);
 

@@ -1,0 +1,219 @@
+// The chooser page around its panes: the list's context menu by kind of
+// chooser, the help topic the Help button opens, and the gaps between the
+// panes dragged with the mouse.
+#include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/treectrl.h>
+
+#include "app/KZMApp.h"
+#include "common/TempDir.h"
+#include "content/FavItemsList.h"
+#include "content/ChooserPage.h"
+#include "content/ChooserPreview.h"
+#include "content/ContentPickers.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
+#include "kit/CommandIds.h"
+#include "kit/ModalRun.h"
+#include "kit/PropertySheet.h"
+#include "view/ViewServices.h"
+#include "view/tools/Tool.h"
+
+namespace chooserpagetest {
+
+std::vector<std::string> MenuTexts(wxMenu& menu)
+{
+    std::vector<std::string> texts;
+    for (wxMenuItem* entry : menu.GetMenuItems())
+        texts.push_back(entry->IsSeparator() ? "-" : entry->GetItemLabelText().utf8_string());
+    return texts;
+}
+
+TEST(ChooserPageTest, TheListMenuKeepsTheEntriesOfTheChooser)
+{
+    using Texts = std::vector<std::string>;
+    const struct {
+        int type;
+        bool web;
+        bool load;
+        Texts texts;
+    } cases[] = {
+        {12, false, false, {"Icon View", "List View"}},
+        {6, true, false, {"Open", "-", "Side Views", "Top Views", "List View"}},
+        {6, false, false, {"Open", "-", "Side Views", "Top Views", "List View", "-", "Properties..."}},
+        {6, false, true, {"Side Views", "Top Views", "List View", "-", "Properties..."}},
+        {4, false, false, {"Open", "-", "Refresh Thumbnail"}},
+        {4, true, false, {"Open"}},
+        {9, false, false, {"Open", "-", "Icon View", "List View"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.web * 2 + c.load);
+        std::unique_ptr<wxMenu> menu = MakeChooserListMenu(c.type, c.web, c.load);
+        EXPECT_EQ(MenuTexts(*menu), c.texts);
+    }
+}
+
+struct HelpRecorder : ViewServices {
+    void ShowHelpTopic(int topic) override { topics.push_back(topic); }
+    std::vector<int> topics;
+};
+
+TEST(ChooserPageTest, HelpOpensTheTopicOfTheChooser)
+{
+    HelpRecorder recorder;
+    ViewServices* previous = SetViewServices(&recorder);
+    const CString sample = RemoveTrailingBackslash(GetAppDataFolder()) + "/Layouts/Sample.kzm";
+    std::vector<int> types;
+    auto pressHelp = [&types](wxDialog& d) {
+        auto& sheet = dynamic_cast<CChooserSheet&>(d);
+        types.push_back(sheet.GetLocalPage().GetChooserType());
+        wxWindow* help = sheet.FindWindow(ID_SHEET_HELP);
+        ASSERT_NE(help, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, help->GetId());
+        click.SetEventObject(help);
+        help->GetEventHandler()->ProcessEvent(click);
+        sheet.EndDialog(wxID_CANCEL);
+    };
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Answer(pressHelp);
+        CLayoutPicker(nullptr, 0, sample).DoModal();
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Answer(pressHelp);
+        CSceneryPicker(nullptr, 0, false, CString(), true, false).DoModal();
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Answer(pressHelp);
+        CLoadChooser(nullptr, CString(), false, 2).DoModal();
+    }
+    SetViewServices(previous);
+    EXPECT_EQ(types, (std::vector<int>{4, 9, 6}));
+    EXPECT_EQ(recorder.topics, (std::vector<int>{12, 37, 40}));
+}
+
+TEST(ChooserPageTest, AGapDraggedStaysTwentyPixelsInsideThePanes)
+{
+    const CString sample = RemoveTrailingBackslash(GetAppDataFolder()) + "/Layouts/Sample.kzm";
+    ScriptedDialogs dialogs;
+    bool ran = false;
+    dialogs.Answer([&ran](wxDialog& d) {
+        auto& sheet = dynamic_cast<CChooserSheet&>(d);
+        CChooserPage& page = sheet.GetLocalPage();
+        wxWindow* tree = page.GetTree();
+        wxWindow* list = page.GetList();
+        wxWindow* preview = page.GetPreview();
+        const int gap1 = list->GetRect().x - tree->GetRect().GetRight() - 1;
+        const int gap2 = preview->GetRect().x - list->GetRect().GetRight() - 1;
+        ASSERT_GT(gap1, 1);
+        const wxPoint inGap1(tree->GetRect().GetRight() + 1 + gap1 / 2, tree->GetRect().y + 10);
+        const wxPoint inGap2(list->GetRect().GetRight() + 1 + gap2 / 2, tree->GetRect().y + 10);
+        EXPECT_EQ(page.HitTestSplitter(inGap1), 1);
+        EXPECT_EQ(page.HitTestSplitter(inGap2), 2);
+        EXPECT_EQ(page.HitTestSplitter(wxPoint(tree->GetRect().x + 5, inGap1.y)), 0);
+        // The local page shows no web legend.
+        for (int legend : {1329, 1330, 1323, 1326, 1324, 1327})
+            EXPECT_FALSE(page.FindWindow(legend)->IsShown()) << legend;
+
+        // The first gap to x 5 is centred at 20; the second beyond the
+        // preview stops 20 before its right edge. The gaps keep their widths.
+        page.DragSplitter(1, 5);
+        EXPECT_EQ(tree->GetRect().GetRight() + 1 + gap1 / 2, 20);
+        EXPECT_EQ(list->GetRect().x - tree->GetRect().GetRight() - 1, gap1);
+        const int previewRight = preview->GetRect().GetRight();
+        page.DragSplitter(2, previewRight + 100);
+        EXPECT_EQ(list->GetRect().GetRight() + 1 + gap2 / 2, previewRight - 20);
+        EXPECT_EQ(preview->GetRect().x - list->GetRect().GetRight() - 1, gap2);
+        EXPECT_EQ(preview->GetRect().GetRight(), previewRight);
+
+        // The mouse does the same: press in the gap, move, release.
+        page.DragSplitter(1, 150);
+        const wxPoint start(tree->GetRect().GetRight() + 1 + gap1 / 2, inGap1.y);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetPosition(start);
+        down.m_leftDown = true;
+        page.GetEventHandler()->ProcessEvent(down);
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetPosition(wxPoint(start.x + 30, start.y));
+        move.m_leftDown = true;
+        page.GetEventHandler()->ProcessEvent(move);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetPosition(wxPoint(start.x + 30, start.y));
+        page.GetEventHandler()->ProcessEvent(up);
+        EXPECT_EQ(tree->GetRect().GetRight() + 1 + gap1 / 2, start.x + 30);
+        ran = true;
+        sheet.EndDialog(wxID_CANCEL);
+    });
+    CLayoutPicker(nullptr, 0, sample).DoModal();
+    EXPECT_TRUE(ran);
+}
+
+TEST(ChooserPageTest, AFolderDroppedOnADiskFolderUnbindsItAndComesBoundToItsOwn)
+{
+    ScopedTempDir dir("drop");
+    dir.Write("Club/Yard.kzm", "<layout/>");
+    dir.Write("Club/notes.txt", "x");
+    dir.Write("Loose.kzm", "<layout/>");
+    const CString club = (dir.Path() / "Club").string().c_str();
+    const CString loose = (dir.Path() / "Loose.kzm").string().c_str();
+    const CString sample = RemoveTrailingBackslash(GetAppDataFolder()) + "/Layouts/Sample.kzm";
+    ScriptedDialogs dialogs;
+    bool ran = false;
+    dialogs.Answer([&](wxDialog& d) {
+        auto& sheet = dynamic_cast<CChooserSheet&>(d);
+        CChooserPage& page = sheet.GetLocalPage();
+        wxTreeCtrl& tree = *page.GetTree();
+        const wxTreeItemId target = tree.GetSelection();
+        ASSERT_TRUE(target.IsOk());
+        page.GetList()->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+        FavItem* folder = page.GetSelectedItem();
+        ASSERT_NE(folder, nullptr);
+        folder->flags |= FAVF_DISK;
+        FavItem* added = page.AddDroppedFiles({club, loose}, target);
+        ASSERT_NE(added, nullptr);
+        EXPECT_FALSE(folder->flags & FAVF_DISK);
+        FavItemsList& list = *page.GetFavItemsList();
+        FavItem* sub = list.FindChild("Club", folder);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->flags & FAVF_DISK);
+        EXPECT_EQ(sub->rule, "*.kzm");
+        std::vector<CString> names;
+        for (FavItem* child : list.GetChildren(sub))
+            names.push_back(child->name);
+        EXPECT_EQ(names.size(), 1u); // the layout only
+        EXPECT_EQ(added->kind, FAV_LAYOUT);
+        EXPECT_TRUE(tree.ItemHasChildren(target));
+        ran = true;
+        sheet.EndDialog(wxID_CANCEL);
+    });
+    CLayoutPicker(nullptr, 0, sample).DoModal();
+    EXPECT_TRUE(ran);
+}
+
+TEST(ChooserPageTest, APickerKeepsTheToolStateUntilItWritesItBack)
+{
+    Tool& tool = GetCurrentTool();
+    const int number = tool.hoverNumber, kind = tool.hoverKind;
+    tool.hoverNumber = 42;
+    tool.hoverKind = 3;
+    ToolState state;
+    EXPECT_EQ(state.value, -1);
+    EXPECT_EQ(state.flags, 0);
+    state.Capture();
+    tool.hoverNumber = -1;
+    tool.hoverKind = 0;
+    state.Apply();
+    EXPECT_EQ(tool.hoverNumber, 42);
+    EXPECT_EQ(tool.hoverKind, 3);
+    state.Reset();
+    EXPECT_EQ(state.value, -1);
+    EXPECT_EQ(state.flags, 0);
+    tool.hoverNumber = number;
+    tool.hoverKind = kind;
+}
+
+} // namespace chooserpagetest
