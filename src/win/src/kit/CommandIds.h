@@ -186,6 +186,7 @@ inline constexpr int RunningSounds = 235;
 inline constexpr int BarYardMode = 33520;
 inline constexpr int ZoomToActiveEngine = 33013;
 } // namespace panelcmd
+
 // Commands of a chooser's folder tree, sent to the tree itself.
 enum : int {
     ID_CHOOSER_TREE_OPEN = 33197,
