@@ -1,6 +1,7 @@
 #include "app/AppViewServices.h"
 
 #include "app/AppContentServices.h"
+#include "app/AppWindowServices.h"
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
@@ -142,4 +143,9 @@ bool CAppViewServices::ShowTrainMenuSettings()
 {
     CTrainMenuDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     return dialog.DoModal() == IDOK;
+}
+
+void CAppViewServices::ShowHelpTopic(int topic)
+{
+    GetAppWindowServices().ShowHelpPage(topic);
 }

@@ -3,7 +3,8 @@
 // dragged across a layout link is handed over as a running one is, and the
 // view's bar commands re-dock the main frame's tool bars, and an industry's
 // label shows the industry's summary. The other
-// requests keep their do-nothing defaults until their parts exist.
+// requests keep their do-nothing defaults until their parts exist; help
+// topics open in the help book.
 #pragma once
 
 #include "view/ViewCommandServices.h"
@@ -35,6 +36,8 @@ public:
     CString IndustryTooltip(const SRDef& industry) override;
     // The content library's sound chooser.
     bool ChooseSound(const CString& title, const CString& start, CString& chosen) override;
+    // The help book's page for the topic.
+    void ShowHelpTopic(int topic) override;
     // "Train Menu Settings" (468), modal; true when it ended with OK.
     bool ShowTrainMenuSettings() override;
 };
