@@ -11,6 +11,7 @@
 #include "doc/ViewTestFixture.h"
 #include "panels/ControlBarFixture.h"
 #include "foundation/Settings.h"
+#include <wx/aui/framemanager.h>
 #include <wx/textctrl.h>
 
 #include "kit/CommandIds.h"
@@ -304,6 +305,45 @@ TEST_F(ControlBarTest, TrainMenuPicturesFitTheScreen)
     const TrainMenuModel text = BuildTrainMenu(doc->GetLayout().GetTrains(), 8, 1280);
     EXPECT_FALSE(text.pictures);
     EXPECT_EQ(text.entries.front().size.y, 15);
+}
+
+} // namespace controlbartest
+
+namespace controlbartest {
+
+TEST_F(ControlBarTest, ANewRowCountMovesTheSplitterToThePreferredWidth)
+{
+    ScopedSetting width(SettingNo::ControlBarWidth, "333");
+    const wxSize docked = bar->GetSize();
+    bar->SetSize(wxSize(900, 80));
+    Pump();
+    ASSERT_GT(bar->GetStrip()->GetRowCount(), 0);
+    // The same rows at another width: the user's place stays.
+    GetSettings()[SettingNo::ControlBarWidth].value = "333";
+    bar->SetSize(wxSize(950, 80));
+    Pump();
+    EXPECT_EQ(GetSettings().GetInt(SettingNo::ControlBarWidth), 333);
+    // Taller, the buttons take more rows and the splitter their width.
+    const int before = bar->GetStrip()->GetRowCount();
+    bar->SetSize(wxSize(950, 200));
+    Pump();
+    const ButtonLayout tall = bar->GetStrip()->ComputeLayout(wxRect(bar->GetClientSize()));
+    ASSERT_NE(tall.rows, before);
+    EXPECT_EQ(GetSettings().GetInt(SettingNo::ControlBarWidth), tall.preferredWidth);
+    EXPECT_EQ(bar->GetStrip()->GetRowCount(), tall.rows);
+    bar->SetSize(docked);
+    Pump();
+}
+
+TEST_F(ControlBarTest, TheCaptionIsEmptyWithoutCars)
+{
+    wxAuiManager* manager = wxAuiManager::GetManager(bar);
+    ASSERT_NE(manager, nullptr);
+    bar->SetTrain(train);
+    EXPECT_EQ(manager->GetPane(bar).caption, "Local Freight");
+    bar->SetTrain(nullptr);
+    EXPECT_EQ(bar->GetCaptionText(), "");
+    EXPECT_EQ(manager->GetPane(bar).caption, "");
 }
 
 } // namespace controlbartest
