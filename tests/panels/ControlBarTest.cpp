@@ -20,6 +20,8 @@
 #include "panels/BarButtons.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/PanelBar.h"
+#include "panels/PanelBitmaps.h"
+#include "kit/BitmapResources.h"
 #include "panels/PanelMath.h"
 #include "panels/TrainBarCtrl.h"
 #include "panels/TrainMenu.h"
@@ -344,6 +346,35 @@ TEST_F(ControlBarTest, TheCaptionIsEmptyWithoutCars)
     bar->SetTrain(nullptr);
     EXPECT_EQ(bar->GetCaptionText(), "");
     EXPECT_EQ(manager->GetPane(bar).caption, "");
+}
+
+} // namespace controlbartest
+
+namespace controlbartest {
+
+// Rounded plates drawn over the magenta key: the key is cut away and the
+// smoothed edges keep no pink.
+TEST(PanelPictures, TheKeyLeavesNoPinkAtRoundedEdges)
+{
+    for (int id : {IDB_REVERSE_NORMAL, IDB_REVERSE_PRESSED, IDB_LAMP_GREEN, IDB_LAMP_RED, IDB_SLIDER_THUMB,
+                   IDB_LOAD_EMPTY}) {
+        const wxImage image = GetPanelBitmap(id).ConvertToImage();
+        ASSERT_TRUE(image.IsOk()) << id;
+        int pink = 0, clear = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                const bool shown = image.HasAlpha() ? image.GetAlpha(x, y) > 0 : !image.IsTransparent(x, y);
+                if (!shown) {
+                    ++clear;
+                    continue;
+                }
+                const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+                if (r > g + 60 && b > g + 60)
+                    ++pink;
+            }
+        EXPECT_EQ(pink, 0) << id;
+        EXPECT_GT(clear, 0) << id; // the corners are cut away
+    }
 }
 
 } // namespace controlbartest
