@@ -16,6 +16,7 @@
 
 #include "kit/CommandIds.h"
 #include "kit/PopupTracking.h"
+#include "kit/WinUtils.h"
 #include "ops/AdvOpsMgr.h"
 #include "panels/BarButtons.h"
 #include "panels/CtlPanelMgr.h"
@@ -375,6 +376,48 @@ TEST(PanelPictures, TheKeyLeavesNoPinkAtRoundedEdges)
         EXPECT_EQ(pink, 0) << id;
         EXPECT_GT(clear, 0) << id; // the corners are cut away
     }
+}
+
+} // namespace controlbartest
+
+namespace controlbartest {
+
+TEST_F(ControlBarTest, RightClickOnACarOfTheStripShowsTheCarMenu)
+{
+    CTrainBarCtrl* strip = bar->GetTrainStrip();
+    ASSERT_GE(train->GetCarCount(), 3);
+    strip->ScrollToCar(2);
+    Pump();
+    const CRect span = strip->GetCarSpan(2);
+    const wxPoint onCar((span.left + span.right) / 2, strip->GetStripRect().bottom - 4);
+    ASSERT_EQ(strip->HitTestCar(onCar), 2);
+    train->SetSelectedCar(0, true);
+    Car* car = train->GetCar(2);
+    ASSERT_TRUE(car->IsLoadable());
+    car->SetLoad(false, CString());
+
+    int shown = 0;
+    const PopupTracker previous = SetPopupTracker([&](wxMenu& menu, wxWindow& owner, const wxPoint&) {
+        ++shown;
+        EXPECT_EQ(&owner, strip);
+        EXPECT_GE(FindMenuItemByText(&menu, "Load", false), 0);
+        return menu.FindItem("Loaded");
+    });
+    wxMouseEvent right(wxEVT_RIGHT_DOWN);
+    right.SetPosition(onCar);
+    strip->GetEventHandler()->ProcessEvent(right);
+    Pump();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(strip->GetRightClickedCar(), 2);
+    EXPECT_EQ(train->GetSelectedCarIndex(), 2);
+    EXPECT_TRUE(car->IsLoaded());
+
+    // Beside the train no menu shows.
+    right.SetPosition(wxPoint(1, 1));
+    strip->GetEventHandler()->ProcessEvent(right);
+    SetPopupTracker(previous);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(strip->GetRightClickedCar(), -1);
 }
 
 } // namespace controlbartest

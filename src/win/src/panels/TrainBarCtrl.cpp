@@ -6,11 +6,15 @@
 #include <wx/bmpbuttn.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/menu.h>
 #include <wx/scrolbar.h>
 
 #include "doc/DocServices.h"
 #include "foundation/Settings.h"
+#include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "kit/CommandIds.h"
+#include "kit/PopupTracking.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/PanelBitmaps.h"
 #include "scenery/DrawSurface.h"
@@ -113,6 +117,9 @@ bool CTrainBarCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     Bind(wxEVT_LEFT_UP, &CTrainBarCtrl::OnLeftUp, this);
     Bind(wxEVT_RIGHT_DOWN, &CTrainBarCtrl::OnRightDown, this);
     Bind(wxEVT_MOTION, &CTrainBarCtrl::OnMotion, this);
+    // The car menu's commands are the main window's, from the control
+    // panel's strip too, whose dialog would stop them on their way up.
+    Bind(wxEVT_MENU, [](wxCommandEvent& event) { GetDocServices().SendMainCommand(event.GetId()); });
     return true;
 }
 
@@ -408,7 +415,25 @@ void CTrainBarCtrl::OnLeftUp(wxMouseEvent& event)
 void CTrainBarCtrl::OnRightDown(wxMouseEvent& event)
 {
     m_rightClicked = HitTestCar(event.GetPosition());
-    event.Skip();
+    if (m_rightClicked < 0)
+        return;
+    ShowCarMenu(ClientToScreen(event.GetPosition()));
+}
+
+void CTrainBarCtrl::ShowCarMenu(const wxPoint& screen)
+{
+    std::unique_ptr<wxMenu> menu = GetShellServices().NewCarPopup();
+    if (!menu)
+        return;
+    CKZMDoc* doc = GetCtlPanelMgr().GetActiveDoc();
+    GetShellServices().PrepareCarPopup(*menu, doc ? &doc->GetLayout() : nullptr);
+    // The menu acts on the selected car: the right-clicked one becomes it.
+    if (Train* train = GetTargetTrain(); train && m_rightClicked < train->GetCarCount() &&
+                                         train->GetSelectedCarIndex() != m_rightClicked) {
+        train->SetSelectedCar(m_rightClicked, true);
+        GetDocServices().SendMainCommand(panelcmd::SelectionChanged);
+    }
+    TrackPopupAndSend(*menu, screen.x, screen.y, this);
 }
 
 void CTrainBarCtrl::OnMotion(wxMouseEvent& event)

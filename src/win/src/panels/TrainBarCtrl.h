@@ -69,6 +69,8 @@ public:
     int HitTestCar(const wxPoint& point, int* insertion = nullptr) const;
     // The car's span in client coordinates.
     CRect GetCarSpan(int index) const;
+    // The car last right-clicked; -1 when that click hit none.
+    int GetRightClickedCar() const { return m_rightClicked; }
 
     TBarOptions& GetOptions() { return m_options; }
     // The strip drawn again with changed options.
@@ -88,6 +90,8 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
+    // The frame's "Car Popup" for the right-clicked car, at the screen point.
+    void ShowCarMenu(const wxPoint& screen);
     void OnScroll(wxScrollEvent& event);
     void OnMenuButton(wxCommandEvent& event);
     void ScaleToStrip();
