@@ -421,3 +421,36 @@ TEST_F(ControlBarTest, RightClickOnACarOfTheStripShowsTheCarMenu)
 }
 
 } // namespace controlbartest
+
+namespace controlbartest {
+
+TEST_F(ControlBarTest, RollMovesTheTrainRightUntilItsLeftEndShows)
+{
+    CTrainBarCtrl* strip = bar->GetTrainStrip();
+    ASSERT_GT(strip->GetScrollPos(), 0); // shown from its right end
+    const int start = strip->GetScrollPos();
+    const int step = std::min(strip->GetClientSize().y / 80 + 1, 4);
+    // The menu's command starts it with one step made at once.
+    wxCommandEvent roll(wxEVT_MENU, CTrainBarCtrl::kRollCommand);
+    strip->GetEventHandler()->ProcessEvent(roll);
+    EXPECT_TRUE(strip->IsRolling());
+    EXPECT_EQ(strip->GetScrollPos(), start - step);
+    // A second Roll stops it.
+    strip->GetEventHandler()->ProcessEvent(roll);
+    EXPECT_FALSE(strip->IsRolling());
+    // Started again, its timer rolls on by itself.
+    const int stopped = strip->GetScrollPos();
+    strip->GetEventHandler()->ProcessEvent(roll);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return strip->GetScrollPos() < stopped - 3 * step; }, 3000));
+    strip->GetEventHandler()->ProcessEvent(roll);
+    // At the left end no step is made, and the position never goes below 0.
+    int steps = 0;
+    while (strip->RollStep() && steps < 100000)
+        ++steps;
+    EXPECT_GE(strip->GetScrollPos(), 0);
+    EXPECT_LT(strip->GetScrollPos(), step);
+    strip->GetEventHandler()->ProcessEvent(roll);
+    EXPECT_FALSE(strip->IsRolling()); // started at the end, it stops at once
+}
+
+} // namespace controlbartest

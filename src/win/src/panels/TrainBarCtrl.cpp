@@ -119,7 +119,17 @@ bool CTrainBarCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     Bind(wxEVT_MOTION, &CTrainBarCtrl::OnMotion, this);
     // The car menu's commands are the main window's, from the control
     // panel's strip too, whose dialog would stop them on their way up.
-    Bind(wxEVT_MENU, [](wxCommandEvent& event) { GetDocServices().SendMainCommand(event.GetId()); });
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        if (event.GetId() == kRollCommand)
+            ToggleRoll();
+        else
+            GetDocServices().SendMainCommand(event.GetId());
+    });
+    m_rollTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!RollStep())
+            m_rollTimer.Stop();
+    });
     return true;
 }
 
@@ -302,6 +312,32 @@ void CTrainBarCtrl::ScrollByPage(int direction)
     m_scrollPos = std::clamp(m_scrollPos + direction * GetDrawRect().Width(), 0, GetScrollLimit());
     UpdateScrollBar();
     Refresh(false);
+}
+
+// --- rolling: the train moves to the right until its left end shows
+
+void CTrainBarCtrl::ToggleRoll()
+{
+    if (m_rollTimer.IsRunning()) {
+        m_rollTimer.Stop();
+        return;
+    }
+    m_rollTimer.Start(kRollPeriodMs);
+    if (!RollStep())
+        m_rollTimer.Stop();
+}
+
+bool CTrainBarCtrl::RollStep()
+{
+    const int step = std::min(GetClientSize().y / 80 + 1, 4);
+    const int pos = m_scrollPos - step;
+    if (pos < 0 || pos > GetScrollMax())
+        return false;
+    m_scrollPos = pos;
+    if (m_scrollBar)
+        m_scrollBar->SetThumbPosition(m_scrollPos);
+    Refresh(false);
+    return true;
 }
 
 void CTrainBarCtrl::OnScroll(wxScrollEvent& event)
