@@ -71,11 +71,8 @@ TEST_F(ControlBarMouseTest, DrivingTheLocalFreightWithTheMouse)
     uitest::SettleUntil([&] { return GetCtlPanelMgr().GetSelectedTrain() == train; }, 1000);
     ASSERT_EQ(GetCtlPanelMgr().GetSelectedTrain(), train);
 
-    auto* slider = Button<CTBSliderButtonEx>("Slider");
-    auto* mph = Button<CTBMPHButton>("MPH");
-    auto* horn = Button<CTBHornButton>("Horn");
-    auto* load = Button<CTBLoadButton>("Load");
-    ASSERT_TRUE(slider && mph && horn && load);
+    const auto [slider, mph, horn, load] = FindDrivingButtons();
+    ASSERT_NE(slider, nullptr);
     const wxRect control = slider->GetControlRect();
     const auto onSlider = [&](int x) { return slider->ClientToScreen(wxPoint(x, control.y + 20)); };
 
