@@ -55,6 +55,19 @@ protected:
         bar->GetStrip()->CreateButtons();
         bar->GetStrip()->LayoutButtons(wxRect(bar->GetStrip()->GetClientSize()));
     }
+    // The buttons a drive over the sample uses; all null unless each is shown.
+    struct DrivingButtons {
+        CTBSliderButtonEx* slider = nullptr;
+        CTBMPHButton* mph = nullptr;
+        CTBHornButton* horn = nullptr;
+        CTBLoadButton* load = nullptr;
+    };
+    DrivingButtons FindDrivingButtons()
+    {
+        DrivingButtons b{Button<CTBSliderButtonEx>("Slider"), Button<CTBMPHButton>("MPH"),
+                         Button<CTBHornButton>("Horn"), Button<CTBLoadButton>("Load")};
+        return b.slider && b.mph && b.horn && b.load ? b : DrivingButtons{};
+    }
     double Mph() const { return RRUPerSecToMph(train->GetDesiredSpeed()); }
     // Types into the read-out's entry and presses Enter, as a user would.
     static void TypeSpeed(CTBMPHButton& mph, const char* text)

@@ -20,11 +20,8 @@ using controlbarfixture::ControlBarTest;
 
 TEST_F(ControlBarTest, DrivingTheLocalFreightFromTheBar)
 {
-    auto* slider = Button<CTBSliderButtonEx>("Slider");
-    auto* mph = Button<CTBMPHButton>("MPH");
-    auto* horn = Button<CTBHornButton>("Horn");
-    auto* load = Button<CTBLoadButton>("Load");
-    ASSERT_TRUE(slider && mph && horn && load);
+    const auto [slider, mph, horn, load] = FindDrivingButtons();
+    ASSERT_NE(slider, nullptr);
     const wxRect control = slider->GetControlRect();
     slider->PressAt(wxPoint(control.x + 22, control.y + 20)); // red
     slider->Release();

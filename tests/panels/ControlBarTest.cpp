@@ -11,14 +11,18 @@
 #include "doc/ViewTestFixture.h"
 #include "panels/ControlBarFixture.h"
 #include "foundation/Settings.h"
+#include <wx/aui/framemanager.h>
 #include <wx/textctrl.h>
 
 #include "kit/CommandIds.h"
 #include "kit/PopupTracking.h"
+#include "kit/WinUtils.h"
 #include "ops/AdvOpsMgr.h"
 #include "panels/BarButtons.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/PanelBar.h"
+#include "panels/PanelBitmaps.h"
+#include "kit/BitmapResources.h"
 #include "panels/PanelMath.h"
 #include "panels/TrainBarCtrl.h"
 #include "panels/TrainMenu.h"
@@ -304,6 +308,149 @@ TEST_F(ControlBarTest, TrainMenuPicturesFitTheScreen)
     const TrainMenuModel text = BuildTrainMenu(doc->GetLayout().GetTrains(), 8, 1280);
     EXPECT_FALSE(text.pictures);
     EXPECT_EQ(text.entries.front().size.y, 15);
+}
+
+} // namespace controlbartest
+
+namespace controlbartest {
+
+TEST_F(ControlBarTest, ANewRowCountMovesTheSplitterToThePreferredWidth)
+{
+    ScopedSetting width(SettingNo::ControlBarWidth, "333");
+    const wxSize docked = bar->GetSize();
+    bar->SetSize(wxSize(900, 80));
+    Pump();
+    ASSERT_GT(bar->GetStrip()->GetRowCount(), 0);
+    // The same rows at another width: the user's place stays.
+    GetSettings()[SettingNo::ControlBarWidth].value = "333";
+    bar->SetSize(wxSize(950, 80));
+    Pump();
+    EXPECT_EQ(GetSettings().GetInt(SettingNo::ControlBarWidth), 333);
+    // Taller, the buttons take more rows and the splitter their width.
+    const int before = bar->GetStrip()->GetRowCount();
+    bar->SetSize(wxSize(950, 200));
+    Pump();
+    const ButtonLayout tall = bar->GetStrip()->ComputeLayout(wxRect(bar->GetClientSize()));
+    ASSERT_NE(tall.rows, before);
+    EXPECT_EQ(GetSettings().GetInt(SettingNo::ControlBarWidth), tall.preferredWidth);
+    EXPECT_EQ(bar->GetStrip()->GetRowCount(), tall.rows);
+    bar->SetSize(docked);
+    Pump();
+}
+
+TEST_F(ControlBarTest, TheCaptionIsEmptyWithoutCars)
+{
+    wxAuiManager* manager = wxAuiManager::GetManager(bar);
+    ASSERT_NE(manager, nullptr);
+    bar->SetTrain(train);
+    EXPECT_EQ(manager->GetPane(bar).caption, "Local Freight");
+    bar->SetTrain(nullptr);
+    EXPECT_EQ(bar->GetCaptionText(), "");
+    EXPECT_EQ(manager->GetPane(bar).caption, "");
+}
+
+} // namespace controlbartest
+
+namespace controlbartest {
+
+// Rounded plates drawn over the magenta key: the key is cut away and the
+// smoothed edges keep no pink.
+TEST(PanelPictures, TheKeyLeavesNoPinkAtRoundedEdges)
+{
+    for (int id : {IDB_REVERSE_NORMAL, IDB_REVERSE_PRESSED, IDB_LAMP_GREEN, IDB_LAMP_RED, IDB_SLIDER_THUMB,
+                   IDB_LOAD_EMPTY}) {
+        const wxImage image = GetPanelBitmap(id).ConvertToImage();
+        ASSERT_TRUE(image.IsOk()) << id;
+        int pink = 0, clear = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                const bool shown = image.HasAlpha() ? image.GetAlpha(x, y) > 0 : !image.IsTransparent(x, y);
+                if (!shown) {
+                    ++clear;
+                    continue;
+                }
+                const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+                if (r > g + 60 && b > g + 60)
+                    ++pink;
+            }
+        EXPECT_EQ(pink, 0) << id;
+        EXPECT_GT(clear, 0) << id; // the corners are cut away
+    }
+}
+
+} // namespace controlbartest
+
+namespace controlbartest {
+
+TEST_F(ControlBarTest, RightClickOnACarOfTheStripShowsTheCarMenu)
+{
+    CTrainBarCtrl* strip = bar->GetTrainStrip();
+    ASSERT_GE(train->GetCarCount(), 3);
+    strip->ScrollToCar(2);
+    Pump();
+    const CRect span = strip->GetCarSpan(2);
+    const wxPoint onCar((span.left + span.right) / 2, strip->GetStripRect().bottom - 4);
+    ASSERT_EQ(strip->HitTestCar(onCar), 2);
+    train->SetSelectedCar(0, true);
+    Car* car = train->GetCar(2);
+    ASSERT_TRUE(car->IsLoadable());
+    car->SetLoad(false, CString());
+
+    int shown = 0;
+    const PopupTracker previous = SetPopupTracker([&](wxMenu& menu, wxWindow& owner, const wxPoint&) {
+        ++shown;
+        EXPECT_EQ(&owner, strip);
+        EXPECT_GE(FindMenuItemByText(&menu, "Load", false), 0);
+        return menu.FindItem("Loaded");
+    });
+    wxMouseEvent right(wxEVT_RIGHT_DOWN);
+    right.SetPosition(onCar);
+    strip->GetEventHandler()->ProcessEvent(right);
+    Pump();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(strip->GetRightClickedCar(), 2);
+    EXPECT_EQ(train->GetSelectedCarIndex(), 2);
+    EXPECT_TRUE(car->IsLoaded());
+
+    // Beside the train no menu shows.
+    right.SetPosition(wxPoint(1, 1));
+    strip->GetEventHandler()->ProcessEvent(right);
+    SetPopupTracker(previous);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(strip->GetRightClickedCar(), -1);
+}
+
+} // namespace controlbartest
+
+namespace controlbartest {
+
+TEST_F(ControlBarTest, RollMovesTheTrainRightUntilItsLeftEndShows)
+{
+    CTrainBarCtrl* strip = bar->GetTrainStrip();
+    ASSERT_GT(strip->GetScrollPos(), 0); // shown from its right end
+    const int start = strip->GetScrollPos();
+    const int step = std::min(strip->GetClientSize().y / 80 + 1, 4);
+    // The menu's command starts it with one step made at once.
+    wxCommandEvent roll(wxEVT_MENU, CTrainBarCtrl::kRollCommand);
+    strip->GetEventHandler()->ProcessEvent(roll);
+    EXPECT_TRUE(strip->IsRolling());
+    EXPECT_EQ(strip->GetScrollPos(), start - step);
+    // A second Roll stops it.
+    strip->GetEventHandler()->ProcessEvent(roll);
+    EXPECT_FALSE(strip->IsRolling());
+    // Started again, its timer rolls on by itself.
+    const int stopped = strip->GetScrollPos();
+    strip->GetEventHandler()->ProcessEvent(roll);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return strip->GetScrollPos() < stopped - 3 * step; }, 3000));
+    strip->GetEventHandler()->ProcessEvent(roll);
+    // At the left end no step is made, and the position never goes below 0.
+    int steps = 0;
+    while (strip->RollStep() && steps < 100000)
+        ++steps;
+    EXPECT_GE(strip->GetScrollPos(), 0);
+    EXPECT_LT(strip->GetScrollPos(), step);
+    strip->GetEventHandler()->ProcessEvent(roll);
+    EXPECT_FALSE(strip->IsRolling()); // started at the end, it stops at once
 }
 
 } // namespace controlbartest

@@ -8,9 +8,13 @@
 #include "panels/ControlBarFixture.h"
 #include "panels/CtlPanelDlg.h"
 #include "doc/Heartbeat.h"
+#include "kit/CommandIds.h"
 #include "kit/NumberUtils.h"
+#include "kit/PopupTracking.h"
 #include "panels/PanelMath.h"
 #include "ui/ScreenGrab.h"
+
+#include <wx/menu.h>
 
 namespace ctlpaneltest {
 
@@ -124,6 +128,79 @@ TEST_F(CtlPanelTest, TheDialRunsNoTickInsideATick)
     EXPECT_EQ(GetTickCounter(), before);
     GetCtlPanelServices().RunTick();
     EXPECT_EQ(GetTickCounter(), before + 1);
+}
+
+} // namespace ctlpaneltest
+
+namespace ctlpaneltest {
+
+// Records the help pages asked for.
+struct HelpRecorder : AppWindowServices {
+    HelpRecorder() : previous(SetAppWindowServices(this)) {}
+    ~HelpRecorder() override { SetAppWindowServices(previous); }
+    bool ShowHelpPage(int topic) override
+    {
+        topics.push_back(topic);
+        return true;
+    }
+    AppWindowServices* previous;
+    std::vector<int> topics;
+};
+
+// The menu the user's right click shows on the panel in use, answered with
+// the item of that text; the answer's command has been handled on return.
+void RightClickAndPick(CtlPanel2Dlg& panel, const wxString& text)
+{
+    wxString shown;
+    const PopupTracker previous = SetPopupTracker([&](wxMenu& menu, wxWindow& owner, const wxPoint&) {
+        EXPECT_EQ(&owner, &panel);
+        int chosen = wxID_NONE;
+        for (const wxMenuItem* item : menu.GetMenuItems()) {
+            shown += item->GetItemLabelText() + (item->IsCheckable() && item->IsChecked() ? "*" : "") + ";";
+            if (item->GetItemLabelText() == text)
+                chosen = item->GetId();
+        }
+        return chosen;
+    });
+    wxMouseEvent right(wxEVT_RIGHT_DOWN);
+    right.SetPosition(wxPoint(60, 240));
+    panel.GetEventHandler()->ProcessEvent(right);
+    SetPopupTracker(previous);
+    Pump();
+    EXPECT_TRUE(shown.StartsWith("Lock in position")) << shown;
+    EXPECT_TRUE(shown.Contains("Enable yard mode")) << shown;
+    EXPECT_TRUE(shown.EndsWith("Control Panel help;")) << shown;
+}
+
+TEST_F(ControlBarTest, ThePanelsRightClickMenuLocksSwitchesYardModeAndShowsHelp)
+{
+    GetKZMApp()->ShowCtlPanel();
+    auto* panel = dynamic_cast<CtlPanel2Dlg*>(GetKZMApp()->GetCtlPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsMovable());
+    const std::unique_ptr<wxMenu> menu = panel->MakePopupMenu();
+    EXPECT_FALSE(menu->FindItem(UiIdForCommand(ID_LOCK_PANEL))->IsChecked());
+    EXPECT_FALSE(menu->FindItem(UiIdForCommand(ID_YARD_MODE))->IsChecked());
+
+    RightClickAndPick(*panel, "Lock in position");
+    EXPECT_FALSE(panel->IsMovable());
+    EXPECT_TRUE(panel->MakePopupMenu()->FindItem(UiIdForCommand(ID_LOCK_PANEL))->IsChecked());
+    RightClickAndPick(*panel, "Lock in position");
+    EXPECT_TRUE(panel->IsMovable());
+
+    RightClickAndPick(*panel, "Enable yard mode");
+    EXPECT_EQ(GetSettings()[SettingNo::AllowYardMode].value, "1");
+    EXPECT_TRUE(panel->MakePopupMenu()->FindItem(UiIdForCommand(ID_YARD_MODE))->IsChecked());
+    RightClickAndPick(*panel, "Enable yard mode");
+    EXPECT_EQ(GetSettings()[SettingNo::AllowYardMode].value, "0");
+
+    HelpRecorder help;
+    RightClickAndPick(*panel, "Control Panel help");
+    EXPECT_EQ(help.topics, std::vector<int>{30});
+    // Dismissed, the menu does nothing.
+    RightClickAndPick(*panel, "");
+    EXPECT_EQ(help.topics.size(), 1u);
+    EXPECT_TRUE(panel->IsMovable());
 }
 
 } // namespace ctlpaneltest

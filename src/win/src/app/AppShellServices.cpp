@@ -66,6 +66,11 @@ void CAppShellServices::PrepareCarPopup(wxMenu& menu, Layout* layout)
     ::PrepareCarPopup(menu, layout);
 }
 
+std::unique_ptr<wxMenu> CAppShellServices::NewCarPopup()
+{
+    return LoadPopupMenu(POPUP_MENU_CAR);
+}
+
 CAppShellServices& AppShellServices()
 {
     static CAppShellServices services;

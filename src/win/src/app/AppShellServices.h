@@ -16,6 +16,7 @@ public:
     void SetSoundsOn(bool runningSounds, bool on) override;
     void BroadcastScriptEvent(int event, int value) override;
     void PrepareCarPopup(wxMenu& menu, Layout* layout) override;
+    std::unique_ptr<wxMenu> NewCarPopup() override;
 };
 
 // The one object the application registers.

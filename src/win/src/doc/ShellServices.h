@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "CString.h"
 
@@ -46,6 +47,8 @@ public:
     // (null: none): its "Load" submenu filled, "Show Waybill" only with
     // operations data.
     virtual void PrepareCarPopup(wxMenu& /*menu*/, Layout* /*layout*/) {}
+    // A new copy of the frame's "Car Popup"; null when there is none.
+    virtual std::unique_ptr<wxMenu> NewCarPopup() { return nullptr; }
 };
 
 // The registered services, else the do-nothing default.

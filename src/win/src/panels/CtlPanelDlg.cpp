@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <wx/dcbuffer.h>
+#include <wx/menu.h>
 
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
@@ -11,6 +12,7 @@
 #include "foundation/Settings.h"
 #include "kit/CommandIds.h"
 #include "kit/NumberUtils.h"
+#include "kit/PopupTracking.h"
 #include "kit/ServiceSlot.h"
 #include "panels/BarModel.h"
 #include "panels/PanelBitmaps.h"
@@ -22,6 +24,7 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "view/KZMView.h"
+#include "view/ViewServices.h"
 #include "view/ZoomView.h"
 
 namespace {
@@ -40,6 +43,8 @@ enum : int {
     IDC_STRIP_PLACE = 1014,
     IDC_MINI_STRIP = 1013,
     kBlinkMs = 300,
+    kPanelHelpCommand = 9,
+    kPanelHelpTopic = 30,
 };
 
 constexpr int kFullControls[] = {IDC_DIAL, IDC_UNCOUPLE, IDC_STOP,  IDC_HORN, IDC_REVERSE, IDC_STRIP_PLACE,
@@ -132,6 +137,8 @@ bool CtlPanel2Dlg::OnInitDialog()
     Bind(wxEVT_LEFT_UP, &CtlPanel2Dlg::OnControlUp, this);
     Bind(wxEVT_MOTION, &CtlPanel2Dlg::OnDialMotion, this);
     Bind(wxEVT_CHAR_HOOK, &CtlPanel2Dlg::OnKey, this);
+    Bind(wxEVT_RIGHT_DOWN, &CtlPanel2Dlg::OnPanelRightDown, this);
+    Bind(wxEVT_MENU, &CtlPanel2Dlg::OnPanelCommand, this);
     Bind(wxEVT_DESTROY, &CtlPanel2Dlg::OnPanelDestroy, this);
     return true;
 }
@@ -363,10 +370,7 @@ void CtlPanel2Dlg::OnControlUp(wxMouseEvent& event)
     case IDC_SWITCH: GetCtlPanelServices().ToggleMinimal(); break;
     case IDC_CLOSE: Hide(); break;
     case IDC_LOCK: ToggleMovable(); break;
-    case IDC_YARD:
-        if (GetCtlPanelMgr().GetActiveDoc())
-            GetDocServices().SendMainCommand(ID_YARD_MODE);
-        break;
+    case IDC_YARD: ToggleYardMode(); break;
     default: break;
     }
 }
@@ -382,6 +386,44 @@ void CtlPanel2Dlg::OnKey(wxKeyEvent& event)
     wxKeyEvent forwarded(wxEVT_KEY_DOWN, event);
     forwarded.SetEventObject(canvas);
     canvas->GetEventHandler()->ProcessEvent(forwarded);
+}
+
+// --- the right-click menu
+
+void CtlPanel2Dlg::ToggleYardMode()
+{
+    if (GetCtlPanelMgr().GetActiveDoc())
+        GetDocServices().SendMainCommand(ID_YARD_MODE);
+    Refresh(false);
+}
+
+std::unique_ptr<wxMenu> CtlPanel2Dlg::MakePopupMenu() const
+{
+    auto menu = std::make_unique<wxMenu>();
+    menu->AppendCheckItem(UiIdForCommand(ID_LOCK_PANEL), "Lock in position")->Check(!m_movable);
+    menu->AppendCheckItem(UiIdForCommand(ID_YARD_MODE), "Enable yard mode")->Check(YardModeOn());
+    menu->Append(UiIdForCommand(kPanelHelpCommand), "Control Panel help");
+    return menu;
+}
+
+void CtlPanel2Dlg::OnPanelRightDown(wxMouseEvent& event)
+{
+    const std::unique_ptr<wxMenu> menu = MakePopupMenu();
+    const wxPoint at = ClientToScreen(event.GetPosition());
+    TrackPopupAndSend(*menu, at.x, at.y, this);
+}
+
+void CtlPanel2Dlg::OnPanelCommand(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case ID_LOCK_PANEL:
+        // The application locks the panel in use, as from its View menu.
+        GetDocServices().SendMainCommand(ID_LOCK_PANEL);
+        break;
+    case ID_YARD_MODE: ToggleYardMode(); break;
+    case kPanelHelpCommand: GetViewServices().ShowHelpTopic(kPanelHelpTopic); break;
+    default: event.Skip(); break;
+    }
 }
 
 void CtlPanel2Dlg::OnPanelDestroy(wxWindowDestroyEvent& event)

@@ -5,11 +5,14 @@
 // the document's train commands; the manager tells them the train.
 #pragma once
 
+#include <memory>
+
 #include <wx/timer.h>
 
 #include "kit/BitmapDialog.h"
 #include "panels/CtlPanelMgr.h"
 
+class wxMenu;
 class CMiniTrainCtrl;
 class CKZMDoc;
 
@@ -59,6 +62,8 @@ public:
     bool IsReverseLampOn() const { return m_reverseLamp; }
     bool IsMovable() const { return m_movable; }
     void ToggleMovable();
+    // The right-click menu: lock, yard mode and the panel's help.
+    std::unique_ptr<wxMenu> MakePopupMenu() const;
     // Where the panel goes: the stored corner, else by the main window.
     static wxPoint PlaceFor(const wxRect& panel, const wxRect& main, int storedX, int storedY, bool minimal);
 
@@ -73,6 +78,9 @@ private:
     void OnControlUp(wxMouseEvent& event);
     void OnDialMotion(wxMouseEvent& event);
     void OnKey(wxKeyEvent& event);
+    void OnPanelRightDown(wxMouseEvent& event);
+    void OnPanelCommand(wxCommandEvent& event);
+    void ToggleYardMode();
     void OnBlink(wxTimerEvent& event);
     void OnPanelDestroy(wxWindowDestroyEvent& event);
     void SendToDoc(int command);

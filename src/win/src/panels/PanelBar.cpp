@@ -297,7 +297,22 @@ void CPanelBar::LayoutBar()
 void CPanelBar::OnSize(wxSizeEvent& event)
 {
     event.Skip();
+    ResetSplitterOnNewRows();
     LayoutBar();
+}
+
+void CPanelBar::ResetSplitterOnNewRows()
+{
+    // A new row count changes what the buttons need: the splitter moves to
+    // their preferred width. The sizes the bar goes through while it is
+    // built and docked, before it shows, keep the stored position.
+    const int rows = m_strip->GetRowCount();
+    const wxSize size = GetClientSize();
+    if (rows == 0 || size.x <= 0 || size.y <= 0 || !IsShownOnScreen())
+        return;
+    const ButtonLayout layout = m_strip->ComputeLayout(wxRect(size));
+    if (layout.rows != rows)
+        GetSettings()[SettingNo::ControlBarWidth].value.Format("%d", layout.preferredWidth);
 }
 
 void CPanelBar::DragSplitterTo(int x)
@@ -358,7 +373,7 @@ void CPanelBar::SetTrain(Train* train)
     if (wxAuiManager* manager = wxAuiManager::GetManager(this)) {
         wxAuiPaneInfo& pane = manager->GetPane(this);
         if (pane.IsOk() && pane.caption != caption) {
-            pane.Caption(caption.empty() ? wxString("Control Bar") : caption);
+            pane.Caption(caption);
             manager->Update();
         }
     }

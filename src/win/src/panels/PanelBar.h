@@ -82,6 +82,7 @@ public:
 
 private:
     void OnSize(wxSizeEvent& event);
+    void ResetSplitterOnNewRows();
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);

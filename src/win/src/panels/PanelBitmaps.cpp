@@ -1,8 +1,10 @@
 #include "panels/PanelBitmaps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -24,6 +26,84 @@ wxBitmap PaintPicture(int width, int height, const std::function<void(wxDC&)>& p
     paint(dc);
     dc.SelectObject(wxNullBitmap);
     return bitmap;
+}
+
+// Smoothed edges drawn over the magenta key carry some of it, which no mask
+// cuts: each edge pixel takes the colour of the plate beside it when it holds
+// at least half of that colour, and becomes key otherwise, so that the mask
+// leaves no pink at rounded corners.
+wxImage ClearKeyEdges(const wxImage& source)
+{
+    const int w = source.GetWidth(), h = source.GetHeight();
+    wxImage image = source.Copy();
+    const unsigned char* rgb = source.GetData();
+    unsigned char* out = image.GetData();
+    const auto at = [w](int x, int y) { return static_cast<size_t>(y) * w + x; };
+    const auto isKey = [&](int x, int y) {
+        const unsigned char* c = rgb + 3 * at(x, y);
+        return c[0] == 255 && c[1] == 0 && c[2] == 255;
+    };
+    // Only pixels that lean to the key can hold some of it.
+    const auto leansToKey = [&](size_t i) {
+        const unsigned char* c = rgb + 3 * i;
+        return c[0] > c[1] + 40 && c[2] > c[1] + 40;
+    };
+    // 0 key, 1 edge (within two pixels of the key or of the picture's
+    // border, where shapes may touch it), 2 inside.
+    std::vector<unsigned char> kind(static_cast<size_t>(w) * h, 2);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (isKey(x, y)) {
+                kind[at(x, y)] = 0;
+                continue;
+            }
+            for (int dy = -2; dy <= 2 && kind[at(x, y)] == 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    const bool outside = nx < 0 || ny < 0 || nx >= w || ny >= h;
+                    if ((outside && leansToKey(at(x, y))) || (!outside && isKey(nx, ny))) {
+                        kind[at(x, y)] = 1;
+                        break;
+                    }
+                }
+        }
+    const double key[3] = {255, 0, 255};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = at(x, y);
+            if (kind[i] != 1 || !leansToKey(i))
+                continue;
+            // The plate's colour: the inside pixels around this one.
+            double plate[3] = {0, 0, 0};
+            int n = 0;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || kind[at(nx, ny)] != 2)
+                        continue;
+                    for (int c = 0; c < 3; ++c)
+                        plate[c] += rgb[3 * at(nx, ny) + c];
+                    ++n;
+                }
+            if (n == 0) {
+                std::copy(key, key + 3, out + 3 * i);
+                continue;
+            }
+            // The pixel = a * plate + (1 - a) * key, in the least-squares sense.
+            double num = 0, den = 0;
+            for (int c = 0; c < 3; ++c) {
+                plate[c] /= n;
+                num += (rgb[3 * i + c] - key[c]) * (plate[c] - key[c]);
+                den += (plate[c] - key[c]) * (plate[c] - key[c]);
+            }
+            const double a = den > 0 ? std::clamp(num / den, 0.0, 1.0) : 1.0;
+            if (a >= 0.98)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                out[3 * i + c] =
+                    static_cast<unsigned char>(a < 0.5 ? key[c] : std::lround(plate[c]));
+        }
+    return image;
 }
 
 // Wood: a warm brown with long grain lines that wander a little.
@@ -336,7 +416,9 @@ wxBitmap GetPanelBitmap(int id)
     RegisterPanelBitmaps();
     wxBitmap bitmap = GetBitmapResource(id);
     if (bitmap.IsOk() && id != IDB_BAR_WOOD) {
-        bitmap = bitmap.GetSubBitmap(wxRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight()));
+        wxImage image = bitmap.ConvertToImage();
+        image.SetMask(false);
+        bitmap = wxBitmap(ClearKeyEdges(image), 24);
         bitmap.SetMask(new wxMask(bitmap, kMagenta));
     }
     masked[id] = bitmap;

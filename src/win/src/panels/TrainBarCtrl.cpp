@@ -6,11 +6,15 @@
 #include <wx/bmpbuttn.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/menu.h>
 #include <wx/scrolbar.h>
 
 #include "doc/DocServices.h"
 #include "foundation/Settings.h"
+#include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "kit/CommandIds.h"
+#include "kit/PopupTracking.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/PanelBitmaps.h"
 #include "scenery/DrawSurface.h"
@@ -113,6 +117,19 @@ bool CTrainBarCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     Bind(wxEVT_LEFT_UP, &CTrainBarCtrl::OnLeftUp, this);
     Bind(wxEVT_RIGHT_DOWN, &CTrainBarCtrl::OnRightDown, this);
     Bind(wxEVT_MOTION, &CTrainBarCtrl::OnMotion, this);
+    // The car menu's commands are the main window's, from the control
+    // panel's strip too, whose dialog would stop them on their way up.
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        if (event.GetId() == kRollCommand)
+            ToggleRoll();
+        else
+            GetDocServices().SendMainCommand(event.GetId());
+    });
+    m_rollTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!RollStep())
+            m_rollTimer.Stop();
+    });
     return true;
 }
 
@@ -297,6 +314,32 @@ void CTrainBarCtrl::ScrollByPage(int direction)
     Refresh(false);
 }
 
+// --- rolling: the train moves to the right until its left end shows
+
+void CTrainBarCtrl::ToggleRoll()
+{
+    if (m_rollTimer.IsRunning()) {
+        m_rollTimer.Stop();
+        return;
+    }
+    m_rollTimer.Start(kRollPeriodMs);
+    if (!RollStep())
+        m_rollTimer.Stop();
+}
+
+bool CTrainBarCtrl::RollStep()
+{
+    const int step = std::min(GetClientSize().y / 80 + 1, 4);
+    const int pos = m_scrollPos - step;
+    if (pos < 0 || pos > GetScrollMax())
+        return false;
+    m_scrollPos = pos;
+    if (m_scrollBar)
+        m_scrollBar->SetThumbPosition(m_scrollPos);
+    Refresh(false);
+    return true;
+}
+
 void CTrainBarCtrl::OnScroll(wxScrollEvent& event)
 {
     const int limit = GetScrollLimit();
@@ -408,7 +451,25 @@ void CTrainBarCtrl::OnLeftUp(wxMouseEvent& event)
 void CTrainBarCtrl::OnRightDown(wxMouseEvent& event)
 {
     m_rightClicked = HitTestCar(event.GetPosition());
-    event.Skip();
+    if (m_rightClicked < 0)
+        return;
+    ShowCarMenu(ClientToScreen(event.GetPosition()));
+}
+
+void CTrainBarCtrl::ShowCarMenu(const wxPoint& screen)
+{
+    std::unique_ptr<wxMenu> menu = GetShellServices().NewCarPopup();
+    if (!menu)
+        return;
+    CKZMDoc* doc = GetCtlPanelMgr().GetActiveDoc();
+    GetShellServices().PrepareCarPopup(*menu, doc ? &doc->GetLayout() : nullptr);
+    // The menu acts on the selected car: the right-clicked one becomes it.
+    if (Train* train = GetTargetTrain(); train && m_rightClicked < train->GetCarCount() &&
+                                         train->GetSelectedCarIndex() != m_rightClicked) {
+        train->SetSelectedCar(m_rightClicked, true);
+        GetDocServices().SendMainCommand(panelcmd::SelectionChanged);
+    }
+    TrackPopupAndSend(*menu, screen.x, screen.y, this);
 }
 
 void CTrainBarCtrl::OnMotion(wxMouseEvent& event)

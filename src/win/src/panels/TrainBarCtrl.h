@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include "Geometry.h"
@@ -69,6 +70,16 @@ public:
     int HitTestCar(const wxPoint& point, int* insertion = nullptr) const;
     // The car's span in client coordinates.
     CRect GetCarSpan(int index) const;
+    // Roll (the car menu's command): starts or stops moving the train to
+    // the right, a few pixels every 40 ms, until its left end shows.
+    void ToggleRoll();
+    bool IsRolling() const { return m_rollTimer.IsRunning(); }
+    // One step of the roll; false (nothing moved) at the end.
+    bool RollStep();
+    static constexpr int kRollCommand = 33484;
+    static constexpr int kRollPeriodMs = 40;
+    // The car last right-clicked; -1 when that click hit none.
+    int GetRightClickedCar() const { return m_rightClicked; }
 
     TBarOptions& GetOptions() { return m_options; }
     // The strip drawn again with changed options.
@@ -88,6 +99,8 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
+    // The frame's "Car Popup" for the right-clicked car, at the screen point.
+    void ShowCarMenu(const wxPoint& screen);
     void OnScroll(wxScrollEvent& event);
     void OnMenuButton(wxCommandEvent& event);
     void ScaleToStrip();
@@ -107,6 +120,7 @@ private:
     int m_stripWidth = 0; // unscaled
     double m_renderedScale = 0; // the scale the strip picture was drawn at
     int m_rightClicked = -1;
+    wxTimer m_rollTimer;
 };
 
 // The compact strip of the control panel: no scroll bar, a narrow margin.

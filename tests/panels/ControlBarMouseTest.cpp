@@ -1,0 +1,180 @@
+// The sample driven with the mouse and keyboard only, through the window
+// system: the local freight picked in the layout, stopped and started on the
+// bar's slider, stepped up twice, a typed 30 in the read-out, the horn held,
+// the selected car loaded from the load menu, and the panel's dial turned.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <wx/uiaction.h>
+
+#include "app/AppWindowServices.h"
+#include "app/KZMApp.h"
+#include "app/MainFrame.h"
+#include "app/SoundMgr.h"
+#include "kit/CommandIds.h"
+#include "kit/NumberUtils.h"
+#include "kit/PopupTracking.h"
+#include "panels/ControlBarFixture.h"
+#include "panels/CtlPanelDlg.h"
+#include "panels/PanelMath.h"
+#include "trains/Car.h"
+#include "ui/ScreenGrab.h"
+#include "view/KZMView.h"
+
+namespace controlbarmousetest {
+
+using namespace doctest;
+using controlbarfixture::ControlBarTest;
+
+class ControlBarMouseTest : public ControlBarTest {
+protected:
+    // Moves the pointer there and waits past the double-click time, so that
+    // two clicks at different places are never taken for one double click.
+    void MoveTo(const wxPoint& screen, int settle = 150)
+    {
+        sim.MouseMove(screen);
+        uitest::Settle(settle);
+    }
+    void ClickAt(const wxPoint& screen)
+    {
+        MoveTo(screen, 600);
+        sim.MouseClick();
+        uitest::Settle(150);
+    }
+    bool ClickOnEngine()
+    {
+        view->autoFollow = false;
+        view->SetZoom(0.5f);
+        const CPoint at = train->GetCar(0)->GetCarOutline().centre;
+        view->CenterOnLogicalPoint(at);
+        uitest::Settle(100);
+        ZoomCanvas* canvas = view->GetCanvas();
+        ClickAt(canvas->ClientToScreen(view->GetMapping().ToDevice(at)));
+        const bool picked = uitest::SettleUntil([&] { return doc->GetSelectedTrain() == train; }, 2000);
+        view->autoFollow = true;
+        return picked;
+    }
+    wxUIActionSimulator sim;
+};
+
+TEST_F(ControlBarMouseTest, DrivingTheLocalFreightWithTheMouse)
+{
+    // Another train first, so that the click is what picks the freight.
+    Trains& trains = doc->GetLayout().GetTrains();
+    for (int i = 0; i < trains.GetCount(); ++i)
+        if (trains.GetTrainAt(i) != train) {
+            doc->SelectTrain(i);
+            break;
+        }
+    ASSERT_TRUE(ClickOnEngine());
+    uitest::SettleUntil([&] { return GetCtlPanelMgr().GetSelectedTrain() == train; }, 1000);
+    ASSERT_EQ(GetCtlPanelMgr().GetSelectedTrain(), train);
+
+    const auto [slider, mph, horn, load] = FindDrivingButtons();
+    ASSERT_NE(slider, nullptr);
+    const wxRect control = slider->GetControlRect();
+    const auto onSlider = [&](int x) { return slider->ClientToScreen(wxPoint(x, control.y + 20)); };
+
+    ClickAt(onSlider(control.x + 22)); // red
+    EXPECT_EQ(train->GetDesiredSpeed(), 0);
+    ClickAt(onSlider(control.GetRight() - 22)); // green
+    EXPECT_NEAR(Mph(), 5, 1e-6);
+    for (int i = 0; i < 2; ++i)
+        ClickAt(onSlider(control.GetRight() - 55)); // plus
+    EXPECT_NEAR(Mph(), 15, 1e-6);
+
+    // A double click on the read-out opens its entry; "30" and Enter.
+    MoveTo(mph->ClientToScreen(wxPoint(mph->GetClientSize().x / 2, mph->GetClientSize().y / 2)), 600);
+    sim.MouseDblClick();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return mph->GetSpeedEdit() && mph->GetSpeedEdit()->IsShown(); }, 2000));
+    wxWindow* edit = mph->GetSpeedEdit();
+    edit->SetFocus();
+    uitest::SettleUntil([&] { return wxWindow::FindFocus() == edit; }, 1000);
+    if (auto* text = dynamic_cast<wxTextCtrl*>(edit))
+        text->SelectAll();
+    sim.Text("30");
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return std::fabs(Mph() - 30) < 1e-6; }, 2000)) << Mph();
+
+    // The horn sounds while the button is held.
+    MoveTo(horn->ClientToScreen(wxPoint(horn->GetClientSize().x / 2, horn->GetClientSize().y / 2)), 600);
+    sim.MouseDown();
+    EXPECT_TRUE(uitest::SettleUntil([] { return theSoundMgr.GetSlot(ChannelEffects) >= 0; }, 1000));
+    sim.MouseUp();
+    uitest::Settle(150);
+
+    // A right click on Load: the menu's "Loaded" is picked.
+    train->SetSelectedCar(1, true);
+    Car* car = train->GetSelectedCar();
+    ASSERT_TRUE(car && car->IsLoadable());
+    car->SetLoad(false, CString());
+    wxString picked;
+    const PopupTracker previous = SetPopupTracker([&](wxMenu& menu, wxWindow&, const wxPoint&) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (item->GetItemLabelText() == "Loaded") {
+                picked = item->GetItemLabelText();
+                return item->GetId();
+            }
+        return int(wxID_NONE);
+    });
+    MoveTo(load->ClientToScreen(wxPoint(load->GetClientSize().x / 2, load->GetClientSize().y / 2)), 600);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    uitest::SettleUntil([&] { return car->IsLoaded(); }, 2000);
+    SetPopupTracker(previous);
+    EXPECT_EQ(picked, "Loaded");
+    EXPECT_TRUE(car->IsLoaded());
+
+    train->Stop(true);
+    train->SetSpeed(0);
+}
+
+TEST_F(ControlBarMouseTest, TurningThePanelsDialWithTheMouse)
+{
+    ScopedSetting x(SettingNo::CtlPanelX, "0");
+    ScopedSetting y(SettingNo::CtlPanelY, "0");
+    auto* panel =
+        dynamic_cast<CtlPanel2Dlg*>(GetAppWindowServices().NewCtlPanel(false, GetKZMApp()->MainFrame()));
+    ASSERT_NE(panel, nullptr);
+    // Fully on the screen, wherever the main window lies.
+    panel->Move(200, 200);
+    panel->Show();
+    panel->SetTrain(train);
+    FrameCommand(32773);
+    panel->SetDialSpeed(0);
+    uitest::Settle(300);
+    ASSERT_EQ(panel->GetDialAngle(), 100);
+
+    const wxWindow* dial = panel->FindWindow(1135);
+    ASSERT_NE(dial, nullptr);
+    const wxRect r = dial->GetRect();
+    const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
+    const double radius = std::min(r.width, r.height) * 0.4;
+    const auto at = [&](int degrees) {
+        const double a = degrees * M_PI / 180.0;
+        return panel->ClientToScreen(wxPoint(centre.x + int(std::lround(radius * std::cos(a))),
+                                             centre.y + int(std::lround(radius * std::sin(a)))));
+    };
+    // From the zero mark clockwise, over the top, to the right side.
+    MoveTo(at(100));
+    sim.MouseDown();
+    uitest::Settle(100);
+    for (int a = 110; a <= 350; a += 10)
+        MoveTo(at(a), 40);
+    sim.MouseUp();
+    uitest::Settle(200);
+
+    EXPECT_NEAR(panel->GetDialAngle(), 350, 6);
+    const double expected = PositionToSpeed(DialAngleToPosition(panel->GetDialAngle(), false),
+                                            GetMaxSpeedRRU(), 280);
+    EXPECT_GT(train->GetDesiredSpeed(), 0);
+    EXPECT_NEAR(train->GetDesiredSpeed(), expected, 1e-6);
+    // The panel stayed where it was: the drag turned the dial, not the window.
+    EXPECT_EQ(panel->GetPosition(), wxPoint(200, 200));
+
+    FrameCommand(32773);
+    panel->Destroy();
+    Pump();
+}
+
+} // namespace controlbarmousetest
