@@ -130,10 +130,12 @@ TEST_F(MainFrameTest, CarriesItsMenusToolBarsAndPanes)
         {1134, "Map", 0},
         {1960, "Loco View", wxAUI_DOCK_RIGHT},
         {1520, "Car Inventory", wxAUI_DOCK_BOTTOM},
-        {1527, "Control Bar", wxAUI_DOCK_TOP},
+        // Created as "Control Bar"; its caption then follows the train it
+        // shows, empty with none.
+        {1527, "", wxAUI_DOCK_TOP},
     };
     for (const PaneExpect& p : panes) {
-        SCOPED_TRACE(p.caption);
+        SCOPED_TRACE(p.id);
         wxWindow* window = frame.GetPaneWindow(p.id);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->GetId(), p.id);

@@ -355,7 +355,9 @@ void CMainFrame::CreateCarAndControlBars()
                               .BestSize(500, 80)
                               .MinSize(4, 68)
                               .Gripper()
-                              .CloseButton()
+                              // Not closed while docked; View > Train Control
+                              // Bar hides it.
+                              .CloseButton(false)
                               .Top()
                               .Row(1)
                               .Show());
