@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/StringSets.h"
+#include "foundation/Tokenizer.h"
 
 namespace string_sets_test {
 
@@ -39,6 +40,26 @@ TEST(StringSetsTest, SplitCommaListTable)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SplitCommaList(c.text, c.keepEmpty), c.want) << c.text;
+}
+
+// Lists without quotes take a quicker way than the tokenizer: the same items.
+TEST(StringSetsTest, SplitCommaListWithoutQuotesAsTheTokenizer)
+{
+    const char* texts[] = {"", " ", "a", ",", ",,", " , ", "a,  ", "\ta\t,\nb\n", "a,,b,",
+                           "West,East", " , a , , b , ", "x y,z"};
+    for (const char* text : texts)
+        for (bool keepEmpty : {false, true}) {
+            StringVector want;
+            Tokenizer tokenizer(std::string(text), ",", true, true);
+            CString item;
+            while (tokenizer.NextToken(item))
+                if (keepEmpty || !item.IsEmpty())
+                    want.push_back(item);
+            StringVector got = V({"left over"});
+            SplitCommaListInto(text, got, keepEmpty);
+            EXPECT_EQ(got, want) << '"' << text << '"' << keepEmpty;
+            EXPECT_EQ(SplitCommaList(text, keepEmpty), want) << text;
+        }
 }
 
 TEST(StringSetsTest, SplitStringKeepsEmptyItems)

@@ -26,6 +26,10 @@ void ManagedObj::AddXmlAttrs(QXElement& element, const ColList* columns) const
         if (value.IsEmpty())
             continue;
         // "/" cannot stand in an attribute name.
+        if (col.name.Find('/') < 0) {
+            element.AddAttr(col.name, value);
+            continue;
+        }
         CString attrName = col.name;
         attrName.Replace("/", "__");
         element.AddAttr(attrName, value);
@@ -34,17 +38,22 @@ void ManagedObj::AddXmlAttrs(QXElement& element, const ColList* columns) const
 
 void ManagedObj::ReadXml(const QXElement& element)
 {
+    // One name and one value buffer for the whole row: assigning keeps
+    // their room, so most attributes allocate nothing. The program's code
+    // page is UTF-8, so the texts are taken as they stand.
+    CString column;
+    CString value;
     for (const QXElement::Attr& attr : element.m_attrs) {
-        const CString value = Utf8ToAnsi(CString(attr.second));
-        if (attr.first.CompareNoCase("name") == 0) {
+        value.str().assign(attr.second.view());
+        column.str().assign(attr.first.view());
+        if (ColumnIs(column, "name")) {
             name = value;
-        } else if (attr.first.CompareNoCase("id") == 0) {
+        } else if (ColumnIs(column, "id")) {
             id = StrToInt(value);
-        } else if (attr.first.CompareNoCase("flags") == 0) {
+        } else if (ColumnIs(column, "flags")) {
             flags = StrToInt(value);
         } else {
-            CString column(attr.first);
-            if (column.Find("__") >= 0)
+            if (column.str().find("__") != std::string::npos)
                 column.Replace("__", "/");
             SetField(column, value);
         }
@@ -53,21 +62,21 @@ void ManagedObj::ReadXml(const QXElement& element)
 
 CString ManagedObj::GetField(const CString& column) const
 {
-    if (column.CompareNoCase("ID") == 0)
+    if (ColumnIs(column, "ID"))
         return IntToStr(id);
-    if (column.CompareNoCase("Name") == 0)
+    if (ColumnIs(column, "Name"))
         return name;
-    if (column.CompareNoCase("Flags") == 0)
+    if (ColumnIs(column, "Flags"))
         return IntToStr(flags);
     return CString();
 }
 
 void ManagedObj::SetField(const CString& column, const CString& text)
 {
-    if (column.CompareNoCase("ID") == 0)
+    if (ColumnIs(column, "ID"))
         id = StrToInt(text);
-    else if (column.CompareNoCase("Name") == 0)
+    else if (ColumnIs(column, "Name"))
         name = text;
-    else if (column.CompareNoCase("Flags") == 0)
+    else if (ColumnIs(column, "Flags"))
         flags = StrToInt(text);
 }

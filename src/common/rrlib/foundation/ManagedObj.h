@@ -85,6 +85,14 @@ class wxDC;
 using CellDrawFunction = void (*)(CGridItem& cell, int userWord, wxDC& dc, int left, int top,
                                   int right, int bottom);
 
+// A column name against a known one, ignoring case: the lengths first, so
+// the field lookups of every attribute read or written mostly stop there.
+template <size_t N>
+inline bool ColumnIs(const CString& column, const char (&known)[N])
+{
+    return column.GetLength() == static_cast<int>(N - 1) && column.CompareNoCase(known) == 0;
+}
+
 class ColDef : public ManagedObj {
 public:
     ColDef() = default;

@@ -1,6 +1,7 @@
 #include "foundation/StringSets.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "foundation/StringHelpers.h"
 #include "foundation/Tokenizer.h"
@@ -49,6 +50,10 @@ bool ICCompare::operator()(const CString& a, const CString& b) const
 StringVector SplitString(const CString& text, const CString& delimiters)
 {
     StringVector out;
+    if (delimiters == ",") {
+        SplitCommaListInto(text, out, true);
+        return out;
+    }
     Tokenizer tokenizer(text, delimiters, true, true);
     AllTokens(tokenizer, out, true);
     return out;
@@ -59,9 +64,41 @@ StringVector SplitCommaList(const CString& text, bool keepEmpty)
     // One split of the whole text gives the items that taking them off the
     // front one by one gives, without copying the rest for every item.
     StringVector out;
-    Tokenizer tokenizer(text, ",", true, true);
-    AllTokens(tokenizer, out, keepEmpty);
+    SplitCommaListInto(text, out, keepEmpty);
     return out;
+}
+
+void SplitCommaListInto(const CString& text, StringVector& out, bool keepEmpty)
+{
+    out.clear();
+    const std::string& s = text.str();
+    if (s.find_first_of("'\"") != std::string::npos) {
+        Tokenizer tokenizer(text, ",", true, true);
+        AllTokens(tokenizer, out, keepEmpty);
+        return;
+    }
+    // Without quotes the tokenizer's split is plain: items trimmed, blanks
+    // after the last comma giving no item. Lists of rows read by the
+    // thousand take this way.
+    out.reserve(static_cast<size_t>(std::count(s.begin(), s.end(), ',')) + 1);
+    const auto white = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    const size_t n = s.size();
+    size_t pos = 0;
+    while (pos < n) {
+        while (pos < n && white(s[pos]))
+            ++pos;
+        if (pos >= n)
+            break;
+        size_t end = s.find(',', pos);
+        if (end == std::string::npos)
+            end = n;
+        size_t len = end - pos;
+        while (len > 0 && white(s[pos + len - 1]))
+            --len;
+        if (keepEmpty || len > 0)
+            out.emplace_back(std::string_view(s.data() + pos, len));
+        pos = end + 1;
+    }
 }
 
 void SplitLines(const CString& text, StringVector& out, const CString& extraDelimiters,

@@ -32,6 +32,8 @@ using PointVector = std::vector<CPoint>;
 // items are kept.
 StringVector SplitString(const CString& text, const CString& delimiters);
 StringVector SplitCommaList(const CString& text, bool keepEmpty = false);
+// SplitCommaList into out (cleared first), with its room made once.
+void SplitCommaListInto(const CString& text, StringVector& out, bool keepEmpty);
 // Splits at CR, LF and the extra delimiters; blank lines give no items.
 void SplitLines(const CString& text, StringVector& out, const CString& extraDelimiters = CString(),
                 bool quotes = false, bool keepQuotes = false, bool keepEmpty = false);

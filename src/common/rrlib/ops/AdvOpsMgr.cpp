@@ -113,13 +113,11 @@ void AdvOpsMgr::ExchangeXml(QXElement& elem, bool load)
 {
     IObjManager* const stored[] = {&m_industries, &m_locations, &m_sequences, &m_swRows};
     if (!load) {
-        QXElement child;
-        for (const IObjManager* mgr : stored) {
-            mgr->WriteXml(child, &mgr->GetColList());
-            elem.AddChildCopy(child);
-        }
-        m_engine.WriteSettingsXml(child);
-        elem.AddChildCopy(child);
+        // Each section is written in its place: a copy of a thousand rows
+        // costs as much as writing them.
+        for (const IObjManager* mgr : stored)
+            mgr->WriteXml(*elem.AddChild(new QXElement), &mgr->GetColList());
+        m_engine.WriteSettingsXml(*elem.AddChild(new QXElement));
         if (!m_showOnOpen)
             elem.AddAttr("ShowOCOnOpen", "0");
         if (!m_zoomOnOpen)

@@ -75,36 +75,36 @@ CString CarLocationText(const Car& car)
 
 CString AOSwRow::GetField(const CString& column) const
 {
-    if (column.CompareNoCase("Car_ID") == 0)
+    if (ColumnIs(column, "Car_ID"))
         return IntToStr(carNumber);
-    if (column.CompareNoCase("SR_ID") == 0)
+    if (ColumnIs(column, "SR_ID"))
         return IntToStr(industryRow);
-    if (column.CompareNoCase("Dir") == 0)
+    if (ColumnIs(column, "Dir"))
         return ">>";
     auto* car = static_cast<Car*>(GetModelObject());
-    const bool carField = column.CompareNoCase("Car") == 0 || column.CompareNoCase("PullFrom") == 0 ||
-                          column.CompareNoCase("SpotAt") == 0 || column.CompareNoCase("Load") == 0;
+    const bool carField = ColumnIs(column, "Car") || ColumnIs(column, "PullFrom") ||
+                          ColumnIs(column, "SpotAt") || ColumnIs(column, "Load");
     if (!carField)
         return ManagedObj::GetField(column);
     if (!car)
         return CString();
-    if (column.CompareNoCase("Car") == 0)
+    if (ColumnIs(column, "Car"))
         return car->GetLabel(true);
-    if (column.CompareNoCase("PullFrom") == 0)
+    if (ColumnIs(column, "PullFrom"))
         return CarLocationText(*car);
-    if (column.CompareNoCase("SpotAt") == 0)
+    if (ColumnIs(column, "SpotAt"))
         return car->GetDest();
     return car->IsLoaded() ? car->GetLoadName() : CString();
 }
 
 void AOSwRow::SetField(const CString& column, const CString& text)
 {
-    if (column.CompareNoCase("Car_ID") == 0)
+    if (ColumnIs(column, "Car_ID"))
         carNumber = StrToInt(text);
-    else if (column.CompareNoCase("SR_ID") == 0)
+    else if (ColumnIs(column, "SR_ID"))
         industryRow = StrToInt(text);
-    else if (column.CompareNoCase("ID") == 0 || column.CompareNoCase("Name") == 0 ||
-             column.CompareNoCase("Flags") == 0)
+    else if (ColumnIs(column, "ID") || ColumnIs(column, "Name") ||
+             ColumnIs(column, "Flags"))
         ManagedObj::SetField(column, text);
 }
 
@@ -186,8 +186,8 @@ CString OpsTextRow::GetField(const CString& column) const
 
 void OpsTextRow::SetField(const CString& column, const CString& text)
 {
-    if (column.CompareNoCase("ID") == 0 || column.CompareNoCase("Name") == 0 ||
-        column.CompareNoCase("Flags") == 0) {
+    if (ColumnIs(column, "ID") || ColumnIs(column, "Name") ||
+        ColumnIs(column, "Flags")) {
         ManagedObj::SetField(column, text);
         return;
     }
@@ -347,22 +347,22 @@ void AOVar::AssignValue(const CString& text)
 
 CString AOVar::GetField(const CString& column) const
 {
-    if (column.CompareNoCase("Value") == 0)
+    if (ColumnIs(column, "Value"))
         return GetCurrentValue();
-    if (column.CompareNoCase("Description") == 0)
+    if (ColumnIs(column, "Description"))
         return description;
-    if (column.CompareNoCase("Editable") == 0)
+    if (ColumnIs(column, "Editable"))
         return (flags & 1) ? CString() : CString("Y");
     return ManagedObj::GetField(column);
 }
 
 void AOVar::SetField(const CString& column, const CString& text)
 {
-    if (column.CompareNoCase("Value") == 0) {
+    if (ColumnIs(column, "Value")) {
         AssignValue(text);
-    } else if (column.CompareNoCase("Description") == 0) {
+    } else if (ColumnIs(column, "Description")) {
         description = text;
-    } else if (column.CompareNoCase("Editable") == 0) {
+    } else if (ColumnIs(column, "Editable")) {
         if (!text.IsEmpty() && text != "0")
             flags &= ~1;
         else

@@ -35,27 +35,27 @@ bool TextMatchesVia(const CString& value, const CString& text, bool contains)
 
 CString SRDef::GetField(const CString& column) const
 {
-    if (column.CompareNoCase("Industry") == 0)
+    if (ColumnIs(column, "Industry"))
         return industry;
-    if (column.CompareNoCase("AAR") == 0)
+    if (ColumnIs(column, "AAR"))
         return aar;
-    if (column.CompareNoCase("S/R") == 0)
+    if (ColumnIs(column, "S/R"))
         return shipper ? "S" : "R";
-    if (column.CompareNoCase("Load") == 0)
+    if (ColumnIs(column, "Load"))
         return load;
-    if (column.CompareNoCase("Staging") == 0)
+    if (ColumnIs(column, "Staging"))
         return staging;
-    if (column.CompareNoCase("ViaIn") == 0)
+    if (ColumnIs(column, "ViaIn"))
         return viaIn;
-    if (column.CompareNoCase("ViaOut") == 0)
+    if (ColumnIs(column, "ViaOut"))
         return viaOut;
-    if (column.CompareNoCase("Route") == 0)
+    if (ColumnIs(column, "Route"))
         return FormatRoute();
-    if (column.CompareNoCase("Comment") == 0)
+    if (ColumnIs(column, "Comment"))
         return comment;
-    if (column.CompareNoCase("BridgeTraffic") == 0)
+    if (ColumnIs(column, "BridgeTraffic"))
         return bridgeTraffic;
-    if (column.CompareNoCase("Locale") == 0 || column.CompareNoCase("Location") == 0) {
+    if (ColumnIs(column, "Locale") || ColumnIs(column, "Location")) {
         const Layout* layout = GetCurrentLayout();
         const TrackLocnMgr* locations = layout ? layout->GetTrackLocnMgr() : nullptr;
         return locations ? locations->GetLocationOfLabel(industry) : CString();
@@ -65,23 +65,23 @@ CString SRDef::GetField(const CString& column) const
 
 void SRDef::SetField(const CString& column, const CString& text)
 {
-    if (column.CompareNoCase("Industry") == 0)
+    if (ColumnIs(column, "Industry"))
         industry = text;
-    else if (column.CompareNoCase("AAR") == 0)
+    else if (ColumnIs(column, "AAR"))
         aar = text;
-    else if (column.CompareNoCase("S/R") == 0)
+    else if (ColumnIs(column, "S/R"))
         shipper = text == "S" || text == "s";
-    else if (column.CompareNoCase("Load") == 0)
+    else if (ColumnIs(column, "Load"))
         load = text;
-    else if (column.CompareNoCase("Staging") == 0)
+    else if (ColumnIs(column, "Staging"))
         staging = text;
-    else if (column.CompareNoCase("ViaIn") == 0)
+    else if (ColumnIs(column, "ViaIn"))
         viaIn = text;
-    else if (column.CompareNoCase("ViaOut") == 0)
+    else if (ColumnIs(column, "ViaOut"))
         viaOut = text;
-    else if (column.CompareNoCase("Comment") == 0)
+    else if (ColumnIs(column, "Comment"))
         comment = text;
-    else if (column.CompareNoCase("BridgeTraffic") == 0)
+    else if (ColumnIs(column, "BridgeTraffic"))
         bridgeTraffic = text;
     else
         ManagedObj::SetField(column, text); // the computed route and location included

@@ -56,36 +56,36 @@ TrackLocn TrackLocn::MakeFromValues(const CString& loc, const CString& lbl, int 
 
 CString TrackLocn::GetField(const CString& column) const
 {
-    if (column.CompareNoCase("Track") == 0)
+    if (ColumnIs(column, "Track"))
         return label;
-    if (column.CompareNoCase("Class") == 0)
+    if (ColumnIs(column, "Class"))
         return GetTrackLocnKindName(kind);
-    if (column.CompareNoCase("Location") == 0 || column.CompareNoCase("Locale") == 0)
+    if (ColumnIs(column, "Location") || ColumnIs(column, "Locale"))
         return location;
-    if (column.CompareNoCase("VacantSpots") == 0)
+    if (ColumnIs(column, "VacantSpots"))
         return kind == TLK_INDUSTRY ? IntToStr(extraSpots + 1) : CString();
-    if (column.CompareNoCase("Sound") == 0)
+    if (ColumnIs(column, "Sound"))
         return sound;
-    if (column.CompareNoCase("ViaClassYard") == 0)
+    if (ColumnIs(column, "ViaClassYard"))
         return viaClassYard;
     return ManagedObj::GetField(column);
 }
 
 void TrackLocn::SetField(const CString& column, const CString& text)
 {
-    if (column.CompareNoCase("Track") == 0) {
+    if (ColumnIs(column, "Track")) {
         label = text;
-    } else if (column.CompareNoCase("Class") == 0) {
+    } else if (ColumnIs(column, "Class")) {
         kind = ParseTrackLocnKind(text);
         extraSpots = 0;
-    } else if (column.CompareNoCase("Location") == 0 || column.CompareNoCase("Locale") == 0) {
+    } else if (ColumnIs(column, "Location") || ColumnIs(column, "Locale")) {
         location = text;
-    } else if (column.CompareNoCase("VacantSpots") == 0) {
+    } else if (ColumnIs(column, "VacantSpots")) {
         if (kind == TLK_INDUSTRY)
             extraSpots = StrToInt(text) - 1;
-    } else if (column.CompareNoCase("Sound") == 0) {
+    } else if (ColumnIs(column, "Sound")) {
         sound = text;
-    } else if (column.CompareNoCase("ViaClassYard") == 0) {
+    } else if (ColumnIs(column, "ViaClassYard")) {
         viaClassYard = text;
     } else {
         ManagedObj::SetField(column, text);

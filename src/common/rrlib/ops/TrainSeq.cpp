@@ -4,82 +4,54 @@
 
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
-#include "foundation/Tokenizer.h"
 #include "ops/TrackLocn.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
 #include "trains/Trains.h"
 
-namespace {
-
-// As a queue splits a comma list: at every comma, empty items kept.
-void SetQueueFromText(StringVector& queue, const CString& text)
-{
-    queue.clear();
-    if (!text.IsEmpty())
-        queue = SplitString(text, ",");
-}
-
-// The visits: split at commas in one pass (quotes kept together, items
-// trimmed), empty items dropped, as SplitCommaList gives them.
-StringVector SplitVisitList(const CString& text)
-{
-    StringVector out;
-    if (text.IsEmpty())
-        return out;
-    Tokenizer tokenizer(text.str(), ",", true, true);
-    CString item;
-    while (tokenizer.NextToken(item))
-        if (!item.IsEmpty())
-            out.push_back(item);
-    return out;
-}
-
-} // namespace
-
 CString TrainSeq::GetField(const CString& column) const
 {
-    if (column.CompareNoCase("Engine") == 0)
+    if (ColumnIs(column, "Engine"))
         return engine;
-    if (column.CompareNoCase("TrainName") == 0)
+    if (ColumnIs(column, "TrainName"))
         return trainName;
-    if (column.CompareNoCase("StartAt") == 0)
+    if (ColumnIs(column, "StartAt"))
         return JoinCommaList(startAt);
-    if (column.CompareNoCase("EndAt") == 0)
+    if (ColumnIs(column, "EndAt"))
         return JoinCommaList(endAt);
-    if (column.CompareNoCase("Visits") == 0)
+    if (ColumnIs(column, "Visits"))
         return JoinStrings(visits, ",", true);
-    if (column.CompareNoCase("Flag") == 0)
+    if (ColumnIs(column, "Flag"))
         return xo ? "XO" : xx ? "XX" : "";
-    if (column.CompareNoCase("Comment") == 0)
+    if (ColumnIs(column, "Comment"))
         return comment;
-    if (column.CompareNoCase("Active") == 0)
+    if (ColumnIs(column, "Active"))
         return IsActive() ? "X" : "";
-    if (column.CompareNoCase("CarsToPull") == 0)
+    if (ColumnIs(column, "CarsToPull"))
         return carsToPull != 0 ? IntToStr(carsToPull) : CString();
     return ManagedObj::GetField(column);
 }
 
 void TrainSeq::SetField(const CString& column, const CString& text)
 {
-    if (column.CompareNoCase("Engine") == 0) {
+    if (ColumnIs(column, "Engine")) {
         engine = text;
-    } else if (column.CompareNoCase("TrainName") == 0) {
+    } else if (ColumnIs(column, "TrainName")) {
         trainName = text;
-    } else if (column.CompareNoCase("StartAt") == 0) {
-        SetQueueFromText(startAt, text);
-    } else if (column.CompareNoCase("EndAt") == 0) {
-        SetQueueFromText(endAt, text);
-    } else if (column.CompareNoCase("Visits") == 0) {
-        visits = SplitVisitList(text);
-    } else if (column.CompareNoCase("Flag") == 0) {
+    } else if (ColumnIs(column, "StartAt")) {
+        SplitCommaListInto(text, startAt, true);
+    } else if (ColumnIs(column, "EndAt")) {
+        SplitCommaListInto(text, endAt, true);
+    } else if (ColumnIs(column, "Visits")) {
+        SplitCommaListInto(text, visits, false);
+    } else if (ColumnIs(column, "Flag")) {
         xo = text.CompareNoCase("XO") == 0;
         xx = text.CompareNoCase("XX") == 0;
-    } else if (column.CompareNoCase("Comment") == 0) {
+    } else if (ColumnIs(column, "Comment")) {
         comment = text;
-    } else if (column.CompareNoCase("Active") == 0) {
+    } else if (ColumnIs(column, "Active")) {
         // shown, never set
-    } else if (column.CompareNoCase("CarsToPull") == 0) {
+    } else if (ColumnIs(column, "CarsToPull")) {
         carsToPull = text.IsEmpty() ? 0 : StrToInt(text);
     } else {
         ManagedObj::SetField(column, text);
