@@ -8,6 +8,8 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
+#include "scenery/DrawSurface.h"
+
 namespace {
 
 void AppendFarViewBytes(std::string& key, double v)
@@ -86,15 +88,11 @@ bool FarViewPicture::Draw(wxDC& dc, const std::string& key, const std::function<
     if (!entry) {
         CRect ext = extent();
         ext.NormalizeRect();
-        double l = 0, t = 0, r = 0, b = 0;
-        for (int i = 0; i < 4; ++i) {
-            double x = (i & 1) ? ext.right : ext.left, y = (i & 2) ? ext.bottom : ext.top;
-            cairo_matrix_transform_point(&m, &x, &y);
-            l = i ? std::min(l, x) : x;
-            r = i ? std::max(r, x) : x;
-            t = i ? std::min(t, y) : y;
-            b = i ? std::max(b, y) : y;
-        }
+        const double box[4] = {double(ext.left), double(ext.top), double(ext.right),
+                               double(ext.bottom)};
+        double device[4];
+        UserBoxToDevice(cr, box, device);
+        const double l = device[0], t = device[1], r = device[2], b = device[3];
         if (!(r - l < kMaxSide && b - t < kMaxSide))
             return false;
         // A pixel more on each side for the shades of the edges; hatches
