@@ -385,10 +385,13 @@ TEST_F(DrawDetailTest, KeptSmallShapesFollowTheirPlaceAndStyle)
     };
     for (const Case& c : {Case{"a third of a pixel over", CPoint(8, 8), false},
                           Case{"new colours", CPoint(), true}}) {
-        if (c.recolour)
+        if (c.recolour) {
             for (CObj* obj : shapes.GetTracks().GetScenery().Items())
                 if (auto* s = dynamic_cast<ScnObj*>(obj))
                     s->GetStyle().fill.color = RGB(200, 30, 30);
+            // As an edit made through the program says.
+            shapes.GetTracks().NoteDrawingChanged();
+        }
         const wxImage fast = render(c.origin, true);
         const wxImage full = render(c.origin, false);
         const Difference d = Compare(full, fast);
@@ -440,4 +443,58 @@ TEST_F(DrawDetailTest, TieBandUnderMergedRailsIsLeftOut)
     };
     EXPECT_EQ(Compare(render(false, true), render(true, true)).meanPerChannel, 0.0);
     EXPECT_GT(Compare(render(false, false), render(true, false)).largest, 20);
+}
+
+// Far out the ground of the network is made once per zoom and laid again
+// while the view moves: whole pixels over it is the same picture moved,
+// a fraction of a pixel over it still looks like the full drawing. An edit
+// noted afterwards, and an object added or removed, show at once.
+TEST_F(DrawDetailTest, FarViewGroundIsKeptPerZoomAndRedrawnAfterAnEdit)
+{
+    AddSmallShapes(layout);
+    Tracks& t = layout.GetTracks();
+    constexpr double kZoom = 0.04;
+    const int w = static_cast<int>(12000 * kZoom), h = static_cast<int>(8000 * kZoom);
+    auto render = [&](const CPoint& origin, bool shortcut = true) {
+        return Render(w, h, kZoom, origin, nullptr, shortcut);
+    };
+    const wxImage first = render(CPoint());
+    const int made = t.FarViewPicturesMade();
+    EXPECT_GE(made, 1);
+    EXPECT_EQ(Compare(first, render(CPoint())).meanPerChannel, 0.0);
+
+    // 500 units are 20 pixels.
+    const wxImage moved = render(CPoint(500, 500));
+    EXPECT_EQ(Compare(first.GetSubImage(wxRect(20, 20, w - 20, h - 20)),
+                      moved.GetSubImage(wxRect(0, 0, w - 20, h - 20)))
+                  .meanPerChannel,
+              0.0);
+    const Difference shifted = Compare(render(CPoint(13, 13), false), render(CPoint(13, 13)));
+    EXPECT_GT(shifted.inkPixels, w * h / 40);
+    EXPECT_LT(shifted.meanPerChannel, 3.0);
+    EXPECT_LT(shifted.farPixels, shifted.inkPixels / 20);
+    EXPECT_EQ(t.FarViewPicturesMade(), made);
+
+    // A shape turns red where it stood.
+    auto* shape = dynamic_cast<ScnObj*>(t.GetScenery().Items().front());
+    ASSERT_NE(shape, nullptr);
+    CRect b;
+    shape->GetBounds(b);
+    b.NormalizeRect();
+    const wxPoint centre(static_cast<int>(b.CenterPoint().x * kZoom),
+                         static_cast<int>(b.CenterPoint().y * kZoom));
+    auto redAt = [&](const wxImage& img) {
+        return img.GetRed(centre.x, centre.y) > 150 && img.GetGreen(centre.x, centre.y) < 80;
+    };
+    EXPECT_FALSE(redAt(first));
+    shape->GetStyle().fill.color = RGB(220, 20, 20);
+    shape->GetStyle().fill.kind = 1;
+    t.NoteDrawingChanged();
+    EXPECT_TRUE(redAt(render(CPoint())));
+    EXPECT_GT(t.FarViewPicturesMade(), made);
+
+    // Removed from the list without a word, it is gone from the picture.
+    t.GetScenery().RemoveAt(0);
+    EXPECT_FALSE(redAt(render(CPoint())));
+    delete shape;
 }

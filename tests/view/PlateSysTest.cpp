@@ -168,8 +168,11 @@ TEST_F(PlateSysTest, EditsRedrawTheirRectangleAndMarkHiddenTilesStale)
 
     colour = kBlue;
     const CRect edit(100, 100, 150, 150);
+    EXPECT_EQ(host.editsNoted, 0);
     sys->Paint(edit, 2);
     EXPECT_EQ(lastClip, edit); // only the edited part is drawn again
+    // What the layout's drawing kept of the old state is stale too.
+    EXPECT_EQ(host.editsNoted, 1);
     EXPECT_EQ(PixelOf(Show(*sys), 60, 60), (Rgb{0, 0, 255}));
 
     // An edit off screen: the hidden tile is drawn anew when it shows again.

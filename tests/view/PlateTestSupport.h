@@ -24,12 +24,14 @@ struct FakePlateHost : PlateHost {
     bool allow = true;
     std::vector<int> commands;
     int overviewRepaints = 0;
+    int editsNoted = 0;
 
     ViewMapping GetMapping() const override { return mapping; }
     wxSize GetClientSize() const override { return client; }
     CSize GetLayoutSize() const override { return layout; }
     void PostCommand(int id) override { commands.push_back(id); }
     void RepaintOverviewMap() override { ++overviewRepaints; }
+    void NoteLayoutEdited() override { ++editsNoted; }
     bool AllowsBackgroundRendering() const override { return allow; }
     int Count(int id) const
     {

@@ -1114,6 +1114,20 @@ void AppendBytes(std::string& s, const T& v)
 
 } // namespace
 
+void UserBoxToDevice(cairo_t* cr, const double box[4], double out[4])
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    for (int i = 0; i < 4; ++i) {
+        double x = box[(i & 1) ? 2 : 0], y = box[(i & 2) ? 3 : 1];
+        cairo_matrix_transform_point(&m, &x, &y);
+        out[0] = i ? std::min(out[0], x) : x;
+        out[2] = i ? std::max(out[2], x) : x;
+        out[1] = i ? std::min(out[1], y) : y;
+        out[3] = i ? std::max(out[3], y) : y;
+    }
+}
+
 bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double maxPixels,
                      const std::function<void(cairo_t*)>& draw, KeptHint* hint)
 {
@@ -1122,15 +1136,9 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double 
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     // The device box, a pixel wider for the shades of the edges.
-    double l = 0, t = 0, r = 0, b = 0;
-    for (int i = 0; i < 4; ++i) {
-        double x = box[(i & 1) ? 2 : 0], y = box[(i & 2) ? 3 : 1];
-        cairo_matrix_transform_point(&m, &x, &y);
-        l = i ? std::min(l, x) : x;
-        r = i ? std::max(r, x) : x;
-        t = i ? std::min(t, y) : y;
-        b = i ? std::max(b, y) : y;
-    }
+    double device[4];
+    UserBoxToDevice(cr, box, device);
+    const double l = device[0], t = device[1], r = device[2], b = device[3];
     if (!(r - l < maxPixels && b - t < maxPixels))
         return false;
     const int x0 = static_cast<int>(std::floor(l)) - 1, y0 = static_cast<int>(std::floor(t)) - 1;

@@ -125,6 +125,10 @@ struct StrokeStyle {
     bool miterJoins = false;
 };
 
+// The box (left, top, right, bottom in the context's user units) as the
+// device box around it, in the same order.
+void UserBoxToDevice(cairo_t* cr, const double box[4], double out[4]);
+
 // Draws what `draw` paints on the context within the box (left, top,
 // right, bottom in the context's user units) through a picture of it kept
 // from an earlier drawing at the same scale and the same place within a

@@ -20,6 +20,7 @@
 #include "track/Layout.h"
 #include "track/Station.h"
 #include "track/Track.h"
+#include "track/FarViewPicture.h"
 #include "track/TrkPos.h"
 #include "track/Turntable.h"
 #include "trains/Trains.h"
@@ -41,8 +42,14 @@ Tracks::~Tracks()
     DeleteAllObjects();
 }
 
+int Tracks::FarViewPicturesMade() const
+{
+    return m_farView ? m_farView->MadeCount() : 0;
+}
+
 void Tracks::DeleteAllObjects()
 {
+    NoteDrawingChanged();
     m_tracks.DeleteAll();
     m_jxns.DeleteAll();
     m_ctrs.DeleteAll();
@@ -680,6 +687,7 @@ int Tracks::FindJxnAt(CPoint& pt, int tolerance, int exclude1, int exclude2, boo
 
 void Tracks::RebuildAllJxnLinks()
 {
+    NoteDrawingChanged();
     for (CObj* obj : m_jxns.Items())
         if (auto* j = AsJxn(obj))
             j->ClearLinksAndRoutes();
@@ -750,6 +758,7 @@ void Tracks::MarkBoundaryJxns()
 
 void Tracks::ResolveAllLinks()
 {
+    NoteDrawingChanged();
     for (RRObjList* list : {&m_tracks, &m_ctrs, static_cast<RRObjList*>(&m_scenery)})
         for (CObj* obj : list->Items())
             if (obj)

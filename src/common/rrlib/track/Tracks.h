@@ -15,6 +15,7 @@
 #include "scenery/ScnObjList.h"
 #include "track/RRObjList.h"
 
+class FarViewPicture;
 class Ctr;
 class Jxn;
 class PolyObj;
@@ -372,6 +373,14 @@ public:
     void DeleteLabelFont(bool link);
     // --- end of labels
 
+    // Every edit that may change how the network or its scenery looks ends
+    // here (a repaint of the view asks for it too): what a far view kept of
+    // its drawing is drawn again.
+    void NoteDrawingChanged() { ++m_drawingChanges; }
+    uint64_t GetDrawingChanges() const { return m_drawingChanges; }
+    // Pictures of the far view's ground made so far, for tests.
+    int FarViewPicturesMade() const;
+
 private:
     // Every object of the five lists, scenery last.
     template <class Fn> void ForEachObject(Fn fn, bool withScenery = true) const;
@@ -397,6 +406,9 @@ private:
     bool m_listsChanged = false;
     // --- labels: the label map and the two label fonts (TrackLabels.cpp)
     std::unique_ptr<TrackLabelCache, TrackLabelCacheDeleter> m_labelCache;
+    uint64_t m_drawingChanges = 0;
+    // The far view's ground as a picture (TracksDraw.cpp).
+    std::unique_ptr<FarViewPicture> m_farView;
 };
 
 // dynamic_cast to the classes of the track and junction lists, with a

@@ -1,6 +1,9 @@
 // The network drawing: the whole track network of one layout in its fixed
 // order of layers, under the program-wide drawing lock.
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "scenery/TextBar.h"
 #include "scenery/TieMaker.h"
 #include "track/Ctr.h"
+#include "track/FarViewPicture.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/LayoutDrawLock.h"
@@ -47,6 +51,12 @@ public:
         const wxRect box = DeviceRect(CRect(x, y, x + w, y + h));
         m_entryClipped = !box.Contains(wxRect(wxPoint(0, 0), dc.GetSize()));
         m_entry = wxRegion(box);
+        m_current = m_entry;
+    }
+    // A context that knows no size of its own (one over a picture): the
+    // whole of it is the device box, unclipped.
+    ClipStack(wxDC& dc, const wxSize& size) : m_dc(dc), m_entry(wxRect(wxPoint(0, 0), size))
+    {
         m_current = m_entry;
     }
     // The caller's clip comes back as its box: wxDC cannot give more of it.
@@ -106,6 +116,10 @@ private:
     }
     void Apply()
     {
+        // Unclipped as it came, the context is left alone.
+        if (!m_entryClipped && !m_clipSet && m_current == m_entry)
+            return;
+        m_clipSet = true;
         m_dc.DestroyClippingRegion();
         // An empty region would mean no clip at all to the context.
         if (m_current.IsEmpty())
@@ -116,6 +130,7 @@ private:
 
     wxDC& m_dc;
     bool m_entryClipped = false;
+    bool m_clipSet = false;
     wxRegion m_entry;
     wxRegion m_current;
     std::vector<wxRegion> m_saved;
@@ -152,6 +167,16 @@ std::vector<CObj*> InClip(CObjList& list, const CRect* clip)
     return out;
 }
 
+// Under this many device pixels to a layout unit the view is far out: a
+// piece of track is a few pixels long and a building a speck.
+constexpr double kFarViewPixelsPerUnit = 0.05;
+
+bool IsFarView(const wxDC& dc)
+{
+    const double pixelsPerUnit = std::abs(dc.LogicalToDeviceXRel(1 << 20)) / double(1 << 20);
+    return pixelsPerUnit > 0 && pixelsPerUnit < kFarViewPixelsPerUnit;
+}
+
 bool Shown(bool option, const Track& t, int settingNumber)
 {
     return (option || t.StyleForcesOn(settingNumber)) && !t.StyleForcesOff(settingNumber);
@@ -162,6 +187,88 @@ bool IsPlainPiece(const Track& t)
 {
     return !t.IsTunnel() && !t.IsHidden() && !(t.flags & RRF_BRIDGE_HIDDEN);
 }
+
+// The ground of the network, in its order: background scenery, roadbed and
+// ties, scenery, rails, each outside the track groups, then each group's
+// own pieces clipped to the group.
+void DrawGroundLayers(Tracks& tracks, wxDC& dc, const CRect* clip, const TrackDrawOptions& o,
+                      ClipStack& cs, TieMaker& tieMaker, const std::vector<Track*>& pieces,
+                      const std::vector<ScnObj*>& scenery,
+                      const std::vector<const TrackGroup*>& groups)
+{
+    auto drawable = [clip](const RRObj& obj, int inflate = 0) {
+        return !obj.IsConcealed() && Meets(clip, obj, inflate);
+    };
+    auto excludeGroups = [&](ClipStack& stack) {
+        for (const TrackGroup* g : groups)
+            stack.Exclude(g->GetQuad(tracks));
+    };
+    // Background scenery.
+    if (o.scenery & 2)
+        for (ScnObj* s : scenery)
+            if (s->GetLayer() == 1)
+                s->Draw(dc);
+
+    // Roadbed and ties, outside the track groups.
+    cs.Save();
+    excludeGroups(cs);
+    {
+        StrokeBatch batch(dc, o.levelOfDetail);
+        for (Track* t : pieces)
+            if (drawable(*t) && IsPlainPiece(*t) && !t->IsOnTurntable() &&
+                Shown(o.roadbed, *t, SettingNo::ShowRoadbed))
+                t->DrawRoadbed(dc);
+        for (Track* t : pieces)
+            if (drawable(*t) && IsPlainPiece(*t) && Shown(o.ties, *t, SettingNo::ShowTies))
+                tieMaker.DrawTrackTies(*t, dc, &cs.Current(),
+                                       Shown(o.rails, *t, SettingNo::ShowRails));
+    }
+    cs.Restore();
+
+    // Foreground scenery; what is drawn on top comes later.
+    if (o.scenery & 1)
+        for (ScnObj* s : scenery)
+            if (s->GetLayer() == 0 && !s->IsOnTop())
+                s->Draw(dc);
+
+    // Rails, outside the track groups.
+    cs.Save();
+    excludeGroups(cs);
+    {
+        StrokeBatch batch(dc, o.levelOfDetail);
+        for (Track* t : pieces)
+            if (drawable(*t) && IsPlainPiece(*t) && Shown(o.rails, *t, SettingNo::ShowRails))
+                t->DrawRails(dc);
+    }
+    cs.Restore();
+
+    // Inside each group its own pieces, clipped to the group.
+    if (!groups.empty()) {
+        cs.Save();
+        for (const TrackGroup* g : groups) {
+            if (g->innerTracks.empty())
+                continue;
+            cs.Replace(g->GetQuad(tracks));
+            StrokeBatch batch(dc, o.levelOfDetail);
+            std::vector<Track*> inner;
+            for (int number : g->innerTracks)
+                if (Track* t = tracks.FindTrack(number))
+                    inner.push_back(t);
+            for (Track* t : inner)
+                if (Shown(o.roadbed, *t, SettingNo::ShowRoadbed))
+                    t->DrawRoadbed(dc);
+            for (Track* t : inner)
+                if (Shown(o.ties, *t, SettingNo::ShowTies))
+                    tieMaker.DrawTrackTies(*t, dc, &cs.Current(),
+                                           Shown(o.rails, *t, SettingNo::ShowRails));
+            for (Track* t : inner)
+                if (Shown(o.rails, *t, SettingNo::ShowRails))
+                    t->DrawRails(dc);
+        }
+        cs.Restore();
+    }
+}
+
 
 } // namespace
 
@@ -202,84 +309,68 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
         return !obj.IsConcealed() && Meets(clip, obj, inflate);
     };
 
-    // Background scenery.
-    if (o.scenery & 2)
-        for (ScnObj* s : scenery)
-            if (s->GetLayer() == 1)
-                s->Draw(dc);
-
     // The track groups that meet what is drawn; the same every time they are asked for.
     std::vector<const TrackGroup*> groups;
-    if (m_owner) {
-        const CRect area = clip ? *clip : CRect(0, 0, m_owner->GetWidth(), m_owner->GetHeight());
+    auto findGroups = [this](const CRect* area, std::vector<const TrackGroup*>& out) {
+        if (!m_owner)
+            return;
+        const CRect a = area ? *area : CRect(0, 0, m_owner->GetWidth(), m_owner->GetHeight());
         const std::vector<TrackGroup>& all = m_owner->GetTrackGroups();
-        for (int i = m_owner->FindGroupAt(area, -1); i >= 0; i = m_owner->FindGroupAt(area, i))
-            groups.push_back(&all[i]);
-    }
-    auto excludeGroups = [&] {
-        for (const TrackGroup* g : groups)
-            clipStack.Exclude(g->GetQuad(*this));
+        for (int i = m_owner->FindGroupAt(a, -1); i >= 0; i = m_owner->FindGroupAt(a, i))
+            out.push_back(&all[i]);
     };
+    findGroups(clip, groups);
 
-    // Roadbed and ties, outside the track groups.
-    clipStack.Save();
-    excludeGroups();
     TieMaker tieMaker(m_owner);
-    {
-        StrokeBatch batch(dc, o.levelOfDetail);
-        for (Track* t : pieces)
-            if (drawable(*t) && IsPlainPiece(*t) && !t->IsOnTurntable() &&
-                Shown(o.roadbed, *t, SettingNo::ShowRoadbed))
-                t->DrawRoadbed(dc);
-        for (Track* t : pieces)
-            if (drawable(*t) && IsPlainPiece(*t) && Shown(o.ties, *t, SettingNo::ShowTies))
-                tieMaker.DrawTrackTies(*t, dc, &clipStack.Current(),
-                                       Shown(o.rails, *t, SettingNo::ShowRails));
+    // Far out, the ground of the whole network is drawn once per zoom and
+    // kept; later drawings at that zoom lay the picture, wherever the view
+    // lies. Edits and repaints of the view make it anew.
+    bool groundDrawn = false;
+    std::vector<const TrackGroup*> allGroups;
+    findGroups(nullptr, allGroups);
+    // Track groups clip their pieces through regions, which a context over
+    // a picture of our own does not map as the view's: those layouts are
+    // drawn as they are.
+    if (o.levelOfDetail && m_owner && allGroups.empty() && IsFarView(dc)) {
+        if (!m_farView)
+            m_farView = std::make_unique<FarViewPicture>();
+        std::string key;
+        for (const uint64_t part :
+             {m_tracks.GetGeneration(), m_jxns.GetGeneration(), m_scenery.GetGeneration(),
+              m_drawingChanges, uint64_t(m_owner->GetWidth()), uint64_t(m_owner->GetHeight()),
+              uint64_t(o.scenery), uint64_t(o.roadbed) | uint64_t(o.ties) << 1 |
+                                       uint64_t(o.rails) << 2})
+            key.append(reinterpret_cast<const char*>(&part), sizeof part);
+        auto extent = [this] {
+            CRect all(0, 0, m_owner->GetWidth(), m_owner->GetHeight()), e;
+            m_tracks.GetExtent(e);
+            if (!e.IsRectEmpty())
+                all.UnionRect(all, e);
+            m_scenery.GetExtent(e);
+            if (!e.IsRectEmpty())
+                all.UnionRect(all, e);
+            all.InflateRect(kIndexMargin, kIndexMargin);
+            return all;
+        };
+        groundDrawn = m_farView->Draw(dc, key, extent, [&](wxDC& whole, const wxSize& size) {
+            TextBarScope wholeBars(whole, o.levelOfDetail);
+            ClipStack wholeClip(whole, size);
+            std::vector<Track*> allPieces;
+            for (CObj* obj : m_tracks.Items())
+                if (Track* t = AsTrack(obj))
+                    allPieces.push_back(t);
+            std::vector<ScnObj*> allScenery;
+            if (o.scenery)
+                for (CObj* obj : m_scenery.Items())
+                    if (auto* sc = dynamic_cast<ScnObj*>(obj))
+                        allScenery.push_back(sc);
+            TieMaker wholeTies(m_owner);
+            DrawGroundLayers(*this, whole, nullptr, o, wholeClip, wholeTies, allPieces, allScenery,
+                             allGroups);
+        });
     }
-    clipStack.Restore();
-
-    // Foreground scenery; what is drawn on top comes later.
-    if (o.scenery & 1)
-        for (ScnObj* s : scenery)
-            if (s->GetLayer() == 0 && !s->IsOnTop())
-                s->Draw(dc);
-
-    // Rails, outside the track groups.
-    clipStack.Save();
-    excludeGroups();
-    {
-        StrokeBatch batch(dc, o.levelOfDetail);
-        for (Track* t : pieces)
-            if (drawable(*t) && IsPlainPiece(*t) && Shown(o.rails, *t, SettingNo::ShowRails))
-                t->DrawRails(dc);
-    }
-    clipStack.Restore();
-
-    // Inside each group its own pieces, clipped to the group.
-    if (!groups.empty()) {
-        clipStack.Save();
-        for (const TrackGroup* g : groups) {
-            if (g->innerTracks.empty())
-                continue;
-            clipStack.Replace(g->GetQuad(*this));
-            StrokeBatch batch(dc, o.levelOfDetail);
-            std::vector<Track*> inner;
-            for (int number : g->innerTracks)
-                if (Track* t = FindTrack(number))
-                    inner.push_back(t);
-            for (Track* t : inner)
-                if (Shown(o.roadbed, *t, SettingNo::ShowRoadbed))
-                    t->DrawRoadbed(dc);
-            for (Track* t : inner)
-                if (Shown(o.ties, *t, SettingNo::ShowTies))
-                    tieMaker.DrawTrackTies(*t, dc, &clipStack.Current(),
-                                           Shown(o.rails, *t, SettingNo::ShowRails));
-            for (Track* t : inner)
-                if (Shown(o.rails, *t, SettingNo::ShowRails))
-                    t->DrawRails(dc);
-        }
-        clipStack.Restore();
-    }
+    if (!groundDrawn)
+        DrawGroundLayers(*this, dc, clip, o, clipStack, tieMaker, pieces, scenery, groups);
 
     // Curve centres and tables; without full tables every one as a centre.
     for (CObj* obj : m_ctrs.Items()) {

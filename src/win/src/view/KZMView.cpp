@@ -403,6 +403,12 @@ void CKZMView::RepaintOverviewMap()
     GetViewServices().RepaintOverviewMap();
 }
 
+void CKZMView::NoteLayoutEdited()
+{
+    if (Layout* layout = GetLayout())
+        layout->GetTracks().NoteDrawingChanged();
+}
+
 void CKZMView::OnMenuCommand(wxCommandEvent& event)
 {
     if (!RunViewCommand(event.GetId()) && !RunCommand(event.GetId()))
@@ -595,6 +601,8 @@ bool CKZMView::ResetPlateSys()
 {
     StopRenderWorker();
     m_plateSys.reset();
+    // Whatever made the tiles go may have changed how the layout looks.
+    NoteLayoutEdited();
     Layout* layout = GetLayout();
     CKZMDoc* doc = GetKZMDoc();
     if (!layout || !doc)

@@ -305,6 +305,7 @@ public:
     void PostCommand(int id) override;
     bool AllowsBackgroundRendering() const override { return allowBackgroundRendering; }
     void RepaintOverviewMap() override;
+    void NoteLayoutEdited() override;
     // The modeless dialogs opened from this view; null before the window.
     ModelessMgr* GetModelessMgr() const { return m_modeless.get(); }
     // Brings the Route Finder forward, or opens it (KZMViewRoutes.cpp).

@@ -37,6 +37,9 @@ public:
     virtual void PostCommand(int id) = 0;
     // The overview map repaints its frame of the visible area.
     virtual void RepaintOverviewMap() {}
+    // Tiles are drawn again after an edit: what the drawing kept of the
+    // layout is stale too.
+    virtual void NoteLayoutEdited() {}
     // The view's permission for background rendering.
     virtual bool AllowsBackgroundRendering() const { return true; }
 };

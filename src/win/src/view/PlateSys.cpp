@@ -65,6 +65,7 @@ void CPlateSys::Paint(const CRect& r, int mode)
         // An edit: a worker's tile drawn before it is stale, and so is a
         // cached tile off screen, which is drawn again when next shown.
         ++m_link->editSerial;
+        m_host.NoteLayoutEdited();
         for (int i = 0; i < m_tiles.GetCount(); ++i) {
             CTilePlate* p = m_tiles.GetAt(i);
             CRect meet;
