@@ -1,6 +1,10 @@
 #include "script/ScrExpression.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "foundation/StringHelpers.h"
 #include "foundation/TextRoutines.h"
@@ -23,6 +27,13 @@ bool ExprIsNumber(const CString& text, double& value)
 
 CString ExprNumberText(double value)
 {
+    // Whole numbers below 1e12 print as their digits under "%.12g"; loop
+    // counters are nearly always such, so they skip the printf.
+    if (value > -1e12 && value < 1e12 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(value)).ptr;
+        return CString(std::string(digits, end));
+    }
     return DoubleToStr(value);
 }
 
