@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "foundation/StringHelpers.h"
 #include "foundation/TextRoutines.h"
@@ -51,7 +52,7 @@ void ExprCut(const CString& text, const char* delimiters, std::vector<CString>& 
     CTokenizer tok(text.str(), delimiters, true, true, false, false, true, true);
     CString piece;
     while (tok.NextToken(piece))
-        pieces.push_back(piece);
+        pieces.push_back(std::move(piece));
     met = tok.GetDelimitersMet();
 }
 
@@ -73,7 +74,7 @@ void ScrExpression::Split(const CString& expression, std::vector<CString>& opera
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i].IsEmpty())
             break;
-        operands.push_back(pieces[i]);
+        operands.push_back(std::move(pieces[i]));
         if (i < met.size())
             operators.push_back(met[i]);
     }
