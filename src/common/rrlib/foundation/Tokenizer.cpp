@@ -9,7 +9,12 @@ namespace {
 
 bool IsWhite(char c)
 {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    // ASCII by hand (a locale call per byte was a good part of splitting);
+    // other bytes keep the locale's answer.
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80)
+        return b == ' ' || (b >= '\t' && b <= '\r');
+    return std::isspace(b) != 0;
 }
 
 bool IsLetter(char c)

@@ -50,6 +50,7 @@ void ExprCut(const CString& text, const char* delimiters, std::vector<CString>& 
              std::vector<char>& met)
 {
     CTokenizer tok(text.str(), delimiters, true, true, false, false, true, true);
+    pieces.reserve(static_cast<size_t>(tok.GetCount()));
     CString piece;
     while (tok.NextToken(piece))
         pieces.push_back(std::move(piece));
@@ -71,6 +72,8 @@ void ScrExpression::Split(const CString& expression, std::vector<CString>& opera
     std::vector<CString> pieces;
     std::vector<char> met;
     ExprCut(expression, "+-*/", pieces, met);
+    operands.reserve(pieces.size());
+    operators.reserve(met.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i].IsEmpty())
             break;
