@@ -22,11 +22,13 @@ namespace script_variables_test {
 using script_fixtures::ErrorCatcher;
 
 // "$TIME" reads "12:00"; "$JOIN(a,b)" reads its arguments joined; "$SET(x)"
-// records an assignment. Everything else does not read.
+// records an assignment. Everything else does not read; "$TIME" refuses a set.
 CString g_assigned;
 bool TestPropHook(SysPropRef& ref, CString& value, int set)
 {
     if (set) {
+        if (ref.word.CompareNoCase("$TIME") == 0)
+            return false;
         g_assigned = ref.GetRefText() + "=" + value;
         return true;
     }
@@ -147,6 +149,11 @@ TEST_F(Variables, LetAssignsRemovesAndFollowsIndirection)
 
     ASSERT_TRUE(script.ExecLet("$SET(a) = 1+1"));
     EXPECT_EQ(g_assigned, "$SET(a)=2");
+    // The setter's answer is the LET's: a refused or unknown property fails.
+    EXPECT_FALSE(script.ExecLet("$TIME = 5"));
+    vars.SetSysPropHook(nullptr);
+    EXPECT_FALSE(script.ExecLet("$SET(a) = 1"));
+    vars.SetSysPropHook(TestPropHook);
 
     EXPECT_FALSE(script.ExecLet("nothing here"));
     EXPECT_EQ(errors.errors, std::vector<std::string>{"LET missing = sign: nothing here"});

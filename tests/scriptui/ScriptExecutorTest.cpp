@@ -18,6 +18,8 @@ namespace script_executor_test {
 CString g_propAssigned;
 bool ExecTestPropHook(SysPropRef& ref, CString& value, int set)
 {
+    if (set && ref.GetArg0() == "9")
+        return false; // a value the setter refuses
     if (set)
         g_propAssigned = ref.GetRefText() + "=" + value;
     return set != 0;
@@ -101,6 +103,14 @@ TEST_F(ScriptExecutor, SetBecomesLetAndAFailedLetIsReported)
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("Incomplete SET command: "), std::string::npos);
     EXPECT_NE(errors[2].find("Error executing SET via LET: WebServerAddress=http://elsewhere"), std::string::npos);
+}
+
+TEST_F(ScriptExecutor, APropertySetTheSetterRefusesIsReported)
+{
+    Run("SET $FN(9) 5");
+    const std::vector<std::string> errors = Texts(SCR_OUT_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Error executing SET via LET: $FN(9)= 5"), std::string::npos);
 }
 
 TEST_F(ScriptExecutor, AnEmptyLoopIsEchoedOnceWhileItRepeats)
