@@ -133,3 +133,41 @@ TEST(ScriptTimestampTest, ElapsedSinceTheLastCallAndTotalSinceTheReset)
 }
 
 } // namespace script_executor_test
+
+namespace script_executor_test {
+
+TEST(ScriptSaveAs, NamesResolveBesideTheLayoutAndOnlyLayoutFilesAreWritten)
+{
+    struct Case {
+        const char* layout;
+        const char* text;
+        const char* path;  // empty: refused
+        bool outside;
+    };
+    const Case cases[] = {
+        {"/home/u/Layouts/A.kzm", "B.kzm", "/home/u/Layouts/B.kzm", false},
+        {"/home/u/Layouts/A.kzm", " \"Copy of A.KZM\" ", "/home/u/Layouts/Copy of A.KZM", false},
+        {"/home/u/Layouts/A.kzm", "sub/B.kzm", "/home/u/Layouts/sub/B.kzm", true},
+        {"/home/u/Layouts/A.kzm", "../B.kzm", "/home/u/B.kzm", true},
+        {"/home/u/Layouts/A.kzm", "/home/u/Layouts/C.kzm", "/home/u/Layouts/C.kzm", false},
+        {"/home/u/Layouts/A.kzm", "/tmp/C.kzm", "/tmp/C.kzm", true},
+        {"", "/tmp/C.kzm", "/tmp/C.kzm", true},
+        {"", "C.kzm", "", false},            // relative without a layout file
+        {"/home/u/Layouts/A.kzm", "", "", false},
+        {"/home/u/Layouts/A.kzm", "  ", "", false},
+        {"/home/u/Layouts/A.kzm", "notes.txt", "", false},
+        {"/home/u/Layouts/A.kzm", "B", "", false},
+        {"/home/u/Layouts/A.kzm", ".kzm", "", false},
+        {"/home/u/Layouts/A.kzm", "/home/u/.bashrc", "", false},
+    };
+    for (const Case& c : cases) {
+        const ScriptSaveTarget target = ResolveScriptSaveAs(c.layout, c.text);
+        EXPECT_EQ(target.path, c.path) << c.text;
+        EXPECT_EQ(target.error.IsEmpty(), *c.path != '\0') << c.text;
+        if (*c.path)
+            EXPECT_EQ(target.outsideFolder, c.outside) << c.text;
+    }
+    EXPECT_EQ(ResolveScriptSaveAs("/l/A.kzm", "").error, "Save As requires a file name");
+}
+
+} // namespace script_executor_test

@@ -182,6 +182,35 @@ void CAppScriptServices::ExecLaunch(const CString& text)
         ReportScriptError("LAUNCH failed: " + command);
 }
 
+bool CAppScriptServices::ExecFileCommand(int command, const CString& args)
+{
+    if (command != kScriptCmdFileSaveAs)
+        return false;
+    CKZMDoc* doc = GetTargetDoc();
+    if (!doc)
+        return true; // nothing to save; no dialog in the middle of a script
+    const CString layoutPath = doc->GetLayout().GetFilePath();
+    const ScriptSaveTarget target = ResolveScriptSaveAs(layoutPath, args);
+    if (!target.error.IsEmpty()) {
+        ReportScriptError(target.error);
+        return true;
+    }
+    if (target.outsideFolder &&
+        !AllowedForLayout(target.path, "A script of the layout\n" + (layoutPath.IsEmpty() ? CString("(no file)") : layoutPath) +
+                                           "\nwants to save it outside its folder as:\n\n" + target.path +
+                                           "\n\nAllow saving there for this layout?")) {
+        ReportScriptError("Save As refused: " + target.path);
+        return true;
+    }
+    const wxString before = doc->GetFilename();
+    doc->SetPathName(target.path, false);
+    if (!doc->OnSaveDocument(wxString::FromUTF8(target.path.c_str()))) {
+        doc->SetFilename(before, true); // the layout keeps the file it came from
+        ReportScriptError("Save As failed: " + target.path);
+    }
+    return true;
+}
+
 StatementExecutor* CAppTickServices::GetStatementExecutor()
 {
     return &GetAppStatementExecutor();

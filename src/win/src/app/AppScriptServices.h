@@ -23,6 +23,9 @@ public:
     CString ExecTimestamp(const CString& text) override;
     // Runs only once the user allowed that exact command for the layout.
     void ExecLaunch(const CString& text) override;
+    // File Save As of the stepped (else active) layout: ".kzm" files only,
+    // outside the layout's folder only once the user allowed that path.
+    bool ExecFileCommand(int command, const CString& args) override;
 
     // Whether the output kind is shown under the current settings.
     static bool IsOutputShown(int kind);

@@ -1,5 +1,7 @@
 #include "script/ScriptExecutor.h"
 
+#include <filesystem>
+
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "foundation/Settings.h"
@@ -249,12 +251,45 @@ void ExecMenuStatement(ScrStatement& s, const CString& args)
         }
         return;
     default:
+        if (!args.IsEmpty() && GetScriptServices().ExecFileCommand(s.entry.cmdId, args))
+            return;
         GetScriptServices().RunMenuCommand(s.entry.cmdId, args);
         return;
     }
 }
 
 } // namespace
+
+ScriptSaveTarget ResolveScriptSaveAs(const CString& layoutPath, const CString& text)
+{
+    namespace fs = std::filesystem;
+    ScriptSaveTarget target;
+    CString name = text;
+    name.Trim();
+    StrUnquote(name);
+    if (name.IsEmpty()) {
+        target.error = "Save As requires a file name";
+        return target;
+    }
+    const fs::path folder = layoutPath.IsEmpty() ? fs::path() : fs::path(layoutPath.str()).parent_path().lexically_normal();
+    fs::path where(name.str());
+    if (!where.is_absolute()) {
+        if (folder.empty()) {
+            target.error = "Save As needs a full path for a layout without a file: " + name;
+            return target;
+        }
+        where = folder / where;
+    }
+    where = where.lexically_normal();
+    const CString extension(where.extension().string());
+    if (extension.CompareNoCase(".kzm") != 0 || where.stem().empty()) {
+        target.error = "Save As writes layout files (.kzm) only: " + name;
+        return target;
+    }
+    target.path = CString(where.string());
+    target.outsideFolder = folder.empty() || where.parent_path() != folder;
+    return target;
+}
 
 ScriptServices& GetScriptServices()
 {
