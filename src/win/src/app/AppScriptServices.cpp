@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <vector>
 
+#include <wx/weakref.h>
+
 #include "MessageBox.h"
 #include "app/AppTickServices.h"
 #include "app/AppWindowServices.h"
+#include "app/CommandImages.h"
 #include "app/KZMApp.h"
 #include "app/SoundMgr.h"
 #include "doc/KZMDoc.h"
@@ -15,6 +18,7 @@
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
 #include "foundation/Tokenizer.h"
+#include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
 #include "kit/WinUtils.h"
 #include "script/ScriptErrors.h"
@@ -209,6 +213,35 @@ bool CAppScriptServices::ExecFileCommand(int command, const CString& args)
         ReportScriptError("Save As failed: " + target.path);
     }
     return true;
+}
+
+void CAppScriptServices::RunMenuCommand(int command, const CString& /*args*/)
+{
+    CKZMApp* app = GetKZMApp();
+    if (!app)
+        return;
+    if (command != ID_REVERT_TO_SAVED) {
+        app->SendMainCommand(UiIdForStockCommand(command));
+        return;
+    }
+    // Reloading inside a statement would pull the layout from under the
+    // tick: every train and script stops first, the reload comes after.
+    app->PostMainCommand(UiIdForStockCommand(ID_STOP_ALL));
+    const wxWeakRef<CKZMDoc> doc(GetTargetDoc());
+    app->RunOutsideTick([app, doc] {
+        if (!doc)
+            return;
+        if (doc->IsModified()) {
+            const CString question = "A script wants to reload the layout\n" + doc->GetDocumentPath() +
+                                     "\nfrom its file. Its unsaved changes would be lost.\n\nReload it?";
+            if (!GetMessageBoxService() ||
+                AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+                ReportScriptError("Revert to Saved refused: the layout has unsaved changes");
+                return;
+            }
+        }
+        app->PostMainCommand(UiIdForStockCommand(ID_REVERT_TO_SAVED));
+    });
 }
 
 StatementExecutor* CAppTickServices::GetStatementExecutor()
