@@ -168,6 +168,11 @@ TEST(ScriptSaveAs, NamesResolveBesideTheLayoutAndOnlyLayoutFilesAreWritten)
             EXPECT_EQ(target.outsideFolder, c.outside) << c.text;
     }
     EXPECT_EQ(ResolveScriptSaveAs("/l/A.kzm", "").error, "Save As requires a file name");
+    // Opening goes by the same resolution, any file kind.
+    EXPECT_EQ(ResolveScriptPath("/l/A.kzm", "'Other.kzm'"), "/l/Other.kzm");
+    EXPECT_EQ(ResolveScriptPath("/l/A.kzm", "./x/../B.txt"), "/l/B.txt");
+    EXPECT_EQ(ResolveScriptPath("", "B.kzm"), "");
+    EXPECT_EQ(ResolveScriptPath("/l/A.kzm", " "), "");
 }
 
 } // namespace script_executor_test

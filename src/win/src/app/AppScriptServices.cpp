@@ -13,6 +13,7 @@
 #include "app/KZMApp.h"
 #include "app/SoundMgr.h"
 #include "doc/KZMDoc.h"
+#include "doc/KZMDocManager.h"
 #include "foundation/CTime.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
@@ -188,6 +189,8 @@ void CAppScriptServices::ExecLaunch(const CString& text)
 
 bool CAppScriptServices::ExecFileCommand(int command, const CString& args)
 {
+    if (command == kScriptCmdFileOpen)
+        return OpenLayoutForScript(args);
     if (command != kScriptCmdFileSaveAs)
         return false;
     CKZMDoc* doc = GetTargetDoc();
@@ -212,6 +215,36 @@ bool CAppScriptServices::ExecFileCommand(int command, const CString& args)
         doc->SetFilename(before, true); // the layout keeps the file it came from
         ReportScriptError("Save As failed: " + target.path);
     }
+    return true;
+}
+
+bool CAppScriptServices::OpenLayoutForScript(const CString& args)
+{
+    CKZMApp* app = GetKZMApp();
+    CKZMDoc* active = app ? app->GetActiveDoc(true) : nullptr;
+    const CString path = ResolveScriptPath(active ? active->GetLayout().GetFilePath() : CString(), args);
+    std::error_code ec;
+    if (!app || path.IsEmpty() || !std::filesystem::is_regular_file(path.str(), ec))
+        return false; // the ordinary File Open with its dialog
+    // An open layout of that file closes first: never inside the tick that
+    // may be stepping it, and with unsaved changes only as the user says.
+    app->RunOutsideTick([path] {
+        if (CKZMDoc* open = FindDocByPath(path)) {
+            if (open->IsModified() && !open->OnSaveModified()) {
+                ReportScriptError("File Open refused: the layout " + path + " has unsaved changes");
+                return;
+            }
+            open->Modify(false);
+        }
+        CKZMApp* owner = GetKZMApp();
+        CKZMDocManager* manager = owner ? owner->DocManager() : nullptr;
+        if (!manager)
+            return;
+        if (CKZMDoc* open = FindDocByPath(path))
+            manager->CloseDocument(open, true);
+        if (!manager->CreateDocument(wxString::FromUTF8(path.c_str()), wxDOC_SILENT))
+            ReportScriptError("File Open failed: " + path);
+    });
     return true;
 }
 

@@ -37,6 +37,9 @@ public:
     bool AllowedForLayout(const CString& what, const CString& question);
 
 private:
+    // File Open of an existing file, after the tick; false: no such file.
+    bool OpenLayoutForScript(const CString& args);
+
     ScriptTimestamp m_timestamp;
     std::map<CString, std::set<CString>> m_allowed;
 };

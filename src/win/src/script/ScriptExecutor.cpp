@@ -260,6 +260,23 @@ void ExecMenuStatement(ScrStatement& s, const CString& args)
 
 } // namespace
 
+CString ResolveScriptPath(const CString& layoutPath, const CString& text)
+{
+    namespace fs = std::filesystem;
+    CString name = text;
+    name.Trim();
+    StrUnquote(name);
+    if (name.IsEmpty())
+        return CString();
+    fs::path where(name.str());
+    if (!where.is_absolute()) {
+        if (layoutPath.IsEmpty())
+            return CString();
+        where = fs::path(layoutPath.str()).parent_path() / where;
+    }
+    return CString(where.lexically_normal().string());
+}
+
 ScriptSaveTarget ResolveScriptSaveAs(const CString& layoutPath, const CString& text)
 {
     namespace fs = std::filesystem;
@@ -271,22 +288,19 @@ ScriptSaveTarget ResolveScriptSaveAs(const CString& layoutPath, const CString& t
         target.error = "Save As requires a file name";
         return target;
     }
-    const fs::path folder = layoutPath.IsEmpty() ? fs::path() : fs::path(layoutPath.str()).parent_path().lexically_normal();
-    fs::path where(name.str());
-    if (!where.is_absolute()) {
-        if (folder.empty()) {
-            target.error = "Save As needs a full path for a layout without a file: " + name;
-            return target;
-        }
-        where = folder / where;
+    const CString resolved = ResolveScriptPath(layoutPath, name);
+    if (resolved.IsEmpty()) {
+        target.error = "Save As needs a full path for a layout without a file: " + name;
+        return target;
     }
-    where = where.lexically_normal();
+    const fs::path where(resolved.str());
     const CString extension(where.extension().string());
     if (extension.CompareNoCase(".kzm") != 0 || where.stem().empty()) {
         target.error = "Save As writes layout files (.kzm) only: " + name;
         return target;
     }
-    target.path = CString(where.string());
+    const fs::path folder = layoutPath.IsEmpty() ? fs::path() : fs::path(layoutPath.str()).parent_path().lexically_normal();
+    target.path = resolved;
     target.outsideFolder = folder.empty() || where.parent_path() != folder;
     return target;
 }

@@ -63,6 +63,10 @@ struct ScriptSaveTarget {
     bool outsideFolder = false;
 };
 ScriptSaveTarget ResolveScriptSaveAs(const CString& layoutPath, const CString& text);
+// A script's file name (trimmed and unquoted) as a full path: a relative
+// name lies in the folder of the layout's file. Empty when the name is
+// empty, or relative without a layout file to go by.
+CString ResolveScriptPath(const CString& layoutPath, const CString& text);
 
 ScriptServices& GetScriptServices();
 // Answers the services replaced (null for the default).
