@@ -151,20 +151,16 @@ bool ParseComparison(const CString& condition, CString& left, CString& op, CStri
         ReportScriptError("No comparison operator found in IF statement: " + condition);
         return false;
     }
-    std::vector<CString> pieces;
-    std::vector<char> met;
-    ExprCut(text, "=<>", pieces, met);
-    if (met.empty()) {
+    CTokenizer tok(text.str(), "=<>", true, true, false, false, true, true);
+    if (tok.GetDelimitersMet().empty()) {
         ReportScriptError("No operator found in IF statement: " + condition);
         return false;
     }
-    op = CString(met[0]);
-    left = pieces.empty() ? CString() : pieces[0];
+    op = CString(tok.GetDelimitersMet()[0]);
+    left.Empty();
+    tok.NextToken(left);
     // The right side is the text after the first operator, as written.
-    CTokenizer once(text.str(), "=<>", true, true, true, false, true, true);
-    CString first;
-    once.NextToken(first);
-    right = once.GetRemainderString();
+    right = tok.GetRemainderString();
     right.Trim();
     if (!right.IsEmpty() && std::strchr("<=>", right[0])) {
         op += right[0];
