@@ -92,6 +92,7 @@ TEST_F(Variables, ExpressionsRunLeftToRightAndWriteTwelveDigits)
         {"-x+1", ""}, {"5*-2", "5"}, {"-3", "-3"}, {"", ""}, {"@x@+2", "abc2"},
         {"999999999998+1", "999999999999"}, {"999999999999+1", "1e+12"}, {"0-999999999999", "-999999999999"},
         {"0-999999999999-1", "-1e+12"}, {"0*-1", "0"}, {"2.5*2", "5"}, {"0-7", "-7"},
+        {" 7 ", "7"}, {"\t(5) ", "5"}, {" x", "abc"}, {"'q r'", "q r"}, {" \r\n ", ""},
     };
     for (const auto& [expression, expected] : cases)
         EXPECT_EQ(Eval(expression), expected) << expression;

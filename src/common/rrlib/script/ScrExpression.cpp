@@ -85,6 +85,21 @@ void ScrExpression::Split(const CString& expression, std::vector<CString>& opera
 
 CString ScrExpression::Evaluate(const CString& expression)
 {
+    // Most operands stand alone (a condition's sides, a plain value): with
+    // no operator in the text the one piece is the text without blanks.
+    if (expression.FindOneOf("+-*/") < 0) {
+        const std::string& text = expression.str();
+        const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        size_t first = 0;
+        size_t last = text.size();
+        while (first < last && blank(text[first]))
+            ++first;
+        while (last > first && blank(text[last - 1]))
+            --last;
+        if (first == last)
+            return CString();
+        return EvaluateOperand(first == 0 && last == text.size() ? expression : CString(text.substr(first, last - first)));
+    }
     std::vector<CString> operands;
     std::vector<char> operators;
     Split(expression, operands, operators);
