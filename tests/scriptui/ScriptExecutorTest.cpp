@@ -2,10 +2,12 @@
 // echo texts, SET through LET, and TIMESTAMP.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/ScopedSetting.h"
+#include "common/TempDir.h"
 #include "foundation/Settings.h"
 #include "script/CScript.h"
 #include "script/ScrVariableMgr.h"
@@ -147,7 +149,7 @@ TEST(ScriptSaveAs, NamesResolveBesideTheLayoutAndOnlyLayoutFilesAreWritten)
     const Case cases[] = {
         {"/home/u/Layouts/A.kzm", "B.kzm", "/home/u/Layouts/B.kzm", false},
         {"/home/u/Layouts/A.kzm", " \"Copy of A.KZM\" ", "/home/u/Layouts/Copy of A.KZM", false},
-        {"/home/u/Layouts/A.kzm", "sub/B.kzm", "/home/u/Layouts/sub/B.kzm", true},
+        {"/home/u/Layouts/A.kzm", "sub/B.kzm", "/home/u/Layouts/sub/B.kzm", false},
         {"/home/u/Layouts/A.kzm", "../B.kzm", "/home/u/B.kzm", true},
         {"/home/u/Layouts/A.kzm", "/home/u/Layouts/C.kzm", "/home/u/Layouts/C.kzm", false},
         {"/home/u/Layouts/A.kzm", "/tmp/C.kzm", "/tmp/C.kzm", true},
@@ -173,6 +175,17 @@ TEST(ScriptSaveAs, NamesResolveBesideTheLayoutAndOnlyLayoutFilesAreWritten)
     EXPECT_EQ(ResolveScriptPath("/l/A.kzm", "./x/../B.txt"), "/l/B.txt");
     EXPECT_EQ(ResolveScriptPath("", "B.kzm"), "");
     EXPECT_EQ(ResolveScriptPath("/l/A.kzm", " "), "");
+}
+
+TEST(ScriptSaveAs, ALinkedSubfolderThatLeadsElsewhereIsOutside)
+{
+    const ScopedTempDir layouts("saveas-layouts");
+    const ScopedTempDir elsewhere("saveas-elsewhere");
+    std::filesystem::create_directory_symlink(elsewhere.Path(), layouts.Path() / "link");
+    std::filesystem::create_directory(layouts.Path() / "sub");
+    const CString layout((layouts.Path() / "A.kzm").string());
+    EXPECT_TRUE(ResolveScriptSaveAs(layout, "link/B.kzm").outsideFolder);
+    EXPECT_FALSE(ResolveScriptSaveAs(layout, "sub/B.kzm").outsideFolder);
 }
 
 } // namespace script_executor_test

@@ -4,6 +4,7 @@
 
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
+#include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextRoutines.h"
@@ -299,9 +300,10 @@ ScriptSaveTarget ResolveScriptSaveAs(const CString& layoutPath, const CString& t
         target.error = "Save As writes layout files (.kzm) only: " + name;
         return target;
     }
-    const fs::path folder = layoutPath.IsEmpty() ? fs::path() : fs::path(layoutPath.str()).parent_path().lexically_normal();
     target.path = resolved;
-    target.outsideFolder = folder.empty() || where.parent_path() != folder;
+    // Links resolved: a linked subfolder that leads elsewhere is outside.
+    target.outsideFolder =
+        layoutPath.IsEmpty() || !IsPathInsideFolder(resolved, CString(fs::path(layoutPath.str()).parent_path().string()));
     return target;
 }
 

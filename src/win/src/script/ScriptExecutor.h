@@ -56,7 +56,8 @@ inline constexpr int kScriptCmdFileSaveAs = 57604;
 // Where a script's Save As writes: a relative name lies in the folder of the
 // layout's file. `error` is set (and `path` empty) when the name is empty,
 // relative without a layout file to go by, or not a ".kzm" file;
-// `outsideFolder` tells a path that leaves the layout's folder.
+// `outsideFolder` tells a path that leaves the layout's folder (subfolders
+// are inside).
 struct ScriptSaveTarget {
     CString path;
     CString error;
