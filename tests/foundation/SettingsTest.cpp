@@ -96,6 +96,15 @@ TEST(Settings, FindByNameIgnoresCaseAndQuotes)
     EXPECT_EQ(s.FindByName("CarGap"), -1);
     EXPECT_EQ(s.FindByName("Car Gap "), -1);
     EXPECT_EQ(s.FindByName(""), -1);
+    // Every name, in any case, finds the first entry that bears it.
+    for (int i = 0; i < s.size(); ++i) {
+        int first = 0;
+        while (s[first].name.CompareNoCase(s[i].name) != 0)
+            ++first;
+        CString upper = s[i].name;
+        upper.MakeUpper();
+        EXPECT_EQ(s.FindByName(upper), first) << s[i].name.GetString();
+    }
 }
 
 TEST(Settings, ReadersAndSetters)

@@ -22,11 +22,13 @@ namespace script_variables_test {
 using script_fixtures::ErrorCatcher;
 
 // "$TIME" reads "12:00"; "$JOIN(a,b)" reads its arguments joined; "$SET(x)"
-// records an assignment. Everything else does not read.
+// records an assignment. Everything else does not read; "$TIME" refuses a set.
 CString g_assigned;
 bool TestPropHook(SysPropRef& ref, CString& value, int set)
 {
     if (set) {
+        if (ref.word.CompareNoCase("$TIME") == 0)
+            return false;
         g_assigned = ref.GetRefText() + "=" + value;
         return true;
     }
@@ -88,6 +90,9 @@ TEST_F(Variables, ExpressionsRunLeftToRightAndWriteTwelveDigits)
         {"x+1", "abc1"}, {"x-1", "abc"}, {"5", "5"}, {"05", "05"}, {"05+0", "5"},
         {"(1+2)*(3+4)", "21"}, {"n*n", "16"}, {"1/0", ""}, {"1/0+5", "5"}, {"1/0*5", ""},
         {"-x+1", ""}, {"5*-2", "5"}, {"-3", "-3"}, {"", ""}, {"@x@+2", "abc2"},
+        {"999999999998+1", "999999999999"}, {"999999999999+1", "1e+12"}, {"0-999999999999", "-999999999999"},
+        {"0-999999999999-1", "-1e+12"}, {"0*-1", "0"}, {"2.5*2", "5"}, {"0-7", "-7"},
+        {" 7 ", "7"}, {"\t(5) ", "5"}, {" x", "abc"}, {"'q r'", "q r"}, {" \r\n ", ""},
     };
     for (const auto& [expression, expected] : cases)
         EXPECT_EQ(Eval(expression), expected) << expression;
@@ -145,6 +150,11 @@ TEST_F(Variables, LetAssignsRemovesAndFollowsIndirection)
 
     ASSERT_TRUE(script.ExecLet("$SET(a) = 1+1"));
     EXPECT_EQ(g_assigned, "$SET(a)=2");
+    // The setter's answer is the LET's: a refused or unknown property fails.
+    EXPECT_FALSE(script.ExecLet("$TIME = 5"));
+    vars.SetSysPropHook(nullptr);
+    EXPECT_FALSE(script.ExecLet("$SET(a) = 1"));
+    vars.SetSysPropHook(TestPropHook);
 
     EXPECT_FALSE(script.ExecLet("nothing here"));
     EXPECT_EQ(errors.errors, std::vector<std::string>{"LET missing = sign: nothing here"});

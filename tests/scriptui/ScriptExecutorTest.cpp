@@ -2,10 +2,12 @@
 // echo texts, SET through LET, and TIMESTAMP.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/ScopedSetting.h"
+#include "common/TempDir.h"
 #include "foundation/Settings.h"
 #include "script/CScript.h"
 #include "script/ScrVariableMgr.h"
@@ -18,6 +20,8 @@ namespace script_executor_test {
 CString g_propAssigned;
 bool ExecTestPropHook(SysPropRef& ref, CString& value, int set)
 {
+    if (set && ref.GetArg0() == "9")
+        return false; // a value the setter refuses
     if (set)
         g_propAssigned = ref.GetRefText() + "=" + value;
     return set != 0;
@@ -103,6 +107,14 @@ TEST_F(ScriptExecutor, SetBecomesLetAndAFailedLetIsReported)
     EXPECT_NE(errors[2].find("Error executing SET via LET: WebServerAddress=http://elsewhere"), std::string::npos);
 }
 
+TEST_F(ScriptExecutor, APropertySetTheSetterRefusesIsReported)
+{
+    Run("SET $FN(9) 5");
+    const std::vector<std::string> errors = Texts(SCR_OUT_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Error executing SET via LET: $FN(9)= 5"), std::string::npos);
+}
+
 TEST_F(ScriptExecutor, AnEmptyLoopIsEchoedOnceWhileItRepeats)
 {
     ScopedSetting echo(SettingNo::SchWndShowScriptCmds, "1");
@@ -120,6 +132,60 @@ TEST(ScriptTimestampTest, ElapsedSinceTheLastCallAndTotalSinceTheReset)
     EXPECT_EQ(stamp.Next("", 10500, "d"), "d  elapsed=500 ms  total=0.50 sec");
     EXPECT_EQ(stamp.Next("", 11000, "d"), "d  elapsed=500 ms  total=1.00 sec");
     EXPECT_EQ(stamp.Next("reset", 12000, "d"), "d  elapsed=0 ms  total=0.00 sec");
+}
+
+} // namespace script_executor_test
+
+namespace script_executor_test {
+
+TEST(ScriptSaveAs, NamesResolveBesideTheLayoutAndOnlyLayoutFilesAreWritten)
+{
+    struct Case {
+        const char* layout;
+        const char* text;
+        const char* path;  // empty: refused
+        bool outside;
+    };
+    const Case cases[] = {
+        {"/home/u/Layouts/A.kzm", "B.kzm", "/home/u/Layouts/B.kzm", false},
+        {"/home/u/Layouts/A.kzm", " \"Copy of A.KZM\" ", "/home/u/Layouts/Copy of A.KZM", false},
+        {"/home/u/Layouts/A.kzm", "sub/B.kzm", "/home/u/Layouts/sub/B.kzm", false},
+        {"/home/u/Layouts/A.kzm", "../B.kzm", "/home/u/B.kzm", true},
+        {"/home/u/Layouts/A.kzm", "/home/u/Layouts/C.kzm", "/home/u/Layouts/C.kzm", false},
+        {"/home/u/Layouts/A.kzm", "/tmp/C.kzm", "/tmp/C.kzm", true},
+        {"", "/tmp/C.kzm", "/tmp/C.kzm", true},
+        {"", "C.kzm", "", false},            // relative without a layout file
+        {"/home/u/Layouts/A.kzm", "", "", false},
+        {"/home/u/Layouts/A.kzm", "  ", "", false},
+        {"/home/u/Layouts/A.kzm", "notes.txt", "", false},
+        {"/home/u/Layouts/A.kzm", "B", "", false},
+        {"/home/u/Layouts/A.kzm", ".kzm", "", false},
+        {"/home/u/Layouts/A.kzm", "/home/u/.bashrc", "", false},
+    };
+    for (const Case& c : cases) {
+        const ScriptSaveTarget target = ResolveScriptSaveAs(c.layout, c.text);
+        EXPECT_EQ(target.path, c.path) << c.text;
+        EXPECT_EQ(target.error.IsEmpty(), *c.path != '\0') << c.text;
+        if (*c.path)
+            EXPECT_EQ(target.outsideFolder, c.outside) << c.text;
+    }
+    EXPECT_EQ(ResolveScriptSaveAs("/l/A.kzm", "").error, "Save As requires a file name");
+    // Opening goes by the same resolution, any file kind.
+    EXPECT_EQ(ResolveScriptPath("/l/A.kzm", "'Other.kzm'"), "/l/Other.kzm");
+    EXPECT_EQ(ResolveScriptPath("/l/A.kzm", "./x/../B.txt"), "/l/B.txt");
+    EXPECT_EQ(ResolveScriptPath("", "B.kzm"), "");
+    EXPECT_EQ(ResolveScriptPath("/l/A.kzm", " "), "");
+}
+
+TEST(ScriptSaveAs, ALinkedSubfolderThatLeadsElsewhereIsOutside)
+{
+    const ScopedTempDir layouts("saveas-layouts");
+    const ScopedTempDir elsewhere("saveas-elsewhere");
+    std::filesystem::create_directory_symlink(elsewhere.Path(), layouts.Path() / "link");
+    std::filesystem::create_directory(layouts.Path() / "sub");
+    const CString layout((layouts.Path() / "A.kzm").string());
+    EXPECT_TRUE(ResolveScriptSaveAs(layout, "link/B.kzm").outsideFolder);
+    EXPECT_FALSE(ResolveScriptSaveAs(layout, "sub/B.kzm").outsideFolder);
 }
 
 } // namespace script_executor_test

@@ -1,5 +1,6 @@
 #include "foundation/Settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -137,6 +138,22 @@ void SettingEntry::Save() const
 
 // --- Settings
 
+namespace {
+
+// A name folded as CompareNoCase folds it, so that equal keys mean names
+// equal ignoring case.
+std::string SettingNameKey(const char* name)
+{
+    std::string key(name ? name : "");
+    for (char& c : key) {
+        const auto b = static_cast<unsigned char>(c);
+        c = static_cast<char>(b < 0x80 ? (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b) : std::tolower(b));
+    }
+    return key;
+}
+
+} // namespace
+
 Settings::Settings()
 {
     Build();
@@ -154,6 +171,11 @@ void Settings::AddEntry(const char* value, const char* name)
     e.value = value;
     e.defaultValue = value;
     e.numeric = IsNumberText(value);
+    std::string key = SettingNameKey(name);
+    const auto at = std::lower_bound(m_byName.begin(), m_byName.end(), key,
+                                     [](const std::pair<std::string, int>& row, const std::string& k) { return row.first < k; });
+    if (at == m_byName.end() || at->first != key)
+        m_byName.insert(at, {std::move(key), size()});
     m_entries.push_back(std::move(e));
 }
 
@@ -256,10 +278,10 @@ int Settings::FindByName(const char* name) const
 {
     CString wanted(name);
     StrUnquote(wanted);
-    for (int i = 0; i < size(); ++i)
-        if ((*this)[i].name.CompareNoCase(wanted) == 0)
-            return static_cast<int>(i);
-    return -1;
+    const std::string key = SettingNameKey(wanted);
+    const auto at = std::lower_bound(m_byName.begin(), m_byName.end(), key,
+                                     [](const std::pair<std::string, int>& row, const std::string& k) { return row.first < k; });
+    return at != m_byName.end() && at->first == key ? at->second : -1;
 }
 
 void Settings::LoadAll()

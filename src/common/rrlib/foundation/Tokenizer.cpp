@@ -1,6 +1,7 @@
 #include "foundation/Tokenizer.h"
 
 #include <cctype>
+#include <utility>
 
 #include "foundation/StringHelpers.h"
 
@@ -8,7 +9,12 @@ namespace {
 
 bool IsWhite(char c)
 {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    // ASCII by hand (a locale call per byte was a good part of splitting);
+    // other bytes keep the locale's answer.
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80)
+        return b == ' ' || (b >= '\t' && b <= '\r');
+    return std::isspace(b) != 0;
 }
 
 bool IsLetter(char c)
@@ -25,13 +31,14 @@ Tokenizer::Tokenizer(const char* text, const char* delimiters, bool trim, bool q
 {
 }
 
-Tokenizer::Tokenizer(const std::string& text, const char* delimiters, bool trim, bool quotes,
+Tokenizer::Tokenizer(std::string text, const char* delimiters, bool trim, bool quotes,
                      bool firstOnly, bool doubleQuotesOnly, bool brackets, bool keepQuotes)
-    : m_text(text), m_quotes(quotes), m_doubleQuotesOnly(doubleQuotesOnly),
+    : m_text(std::move(text)), m_quotes(quotes), m_doubleQuotesOnly(doubleQuotesOnly),
       m_brackets(brackets), m_keepQuotes(keepQuotes)
 {
-    m_starts.reserve(20);
-    m_lengths.reserve(20);
+    // Scripts split short texts many times a second: one allocation holds
+    // the few tokens most of them have.
+    m_spans.reserve(4);
     Split(delimiters ? delimiters : "", trim, firstOnly);
 }
 
@@ -117,8 +124,7 @@ void Tokenizer::Split(const char* delimiters, bool trim, bool firstOnly)
         if (trimming)
             while (len > 0 && IsWhite(m_text[pos + len - 1]))
                 --len;
-        m_starts.push_back(pos);
-        m_lengths.push_back(static_cast<int32_t>(len));
+        m_spans.push_back({pos, len});
         ++m_count;
         if (firstOnly && m_count >= 2)
             break;
@@ -143,11 +149,14 @@ bool Tokenizer::NextToken(std::string& out, char* quote)
 {
     if (m_position >= static_cast<uint32_t>(m_count))
         return false;
-    std::string token = m_text.substr(m_starts[m_position], m_lengths[m_position]);
+    const Span span = m_spans[m_position];
+    std::string token = m_text.substr(span.start, span.length);
     ++m_position;
     char q = 0;
     if (m_quotes && !m_keepQuotes) {
-        q = IsQuoted(CString(token));
+        // Only a token that opens with a quote can be quoted: no copy for the rest.
+        if (token.size() >= 2 && (token[0] == '"' || token[0] == '\''))
+            q = IsQuoted(CString(token));
         if (q)
             StdStrUnquote(token, true);
     }
@@ -177,7 +186,7 @@ std::string Tokenizer::GetRemainder()
 {
     std::string rest;
     if (m_position < static_cast<uint32_t>(m_count))
-        rest = m_text.substr(m_starts[m_position]);
+        rest = m_text.substr(m_spans[m_position].start);
     m_position = static_cast<uint32_t>(m_count);
     return rest;
 }

@@ -19,7 +19,7 @@ public:
     Tokenizer(const char* text, const char* delimiters, bool trim = false, bool quotes = false,
               bool firstOnly = false, bool doubleQuotesOnly = false, bool brackets = false,
               bool keepQuotes = false);
-    Tokenizer(const std::string& text, const char* delimiters, bool trim = false,
+    Tokenizer(std::string text, const char* delimiters, bool trim = false,
               bool quotes = false, bool firstOnly = false, bool doubleQuotesOnly = false,
               bool brackets = false, bool keepQuotes = false);
     virtual ~Tokenizer() = default;
@@ -50,8 +50,11 @@ private:
 
     std::string m_text;
     std::string m_stopSet;
-    std::vector<size_t> m_starts;
-    std::vector<int32_t> m_lengths;
+    struct Span {
+        size_t start;
+        size_t length;
+    };
+    std::vector<Span> m_spans;
     std::vector<char> m_delimitersMet;
     int32_t m_count = 0;
     uint32_t m_position = 0;

@@ -1,6 +1,11 @@
 #include "script/ScrExpression.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "foundation/StringHelpers.h"
 #include "foundation/TextRoutines.h"
@@ -23,6 +28,13 @@ bool ExprIsNumber(const CString& text, double& value)
 
 CString ExprNumberText(double value)
 {
+    // Whole numbers below 1e12 print as their digits under "%.12g"; loop
+    // counters are nearly always such, so they skip the printf.
+    if (value > -1e12 && value < 1e12 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(value)).ptr;
+        return CString(std::string(digits, end));
+    }
     return DoubleToStr(value);
 }
 
@@ -38,9 +50,10 @@ void ExprCut(const CString& text, const char* delimiters, std::vector<CString>& 
              std::vector<char>& met)
 {
     CTokenizer tok(text.str(), delimiters, true, true, false, false, true, true);
+    pieces.reserve(static_cast<size_t>(tok.GetCount()));
     CString piece;
     while (tok.NextToken(piece))
-        pieces.push_back(piece);
+        pieces.push_back(std::move(piece));
     met = tok.GetDelimitersMet();
 }
 
@@ -59,10 +72,12 @@ void ScrExpression::Split(const CString& expression, std::vector<CString>& opera
     std::vector<CString> pieces;
     std::vector<char> met;
     ExprCut(expression, "+-*/", pieces, met);
+    operands.reserve(pieces.size());
+    operators.reserve(met.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i].IsEmpty())
             break;
-        operands.push_back(pieces[i]);
+        operands.push_back(std::move(pieces[i]));
         if (i < met.size())
             operators.push_back(met[i]);
     }
@@ -70,6 +85,21 @@ void ScrExpression::Split(const CString& expression, std::vector<CString>& opera
 
 CString ScrExpression::Evaluate(const CString& expression)
 {
+    // Most operands stand alone (a condition's sides, a plain value): with
+    // no operator in the text the one piece is the text without blanks.
+    if (expression.FindOneOf("+-*/") < 0) {
+        const std::string& text = expression.str();
+        const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        size_t first = 0;
+        size_t last = text.size();
+        while (first < last && blank(text[first]))
+            ++first;
+        while (last > first && blank(text[last - 1]))
+            --last;
+        if (first == last)
+            return CString();
+        return EvaluateOperand(first == 0 && last == text.size() ? expression : CString(text.substr(first, last - first)));
+    }
     std::vector<CString> operands;
     std::vector<char> operators;
     Split(expression, operands, operators);
@@ -136,20 +166,16 @@ bool ParseComparison(const CString& condition, CString& left, CString& op, CStri
         ReportScriptError("No comparison operator found in IF statement: " + condition);
         return false;
     }
-    std::vector<CString> pieces;
-    std::vector<char> met;
-    ExprCut(text, "=<>", pieces, met);
-    if (met.empty()) {
+    CTokenizer tok(text.str(), "=<>", true, true, false, false, true, true);
+    if (tok.GetDelimitersMet().empty()) {
         ReportScriptError("No operator found in IF statement: " + condition);
         return false;
     }
-    op = CString(met[0]);
-    left = pieces.empty() ? CString() : pieces[0];
+    op = CString(tok.GetDelimitersMet()[0]);
+    left.Empty();
+    tok.NextToken(left);
     // The right side is the text after the first operator, as written.
-    CTokenizer once(text.str(), "=<>", true, true, true, false, true, true);
-    CString first;
-    once.NextToken(first);
-    right = once.GetRemainderString();
+    right = tok.GetRemainderString();
     right.Trim();
     if (!right.IsEmpty() && std::strchr("<=>", right[0])) {
         op += right[0];

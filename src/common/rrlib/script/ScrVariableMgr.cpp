@@ -91,39 +91,38 @@ bool ScrVariableMgr::GetValue(const CString& name, CString& out)
     return true;
 }
 
-void ScrVariableMgr::SetValue(const CString& name, const CString& value)
+bool ScrVariableMgr::SetValue(const CString& name, const CString& value)
 {
     if (ScrVariable* local = GetLocalAt(FindLocal(name))) {
         local->value = value;
-        return;
+        return true;
     }
     CString working = value;
     StrUnquote(working);
     if (!name.IsEmpty() && name[0] == '$') {
         SysPropRef ref;
         const SysPropHook hook = m_sysPropHook ? m_sysPropHook : GetScriptVariables().m_sysPropHook;
-        if (ref.Parse(name, 0) && hook)
-            hook(ref, working, 1);
-        return;
+        return ref.Parse(name, 0) && hook && hook(ref, working, 1);
     }
     if (IsVarRef(value))
         working = LookupOrLiteral(value);
     const CString target = StripVarPrefix(name);
     if (ScrVariable* local = GetLocalAt(FindLocal(target))) {
         local->value = working;
-        return;
+        return true;
     }
     const int i = FindIndex(target);
     if (i < 0) {
         m_vars.push_back({target, working, 0});
-        return;
+        return true;
     }
     ScrVariable& var = m_vars[static_cast<size_t>(i)];
     if (var.value.Compare(working) == 0)
-        return;
+        return true;
     var.value = working;
     if (m_changeHook)
         m_changeHook(target, working);
+    return true;
 }
 
 void ScrVariableMgr::Remove(const CString& name)

@@ -58,7 +58,9 @@ public:
     // Locals, then "$" properties through the hook, then this table (with
     // "@@" indirection). False when nothing of that name exists.
     bool GetValue(const CString& name, CString& out);
-    void SetValue(const CString& name, const CString& value);
+    // False only when a "$" property could not be set (no such property, or
+    // its setter refused the value).
+    bool SetValue(const CString& name, const CString& value);
     // Only this table's variable of that name goes; locals stay.
     void Remove(const CString& name);
     void Clear() { m_vars.clear(); }

@@ -64,10 +64,9 @@ bool CScript::ExecLet(const CString& text)
         if (vars.GetValue(left.Mid(1), target))
             left = target;
     }
-    if (!left.IsEmpty() && left[0] == '$') {
-        vars.SetValue(left, value);
-        return true;
-    }
+    if (!left.IsEmpty() && left[0] == '$')
+        return vars.SetValue(left, value); // the setter's answer: a refused SET reports
+
     Settings& settings = GetSettings();
     const int setting = settings.FindByName(left);
     if (setting >= 0) {

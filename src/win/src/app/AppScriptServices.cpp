@@ -4,17 +4,22 @@
 #include <filesystem>
 #include <vector>
 
+#include <wx/weakref.h>
+
 #include "MessageBox.h"
 #include "app/AppTickServices.h"
 #include "app/AppWindowServices.h"
+#include "app/CommandImages.h"
 #include "app/KZMApp.h"
 #include "app/SoundMgr.h"
 #include "doc/KZMDoc.h"
+#include "doc/KZMDocManager.h"
 #include "foundation/CTime.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
 #include "foundation/Tokenizer.h"
+#include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
 #include "kit/WinUtils.h"
 #include "script/ScriptErrors.h"
@@ -180,6 +185,96 @@ void CAppScriptServices::ExecLaunch(const CString& text)
         arguments.push_back(rest);
     if (!LaunchProgram(program, arguments))
         ReportScriptError("LAUNCH failed: " + command);
+}
+
+bool CAppScriptServices::ExecFileCommand(int command, const CString& args)
+{
+    if (command == kScriptCmdFileOpen)
+        return OpenLayoutForScript(args);
+    if (command != kScriptCmdFileSaveAs)
+        return false;
+    CKZMDoc* doc = GetTargetDoc();
+    if (!doc)
+        return true; // nothing to save; no dialog in the middle of a script
+    const CString layoutPath = doc->GetLayout().GetFilePath();
+    const ScriptSaveTarget target = ResolveScriptSaveAs(layoutPath, args);
+    if (!target.error.IsEmpty()) {
+        ReportScriptError(target.error);
+        return true;
+    }
+    if (target.outsideFolder &&
+        !AllowedForLayout(target.path, "A script of the layout\n" + (layoutPath.IsEmpty() ? CString("(no file)") : layoutPath) +
+                                           "\nwants to save it outside its folder as:\n\n" + target.path +
+                                           "\n\nAllow saving there for this layout?")) {
+        ReportScriptError("Save As refused: " + target.path);
+        return true;
+    }
+    const wxString before = doc->GetFilename();
+    doc->SetPathName(target.path, false);
+    if (!doc->OnSaveDocument(wxString::FromUTF8(target.path.c_str()))) {
+        doc->SetFilename(before, true); // the layout keeps the file it came from
+        ReportScriptError("Save As failed: " + target.path);
+    }
+    return true;
+}
+
+bool CAppScriptServices::OpenLayoutForScript(const CString& args)
+{
+    CKZMApp* app = GetKZMApp();
+    CKZMDoc* active = app ? app->GetActiveDoc(true) : nullptr;
+    const CString path = ResolveScriptPath(active ? active->GetLayout().GetFilePath() : CString(), args);
+    std::error_code ec;
+    if (!app || path.IsEmpty() || !std::filesystem::is_regular_file(path.str(), ec))
+        return false; // the ordinary File Open with its dialog
+    // An open layout of that file closes first: never inside the tick that
+    // may be stepping it, and with unsaved changes only as the user says.
+    app->RunOutsideTick([path] {
+        if (CKZMDoc* open = FindDocByPath(path)) {
+            if (open->IsModified() && !open->OnSaveModified()) {
+                ReportScriptError("File Open refused: the layout " + path + " has unsaved changes");
+                return;
+            }
+            open->Modify(false);
+        }
+        CKZMApp* owner = GetKZMApp();
+        CKZMDocManager* manager = owner ? owner->DocManager() : nullptr;
+        if (!manager)
+            return;
+        if (CKZMDoc* open = FindDocByPath(path))
+            manager->CloseDocument(open, true);
+        if (!manager->CreateDocument(wxString::FromUTF8(path.c_str()), wxDOC_SILENT))
+            ReportScriptError("File Open failed: " + path);
+    });
+    return true;
+}
+
+void CAppScriptServices::RunMenuCommand(int command, const CString& /*args*/)
+{
+    CKZMApp* app = GetKZMApp();
+    if (!app)
+        return;
+    if (command != ID_REVERT_TO_SAVED) {
+        app->SendMainCommand(UiIdForStockCommand(command));
+        return;
+    }
+    // Reloading inside a statement would pull the layout from under the
+    // tick: every train and script stops first, the reload comes after.
+    app->PostMainCommand(UiIdForStockCommand(ID_STOP_ALL));
+    const wxWeakRef<CKZMDoc> doc(GetTargetDoc());
+    app->RunOutsideTick([app, doc] {
+        if (!doc)
+            return;
+        if (doc->IsModified()) {
+            const CString question = "A script wants to reload the layout\n" + doc->GetDocumentPath() +
+                                     "\nfrom its file. Its unsaved changes would be lost.\n\nReload it?";
+            if (!GetMessageBoxService() ||
+                AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+                ReportScriptError("Revert to Saved refused: the layout has unsaved changes");
+                return;
+            }
+        }
+        app->PostMainCommand(UiIdForStockCommand(ID_REVERT_TO_SAVED));
+    });
 }
 
 StatementExecutor* CAppTickServices::GetStatementExecutor()

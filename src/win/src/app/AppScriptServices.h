@@ -23,6 +23,12 @@ public:
     CString ExecTimestamp(const CString& text) override;
     // Runs only once the user allowed that exact command for the layout.
     void ExecLaunch(const CString& text) override;
+    // File Save As of the stepped (else active) layout: ".kzm" files only,
+    // outside the layout's folder only once the user allowed that path.
+    bool ExecFileCommand(int command, const CString& args) override;
+    // Sent to the main window; Revert to Saved is posted after Stop All, and
+    // a layout with unsaved changes reloads only once the user agreed.
+    void RunMenuCommand(int command, const CString& args) override;
 
     // Whether the output kind is shown under the current settings.
     static bool IsOutputShown(int kind);
@@ -31,6 +37,9 @@ public:
     bool AllowedForLayout(const CString& what, const CString& question);
 
 private:
+    // File Open of an existing file, after the tick; false: no such file.
+    bool OpenLayoutForScript(const CString& args);
+
     ScriptTimestamp m_timestamp;
     std::map<CString, std::set<CString>> m_allowed;
 };

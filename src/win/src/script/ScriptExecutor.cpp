@@ -1,7 +1,10 @@
 #include "script/ScriptExecutor.h"
 
+#include <filesystem>
+
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
+#include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextRoutines.h"
@@ -249,12 +252,60 @@ void ExecMenuStatement(ScrStatement& s, const CString& args)
         }
         return;
     default:
+        if (!args.IsEmpty() && GetScriptServices().ExecFileCommand(s.entry.cmdId, args))
+            return;
         GetScriptServices().RunMenuCommand(s.entry.cmdId, args);
         return;
     }
 }
 
 } // namespace
+
+CString ResolveScriptPath(const CString& layoutPath, const CString& text)
+{
+    namespace fs = std::filesystem;
+    CString name = text;
+    name.Trim();
+    StrUnquote(name);
+    if (name.IsEmpty())
+        return CString();
+    fs::path where(name.str());
+    if (!where.is_absolute()) {
+        if (layoutPath.IsEmpty())
+            return CString();
+        where = fs::path(layoutPath.str()).parent_path() / where;
+    }
+    return CString(where.lexically_normal().string());
+}
+
+ScriptSaveTarget ResolveScriptSaveAs(const CString& layoutPath, const CString& text)
+{
+    namespace fs = std::filesystem;
+    ScriptSaveTarget target;
+    CString name = text;
+    name.Trim();
+    StrUnquote(name);
+    if (name.IsEmpty()) {
+        target.error = "Save As requires a file name";
+        return target;
+    }
+    const CString resolved = ResolveScriptPath(layoutPath, name);
+    if (resolved.IsEmpty()) {
+        target.error = "Save As needs a full path for a layout without a file: " + name;
+        return target;
+    }
+    const fs::path where(resolved.str());
+    const CString extension(where.extension().string());
+    if (extension.CompareNoCase(".kzm") != 0 || where.stem().empty()) {
+        target.error = "Save As writes layout files (.kzm) only: " + name;
+        return target;
+    }
+    target.path = resolved;
+    // Links resolved: a linked subfolder that leads elsewhere is outside.
+    target.outsideFolder =
+        layoutPath.IsEmpty() || !IsPathInsideFolder(resolved, CString(fs::path(layoutPath.str()).parent_path().string()));
+    return target;
+}
 
 ScriptServices& GetScriptServices()
 {

@@ -42,9 +42,32 @@ public:
     virtual CString ExecTimestamp(const CString& /*text*/) { return CString(); }
     virtual void ExecLaunch(const CString& /*text*/) {}
     virtual void ExecNote(const CString& /*text*/, bool /*asBox*/) {}
+    // A menu command that takes a path from the statement's text (File
+    // Save As); true when handled, else the command runs as a menu command.
+    virtual bool ExecFileCommand(int /*command*/, const CString& /*args*/) { return false; }
     // A statement naming a menu command (kind 1) with its argument text.
     virtual void RunMenuCommand(int /*command*/, const CString& /*args*/) {}
 };
+
+// The menu command numbers scripts name for opening and saving layouts.
+inline constexpr int kScriptCmdFileOpen = 57601;
+inline constexpr int kScriptCmdFileSaveAs = 57604;
+
+// Where a script's Save As writes: a relative name lies in the folder of the
+// layout's file. `error` is set (and `path` empty) when the name is empty,
+// relative without a layout file to go by, or not a ".kzm" file;
+// `outsideFolder` tells a path that leaves the layout's folder (subfolders
+// are inside).
+struct ScriptSaveTarget {
+    CString path;
+    CString error;
+    bool outsideFolder = false;
+};
+ScriptSaveTarget ResolveScriptSaveAs(const CString& layoutPath, const CString& text);
+// A script's file name (trimmed and unquoted) as a full path: a relative
+// name lies in the folder of the layout's file. Empty when the name is
+// empty, or relative without a layout file to go by.
+CString ResolveScriptPath(const CString& layoutPath, const CString& text);
 
 ScriptServices& GetScriptServices();
 // Answers the services replaced (null for the default).
