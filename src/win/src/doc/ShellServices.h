@@ -10,11 +10,12 @@
 #include <functional>
 #include <memory>
 
+#include <wx/menu.h>
+
 #include "CString.h"
 
 class CKZMDoc;
 class Layout;
-class wxMenu;
 
 class ShellServices {
 public:
