@@ -4,7 +4,6 @@
 // a half-read network would only look like a faulty import.
 #include "modules/AnyLayoutFile.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -67,20 +66,13 @@ std::string_view TrimBlanks(std::string_view s)
 
 bool ParseWholeInt(std::string_view s, int& out)
 {
-    s = TrimBlanks(s);
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+    return ParseLongStrict(CString(s), out);
 }
 
+// Infinities and NaN are refused: the geometry cannot take them.
 bool ParseWholeDouble(std::string_view s, double& out)
 {
-    s = TrimBlanks(s);
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    return ParseDoubleStrict(CString(s), out) && std::isfinite(out);
 }
 
 // A number attribute: 0 when absent or empty, refused when it does not parse.
