@@ -83,6 +83,15 @@ TEST(CarCollPublisherTest, OnlyABareNameIsPublishedAndForeignFilesGoOnlyAfterAsk
     // A name that would make the pictures' folder the output folder is refused.
     EXPECT_FALSE(PublishCarCollection(coll, {Text(pub), ".xml", "x", ""}, nullptr, rows));
     EXPECT_TRUE(fs::exists(pub));
+    // So is one whose folder is a link to the output folder or to a folder holding it.
+    fs::create_directory_symlink(pub, pub / "loop");
+    fs::create_directory_symlink(dir.Path(), pub / "up");
+    for (const char* linked : {"Loop.xml", "Up.xml"}) {
+        rows.clear();
+        EXPECT_FALSE(PublishCarCollection(coll, {Text(pub), linked, "x", ""}, nullptr, rows)) << linked;
+        EXPECT_TRUE(fs::exists(pub / "loop")) << linked;
+        EXPECT_TRUE(fs::exists(pub / "up")) << linked;
+    }
 
     // A folder of that name with someone else's files stays unless the answer is yes.
     fs::create_directories(pub / "freight set");

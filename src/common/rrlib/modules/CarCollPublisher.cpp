@@ -55,15 +55,6 @@ bool HoldsOnlyOwnPictures(const fs::path& folder, const CarCollectionEx& collect
     return !ec;
 }
 
-// inner is outer itself or lies somewhere inside it.
-bool IsSameOrInside(const fs::path& inner, const fs::path& outer)
-{
-    std::error_code ec;
-    const std::string a = fs::weakly_canonical(inner, ec).string();
-    const std::string b = fs::weakly_canonical(outer, ec).string();
-    return a == b || (a.size() > b.size() && a.compare(0, b.size(), b) == 0 && a[b.size()] == '/');
-}
-
 } // namespace
 
 CString NormalizeCollectionFileName(const CString& file)
@@ -94,7 +85,9 @@ bool PublishCarCollection(const CarCollectionEx& collection, const CollectionPub
     const CString images = target.Left(target.GetLength() - 4);
     // The pictures' folder is replaced whole: it may never be the output
     // folder or one that holds it.
-    if (IsSameOrInside(fs::path(request.folder.str()), fs::path(images.str()))) {
+    std::error_code sameError;
+    if (IsPathInsideFolder(request.folder, images) ||
+        fs::equivalent(fs::path(request.folder.str()), fs::path(images.str()), sameError)) {
         AddRowOnce(rows, "The pictures' folder would hold the output folder: " + images);
         return false;
     }
