@@ -311,27 +311,22 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
 
     // The track groups that meet what is drawn; the same every time they are asked for.
     std::vector<const TrackGroup*> groups;
-    auto findGroups = [this](const CRect* area, std::vector<const TrackGroup*>& out) {
-        if (!m_owner)
-            return;
-        const CRect a = area ? *area : CRect(0, 0, m_owner->GetWidth(), m_owner->GetHeight());
+    if (m_owner) {
+        const CRect area = clip ? *clip : CRect(0, 0, m_owner->GetWidth(), m_owner->GetHeight());
         const std::vector<TrackGroup>& all = m_owner->GetTrackGroups();
-        for (int i = m_owner->FindGroupAt(a, -1); i >= 0; i = m_owner->FindGroupAt(a, i))
-            out.push_back(&all[i]);
-    };
-    findGroups(clip, groups);
+        for (int i = m_owner->FindGroupAt(area, -1); i >= 0; i = m_owner->FindGroupAt(area, i))
+            groups.push_back(&all[i]);
+    }
 
     TieMaker tieMaker(m_owner);
     // Far out, the ground of the whole network is drawn once per zoom and
     // kept; later drawings at that zoom lay the picture, wherever the view
     // lies. Edits and repaints of the view make it anew.
     bool groundDrawn = false;
-    std::vector<const TrackGroup*> allGroups;
-    findGroups(nullptr, allGroups);
     // Track groups clip their pieces through regions, which a context over
     // a picture of our own does not map as the view's: those layouts are
     // drawn as they are.
-    if (o.levelOfDetail && m_owner && allGroups.empty() && IsFarView(dc)) {
+    if (o.levelOfDetail && m_owner && m_owner->GetTrackGroups().empty() && IsFarView(dc)) {
         if (!m_farView)
             m_farView = std::make_unique<FarViewPicture>();
         std::string key;
@@ -365,8 +360,7 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
                     if (auto* sc = dynamic_cast<ScnObj*>(obj))
                         allScenery.push_back(sc);
             TieMaker wholeTies(m_owner);
-            DrawGroundLayers(*this, whole, nullptr, o, wholeClip, wholeTies, allPieces, allScenery,
-                             allGroups);
+            DrawGroundLayers(*this, whole, nullptr, o, wholeClip, wholeTies, allPieces, allScenery, {});
         });
     }
     if (!groundDrawn)
