@@ -44,6 +44,12 @@ int DeviceLength(int length, const wxDC& dc)
     return static_cast<int>(dc.LogicalToDeviceXRel(length));
 }
 
+double DevicePixelsPerUnit(const wxDC& dc)
+{
+    // A large length, so that the rounding to whole pixels does not show.
+    return std::abs(dc.LogicalToDeviceXRel(1 << 20)) / double(1 << 20);
+}
+
 namespace {
 
 wxPen SolidPen(COLORREF color, int width)

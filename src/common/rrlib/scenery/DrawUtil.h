@@ -19,6 +19,9 @@ int PixelsToLogical(const wxDC& dc, double pixels);
 
 // A length in logical units as device units (along x).
 int DeviceLength(int length, const wxDC& dc);
+// Device pixels to a logical unit along x, as the context maps; 0 for a
+// context that maps everything onto nothing.
+double DevicePixelsPerUnit(const wxDC& dc);
 
 // Dashes of the length separated by gaps from one point toward the other,
 // each piece stepped on from the rounded end of the one before, with the

@@ -23,11 +23,6 @@ constexpr double kTolerancePixels = 0.25;
 // Below this many pixels to a layout unit a view is a far one.
 constexpr double kCoarseStrokePixelsPerUnit = 0.1;
 
-double StrokePixelsPerUnitOf(const wxDC& dc)
-{
-    return std::abs(dc.LogicalToDeviceXRel(1 << 20)) / double(1 << 20);
-}
-
 wxColour LookColour(const StrokeLook& look)
 {
     const wxColour c = ToWxColour(look.colour);
@@ -64,7 +59,7 @@ private:
 StrokeBatch::StrokeBatch(wxDC& dc, bool levelOfDetail)
     : m_dc(dc), m_levelOfDetail(levelOfDetail), m_outer(t_open)
 {
-    m_pixelsPerUnit = StrokePixelsPerUnitOf(dc);
+    m_pixelsPerUnit = DevicePixelsPerUnit(dc);
     m_tolerance = m_pixelsPerUnit > 0 ? kTolerancePixels / m_pixelsPerUnit : 0;
     m_outerDC = t_openDC;
     t_open = this;

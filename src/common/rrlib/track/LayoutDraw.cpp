@@ -77,7 +77,7 @@ void Layout::DrawSceneryGrid(wxDC& dc, const CRect& rect)
 {
     // A size below 1 has no grid, and doubling it would never end.
     int s = RoundHalfAway(GetSettings().GetDouble(SettingNo::SceneryGridSize));
-    const double pixelsPerUnit = std::abs(dc.LogicalToDeviceXRel(1 << 20)) / double(1 << 20);
+    const double pixelsPerUnit = DevicePixelsPerUnit(dc);
     if (s < 1 || pixelsPerUnit <= 0)
         return;
     CRect area = rect;

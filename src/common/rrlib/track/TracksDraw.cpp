@@ -173,7 +173,7 @@ constexpr double kFarViewPixelsPerUnit = 0.05;
 
 bool IsFarView(const wxDC& dc)
 {
-    const double pixelsPerUnit = std::abs(dc.LogicalToDeviceXRel(1 << 20)) / double(1 << 20);
+    const double pixelsPerUnit = DevicePixelsPerUnit(dc);
     return pixelsPerUnit > 0 && pixelsPerUnit < kFarViewPixelsPerUnit;
 }
 
