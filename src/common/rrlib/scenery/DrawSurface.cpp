@@ -1106,12 +1106,6 @@ bool LayOverPixels(cairo_t* cr, const KeptShape& shape, int px, int py)
     return true;
 }
 
-template <typename T>
-void AppendBytes(std::string& s, const T& v)
-{
-    s.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
 } // namespace
 
 void UserBoxToDevice(cairo_t* cr, const double box[4], double out[4])
@@ -1148,16 +1142,16 @@ bool DrawKeptPicture(cairo_t* cr, std::string& key, const double box[4], double 
     // repeat every 8 pixels of the device.
     const double ox = std::floor(m.x0), oy = std::floor(m.y0);
     std::string& full = key;
-    AppendBytes(full, m.xx);
-    AppendBytes(full, m.yx);
-    AppendBytes(full, m.xy);
-    AppendBytes(full, m.yy);
-    AppendBytes(full, m.x0 - ox);
-    AppendBytes(full, m.y0 - oy);
+    AppendKeyBytes(full, m.xx);
+    AppendKeyBytes(full, m.yx);
+    AppendKeyBytes(full, m.xy);
+    AppendKeyBytes(full, m.yy);
+    AppendKeyBytes(full, m.x0 - ox);
+    AppendKeyBytes(full, m.y0 - oy);
     const int phase = (static_cast<int>(ox) & 7) | (static_cast<int>(oy) & 7) << 3;
-    AppendBytes(full, phase);
-    AppendBytes(full, cairo_get_antialias(cr));
-    AppendBytes(full, cairo_get_tolerance(cr));
+    AppendKeyBytes(full, phase);
+    AppendKeyBytes(full, cairo_get_antialias(cr));
+    AppendKeyBytes(full, cairo_get_tolerance(cr));
 
     thread_local KeptShapes kept;
     const KeptShape* shape = kept.Find(full, hint);
@@ -1214,7 +1208,7 @@ bool DrawSurface::DrawKept(std::string& key, const CRect& box,
                            const std::function<void(DrawSurface&)>& draw, KeptHint* hint)
 {
     std::string& full = key;
-    AppendBytes(full, m_coarseSmallShapes);
+    AppendKeyBytes(full, m_coarseSmallShapes);
     const double b[4] = {double(box.left), double(box.top), double(box.right), double(box.bottom)};
     return DrawKeptPicture(m_cr, full, b, kKeptShapePixels, [&](cairo_t* own) {
         DrawSurface on(own, m_coarseSmallShapes);

@@ -125,6 +125,12 @@ struct StrokeStyle {
     bool miterJoins = false;
 };
 
+// The bytes of a plain value added to a key of kept pictures.
+template <typename T> void AppendKeyBytes(std::string& key, const T& v)
+{
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
 // The box (left, top, right, bottom in the context's user units) as the
 // device box around it, in the same order.
 void UserBoxToDevice(cairo_t* cr, const double box[4], double out[4]);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <cairo.h>
 #include <wx/dcgraph.h>
@@ -11,13 +10,6 @@
 #include "scenery/DrawSurface.h"
 
 namespace {
-
-void AppendFarViewBytes(std::string& key, double v)
-{
-    char bytes[sizeof v];
-    std::memcpy(bytes, &v, sizeof v);
-    key.append(bytes, sizeof v);
-}
 
 // The mapping of the wxDC copied onto one drawing into a picture whose
 // pixel (0, 0) lies on the device at (left, top).
@@ -75,10 +67,10 @@ bool FarViewPicture::Draw(wxDC& dc, const std::string& key, const std::function<
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     std::string full = key;
-    AppendFarViewBytes(full, m.xx);
-    AppendFarViewBytes(full, m.yx);
-    AppendFarViewBytes(full, m.xy);
-    AppendFarViewBytes(full, m.yy);
+    AppendKeyBytes(full, m.xx);
+    AppendKeyBytes(full, m.yx);
+    AppendKeyBytes(full, m.xy);
+    AppendKeyBytes(full, m.yy);
     full += static_cast<char>(cairo_get_antialias(cr));
 
     Entry* entry = nullptr;

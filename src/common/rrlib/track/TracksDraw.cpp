@@ -15,6 +15,7 @@
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "scenery/DCState.h"
+#include "scenery/DrawSurface.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 #include "scenery/GroupObj.h"
@@ -335,7 +336,7 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
               m_drawingChanges, uint64_t(m_owner->GetWidth()), uint64_t(m_owner->GetHeight()),
               uint64_t(o.scenery), uint64_t(o.roadbed) | uint64_t(o.ties) << 1 |
                                        uint64_t(o.rails) << 2})
-            key.append(reinterpret_cast<const char*>(&part), sizeof part);
+            AppendKeyBytes(key, part);
         auto extent = [this] {
             CRect all(0, 0, m_owner->GetWidth(), m_owner->GetHeight()), e;
             m_tracks.GetExtent(e);
