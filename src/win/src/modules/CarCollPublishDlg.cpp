@@ -26,11 +26,11 @@ CCarCollPublishDlg::CCarCollPublishDlg(const CarCollectionEx& collection, wxWind
 bool CCarCollPublishDlg::OnInitDialog()
 {
     const bool ok = CDialog::OnInitDialog();
-    SetText(1222, m_collection.name);
-    SetText(1220, m_collection.GetFilePath());
-    SetText(1215, FileNameOf(m_collection.GetFilePath()));
-    SetText(1218, m_collection.comments);
-    SetText(1221, GetSettings()[SettingNo::CarPublishOutputDir].value);
+    SetDlgItemText(1222, m_collection.name);
+    SetDlgItemText(1220, m_collection.GetFilePath());
+    SetDlgItemText(1215, FileNameOf(m_collection.GetFilePath()));
+    SetDlgItemText(1218, m_collection.comments);
+    SetDlgItemText(1221, GetSettings()[SettingNo::CarPublishOutputDir].value);
     BindOutputControls();
     BindHelpButton(kCarCollPublishHelpTopic);
     // What reading the collection file says goes into the notes.
@@ -38,21 +38,22 @@ bool CCarCollPublishDlg::OnInitDialog()
     CStringMatrix messages(3);
     reread.ReadFile(m_collection.GetFilePath(), &messages);
     if (messages.GetRowCount() > 0)
-        SetText(1243, messages.FormatRows("\r\n"));
+        SetDlgItemText(1243, messages.FormatRows("\r\n"));
     RunChecks();
     return ok;
 }
 
 void CCarCollPublishDlg::RunChecks()
 {
-    const CString folder = GetText(1221);
+    const CString folder = GetDlgItemText(1221);
     if (wxWindow* publish = FindWindow(1))
         publish->Enable(!folder.IsEmpty() && IsFolder(folder));
 }
 
 void CCarCollPublishDlg::OnOK()
 {
-    const CollectionPublishRequest request{GetText(1221), GetText(1215), GetText(1222), GetText(1218)};
+    const CollectionPublishRequest request{GetDlgItemText(1221), GetDlgItemText(1215), GetDlgItemText(1222),
+                                           GetDlgItemText(1218)};
     GetSettings()[SettingNo::CarPublishOutputDir].value = request.folder;
     std::vector<CString> rows;
     bool done = false;

@@ -1,6 +1,5 @@
 #include "modules/PublishDlg.h"
 
-#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include "doc/KZMDoc.h"
@@ -9,7 +8,6 @@
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
-#include "kit/WxText.h"
 #include "MessageBox.h"
 #include "track/Layout.h"
 #include "view/ViewServices.h"
@@ -20,20 +18,6 @@ constexpr int kPublishHelpTopic = 23;
 } // namespace
 
 CPublishDlg::CPublishDlg(CKZMDoc& doc, wxWindow* parent) : CPublishDlgBase(kPublishTemplate, parent), m_doc(doc) {}
-
-void CPublishDlgBase::SetText(int id, const CString& text)
-{
-    if (auto* t = dynamic_cast<wxTextCtrl*>(FindWindow(id)))
-        t->ChangeValue(ToWx(text));
-    else if (wxWindow* w = FindWindow(id))
-        w->SetLabel(ToWx(text));
-}
-
-CString CPublishDlgBase::GetText(int id) const
-{
-    auto* t = dynamic_cast<wxTextCtrl*>(FindWindow(id));
-    return t ? FromWx(t->GetValue()) : CString();
-}
 
 void CPublishDlgBase::BindOutputControls()
 {
@@ -46,9 +30,10 @@ void CPublishDlgBase::BindOutputControls()
     if (wxWindow* browse = FindWindow(1058))
         browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             IFolderBrowser* browser = GetFolderBrowser();
-            const CString chosen = browser ? browser->BrowseForFolder("Output Folder", GetText(1221).c_str()) : CString();
+            const CString chosen =
+                browser ? browser->BrowseForFolder("Output Folder", GetDlgItemText(1221).c_str()) : CString();
             if (!chosen.IsEmpty())
-                SetText(1221, chosen);
+                SetDlgItemText(1221, chosen);
             RunChecks();
         });
 }
@@ -63,12 +48,12 @@ bool CPublishDlg::OnInitDialog()
 {
     const bool ok = CDialog::OnInitDialog();
     ::Layout& layout = m_doc.GetLayout();
-    SetText(1221, GetSettings()[SettingNo::PublishOutputDir].value);
-    SetText(1222, layout.GetName());
-    SetText(1206, layout.FormatSize(true));
-    SetText(1220, m_doc.GetDocumentPath());
-    SetText(1215, NormalizePublishFileName(FileNameOf(m_doc.GetDocumentPath())));
-    SetText(1218, layout.GetDescription());
+    SetDlgItemText(1221, GetSettings()[SettingNo::PublishOutputDir].value);
+    SetDlgItemText(1222, layout.GetName());
+    SetDlgItemText(1206, layout.FormatSize(true));
+    SetDlgItemText(1220, m_doc.GetDocumentPath());
+    SetDlgItemText(1215, NormalizePublishFileName(FileNameOf(m_doc.GetDocumentPath())));
+    SetDlgItemText(1218, layout.GetDescription());
     BindOutputControls();
     BindHelpButton(kPublishHelpTopic);
     RunChecks();
@@ -77,7 +62,7 @@ bool CPublishDlg::OnInitDialog()
 
 PublishTarget CPublishDlg::ReadTarget()
 {
-    return {GetText(1221), GetText(1215), GetText(1222), GetText(1218)};
+    return {GetDlgItemText(1221), GetDlgItemText(1215), GetDlgItemText(1222), GetDlgItemText(1218)};
 }
 
 void CPublishDlg::RunChecks()
@@ -86,9 +71,9 @@ void CPublishDlg::RunChecks()
     if (wxWindow* publish = FindWindow(1))
         publish->Enable(!target.folder.IsEmpty() && IsFolder(target.folder));
     target.file = NormalizePublishFileName(target.file);
-    SetText(1215, target.file);
+    SetDlgItemText(1215, target.file);
     m_findings = CheckLayoutForPublishing(m_doc, target);
-    SetText(1243, m_findings.NotesText());
+    SetDlgItemText(1243, m_findings.NotesText());
 }
 
 void CPublishDlg::ShowPublishError(const CString& text)

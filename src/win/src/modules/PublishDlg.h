@@ -7,8 +7,7 @@
 
 class CKZMDoc;
 
-// What both publishers' dialogs share: their controls' texts, and the
-// checks run again when the output folder or file loses the focus and after
+// What both publishers' dialogs share: the checks run again when the output folder or file loses the focus and after
 // browsing for the folder ("...").
 class CPublishDlgBase : public CDialog {
 public:
@@ -17,8 +16,6 @@ public:
     virtual void RunChecks() = 0;
 
 protected:
-    void SetText(int id, const CString& text);
-    CString GetText(int id) const;
     void BindOutputControls();
     // The dialog's Help button (9) opens its own help page.
     void BindHelpButton(int topic);
