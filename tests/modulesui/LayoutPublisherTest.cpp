@@ -134,6 +134,12 @@ TEST_F(LayoutPublisherTest, PublishingWritesThePackageAndLeavesTheDocumentAsItWa
     EXPECT_FALSE(PublishLayout(*doc, second, CheckLayoutForPublishing(*doc, second), error));
     EXPECT_EQ(error, "Failed to save output image file " + PublishPathText(dir.Path() / "Out2" / "yard.png"));
     EXPECT_FALSE(fs::exists(dir.Path() / "Out2" / "yard.kzm"));
+
+    // A folder whose own name holds ".kzm" keeps the pictures' folder inside it.
+    const PublishTarget dotted = Target("Old.kzm");
+    ASSERT_TRUE(PublishLayout(*doc, dotted, CheckLayoutForPublishing(*doc, dotted), error)) << error;
+    EXPECT_TRUE(fs::exists(dir.Path() / "Old.kzm" / "yard_files" / "boxcar.png"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "Old"));
 }
 
 TEST_F(LayoutPublisherTest, TheDialogPublishesOnlyWhatItCouldWriteWhole)

@@ -295,9 +295,8 @@ bool PublishLayout(CKZMDoc& doc, const PublishTarget& target, const PublishFindi
 
     // The layout's own scenery pictures, in a folder beside it.
     if (!findings.customScenery.empty()) {
-        CString folder = out;
-        folder.Replace(".kzm", "");
-        folder += "_files";
+        // Only the file's own ending goes: a ".kzm" in a folder name stays.
+        CString folder = ChangePathExtension(out, "") + "_files";
         std::error_code ec;
         std::filesystem::create_directories(folder.str(), ec);
         if (!IsFolder(folder))
