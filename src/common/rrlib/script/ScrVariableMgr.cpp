@@ -8,9 +8,8 @@
 #include "foundation/TextEncoding.h"
 #include "foundation/Tokenizer.h"
 #include "script/CScript.h"
+#include "script/ScrHelpTable.h"
 #include "script/SysPropRef.h"
-
-const char* const kEditableValueMarker = "Value (editable): ";
 
 namespace {
 
@@ -328,10 +327,10 @@ CString StripVarPrefix(const CString& text)
 
 CString ExtractEditableValue(const CString& text)
 {
-    const int at = text.Find(kEditableValueMarker);
+    const int at = text.Find(EditableValueLabel);
     if (at <= 0)
         return CString();
-    CString value = text.Mid(at + static_cast<int>(std::char_traits<char>::length(kEditableValueMarker)));
+    CString value = text.Mid(at + static_cast<int>(std::char_traits<char>::length(EditableValueLabel)));
     while (value.Left(2) == "\r\n")
         value = value.Mid(2);
     return value;
