@@ -41,7 +41,8 @@ bool CScript::IsEmpty() const
         return true;
     if (flags & SCRF_MASTER)
         return false;
-    return statements.size() == 2 && statements[0].entry.kind == 3 && statements[1].entry.kind == 3;
+    return statements.size() == 2 && statements[0].entry.kind == SCR_ENTRY_COMMENT &&
+           statements[1].entry.kind == SCR_ENTRY_COMMENT;
 }
 
 void CScript::Clear()

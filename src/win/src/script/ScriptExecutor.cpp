@@ -370,13 +370,13 @@ void ExecuteStatement(CScript& script, ScrStatement& statement)
     statement.entry.description = args;
 
     switch (statement.entry.kind) {
-    case 1:
+    case SCR_ENTRY_MENU_COMMAND:
         ExecMenuStatement(statement, args);
         break;
-    case 2:
+    case SCR_ENTRY_COMMAND:
         ExecLanguage(script, statement, raw, args);
         break;
-    case 3:
+    case SCR_ENTRY_COMMENT:
         if (settings.GetBool(SettingNo::SchWndShowScriptComments) && !StrStartsWith(statement.source, "**"))
             GetScriptServices().ShowOutput(statement.source, SCR_OUT_COMMENT);
         break;
