@@ -12,19 +12,10 @@
 #include "foundation/Tokenizer.h"
 #include "script/CScript.h"
 #include "script/ScrVariableMgr.h"
+#include "script/ScriptArgs.h"
 #include "script/ScriptErrors.h"
 
 namespace {
-
-bool ExprIsNumber(const CString& text, double& value)
-{
-    int32_t whole = 0;
-    if (ParseLongStrict(text, whole)) {
-        value = whole;
-        return true;
-    }
-    return ParseDoubleStrict(text, value);
-}
 
 CString ExprNumberText(double value)
 {
@@ -65,7 +56,7 @@ void ScrExpression::Split(const CString& expression, std::vector<CString>& opera
     operands.clear();
     operators.clear();
     double number = 0;
-    if (!expression.IsEmpty() && expression[0] == '-' && ExprIsNumber(expression, number)) {
+    if (!expression.IsEmpty() && expression[0] == '-' && ParseScriptNumber(expression, number)) {
         operands.push_back(expression);
         return;
     }
@@ -118,7 +109,7 @@ CString ScrExpression::EvaluateOperand(const CString& operand)
         return Evaluate(inner);
     if (!IsQuoted(operand)) {
         double number = 0;
-        if (ExprIsNumber(operand, number))
+        if (ParseScriptNumber(operand, number))
             return operand;
         CString value;
         if (m_vars.FindVar(operand, true) >= 0 && m_vars.GetValue(operand, value))
@@ -131,7 +122,7 @@ void ScrExpression::ApplyOperator(CString& result, const CString& value, char op
 {
     double left = 0;
     double right = 0;
-    if (ExprIsNumber(result, left) && ExprIsNumber(value, right)) {
+    if (ParseScriptNumber(result, left) && ParseScriptNumber(value, right)) {
         result = ApplyNumericOperator(result, value, op);
         return;
     }
@@ -143,8 +134,8 @@ CString ApplyNumericOperator(const CString& left, const CString& right, char op)
 {
     double a = 0;
     double b = 0;
-    ExprIsNumber(left, a);
-    ExprIsNumber(right, b);
+    ParseScriptNumber(left, a);
+    ParseScriptNumber(right, b);
     switch (op) {
     case '+':
         return ExprNumberText(a + b);
@@ -237,7 +228,7 @@ int ScrVariableMgr::EvalCondition(const CString& condition)
     const CString b = ExprUnquoted(expr.Evaluate(right));
     double x = 0;
     double y = 0;
-    if (ExprIsNumber(a, x) && ExprIsNumber(b, y))
+    if (ParseScriptNumber(a, x) && ParseScriptNumber(b, y))
         return CompareNumbers(x, y, op) ? 1 : 0;
     return CompareTexts(a, b, op) ? 1 : 0;
 }
