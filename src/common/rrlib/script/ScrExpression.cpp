@@ -29,6 +29,23 @@ CString ExprNumberText(double value)
     return DoubleToStr(value);
 }
 
+// Empty on division by zero or an unknown operator; else "%.12g".
+CString ExprNumericResult(double a, double b, char op)
+{
+    switch (op) {
+    case '+':
+        return ExprNumberText(a + b);
+    case '-':
+        return ExprNumberText(a - b);
+    case '*':
+        return ExprNumberText(a * b);
+    case '/':
+        return b == 0 ? CString() : ExprNumberText(a / b);
+    default:
+        return CString();
+    }
+}
+
 CString ExprUnquoted(const CString& text)
 {
     CString out = text;
@@ -123,31 +140,11 @@ void ScrExpression::ApplyOperator(CString& result, const CString& value, char op
     double left = 0;
     double right = 0;
     if (ParseScriptNumber(result, left) && ParseScriptNumber(value, right)) {
-        result = ApplyNumericOperator(result, value, op);
+        result = ExprNumericResult(left, right, op);
         return;
     }
     if (op == '+')
         result = ExprUnquoted(result) + ExprUnquoted(value);
-}
-
-CString ApplyNumericOperator(const CString& left, const CString& right, char op)
-{
-    double a = 0;
-    double b = 0;
-    ParseScriptNumber(left, a);
-    ParseScriptNumber(right, b);
-    switch (op) {
-    case '+':
-        return ExprNumberText(a + b);
-    case '-':
-        return ExprNumberText(a - b);
-    case '*':
-        return ExprNumberText(a * b);
-    case '/':
-        return b == 0 ? CString() : ExprNumberText(a / b);
-    default:
-        return CString();
-    }
 }
 
 bool ParseComparison(const CString& condition, CString& left, CString& op, CString& right)
