@@ -30,6 +30,11 @@ LocalVarMgr* ScrVariableMgr::LocalTable() const
     return m_script ? &m_script->locals : nullptr;
 }
 
+SysPropHook ScrVariableMgr::EffectiveSysPropHook() const
+{
+    return m_sysPropHook ? m_sysPropHook : GetScriptVariables().m_sysPropHook;
+}
+
 int ScrVariableMgr::FindIndex(const CString& name) const
 {
     for (size_t i = 0; i < m_vars.size(); ++i)
@@ -74,15 +79,16 @@ bool ScrVariableMgr::GetValue(const CString& name, CString& out)
         SysPropRef ref;
         if (!ref.Parse(name, 0))
             return false;
-        // A local table has no hook of its own: properties are the program's.
-        const SysPropHook hook = m_sysPropHook ? m_sysPropHook : GetScriptVariables().m_sysPropHook;
+        const SysPropHook hook = EffectiveSysPropHook();
         return hook && hook(ref, out, 0);
     }
+    // A plain name was looked for among the locals above already.
     const CString resolved = ResolveVarName(name, true);
-    if (ScrVariable* local = GetLocalAt(FindLocal(resolved))) {
-        out = local->value;
-        return true;
-    }
+    if (IsVarRef(name))
+        if (ScrVariable* local = GetLocalAt(FindLocal(resolved))) {
+            out = local->value;
+            return true;
+        }
     const int i = FindIndex(resolved);
     if (i < 0)
         return false;
@@ -100,16 +106,17 @@ bool ScrVariableMgr::SetValue(const CString& name, const CString& value)
     StrUnquote(working);
     if (!name.IsEmpty() && name[0] == '$') {
         SysPropRef ref;
-        const SysPropHook hook = m_sysPropHook ? m_sysPropHook : GetScriptVariables().m_sysPropHook;
+        const SysPropHook hook = EffectiveSysPropHook();
         return ref.Parse(name, 0) && hook && hook(ref, working, 1);
     }
     if (IsVarRef(value))
         working = LookupOrLiteral(value);
     const CString target = StripVarPrefix(name);
-    if (ScrVariable* local = GetLocalAt(FindLocal(target))) {
-        local->value = working;
-        return true;
-    }
+    if (IsVarRef(name))
+        if (ScrVariable* local = GetLocalAt(FindLocal(target))) {
+            local->value = working;
+            return true;
+        }
     const int i = FindIndex(target);
     if (i < 0) {
         m_vars.push_back({target, working, 0});
@@ -187,7 +194,7 @@ CString ScrVariableMgr::SubstituteVariables(const CString& text)
 
 bool ScrVariableMgr::ExpandSysProps(CString& text)
 {
-    const SysPropHook hook = GetScriptVariables().m_sysPropHook;
+    const SysPropHook hook = EffectiveSysPropHook();
     bool ok = true;
     const std::string& s = text.str();
     if (s.find('$') == std::string::npos)

@@ -85,6 +85,8 @@ public:
 
 protected:
     int FindIndex(const CString& name) const;
+    // This table's hook, else the program's: a local table has none of its own.
+    SysPropHook EffectiveSysPropHook() const;
     // The table FindLocal searches: the current script's locals.
     virtual LocalVarMgr* LocalTable() const;
 
