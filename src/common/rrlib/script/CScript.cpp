@@ -93,6 +93,9 @@ bool CScript::HasCurrentStatement() const
     return current >= 0 && current < static_cast<int>(statements.size());
 }
 
+const ScrStatement ScrNoStatement;
+const ScrStatement ScrEndStatement;
+
 const ScrStatement& CScript::PeekCurrentStatement() const
 {
     if (statements.empty() || current < 0)

@@ -99,3 +99,8 @@ struct ScrStatement {
 
 // "none", "clock", "jxn" ...; empty for kinds without a name.
 const char* GetWaitKindName(int kind);
+
+// What CScript::PeekCurrentStatement gives for a script with nothing started
+// and for one past its end. Tell them apart by address, not by content.
+extern const ScrStatement ScrNoStatement;
+extern const ScrStatement ScrEndStatement;
