@@ -79,14 +79,14 @@ void BM_WaitingScriptsTick(benchmark::State& state)
     for (CScript& s : scripts)
         s.Compile();
     const ScrExecutor exec = [](CScript& script, ScrStatement& s) {
-        if (s.entry.cmdId == 10)
+        if (s.entry.cmdId == SCR_CMD_GOTO)
             script.GotoLabel(s.entry.description);
     };
     int tick = 0;
     for (auto _ : state) {
         const int key = (++tick & 1) ? 'A' : 'B';
         for (CScript& s : scripts) {
-            s.OnEvent(13, key);
+            s.OnEvent(SCR_WAIT_KEY, key);
             s.Step(exec, nullptr);
         }
     }
@@ -110,7 +110,7 @@ void BM_StepStatements(benchmark::State& state)
     int64_t executed = 0;
     const ScrExecutor exec = [&executed](CScript& sc, ScrStatement& s) {
         ++executed;
-        if (s.entry.cmdId == 10)
+        if (s.entry.cmdId == SCR_CMD_GOTO)
             sc.GotoLabel(s.entry.description);
     };
     script.Compile();

@@ -140,16 +140,14 @@ void SettingEntry::Save() const
 
 namespace {
 
-// A name folded as CompareNoCase folds it, so that equal keys mean names
-// equal ignoring case.
-std::string SettingNameKey(const char* name)
+using SettingNameRows = std::vector<std::pair<CString, int>>;
+
+// The first row whose name is not below `name`, ignoring case.
+SettingNameRows::const_iterator FindSettingNameRow(const SettingNameRows& rows, const CString& name)
 {
-    std::string key(name ? name : "");
-    for (char& c : key) {
-        const auto b = static_cast<unsigned char>(c);
-        c = static_cast<char>(b < 0x80 ? (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b) : std::tolower(b));
-    }
-    return key;
+    return std::lower_bound(rows.begin(), rows.end(), name, [](const auto& row, const CString& wanted) {
+        return row.first.CompareNoCase(wanted) < 0;
+    });
 }
 
 } // namespace
@@ -171,11 +169,9 @@ void Settings::AddEntry(const char* value, const char* name)
     e.value = value;
     e.defaultValue = value;
     e.numeric = IsNumberText(value);
-    std::string key = SettingNameKey(name);
-    const auto at = std::lower_bound(m_byName.begin(), m_byName.end(), key,
-                                     [](const std::pair<std::string, int>& row, const std::string& k) { return row.first < k; });
-    if (at == m_byName.end() || at->first != key)
-        m_byName.insert(at, {std::move(key), size()});
+    const auto at = FindSettingNameRow(m_byName, e.name);
+    if (at == m_byName.end() || at->first.CompareNoCase(e.name) != 0)
+        m_byName.insert(at, {e.name, size()});
     m_entries.push_back(std::move(e));
 }
 
@@ -278,10 +274,8 @@ int Settings::FindByName(const char* name) const
 {
     CString wanted(name);
     StrUnquote(wanted);
-    const std::string key = SettingNameKey(wanted);
-    const auto at = std::lower_bound(m_byName.begin(), m_byName.end(), key,
-                                     [](const std::pair<std::string, int>& row, const std::string& k) { return row.first < k; });
-    return at != m_byName.end() && at->first == key ? at->second : -1;
+    const auto at = FindSettingNameRow(m_byName, wanted);
+    return at != m_byName.end() && at->first.CompareNoCase(wanted) == 0 ? at->second : -1;
 }
 
 void Settings::LoadAll()

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -80,9 +79,9 @@ private:
     void CheckNumber(int n) const;
 
     std::vector<SettingEntry> m_entries;
-    // Case-folded names with the number of their first entry, sorted: scripts
-    // look a name up on every LET, so no scan of the whole catalogue.
-    std::vector<std::pair<std::string, int>> m_byName;
+    // Names with the number of their first entry, sorted ignoring case:
+    // scripts look a name up on every LET, so no scan of the whole catalogue.
+    std::vector<std::pair<CString, int>> m_byName;
 };
 
 // The global catalogue, built with defaults on the first call (not loaded).

@@ -41,7 +41,8 @@ bool CScript::IsEmpty() const
         return true;
     if (flags & SCRF_MASTER)
         return false;
-    return statements.size() == 2 && statements[0].entry.kind == 3 && statements[1].entry.kind == 3;
+    return statements.size() == 2 && statements[0].entry.kind == SCR_ENTRY_COMMENT &&
+           statements[1].entry.kind == SCR_ENTRY_COMMENT;
 }
 
 void CScript::Clear()
@@ -91,6 +92,9 @@ bool CScript::HasCurrentStatement() const
 {
     return current >= 0 && current < static_cast<int>(statements.size());
 }
+
+const ScrStatement ScrNoStatement;
+const ScrStatement ScrEndStatement;
 
 const ScrStatement& CScript::PeekCurrentStatement() const
 {

@@ -12,19 +12,10 @@
 #include "foundation/Tokenizer.h"
 #include "script/CScript.h"
 #include "script/ScrVariableMgr.h"
+#include "script/ScriptArgs.h"
 #include "script/ScriptErrors.h"
 
 namespace {
-
-bool ExprIsNumber(const CString& text, double& value)
-{
-    int32_t whole = 0;
-    if (ParseLongStrict(text, whole)) {
-        value = whole;
-        return true;
-    }
-    return ParseDoubleStrict(text, value);
-}
 
 CString ExprNumberText(double value)
 {
@@ -36,6 +27,23 @@ CString ExprNumberText(double value)
         return CString(std::string(digits, end));
     }
     return DoubleToStr(value);
+}
+
+// Empty on division by zero or an unknown operator; else "%.12g".
+CString ExprNumericResult(double a, double b, char op)
+{
+    switch (op) {
+    case '+':
+        return ExprNumberText(a + b);
+    case '-':
+        return ExprNumberText(a - b);
+    case '*':
+        return ExprNumberText(a * b);
+    case '/':
+        return b == 0 ? CString() : ExprNumberText(a / b);
+    default:
+        return CString();
+    }
 }
 
 CString ExprUnquoted(const CString& text)
@@ -65,7 +73,7 @@ void ScrExpression::Split(const CString& expression, std::vector<CString>& opera
     operands.clear();
     operators.clear();
     double number = 0;
-    if (!expression.IsEmpty() && expression[0] == '-' && ExprIsNumber(expression, number)) {
+    if (!expression.IsEmpty() && expression[0] == '-' && ParseScriptNumber(expression, number)) {
         operands.push_back(expression);
         return;
     }
@@ -118,7 +126,7 @@ CString ScrExpression::EvaluateOperand(const CString& operand)
         return Evaluate(inner);
     if (!IsQuoted(operand)) {
         double number = 0;
-        if (ExprIsNumber(operand, number))
+        if (ParseScriptNumber(operand, number))
             return operand;
         CString value;
         if (m_vars.FindVar(operand, true) >= 0 && m_vars.GetValue(operand, value))
@@ -131,32 +139,12 @@ void ScrExpression::ApplyOperator(CString& result, const CString& value, char op
 {
     double left = 0;
     double right = 0;
-    if (ExprIsNumber(result, left) && ExprIsNumber(value, right)) {
-        result = ApplyNumericOperator(result, value, op);
+    if (ParseScriptNumber(result, left) && ParseScriptNumber(value, right)) {
+        result = ExprNumericResult(left, right, op);
         return;
     }
     if (op == '+')
         result = ExprUnquoted(result) + ExprUnquoted(value);
-}
-
-CString ApplyNumericOperator(const CString& left, const CString& right, char op)
-{
-    double a = 0;
-    double b = 0;
-    ExprIsNumber(left, a);
-    ExprIsNumber(right, b);
-    switch (op) {
-    case '+':
-        return ExprNumberText(a + b);
-    case '-':
-        return ExprNumberText(a - b);
-    case '*':
-        return ExprNumberText(a * b);
-    case '/':
-        return b == 0 ? CString() : ExprNumberText(a / b);
-    default:
-        return CString();
-    }
 }
 
 bool ParseComparison(const CString& condition, CString& left, CString& op, CString& right)
@@ -237,7 +225,7 @@ int ScrVariableMgr::EvalCondition(const CString& condition)
     const CString b = ExprUnquoted(expr.Evaluate(right));
     double x = 0;
     double y = 0;
-    if (ExprIsNumber(a, x) && ExprIsNumber(b, y))
+    if (ParseScriptNumber(a, x) && ParseScriptNumber(b, y))
         return CompareNumbers(x, y, op) ? 1 : 0;
     return CompareTexts(a, b, op) ? 1 : 0;
 }

@@ -24,8 +24,6 @@ private:
     ScrVariableMgr& m_vars;
 };
 
-// Empty on division by zero or an unknown operator; else "%.12g".
-CString ApplyNumericOperator(const CString& left, const CString& right, char op);
 // A condition: left side, comparison operator ("=", "<>", "<=" ...) and right
 // side. False (reported) without a comparison.
 bool ParseComparison(const CString& condition, CString& left, CString& op, CString& right);

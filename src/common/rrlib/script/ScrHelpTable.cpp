@@ -125,9 +125,6 @@ const ScrHelpEntry ScrDefinitionRows[] = {
 
 const char* const EditableValueLabel = "Value (editable): ";
 
-const ScrStatement ScrNoStatement;
-const ScrStatement ScrEndStatement;
-
 int CountScrRows(const ScrHelpEntry* rows)
 {
     int n = 0;

@@ -41,11 +41,6 @@ const char* GetCategoryName(int category);
 // Ahead of a variable's value in Script Central's detail text.
 extern const char* const EditableValueLabel;
 
-// What PeekCurrentStatement gives for a script with nothing started and for
-// one past its end. Tell them apart by address, not by content.
-extern const ScrStatement ScrNoStatement;
-extern const ScrStatement ScrEndStatement;
-
 // The merged reference: the command rows, the wait rows, then one row per
 // system property and function. No definition or end row.
 class ScrHelpTable {

@@ -28,8 +28,7 @@ enum ScrWaitKind : int {
     SCR_WAIT_AFTER_JXN_TRIGGER = 15,
 };
 
-// Statement codes (the reference row's cmdId) of the commands that trains
-// carry out themselves.
+// Statement codes: the reference row's cmdId of each command.
 enum ScrCommand : int {
     SCR_CMD_FORWARD = 1,
     SCR_CMD_REVERSE = 2,
@@ -40,9 +39,36 @@ enum ScrCommand : int {
     SCR_CMD_AUTOPAUSE = 7,
     SCR_CMD_SET = 8,
     SCR_CMD_ECHO = 9,
+    SCR_CMD_GOTO = 10,
+    SCR_CMD_ROTATE = 11,
     SCR_CMD_LOAD = 14,
     SCR_CMD_UNLOAD = 15,
+    SCR_CMD_IF = 16,
+    SCR_CMD_ELSE = 17,
+    SCR_CMD_ENDIF = 18,
+    SCR_CMD_ELSEIF = 19,
+    SCR_CMD_DRIVE = 20,
+    SCR_CMD_ENDDRIVE = 21,
     SCR_CMD_HORN = 22,
+    SCR_CMD_LET = 23,
+    SCR_CMD_INPUT = 24,
+    SCR_CMD_NOTE = 25,
+    SCR_CMD_CALL = 26,
+    SCR_CMD_PROC = 27,
+    SCR_CMD_ENDPROC = 28,
+    SCR_CMD_START = 29,
+    SCR_CMD_SOUND = 30,
+    SCR_CMD_WHILE = 31,
+    SCR_CMD_ENDWHILE = 32,
+    SCR_CMD_BREAK = 33,
+    SCR_CMD_RESET = 34,
+    SCR_CMD_CONTINUE = 35,
+    SCR_CMD_EXIT = 36,
+    SCR_CMD_LOCAL = 37,
+    SCR_CMD_RETURN = 38,
+    SCR_CMD_NOTEBOX = 39,
+    SCR_CMD_TIMESTAMP = 40,
+    SCR_CMD_LAUNCH = 41,
 };
 
 struct ScrStatement {
@@ -73,3 +99,8 @@ struct ScrStatement {
 
 // "none", "clock", "jxn" ...; empty for kinds without a name.
 const char* GetWaitKindName(int kind);
+
+// What CScript::PeekCurrentStatement gives for a script with nothing started
+// and for one past its end. Tell them apart by address, not by content.
+extern const ScrStatement ScrNoStatement;
+extern const ScrStatement ScrEndStatement;

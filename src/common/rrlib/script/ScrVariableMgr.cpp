@@ -8,9 +8,8 @@
 #include "foundation/TextEncoding.h"
 #include "foundation/Tokenizer.h"
 #include "script/CScript.h"
+#include "script/ScrHelpTable.h"
 #include "script/SysPropRef.h"
-
-const char* const kEditableValueMarker = "Value (editable): ";
 
 namespace {
 
@@ -29,6 +28,11 @@ void ScrVariableMgr::SetCurrentScript(CScript* script)
 LocalVarMgr* ScrVariableMgr::LocalTable() const
 {
     return m_script ? &m_script->locals : nullptr;
+}
+
+SysPropHook ScrVariableMgr::EffectiveSysPropHook() const
+{
+    return m_sysPropHook ? m_sysPropHook : GetScriptVariables().m_sysPropHook;
 }
 
 int ScrVariableMgr::FindIndex(const CString& name) const
@@ -75,15 +79,16 @@ bool ScrVariableMgr::GetValue(const CString& name, CString& out)
         SysPropRef ref;
         if (!ref.Parse(name, 0))
             return false;
-        // A local table has no hook of its own: properties are the program's.
-        const SysPropHook hook = m_sysPropHook ? m_sysPropHook : GetScriptVariables().m_sysPropHook;
+        const SysPropHook hook = EffectiveSysPropHook();
         return hook && hook(ref, out, 0);
     }
+    // A plain name was looked for among the locals above already.
     const CString resolved = ResolveVarName(name, true);
-    if (ScrVariable* local = GetLocalAt(FindLocal(resolved))) {
-        out = local->value;
-        return true;
-    }
+    if (IsVarRef(name))
+        if (ScrVariable* local = GetLocalAt(FindLocal(resolved))) {
+            out = local->value;
+            return true;
+        }
     const int i = FindIndex(resolved);
     if (i < 0)
         return false;
@@ -101,16 +106,17 @@ bool ScrVariableMgr::SetValue(const CString& name, const CString& value)
     StrUnquote(working);
     if (!name.IsEmpty() && name[0] == '$') {
         SysPropRef ref;
-        const SysPropHook hook = m_sysPropHook ? m_sysPropHook : GetScriptVariables().m_sysPropHook;
+        const SysPropHook hook = EffectiveSysPropHook();
         return ref.Parse(name, 0) && hook && hook(ref, working, 1);
     }
     if (IsVarRef(value))
         working = LookupOrLiteral(value);
     const CString target = StripVarPrefix(name);
-    if (ScrVariable* local = GetLocalAt(FindLocal(target))) {
-        local->value = working;
-        return true;
-    }
+    if (IsVarRef(name))
+        if (ScrVariable* local = GetLocalAt(FindLocal(target))) {
+            local->value = working;
+            return true;
+        }
     const int i = FindIndex(target);
     if (i < 0) {
         m_vars.push_back({target, working, 0});
@@ -188,7 +194,7 @@ CString ScrVariableMgr::SubstituteVariables(const CString& text)
 
 bool ScrVariableMgr::ExpandSysProps(CString& text)
 {
-    const SysPropHook hook = GetScriptVariables().m_sysPropHook;
+    const SysPropHook hook = EffectiveSysPropHook();
     bool ok = true;
     const std::string& s = text.str();
     if (s.find('$') == std::string::npos)
@@ -328,10 +334,10 @@ CString StripVarPrefix(const CString& text)
 
 CString ExtractEditableValue(const CString& text)
 {
-    const int at = text.Find(kEditableValueMarker);
+    const int at = text.Find(EditableValueLabel);
     if (at <= 0)
         return CString();
-    CString value = text.Mid(at + static_cast<int>(std::char_traits<char>::length(kEditableValueMarker)));
+    CString value = text.Mid(at + static_cast<int>(std::char_traits<char>::length(EditableValueLabel)));
     while (value.Left(2) == "\r\n")
         value = value.Mid(2);
     return value;

@@ -27,9 +27,6 @@ using SysPropHook = bool (*)(SysPropRef& ref, CString& value, int set);
 // Told the name and new value of a global variable whose value changed.
 using VariableChangeHook = void (*)(const CString& name, const CString& value);
 
-// Shown in the reference listing before a value the user may edit.
-extern const char* const kEditableValueMarker;
-
 class ScrVariableMgr {
 public:
     ScrVariableMgr() = default;
@@ -88,6 +85,8 @@ public:
 
 protected:
     int FindIndex(const CString& name) const;
+    // This table's hook, else the program's: a local table has none of its own.
+    SysPropHook EffectiveSysPropHook() const;
     // The table FindLocal searches: the current script's locals.
     virtual LocalVarMgr* LocalTable() const;
 
@@ -125,6 +124,6 @@ ScrVariableMgr& GetScriptVariables();
 
 bool IsVarRef(const CString& text);
 CString StripVarPrefix(const CString& text);
-// The text after the editable-value marker, leading line breaks removed;
+// The text after EditableValueLabel, leading line breaks removed;
 // empty unless the marker stands after the first character.
 CString ExtractEditableValue(const CString& text);

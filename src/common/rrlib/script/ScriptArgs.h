@@ -6,6 +6,9 @@
 
 #include "CString.h"
 
+// One number filling the text (blanks around it allowed), read the same in
+// every locale; whole numbers keep their exact value.
+bool ParseScriptNumber(const CString& text, double& value);
 // "h:m" or "h:m:s" on a 24-hour clock: time is today's local date at that
 // time (seconds since 1970), seconds the seconds since midnight. False for
 // anything else, without a message.

@@ -212,13 +212,13 @@ bool CScript::CompileLine(const CString& line, CString& errors, int textOffset, 
         }
         bool resolved = true;
         switch (s.entry.kind == SCR_ENTRY_COMMAND ? s.entry.cmdId : -1) {
-        case 27: // PROC
+        case SCR_CMD_PROC:
             inProc = 1;
             return true;
-        case 28: // ENDPROC
+        case SCR_CMD_ENDPROC:
             inProc = 0;
             return true;
-        case 26: // CALL; one of a "$" function is an ordinary statement
+        case SCR_CMD_CALL: // one of a "$" function is an ordinary statement
             if (!StrStartsWith(s.entry.description, "$")) {
                 if (ExpandCall(s.entry.description, s, true))
                     return true;

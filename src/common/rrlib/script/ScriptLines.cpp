@@ -12,17 +12,8 @@ bool IsScrLineBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-void TrimScrPiece(std::string& s)
-{
-    size_t end = s.size();
-    while (end > 0 && IsScrLineBlank(s[end - 1]))
-        --end;
-    s.resize(end);
-    size_t start = 0;
-    while (start < end && IsScrLineBlank(s[start]))
-        ++start;
-    s.erase(0, start);
-}
+// The blanks IsScrLineBlank knows, for CString::Trim.
+constexpr const char* kScrLineBlanks = " \t\r\n";
 
 bool IsCommentText(std::string_view s)
 {
@@ -56,18 +47,18 @@ void AddScriptLine(const std::string& line, bool splitHere, int32_t offset,
                    std::vector<CString>& lines, std::vector<int32_t>& offsets)
 {
     // A comment keeps its semicolons; leading blanks do not hide it.
-    std::string lead = line;
-    TrimScrPiece(lead);
-    if (!splitHere || IsCommentText(lead)) {
-        lines.emplace_back(std::move(lead));
+    CString lead(line);
+    lead.Trim(kScrLineBlanks);
+    if (!splitHere || IsCommentText(lead.str())) {
+        lines.push_back(std::move(lead));
         offsets.push_back(offset);
         return;
     }
     std::vector<CString> pieces;
     std::vector<int32_t> relative;
     SplitStatements(CString(line), pieces, relative);
+    // SplitStatements trims each piece.
     for (size_t i = 0; i < pieces.size(); ++i) {
-        TrimScrPiece(pieces[i].str());
         lines.push_back(std::move(pieces[i]));
         offsets.push_back(offset + relative[i]);
     }
@@ -167,7 +158,7 @@ void SplitStatements(const CString& line, std::vector<CString>& pieces, std::vec
         if (first == std::string::npos)
             first = start;
         CString piece(s.substr(start, end - start));
-        TrimScrPiece(piece.str());
+        piece.Trim(kScrLineBlanks);
         CString rest;
         const bool hasRest = SplitCondition(piece, rest);
         const int32_t relative = static_cast<int32_t>(start - first);
@@ -195,12 +186,11 @@ bool SplitCondition(CString& piece, CString& rest)
     const size_t close = FindOutsideGroups(s, open + 1, ')');
     if (close >= s.size())
         return false;
-    std::string after = s.substr(close + 1);
-    std::string head = s.substr(0, close + 1);
-    TrimScrPiece(after);
-    TrimScrPiece(head);
-    rest = CString(std::move(after));
-    piece = CString(std::move(head));
+    rest = CString(s.substr(close + 1));
+    rest.Trim(kScrLineBlanks);
+    CString head(s.substr(0, close + 1));
+    head.Trim(kScrLineBlanks);
+    piece = std::move(head);
     return !rest.IsEmpty();
 }
 

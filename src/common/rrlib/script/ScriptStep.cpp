@@ -11,19 +11,6 @@
 
 namespace {
 
-enum FlowCode : int {
-    kCodeIf = 16,
-    kCodeElse = 17,
-    kCodeEndif = 18,
-    kCodeElseif = 19,
-    kCodeDrive = 20,
-    kCodeEnddrive = 21,
-    kCodeWhile = 31,
-    kCodeEndwhile = 32,
-    kCodeBreak = 33,
-    kCodeContinue = 35,
-};
-
 // One step's share of the tick, in wall time: clock() would count processor
 // time, which a script waiting on a dialog or the disk does not use.
 constexpr auto kStepBudget = std::chrono::milliseconds(2);
@@ -57,7 +44,7 @@ bool CScript::Step(const ScrExecutor& executor, Train* target)
         if (current == -1 || !CanExecuteCurrent())
             return false;
         // DRIVE hands the tick to the block it started.
-        if (lastCode == kCodeDrive || std::chrono::steady_clock::now() - start > kStepBudget)
+        if (lastCode == SCR_CMD_DRIVE || std::chrono::steady_clock::now() - start > kStepBudget)
             return true;
     }
 }
@@ -143,17 +130,17 @@ int CScript::FindBranch(bool endOnly, int from, bool& isElseIf) const
         if (e.kind != SCR_ENTRY_COMMAND)
             continue;
         switch (e.cmdId) {
-        case kCodeIf:
+        case SCR_CMD_IF:
             ++depth;
             break;
-        case kCodeElse:
-        case kCodeElseif:
+        case SCR_CMD_ELSE:
+        case SCR_CMD_ELSEIF:
             if (depth == 0 && !endOnly) {
-                isElseIf = e.cmdId == kCodeElseif;
+                isElseIf = e.cmdId == SCR_CMD_ELSEIF;
                 return i;
             }
             break;
-        case kCodeEndif:
+        case SCR_CMD_ENDIF:
             if (depth == 0)
                 return i;
             --depth;
@@ -185,19 +172,19 @@ int CScript::FindMatchingEnd(int from, int openCode, int closeCode) const
 
 int CScript::FindEndDrive(int from) const
 {
-    return FindMatchingEnd(from, kCodeDrive, kCodeEnddrive);
+    return FindMatchingEnd(from, SCR_CMD_DRIVE, SCR_CMD_ENDDRIVE);
 }
 
 int CScript::FindEndWhile(int from) const
 {
-    return FindMatchingEnd(from, kCodeWhile, kCodeEndwhile);
+    return FindMatchingEnd(from, SCR_CMD_WHILE, SCR_CMD_ENDWHILE);
 }
 
 int CScript::ExecIf(const ScrHelpEntry& entry)
 {
     ScriptEvaluator& eval = GetScriptEvaluator();
     switch (entry.cmdId) {
-    case kCodeIf: {
+    case SCR_CMD_IF: {
         if (eval.EvalCondition(*this, entry.description) > 0)
             return -1;
         bool isElseIf = false;
@@ -213,8 +200,8 @@ int CScript::ExecIf(const ScrHelpEntry& entry)
             from = branch;
         }
     }
-    case kCodeElse:
-    case kCodeElseif: {
+    case SCR_CMD_ELSE:
+    case SCR_CMD_ELSEIF: {
         // The branch before ran: the rest of the block is skipped.
         bool isElseIf = false;
         const int end = FindBranch(true, current, isElseIf);
@@ -230,7 +217,7 @@ int CScript::ExecIf(const ScrHelpEntry& entry)
 void CScript::ExecLoop(const ScrHelpEntry& entry)
 {
     switch (entry.cmdId) {
-    case kCodeWhile: {
+    case SCR_CMD_WHILE: {
         const int truth = GetScriptEvaluator().EvalCondition(*this, entry.description);
         if (loopStack.empty() || loopStack.top().whileIndex != current)
             loopStack.push({current, FindEndWhile(current)});
@@ -242,12 +229,12 @@ void CScript::ExecLoop(const ScrHelpEntry& entry)
             current = frame.endIndex;
         return;
     }
-    case kCodeEndwhile:
-    case kCodeContinue:
+    case SCR_CMD_ENDWHILE:
+    case SCR_CMD_CONTINUE:
         if (!loopStack.empty())
             current = loopStack.top().whileIndex - 1;
         return;
-    case kCodeBreak:
+    case SCR_CMD_BREAK:
         if (!loopStack.empty()) {
             const LoopFrame frame = loopStack.top();
             loopStack.pop();
@@ -263,7 +250,7 @@ void CScript::ExecLoop(const ScrHelpEntry& entry)
 bool CScript::ExtractDriveBlock(const ScrHelpEntry& entry, CString& blockText, CString& trainName)
 {
     const int n = static_cast<int>(statements.size());
-    if (entry.cmdId != kCodeDrive || current >= n - 2)
+    if (entry.cmdId != SCR_CMD_DRIVE || current >= n - 2)
         return false;
     const int end = FindEndDrive(current);
     const int from = statements[static_cast<size_t>(current + 1)].textOffset;

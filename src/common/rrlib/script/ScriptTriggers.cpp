@@ -17,9 +17,8 @@ namespace {
 
 bool IsScrNumberText(const CString& text)
 {
-    int32_t whole = 0;
-    double real = 0;
-    return ParseLongStrict(text, whole) || ParseDoubleStrict(text, real);
+    double value = 0;
+    return ParseScriptNumber(text, value);
 }
 
 bool HasVariableReference(const CString& text)
@@ -69,6 +68,17 @@ int64_t TodayAt(int32_t secondsOfDay)
 }
 
 } // namespace
+
+bool ParseScriptNumber(const CString& text, double& value)
+{
+    // Most script numbers are whole: the integer reader is tried first.
+    int32_t whole = 0;
+    if (ParseLongStrict(text, whole)) {
+        value = whole;
+        return true;
+    }
+    return ParseDoubleStrict(text, value);
+}
 
 bool ParseClockTime(const CString& text, int64_t& time, int32_t& seconds)
 {

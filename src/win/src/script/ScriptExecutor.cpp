@@ -12,6 +12,7 @@
 #include "script/CScript.h"
 #include "script/ScriptArgs.h"
 #include "script/ScriptErrors.h"
+#include "script/ScrHelpTable.h"
 #include "script/ScrVariableMgr.h"
 #include "script/TScript.h"
 #include "script/TScriptMgr.h"
@@ -25,40 +26,6 @@
 
 namespace {
 
-// Statement codes the executor tells apart.
-enum ExecCode : int {
-    kExecThrow = 6,
-    kExecSet = 8,
-    kExecEcho = 9,
-    kExecGoto = 10,
-    kExecRotate = 11,
-    kExecIf = 16,
-    kExecElse = 17,
-    kExecEndif = 18,
-    kExecElseif = 19,
-    kExecDrive = 20,
-    kExecEnddrive = 21,
-    kExecLet = 23,
-    kExecInput = 24,
-    kExecNote = 25,
-    kExecCall = 26,
-    kExecProc = 27,
-    kExecEndproc = 28,
-    kExecStart = 29,
-    kExecSound = 30,
-    kExecWhile = 31,
-    kExecEndwhile = 32,
-    kExecBreak = 33,
-    kExecReset = 34,
-    kExecContinue = 35,
-    kExecExit = 36,
-    kExecLocal = 37,
-    kExecReturn = 38,
-    kExecNotebox = 39,
-    kExecTimestamp = 40,
-    kExecLaunch = 41,
-};
-
 ServiceSlot<ScriptServices> g_scriptServices;
 
 // The statement being executed: errors name its line.
@@ -69,15 +36,15 @@ int g_lastScriptKey = 0;
 bool ExecSubstitutes(const ScrStatement& s)
 {
     const int code = s.entry.cmdId;
-    if (s.entry.kind == 3)
+    if (s.entry.kind == SCR_ENTRY_COMMENT)
         return false;
-    if (code == kExecEcho || code == kExecNote || code == kExecNotebox)
+    if (code == SCR_CMD_ECHO || code == SCR_CMD_NOTE || code == SCR_CMD_NOTEBOX)
         return false;
-    if (s.entry.kind != 2)
+    if (s.entry.kind != SCR_ENTRY_COMMAND)
         return true;
     switch (code) {
-    case kExecSet: case kExecLet: case kExecIf: case kExecElse: case kExecEndif:
-    case kExecElseif: case kExecWhile: case kExecEndwhile: case kExecBreak: case kExecContinue:
+    case SCR_CMD_SET: case SCR_CMD_LET: case SCR_CMD_IF: case SCR_CMD_ELSE: case SCR_CMD_ENDIF:
+    case SCR_CMD_ELSEIF: case SCR_CMD_WHILE: case SCR_CMD_ENDWHILE: case SCR_CMD_BREAK: case SCR_CMD_CONTINUE:
         return false;
     default:
         return true;
@@ -137,9 +104,9 @@ void ExecLanguage(CScript& script, ScrStatement& s, const CString& raw, const CS
     ScriptServices& services = GetScriptServices();
     switch (s.entry.cmdId) {
     case 0:
-    case kExecCall: case kExecProc: case kExecEndproc:
+    case SCR_CMD_CALL: case SCR_CMD_PROC: case SCR_CMD_ENDPROC:
         return;
-    case kExecThrow: {
+    case SCR_CMD_THROW: {
         int jxn = 0;
         int route = -1;
         if (!ParseOneOrTwoNumbers(args, jxn, route)) {
@@ -150,7 +117,7 @@ void ExecLanguage(CScript& script, ScrStatement& s, const CString& raw, const CS
             view->ThrowJunction(jxn, false, route, true);
         return;
     }
-    case kExecRotate: {
+    case SCR_CMD_ROTATE: {
         const int direction = StrContains(args, "CCW", true) ? 1 : 0;
         int table = 0;
         int jxn = -1;
@@ -162,25 +129,25 @@ void ExecLanguage(CScript& script, ScrStatement& s, const CString& raw, const CS
             view->RotateTableToTrack(table, jxn, direction);
         return;
     }
-    case kExecSet:
+    case SCR_CMD_SET:
         ExecSet(script, raw);
         return;
-    case kExecEcho:
+    case SCR_CMD_ECHO:
         services.ShowOutput(script.ExpandMessageText(raw), SCR_OUT_SCRIPT);
         return;
-    case kExecGoto:
+    case SCR_CMD_GOTO:
         if (!script.GotoLabel(args))
             ReportScriptError("GOTO target label not found");
         return;
-    case kExecIf: case kExecElse: case kExecEndif: case kExecElseif:
+    case SCR_CMD_IF: case SCR_CMD_ELSE: case SCR_CMD_ENDIF: case SCR_CMD_ELSEIF:
         s.entry.description = raw;
         script.ExecIf(s.entry);
         return;
-    case kExecWhile: case kExecEndwhile: case kExecBreak: case kExecContinue:
+    case SCR_CMD_WHILE: case SCR_CMD_ENDWHILE: case SCR_CMD_BREAK: case SCR_CMD_CONTINUE:
         s.entry.description = raw;
         script.ExecLoop(s.entry);
         return;
-    case kExecDrive: {
+    case SCR_CMD_DRIVE: {
         CString block;
         CString train;
         if (script.ExtractDriveBlock(s.entry, block, train))
@@ -188,46 +155,46 @@ void ExecLanguage(CScript& script, ScrStatement& s, const CString& raw, const CS
                 mgr->SetDrivePending(block, train);
         return;
     }
-    case kExecEnddrive:
+    case SCR_CMD_ENDDRIVE:
         if (TScriptMgr* mgr = ExecManagerOf(script))
             mgr->ClearDrivePending();
         return;
-    case kExecLet:
+    case SCR_CMD_LET:
         script.ExecLet(raw);
         return;
-    case kExecInput:
+    case SCR_CMD_INPUT:
         script.ExecInput(args, [&services](const CString& prompt, const CString& caption, CString& value) {
             return services.AskText(prompt, caption, value);
         });
         return;
-    case kExecNote:
+    case SCR_CMD_NOTE:
         services.ExecNote(script.ExpandMessageText(raw), false);
         return;
-    case kExecNotebox:
+    case SCR_CMD_NOTEBOX:
         services.ExecNote(script.ExpandMessageText(raw), true);
         return;
-    case kExecStart:
+    case SCR_CMD_START:
         services.ExecStart(args, s.target);
         return;
-    case kExecSound:
+    case SCR_CMD_SOUND:
         services.ExecSound(args);
         return;
-    case kExecReset:
+    case SCR_CMD_RESET:
         script.ReloadPreference(args);
         return;
-    case kExecExit:
+    case SCR_CMD_EXIT:
         script.JumpToEnd();
         return;
-    case kExecLocal:
+    case SCR_CMD_LOCAL:
         script.ExecLocal(args);
         return;
-    case kExecReturn:
+    case SCR_CMD_RETURN:
         script.SkipBlock();
         return;
-    case kExecTimestamp:
+    case SCR_CMD_TIMESTAMP:
         services.ShowOutput(services.ExecTimestamp(args), SCR_OUT_SCRIPT);
         return;
-    case kExecLaunch:
+    case SCR_CMD_LAUNCH:
         services.ExecLaunch(args);
         return;
     default:
@@ -390,7 +357,7 @@ void ExecuteStatement(CScript& script, ScrStatement& statement)
     if (settings.GetBool(SettingNo::SchWndShowScriptCmds) && !SuppressLoopEcho(statement.source) &&
         !statement.inserted)
         GetScriptServices().ShowOutput(FormatStatementEcho(script, statement),
-                                       statement.entry.kind == 3 ? SCR_OUT_COMMENT : SCR_OUT_ECHO);
+                                       statement.entry.kind == SCR_ENTRY_COMMENT ? SCR_OUT_COMMENT : SCR_OUT_ECHO);
     if (!HasScriptErrorCallback())
         InstallScriptErrorReporter();
     g_errorStatement = &statement;
@@ -403,13 +370,13 @@ void ExecuteStatement(CScript& script, ScrStatement& statement)
     statement.entry.description = args;
 
     switch (statement.entry.kind) {
-    case 1:
+    case SCR_ENTRY_MENU_COMMAND:
         ExecMenuStatement(statement, args);
         break;
-    case 2:
+    case SCR_ENTRY_COMMAND:
         ExecLanguage(script, statement, raw, args);
         break;
-    case 3:
+    case SCR_ENTRY_COMMENT:
         if (settings.GetBool(SettingNo::SchWndShowScriptComments) && !StrStartsWith(statement.source, "**"))
             GetScriptServices().ShowOutput(statement.source, SCR_OUT_COMMENT);
         break;
