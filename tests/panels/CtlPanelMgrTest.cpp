@@ -4,6 +4,7 @@
 
 #include "common/ScopedSetting.h"
 #include "foundation/Settings.h"
+#include "kit/CommandIds.h"
 #include "kit/GridItems.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/PanelMath.h"
@@ -155,6 +156,22 @@ TEST(TrainMenuOptions, FiltersDropForOneMenuWhenNothingMatches)
     layout.GetTrains().GetTrainAt(1)->SetName("Local");
     EXPECT_EQ(TrainMenuIndices(layout.GetTrains(), trainmenu::kNamedOnly, dropped), (std::vector<int>{1}));
     EXPECT_FALSE(dropped);
+}
+
+TEST(TrainMenuOptions, ListsOnlyTheTrainsThatHaveAMenuCommand)
+{
+    // Past the hundredth train the next id would choose a car instead.
+    Layout layout;
+    for (int n = 1; n <= 105; ++n) {
+        auto* train = new Train(&layout.GetTrains());
+        train->id = n;
+        layout.GetTrains().AddTrain(train);
+    }
+    bool dropped = false;
+    const std::vector<int> listed = TrainMenuIndices(layout.GetTrains(), 0, dropped);
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(static_cast<int>(listed.size()), panelcmd::TrainLast - panelcmd::TrainFirst + 1);
+    EXPECT_EQ(panelcmd::TrainFirst + listed.back(), panelcmd::TrainLast);
 }
 
 TEST(SystemQueries, VersionKindAndCellText)

@@ -115,7 +115,7 @@ public:
     {
         CKZMApp* app = GetKZMApp();
         // A tick asked for from inside a tick waits for the next one.
-        if (app && !app->IsTicking() && !IsTickRunning())
+        if (app && !app->IsTicking())
             app->OnTick();
     }
     void ToggleMinimal() override

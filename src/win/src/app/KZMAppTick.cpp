@@ -18,6 +18,7 @@
 #include "doc/KZMDocManager.h"
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
+#include "panels/PanelMath.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/LayoutLinks.h"
@@ -38,13 +39,6 @@ void PostToFrame(CMainFrame* frame, int id, int argument = 0)
     auto* event = new wxCommandEvent(wxEVT_MENU, id);
     event->SetInt(argument);
     wxQueueEvent(frame, event);
-}
-
-// The train's speed as the panels show it: scale mph, or km/h.
-double DisplaySpeed(const Train& train)
-{
-    const double speed = train.GetSpeed();
-    return UseMetricSpeedUnits() ? RRUPerSecToKmh(speed) : RRUPerSecToMph(speed);
 }
 
 // Thaws the panels at the end of a scope.
@@ -238,7 +232,7 @@ void CKZMApp::UpdateChuffSound(Train* selected)
         stop();
         return;
     }
-    chuff.Update(selected->GetLocoKind(true), static_cast<int>(std::lround(DisplaySpeed(*selected))));
+    chuff.Update(selected->GetLocoKind(true), GetDisplaySpeed(selected));
 }
 
 void CKZMApp::HandOverLinkedTrain(Layout& layout, int trainNumber)

@@ -165,29 +165,31 @@ CChooserSheet* CChooserPage::GetChooserSheet() const
     return dynamic_cast<CChooserSheet*>(GetSheet());
 }
 
-bool CChooserPage::IsCarChooser() const
+int CChooserPage::GetRootKind() const
 {
     const CChooserSheet* sheet = GetChooserSheet();
-    return sheet && (sheet->rootName.CompareNoCase("Cartypes") == 0 || sheet->IsLoadChooser());
+    return sheet ? sheet->GetRootKind() : 0;
+}
+
+bool CChooserPage::IsCarChooser() const
+{
+    return GetRootKind() == FAV_CARCOLL || IsLoadChooser();
 }
 
 bool CChooserPage::IsSceneryChooser(bool withDecals) const
 {
-    const CChooserSheet* sheet = GetChooserSheet();
-    return sheet && (sheet->rootName.CompareNoCase("Scenery") == 0 ||
-                     (withDecals && sheet->rootName.CompareNoCase("Decals") == 0));
+    const int kind = GetRootKind();
+    return kind == FAV_SCENERY || (withDecals && kind == FAV_DECAL);
 }
 
 bool CChooserPage::IsDecalChooser() const
 {
-    const CChooserSheet* sheet = GetChooserSheet();
-    return sheet && sheet->rootName.CompareNoCase("Decals") == 0;
+    return GetRootKind() == FAV_DECAL;
 }
 
 bool CChooserPage::IsSoundChooser() const
 {
-    const CChooserSheet* sheet = GetChooserSheet();
-    return sheet && StrContains(sheet->rootName, "Sounds", true);
+    return GetRootKind() == FAV_SOUND;
 }
 
 bool CChooserPage::IsLoadChooser() const

@@ -74,6 +74,8 @@ public:
     virtual bool IsWebPage() const { return false; }
 
     // --- chooser tests, all from the sheet's root name
+    // The sheet's root kind (CChooserSheet::GetRootKind); 0 without a sheet.
+    int GetRootKind() const;
     bool IsCarChooser() const;
     bool IsSceneryChooser(bool withDecals) const;
     bool IsDecalChooser() const;

@@ -172,6 +172,9 @@ inline constexpr int TrainMenuSettings = 32812;
 inline constexpr int TrainBarSettings = 32813;
 inline constexpr int Uncouple = 32831;
 inline constexpr int ShowTrainMenu = 33385;
+// The train menu's choices: the layout's first hundred trains by index.
+inline constexpr int TrainFirst = 600;
+inline constexpr int TrainLast = 699;
 inline constexpr int LoadEmpty = 33221;
 inline constexpr int LoadLoaded = 33222;
 inline constexpr int LoadChooser = 33223;

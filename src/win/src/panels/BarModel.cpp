@@ -10,16 +10,15 @@ constexpr int kButtonGap = 4;
 constexpr int kSliderAllowance = 237;
 constexpr int kNarrowing = 79;
 
+// The View menu's show-button commands; the button's name comes from its
+// definition by the letter.
 struct ShowCommand {
     int command;
     char letter;
-    const char* name;
 };
 
 constexpr ShowCommand kShowCommands[] = {
-    {33517, 'r', "Reverse"}, {33518, 'u', "Uncouple"}, {33519, 'h', "Horn"},
-    {33522, 'l', "Load"},    {33523, 'c', "Car Monitor"}, {33524, 's', "Slider"},
-    {33525, 'm', "MPH"},
+    {33517, 'r'}, {33518, 'u'}, {33519, 'h'}, {33522, 'l'}, {33523, 'c'}, {33524, 's'}, {33525, 'm'},
 };
 
 bool HasLetter(const CString& text, char letter)
@@ -99,9 +98,10 @@ char BarLetterForCommand(int command)
 
 const char* BarNameForCommand(int command)
 {
-    for (const ShowCommand& c : kShowCommands)
-        if (c.command == command)
-            return c.name;
+    const char letter = BarLetterForCommand(command);
+    for (const BarButtonDef& def : BarButtonDefs())
+        if (letter && def.letter == letter)
+            return def.name;
     return nullptr;
 }
 

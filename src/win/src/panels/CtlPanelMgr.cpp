@@ -1,6 +1,7 @@
 #include "panels/CtlPanelMgr.h"
 
 #include "doc/KZMDoc.h"
+#include "doc/KZMDocManager.h"
 #include "foundation/Settings.h"
 #include "track/Layout.h"
 #include "trains/Train.h"
@@ -8,20 +9,15 @@
 
 bool CtlPanelHost::IsLayoutOpen(const Layout* layout)
 {
-    for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
-        if (&doc->GetLayout() == layout)
-            return true;
-    return false;
+    return FindDocOfLayout(layout) != nullptr;
 }
 
 Train* FindOpenTrain(const Layout* layout, int number)
 {
     if (!layout || number == 0)
         return nullptr;
-    for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
-        if (&doc->GetLayout() == layout)
-            return doc->GetLayout().GetTrains().FindTrain(number);
-    return nullptr;
+    CKZMDoc* doc = FindDocOfLayout(layout);
+    return doc ? doc->GetLayout().GetTrains().FindTrain(number) : nullptr;
 }
 
 CtlPanelHost& CtlPanelMgr::Host() const

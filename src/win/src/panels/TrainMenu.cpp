@@ -71,7 +71,7 @@ TrainMenuModel BuildTrainMenu(const Trains& trains, int options, int screenWidth
     for (int i : listed) {
         Train* train = trains.GetTrainAt(i);
         TrainMenuEntry entry;
-        entry.command = trainmenu::kBaseCommand + i;
+        entry.command = panelcmd::TrainFirst + i;
         entry.text = TrainMenuText(*train);
         entry.checked = i == trains.GetSelectedIndex();
         entry.trainIndex = i;

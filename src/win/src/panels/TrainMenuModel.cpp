@@ -1,5 +1,8 @@
 #include "panels/TrainMenuModel.h"
 
+#include <algorithm>
+
+#include "kit/CommandIds.h"
 #include "script/TScript.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
@@ -35,7 +38,9 @@ namespace {
 std::vector<int> ListedTrains(const Trains& trains, int opts)
 {
     std::vector<int> listed;
-    for (int i = 0; i < trains.GetCount(); ++i) {
+    // Past the last train command the ids belong to the car commands.
+    const int count = std::min(trains.GetCount(), panelcmd::TrainLast - panelcmd::TrainFirst + 1);
+    for (int i = 0; i < count; ++i) {
         const Train* train = trains.GetTrainAt(i);
         if (!train || (train->flags & TRNF_EMPTIED))
             continue;

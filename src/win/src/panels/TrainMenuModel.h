@@ -15,7 +15,6 @@ inline constexpr int kCarLabels = 2;
 inline constexpr int kEnginesOnly = 4;
 inline constexpr int kTextOnly = 8;
 inline constexpr int kNamedOnly = 0x10;
-inline constexpr int kBaseCommand = 600;
 } // namespace trainmenu
 
 // The dialog's members; which: 0 all trains, 1 with engines, 2 named.
@@ -28,7 +27,8 @@ struct TrainMenuChoices {
 TrainMenuChoices DecodeTrainMenuOpts(int opts);
 int EncodeTrainMenuOpts(const TrainMenuChoices& choices);
 
-// The indices of the trains a menu with these options lists. When the
+// The indices of the trains a menu with these options lists, of the
+// trains that have a menu command only. When the
 // filters leave none, the menu lists the trains without them: filtersDropped
 // is then set and the caller uses options 0 for this menu only.
 std::vector<int> TrainMenuIndices(const Trains& trains, int opts, bool& filtersDropped);
