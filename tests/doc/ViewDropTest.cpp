@@ -235,6 +235,19 @@ TEST_F(ViewDropTest, TheSwapAsksAndANoChangesNothing)
     EXPECT_EQ(second.GetAarCode(), "XM");
 }
 
+TEST_F(ViewDropTest, UndoingASwapBringsBackTheUnchangedDocument)
+{
+    Train* train = TwoCars();
+    CKZMDoc* doc = view->GetKZMDoc();
+    doc->Modify(false);
+    menuAnswer = ID_REPLACE_CAR;
+    boxes.Answer(IDYES);
+    ASSERT_TRUE(Drop(kSwapText, train->GetCar(0)->rect.CenterPoint()));
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_TRUE(doc->UndoTask());
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(ViewDropTest, ReplaceAllNamesTheMatchingCars)
 {
     Train* train = TwoCars();

@@ -368,7 +368,7 @@ void CKZMApp::OnToolCommand(wxCommandEvent& event)
     RunToolCommand(id);
     if (doc) {
         doc->BeginTrackReveal();
-        doc->Modify(modified);
+        doc->KeepModified(modified);
     }
 }
 
@@ -386,7 +386,7 @@ void CKZMApp::OnToolRun()
         RunToolCommand(ID_TOOL_RUN);
         if (doc) {
             doc->EndTrackReveal();
-            doc->Modify(modified);
+            doc->KeepModified(modified);
         }
     }
     CMainFrame* frame = MainFrame();
@@ -405,7 +405,7 @@ void CKZMApp::SelectSceneryTool(int mode)
     if (!wasCurrent && doc)
         doc->EndTrackReveal();
     if (doc)
-        doc->Modify(modified);
+        doc->KeepModified(modified);
     if (mode == SHAPE_RECOLOR)
         GetDocServices().ShowStatusInformation(
             "Press Shift for dropper; release to capture color or style at cursor");
@@ -425,7 +425,7 @@ void CKZMApp::OnSceneryLayer(int layer)
             const Layout& l = doc->GetLayout();
             view->RefreshLayoutRect(CRect(0, 0, l.GetWidth(), l.GetHeight()), true);
         }
-        doc->Modify(modified);
+        doc->KeepModified(modified);
     }
     GetDocServices().ShowStatusInformation(
         layer == 1 ? LoadResString(40494, "BACKGR") : LoadResString(40495, "FOREGR"));

@@ -276,6 +276,14 @@ public:
     // A true flag marks a change made outside the undo stack, which only a
     // save clears; false marks the saved state.
     void Modify(bool modified) override;
+    // Puts back the flag a step that changes nothing lasting (choosing a
+    // tool) may have set; an unchanged flag is left alone, so undoing can
+    // still reach the saved state.
+    void KeepModified(bool wasModified)
+    {
+        if (IsModified() != wasModified)
+            Modify(wasModified);
+    }
 
     // --- backups (KZMDocSave.cpp)
     // About every 100 ms from the heartbeat: the backup when it is due.

@@ -227,10 +227,9 @@ bool CKZMView::AddSceneryFiles(const ScnDropRecord& drop)
     auto task = std::make_unique<CAddScnObjsTask>(layout, drop, layer, (displayFlags & VF_SCENERY_GRID) != 0);
     const CRect rect = task->GetAffectedRect();
     const bool added = !task->GetUndoer().GetEntries().empty();
-    if (added) {
+    // The task marks the document; undoing it can bring back the saved state.
+    if (added)
         doc->PushTask(std::move(task));
-        doc->Modify(true);
-    }
     RefreshAndNotify(rect, true, 0);
     if (added)
         GetDocServices().SendMainCommand(ID_SCN_EDIT);
@@ -499,7 +498,6 @@ void SwapCarTypes(CKZMDoc& doc, const std::set<Car*>& cars, const CartypeEx& typ
     if (CarReportMgr* reports = layout.GetCarReportMgr())
         reports->OnLayoutChanged(kCarsReplacedChange, nullptr);
     GetDocServices().SendMainCommand(ID_REFRESH);
-    doc.Modify(true);
 }
 
 } // namespace
