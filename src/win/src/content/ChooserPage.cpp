@@ -321,6 +321,9 @@ bool CChooserPage::OnInitDialog()
     m_tree->Bind(wxEVT_TREE_END_LABEL_EDIT, &CChooserPage::OnTreeEndEdit, this);
     m_tree->Bind(wxEVT_TREE_KEY_DOWN, &CChooserPage::OnTreeKeyDown, this);
     m_tree->Bind(wxEVT_LEFT_DCLICK, &CChooserPage::OnTreeDoubleClick, this);
+    m_tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CChooserPage::OnTreeRightClick, this);
+    m_tree->Bind(wxEVT_MENU, &CChooserPage::OnTreeCommand, this);
+    m_list->Bind(wxEVT_LIST_KEY_DOWN, &CChooserPage::OnListKeyDown, this);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CChooserPage::OnListSelected, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CChooserPage::OnListActivated, this);
     m_list->Bind(wxEVT_LIST_COL_CLICK, &CChooserPage::OnListColumnClick, this);
@@ -496,6 +499,15 @@ void CChooserPage::OnTreeKeyDown(wxTreeEvent& event)
         wxCommandEvent remove(wxEVT_MENU, ID_CHOOSER_TREE_REMOVE);
         remove.SetEventObject(m_tree);
         wxPostEvent(m_tree, remove);
+        return;
+    }
+    if (event.GetKeyCode() == WXK_F3) {
+        FindNextInTree();
+        return;
+    }
+    // Ctrl+F searches the whole chooser, whatever folder is selected.
+    if (event.GetKeyEvent().ControlDown() && (event.GetKeyCode() == 'F' || event.GetKeyCode() == 6)) {
+        FindInTree(true);
         return;
     }
     event.Skip();

@@ -60,6 +60,12 @@ enum : int {
 // layouts) does not use.
 std::unique_ptr<wxMenu> MakeChooserListMenu(int chooserType, bool webPage, bool loadChooser);
 
+// The tree's "Chooser Tree Popup" for an item of the category (6 cars, 9
+// scenery, 5 sounds, 12 decals, 4 layouts and the rest): entries the page
+// or the category does not use are left out; topFolder: the item is a
+// child of the tree's top item.
+std::unique_ptr<wxMenu> MakeChooserTreeMenu(int category, bool webPage, bool topFolder);
+
 // Loads the chooser data (favourites and collections) again after the
 // content drive changed; the application registers how.
 using ChooserDataReloader = std::function<void()>;
@@ -157,6 +163,34 @@ public:
     // The folder's "Folder Properties", run modally; true after OK, with
     // the tree item showing the new name and image.
     bool EditFolderProperties(FavItem* folder);
+    // --- the tree's commands (its context menu, Delete, double-click, F3)
+    // The tree's folders cannot be rearranged: car, scenery, decal and
+    // sound choosers, and any page but the local and web ones.
+    virtual bool IsReadOnlyTree() const { return true; }
+    // The tree item last right-clicked; the menu's entries depend on it.
+    wxTreeItemId GetContextItem() const;
+    void SetContextItem(const wxTreeItemId& id);
+    // The context menu of the tree item at a page point (selected first);
+    // nothing without an item there.
+    void ShowTreeMenu(const wxTreeItemId& id, const wxPoint& point);
+    bool IsTreeCommandEnabled(int id) const;
+    void RunTreeCommand(int id);
+    // Find: asks for a query and shows the first hit below the selected
+    // folder (the whole chooser with wholeSubject, as Ctrl+F does).
+    void FindInTree(bool wholeSubject);
+    // Shows the next hit of the last Find, wrapping after the last.
+    void FindNextInTree();
+    const std::vector<int>& GetSearchHits() const { return m_searchHits; }
+    // Takes the selected folder or collection and all below it out of the
+    // tree and the favourites and opens the item that followed it.
+    void RemoveSelectedFromTree();
+    // A "New Folder" below the selected folder, its name being edited.
+    FavItem* AddNewFolder();
+    // Writes the file items below the selected folder to a text, comma
+    // separated or XML file; false when nothing was written.
+    bool ExportSelectedFolder(const CString& path);
+    // Refresh: walks the item's disk folders again and shows it.
+    virtual void RefreshItem(FavItem* /*item*/) {}
     // Files and folders dropped on a tree item: a folder becomes a folder
     // bound to its disk folder (with the chooser's file mask), a file an
     // item; a target bound to a disk folder is unbound first. The last one
@@ -175,6 +209,14 @@ protected:
     void FillTreeBranch(const wxTreeItemId& parentId, FavItem* parent);
     static FavItem* TreeItemData(const wxTreeCtrl& tree, const wxTreeItemId& id);
 
+    // The next tree item after the item and all below it; else the
+    // previous visible one.
+    wxTreeItemId FollowingTreeItem(const wxTreeItemId& id) const;
+    // Selects the tree item without the selection counting as the user's.
+    void SelectTreeItemQuietly(const wxTreeItemId& id);
+    // The list and preview let go of every favourite they show.
+    void ReleaseShownItems();
+
     CString m_shownFolderPath;
     const FavItem* m_shownFolder = nullptr;
     bool m_filling = false; // selection events of our own filling are not the user's
@@ -189,6 +231,9 @@ private:
     void OnTreeEndEdit(wxTreeEvent& event);
     void OnTreeKeyDown(wxTreeEvent& event);
     void OnTreeDoubleClick(wxMouseEvent& event);
+    void OnTreeRightClick(wxTreeEvent& event);
+    void OnTreeCommand(wxCommandEvent& event);
+    void OnListKeyDown(wxListEvent& event);
     void OnListRightClick(wxListEvent& event);
     void OnPageMouse(wxMouseEvent& event);
     int m_splitterDrag = 0;
@@ -207,6 +252,9 @@ private:
     int m_viewMode = 2;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
+    void* m_contextItem = nullptr; // the wxTreeItemId's value
+    std::vector<int> m_searchHits; // positions in the favourites
+    int m_searchIndex = -1;
 };
 
 class CLocalChooserPage : public CChooserPage {
@@ -217,6 +265,8 @@ public:
     bool OnSetActive() override;
     void OnFolderClicked(FavItem* item) override;
     void OnOK() override;
+    bool IsReadOnlyTree() const override;
+    void RefreshItem(FavItem* item) override;
 
     // The root folder's branch in the tree, emptied first with clear; false
     // without a root folder.

@@ -1,0 +1,273 @@
+// The chooser's folder tree commands: the context menu by kind of chooser
+// and page, which commands a folder allows, New Folder and Remove (by the
+// Delete key), Find and F3, Refresh of disk folders, Export Filenames and
+// Properties.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+#include "app/KZMApp.h"
+#include "common/TempDir.h"
+#include "content/ChooserPage.h"
+#include "content/ChooserSheet.h"
+#include "content/ContentPickers.h"
+#include "content/FaveItemPropsDlg.h"
+#include "content/FavItemsList.h"
+#include "doc/DocServices.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
+#include "foundation/Settings.h"
+#include "kit/CommandIds.h"
+#include "kit/InputDlg.h"
+#include "kit/ModalRun.h"
+#include "MessageBox.h"
+#include "ui/ScreenGrab.h"
+
+namespace choosertreetest {
+
+using Texts = std::vector<std::string>;
+
+Texts MenuTexts(wxMenu& menu)
+{
+    Texts texts;
+    for (wxMenuItem* entry : menu.GetMenuItems())
+        texts.push_back(entry->IsSeparator() ? "-" : entry->GetItemLabelText().utf8_string());
+    return texts;
+}
+
+TEST(ChooserTreeTest, TheMenuKeepsTheEntriesOfTheChooserAndPage)
+{
+    const struct {
+        int category;
+        bool web;
+        bool top;
+        Texts texts;
+    } cases[] = {
+        {4, false, false,
+         {"Open", "Refresh", "-", "Find...", "Find Next", "-", "New Folder", "Add File...", "Remove", "Rename",
+          "-", "Export Filenames...", "-", "Properties..."}},
+        {6, false, true,
+         {"Open", "Refresh", "-", "Find...", "Find Next", "-", "Export Filenames...", "Import from Folder...", "-",
+          "Properties..."}},
+        {6, true, true,
+         {"Open", "Refresh", "-", "Find...", "Find Next", "-", "Download All...", "Download Missing Items...",
+          "Clear Download Cache..."}},
+        {6, true, false, {"Open", "Refresh", "-", "Find...", "Find Next", "-", "Download All...",
+                          "Download Missing Items..."}},
+        {5, false, false, {"Open", "Refresh", "-", "Find...", "Find Next", "-", "Export Filenames...", "-",
+                           "Properties..."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.category * 10 + c.web * 2 + c.top);
+        std::unique_ptr<wxMenu> menu = MakeChooserTreeMenu(c.category, c.web, c.top);
+        EXPECT_EQ(MenuTexts(*menu), c.texts);
+    }
+}
+
+struct StatusRecorder : DocServices {
+    void ShowStatusInformation(const CString& text, bool) override { texts.push_back(text); }
+    std::vector<CString> texts;
+};
+
+// Answers a CInput with the text and OK.
+void AnswerInput(ScriptedDialogs& dialogs, const char* text)
+{
+    dialogs.Answer([text](wxDialog& d) {
+        auto* edit = dynamic_cast<wxTextCtrl*>(d.FindWindow(IDC_INPUT_EDIT));
+        ASSERT_NE(edit, nullptr);
+        edit->ChangeValue(text);
+        wxCommandEvent ok(wxEVT_BUTTON, IDOK);
+        ok.SetEventObject(d.FindWindow(IDOK));
+        d.FindWindow(IDOK)->GetEventHandler()->ProcessEvent(ok);
+    });
+}
+
+void PressKey(wxTreeCtrl& tree, int code)
+{
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = code;
+    wxTreeEvent event(wxEVT_TREE_KEY_DOWN, &tree);
+    event.SetKeyEvent(key);
+    event.SetEventObject(&tree);
+    tree.GetEventHandler()->ProcessEvent(event);
+}
+
+std::string ReadWhole(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+CString SelectedListName(CChooserPage& page)
+{
+    const std::vector<FavItem*> rows = page.GetSelectedListItems();
+    return rows.empty() ? CString() : rows.front()->name;
+}
+
+TEST(ChooserTreeTest, AFolderArrangedByHandTakesNewFoldersRemovesThemAndIsSearched)
+{
+    ScopedTempDir dir("tree");
+    dir.Write("Club/Yard.kzm", "<layout/>");
+    const CString club = (dir.Path() / "Club").string().c_str();
+    StatusRecorder status;
+    DocServices* previous = SetDocServices(&status);
+    ScriptedMessageBoxes boxes;
+    ScriptedDialogs dialogs;
+    bool ran = false;
+    dialogs.Answer([&](wxDialog& d) {
+        auto& sheet = dynamic_cast<CChooserSheet&>(d);
+        CChooserPage& page = sheet.GetLocalPage();
+        wxTreeCtrl& tree = *page.GetTree();
+        FavItemsList& list = *page.GetFavItemsList();
+        // The chooser's root folder is arranged by hand; the layouts
+        // folder below it mirrors its disk folder.
+        FavItem* layouts = page.GetRootItem();
+        ASSERT_NE(layouts, nullptr);
+        page.GetList()->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+        const wxTreeItemId diskId = tree.GetSelection();
+        ASSERT_TRUE(diskId.IsOk());
+        const wxTreeItemId layoutsId = tree.GetItemParent(diskId);
+        ASSERT_EQ(page.GetSelectedItem()->parent, layouts);
+        const struct {
+            wxTreeItemId id;
+            bool add, remove;
+        } rules[] = {{layoutsId, true, false}, {diskId, false, false}};
+        for (const auto& r : rules) {
+            page.SetContextItem(r.id);
+            EXPECT_TRUE(page.IsTreeCommandEnabled(ID_CHOOSER_TREE_OPEN));
+            EXPECT_EQ(page.IsTreeCommandEnabled(ID_CHOOSER_TREE_NEW_FOLDER), r.add);
+            EXPECT_EQ(page.IsTreeCommandEnabled(ID_CHOOSER_TREE_ADD_FILE), r.add);
+            EXPECT_EQ(page.IsTreeCommandEnabled(ID_CHOOSER_TREE_REMOVE), r.remove);
+            EXPECT_EQ(page.IsTreeCommandEnabled(ID_CHOOSER_TREE_RENAME), r.remove);
+        }
+
+        // It takes a disk folder and a new folder.
+        page.SetContextItem(layoutsId);
+        FavItem* clubItem = page.AddDroppedFiles({club}, layoutsId);
+        ASSERT_NE(clubItem, nullptr);
+        tree.SelectItem(layoutsId);
+        FavItem* added = page.AddNewFolder();
+        ASSERT_NE(added, nullptr);
+        tree.EndEditLabel(tree.GetSelection(), true);
+        EXPECT_EQ(added->name, "New Folder");
+        EXPECT_EQ(added->parent, layouts);
+        EXPECT_EQ(page.GetSelectedItem(), added);
+
+        // Delete takes it out of the tree and the favourites; the next
+        // folder is opened. A top folder stays whatever the key says.
+        page.SetContextItem(tree.GetSelection());
+        EXPECT_TRUE(page.IsTreeCommandEnabled(ID_CHOOSER_TREE_REMOVE));
+        const int before = list.GetCount();
+        PressKey(tree, WXK_DELETE);
+        uitest::Settle(50);
+        EXPECT_EQ(list.GetCount(), before - 1);
+        EXPECT_EQ(list.FindChild("New Folder", layouts), nullptr);
+        ASSERT_TRUE(tree.GetSelection().IsOk());
+        EXPECT_NE(page.GetSelectedItem(), nullptr);
+        tree.SelectItem(layoutsId);
+        PressKey(tree, WXK_DELETE);
+        uitest::Settle(50);
+        EXPECT_EQ(list.GetCount(), before - 1);
+        EXPECT_EQ(page.GetRootItem(), layouts);
+
+        // Nor does anything a disk folder shows.
+        tree.SelectItem(diskId);
+        PressKey(tree, WXK_DELETE);
+        uitest::Settle(50);
+        EXPECT_EQ(list.GetCount(), before - 1);
+
+        // A file new on disk shows after Refresh of the grouping folder.
+        dir.Write("Club/Second.kzm", "<layout/>");
+        tree.SelectItem(layoutsId);
+        page.SetContextItem(layoutsId);
+        ASSERT_TRUE(page.IsTreeCommandEnabled(ID_CHOOSER_TREE_REFRESH));
+        page.RunTreeCommand(ID_CHOOSER_TREE_REFRESH);
+        clubItem = list.FindChild("Club", layouts);
+        ASSERT_NE(clubItem, nullptr);
+        EXPECT_NE(list.FindChild("Second.kzm", clubItem), nullptr);
+        EXPECT_NE(list.FindChild("Yard.kzm", clubItem), nullptr);
+
+        // Find below the selected folder shows the first hit; F3 wraps.
+        tree.SelectItem(layoutsId);
+        AnswerInput(dialogs, "yard");
+        page.RunTreeCommand(ID_CHOOSER_TREE_FIND);
+        EXPECT_EQ(GetSettings()[SettingNo::RecentFindQuery].value, "yard");
+        ASSERT_EQ(page.GetSearchHits().size(), 1u);
+        EXPECT_EQ(SelectedListName(page), "Yard.kzm");
+        status.texts.clear();
+        PressKey(tree, WXK_F3);
+        EXPECT_EQ(status.texts, (std::vector<CString>{"Passed the end of the tree"}));
+        EXPECT_EQ(SelectedListName(page), "Yard.kzm");
+        tree.SelectItem(layoutsId);
+        AnswerInput(dialogs, "nothing like it");
+        page.RunTreeCommand(ID_CHOOSER_TREE_FIND);
+        EXPECT_EQ(status.texts.back(), "Not found: nothing like it");
+        status.texts.clear();
+        page.FindNextInTree();
+        EXPECT_EQ(status.texts, (std::vector<CString>{"No hits"}));
+        ran = true;
+        sheet.EndDialog(wxID_CANCEL);
+    });
+    CLayoutPicker picker(nullptr, 0, RemoveTrailingBackslash(GetAppDataFolder()) + "/Layouts/Sample.kzm");
+    picker.DoModal();
+    SetDocServices(previous);
+    EXPECT_TRUE(ran);
+}
+
+TEST(ChooserTreeTest, ExportWritesTheFolderInTheFormatOfItsNameAndPropertiesRenameIt)
+{
+    ScopedTempDir dir("export");
+    ScriptedMessageBoxes boxes;
+    ScriptedDialogs dialogs;
+    std::vector<std::filesystem::path> targets = {dir.Path() / "names.CSV", dir.Path() / "names.Xml",
+                                                  dir.Path() / "names"};
+    size_t next = 0;
+    ChooserFileDialog previous = SetChooserSaveDialog([&](const CString&, const CString&) {
+        return next < targets.size() ? CString(targets[next++].string().c_str()) : CString();
+    });
+    bool ran = false;
+    dialogs.Answer([&](wxDialog& d) {
+        auto& sheet = dynamic_cast<CChooserSheet&>(d);
+        CChooserPage& page = sheet.GetLocalPage();
+        wxTreeCtrl& tree = *page.GetTree();
+        const wxTreeItemId layoutsId = tree.GetSelection();
+        page.SetContextItem(layoutsId);
+        for (size_t i = 0; i < targets.size(); ++i)
+            page.RunTreeCommand(ID_CHOOSER_TREE_EXPORT);
+        EXPECT_EQ(ReadWhole(targets[0]).rfind("Layout Name,Filename,Folder,Size\r\n", 0), 0u);
+        EXPECT_NE(ReadWhole(targets[0]).find("Sample.kzm"), std::string::npos);
+        const std::string xml = ReadWhole(targets[1]);
+        EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n", 0), 0u);
+        EXPECT_NE(xml.find("Sample.kzm"), std::string::npos); // the disk folder's files go too
+        EXPECT_EQ(ReadWhole(targets[2]).rfind("Layout Name\tFilename\tFolder\tSize\r\n", 0), 0u);
+        EXPECT_NE(boxes.LastText().Find("Folder 'Layouts' exported to "), -1);
+
+        // Properties opens the folder's dialog; its new name shows in the tree.
+        dialogs.Answer([](wxDialog& props) {
+            EXPECT_EQ(props.GetId(), IDD_FAVE_ITEM_PROPS);
+            dynamic_cast<wxTextCtrl*>(props.FindWindow(IDC_FAVE_NAME))->ChangeValue("My Layouts");
+            wxCommandEvent ok(wxEVT_BUTTON, IDOK);
+            ok.SetEventObject(props.FindWindow(IDOK));
+            props.FindWindow(IDOK)->GetEventHandler()->ProcessEvent(ok);
+        });
+        page.RunTreeCommand(ID_CHOOSER_TREE_PROPERTIES);
+        EXPECT_EQ(tree.GetItemText(layoutsId), "My Layouts");
+        EXPECT_TRUE(page.GetFavItemsList()->IsChanged());
+        ran = true;
+        sheet.EndDialog(wxID_CANCEL);
+    });
+    CLayoutPicker picker(nullptr, 0, RemoveTrailingBackslash(GetAppDataFolder()) + "/Layouts/Sample.kzm");
+    picker.DoModal();
+    SetChooserSaveDialog(previous);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace choosertreetest
