@@ -38,6 +38,9 @@
 #include "trains/CarCollectionEx.h"
 #include "trains/CartypeEx.h"
 #include "trains/CarMgrEx.h"
+#include "trains/LoadManager.h"
+#include "trains/Trains.h"
+#include "track/Layout.h"
 
 namespace {
 
@@ -1121,8 +1124,7 @@ void CLocalChooserPage::RescanFolder(FavItem* item)
     list->RemoveDescendants(item);
     list->AddFolderTree(item->path, item->rule, item, true, true, false);
     if (IsCarChooser()) {
-        if (CarMgrEx* mgr = GetCarMgr())
-            list->LoadCarCollections(*mgr);
+        ReloadCarCollections();
         ArrangeCarTree();
     }
     if (id.IsOk())
@@ -1131,17 +1133,39 @@ void CLocalChooserPage::RescanFolder(FavItem* item)
     ShowItem(item);
 }
 
+void CLocalChooserPage::ReloadCarCollections()
+{
+    FavItemsList* list = GetFavItemsList();
+    CarMgrEx* mgr = GetCarMgr();
+    if (!list || !mgr)
+        return;
+    list->LoadCarCollections(*mgr);
+    if (LoadManager* loads = GetLoadManager())
+        loads->Rebuild();
+    // The open layout's cars point into the collections just reloaded.
+    if (CKZMDoc* doc = GetShellServices().GetActiveDoc())
+        doc->GetLayout().GetTrains().ResolveCarTypes(nullptr);
+}
+
 void CLocalChooserPage::ArrangeCarTree()
 {
     FavItemsList* list = GetFavItemsList();
     FavItem* root = GetRootItem();
     if (!list || !root)
         return;
+    const bool loadChooser = IsLoadChooser();
+    // The content drive's car types are no loads.
+    if (!FindPortableDriveRoot().IsEmpty())
+        if (FavItem* driveCars = list->FindChild("Cartypes_VD", root)) {
+            if (loadChooser)
+                driveCars->flags |= FAVF_ALL_LOCAL;
+            else
+                driveCars->flags &= ~FAVF_ALL_LOCAL;
+        }
     FavItem* carFolder = list->GetFirstChildFolder(root);
     if (carFolder && carFolder->name.CompareNoCase("Cartypes") != 0)
         carFolder = nullptr;
     FavItem* loads = list->FindChild("Loads", root);
-    const bool loadChooser = IsLoadChooser();
     if (loads && carFolder && !loadChooser) {
         loads->parent = carFolder;
         carFolder->flags &= ~FAVF_ALL_LOCAL;

@@ -276,4 +276,7 @@ public:
     // Car and load choosers: the loads folder placed and the folders the
     // kind does not use left out.
     void ArrangeCarTree();
+    // The car collections, the load index and the open layout's car types
+    // read again from the tree.
+    void ReloadCarCollections();
 };
