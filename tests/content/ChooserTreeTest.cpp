@@ -1,7 +1,7 @@
 // The chooser's folder tree commands: the context menu by kind of chooser
 // and page, which commands a folder allows, New Folder and Remove (by the
 // Delete key), Find and F3, Refresh of disk folders, Export Filenames and
-// Properties.
+// Properties; the list rows' tips.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +10,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
 #include <wx/treectrl.h>
 
 #include "app/KZMApp.h"
@@ -222,7 +223,7 @@ TEST(ChooserTreeTest, AFolderArrangedByHandTakesNewFoldersRemovesThemAndIsSearch
     EXPECT_TRUE(ran);
 }
 
-TEST(ChooserTreeTest, ExportWritesTheFolderInTheFormatOfItsNameAndPropertiesRenameIt)
+TEST(ChooserTreeTest, TheFolderExportsInTheFormatOfTheNameRenamesByPropertiesAndItsRowsShowTips)
 {
     ScopedTempDir dir("export");
     ScriptedMessageBoxes boxes;
@@ -249,6 +250,24 @@ TEST(ChooserTreeTest, ExportWritesTheFolderInTheFormatOfItsNameAndPropertiesRena
         EXPECT_NE(xml.find("Sample.kzm"), std::string::npos); // the disk folder's files go too
         EXPECT_EQ(ReadWhole(targets[2]).rfind("Layout Name\tFilename\tFolder\tSize\r\n", 0), 0u);
         EXPECT_NE(boxes.LastText().Find("Folder 'Layouts' exported to "), -1);
+
+        // A list row shows its item's path as its tip.
+        wxListCtrl& rows = *page.GetList();
+        ASSERT_GT(rows.GetItemCount(), 0);
+        wxRect rect;
+        ASSERT_TRUE(rows.GetItemRect(0, rect, wxLIST_RECT_LABEL));
+        wxWindow* inner = rows.GetChildren().empty() ? &rows : rows.GetChildren().back();
+        for (wxWindow* child : rows.GetChildren())
+            if (child->GetScreenRect().Contains(rows.ClientToScreen(rect.GetPosition() + wxPoint(2, 2))))
+                inner = child;
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetPosition(inner->ScreenToClient(rows.ClientToScreen(rect.GetPosition() + wxPoint(2, 2))));
+        move.SetEventObject(inner);
+        inner->GetEventHandler()->ProcessEvent(move);
+        const auto* row = reinterpret_cast<const FavItem*>(rows.GetItemData(0));
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(inner->GetToolTip(), nullptr);
+        EXPECT_EQ(CString(inner->GetToolTip()->GetTip().utf8_string()), row->GetTipText(false));
 
         // Properties opens the folder's dialog; its new name shows in the tree.
         dialogs.Answer([](wxDialog& props) {

@@ -327,6 +327,9 @@ bool CChooserPage::OnInitDialog()
     m_tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CChooserPage::OnTreeRightClick, this);
     m_tree->Bind(wxEVT_MENU, &CChooserPage::OnTreeCommand, this);
     m_list->Bind(wxEVT_LIST_KEY_DOWN, &CChooserPage::OnListKeyDown, this);
+    for (wxWindow* inner : m_list->GetChildren())
+        inner->Bind(wxEVT_MOTION, &CChooserPage::OnListMouseMove, this);
+    m_list->Bind(wxEVT_MOTION, &CChooserPage::OnListMouseMove, this);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CChooserPage::OnListSelected, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CChooserPage::OnListActivated, this);
     m_list->Bind(wxEVT_LIST_COL_CLICK, &CChooserPage::OnListColumnClick, this);

@@ -197,6 +197,9 @@ public:
     // added is shown; null when none was.
     FavItem* AddDroppedFiles(const std::vector<CString>& paths, const wxTreeItemId& target);
     wxListCtrl* GetList() const { return m_list; }
+    // A list row's tip: the item's path form (its name on the web page),
+    // none in a car chooser.
+    CString GetListRowTip(long row) const;
     CChooserPreviewCtrl* GetPreview() const { return m_preview; }
     // Set while a drag out of the list delivered its items.
     bool m_dragDelivered = false;
@@ -234,6 +237,8 @@ private:
     void OnTreeRightClick(wxTreeEvent& event);
     void OnTreeCommand(wxCommandEvent& event);
     void OnListKeyDown(wxListEvent& event);
+    void OnListMouseMove(wxMouseEvent& event);
+    long m_tipRow = -1;
     void OnListRightClick(wxListEvent& event);
     void OnPageMouse(wxMouseEvent& event);
     int m_splitterDrag = 0;
