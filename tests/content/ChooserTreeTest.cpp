@@ -185,6 +185,19 @@ TEST(ChooserTreeTest, AFolderArrangedByHandTakesNewFoldersRemovesThemAndIsSearch
         uitest::Settle(50);
         EXPECT_EQ(list.GetCount(), before - 1);
 
+        // A click on the selected layouts folder reads its disk folder again.
+        const CString diskPath = page.GetSelectedItem()->path;
+        std::ofstream(std::string(diskPath.c_str()) + "/Fresh.kzm") << "<layout/>";
+        wxRect label;
+        ASSERT_TRUE(tree.GetBoundingRect(diskId, label, true));
+        wxMouseEvent click(wxEVT_LEFT_DOWN);
+        click.SetPosition(wxPoint(label.x + label.width / 2, label.y + label.height / 2));
+        click.SetEventObject(&tree);
+        tree.GetEventHandler()->ProcessEvent(click);
+        uitest::Settle(50);
+        EXPECT_NE(list.FindChild("Fresh.kzm", page.GetSelectedItem()), nullptr);
+        std::remove((std::string(diskPath.c_str()) + "/Fresh.kzm").c_str());
+
         // A file new on disk shows after Refresh of the grouping folder.
         dir.Write("Club/Second.kzm", "<layout/>");
         tree.SelectItem(layoutsId);

@@ -325,6 +325,7 @@ bool CChooserPage::OnInitDialog()
     m_tree->Bind(wxEVT_TREE_KEY_DOWN, &CChooserPage::OnTreeKeyDown, this);
     m_tree->Bind(wxEVT_LEFT_DCLICK, &CChooserPage::OnTreeDoubleClick, this);
     m_tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CChooserPage::OnTreeRightClick, this);
+    m_tree->Bind(wxEVT_LEFT_DOWN, &CChooserPage::OnTreeLeftDown, this);
     m_tree->Bind(wxEVT_MENU, &CChooserPage::OnTreeCommand, this);
     m_list->Bind(wxEVT_LIST_KEY_DOWN, &CChooserPage::OnListKeyDown, this);
     for (wxWindow* inner : m_list->GetChildren())

@@ -235,6 +235,7 @@ private:
     void OnTreeKeyDown(wxTreeEvent& event);
     void OnTreeDoubleClick(wxMouseEvent& event);
     void OnTreeRightClick(wxTreeEvent& event);
+    void OnTreeLeftDown(wxMouseEvent& event);
     void OnTreeCommand(wxCommandEvent& event);
     void OnListKeyDown(wxListEvent& event);
     void OnListMouseMove(wxMouseEvent& event);

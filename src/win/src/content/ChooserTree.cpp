@@ -19,6 +19,7 @@
 #include "foundation/StringHelpers.h"
 #include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
+#include "kit/PopupTracking.h"
 #include "kit/WinUtils.h"
 #include "trains/CarMgrEx.h"
 #include "MessageBox.h"
@@ -129,6 +130,27 @@ void CChooserPage::OnTreeRightClick(wxTreeEvent& event)
     if (!id.IsOk())
         return;
     ShowTreeMenu(id, ScreenToClient(m_tree->ClientToScreen(event.GetPoint())));
+}
+
+void CChooserPage::OnTreeLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    CloseActivePopupMenu();
+    int where = 0;
+    const wxTreeItemId hit = m_tree->HitTest(event.GetPosition(), where);
+    if (!hit.IsOk() || hit != m_tree->GetSelection() ||
+        !(where & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMSTATEICON)))
+        return;
+    // A click on the folder already selected opens it again (a layout
+    // folder reads its disk folder anew); another one opens by selection.
+    FavItem* item = TreeItemData(*m_tree, hit);
+    if (item && (item->IsFolder() || item->kind == FAV_CARCOLL)) {
+        wxWeakRef<CChooserPage> self(this);
+        CallAfter([self, item] {
+            if (self && self->GetTree() && TreeItemData(*self->GetTree(), self->GetTree()->GetSelection()) == item)
+                self->OnFolderClicked(item);
+        });
+    }
 }
 
 void CChooserPage::ShowTreeMenu(const wxTreeItemId& id, const wxPoint& point)
