@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <wx/listctrl.h>
@@ -76,17 +77,37 @@ struct StatusRecorder : DocServices {
     std::vector<CString> texts;
 };
 
-// Answers a CInput with the text and OK.
-void AnswerInput(ScriptedDialogs& dialogs, const char* text)
+// Types the text into the dialog's edit and presses its OK.
+void AnswerEdit(ScriptedDialogs& dialogs, int edit, const char* text)
 {
-    dialogs.Answer([text](wxDialog& d) {
-        auto* edit = dynamic_cast<wxTextCtrl*>(d.FindWindow(IDC_INPUT_EDIT));
-        ASSERT_NE(edit, nullptr);
-        edit->ChangeValue(text);
+    dialogs.Answer([edit, text](wxDialog& d) {
+        auto* box = dynamic_cast<wxTextCtrl*>(d.FindWindow(edit));
+        ASSERT_NE(box, nullptr);
+        box->ChangeValue(text);
         wxCommandEvent ok(wxEVT_BUTTON, IDOK);
         ok.SetEventObject(d.FindWindow(IDOK));
         d.FindWindow(IDOK)->GetEventHandler()->ProcessEvent(ok);
     });
+}
+
+void AnswerInput(ScriptedDialogs& dialogs, const char* text)
+{
+    AnswerEdit(dialogs, IDC_INPUT_EDIT, text);
+}
+
+// Runs the steps in a layout picker opened on the sample layout.
+void InLayoutPicker(ScriptedDialogs& dialogs, const std::function<void(CChooserSheet&, CChooserPage&)>& steps)
+{
+    bool ran = false;
+    dialogs.Answer([&](wxDialog& d) {
+        auto& sheet = dynamic_cast<CChooserSheet&>(d);
+        steps(sheet, sheet.GetLocalPage());
+        ran = true;
+        sheet.EndDialog(wxID_CANCEL);
+    });
+    CLayoutPicker picker(nullptr, 0, RemoveTrailingBackslash(GetAppDataFolder()) + "/Layouts/Sample.kzm");
+    picker.DoModal();
+    EXPECT_TRUE(ran);
 }
 
 void PressKey(wxTreeCtrl& tree, int code)
@@ -122,10 +143,7 @@ TEST(ChooserTreeTest, AFolderArrangedByHandTakesNewFoldersRemovesThemAndIsSearch
     DocServices* previous = SetDocServices(&status);
     ScriptedMessageBoxes boxes;
     ScriptedDialogs dialogs;
-    bool ran = false;
-    dialogs.Answer([&](wxDialog& d) {
-        auto& sheet = dynamic_cast<CChooserSheet&>(d);
-        CChooserPage& page = sheet.GetLocalPage();
+    InLayoutPicker(dialogs, [&](CChooserSheet&, CChooserPage& page) {
         wxTreeCtrl& tree = *page.GetTree();
         FavItemsList& list = *page.GetFavItemsList();
         // The chooser's root folder is arranged by hand; the layouts
@@ -227,13 +245,8 @@ TEST(ChooserTreeTest, AFolderArrangedByHandTakesNewFoldersRemovesThemAndIsSearch
         status.texts.clear();
         page.FindNextInTree();
         EXPECT_EQ(status.texts, (std::vector<CString>{"No hits"}));
-        ran = true;
-        sheet.EndDialog(wxID_CANCEL);
     });
-    CLayoutPicker picker(nullptr, 0, RemoveTrailingBackslash(GetAppDataFolder()) + "/Layouts/Sample.kzm");
-    picker.DoModal();
     SetDocServices(previous);
-    EXPECT_TRUE(ran);
 }
 
 TEST(ChooserTreeTest, TheFolderExportsInTheFormatOfTheNameRenamesByPropertiesAndItsRowsShowTips)
@@ -247,10 +260,7 @@ TEST(ChooserTreeTest, TheFolderExportsInTheFormatOfTheNameRenamesByPropertiesAnd
     ChooserFileDialog previous = SetChooserSaveDialog([&](const CString&, const CString&) {
         return next < targets.size() ? CString(targets[next++].string().c_str()) : CString();
     });
-    bool ran = false;
-    dialogs.Answer([&](wxDialog& d) {
-        auto& sheet = dynamic_cast<CChooserSheet&>(d);
-        CChooserPage& page = sheet.GetLocalPage();
+    InLayoutPicker(dialogs, [&](CChooserSheet&, CChooserPage& page) {
         wxTreeCtrl& tree = *page.GetTree();
         const wxTreeItemId layoutsId = tree.GetSelection();
         page.SetContextItem(layoutsId);
@@ -283,23 +293,13 @@ TEST(ChooserTreeTest, TheFolderExportsInTheFormatOfTheNameRenamesByPropertiesAnd
         EXPECT_EQ(CString(inner->GetToolTip()->GetTip().utf8_string()), row->GetTipText(false));
 
         // Properties opens the folder's dialog; its new name shows in the tree.
-        dialogs.Answer([](wxDialog& props) {
-            EXPECT_EQ(props.GetId(), IDD_FAVE_ITEM_PROPS);
-            dynamic_cast<wxTextCtrl*>(props.FindWindow(IDC_FAVE_NAME))->ChangeValue("My Layouts");
-            wxCommandEvent ok(wxEVT_BUTTON, IDOK);
-            ok.SetEventObject(props.FindWindow(IDOK));
-            props.FindWindow(IDOK)->GetEventHandler()->ProcessEvent(ok);
-        });
+        AnswerEdit(dialogs, IDC_FAVE_NAME, "My Layouts");
         page.RunTreeCommand(ID_CHOOSER_TREE_PROPERTIES);
+        EXPECT_EQ(dialogs.Shown().back().id, IDD_FAVE_ITEM_PROPS);
         EXPECT_EQ(tree.GetItemText(layoutsId), "My Layouts");
         EXPECT_TRUE(page.GetFavItemsList()->IsChanged());
-        ran = true;
-        sheet.EndDialog(wxID_CANCEL);
     });
-    CLayoutPicker picker(nullptr, 0, RemoveTrailingBackslash(GetAppDataFolder()) + "/Layouts/Sample.kzm");
-    picker.DoModal();
     SetChooserSaveDialog(previous);
-    EXPECT_TRUE(ran);
 }
 
 } // namespace choosertreetest
