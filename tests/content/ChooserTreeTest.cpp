@@ -1,13 +1,14 @@
 // The chooser's folder tree commands: the context menu by kind of chooser
 // and page, which commands a folder allows, New Folder and Remove (by the
-// Delete key), Find and F3, Refresh of disk folders, Export Filenames and
-// Properties; the list rows' tips.
+// Delete key), Find and F3, Refresh of disk folders, Export Filenames,
+// Import from Folder and Properties; the list rows' tips.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -22,7 +23,10 @@
 #include "content/FaveItemPropsDlg.h"
 #include "content/FavItemsList.h"
 #include "doc/DocServices.h"
+#include "foundation/FileRefs.h"
 #include "foundation/FileUtil.h"
+#include "trains/CarCollectionEx.h"
+#include "trains/CarMgrEx.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "kit/CommandIds.h"
@@ -71,6 +75,24 @@ TEST(ChooserTreeTest, TheMenuKeepsTheEntriesOfTheChooserAndPage)
         EXPECT_EQ(MenuTexts(*menu), c.texts);
     }
 }
+
+// Answers the folder and file pickers from a queue; empty when it runs out.
+struct QueuedPickers : IFolderBrowser {
+    QueuedPickers() : previous(GetFolderBrowser()) { SetFolderBrowser(this); }
+    ~QueuedPickers() override { SetFolderBrowser(previous); }
+    CString BrowseForFolder(const char*, const char*) override { return Next(); }
+    CString AskFileName(const char*, const char*, const char*, bool) override { return Next(); }
+    CString Next()
+    {
+        if (answers.empty())
+            return CString();
+        CString answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    IFolderBrowser* previous;
+    std::vector<CString> answers;
+};
 
 struct StatusRecorder : DocServices {
     void ShowStatusInformation(const CString& text, bool) override { texts.push_back(text); }
@@ -256,10 +278,9 @@ TEST(ChooserTreeTest, TheFolderExportsInTheFormatOfTheNameRenamesByPropertiesAnd
     ScriptedDialogs dialogs;
     std::vector<std::filesystem::path> targets = {dir.Path() / "names.CSV", dir.Path() / "names.Xml",
                                                   dir.Path() / "names"};
-    size_t next = 0;
-    ChooserFileDialog previous = SetChooserSaveDialog([&](const CString&, const CString&) {
-        return next < targets.size() ? CString(targets[next++].string().c_str()) : CString();
-    });
+    QueuedPickers pickers;
+    for (const auto& target : targets)
+        pickers.answers.push_back(target.string().c_str());
     InLayoutPicker(dialogs, [&](CChooserSheet&, CChooserPage& page) {
         wxTreeCtrl& tree = *page.GetTree();
         const wxTreeItemId layoutsId = tree.GetSelection();
@@ -299,7 +320,55 @@ TEST(ChooserTreeTest, TheFolderExportsInTheFormatOfTheNameRenamesByPropertiesAnd
         EXPECT_EQ(tree.GetItemText(layoutsId), "My Layouts");
         EXPECT_TRUE(page.GetFavItemsList()->IsChanged());
     });
-    SetChooserSaveDialog(previous);
+}
+
+TEST(ChooserTreeTest, ImportFromFolderMakesACollectionOfThePicturesBesideTheFolder)
+{
+    ScopedTempDir dir("import");
+    std::filesystem::create_directories(dir.Path() / "Hoppers");
+    wxImage picture(40, 12);
+    picture.SetRGB(wxRect(0, 0, 40, 12), 200, 40, 40);
+    ASSERT_TRUE(picture.SaveFile((dir.Path() / "Hoppers" / "Hoppers Red.png").string(), wxBITMAP_TYPE_PNG));
+    QueuedPickers pickers;
+    pickers.answers = {(dir.Path() / "Empty").string().c_str(), (dir.Path() / "Hoppers").string().c_str()};
+    std::filesystem::create_directories(dir.Path() / "Empty");
+    ScriptedMessageBoxes boxes;
+    ScriptedDialogs dialogs;
+    bool ran = false;
+    dialogs.Answer([&](wxDialog& d) {
+        auto& sheet = dynamic_cast<CChooserSheet&>(d);
+        CChooserPage& page = sheet.GetLocalPage();
+        wxTreeCtrl& tree = *page.GetTree();
+        FavItem* cars = page.GetRootItem();
+        ASSERT_NE(cars, nullptr);
+        wxTreeItemId carsId = tree.GetSelection();
+        while (carsId.IsOk() && page.GetSelectedItem() != cars) {
+            carsId = tree.GetItemParent(carsId);
+            tree.SelectItem(carsId);
+            page.GetList()->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+        }
+        ASSERT_TRUE(carsId.IsOk());
+        page.SetContextItem(carsId);
+        ASSERT_TRUE(page.IsTreeCommandEnabled(ID_CHOOSER_TREE_IMPORT));
+        // A folder without pictures makes nothing and says so.
+        page.RunTreeCommand(ID_CHOOSER_TREE_IMPORT);
+        EXPECT_NE(boxes.LastText().Find("Unable to load images from directory "), -1);
+        page.RunTreeCommand(ID_CHOOSER_TREE_IMPORT);
+        const CString file = RemoveTrailingBackslash(cars->path) + "/Hoppers.xml";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string((file).c_str())));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string((RemoveTrailingBackslash(cars->path) + "/Hoppers/Hoppers Red.png").c_str())));
+        CarCollectionEx* coll = GetCarMgr()->FindCollectionByFile(file);
+        ASSERT_NE(coll, nullptr);
+        EXPECT_EQ(coll->GetCount(), 1);
+        FavItem* item = page.GetFavItemsList()->FindChild("Hoppers", cars);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->kind, FAV_CARCOLL);
+        EXPECT_EQ(page.GetList()->GetItemCount(), 1);
+        ran = true;
+        sheet.EndDialog(wxID_CANCEL);
+    });
+    CCarCollPicker(nullptr, 0, false, CString()).DoModal();
+    EXPECT_TRUE(ran);
 }
 
 } // namespace choosertreetest

@@ -189,6 +189,10 @@ public:
     // Writes the file items below the selected folder to a text, comma
     // separated or XML file; false when nothing was written.
     bool ExportSelectedFolder(const CString& path);
+    // A new car collection of the folder's pictures, written beside the
+    // selected folder (or the data folder's Cartypes) with a copy of the
+    // pictures, and shown in the tree; null when none was made.
+    FavItem* ImportCollectionFromFolder(const CString& folder);
     // Refresh: walks the item's disk folders again and shows it.
     virtual void RefreshItem(FavItem* /*item*/) {}
     // Files and folders dropped on a tree item: a folder becomes a folder

@@ -38,20 +38,7 @@ CString RunChooserOpenDialog(const CString& start, const CString& filter)
     return CString(dialog.GetPath().utf8_string());
 }
 
-CString RunChooserSaveDialog(const CString& start, const CString& filter)
-{
-    wxString wxFilter = wxString::FromUTF8(filter.c_str());
-    while (wxFilter.EndsWith("|"))
-        wxFilter.RemoveLast();
-    wxFileDialog dialog(nullptr, "Save As", wxString(), wxString::FromUTF8(start.c_str()), wxFilter,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (RunModal(dialog) != wxID_OK)
-        return CString();
-    return CString(dialog.GetPath().utf8_string());
-}
-
 ChooserFileDialog g_fileDialog = RunChooserOpenDialog;
-ChooserFileDialog g_saveDialog = RunChooserSaveDialog;
 
 } // namespace
 
@@ -65,23 +52,6 @@ ChooserFileDialog SetChooserFileDialog(ChooserFileDialog dialog)
     ChooserFileDialog previous = std::move(g_fileDialog);
     g_fileDialog = dialog ? std::move(dialog) : ChooserFileDialog(RunChooserOpenDialog);
     return previous;
-}
-
-ChooserFileDialog SetChooserSaveDialog(ChooserFileDialog dialog)
-{
-    ChooserFileDialog previous = std::move(g_saveDialog);
-    g_saveDialog = dialog ? std::move(dialog) : ChooserFileDialog(RunChooserSaveDialog);
-    return previous;
-}
-
-CString AskChooserOpenFile(const CString& start, const CString& filter)
-{
-    return g_fileDialog(start, filter);
-}
-
-CString AskChooserSaveFile(const CString& start, const CString& filter)
-{
-    return g_saveDialog(start, filter);
 }
 
 void SetChooserFavourites(FavItemsList* list)

@@ -92,10 +92,6 @@ CChooserSheet* GetOpenChooser();
 // and filter in, the chosen path out (empty: cancelled).
 using ChooserFileDialog = std::function<CString(const CString& start, const CString& filter)>;
 ChooserFileDialog SetChooserFileDialog(ChooserFileDialog dialog);
-// The same for the save dialog of the tree's exports (overwrite asked).
-ChooserFileDialog SetChooserSaveDialog(ChooserFileDialog dialog);
-CString AskChooserOpenFile(const CString& start, const CString& filter);
-CString AskChooserSaveFile(const CString& start, const CString& filter);
 
 // The program's favourites tree the local page shows; the application
 // registers it (null: none).

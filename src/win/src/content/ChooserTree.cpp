@@ -11,6 +11,7 @@
 #include "content/ChooserSheet.h"
 #include "content/FavItemsList.h"
 #include "doc/DocServices.h"
+#include "foundation/FileRefs.h"
 #include "foundation/FileUtil.h"
 #include "foundation/QXElement.h"
 #include "foundation/Filename.h"
@@ -21,6 +22,9 @@
 #include "kit/InputDlg.h"
 #include "kit/PopupTracking.h"
 #include "kit/WinUtils.h"
+#include "foundation/ShellOps.h"
+#include "trains/CarCollectionEx.h"
+#include "trains/CartypeEx.h"
 #include "trains/CarMgrEx.h"
 #include "MessageBox.h"
 
@@ -86,6 +90,13 @@ int ExportFormatOf(const CString& path)
     if (ext.Find("csv") >= 0)
         return 1;
     return ext.Find("xml") >= 0 ? 2 : 0;
+}
+
+// The program's file dialog; empty when cancelled or when none is registered.
+CString AskChooserFile(const CString& filter, const CString& extension, const CString& name, bool open)
+{
+    IFolderBrowser* browser = GetFolderBrowser();
+    return browser ? browser->AskFileName(filter.c_str(), extension.c_str(), name.c_str(), open) : CString();
 }
 
 } // namespace
@@ -202,7 +213,9 @@ bool CChooserPage::IsTreeCommandEnabled(int id) const
         if (IsSoundChooser())
             return item->name.CompareNoCase("Sounds") != 0 && list && item != list->GetRoot();
         return item->IsDiskFolder() || (list && list->HasChildFolders(item));
-    default: return false; // Import and the web page's commands come later
+    case ID_CHOOSER_TREE_IMPORT:
+        return item && item->IsFolder() && !(IsLoadChooser() && item->name.CompareNoCase("Cartypes") == 0);
+    default: return false; // the web page's commands come with web content
     }
 }
 
@@ -230,7 +243,7 @@ void CChooserPage::RunTreeCommand(int id)
         const CString mask = "*" + sheet->GetDefaultExtension();
         CString filter = LoadResString(40254, "Files (%s)|%s|All Files (*.*)|*.*||");
         filter.Replace("%s", mask);
-        const CString path = AskChooserOpenFile(mask, filter);
+        const CString path = AskChooserFile(filter, sheet->GetDefaultExtension(), mask, true);
         if (!path.IsEmpty())
             AddDroppedFiles({path}, target);
         break;
@@ -239,8 +252,9 @@ void CChooserPage::RunTreeCommand(int id)
         if (!selected || !IsTreeCommandEnabled(id))
             break;
         const CString path =
-            AskChooserSaveFile("*.txt", LoadResString(40250, "Tab-delimited (*.txt)|*.txt|Comma-delimited (*.csv)|*.csv|") +
-                                            LoadResString(40251, "Xml (*.xml)|*.xml|All Files (*.*)|*.*||"));
+            AskChooserFile(LoadResString(40250, "Tab-delimited (*.txt)|*.txt|Comma-delimited (*.csv)|*.csv|") +
+                               LoadResString(40251, "Xml (*.xml)|*.xml|All Files (*.*)|*.*||"),
+                           ".txt", "*.txt", false);
         if (!path.IsEmpty() && ExportSelectedFolder(path)) {
             CString done;
             done.Format("Folder '%s' exported to %s\n", selected->name.c_str(), path.c_str());
@@ -248,6 +262,14 @@ void CChooserPage::RunTreeCommand(int id)
         }
         break;
     }
+    case ID_CHOOSER_TREE_IMPORT:
+        if (IsTreeCommandEnabled(id)) {
+            const CString folder = BrowseForFolder(
+                LoadResString(40252, "Choose a directory of car image files:").c_str(), "");
+            if (!folder.IsEmpty())
+                ImportCollectionFromFolder(folder);
+        }
+        break;
     case ID_CHOOSER_TREE_PROPERTIES:
         if (selected && selected->IsFolder() && EditFolderProperties(selected)) {
             ForgetFolder();
@@ -430,6 +452,63 @@ bool CChooserPage::ExportSelectedFolder(const CString& path)
         return false;
     }
     return true;
+}
+
+FavItem* CChooserPage::ImportCollectionFromFolder(const CString& folder)
+{
+    FavItemsList* list = GetFavItemsList();
+    CarMgrEx* mgr = GetCarMgr();
+    if (!list || !mgr || !m_tree)
+        return nullptr;
+    CarCollectionEx imported;
+    if (!imported.ImportFromFolder(folder)) {
+        AppMessageBox(LoadResString(40253, "Unable to load images from directory ") + folder,
+                      MB_OK | MB_DONT_SHOW_AGAIN, 0, "UnableToLoadImages");
+        return nullptr;
+    }
+    if (imported.name.IsEmpty())
+        return nullptr;
+    const FavItem* selected = TreeItemData(*m_tree, m_tree->GetSelection());
+    CString destination;
+    if (selected && selected->IsFolder() && selected->parent)
+        destination = selected->path;
+    else if (selected && selected->kind == FAV_CARCOLL && selected->parent)
+        destination = selected->parent->path;
+    // A folder arranged by hand has no path of its own.
+    if (destination.IsEmpty())
+        destination = RemoveTrailingBackslash(GetAppDataFolder()) + "/Cartypes";
+    destination = RemoveTrailingBackslash(ToInternalSeparators(destination));
+    const CString collectionFolder = destination + "/" + imported.name;
+    const CString file = collectionFolder + ".xml";
+    imported.SetFilePath(file);
+    imported.SetImagesFolder(collectionFolder);
+    // The pictures are read from their copies beside the collection file.
+    for (CartypeEx& type : imported.GetTypes())
+        for (CarImage* image : {&type.GetSideImage(), &type.GetTopImage()})
+            if (!image->path.IsEmpty())
+                image->path = collectionFolder + "/" + FileNameOf(ToInternalSeparators(image->path));
+    if (!imported.WriteFile(file)) {
+        AppMessageBox("Could not write " + file, MB_OK | MB_ICONWARNING);
+        return nullptr;
+    }
+    const CString source = RemoveTrailingBackslash(ToInternalSeparators(folder));
+    if (source.CompareNoCase(collectionFolder) != 0) {
+        CreateFolders(collectionFolder.c_str());
+        ImportFilesFromFolder(source.c_str(), collectionFolder.c_str(), true, "*.*");
+    }
+    CStringMatrix messages(3);
+    mgr->AddCollectionFromFile(file, &messages);
+    FavItem* folderItem = list->FindPathItemUnder(destination, GetRootItem(), true);
+    FavItem* item = list->AddCollectionItem(folderItem, file, imported.name);
+    list->MarkChanged();
+    const wxTreeItemId parentId = folderItem ? FindTreeItem(folderItem) : wxTreeItemId();
+    if (parentId.IsOk()) {
+        m_tree->SetItemHasChildren(InsertTreeItem(parentId, item), true);
+        m_tree->SetItemHasChildren(parentId, true);
+    }
+    ForgetFolder();
+    ShowItem(item);
+    return item;
 }
 
 // --- the local page's tree
