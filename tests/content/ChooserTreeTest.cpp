@@ -117,8 +117,10 @@ void AnswerInput(ScriptedDialogs& dialogs, const char* text)
     AnswerEdit(dialogs, IDC_INPUT_EDIT, text);
 }
 
-// Runs the steps in a layout picker opened on the sample layout.
-void InLayoutPicker(ScriptedDialogs& dialogs, const std::function<void(CChooserSheet&, CChooserPage&)>& steps)
+using PageSteps = std::function<void(CChooserSheet&, CChooserPage&)>;
+
+// Runs the steps in the chooser the opener runs modally.
+void InChooser(ScriptedDialogs& dialogs, const std::function<void()>& open, const PageSteps& steps)
 {
     bool ran = false;
     dialogs.Answer([&](wxDialog& d) {
@@ -127,9 +129,17 @@ void InLayoutPicker(ScriptedDialogs& dialogs, const std::function<void(CChooserS
         ran = true;
         sheet.EndDialog(wxID_CANCEL);
     });
-    CLayoutPicker picker(nullptr, 0, RemoveTrailingBackslash(GetAppDataFolder()) + "/Layouts/Sample.kzm");
-    picker.DoModal();
+    open();
     EXPECT_TRUE(ran);
+}
+
+// ... in a layout picker opened on the sample layout.
+void InLayoutPicker(ScriptedDialogs& dialogs, const PageSteps& steps)
+{
+    InChooser(
+        dialogs,
+        [] { CLayoutPicker(nullptr, 0, RemoveTrailingBackslash(GetAppDataFolder()) + "/Layouts/Sample.kzm").DoModal(); },
+        steps);
 }
 
 void PressKey(wxTreeCtrl& tree, int code)
@@ -334,10 +344,8 @@ TEST(ChooserTreeTest, ImportFromFolderMakesACollectionOfThePicturesBesideTheFold
     std::filesystem::create_directories(dir.Path() / "Empty");
     ScriptedMessageBoxes boxes;
     ScriptedDialogs dialogs;
-    bool ran = false;
-    dialogs.Answer([&](wxDialog& d) {
-        auto& sheet = dynamic_cast<CChooserSheet&>(d);
-        CChooserPage& page = sheet.GetLocalPage();
+    InChooser(dialogs, [] { CCarCollPicker(nullptr, 0, false, CString()).DoModal(); },
+              [&](CChooserSheet&, CChooserPage& page) {
         wxTreeCtrl& tree = *page.GetTree();
         FavItem* cars = page.GetRootItem();
         ASSERT_NE(cars, nullptr);
@@ -364,11 +372,7 @@ TEST(ChooserTreeTest, ImportFromFolderMakesACollectionOfThePicturesBesideTheFold
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->kind, FAV_CARCOLL);
         EXPECT_EQ(page.GetList()->GetItemCount(), 1);
-        ran = true;
-        sheet.EndDialog(wxID_CANCEL);
     });
-    CCarCollPicker(nullptr, 0, false, CString()).DoModal();
-    EXPECT_TRUE(ran);
 }
 
 } // namespace choosertreetest
