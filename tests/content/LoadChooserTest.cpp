@@ -8,6 +8,8 @@
 #include "content/ChooserPage.h"
 #include "content/ContentPickers.h"
 #include "content/FavItemsList.h"
+#include "common/TempDir.h"
+#include "foundation/Settings.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "kit/ModalRun.h"
@@ -81,6 +83,39 @@ TEST(LoadChooserTest, ThePromptsFollowTheMode)
     CLoadChooser(nullptr, CString(), true, 0).GetPromptTexts(title, text, true);
     EXPECT_EQ(text, "Drag load onto a highlighted car on the layout.  Ctrl-drag to load cut Or click OK to "
                     "load the selected car");
+}
+
+// With a content drive present its car types are hidden from the load
+// chooser and shown in the car chooser.
+TEST(LoadChooserTest, TheDrivesCarTypesShowOnlyInTheCarChooser)
+{
+    ScopedTempDir drive("drive");
+    drive.Write("Layouts/A.kzm", "<layout/>");
+    CString& overridePath = GetSettings()[SettingNo::VDOverridePath].value;
+    const CString before = overridePath;
+    overridePath = drive.Path().string().c_str();
+    FavItemsList* list = GetChooserFavourites();
+    ASSERT_NE(list, nullptr);
+    FavItem* cars = list->FindFolder("Cartypes");
+    ASSERT_NE(cars, nullptr);
+    FavItem* driveCars = list->FindChild("Cartypes_VD", cars);
+    if (!driveCars)
+        driveCars = list->AddMaskedFolder("Cartypes_VD", (drive.Path() / "Cartypes").string().c_str(), cars, "*.xml");
+    for (const bool loads : {true, false}) {
+        SCOPED_TRACE(loads);
+        bool hidden = !loads;
+        ScriptedDialogs dialogs;
+        dialogs.Answer([&](wxDialog& d) {
+            hidden = driveCars->flags & FAVF_ALL_LOCAL;
+            d.EndModal(wxID_CANCEL);
+        });
+        if (loads)
+            CLoadChooser(nullptr, CString(), false, 2).DoModal();
+        else
+            CCarCollPicker(nullptr, 0, false, CString()).DoModal();
+        EXPECT_EQ(hidden, loads);
+    }
+    overridePath = before;
 }
 
 } // namespace loadchoosertest

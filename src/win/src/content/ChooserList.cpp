@@ -79,6 +79,35 @@ std::vector<ChooserColumn> CChooserPage::BuildColumns() const
     return c;
 }
 
+CString CChooserPage::GetListRowTip(long row) const
+{
+    if (!m_list || row < 0 || row >= m_list->GetItemCount() || IsCarChooser())
+        return CString();
+    const auto* item = reinterpret_cast<const FavItem*>(m_list->GetItemData(row));
+    return item ? item->GetTipText(IsWebPage()).Left(259) : CString();
+}
+
+void CChooserPage::OnListMouseMove(wxMouseEvent& event)
+{
+    event.Skip();
+    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (!window)
+        return;
+    // The rows lie in the list's own inner window, where the mouse is.
+    int where = 0;
+    long row = m_list->HitTest(event.GetPosition(), where);
+    if (!(where & wxLIST_HITTEST_ONITEM))
+        row = -1;
+    if (row == m_tipRow)
+        return;
+    m_tipRow = row;
+    const CString tip = GetListRowTip(row);
+    if (tip.IsEmpty())
+        window->UnsetToolTip();
+    else
+        window->SetToolTip(wxString::FromUTF8(tip.c_str()));
+}
+
 void CChooserPage::InsertRow(FavItem* item, int image)
 {
     const long row = m_list->GetItemCount();

@@ -38,6 +38,9 @@
 #include "trains/CarCollectionEx.h"
 #include "trains/CartypeEx.h"
 #include "trains/CarMgrEx.h"
+#include "trains/LoadManager.h"
+#include "trains/Trains.h"
+#include "track/Layout.h"
 
 namespace {
 
@@ -321,6 +324,13 @@ bool CChooserPage::OnInitDialog()
     m_tree->Bind(wxEVT_TREE_END_LABEL_EDIT, &CChooserPage::OnTreeEndEdit, this);
     m_tree->Bind(wxEVT_TREE_KEY_DOWN, &CChooserPage::OnTreeKeyDown, this);
     m_tree->Bind(wxEVT_LEFT_DCLICK, &CChooserPage::OnTreeDoubleClick, this);
+    m_tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CChooserPage::OnTreeRightClick, this);
+    m_tree->Bind(wxEVT_LEFT_DOWN, &CChooserPage::OnTreeLeftDown, this);
+    m_tree->Bind(wxEVT_MENU, &CChooserPage::OnTreeCommand, this);
+    m_list->Bind(wxEVT_LIST_KEY_DOWN, &CChooserPage::OnListKeyDown, this);
+    for (wxWindow* inner : m_list->GetChildren())
+        inner->Bind(wxEVT_MOTION, &CChooserPage::OnListMouseMove, this);
+    m_list->Bind(wxEVT_MOTION, &CChooserPage::OnListMouseMove, this);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CChooserPage::OnListSelected, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CChooserPage::OnListActivated, this);
     m_list->Bind(wxEVT_LIST_COL_CLICK, &CChooserPage::OnListColumnClick, this);
@@ -496,6 +506,15 @@ void CChooserPage::OnTreeKeyDown(wxTreeEvent& event)
         wxCommandEvent remove(wxEVT_MENU, ID_CHOOSER_TREE_REMOVE);
         remove.SetEventObject(m_tree);
         wxPostEvent(m_tree, remove);
+        return;
+    }
+    if (event.GetKeyCode() == WXK_F3) {
+        FindNextInTree();
+        return;
+    }
+    // Ctrl+F searches the whole chooser, whatever folder is selected.
+    if (event.GetKeyEvent().ControlDown() && (event.GetKeyCode() == 'F' || event.GetKeyCode() == 6)) {
+        FindInTree(true);
         return;
     }
     event.Skip();
@@ -1109,8 +1128,7 @@ void CLocalChooserPage::RescanFolder(FavItem* item)
     list->RemoveDescendants(item);
     list->AddFolderTree(item->path, item->rule, item, true, true, false);
     if (IsCarChooser()) {
-        if (CarMgrEx* mgr = GetCarMgr())
-            list->LoadCarCollections(*mgr);
+        ReloadCarCollections();
         ArrangeCarTree();
     }
     if (id.IsOk())
@@ -1119,17 +1137,39 @@ void CLocalChooserPage::RescanFolder(FavItem* item)
     ShowItem(item);
 }
 
+void CLocalChooserPage::ReloadCarCollections()
+{
+    FavItemsList* list = GetFavItemsList();
+    CarMgrEx* mgr = GetCarMgr();
+    if (!list || !mgr)
+        return;
+    list->LoadCarCollections(*mgr);
+    if (LoadManager* loads = GetLoadManager())
+        loads->Rebuild();
+    // The open layout's cars point into the collections just reloaded.
+    if (CKZMDoc* doc = GetShellServices().GetActiveDoc())
+        doc->GetLayout().GetTrains().ResolveCarTypes(nullptr);
+}
+
 void CLocalChooserPage::ArrangeCarTree()
 {
     FavItemsList* list = GetFavItemsList();
     FavItem* root = GetRootItem();
     if (!list || !root)
         return;
+    const bool loadChooser = IsLoadChooser();
+    // The content drive's car types are no loads.
+    if (!FindPortableDriveRoot().IsEmpty())
+        if (FavItem* driveCars = list->FindChild("Cartypes_VD", root)) {
+            if (loadChooser)
+                driveCars->flags |= FAVF_ALL_LOCAL;
+            else
+                driveCars->flags &= ~FAVF_ALL_LOCAL;
+        }
     FavItem* carFolder = list->GetFirstChildFolder(root);
     if (carFolder && carFolder->name.CompareNoCase("Cartypes") != 0)
         carFolder = nullptr;
     FavItem* loads = list->FindChild("Loads", root);
-    const bool loadChooser = IsLoadChooser();
     if (loads && carFolder && !loadChooser) {
         loads->parent = carFolder;
         carFolder->flags &= ~FAVF_ALL_LOCAL;

@@ -60,6 +60,12 @@ enum : int {
 // layouts) does not use.
 std::unique_ptr<wxMenu> MakeChooserListMenu(int chooserType, bool webPage, bool loadChooser);
 
+// The tree's "Chooser Tree Popup" for an item of the category (6 cars, 9
+// scenery, 5 sounds, 12 decals, 4 layouts and the rest): entries the page
+// or the category does not use are left out; topFolder: the item is a
+// child of the tree's top item.
+std::unique_ptr<wxMenu> MakeChooserTreeMenu(int category, bool webPage, bool topFolder);
+
 // Loads the chooser data (favourites and collections) again after the
 // content drive changed; the application registers how.
 using ChooserDataReloader = std::function<void()>;
@@ -157,12 +163,47 @@ public:
     // The folder's "Folder Properties", run modally; true after OK, with
     // the tree item showing the new name and image.
     bool EditFolderProperties(FavItem* folder);
+    // --- the tree's commands (its context menu, Delete, double-click, F3)
+    // The tree's folders cannot be rearranged: car, scenery, decal and
+    // sound choosers, and any page but the local and web ones.
+    virtual bool IsReadOnlyTree() const { return true; }
+    // The tree item last right-clicked; the menu's entries depend on it.
+    wxTreeItemId GetContextItem() const;
+    void SetContextItem(const wxTreeItemId& id);
+    // The context menu of the tree item at a page point (selected first);
+    // nothing without an item there.
+    void ShowTreeMenu(const wxTreeItemId& id, const wxPoint& point);
+    bool IsTreeCommandEnabled(int id) const;
+    void RunTreeCommand(int id);
+    // Find: asks for a query and shows the first hit below the selected
+    // folder (the whole chooser with wholeSubject, as Ctrl+F does).
+    void FindInTree(bool wholeSubject);
+    // Shows the next hit of the last Find, wrapping after the last.
+    void FindNextInTree();
+    const std::vector<int>& GetSearchHits() const { return m_searchHits; }
+    // Takes the selected folder or collection and all below it out of the
+    // tree and the favourites and opens the item that followed it.
+    void RemoveSelectedFromTree();
+    // A "New Folder" below the selected folder, its name being edited.
+    FavItem* AddNewFolder();
+    // Writes the file items below the selected folder to a text, comma
+    // separated or XML file; false when nothing was written.
+    bool ExportSelectedFolder(const CString& path);
+    // A new car collection of the folder's pictures, written beside the
+    // selected folder (or the data folder's Cartypes) with a copy of the
+    // pictures, and shown in the tree; null when none was made.
+    FavItem* ImportCollectionFromFolder(const CString& folder);
+    // Refresh: walks the item's disk folders again and shows it.
+    virtual void RefreshItem(FavItem* /*item*/) {}
     // Files and folders dropped on a tree item: a folder becomes a folder
     // bound to its disk folder (with the chooser's file mask), a file an
     // item; a target bound to a disk folder is unbound first. The last one
     // added is shown; null when none was.
     FavItem* AddDroppedFiles(const std::vector<CString>& paths, const wxTreeItemId& target);
     wxListCtrl* GetList() const { return m_list; }
+    // A list row's tip: the item's path form (its name on the web page),
+    // none in a car chooser.
+    CString GetListRowTip(long row) const;
     CChooserPreviewCtrl* GetPreview() const { return m_preview; }
     // Set while a drag out of the list delivered its items.
     bool m_dragDelivered = false;
@@ -174,6 +215,14 @@ protected:
     // The folders and collections below the item, except those left out.
     void FillTreeBranch(const wxTreeItemId& parentId, FavItem* parent);
     static FavItem* TreeItemData(const wxTreeCtrl& tree, const wxTreeItemId& id);
+
+    // The next tree item after the item and all below it; else the
+    // previous visible one.
+    wxTreeItemId FollowingTreeItem(const wxTreeItemId& id) const;
+    // Selects the tree item without the selection counting as the user's.
+    void SelectTreeItemQuietly(const wxTreeItemId& id);
+    // The list and preview let go of every favourite they show.
+    void ReleaseShownItems();
 
     CString m_shownFolderPath;
     const FavItem* m_shownFolder = nullptr;
@@ -189,6 +238,12 @@ private:
     void OnTreeEndEdit(wxTreeEvent& event);
     void OnTreeKeyDown(wxTreeEvent& event);
     void OnTreeDoubleClick(wxMouseEvent& event);
+    void OnTreeRightClick(wxTreeEvent& event);
+    void OnTreeLeftDown(wxMouseEvent& event);
+    void OnTreeCommand(wxCommandEvent& event);
+    void OnListKeyDown(wxListEvent& event);
+    void OnListMouseMove(wxMouseEvent& event);
+    long m_tipRow = -1;
     void OnListRightClick(wxListEvent& event);
     void OnPageMouse(wxMouseEvent& event);
     int m_splitterDrag = 0;
@@ -207,6 +262,9 @@ private:
     int m_viewMode = 2;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
+    void* m_contextItem = nullptr; // the wxTreeItemId's value
+    std::vector<int> m_searchHits; // positions in the favourites
+    int m_searchIndex = -1;
 };
 
 class CLocalChooserPage : public CChooserPage {
@@ -217,6 +275,8 @@ public:
     bool OnSetActive() override;
     void OnFolderClicked(FavItem* item) override;
     void OnOK() override;
+    bool IsReadOnlyTree() const override;
+    void RefreshItem(FavItem* item) override;
 
     // The root folder's branch in the tree, emptied first with clear; false
     // without a root folder.
@@ -226,4 +286,7 @@ public:
     // Car and load choosers: the loads folder placed and the folders the
     // kind does not use left out.
     void ArrangeCarTree();
+    // The car collections, the load index and the open layout's car types
+    // read again from the tree.
+    void ReloadCarCollections();
 };

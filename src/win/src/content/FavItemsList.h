@@ -225,8 +225,9 @@ public:
     // Writes the whole tree with its declaration; with onlyIfChanged and
     // nothing changed, nothing is written. False when writing failed.
     bool SaveToFile(const CString& path, bool onlyIfChanged = false);
-    // The element of the item and of what is written below it.
-    void ItemToXml(QXElement& element, const FavItem* item) const;
+    // The element of the item and of what is written below it; with walk
+    // a disk folder's files go with it too (the stored file leaves them).
+    void ItemToXml(QXElement& element, const FavItem* item, bool walk = false) const;
 
     // --- default tree and disk folders (FavItemsScan.cpp)
     // Clears the list and builds the standard categories over the data folder.

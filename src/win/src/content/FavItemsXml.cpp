@@ -162,26 +162,26 @@ void FavItemsList::LoadFromXmlText(const CString& text, FavItem* parent)
     BuildFromXml(root, parent);
 }
 
-void FavItemsList::ItemToXml(QXElement& element, const FavItem* item) const
+void FavItemsList::ItemToXml(QXElement& element, const FavItem* item, bool walk) const
 {
     if (!item) {
         element.m_name = "root";
         for (const auto& top : m_items)
             if (!top->parent) {
                 QXElement* child = element.AddNewChild("doc");
-                ItemToXml(*child, top.get());
+                ItemToXml(*child, top.get(), walk);
             }
         return;
     }
     item->ToXml(element);
-    if (!item->IsFolder() || item->IsDiskFolder())
+    if (!item->IsFolder() || (item->IsDiskFolder() && !walk))
         return;
     for (const auto& child : m_items) {
         if (child->parent != item)
             continue;
         if (child->IsFolder() && child->name.CompareNoCase("CD Layouts") == 0)
             continue;
-        ItemToXml(*element.AddNewChild("doc"), child.get());
+        ItemToXml(*element.AddNewChild("doc"), child.get(), walk);
     }
 }
 
