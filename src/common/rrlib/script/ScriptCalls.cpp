@@ -2,6 +2,7 @@
 // calling script in place of the CALL line, with the call's arguments put
 // in for %1, %2 ... and a call number that scopes its LOCALs, its RETURN
 // and its labels.
+#include <algorithm>
 #include <vector>
 
 #include "foundation/FileUtil.h"
@@ -152,6 +153,9 @@ bool CScript::ExpandCall(const CString& callText, const ScrStatement& statement,
     if (lines.empty())
         return false;
 
+    // Room for the expansion, growing geometrically over many calls.
+    if (statements.capacity() < statements.size() + lines.size())
+        statements.reserve(std::max(statements.capacity() * 2, statements.size() + lines.size()));
     const int callNumber = ++callCount;
     const std::vector<CString> params = SplitCallParams(argumentText);
     const uint8_t outerInProc = inProc;

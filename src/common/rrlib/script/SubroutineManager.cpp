@@ -178,6 +178,8 @@ void ProcManager::SetText(const CString& procName, const CString& newText)
 
 CString ExtractProcs(const CString& text)
 {
+    if (FindNoCase(text, "PROC", 0) < 0)
+        return text; // most texts define none
     std::string rest = text.str();
     size_t searchFrom = 0;
     for (;;) {
