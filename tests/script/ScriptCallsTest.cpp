@@ -132,15 +132,21 @@ TEST_F(ScriptCalls, ACallThatNeverEndsStopsAtDepth32NamingTheRoutine)
     WriteSub("self.txt", "ECHO again\r\nCALL self\r\n");
     WriteSub("ping.txt", "pong\r\n");
     WriteSub("pong.txt", "CALL ping\r\n");
-    for (const char* text : {"CALL self", "ping"}) {
+    struct Case {
+        const char* text;
+        const char* named;
+    };
+    for (const Case& c : std::vector<Case>{{"CALL self", "self"},
+                                           {"ping", "p"},
+                                           {"PROC again\r\nCALL again\r\nENDPROC\r\nCALL again", "again"}}) {
         errors.errors.clear();
-        CScript script(text);
-        EXPECT_FALSE(script.CompileText(true)) << text;
-        ASSERT_EQ(errors.errors.size(), 1u) << text;
+        CScript script(c.text);
+        EXPECT_FALSE(script.CompileText(true)) << c.text;
+        ASSERT_EQ(errors.errors.size(), 1u) << c.text;
         EXPECT_EQ(errors.errors[0].rfind("CALL nested more than 32 deep: ", 0), 0u) << errors.errors[0];
+        EXPECT_NE(errors.errors[0].find(c.named), std::string::npos) << errors.errors[0];
         EXPECT_LE(script.callCount, 33);
     }
-    EXPECT_NE(errors.errors[0].find("ping"), std::string::npos);
 }
 
 TEST_F(ScriptCalls, TheProcedureCompiledLastServesEveryLaterCall)

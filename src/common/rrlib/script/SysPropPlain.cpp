@@ -193,6 +193,8 @@ bool SysPropDef::SetPlainValue(const CString& value)
     } else if (is("$SETTING")) {
         const int setting = GetSettings().FindByName(ref.GetArg0().c_str());
         return setting < 0 || AssignSettingFromScript(setting, value);
+    } else if (is("$SWITCH")) {
+        return false; // switch positions have no setter yet
     }
     ReportScriptError("Invalid property: " + word);
     return false;
