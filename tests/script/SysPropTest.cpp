@@ -20,6 +20,7 @@
 #include "script/ScrHelpTable.h"
 #include "script/ScrVariableMgr.h"
 #include "script/SysPropManager.h"
+#include "script/TScriptMgr.h"
 #include "track/Layout.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
@@ -32,6 +33,7 @@ using script_fixtures::ErrorCatcher;
 class LayoutServices : public SysPropServices {
 public:
     Layout* GetTargetLayout() override { return layout; }
+    TScriptMgr* GetActiveScriptMgr() override { return layout ? &layout->GetScripts() : nullptr; }
     int GetLastKey() override { return key; }
     void SetLastKey(int code) override { key = code; }
     CString GetOutputText() override { return output; }
@@ -250,6 +252,11 @@ TEST_F(SysProps, SettableValuesTakeTheirNewValue)
     EXPECT_EQ(services.key, 65);
     EXPECT_TRUE(Let(script, "$CRASHES = 3"));
     EXPECT_EQ(Read("$CRASHES"), "3");
+    const int note = layout.GetScripts().AddNotesScript();
+    const std::string noteRef = "$NOTE(" + std::to_string(note) + ")";
+    EXPECT_TRUE(Let(script, (noteRef + " = remember the milk").c_str()));
+    EXPECT_EQ(Read(noteRef.c_str()), "remember the milk");
+    EXPECT_EQ(Read("$NOTE(999)"), "");
 
     Settings& settings = GetSettings();
     const int n = SettingNo::ScriptUseAutopause;
