@@ -11,7 +11,6 @@
 #include "foundation/StringMatrix.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptLines.h"
-#include "script/SysPropDef.h"
 
 SubroutineManager theSubroutineManager;
 ProcManager theProcManager;
@@ -55,7 +54,10 @@ bool LineStartsWithWord(const std::string& text, size_t lineStart, const char* w
     size_t at = lineStart;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
         ++at;
-    return ScrStartsNoCase(CString(text.substr(at, std::char_traits<char>::length(word))), word);
+    for (const char* w = word; *w; ++w, ++at)
+        if (at >= text.size() || FoldScrChar(text[at]) != FoldScrChar(*w))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -178,8 +180,6 @@ void ProcManager::SetText(const CString& procName, const CString& newText)
 
 CString ExtractProcs(const CString& text)
 {
-    if (FindNoCase(text, "PROC", 0) < 0)
-        return text; // most texts define none
     std::string rest = text.str();
     size_t searchFrom = 0;
     for (;;) {
