@@ -217,7 +217,9 @@ TEST_F(SysProps, PlainFunctionsComputeFromTheirArguments)
                                            {"$X_TRAIN", "<fails>"},
                                            {"$SPEED", "<fails>"},
                                            {"$SETTING(NoSuchSettingName)", ""},
-                                           {"$RRCLOCK(get)", "<fails>"}})
+                                           {"$RRCLOCK(get)", "<fails>"},
+                                           {"$CAR(x, Loaded)", "<fails>"},
+                                           {"$LAYOUT(Name)", "<fails>"}})
         EXPECT_EQ(Read(c.reference), c.value) << c.reference;
 
     struct Range {
@@ -351,7 +353,7 @@ TEST_F(SysProps, FilesOpenReadAndCloseByOneBasedIds)
     ScopedTempDir dir;
     const CString folder = dir.Path().c_str();
     ASSERT_TRUE(WriteTextFile(folder + "/a.txt", "p\r\nq\r\n", true));
-    ASSERT_TRUE(WriteTextFile(folder + "/b.txt", "only\n", true));
+    ASSERT_TRUE(WriteTextFile(folder + "/b.txt", "p\nq\n", true));
     layout.SetFilePath(folder + "/test.kzm");
 
     EXPECT_EQ(Read("$FILE(a.txt, Open)"), "1");
@@ -359,7 +361,8 @@ TEST_F(SysProps, FilesOpenReadAndCloseByOneBasedIds)
     EXPECT_EQ(Read("$FILE(missing.txt, Open)"), "0");
     EXPECT_EQ(Read("$FILE(1, Close)"), "1");
     EXPECT_EQ(Read("$FILE(2, ReadLine)"), "No file open"); // b moved down to 1
-    EXPECT_EQ(Read("$FILE(1, ReadLine)"), "only");
+    EXPECT_EQ(Read("$FILE(1, ReadLine)"), "p");
+    EXPECT_EQ(Read("$FILE(1, ReadLine)"), "q");
     EXPECT_EQ(Read("$FILE(1, ReadLine)"), "EOF");
     EXPECT_EQ(Read("$FILE(1, ReadLine)"), "No file open");
     EXPECT_EQ(Read("$FILE(x, Close)"), "1");
