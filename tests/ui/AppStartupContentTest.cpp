@@ -210,6 +210,9 @@ TEST_F(StartupContent, UpdatesAreOfferedFromTheWebServer)
     Store("WebServerAddress", server.BaseUrl().c_str());
     boxes.Answer(IDYES); // the subroutines
     boxes.Answer(IDNO);  // the new version
+    int shipped = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(data / "Subroutines"))
+        shipped += entry.path().extension() == ".txt" ? 1 : 0;
     ASSERT_TRUE(Start());
 
     ASSERT_EQ(boxes.Shown().size(), 2u);
@@ -225,7 +228,7 @@ TEST_F(StartupContent, UpdatesAreOfferedFromTheWebServer)
     EXPECT_EQ(ReadAll(data / "Subroutines/escape.txt"), "STOP\r\n");
     EXPECT_FALSE(fs::exists(dir.Path() / "escape.txt"));
     EXPECT_FALSE(fs::exists(data / "escape.txt"));
-    EXPECT_EQ(theSubroutineManager.GetCount(), 12); // reloaded after the download
+    EXPECT_EQ(theSubroutineManager.GetCount(), shipped + 12); // reloaded after the download
 }
 
 TEST_F(StartupContent, ProgressStepsUntilStopped)

@@ -1,6 +1,7 @@
 #include "foundation/Stopwatch.h"
 
 #include "Services.h"
+#include "foundation/AppStrings.h"
 #include "foundation/StringHelpers.h"
 
 CTimer ScriptStopwatch;
@@ -23,5 +24,7 @@ CString ReadScriptStopwatch(const CString& argument)
         ScriptStopwatch.Restart();
         return "1";
     }
+    if (!argument.IsEmpty() && !StrStartsWith(argument, "ELAPSED", true))
+        return AppStrings::SysPropErrorValue;
     return UIntToString(ScriptStopwatch.Elapsed());
 }

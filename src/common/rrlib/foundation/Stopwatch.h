@@ -22,5 +22,6 @@ private:
 extern CTimer ScriptStopwatch;
 
 // The script stopwatch function: "Reset" (case ignored) restarts it and gives
-// "1"; "ELAPSED" or nothing gives the elapsed milliseconds as a decimal.
+// "1"; "ELAPSED..." or nothing gives the elapsed milliseconds as a decimal;
+// anything else "$_ERROR".
 CString ReadScriptStopwatch(const CString& argument);

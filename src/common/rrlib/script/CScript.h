@@ -72,9 +72,18 @@ public:
     void InsertAutoPause(const ScrStatement& statement);
     // Lines naming menu commands, trains and cars; none are known yet.
     bool MatchMenuCommand(const CString& line, ScrHelpEntry& entry);
-    // CALL expansion of procedures and subroutines; none are known yet.
+    // CALL expansion (ScriptCalls.cpp): the called procedure or subroutine
+    // is compiled in place of the call, its %N replaced by the call's
+    // arguments, its statements numbered with a new call number and its
+    // labels made unique with it. False when nothing of that name exists or
+    // a line of it does not compile; a call nested too deep sets callError.
     bool ExpandCall(const CString& callText, const ScrStatement& statement, bool showErrors);
+    // A subroutine of that name is there to be called by its name alone: in
+    // the layout's folder, the subroutine folder or the library.
     bool SubroutineFileExists(const CString& name) const;
+    // The file a call of the name reads: beside the layout's file, else in
+    // the subroutine folder, names matched ignoring case; empty when none.
+    CString FindCallFile(const CString& routineName) const;
 
     // --- triggers
     static bool HasTriggerPrefix(const CString& text);
@@ -164,6 +173,17 @@ public:
     uint8_t oneShot = 0;     // made for a junction action or a DRIVE block
     std::stack<LoopFrame> loopStack;
     int32_t callCount = 0;
+    int32_t callDepth = 0; // expansions under way, while compiling
+    CString callError;     // set when a call nested too deep
     LocalVarMgr locals;
     uint8_t inProc = 0;
 };
+
+// The %N references of a called text. FindParamRef: the place of the "%" of
+// the next reference at or after `position` (-1 when none), with `position`
+// moved past its digits, `index` their value and `digits` their count; a
+// "%" not followed by a digit is text.
+int FindParamRef(const CString& line, int& position, int& index, int& digits);
+// Reference N becomes parameter N (from 1), or "" when there is none;
+// comment lines stay as written.
+CString SubstituteParams(const CString& line, const std::vector<CString>& params);

@@ -44,6 +44,8 @@ public:
     virtual bool IsRunning() const { return false; }
     virtual bool CanRun() const { return false; }
     virtual bool IsProc() const { return false; }
+    // Subroutines read their file again when it changed; others keep their text.
+    virtual void ReloadIfChanged() {}
     virtual bool IsEmpty() const { return text.IsEmpty(); }
 
     // The script XML that train scripts and junction actions share: "id",

@@ -69,6 +69,14 @@ ScrVariable* ScrVariableMgr::GetLocalAt(int index) const
     return &locals->m_vars[static_cast<size_t>(index)];
 }
 
+ScrVariable* ScrVariableMgr::FindVariable(const CString& name)
+{
+    if (ScrVariable* local = GetLocalAt(FindLocal(name)))
+        return local;
+    const int i = FindIndex(name);
+    return i < 0 ? nullptr : &m_vars[static_cast<size_t>(i)];
+}
+
 bool ScrVariableMgr::GetValue(const CString& name, CString& out)
 {
     if (ScrVariable* local = GetLocalAt(FindLocal(name))) {

@@ -51,6 +51,9 @@ public:
     // the first variable of this table with that name.
     int FindVar(const CString& name, bool includeLocals) const;
     ScrVariable* GetLocalAt(int index) const;
+    // The current script's local of that name, else this table's variable;
+    // null when neither exists. Changing it through the pointer tells no hook.
+    ScrVariable* FindVariable(const CString& name);
 
     // Locals, then "$" properties through the hook, then this table (with
     // "@@" indirection). False when nothing of that name exists.
@@ -118,6 +121,10 @@ public:
 protected:
     LocalVarMgr* LocalTable() const override { return const_cast<LocalVarMgr*>(this); }
 };
+
+// A script's assignment of the setting with that number: for this run only,
+// never saved; folders, paths and the web are refused with a script error.
+bool AssignSettingFromScript(int setting, const CString& value);
 
 // The program-wide table of global variables.
 ScrVariableMgr& GetScriptVariables();

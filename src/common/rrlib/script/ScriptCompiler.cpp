@@ -8,6 +8,7 @@
 #include "script/ScrHelpTable.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptLines.h"
+#include "script/SubroutineManager.h"
 
 namespace {
 
@@ -105,18 +106,6 @@ bool CScript::MatchMenuCommand(const CString& /*line*/, ScrHelpEntry& /*entry*/)
 {
     // The menu commands are not collected in this build: such lines fail as
     // unknown commands.
-    return false;
-}
-
-bool CScript::ExpandCall(const CString& /*callText*/, const ScrStatement& /*statement*/,
-                         bool /*showErrors*/)
-{
-    // No procedures or subroutines can be expanded in this build.
-    return false;
-}
-
-bool CScript::SubroutineFileExists(const CString& /*name*/) const
-{
     return false;
 }
 
@@ -222,6 +211,10 @@ bool CScript::CompileLine(const CString& line, CString& errors, int textOffset, 
             if (!StrStartsWith(s.entry.description, "$")) {
                 if (ExpandCall(s.entry.description, s, true))
                     return true;
+                if (!callError.IsEmpty()) {
+                    errors = callError;
+                    return false;
+                }
                 resolved = false;
             }
             break;
@@ -240,8 +233,14 @@ bool CScript::CompileLine(const CString& line, CString& errors, int textOffset, 
     // After a trigger, words nothing knows are dropped.
     if (!matched && triggerAppended)
         return true;
-    if (SubroutineFileExists(FirstScrWord(w)) && ExpandCall(w, s, true))
-        return true;
+    if (SubroutineFileExists(FirstScrWord(w))) {
+        if (ExpandCall(w, s, true))
+            return true;
+        if (!callError.IsEmpty()) {
+            errors = callError;
+            return false;
+        }
+    }
     errors = "Unrecognized command: " + line;
     return false;
 }
@@ -249,12 +248,16 @@ bool CScript::CompileLine(const CString& line, CString& errors, int textOffset, 
 bool CScript::CompileText(const CString& scriptText, bool showErrors)
 {
     callCount = 0;
+    callDepth = 0;
+    callError.Empty();
     if (!scriptText.IsEmpty())
         text = scriptText;
     if (text.IsEmpty())
         return false;
     if (flags & SCRF_NOTES)
         return true;
+    // The script's own procedures are known before its first CALL.
+    ExtractProcs(text);
 
     std::vector<CString> lines;
     std::vector<int32_t> offsets;

@@ -67,22 +67,26 @@ bool CScript::ExecLet(const CString& text)
     if (!left.IsEmpty() && left[0] == '$')
         return vars.SetValue(left, value); // the setter's answer: a refused SET reports
 
-    Settings& settings = GetSettings();
-    const int setting = settings.FindByName(left);
-    if (setting >= 0) {
-        if (IsSettingClosedToScripts(settings[setting].name)) {
-            ReportScriptError("Scripts may not change the setting " + settings[setting].name);
-            return false;
-        }
-        if (setting == SettingNo::TrackLabelParams) {
-            SetTrackLabelParams(value);
-        } else {
-            settings[setting].value = value;
-            settings[setting].temporary = true;
-        }
-        return true;
-    }
+    const int setting = GetSettings().FindByName(left);
+    if (setting >= 0)
+        return AssignSettingFromScript(setting, value);
     vars.SetValue(left, value);
+    return true;
+}
+
+bool AssignSettingFromScript(int setting, const CString& value)
+{
+    Settings& settings = GetSettings();
+    if (IsSettingClosedToScripts(settings[setting].name)) {
+        ReportScriptError("Scripts may not change the setting " + settings[setting].name);
+        return false;
+    }
+    if (setting == SettingNo::TrackLabelParams) {
+        SetTrackLabelParams(value);
+    } else {
+        settings[setting].value = value;
+        settings[setting].temporary = true;
+    }
     return true;
 }
 

@@ -218,6 +218,7 @@ public:
     LayoutFileInfo GetModuleInfo() const;
     int GetCrashCount() const { return m_crashCount; }
     void AddCrash() { ++m_crashCount; }
+    void SetCrashCount(int count) { m_crashCount = count; }
     bool GetTrackDisplayOptions(bool& ties, bool& roadbed, bool& rails, bool& fourth) const;
     bool CarIdsOnTopsShown() const { return (m_displayFlags & LDF_CAR_IDS_ON_TOPS) != 0; }
 

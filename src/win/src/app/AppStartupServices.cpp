@@ -1,5 +1,6 @@
 #include "app/AppStartupServices.h"
 
+#include "app/AppSysPropServices.h"
 #include "app/ChuffSoundList.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
@@ -50,6 +51,11 @@ void AppStartupServices::DeleteSplash()
 void AppStartupServices::LoadChuffSounds()
 {
     theChuffSoundList.Load();
+}
+
+void AppStartupServices::SetUpScripting()
+{
+    SetUpScriptProperties();
 }
 
 void AppStartupServices::ApplyTbarAuto(CMainFrame& frame)
