@@ -168,7 +168,7 @@ TEST(AdvOpsMgr, TheElementIsWrittenInOrderAndReadsBackWhole)
     EXPECT_EQ(back.GetTrainSeqMgr().Row(0).GetField("StartAt"), "West");
     EXPECT_EQ(back.GetSwRowMgr().Row(0).carNumber, 12);
     EXPECT_EQ(back.GetEngine().nCarsToPull, 6);
-    EXPECT_EQ(back.GetEngine().spotsVacant.ToCommaList(), "Mill,Depot");
+    EXPECT_EQ(back.GetEngine().tSpotsvacant.ToCommaList(), "Mill,Depot");
 
     QXElement both("advops", CString());
     Layout fresh;
@@ -201,7 +201,7 @@ TEST(AdvOpsMgr, VariablesComeFromTheBuiltInListAndTheEngine)
 
     const int spots = vars.FindIndexByField("Name", "tSpotsvacant");
     vars.Row(spots).SetField("Value", "Mill,\"A, B\"");
-    EXPECT_EQ(ops.GetEngine().spotsVacant.ToVector(), (StringVector{"Mill", "A, B"}));
+    EXPECT_EQ(ops.GetEngine().tSpotsvacant.ToVector(), (StringVector{"Mill", "A, B"}));
     EXPECT_EQ(vars.Row(spots).GetField("Value"), "Mill,\"A, B\"");
     const int all = vars.FindIndexByField("Name", "tAll");
     EXPECT_EQ(vars.Row(all).GetField("Value"), "Yard");
