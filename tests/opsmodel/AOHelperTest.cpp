@@ -11,13 +11,13 @@ using namespace opsmodel;
 TEST(AOHelper, SettingsRoundTripAndKeepWhatIsNotStored)
 {
     AOHelper engine(nullptr);
-    engine.nCarsToPull = 6;
+    engine.nCarsToPullDefault = 6;
     engine.nMinBridge = 1;
     engine.nMaxBridge = 3;
     engine.nSwitchlistNo = 12;
     engine.nCarsBridge = 2;
-    engine.spotsVacant.SetFromCommaList("Mill,Mill,Depot");
-    engine.routedCars = CommaListToStrSet("X 1,\"Car, two\"");
+    engine.tSpotsvacant.SetFromCommaList("Mill,Mill,Depot");
+    engine.cRouted = CommaListToStrSet("X 1,\"Car, two\"");
     QXElement out;
     engine.WriteSettingsXml(out);
     using Pairs = std::vector<std::pair<CString, CString>>;
@@ -29,25 +29,25 @@ TEST(AOHelper, SettingsRoundTripAndKeepWhatIsNotStored)
     EXPECT_EQ(out.GetName(), "ao_settings");
 
     AOHelper back(nullptr);
-    back.pickupList.SetFromCommaList("kept");
+    back.cPickuplist.SetFromCommaList("kept");
     back.ReadSettingsXml(out);
     EXPECT_EQ(back.nCarsToPull, 6);
     EXPECT_EQ(back.nCarsToPullDefault, 6);
     EXPECT_EQ(back.nSwitchlistNo, 12);
-    EXPECT_EQ(back.spotsVacant.ToVector(), (StringVector{"Mill", "Mill", "Depot"}));
-    EXPECT_EQ(back.pickupList.ToVector(), (StringVector{"kept"}));
-    EXPECT_EQ(back.routedCars.count("car, TWO"), 1u);
+    EXPECT_EQ(back.tSpotsvacant.ToVector(), (StringVector{"Mill", "Mill", "Depot"}));
+    EXPECT_EQ(back.cPickuplist.ToVector(), (StringVector{"kept"}));
+    EXPECT_EQ(back.cRouted.count("car, TWO"), 1u);
 
     QXElement bare;
     ASSERT_TRUE(bare.ParseString("<ao_settings ncarstopull=\"x\"/>"));
     back.ReadSettingsXml(bare);
     EXPECT_EQ(back.nCarsToPull, 0);
     EXPECT_EQ(back.nSwitchlistNo, 0);
-    EXPECT_EQ(back.spotsVacant.size(), 3u);
+    EXPECT_EQ(back.tSpotsvacant.size(), 3u);
     std::vector<CString> queue;
-    EXPECT_TRUE(back.GetNamedQueue("tspotsvacant", queue));
+    EXPECT_TRUE(back.GetListVariable("tspotsvacant", queue));
     EXPECT_EQ(queue.size(), 3u);
-    EXPECT_FALSE(back.GetNamedQueue("tNothing", queue));
+    EXPECT_FALSE(back.GetListVariable("tNothing", queue));
 }
 
 TEST(AOHelper, TrackSetsComeFromTheLocations)
@@ -72,7 +72,9 @@ TEST(AOHelper, TrackSetsComeFromTheLocations)
     EXPECT_EQ(set.number, TLK_CLASS_YARD);
     ASSERT_TRUE(engine.GetNamedSet("tStaging", set));
     EXPECT_EQ(StrSetToVector(set), (StringVector{"West"}));
-    EXPECT_FALSE(engine.GetNamedSet("cAll", set));
+    EXPECT_TRUE(engine.GetNamedSet("cAll", set));
+    EXPECT_TRUE(set.empty()) << "a layout without cars";
+    EXPECT_FALSE(engine.GetNamedSet("cNoSuchSet", set));
 
     // Already made: opening again leaves them; a rebuild takes the rows as they are.
     rows.Append(TrackLocn::MakeFromValues("Depot", "Depot", ++id));

@@ -75,13 +75,24 @@ TEST(AdvOpsMgr, PlacementSavedAndRestoredAndAnEmptyRestoreRebuildsTheSets)
     EXPECT_TRUE(ops.RestoreSavedPlacement(report));
     EXPECT_EQ(ops.GetEngine().tAll.size(), 1u) << "the sets are built even with nothing to restore";
 
+    TrainSeqMgr& seqs = ops.GetTrainSeqMgr();
+    for (int id : {1, 2}) {
+        auto& row = static_cast<TrainSeq&>(*seqs.AddNewRow());
+        row.id = id;
+        row.trainName = "Job " + IntToStr(id);
+    }
+    seqs.SetActiveRow(2);
     ops.GetEngine().nSwitchlistNo = 5;
     ops.SavePlacement();
     ASSERT_TRUE(ops.HasSavedPlacement());
     ops.GetEngine().nSwitchlistNo = 9;
+    seqs.SetActiveRow(1);
+    ops.GetEngine().SetupActiveTrain(false);
     EXPECT_TRUE(ops.RestoreSavedPlacement(report))
         << (report.GetRowCount() ? report.GetAt(0, 0) + " " + report.GetAt(0, 1) : CString());
     EXPECT_EQ(ops.GetEngine().nSwitchlistNo, 5);
+    EXPECT_EQ(seqs.GetActiveRow(), 2);
+    EXPECT_EQ(ops.GetEngine().sSchJob, "Job 2") << "the engine follows the restored sequence";
 }
 
 TEST(AdvOpsMgr, OutputLinesAreFormattedCutAndLoggedOnlyInDeveloperMode)
@@ -168,7 +179,7 @@ TEST(AdvOpsMgr, TheElementIsWrittenInOrderAndReadsBackWhole)
     EXPECT_EQ(back.GetTrainSeqMgr().Row(0).GetField("StartAt"), "West");
     EXPECT_EQ(back.GetSwRowMgr().Row(0).carNumber, 12);
     EXPECT_EQ(back.GetEngine().nCarsToPull, 6);
-    EXPECT_EQ(back.GetEngine().spotsVacant.ToCommaList(), "Mill,Depot");
+    EXPECT_EQ(back.GetEngine().tSpotsvacant.ToCommaList(), "Mill,Depot");
 
     QXElement both("advops", CString());
     Layout fresh;
@@ -201,7 +212,7 @@ TEST(AdvOpsMgr, VariablesComeFromTheBuiltInListAndTheEngine)
 
     const int spots = vars.FindIndexByField("Name", "tSpotsvacant");
     vars.Row(spots).SetField("Value", "Mill,\"A, B\"");
-    EXPECT_EQ(ops.GetEngine().spotsVacant.ToVector(), (StringVector{"Mill", "A, B"}));
+    EXPECT_EQ(ops.GetEngine().tSpotsvacant.ToVector(), (StringVector{"Mill", "A, B"}));
     EXPECT_EQ(vars.Row(spots).GetField("Value"), "Mill,\"A, B\"");
     const int all = vars.FindIndexByField("Name", "tAll");
     EXPECT_EQ(vars.Row(all).GetField("Value"), "Yard");

@@ -53,9 +53,12 @@ TEST(TrainSeq, CurrentRowStartsAtOneAndComesFromTheFile)
     EXPECT_EQ(out.m_children[2]->GetAttr("Active"), "X");
     EXPECT_EQ(out.m_children[2]->GetAttr("TrainName"), "Local");
 
-    // Beyond the row count there is none, even with a row of that number.
+    // Row numbers need not run 1..n: a number beyond the row count still
+    // finds its row, a number no row has finds none.
     mgr.Row(2).id = 4;
     mgr.SetActiveRow(4);
+    EXPECT_EQ(mgr.GetCurrentSeq(), &mgr.Row(2));
+    mgr.SetActiveRow(3);
     EXPECT_EQ(mgr.GetCurrentSeq(), nullptr);
     mgr.SetActiveRow(-1);
     EXPECT_EQ(mgr.GetCurrentSeq(), nullptr);
@@ -65,6 +68,23 @@ TEST(TrainSeq, CurrentRowStartsAtOneAndComesFromTheFile)
     TrainSeqMgr empty;
     EXPECT_EQ(empty.GetCurrentSeq(), nullptr);
     EXPECT_EQ(empty.GetFirstSeq(), nullptr);
+}
+
+TEST(TrainSeq, AdvanceTakesTheNextRowNumberAndWraps)
+{
+    TrainSeqMgr mgr;
+    AddSeqRows(mgr, {4, 2, 7});
+    EXPECT_EQ(mgr.GetLargestRowId(), 7);
+    const std::pair<int, int> steps[] = {{0, 2}, {2, 4}, {4, 7}, {7, 2}, {5, 7}, {99, 2}};
+    for (const auto& [from, to] : steps) {
+        mgr.SetActiveRow(from);
+        EXPECT_EQ(mgr.AdvanceActiveRow(), to) << from;
+        ASSERT_NE(mgr.GetCurrentSeq(), nullptr) << from;
+        EXPECT_EQ(mgr.GetCurrentSeq()->id, to);
+    }
+    TrainSeqMgr empty;
+    EXPECT_EQ(empty.AdvanceActiveRow(), 0);
+    EXPECT_EQ(empty.GetLargestRowId(), 0);
 }
 
 TEST(TrainSeq, FieldsReadBackAsWritten)

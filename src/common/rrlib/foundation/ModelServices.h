@@ -114,6 +114,8 @@ public:
     virtual void CloseMainWindow() {}
     // Posts a command to the main window (an edit switching the mouse tool).
     virtual void PostMainCommand(int /*commandId*/) {}
+    // Sends it and returns once the main window has handled it.
+    virtual void SendMainCommand(int /*commandId*/) {}
 };
 
 // The registered services, else the do-nothing default object. Safe to call

@@ -9,7 +9,7 @@
 namespace {
 
 // Uniform in 0..n-1 from the 15-bit generator; rejection keeps it unbiased.
-size_t RandomIndex(size_t n)
+size_t RandomIndex(size_t n, const Rand15Source& source)
 {
     if (n <= 1)
         return 0;
@@ -21,11 +21,13 @@ size_t RandomIndex(size_t n)
         ++draws;
     }
     const uint64_t limit = range - range % n;
-    for (;;) {
+    // A source that keeps giving a rejected value (a fixed test source)
+    // ends with a slightly biased pick rather than a hang.
+    for (int attempt = 0;; ++attempt) {
         uint64_t r = 0;
         for (int i = 0; i < draws; ++i)
-            r = r * range15 + static_cast<uint64_t>(Rand15());
-        if (r < limit)
+            r = r * range15 + static_cast<uint64_t>(std::clamp(DrawRand15(source), 0, RAND15_MAX));
+        if (r < limit || attempt >= 63)
             return static_cast<size_t>(r % n);
     }
 }
@@ -140,11 +142,11 @@ bool StrQueue::HasSameItems(const StrQueue& other) const
     return a.size() == b.size() && StrSetIncludes(a, b);
 }
 
-void StrQueue::Shuffle()
+void StrQueue::Shuffle(const Rand15Source& source)
 {
     StringVector items = ToVector();
     for (size_t i = 1; i < items.size(); ++i) {
-        const size_t j = RandomIndex(i + 1);
+        const size_t j = RandomIndex(i + 1, source);
         std::swap(items[i], items[j]);
     }
     SetFromVector(items);

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "CString.h"
+#include "Services.h"
 #include "foundation/StringSets.h"
 
 class StrQueue : public std::deque<CString> {
@@ -46,8 +47,9 @@ public:
     void RemoveMembers(const StrSet& set);
     // Same distinct non-empty items, order and repeats aside.
     bool HasSameItems(const StrQueue& other) const;
-    // A uniformly random order from the program's random generator.
-    void Shuffle();
+    // A uniformly random order, every draw from the source (empty: the
+    // program's generator).
+    void Shuffle(const Rand15Source& source = {});
     // The first queue's items, then this one's, then the second's, each once
     // (first occurrence). Quotes are dropped, so an item holding a comma
     // comes back as two.

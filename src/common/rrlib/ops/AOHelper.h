@@ -1,80 +1,237 @@
-// The switchlist engine's state for one layout: its stored settings
-// ("ao_settings"), the queues and sets it carries between switchlists, and
-// the track-label sets it builds from the track locations. The switchlist
-// steps themselves build on this.
+// The switchlist engine of one layout: the named sets of track labels and
+// cars, the ordered lists and counters the switchlist steps work from, its
+// stored settings ("ao_settings"), the command words scripts send it, and
+// the steps that rebuild its state from the operations grids and the cars.
+//
+// Sources by concern: AOHelper.cpp (state, command words, settings and the
+// read-out by name), AOHelperSets.cpp (set initialisation, the active
+// train, free spaces), AOHelperAgent.cpp (the preparation run and the
+// first waybills), TrackGroup.cpp (the runs of track under each label).
 #pragma once
 
+#include <cstdint>
+#include <set>
+#include <vector>
+
 #include "CString.h"
+#include "Services.h"
 #include "foundation/StrQueue.h"
 #include "foundation/StringSets.h"
+#include "ops/TrackGroup.h"
 #include "ops/TrackLocn.h"
 
+class Car;
 class Layout;
 class QXElement;
+class Trains;
+
+// Car numbers, resolved against the layout's trains whenever they are used:
+// a car moved to another train, or deleted, is never reached through a
+// stale reference.
+using CarSet = std::set<int32_t>;
+// Car labels or AAR codes, ignoring case, in ascending order.
+using LabelSet = StrSet;
+
+// The program-wide flag that keeps the switchlist award from opening while
+// a batch step of the engine runs.
+bool IsAwardDialogSuppressed();
+// Sets the flag for its lifetime and puts back what it found.
+class ScopedSuppressAwardDialog {
+public:
+    ScopedSuppressAwardDialog();
+    ~ScopedSuppressAwardDialog();
+    ScopedSuppressAwardDialog(const ScopedSuppressAwardDialog&) = delete;
+    ScopedSuppressAwardDialog& operator=(const ScopedSuppressAwardDialog&) = delete;
+
+private:
+    bool m_was;
+};
+
+// The last item of the text read as a comma list (empty items dropped); the
+// text itself when it holds none.
+CString LastCommaListItem(const CString& text);
 
 class AOHelper {
 public:
-    explicit AOHelper(Layout* layout) : m_layout(layout) {}
+    // Empty sets and lists; 10 cars to pull, 2 to 6 bridge cars, 2 bridge
+    // cars authorised, switchlist 0.
+    explicit AOHelper(Layout* layout);
+    // Member by member; the copy works on the same layout.
+    AOHelper(const AOHelper&) = default;
+    AOHelper& operator=(const AOHelper&) = default;
+    virtual ~AOHelper() = default;
 
-    // A new element "ao_settings" with every attribute, always written.
+    Layout* GetLayout() const { return layout; }
+    // Every random choice of the engine draws from this source; empty: the
+    // program's generator.
+    void SetRandomSource(Rand15Source source) { random = std::move(source); }
+    const Rand15Source& GetRandomSource() const { return random; }
+
+    // --- command words and settings (AOHelper.cpp)
+    // Runs one script command word (ignoring case) with its first operand;
+    // the two further operands are not used. "$_ERROR" for an unknown word.
+    virtual void RunCommand(CString& result, const CString& command, const CString& argument,
+                            const CString& third, const CString& whole);
+    // Fills the element: "ao_settings" and its eight attributes, in order.
     void WriteSettingsXml(QXElement& out) const;
-    // The numbers read (0 when absent); the queues and the routed cars only
+    // The numbers (0 when absent); the two lists and the routed cars only
     // replaced by a non-empty attribute.
     void ReadSettingsXml(const QXElement& elem);
 
-    // InitializeSets(false) while the set of all labels is empty.
-    void EnsureSetsInitialized();
-    // The track sets afresh from the layout's locations.
-    void InitializeSets(bool log);
-    // The track-label set of that name ("tAll", "tStaging", "tInds",
-    // "tYards", "tInts", "tXO"), ignoring case; false for other names.
-    bool GetNamedSet(const CString& name, TrkLabelSet& out) const;
-    // The queue "tSpotsvacant" or "cPickuplist"; false for other names.
-    bool GetNamedQueue(const CString& name, StringVector& out) const;
-    bool SetNamedQueue(const CString& name, const StringVector& items);
-
-    // What the switchlist steps answer once they are built; until then the
-    // engine has no named values, runs no commands and its checker does not
-    // pass.
-    virtual bool GetNamedValue(const CString& /*name*/, CString& /*out*/) const { return false; }
-    virtual void RunCommand(CString& /*result*/, const CString& /*command*/,
-                            const CString& /*argument*/, const CString& /*third*/,
-                            const CString& /*whole*/)
-    {
-    }
+    // --- read-out by name, ignoring case (AOHelper.cpp)
+    // "tSpotsvacant", "tTracksRET", "cPickuplist", "cAvailable", "tSpotsnew".
+    bool GetListVariable(const CString& name, StringVector& out) const;
+    bool SetListVariable(const CString& name, const StringVector& items);
+    // A filter word (or ""): the labels of the cars it takes now; a track,
+    // car, AAR set or "sSchValid" by name. Car sets are rebuilt first when
+    // the cars changed. False when the name selects nothing.
+    bool GetNamedSet(const CString& name, StrSet& out);
+    // The same; a track set also gives its name and number.
+    bool GetNamedSet(const CString& name, TrkLabelSet& out);
+    // The track set of that name ("tAll", "tStaging", ...); null when none.
+    const TrkLabelSet* FindTrackSet(const CString& name) const;
+    // "sSchJob", "sSchEngine", "sSchStart", ..., "nFreeYard"; false otherwise.
+    virtual bool GetVariable(const CString& name, CString& out) const;
+    // What the readiness checker answers once it is built; until then no
+    // layout passes.
     virtual bool CheckPasses(Layout& /*layout*/) { return false; }
-    virtual ~AOHelper() = default;
 
-    // The cars changed since the engine last built its car sets; it reads
-    // and clears the mark before it builds them again.
-    void MarkCarsChanged() { m_carsChanged = true; }
+    // --- set initialisation, active train and free spaces (AOHelperSets.cpp)
+    // InitializeSets(false) while tAll is empty.
+    void EnsureSetsInitialized();
+    // Track sets, car sets, the active train, free spaces and track groups
+    // afresh from the grids and the cars; verbose writes the log lines.
+    void InitializeSets(bool verbose);
+    // The current Sequence row into the job texts and lists; nothing
+    // changes when there is none.
+    void SetupActiveTrain(bool verbose);
+    void ComputeInitialFreeSpaces(bool verbose);
+    // cAll, cSpottedset and cStilltospot afresh, and the readiness announced.
+    void UpdateCarStatus();
+    // The free car spaces of the labels, summed.
+    int CountFreeSpaces(const StrSet& labels) const;
+
+    // --- preparation run and first waybills (AOHelperAgent.cpp)
+    void RunAgent();
+    // Engines, tenders and cabooses become XO; XO cars get their own track
+    // (or their route) as destination and note.
+    void SetUpXOCars();
+
+    // Gives the car the waybill of the Industries row at the index (mode 1:
+    // car at an industry, 2: in a classification yard, 3: leaving staging
+    // for a vacant spot). False only in mode 3 when its first stop is a
+    // classification yard without room.
+    bool AssignWaybill(int rowIndex, StrQueue& returnTracks, Car& car, int mode);
+
+    // --- switchlist generation, completion and routed cars: the steps that
+    // are not built yet do nothing (AOHelper.cpp)
+    void GenerateSwitchlist();
+    void CompleteSwitchlist();
+    void AdvanceRoutedCars();
+    void CheckXOCars();
+    // Fills cAvailable with the cars the next switchlist may take.
+    void FindAvailableCars();
+
+    // --- track groups (TrackGroup.cpp)
+    void BuildTrackGroups();
+    // The first group of the label; null when none.
+    ao::TrackGroup* FindTrackGroup(const CString& label);
+
+    // --- car sets: numbers to cars and labels
+    // The cars of the set that still exist on the layout.
+    std::vector<Car*> ResolveCars(const CarSet& set) const;
+    // The labels of the set's cars, default labels made where missing.
+    LabelSet LabelsOfCars(const CarSet& set) const;
+    // The numbers of the cars of live trains that the filter word takes.
+    CarSet CollectCarsMatching(const CString& filterWord) const;
+    // The car by label, or by number for a numeric text; null when none.
+    Car* FindCar(const CString& labelOrNumber) const;
+
+    // The cars changed since the car sets were built; the read-out
+    // consumes the mark before it gives a car set.
+    void MarkCarsChanged() { carsChanged = true; }
     bool TakeCarsChanged()
     {
-        const bool was = m_carsChanged;
-        m_carsChanged = false;
+        const bool was = carsChanged;
+        carsChanged = false;
         return was;
     }
 
-    int32_t nCarsToPull = 0;
-    int32_t nCarsToPullDefault = 0; // "ncarstopull" is read into both
-    int32_t nMinBridge = 0;
-    int32_t nMaxBridge = 0;
-    int32_t nSwitchlistNo = 0; // above 0 once a switchlist was made
-    int32_t nCarsBridge = 0;
-    int32_t nFreeStaging = 0;
-    int32_t nFreeYard = 0;
-    StrQueue spotsVacant;
-    StrQueue pickupList;
-    StrSet routedCars;
+    // --- state, named as the switchlist steps know it
+    bool bAgentDone = false;
+    std::vector<ao::TrackGroup> trackGroups;
 
     TrkLabelSet tAll;
     TrkLabelSet tStaging;
     TrkLabelSet tInds;
     TrkLabelSet tYards;
     TrkLabelSet tInts;
-    TrkLabelSet tXoReserved;
+    TrkLabelSet tXO;
+    TrkLabelSet tStagingPlus;
+    TrkLabelSet tLocationsSR;
+    StrQueue tSpotsvacant;
+    StrQueue tTracksRET;
+    StrQueue tSpotsnew;
+    StrQueue cAvailable;
+    StrQueue cPickuplist;
+    CarSet cAll;
+    CarSet cXO;
+    CarSet cEnginesPlus;
+    CarSet cStaging;
+    CarSet cInds;
+    CarSet cYard;
+    CarSet cInts;
+    CarSet cPullsyard;
+    CarSet cPullsind;
+    CarSet cSpottedset;
+    CarSet cStilltospot;
+    CarSet cSelected;
+    LabelSet cRouted;
+    LabelSet cBridge;
+    LabelSet AARlist;
+    LabelSet AARtypesSR;
+    CString sSchJob;
+    CString sSchEngine;
+    CString sSchValid;
+    StrQueue sSchStart;
+    StrQueue sSchFinish;
+    StrQueue sTstartfrom;
+    StrQueue sTfinishat;
+    int32_t nCarsToPull = 10;
+    int32_t nCarsToPullDefault = 10;
+    int32_t nMinBridge = 2;
+    int32_t nMaxBridge = 6;
+    int32_t nSwitchlistNo = 0;
+    int32_t nCarsBridge = 2;
+    int32_t nStillToSpot = 0;
+    int32_t nFreeStaging = 0;
+    int32_t nFreeYard = 0;
+    CarSet cInbound;
+    StrQueue cInStaging;
+    StrQueue XVacant;
+    StrQueue sSchValidYards;
 
-private:
-    Layout* m_layout = nullptr;
-    bool m_carsChanged = true;
+protected:
+    // --- steps of set initialisation (AOHelperSets.cpp)
+    void ClearFixedSets();
+    void BuildTrackSets();
+    void BuildFixedCarSets();
+    void BuildLocationCarSets();
+    // The numbers of the tracks the labels name (a number names its track).
+    std::set<int32_t> CollectTracksOfLabels(const StrSet& labels) const;
+    // The fixed and location car sets, as set initialisation builds them.
+    void RebuildCarSets();
+
+    // --- steps of the preparation run (AOHelperAgent.cpp)
+    void ResetEngineState();
+    void GetCarLists();
+    void CheckDataValidity();
+    void AllocateInitialWaybills();
+    void LogSet(const char* name, const StrSet& set) const;
+
+    Trains* GetTrains() const;
+
+    Layout* layout = nullptr;
+    Rand15Source random;
+    bool carsChanged = true;
 };

@@ -219,9 +219,9 @@ CString AdvOpsMgr::GetVariable(const CString& name) const
     case OwnVar::CarsBridge: return IntToStr(e.nCarsBridge);
     case OwnVar::FreeStaging: return IntToStr(e.nFreeStaging);
     case OwnVar::FreeYard: return IntToStr(e.nFreeYard);
-    case OwnVar::Pickups: return e.pickupList.ToCommaList();
-    case OwnVar::SpotsVacant: return e.spotsVacant.ToCommaList();
-    case OwnVar::Routed: return StrSetToCommaList(e.routedCars);
+    case OwnVar::Pickups: return e.cPickuplist.ToCommaList();
+    case OwnVar::SpotsVacant: return e.tSpotsvacant.ToCommaList();
+    case OwnVar::Routed: return StrSetToCommaList(e.cRouted);
     case OwnVar::Intro: return m_intro;
     case OwnVar::None: break;
     }
@@ -232,16 +232,16 @@ void AdvOpsMgr::SetVariableValue(const CString& name, const CString& text)
 {
     AOHelper& e = m_engine;
     switch (OwnVarOf(name)) {
-    case OwnVar::CarsToPull: e.nCarsToPull = StrToInt(text); break;
+    case OwnVar::CarsToPull: e.nCarsToPull = e.nCarsToPullDefault = StrToInt(text); break;
     case OwnVar::MinBridge: e.nMinBridge = StrToInt(text); break;
     case OwnVar::MaxBridge: e.nMaxBridge = StrToInt(text); break;
     case OwnVar::SwitchlistNo: e.nSwitchlistNo = StrToInt(text); break;
     case OwnVar::CarsBridge: e.nCarsBridge = StrToInt(text); break;
     case OwnVar::FreeStaging: e.nFreeStaging = StrToInt(text); break;
     case OwnVar::FreeYard: e.nFreeYard = StrToInt(text); break;
-    case OwnVar::Pickups: e.pickupList.SetFromCommaList(text); break;
-    case OwnVar::SpotsVacant: e.spotsVacant.SetFromCommaList(text); break;
-    case OwnVar::Routed: e.routedCars = CommaListToStrSet(text); break;
+    case OwnVar::Pickups: e.cPickuplist.SetFromCommaList(text); break;
+    case OwnVar::SpotsVacant: e.tSpotsvacant.SetFromCommaList(text); break;
+    case OwnVar::Routed: e.cRouted = CommaListToStrSet(text); break;
     case OwnVar::Intro: m_intro = text; break;
     case OwnVar::None: break;
     }

@@ -318,15 +318,15 @@ CString AOVar::GetCurrentValue() const
     AdvOpsMgr* ops = CurrentAdvOps();
     if (!ops)
         return CString();
-    const AOHelper& engine = ops->GetEngine();
-    TrkLabelSet set;
+    AOHelper& engine = ops->GetEngine();
+    StrSet set;
     if (engine.GetNamedSet(name, set))
         return StrSetToCommaList(set);
     StringVector queue;
-    if (engine.GetNamedQueue(name, queue))
+    if (engine.GetListVariable(name, queue))
         return JoinCommaList(queue);
     CString value;
-    if (engine.GetNamedValue(name, value))
+    if (engine.GetVariable(name, value))
         return value;
     return ops->IsVariable(name) ? ops->GetVariable(name) : CString();
 }
@@ -340,9 +340,7 @@ void AOVar::AssignValue(const CString& text)
         ops->SetVariableValue(name, text);
         return;
     }
-    StringVector queue;
-    if (ops->GetEngine().GetNamedQueue(name, queue))
-        ops->GetEngine().SetNamedQueue(name, SplitCommaList(text));
+    ops->GetEngine().SetListVariable(name, SplitCommaList(text));
 }
 
 CString AOVar::GetField(const CString& column) const

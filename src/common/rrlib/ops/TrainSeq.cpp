@@ -102,12 +102,37 @@ TrainSeq* TrainSeqMgr::GetCurrentSeq()
 {
     if (m_activeRow == 0)
         m_activeRow = 1;
-    if (m_activeRow < 0 || m_activeRow > GetCount())
+    // Row numbers need not run 1..n: a row is found by its number alone.
+    if (m_activeRow < 0)
         return nullptr;
     for (TrainSeq& row : m_rows)
         if (row.id == m_activeRow)
             return &row;
     return nullptr;
+}
+
+int TrainSeqMgr::GetLargestRowId() const
+{
+    int largest = 0;
+    for (const TrainSeq& row : m_rows)
+        largest = std::max(largest, static_cast<int>(row.id));
+    return largest;
+}
+
+int TrainSeqMgr::AdvanceActiveRow()
+{
+    int next = 0;
+    int smallest = 0;
+    for (const TrainSeq& row : m_rows) {
+        if (row.id <= 0)
+            continue;
+        if (smallest == 0 || row.id < smallest)
+            smallest = row.id;
+        if (row.id > m_activeRow && (next == 0 || row.id < next))
+            next = row.id;
+    }
+    m_activeRow = next != 0 ? next : smallest;
+    return m_activeRow;
 }
 
 TrainSeq* TrainSeqMgr::GetFirstSeq()

@@ -42,8 +42,7 @@ public:
     void ReadXml(const QXElement& elem) override;
 
     // The row whose number is the current row; a current row of 0 becomes 1
-    // first. Null when the current row is negative or above the row count,
-    // or no row has that number.
+    // first. Null when the current row is negative or no row has that number.
     TrainSeq* GetCurrentSeq();
     // The row numbered 1; the current row stays.
     TrainSeq* GetFirstSeq();
@@ -51,6 +50,11 @@ public:
     // The number of the current row; 0 while none was chosen.
     int GetActiveRow() const { return m_activeRow; }
     void SetActiveRow(int row) { m_activeRow = row; }
+    // The largest row number; 0 without rows.
+    int GetLargestRowId() const;
+    // The current row becomes the next row number above it, wrapping past
+    // the largest to the smallest (0 without rows); answers it.
+    int AdvanceActiveRow();
 
 private:
     int32_t m_activeRow = 0;

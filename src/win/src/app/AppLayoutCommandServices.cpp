@@ -1,5 +1,6 @@
 #include "app/AppLayoutCommandServices.h"
 
+#include "ops/AdvOpsMgr.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
 
@@ -37,6 +38,23 @@ void CAppLayoutCommandServices::RunPublishDialog(CKZMDoc& doc)
 {
     CPublishDlg dialog(doc, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     dialog.DoModal();
+}
+
+void CAppLayoutCommandServices::LogOps(const CString& text)
+{
+    OpsLogPrintf("%s", text.c_str());
+}
+
+void CAppLayoutCommandServices::SetUpExcludedCars(Layout& layout)
+{
+    if (AdvOpsMgr* ops = layout.GetAdvOpsMgr())
+        ops->GetEngine().SetUpXOCars();
+}
+
+void CAppLayoutCommandServices::RunAgent(Layout& layout)
+{
+    if (AdvOpsMgr* ops = layout.GetAdvOpsMgr())
+        ops->GetEngine().RunAgent();
 }
 
 CAppLayoutCommandServices& AppLayoutCommandServices()

@@ -1,6 +1,7 @@
 // The application's answers to the document's whole-layout commands: the
-// Image Export Wizard and the export it collects. The other slots keep their
-// do-nothing defaults until their parts exist.
+// Image Export Wizard and the export it collects, and the operations
+// engine's preparation steps. The other slots keep their do-nothing
+// defaults until their parts exist.
 #pragma once
 
 #include <optional>
@@ -15,6 +16,10 @@ public:
     void RunPublishDialog(CKZMDoc& doc) override;
     // A one-off script of the command, stepped by the document's tick.
     void RunImmediate(CKZMDoc& doc, const CString& command) override;
+    // A line of the operations output, shown only while its setting is on.
+    void LogOps(const CString& text) override;
+    void SetUpExcludedCars(Layout& layout) override;
+    void RunAgent(Layout& layout) override;
 
 private:
     std::optional<ExportImageSettings> m_export;

@@ -23,6 +23,11 @@ void CAppModelServices::PostMainCommand(int commandId)
     m_app.PostMainCommand(commandId);
 }
 
+void CAppModelServices::SendMainCommand(int commandId)
+{
+    m_app.SendMainCommand(commandId);
+}
+
 void CAppModelServices::OnSwitchCrossed(int jxnNumber)
 {
     m_app.PostMainCommand(ID_SWITCH_CROSSED, jxnNumber);

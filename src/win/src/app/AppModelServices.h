@@ -14,6 +14,7 @@ public:
     // window is gone.
     void CloseMainWindow() override;
     void PostMainCommand(int commandId) override;
+    void SendMainCommand(int commandId) override;
     // Command 271 to the main window: the panels show the switch crossed.
     void OnSwitchCrossed(int jxnNumber) override;
     // The collection manager's collection of that name, by its own name.
