@@ -18,6 +18,7 @@
 #include "script/TScriptMgr.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
+#include "track/JxnRouteCheck.h"
 #include "track/Tracks.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
@@ -109,11 +110,7 @@ TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1)
     const Car& caboose = *freight->GetCar(freight->GetCarCount() - 1);
     Jxn* yardSwitch = layout.GetTracks().FindJxn(kYardSwitch);
     ASSERT_NE(yardSwitch, nullptr);
-    const auto routesToYard = [&] {
-        const JxnRoute& r = yardSwitch->GetRoutes().at(yardSwitch->GetCurrentRoute());
-        const auto& links = yardSwitch->GetLinks();
-        return links.at(r.a).track == kYardLead || links.at(r.b).track == kYardLead;
-    };
+    const auto routesToYard = [&] { return JxnRoutesToTrack(*yardSwitch, kYardLead); };
     ASSERT_FALSE(routesToYard());
     frame.Raise();
     uitest::Settle(300);
