@@ -12,6 +12,7 @@
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "track/Jxn.h"
+#include "track/JxnRouteCheck.h"
 #include "track/TrackFixtures.h"
 #include "trains/Car.h"
 #include "trains/SpeedController.h"
@@ -127,11 +128,7 @@ TEST_F(DriveSampleTest, LocalFreightLeavesItsLastTwoCarsInTheYard)
     const int engineId = freight->GetCar(0)->id;
     Jxn* yardSwitch = layout.GetTracks().FindJxn(kYardSwitch);
     ASSERT_NE(yardSwitch, nullptr);
-    const auto routesToYard = [&] {
-        const JxnRoute& r = yardSwitch->GetRoutes().at(yardSwitch->GetCurrentRoute());
-        const auto& links = yardSwitch->GetLinks();
-        return links.at(r.a).track == kYardLead || links.at(r.b).track == kYardLead;
-    };
+    const auto routesToYard = [&] { return JxnRoutesToTrack(*yardSwitch, kYardLead); };
     ASSERT_FALSE(routesToYard());
 
     // Go: out along the main line until the caboose is past the switch.

@@ -93,6 +93,7 @@ TEST_F(Variables, ExpressionsRunLeftToRightAndWriteTwelveDigits)
         {"999999999998+1", "999999999999"}, {"999999999999+1", "1e+12"}, {"0-999999999999", "-999999999999"},
         {"0-999999999999-1", "-1e+12"}, {"0*-1", "0"}, {"2.5*2", "5"}, {"0-7", "-7"},
         {" 7 ", "7"}, {"\t(5) ", "5"}, {" x", "abc"}, {"'q r'", "q r"}, {" \r\n ", ""},
+        {"5+", "5"}, {"5++3", "5"}, {" 2 + 3 ", "5"}, {"n + 'x'", "4x"}, {"1 + (2)", "3"},
     };
     for (const auto& [expression, expected] : cases)
         EXPECT_EQ(Eval(expression), expected) << expression;
@@ -105,6 +106,7 @@ TEST_F(Variables, ConditionsCompareNumbersOrTextsAndReportBadOperators)
     const std::vector<std::pair<const char*, int>> cases = {
         {"(1 = 1)", 1}, {"10 > 9", 1}, {"'10' > '9'", 1}, {"10a > 9", 0}, {"x = ABC", 1},
         {"x < y", 1}, {"x <> abc", 0}, {"3 >= 3", 1}, {"2 <= 1", 0}, {"x", -1},
+        {"x = 'ABC'", 1}, {"'a' < x", 1}, {"(x=abc)", 1}, {" x  >  ", 1}, {"(1+1 = 2)", 1},
     };
     for (const auto& [condition, expected] : cases)
         EXPECT_EQ(vars.EvalCondition(condition), expected) << condition;

@@ -65,6 +65,27 @@ void ExprCut(const CString& text, const char* delimiters, std::vector<CString>& 
     met = tok.GetDelimitersMet();
 }
 
+bool ExprBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// [first, last) of text[from, to) without the blanks around it.
+void ExprTrimSpan(const std::string& text, size_t& first, size_t& last)
+{
+    while (first < last && ExprBlank(text[first]))
+        ++first;
+    while (last > first && ExprBlank(text[last - 1]))
+        --last;
+}
+
+// Quotes and "(" groups need the tokenizer; before `end`, a text without
+// them is cut at its operators by a plain scan, the same way.
+bool ExprIsPlain(const std::string& text, size_t end = std::string::npos)
+{
+    return text.find_first_of("'\"(") >= end;
+}
+
 } // namespace
 
 void ScrExpression::Split(const CString& expression, std::vector<CString>& operands,
@@ -95,18 +116,38 @@ CString ScrExpression::Evaluate(const CString& expression)
 {
     // Most operands stand alone (a condition's sides, a plain value): with
     // no operator in the text the one piece is the text without blanks.
+    const std::string& text = expression.str();
     if (expression.FindOneOf("+-*/") < 0) {
-        const std::string& text = expression.str();
-        const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
         size_t first = 0;
         size_t last = text.size();
-        while (first < last && blank(text[first]))
-            ++first;
-        while (last > first && blank(text[last - 1]))
-            --last;
+        ExprTrimSpan(text, first, last);
         if (first == last)
             return CString();
         return EvaluateOperand(first == 0 && last == text.size() ? expression : CString(text.substr(first, last - first)));
+    }
+    if (text[0] != '-' && ExprIsPlain(text)) {
+        // Each operand as it is cut, folded into the result at once; an
+        // empty operand ends the expression, as in Split.
+        CString result;
+        char op = 0;
+        for (size_t pos = 0; pos < text.size();) {
+            size_t end = text.find_first_of("+-*/", pos);
+            size_t first = pos;
+            size_t last = end == std::string::npos ? text.size() : end;
+            ExprTrimSpan(text, first, last);
+            if (first == last)
+                break;
+            const CString value = EvaluateOperand(CString(text.substr(first, last - first)));
+            if (op)
+                ApplyOperator(result, value, op);
+            else
+                result = value;
+            if (end == std::string::npos)
+                break;
+            op = text[end];
+            pos = end + 1;
+        }
+        return result;
     }
     std::vector<CString> operands;
     std::vector<char> operators;
@@ -154,17 +195,29 @@ bool ParseComparison(const CString& condition, CString& left, CString& op, CStri
         ReportScriptError("No comparison operator found in IF statement: " + condition);
         return false;
     }
-    CTokenizer tok(text.str(), "=<>", true, true, false, false, true, true);
-    if (tok.GetDelimitersMet().empty()) {
-        ReportScriptError("No operator found in IF statement: " + condition);
-        return false;
+    const std::string& plain = text.str();
+    const size_t at = plain.find_first_of("=<>");
+    if (ExprIsPlain(plain, at)) {
+        size_t first = 0;
+        size_t last = at;
+        ExprTrimSpan(plain, first, last);
+        left = CString(plain.substr(first, last - first));
+        op = CString(plain[at]);
+        right = CString(plain.substr(at + 1));
+        right.Trim();
+    } else {
+        CTokenizer tok(plain, "=<>", true, true, false, false, true, true);
+        if (tok.GetDelimitersMet().empty()) {
+            ReportScriptError("No operator found in IF statement: " + condition);
+            return false;
+        }
+        op = CString(tok.GetDelimitersMet()[0]);
+        left.Empty();
+        tok.NextToken(left);
+        // The right side is the text after the first operator, as written.
+        right = tok.GetRemainderString();
+        right.Trim();
     }
-    op = CString(tok.GetDelimitersMet()[0]);
-    left.Empty();
-    tok.NextToken(left);
-    // The right side is the text after the first operator, as written.
-    right = tok.GetRemainderString();
-    right.Trim();
     if (!right.IsEmpty() && std::strchr("<=>", right[0])) {
         op += right[0];
         right = right.Mid(1);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include <wx/weakref.h>
@@ -31,6 +32,18 @@
 #include "track/LayoutUnits.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+
+namespace {
+
+// A statement that closes or reloads layouts acts once it has returned and
+// no tick is stepping them: even a statement run outside the tick (a layout
+// being opened runs its start-up subroutine) belongs to a layout's script.
+void PostOutsideTickForScript(CKZMApp& app, std::function<void()> action)
+{
+    app.CallAfter([&app, action = std::move(action)] { app.RunOutsideTick(action); });
+}
+
+} // namespace
 
 CKZMDoc* CAppScriptServices::GetTargetDoc()
 {
@@ -228,7 +241,7 @@ bool CAppScriptServices::OpenLayoutForScript(const CString& args)
         return false; // the ordinary File Open with its dialog
     // An open layout of that file closes first: never inside the tick that
     // may be stepping it, and with unsaved changes only as the user says.
-    app->RunOutsideTick([path] {
+    PostOutsideTickForScript(*app, [path] {
         if (CKZMDoc* open = FindDocByPath(path)) {
             if (open->IsModified() && !open->OnSaveModified()) {
                 ReportScriptError("File Open refused: the layout " + path + " has unsaved changes");
@@ -253,15 +266,21 @@ void CAppScriptServices::RunMenuCommand(int command, const CString& /*args*/)
     CKZMApp* app = GetKZMApp();
     if (!app)
         return;
+    if (command == ID_CLOSE_ALL) {
+        // Close All asks about every changed layout itself.
+        app->PostMainCommand(UiIdForStockCommand(command));
+        return;
+    }
     if (command != ID_REVERT_TO_SAVED) {
         app->SendMainCommand(UiIdForStockCommand(command));
         return;
     }
     // Reloading inside a statement would pull the layout from under the
-    // tick: every train and script stops first, the reload comes after.
+    // tick: every train and script stops first, the reload comes after. The
+    // layout reloaded is the one whose script asked, not the active one.
     app->PostMainCommand(UiIdForStockCommand(ID_STOP_ALL));
     const wxWeakRef<CKZMDoc> doc(GetTargetDoc());
-    app->RunOutsideTick([app, doc] {
+    PostOutsideTickForScript(*app, [app, doc] {
         if (!doc)
             return;
         if (doc->IsModified()) {
@@ -273,7 +292,7 @@ void CAppScriptServices::RunMenuCommand(int command, const CString& /*args*/)
                 return;
             }
         }
-        app->PostMainCommand(UiIdForStockCommand(ID_REVERT_TO_SAVED));
+        app->RevertDocument(*doc);
     });
 }
 

@@ -26,8 +26,9 @@ public:
     // File Save As of the stepped (else active) layout: ".kzm" files only,
     // outside the layout's folder only once the user allowed that path.
     bool ExecFileCommand(int command, const CString& args) override;
-    // Sent to the main window; Revert to Saved is posted after Stop All, and
-    // a layout with unsaved changes reloads only once the user agreed.
+    // Sent to the main window; Close All is posted, and Revert to Saved
+    // reloads the stepped (else active) layout after Stop All and after the
+    // tick, one with unsaved changes only once the user agreed.
     void RunMenuCommand(int command, const CString& args) override;
 
     // Whether the output kind is shown under the current settings.

@@ -144,6 +144,9 @@ public:
     // Runs the action now, or, inside the tick, once the tick has returned.
     // Whatever closes layouts goes this way: the tick may be stepping them.
     void RunOutsideTick(std::function<void()> action);
+    // The layout closed unasked and opened again from its file; outside the
+    // tick only. Nothing happens when its file is gone.
+    void RevertDocument(CKZMDoc& doc);
     // Keeps the locomotive chuff in step with the active layout's selected train.
     void UpdateChuffSound(Train* selected);
     // A train reached a layout link: the partner layout is opened or found

@@ -253,16 +253,21 @@ void CKZMApp::OnRevertToSaved()
 {
     // The layout closes and opens again: never under the tick stepping it.
     RunOutsideTick([this] {
-        CKZMDoc* doc = GetActiveDoc();
-        const CString path = doc ? doc->GetDocumentPath() : CString();
-        if (!IsExistingFile(path) || !m_docManager)
-            return;
-        // The changes are given up: closing asks nothing.
-        doc->Modify(false);
-        m_docManager->CloseDocument(doc, true);
-        m_docManager->CreateDocument(wxString::FromUTF8(path.c_str()), wxDOC_SILENT);
-        PostMainCommand(ID_REFRESH);
+        if (CKZMDoc* doc = GetActiveDoc())
+            RevertDocument(*doc);
     });
+}
+
+void CKZMApp::RevertDocument(CKZMDoc& doc)
+{
+    const CString path = doc.GetDocumentPath();
+    if (!IsExistingFile(path) || !m_docManager)
+        return;
+    // The changes are given up: closing asks nothing.
+    doc.Modify(false);
+    m_docManager->CloseDocument(&doc, true);
+    m_docManager->CreateDocument(wxString::FromUTF8(path.c_str()), wxDOC_SILENT);
+    PostMainCommand(ID_REFRESH);
 }
 
 // --- the import

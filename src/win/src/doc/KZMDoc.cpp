@@ -2,6 +2,7 @@
 // opened as a new layout, the preparations after opening, closing and the
 // one-time deferred start.
 #include "doc/KZMDoc.h"
+#include "script/TScriptMgr.h"
 
 #include <wx/log.h>
 
@@ -243,6 +244,8 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
     if (!skipPreparation) {
         services.ShowStatusInformation("Preparing layout");
         m_layout.GetTrains().ResolveCarTypes(&m_missingContent);
+        // Links are not stored: each engine-bound script finds its train again.
+        m_layout.GetScripts().BindTrainScripts(m_layout.GetTrains());
         if (layoutFile) {
             ResolveSceneryImages(path, false, &m_missingContent, m_layout.GetTracks().GetScenery());
             CollectMissingDecals(m_layout, m_missingContent);

@@ -364,10 +364,14 @@ void ExecuteStatement(CScript& script, ScrStatement& statement)
     ScrVariableMgr& vars = GetScriptVariables();
     vars.SetCurrentScript(&script);
 
-    const CString raw = statement.entry.description;
-    statement.entry.savedArg = raw;
-    const CString args = ExecSubstitutes(statement) ? vars.SubstituteVariables(raw) : raw;
-    statement.entry.description = args;
+    // The text as written stays in the saved argument; only a substituted
+    // text takes its place while the statement runs.
+    statement.entry.savedArg = statement.entry.description;
+    const CString& raw = statement.entry.savedArg;
+    const bool substitutes = ExecSubstitutes(statement);
+    if (substitutes)
+        statement.entry.description = vars.SubstituteVariables(raw);
+    const CString& args = statement.entry.description;
 
     switch (statement.entry.kind) {
     case SCR_ENTRY_MENU_COMMAND:
@@ -383,7 +387,8 @@ void ExecuteStatement(CScript& script, ScrStatement& statement)
     default:
         break;
     }
-    statement.entry.description = raw;
+    if (substitutes)
+        statement.entry.description = raw;
     g_errorStatement = nullptr;
 }
 

@@ -1,0 +1,147 @@
+// The shipped sample run by its train script, as the user starts it: the
+// program started as run.sh starts it, Start All pressed on the script
+// tools, and the local freight left to run on the heartbeat: round the loop
+// through the passing siding, a stop at the station, on past the yard
+// switch, and back into Yard 1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <wx/uiaction.h>
+
+#include "app/KZMApp.h"
+#include "app/MainFrame.h"
+#include "app/VLToolBar.h"
+#include "doc/KZMDoc.h"
+#include "kit/CommandIds.h"
+#include "script/TScriptMgr.h"
+#include "track/Jxn.h"
+#include "track/Layout.h"
+#include "track/JxnRouteCheck.h"
+#include "track/Tracks.h"
+#include "trains/Car.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
+#include "ui/AppStartupFixture.h"
+#include "ui/ScreenGrab.h"
+#include "ui/UiTestSupport.h"
+
+namespace sample_script_run_test {
+
+namespace fs = std::filesystem;
+
+constexpr int kScriptToolsButton = UiIdForCommand(117);
+constexpr int kStartAllButton = UiIdForCommand(ID_START_ALL);
+constexpr int kYard1 = 17;
+constexpr int kYardSwitch = 2;
+constexpr int kYardLead = 16;
+
+class SampleScriptRun : public AppStartup {
+protected:
+    // The program's command line as run.sh gives it, over a copy of the
+    // shipped data folder (the run must not change the source tree).
+    void StartLikeRunScript()
+    {
+        const fs::path data = home.Dir() / "run-data";
+        fs::copy(fs::path(VM_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+        m_args = {"velmorantis", "--data", data.string(), (data / "Layouts" / "Sample.kzm").string()};
+        char* argv[5];
+        for (size_t i = 0; i < m_args.size(); ++i)
+            argv[i] = m_args[i].data();
+        argv[4] = nullptr;
+        wxApp& app = *wxTheApp;
+        m_oldArgc = app.argc;
+        m_oldArgv.assign(app.argv.GetArguments().begin(), app.argv.GetArguments().end());
+        app.argc = 4;
+        app.argv.Init(4, argv);
+        StoreInt("ShowSplashScreen", 0);
+        ASSERT_TRUE(Start());
+    }
+    void TearDown() override
+    {
+        AppStartup::TearDown();
+        if (!m_oldArgv.empty()) {
+            std::vector<std::string> keep;
+            for (const wxString& a : m_oldArgv)
+                keep.push_back(a.utf8_string());
+            std::vector<char*> argv;
+            for (std::string& a : keep)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            wxTheApp->argc = m_oldArgc;
+            wxTheApp->argv.Init(m_oldArgc, argv.data());
+        }
+    }
+    // A click in the middle of a tool button, as the user gives it.
+    static bool ClickTool(wxAuiToolBar& bar, int toolId)
+    {
+        if (!bar.IsShownOnScreen())
+            return false;
+        const wxRect r = bar.GetToolRect(toolId);
+        if (r.IsEmpty())
+            return false;
+        wxUIActionSimulator sim;
+        sim.MouseMove(bar.ClientToScreen(r.GetPosition() + wxSize(r.width / 2, r.height / 2)));
+        uitest::Settle(200);
+        sim.MouseClick();
+        uitest::Settle(200);
+        return true;
+    }
+
+    std::vector<std::string> m_args;
+    int m_oldArgc = 0;
+    std::vector<wxString> m_oldArgv;
+};
+
+TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1)
+{
+    StartLikeRunScript();
+    CKZMApp& app = *GetKZMApp();
+    CMainFrame& frame = *app.MainFrame();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return app.GetActiveDoc() != nullptr; }, 20000));
+    CKZMDoc& doc = *app.GetActiveDoc();
+    Layout& layout = doc.GetLayout();
+    ASSERT_EQ(layout.GetScripts().GetCount(), 1);
+    Trains& trains = layout.GetTrains();
+    Train* freight = trains.FindTrain("VM 101");
+    ASSERT_NE(freight, nullptr);
+    ASSERT_EQ(freight->GetCarCount(), 8);
+    const Car& caboose = *freight->GetCar(freight->GetCarCount() - 1);
+    Jxn* yardSwitch = layout.GetTracks().FindJxn(kYardSwitch);
+    ASSERT_NE(yardSwitch, nullptr);
+    const auto routesToYard = [&] { return JxnRoutesToTrack(*yardSwitch, kYardLead); };
+    ASSERT_FALSE(routesToYard());
+    frame.Raise();
+    uitest::Settle(300);
+
+    // Start All sits on the script tools, which the Script tools button opens.
+    ASSERT_TRUE(ClickTool(*frame.GetToolBarById(ID_TB_MAIN), kScriptToolsButton));
+    CVLToolBar& scriptTools = *frame.GetToolBarById(ID_TB_SCRIPT);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return scriptTools.IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(ClickTool(scriptTools, kStartAllButton));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return freight->GetSpeed() > 0; }, 5000))
+        << "running " << layout.GetScripts().GetAt(0)->IsRunning() << " heartbeat " << frame.IsHeartbeatRunning()
+        << "\noutput:\n" << frame.GetScheduleOutput().c_str();
+
+    const CString arrival = "Local Freight arriving at Station [Siding]";
+    bool sawArrival = false;
+    const bool parked = uitest::SettleUntil(
+        [&] {
+            sawArrival = sawArrival || frame.GetScheduleOutput().Find(arrival) >= 0;
+            // The script's last line tells that it ran to its end.
+            return sawArrival && frame.GetScheduleOutput().Find("Local Freight is in Yard 1") >= 0;
+        },
+        100000);
+    EXPECT_TRUE(parked) << "caboose on track " << caboose.GetTrackNumber() << " at "
+                        << caboose.GetPos().GetDistFromStart() << ", speed " << freight->GetSpeed()
+                        << "\noutput:\n"
+                        << frame.GetScheduleOutput().c_str();
+    EXPECT_TRUE(sawArrival);
+    EXPECT_EQ(freight->GetSpeed(), 0);
+    EXPECT_TRUE(routesToYard());
+    EXPECT_EQ(caboose.GetTrackNumber(), kYard1);
+    uitest::SaveScreenshot(uitest::Shot(frame), "sample_script_freight_in_yard");
+}
+
+} // namespace sample_script_run_test
