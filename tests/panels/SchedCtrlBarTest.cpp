@@ -20,7 +20,7 @@
 #include "script/ScriptExecutor.h"
 #include "script/TScript.h"
 #include "script/TScriptMgr.h"
-#include "view/ViewServices.h"
+#include "panels/PaneTestSupport.h"
 
 namespace schedctrlbartest {
 
@@ -61,14 +61,6 @@ void RightClick(SchedTextEdit& edit)
     down.SetEventObject(&edit);
     edit.GetEventHandler()->ProcessEvent(down);
 }
-
-struct KeyRecorder : ViewServices {
-    KeyRecorder() : previous(SetViewServices(this)) {}
-    ~KeyRecorder() override { SetViewServices(previous); }
-    void SetLastKey(int key) override { keys.push_back(key); }
-    std::vector<int> keys;
-    ViewServices* previous;
-};
 
 class SchedCtrlBarTest : public ViewTest {
 protected:
@@ -206,7 +198,7 @@ TEST_F(SchedCtrlBarTest, KeyReleasedThereReachesARunningScript)
     CKZMView* view = OpenSample();
     ASSERT_NE(view, nullptr);
     TScriptMgr& scripts = view->GetKZMDoc()->GetLayout().GetScripts();
-    KeyRecorder recorder;
+    panetest::ViewKeyRecorder recorder;
     // No script runs: the key stays in the pane.
     for (int i = 0; i < scripts.GetCount(); ++i)
         scripts.GetAt(i)->running = 0;

@@ -7,6 +7,7 @@
 #include <wx/uiaction.h>
 
 #include "app/AppPaneServices.h"
+#include "doc/RunCommands.h"
 #include "doc/ViewTestFixture.h"
 #include "kit/CommandIds.h"
 #include "panels/CtlPanelMgr.h"
@@ -16,19 +17,11 @@
 #include "trains/Car.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
-#include "view/ViewServices.h"
+#include "panels/PaneTestSupport.h"
 
 namespace traintreebartest {
 
 using namespace doctest;
-
-struct TreeKeyRecorder : ViewServices {
-    TreeKeyRecorder() : previous(SetViewServices(this)) {}
-    ~TreeKeyRecorder() override { SetViewServices(previous); }
-    void SetLastKey(int key) override { keys.push_back(key); }
-    std::vector<int> keys;
-    ViewServices* previous;
-};
 
 class TrainTreeBarTest : public ViewTest {
 protected:
@@ -232,7 +225,7 @@ TEST_F(TrainTreeBarTest, UpDownChooseLeftRightGoToTheView)
     Frame().Raise();
     shown->SetFocus();
     uitest::SettleUntil([&] { return wxWindow::FindFocus() == shown; }, 1000);
-    TreeKeyRecorder recorder;
+    panetest::ViewKeyRecorder recorder;
     wxUIActionSimulator sim;
     sim.Char(WXK_DOWN);
     EXPECT_TRUE(uitest::SettleUntil([&] { return trains.GetSelectedCar() == first.GetCar(0); }, 2000));
@@ -264,6 +257,11 @@ TEST_F(TrainTreeBarTest, TheFramePaneFillsWhenItShows)
     EXPECT_FALSE(pane->GetTree()->requestedRebuild);
     EXPECT_EQ(pane->GetTree()->GetChildrenCount(pane->GetTree()->GetRootItem(), false),
               static_cast<size_t>(trains.GetCount()));
+    // A rebuild shows the layout's selection, not the root.
+    view->GetKZMDoc()->SelectTrain(0);
+    uitest::Pump(10);
+    GetRunCommandServices().RebuildTrainTree(false);
+    EXPECT_EQ(pane->GetTree()->GetSelectedTrain(), trains.GetTrainAt(0));
     // A train selected elsewhere becomes the tree's selection.
     view->GetKZMDoc()->SelectTrain(1);
     uitest::Pump(10);

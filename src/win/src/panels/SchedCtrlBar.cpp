@@ -8,6 +8,7 @@
 #include "kit/CommandIds.h"
 #include "kit/PopupTracking.h"
 #include "kit/ScriptFont.h"
+#include "panels/PaneWindows.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
 #include "view/KZMView.h"
@@ -138,10 +139,7 @@ SchedCtrlBar::SchedCtrlBar(wxWindow* parent, wxWindowID id)
 void SchedCtrlBar::OnSize(wxSizeEvent& event)
 {
     event.Skip();
-    const wxSize client = GetClientSize();
-    // A bar shrunk this far keeps its window as it was.
-    if (client.x >= 10 && client.y >= 10)
-        m_edit->SetSize(client);
+    FillPaneWithChild(*this, *m_edit);
 }
 
 void SchedCtrlBar::AppendOutput(const CString& text, bool addLineEnd)
@@ -152,11 +150,7 @@ void SchedCtrlBar::AppendOutput(const CString& text, bool addLineEnd)
     if (addLineEnd)
         shown += "\n";
     m_edit->SetInsertionPointEnd();
-    wxString w = wxString::FromUTF8(shown.c_str());
-    // Bytes that are not UTF-8 still show rather than the line vanishing.
-    if (w.empty() && !shown.IsEmpty())
-        w = wxString::From8BitData(shown.c_str());
-    m_edit->WriteText(w);
+    m_edit->WriteText(PaneText(shown));
     m_edit->ShowPosition(m_edit->GetLastPosition());
 }
 

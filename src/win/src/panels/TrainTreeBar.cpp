@@ -7,6 +7,7 @@
 #include "doc/KZMDoc.h"
 #include "doc/ShellServices.h"
 #include "panels/CtlPanelMgr.h"
+#include "panels/PaneWindows.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
@@ -44,14 +45,6 @@ public:
 const TrainTreeItemData* TrainTreeDataOf(const wxTreeCtrl& tree, const wxTreeItemId& item)
 {
     return item.IsOk() ? dynamic_cast<const TrainTreeItemData*>(tree.GetItemData(item)) : nullptr;
-}
-
-wxString TrainTreeWx(const CString& text)
-{
-    wxString w = wxString::FromUTF8(text.c_str());
-    if (w.empty() && !text.IsEmpty())
-        w = wxString::From8BitData(text.c_str());
-    return w;
 }
 
 } // namespace
@@ -140,16 +133,16 @@ void TrainTreeCtrl::Rebuild()
         return;
     }
     const ::Layout* layout = trains->GetLayout();
-    const wxTreeItemId root = AddRoot(TrainTreeWx(layout ? layout->GetName() : CString()), m_rootImage);
+    const wxTreeItemId root = AddRoot(PaneText(layout ? layout->GetName() : CString()), m_rootImage);
     for (int i = 0; i < trains->GetCount(); ++i) {
         Train* train = trains->GetTrainAt(i);
         if (!train)
             continue;
-        const wxTreeItemId item = AppendItem(root, TrainTreeWx(TrainTreeTrainText(*train)),
+        const wxTreeItemId item = AppendItem(root, PaneText(TrainTreeTrainText(*train)),
                                              TrainTreeTrainImage(*train), -1,
                                              new TrainTreeItemData(train->id, -1));
         for (Car& car : train->GetCars())
-            AppendItem(item, TrainTreeWx(car.GetDescription(1)), car.GetAarResourceId(), -1,
+            AppendItem(item, PaneText(car.GetDescription(1)), car.GetAarResourceId(), -1,
                        new TrainTreeItemData(train->id, car.id));
         if (train->IsSelected() && train->GetCarCount() > 0)
             Expand(item);
@@ -161,13 +154,13 @@ void TrainTreeCtrl::UpdateTrainItem(const Train& train)
 {
     const CString name = train.GetName();
     if (const wxTreeItemId item = FindItemFor(&train, nullptr); item.IsOk())
-        SetItemText(item, TrainTreeWx(name.IsEmpty() ? train.GetDisplayName() : name));
+        SetItemText(item, PaneText(name.IsEmpty() ? train.GetDisplayName() : name));
 }
 
 void TrainTreeCtrl::UpdateCarItem(Car& car)
 {
     if (const wxTreeItemId item = FindItemFor(car.GetTrain(), &car); item.IsOk())
-        SetItemText(item, TrainTreeWx(car.GetDescription(1)));
+        SetItemText(item, PaneText(car.GetDescription(1)));
 }
 
 wxTreeItemId TrainTreeCtrl::GetNextItemDeep(const wxTreeItemId& from) const
@@ -302,9 +295,7 @@ TrainTreeBar::TrainTreeBar(wxWindow* parent, wxWindowID id, const TrainTreeHooks
 void TrainTreeBar::OnSize(wxSizeEvent& event)
 {
     event.Skip();
-    const wxSize client = GetClientSize();
-    if (client.x >= 10 && client.y >= 10)
-        m_tree->SetSize(client);
+    FillPaneWithChild(*this, *m_tree);
 }
 
 void TrainTreeBar::RefreshIfDirty()
@@ -323,6 +314,9 @@ void TrainTreeBar::RefreshIfDirty()
     if (due) {
         m_tree->Rebuild();
         m_tree->requestedRebuild = false;
+        // The new items start unselected: the layout's choice is shown.
+        m_tree->initialRebuild = false;
+        SyncSelection();
     }
     m_tree->initialRebuild = false;
 }
