@@ -10,6 +10,7 @@
 
 #include "app/AppPaneServices.h"
 #include "common/ScopedSetting.h"
+#include "doc/Heartbeat.h"
 #include "doc/ViewTestFixture.h"
 #include "kit/CommandIds.h"
 #include "kit/PopupTracking.h"
@@ -175,6 +176,16 @@ TEST_F(ClockPaneTest, ShowsTheActiveLayoutsClockAndItsMenuReachesTheDocument)
     view->OnActivateView(true, view, nullptr);
     ::Layout& layout = view->GetKZMDoc()->GetLayout();
     EXPECT_EQ(bar->GetClock(), &layout.GetClock());
+    // The tick asks the shown pane to update; a new minute repaints it.
+    TickServices& tick = GetTickServices();
+    EXPECT_FALSE(tick.IsClockBarVisible());
+    doctest::Frame().ShowPane(bar, true);
+    EXPECT_TRUE(tick.IsClockBarVisible());
+    bar->ResetCache();
+    const int before = bar->GetRepaintRequests();
+    tick.UpdateClockBar(*view->GetKZMDoc());
+    EXPECT_EQ(bar->GetRepaintRequests(), before + 1);
+    doctest::Frame().ShowPane(bar, false);
 
     // "Digital display" from the pane's menu: the document toggles it.
     ScopedSetting digital(SettingNo::ClockDigital, "0");
