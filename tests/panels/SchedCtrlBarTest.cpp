@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
@@ -211,6 +212,25 @@ TEST_F(SchedCtrlBarTest, KeyReleasedThereReachesARunningScript)
     KeyUp(*bar->GetEdit(), 'K');
     EXPECT_EQ(recorder.keys, std::vector<int>{'K'});
     waiting->running = 0;
+}
+
+TEST(SchedCtrlBar, OutputWindowFillsThePaneUnlessShrunkUnderTenPixels)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Schedule test");
+    auto* bar = new SchedCtrlBar(frame, ID_PANE_SCHEDULE);
+    auto resize = [bar](const wxSize& size) {
+        bar->SetSize(size);
+        wxSizeEvent event(size, bar->GetId());
+        event.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(event);
+        return bar->GetEdit()->GetSize();
+    };
+    EXPECT_EQ(resize(wxSize(200, 100)), wxSize(200, 100));
+    const wxSize kept = bar->GetEdit()->GetSize();
+    EXPECT_EQ(resize(wxSize(200, 6)), kept);
+    EXPECT_EQ(resize(wxSize(6, 200)), kept);
+    frame->Destroy();
+    uitest::Pump(5);
 }
 
 } // namespace schedctrlbartest
