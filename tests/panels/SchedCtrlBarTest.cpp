@@ -229,6 +229,8 @@ TEST(SchedCtrlBar, OutputWindowFillsThePaneUnlessShrunkUnderTenPixels)
     const wxSize kept = bar->GetEdit()->GetSize();
     EXPECT_EQ(resize(wxSize(200, 6)), kept);
     EXPECT_EQ(resize(wxSize(6, 200)), kept);
+    // Tabs stop every 80 dialog units: 20 average characters.
+    EXPECT_EQ(bar->GetEdit()->GetTabStopPixels(), 20 * bar->GetEdit()->GetCharWidth());
     frame->Destroy();
     uitest::Pump(5);
 }

@@ -2,6 +2,9 @@
 
 #include <wx/menu.h>
 
+// GTK's own: the toolkit's text control has no tab stops of its own.
+#include <gtk/gtk.h>
+
 #include "doc/KZMDoc.h"
 #include "doc/ShellServices.h"
 #include "foundation/Settings.h"
@@ -16,6 +19,17 @@
 namespace {
 
 constexpr int kSchedEditId = 1087;
+// Tab stops every 80 dialog units: a dialog unit is a quarter of the
+// font's average character width.
+constexpr int kSchedTabDialogUnits = 80;
+
+GtkTextView* SchedTextViewOf(const wxTextCtrl& edit)
+{
+    GtkWidget* widget = edit.GetHandle();
+    if (widget && GTK_IS_SCROLLED_WINDOW(widget))
+        widget = gtk_bin_get_child(GTK_BIN(widget));
+    return widget && GTK_IS_TEXT_VIEW(widget) ? GTK_TEXT_VIEW(widget) : nullptr;
+}
 
 // The toggles in menu order, with their texts.
 struct SchedToggle {
@@ -38,6 +52,7 @@ SchedTextEdit::SchedTextEdit(wxWindow* parent, wxWindowID id)
                  wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL | wxBORDER_SIMPLE)
 {
     SetFont(GetScriptFont());
+    ApplyTabStops();
     // Typing never changes the text: every key is taken here.
     Bind(wxEVT_KEY_DOWN, [](wxKeyEvent&) {});
     Bind(wxEVT_CHAR, [](wxKeyEvent&) {});
@@ -52,6 +67,32 @@ int SchedTextEdit::SettingOfCommand(int id)
         if (t.command == id)
             return t.setting;
     return -1;
+}
+
+void SchedTextEdit::ApplyTabStops()
+{
+    GtkTextView* view = SchedTextViewOf(*this);
+    if (!view)
+        return;
+    const int pixels = kSchedTabDialogUnits * GetCharWidth() / 4;
+    // One stop: the toolkit repeats it at the same spacing.
+    PangoTabArray* tabs = pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT, pixels);
+    gtk_text_view_set_tabs(view, tabs);
+    pango_tab_array_free(tabs);
+}
+
+int SchedTextEdit::GetTabStopPixels() const
+{
+    GtkTextView* view = SchedTextViewOf(*this);
+    PangoTabArray* tabs = view ? gtk_text_view_get_tabs(view) : nullptr;
+    if (!tabs)
+        return 0;
+    PangoTabAlign align = PANGO_TAB_LEFT;
+    gint at = 0;
+    if (pango_tab_array_get_size(tabs) > 0)
+        pango_tab_array_get_tab(tabs, 0, &align, &at);
+    pango_tab_array_free(tabs);
+    return at;
 }
 
 void SchedTextEdit::SelectEverything()
@@ -162,5 +203,6 @@ CString SchedCtrlBar::GetOutput() const
 void SchedCtrlBar::OnScriptFontChanged()
 {
     m_edit->SetFont(GetScriptFont());
+    m_edit->ApplyTabStops();
     m_edit->Refresh();
 }

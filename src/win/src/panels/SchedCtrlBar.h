@@ -35,6 +35,10 @@ public:
     // One of the commands above; false for another id.
     bool RunCommand(int id);
     void SelectEverything();
+    // Tab stops every 80 dialog units of the window's font; the spacing in
+    // pixels (0 when the toolkit keeps its own).
+    void ApplyTabStops();
+    int GetTabStopPixels() const;
     // A key released in the window: Ctrl+A and Ctrl+C act, and while a
     // script of the active layout runs the key goes to its view.
     void OnKeyReleased(wxKeyEvent& event);
