@@ -46,15 +46,18 @@ CString Car::GetDescription(int mode)
         return CString();
     // Only the layouts that show the label make and keep the default one.
     const CString label = (mode == 0 || mode == 1 || mode == 6) ? GetLabel(true) : CString();
-    const CString aar = GetAarCode();
+    // Mode 1 names every car of a train list: it skips the table lookups
+    // of the texts it does not show.
+    const bool brief = mode == 1;
+    const CString aar = brief ? CString() : GetAarCode();
     CString aarShown = aar;
-    if (!m_aar.IsEmpty())
+    if (!brief && !m_aar.IsEmpty())
         aarShown.Format("%s[o]", aar.c_str());
     // An unlinked car rests on the empty type, which has no name.
     const CString typeName = GetLinkedTypeName();
     const CString collName = IsLinked() ? m_collName : CString("?");
-    const CString classText = AarClassDescription(aar);
-    const CString load = LoadText(*this);
+    const CString classText = brief ? CString() : AarClassDescription(aar);
+    const CString load = brief ? CString() : LoadText(*this);
 
     CString text;
     switch (mode) {

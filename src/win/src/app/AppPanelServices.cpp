@@ -73,6 +73,7 @@ void CAppPanelHost::FollowTrainInPanes(Layout* layout, Train* train)
     RunCommandServices& run = GetRunCommandServices();
     run.AttachLocoView(train ? GetActiveDoc() : nullptr);
     run.RefreshPropertiesSheet();
+    FollowTrainInClockAndTree(layout, train);
 }
 
 void CAppTickServices::UpdatePanel()

@@ -15,7 +15,13 @@ public:
     IPanelBar* GetPanelBar() override;
     bool IsOpeningDocument() override;
     void FollowTrainInPanes(Layout* layout, Train* train) override;
+    // The Trains pane (AppPaneServices.cpp).
+    void SyncTrainTree() override;
+    void InvalidateTrainTree() override;
 };
+
+// The Clock and Trains panes follow the current train (AppPaneServices.cpp).
+void FollowTrainInClockAndTree(Layout* layout, Train* train);
 
 // The Control Bar shows its "Car Monitor" button, or hides it.
 void ShowPanelBarCarMonitor(bool on);

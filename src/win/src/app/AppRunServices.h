@@ -23,4 +23,9 @@ public:
     void ForwardLayoutDataChanged() override;
     // The engine of the layout's current train sequence.
     CString GetActiveEngineLabel(Layout& layout) override;
+
+    // The Clock and Trains panes (AppPaneServices.cpp).
+    void RedrawClockBar() override;
+    bool IsTrainTreeVisible() override;
+    void RebuildTrainTree(bool forgetLayout) override;
 };

@@ -26,6 +26,10 @@ public:
 
     // The mark is gone already: the document's trains are drawn again.
     void ClearCarXMark(CKZMDoc& doc) override;
+
+    // The Clock pane (AppPaneServices.cpp).
+    bool IsClockBarVisible() override;
+    void UpdateClockBar(CKZMDoc& doc) override;
 };
 
 // The program's one instance, registered at start-up.

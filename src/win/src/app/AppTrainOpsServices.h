@@ -27,6 +27,9 @@ public:
     void StartAll() override;
     void RewindAll() override;
     void UpdateRecordButton() override;
+
+    // The Trains pane (AppPaneServices.cpp).
+    void MarkTrainTreeDirty(bool rebuild) override;
 };
 
 // The one object the application registers.

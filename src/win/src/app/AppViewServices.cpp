@@ -39,6 +39,7 @@ void CAppViewServices::OnViewActivated(CKZMView& view)
 {
     if (theStatBar)
         theStatBar->UpdateZoomSlider(&view);
+    ShowClockOfView(view);
 }
 
 void CAppViewServices::ReDockToolBars(int flag)

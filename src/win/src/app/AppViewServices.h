@@ -10,6 +10,9 @@
 #include "view/ViewCommandServices.h"
 #include "view/ViewServices.h"
 
+// The Clock pane shows the view's layout clock (AppPaneServices.cpp).
+void ShowClockOfView(CKZMView& view);
+
 class CAppViewServices : public ViewServices, public ViewCommandServices {
 public:
     void ReDockToolBars(int flag) override;

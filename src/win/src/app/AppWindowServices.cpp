@@ -1,11 +1,13 @@
 #include "app/AppWindowServices.h"
 
+#include "app/AppPaneServices.h"
 #include "app/HelpCommands.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "app/StatBar.h"
 #include "foundation/Settings.h"
 #include "kit/ServiceSlot.h"
+#include "panels/SchedCtrlBar.h"
 
 namespace {
 
@@ -15,9 +17,8 @@ ServiceSlot<AppWindowServices> g_appWindowServices;
 
 void AppWindowServices::ShowOutput(const CString& text, int /*kind*/)
 {
-    if (CKZMApp* app = GetKZMApp())
-        if (CMainFrame* frame = app->MainFrame())
-            frame->AppendScheduleOutput(text);
+    if (SchedCtrlBar* schedule = GetFrameScheduleBar())
+        schedule->AppendOutput(text, true);
     if (GetSettings().GetBool(SettingNo::SchWndShowOnStatbar))
         ShowOnStatusBar(text, true);
 }

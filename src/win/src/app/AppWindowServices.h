@@ -106,7 +106,7 @@ public:
     virtual void EnableBarTooltips(bool on);
 
     // --- the contents of the frame's panes and bars
-    virtual void RefreshTrainTreeIfDirty() {}
+    virtual void RefreshTrainTreeIfDirty();
     // Null stops the Loco View's refresh.
     virtual void AttachLocoView(CKZMDoc* /*doc*/) {}
     // The Switch pane follows the selected train; the junction it now shows or -1.

@@ -10,13 +10,13 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
-#include <wx/textctrl.h>
 #include <wx/wupdlock.h>
 
 #include "MessageBox.h"
 #include "Profile.h"
 #include "ProgramName.h"
 #include "app/AboutDlg.h"
+#include "app/AppPaneServices.h"
 #include "app/AppWindowServices.h"
 #include "app/DriveCopy.h"
 #include "app/FrameMessages.h"
@@ -272,22 +272,6 @@ void CMainFrame::AddPane(wxWindow* window, const wxAuiPaneInfo& info)
         m_aui.AddPane(window, info);
 }
 
-void CMainFrame::AppendScheduleOutput(const CString& text)
-{
-    auto* output = dynamic_cast<wxTextCtrl*>(m_schedulePane);
-    if (!output)
-        return;
-    CString line = text;
-    line.TrimRight("\r\n");
-    output->AppendText(wxString::FromUTF8(line.c_str()) + "\n");
-}
-
-CString CMainFrame::GetScheduleOutput() const
-{
-    const auto* output = dynamic_cast<const wxTextCtrl*>(m_schedulePane);
-    return output ? CString(output->GetValue().utf8_string()) : CString();
-}
-
 void CMainFrame::CreatePanes()
 {
     struct PaneDef {
@@ -308,11 +292,9 @@ void CMainFrame::CreatePanes()
         switch (p.id) {
         case ID_PANE_SWITCH: *p.member = MakeFrontDocPane<JxnBar>(this, p.id, p.caption); break;
         case ID_PANE_MAP: *p.member = MakeFrontDocPane<MapViewBar>(this, p.id, p.caption); break;
+        case ID_PANE_CLOCK:
         case ID_PANE_SCHEDULE:
-            // Read-only output until the schedule bar takes its place.
-            *p.member = new wxTextCtrl(this, p.id, wxString(), wxDefaultPosition, wxDefaultSize,
-                                       wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
-            break;
+        case ID_PANE_TRAINS: *p.member = MakeRunningPane(*this, p.id); break;
         default: *p.member = MakePanePlaceholder(p.id, p.caption); break;
         }
         wxAuiPaneInfo info;

@@ -38,11 +38,6 @@ public:
     explicit CMainFrame(wxDocManager* manager);
     ~CMainFrame() override;
 
-    // Appends a line of script and station output to the Schedule pane.
-    void AppendScheduleOutput(const CString& text);
-    // The Schedule pane's output text so far.
-    CString GetScheduleOutput() const;
-
     // --- the heartbeat and the frame's other timers (MainFrameTimer.cpp)
     enum : int { kHeartbeatTimerId = 1, kHornTimerId = 2, kCarXTimerId = 3 };
     // Starts the heartbeat at the period of setting "MFTimerMsec".
