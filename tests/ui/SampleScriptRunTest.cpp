@@ -10,11 +10,13 @@
 
 #include <wx/uiaction.h>
 
+#include "app/AppPaneServices.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "app/VLToolBar.h"
 #include "doc/KZMDoc.h"
 #include "kit/CommandIds.h"
+#include "panels/SchedCtrlBar.h"
 #include "script/TScriptMgr.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
@@ -36,6 +38,12 @@ constexpr int kStartAllButton = UiIdForCommand(ID_START_ALL);
 constexpr int kYard1 = 17;
 constexpr int kYardSwitch = 2;
 constexpr int kYardLead = 16;
+
+CString ScheduleText()
+{
+    SchedCtrlBar* schedule = GetFrameScheduleBar();
+    return schedule ? schedule->GetOutput() : CString();
+}
 
 class SampleScriptRun : public AppStartup {
 protected:
@@ -122,21 +130,21 @@ TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1)
     ASSERT_TRUE(ClickTool(scriptTools, kStartAllButton));
     ASSERT_TRUE(uitest::SettleUntil([&] { return freight->GetSpeed() > 0; }, 5000))
         << "running " << layout.GetScripts().GetAt(0)->IsRunning() << " heartbeat " << frame.IsHeartbeatRunning()
-        << "\noutput:\n" << frame.GetScheduleOutput().c_str();
+        << "\noutput:\n" << ScheduleText().c_str();
 
     const CString arrival = "Local Freight arriving at Station [Siding]";
     bool sawArrival = false;
     const bool parked = uitest::SettleUntil(
         [&] {
-            sawArrival = sawArrival || frame.GetScheduleOutput().Find(arrival) >= 0;
+            sawArrival = sawArrival || ScheduleText().Find(arrival) >= 0;
             // The script's last line tells that it ran to its end.
-            return sawArrival && frame.GetScheduleOutput().Find("Local Freight is in Yard 1") >= 0;
+            return sawArrival && ScheduleText().Find("Local Freight is in Yard 1") >= 0;
         },
         100000);
     EXPECT_TRUE(parked) << "caboose on track " << caboose.GetTrackNumber() << " at "
                         << caboose.GetPos().GetDistFromStart() << ", speed " << freight->GetSpeed()
                         << "\noutput:\n"
-                        << frame.GetScheduleOutput().c_str();
+                        << ScheduleText().c_str();
     EXPECT_TRUE(sawArrival);
     EXPECT_EQ(freight->GetSpeed(), 0);
     EXPECT_TRUE(routesToYard());

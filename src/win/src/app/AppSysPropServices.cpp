@@ -2,11 +2,12 @@
 
 #include <wx/app.h>
 
+#include "app/AppPaneServices.h"
 #include "app/AppScriptServices.h"
 #include "app/KZMApp.h"
-#include "app/MainFrame.h"
 #include "doc/KZMDoc.h"
 #include "doc/LayoutCommands.h"
+#include "panels/SchedCtrlBar.h"
 #include "script/ScrHelpTable.h"
 #include "script/ScrVariableMgr.h"
 #include "script/ScriptExecutor.h"
@@ -58,9 +59,8 @@ void CAppSysPropServices::SetLastKey(int code)
 
 CString CAppSysPropServices::GetOutputText()
 {
-    CKZMApp* app = GetKZMApp();
-    CMainFrame* frame = app ? app->MainFrame() : nullptr;
-    return frame ? frame->GetScheduleOutput() : CString();
+    SchedCtrlBar* schedule = GetFrameScheduleBar();
+    return schedule ? schedule->GetOutput() : CString();
 }
 
 void CAppSysPropServices::OnTrainsChanged(Layout& /*layout*/)
