@@ -158,7 +158,10 @@ TEST(AOEngine, ResetBuildsTheSetsTheActiveTrainAndFreeSpaces)
         {"sTstartfrom", "West"},          {"tFinishat", "West"}};
     for (const auto& [name, text] : vars)
         EXPECT_EQ(RunWord(f.layout, "GETVAR", name), text) << name;
-    EXPECT_EQ(f.layout.GetAdvOpsMgr()->GetEngine().nCarsToPull, 10);
+    AOHelper& e = f.layout.GetAdvOpsMgr()->GetEngine();
+    EXPECT_EQ(e.nCarsToPull, 10);
+    e.sSchValid = "West,,Mill,";
+    EXPECT_EQ(RunWord(f.layout, "GETSET", "sSchValid"), "Mill,West") << "empty items left out";
 }
 
 TEST(AOEngine, ResetEdgeCases)
@@ -233,17 +236,34 @@ TEST(AOEngine, LocationCarSetsTakeXoCarsOnlyWhereTheyTakeRoom)
         EXPECT_FALSE(RunWord(layout, "GETSET", set).Find("Horn") >= 0) << set;
 }
 
-TEST(AOEngine, CarSetsHoldNumbersSoMovedAndDeletedCarsAreNeverReached)
-{
+namespace {
+
+// The industry Mill with the cars A1 and B2 standing there, after RESET.
+struct TwoCarsAtMill {
+    TwoCarsAtMill()
+    {
+        const int mill = AddLabelledTrack(layout, "Mill", 5000, 0);
+        AddLocation(layout, "Mill", TLK_INDUSTRY);
+        train = AddCarsOnTrack(layout, mill, {{CARKIND_BOXCAR, 700}, {CARKIND_BOXCAR, 700}});
+        train->GetCar(0)->SetLabel("A1");
+        train->GetCar(1)->SetLabel("B2");
+        RunWord(layout, "RESET");
+    }
+    AOHelper& engine() { return layout.GetAdvOpsMgr()->GetEngine(); }
+
     ScopedTestHome home;
     Layout layout;
-    const int mill = AddLabelledTrack(layout, "Mill", 5000, 0);
-    AddLocation(layout, "Mill", TLK_INDUSTRY);
-    Train* first = AddCarsOnTrack(layout, mill, {{CARKIND_BOXCAR, 700}, {CARKIND_BOXCAR, 700}});
-    first->GetCar(0)->SetLabel("A1");
-    first->GetCar(1)->SetLabel("B2");
-    RunWord(layout, "RESET");
-    AOHelper& e = layout.GetAdvOpsMgr()->GetEngine();
+    Train* train = nullptr;
+};
+
+} // namespace
+
+TEST(AOEngine, CarSetsHoldNumbersSoMovedAndDeletedCarsAreNeverReached)
+{
+    TwoCarsAtMill f;
+    Layout& layout = f.layout;
+    Train* first = f.train;
+    AOHelper& e = f.engine();
     ASSERT_EQ(e.cInds.size(), 2u);
     // The train grows past its room, moving its cars, and loses a car: no
     // reference into its storage is kept.
@@ -262,16 +282,10 @@ TEST(AOEngine, CarSetsHoldNumbersSoMovedAndDeletedCarsAreNeverReached)
 
 TEST(AOEngine, FilterWordsReadTheCarsNowAndCarSetsFollowTheChangeMark)
 {
-    ScopedTestHome home;
-    Layout layout;
-    const int mill = AddLabelledTrack(layout, "Mill", 5000, 0);
-    AddLocation(layout, "Mill", TLK_INDUSTRY);
-    Train* train = AddCarsOnTrack(layout, mill, {{CARKIND_BOXCAR, 700}, {CARKIND_BOXCAR, 700}});
-    train->GetCar(0)->SetLabel("A1");
-    train->GetCar(1)->SetLabel("B2");
-    RunWord(layout, "RESET");
-    train->GetCar(1)->SetExcludedFromOps(true);
-    AOHelper& e = layout.GetAdvOpsMgr()->GetEngine();
+    TwoCarsAtMill f;
+    Layout& layout = f.layout;
+    f.train->GetCar(1)->SetExcludedFromOps(true);
+    AOHelper& e = f.engine();
     EXPECT_EQ(RunWord(layout, "GETSET", "xo"), "B2") << "a filter word reads the cars now";
     EXPECT_EQ(RunWord(layout, "GETSET", "cXO"), "") << "the stored set, not yet marked changed";
     e.MarkCarsChanged();

@@ -75,13 +75,24 @@ TEST(AdvOpsMgr, PlacementSavedAndRestoredAndAnEmptyRestoreRebuildsTheSets)
     EXPECT_TRUE(ops.RestoreSavedPlacement(report));
     EXPECT_EQ(ops.GetEngine().tAll.size(), 1u) << "the sets are built even with nothing to restore";
 
+    TrainSeqMgr& seqs = ops.GetTrainSeqMgr();
+    for (int id : {1, 2}) {
+        auto& row = static_cast<TrainSeq&>(*seqs.AddNewRow());
+        row.id = id;
+        row.trainName = "Job " + IntToStr(id);
+    }
+    seqs.SetActiveRow(2);
     ops.GetEngine().nSwitchlistNo = 5;
     ops.SavePlacement();
     ASSERT_TRUE(ops.HasSavedPlacement());
     ops.GetEngine().nSwitchlistNo = 9;
+    seqs.SetActiveRow(1);
+    ops.GetEngine().SetupActiveTrain(false);
     EXPECT_TRUE(ops.RestoreSavedPlacement(report))
         << (report.GetRowCount() ? report.GetAt(0, 0) + " " + report.GetAt(0, 1) : CString());
     EXPECT_EQ(ops.GetEngine().nSwitchlistNo, 5);
+    EXPECT_EQ(seqs.GetActiveRow(), 2);
+    EXPECT_EQ(ops.GetEngine().sSchJob, "Job 2") << "the engine follows the restored sequence";
 }
 
 TEST(AdvOpsMgr, OutputLinesAreFormattedCutAndLoggedOnlyInDeveloperMode)

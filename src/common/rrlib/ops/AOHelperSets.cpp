@@ -144,7 +144,11 @@ void AOHelper::RebuildCarSets()
 void AOHelper::SetupActiveTrain(bool verbose)
 {
     AdvOpsMgr* ops = layout ? layout->GetAdvOpsMgr() : nullptr;
-    TrainSeq* row = ops ? ops->GetTrainSeqMgr().GetCurrentSeq() : nullptr;
+    // Asking makes row 1 current: not without rows, so that opening a layout
+    // without sequences leaves its file as it was.
+    if (!ops || ops->GetTrainSeqMgr().GetCount() == 0)
+        return;
+    TrainSeq* row = ops->GetTrainSeqMgr().GetCurrentSeq();
     if (!row)
         return;
     sSchJob = row->trainName;

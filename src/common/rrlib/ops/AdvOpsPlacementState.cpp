@@ -22,3 +22,8 @@ void AdvOpsPlacementState::SetActiveTrain(int value)
 {
     m_ops.GetTrainSeqMgr().SetActiveRow(value);
 }
+
+void AdvOpsPlacementState::Refresh()
+{
+    m_ops.GetEngine().SetupActiveTrain(true);
+}

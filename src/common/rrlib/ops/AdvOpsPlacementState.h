@@ -17,6 +17,8 @@ public:
     // The train sequence row that is active.
     int GetActiveTrain() const override;
     void SetActiveTrain(int value) override;
+    // The engine takes up the restored train sequence.
+    void Refresh() override;
 
 private:
     AdvOpsMgr& m_ops;
