@@ -45,45 +45,19 @@ struct SwLayout {
     int Place(const char* label, int kind, int vacantSpots = 0, int length = 7000)
     {
         const int track = AddLabelledTrack(layout, label, length, rows++);
-        TrackLocnMgr& locations = *layout.GetTrackLocnMgr();
-        TrackLocn row = TrackLocn::MakeFromValues(label, label, locations.GetCount() + 1);
-        row.kind = kind;
-        row.extraSpots = vacantSpots;
-        locations.Append(row);
-        locations.RebuildIdSet();
+        AddLocation(layout, label, kind, vacantSpots);
         tracks[label] = track;
         return track;
     }
     SRDef& Industry(const char* industry, const char* aar, bool shipper, const char* load,
                     const char* staging, const char* viaIn, const char* viaOut)
     {
-        SRDefMgr& industries = *layout.GetSRDefMgr();
-        auto& row = static_cast<SRDef&>(*industries.AddNewRow());
-        row.id = industries.GetCount();
-        row.industry = industry;
-        row.aar = aar;
-        row.shipper = shipper;
-        row.load = load;
-        row.staging = staging;
-        row.viaIn = viaIn;
-        row.viaOut = viaOut;
-        industries.RebuildIdSet();
-        return row;
+        return AddIndustry(layout, industry, aar, shipper, load, staging, viaIn, viaOut);
     }
     TrainSeq& Sequence(int id, const char* engineLabel, const char* start, const char* visits,
                        const char* finish, int carsToPull = 0)
     {
-        TrainSeqMgr& seqs = layout.GetAdvOpsMgr()->GetTrainSeqMgr();
-        auto& row = static_cast<TrainSeq&>(*seqs.AddNewRow());
-        row.id = id;
-        row.engine = engineLabel;
-        row.trainName = "T" + IntToStr(id);
-        row.startAt = SplitCommaList(start);
-        row.visits = SplitCommaList(visits);
-        row.endAt = SplitCommaList(finish);
-        row.carsToPull = carsToPull;
-        seqs.RebuildIdSet();
-        return row;
+        return AddSequence(layout, id, engineLabel, start, visits, finish, carsToPull);
     }
     // A car on the track of the label, with its own label and note.
     Car& AddCar(const char* at, const char* label, const char* aar = "XM",
@@ -186,6 +160,24 @@ TEST(AOSwitchlist, SequenceAdvancesToTheNextExistingRow)
     EXPECT_EQ(jobs, (std::vector<CString>{"T2", "T5", "T9", "T2"}));
     EXPECT_TRUE(f.out.Has("NO TRAIN FOUND for schEngine=E1"));
     EXPECT_EQ(f.engine().nSwitchlistNo, 4);
+}
+
+TEST(AOSwitchlist, StartStagingsAreProcessedInTheirOrder)
+{
+    SwLayout f;
+    f.Place("West", TLK_STAGING);
+    f.Place("East", TLK_INTERCHANGE);
+    f.Place("YardA", TLK_CLASS_YARD);
+    f.Sequence(1, "E1", "West,YardA,East", "", "West");
+    f.engine().GenerateSwitchlist();
+    std::vector<CString> processed;
+    for (const CString& line : f.out.lines)
+        if (line.Find("Current Staging = ") == 0)
+            processed.push_back(line);
+    EXPECT_EQ(processed,
+              (std::vector<CString>{
+                  "Current Staging = West   Staging still to check = East  Cinbound size = 0",
+                  "Current Staging = East   Staging still to check =   Cinbound size = 0"}));
 }
 
 TEST(AOSwitchlist, AvailableCarsComeFromTheFirstStartLabelOnly)

@@ -108,6 +108,19 @@ int PickRow(const std::set<int>& rows, const Rand15Source& source)
     return *it;
 }
 
+// The cars of live trains on the tracks bearing the label (none for "~").
+std::set<Car*> CarsOnTracksLabelled(Layout* layout, const CString& label)
+{
+    std::set<Car*> found;
+    if (!layout)
+        return found;
+    std::set<int32_t> tracks;
+    for (const Track* track : layout->GetTracks().FindTracksByLabel(label))
+        tracks.insert(track->id);
+    layout->GetTrains().CollectCarsOnTracks(found, tracks);
+    return found;
+}
+
 CString RowsText(const std::set<int>& rows)
 {
     return IntSetToCommaList(IntSet(rows.begin(), rows.end()));
@@ -370,19 +383,12 @@ int AOHelper::CountInboundWaybills(const CString& staging)
 {
     OpsLogPrintf("---- SELECT THE CRITERIA FOR THE NUMBER OF WAYBILLS TO BE GENERATED");
     cInStaging.Clear();
-    if (layout) {
-        std::set<int32_t> tracks;
-        for (const Track* track : layout->GetTracks().FindTracksByLabel(staging))
-            tracks.insert(track->id);
-        std::set<Car*> found;
-        layout->GetTrains().CollectCarsOnTracks(found, tracks);
-        CarSet cars;
-        for (const Car* car : found)
-            if (!cXO.count(car->id))
-                cars.insert(car->id);
-        for (Car* car : ResolveCars(cars))
-            cInStaging.push_back(car->GetLabel(true));
-    }
+    CarSet staged;
+    for (const Car* car : CarsOnTracksLabelled(layout, staging))
+        if (!cXO.count(car->id))
+            staged.insert(car->id);
+    for (Car* car : ResolveCars(staged))
+        cInStaging.push_back(car->GetLabel(true));
     cInStaging.Shuffle(random);
     if (tInts.count(staging))
         cInStaging.Shuffle(random);
@@ -551,16 +557,9 @@ void AOHelper::SelectBridgeTraffic()
     nCarsBridge = RandomInt(fewest, most, random);
     BuildLocationCarSets();
     CarSet candidates;
-    if (layout) {
-        std::set<int32_t> tracks;
-        for (const Track* track : layout->GetTracks().FindTracksByLabel(start))
-            tracks.insert(track->id);
-        std::set<Car*> found;
-        layout->GetTrains().CollectCarsOnTracks(found, tracks);
-        for (const Car* car : found)
-            if (cSpottedset.count(car->id) && cStaging.count(car->id))
-                candidates.insert(car->id);
-    }
+    for (const Car* car : CarsOnTracksLabelled(layout, start))
+        if (cSpottedset.count(car->id) && cStaging.count(car->id))
+            candidates.insert(car->id);
     cAvailable.Clear();
     for (Car* car : ResolveCars(candidates))
         cAvailable.push_back(car->GetLabel(true));
