@@ -551,7 +551,8 @@ struct BridgeLayout : SwLayout {
     AOHelper& Ready(int cars, int fewest, int most)
     {
         for (int i = 0; i < cars; ++i)
-            AddCar(startLabel.c_str(), ("B" + IntToStr(i)).c_str(), "HT");
+            AddCar(startLabel.c_str(), ("B" + IntToStr(i)).c_str(), "HT")
+                .SetPropStr("Route=West,Mill|IndRow=3|Loadat=Mill|Shipment=coal");
         AOHelper& e = engine();
         e.nMinBridge = fewest;
         e.nMaxBridge = most;
@@ -588,6 +589,7 @@ TEST(AOSwitchlist, BridgeCarCountsKeepWithinTheSettings)
                 const Car& car = f.Get(label.c_str());
                 EXPECT_EQ(car.GetDest(), "East");
                 EXPECT_EQ(car.GetNote(), "Bridge Traffic");
+                EXPECT_EQ(car.GetPropStr(), "IndRow=3") << "no waybill keys of its own";
             }
         }
     }
