@@ -70,4 +70,8 @@ TEST(AppOpsServices, PreparationStepsRunTheLayoutsEngine)
     services.RunAgent(layout);
     EXPECT_TRUE(layout.GetAdvOpsMgr()->GetEngine().bAgentDone);
     EXPECT_EQ(out.lines.back(), "------------AGENT done");
+    services.GenerateSwitchlist(layout);
+    EXPECT_EQ(layout.GetAdvOpsMgr()->GetEngine().nSwitchlistNo, 1);
+    EXPECT_NE(std::find(out.lines.begin(), out.lines.end(), CString("Generating switchlist 1")),
+              out.lines.end());
 }

@@ -24,33 +24,6 @@ struct OpsLines : ModelServices {
     std::vector<CString> lines;
 };
 
-void AddLocation(Layout& layout, const char* label, int kind, int vacantSpots = 0)
-{
-    TrackLocnMgr& rows = *layout.GetTrackLocnMgr();
-    TrackLocn row = TrackLocn::MakeFromValues(label, label, rows.GetCount() + 1);
-    row.kind = kind;
-    row.extraSpots = vacantSpots;
-    rows.Append(row);
-    rows.RebuildIdSet();
-}
-
-SRDef& AddIndustry(Layout& layout, const char* industry, const char* aar, bool shipper,
-                   const char* load, const char* staging, const char* viaIn, const char* viaOut)
-{
-    SRDefMgr& rows = *layout.GetSRDefMgr();
-    auto& row = static_cast<SRDef&>(*rows.AddNewRow());
-    row.id = rows.GetCount();
-    row.industry = industry;
-    row.aar = aar;
-    row.shipper = shipper;
-    row.load = load;
-    row.staging = staging;
-    row.viaIn = viaIn;
-    row.viaOut = viaOut;
-    rows.RebuildIdSet();
-    return row;
-}
-
 Car& AddCar(Layout& layout, int track, const char* aar, int kind = CARKIND_BOXCAR)
 {
     Train* train = AddCarsOnTrack(layout, track, {{kind, 700}});

@@ -26,31 +26,6 @@ struct CommandRecorder : ModelServices {
     std::vector<CString> lines;
 };
 
-void AddLocation(Layout& layout, const char* label, int kind)
-{
-    TrackLocnMgr& rows = *layout.GetTrackLocnMgr();
-    TrackLocn row = TrackLocn::MakeFromValues(label, label, rows.GetCount() + 1);
-    row.kind = kind;
-    rows.Append(row);
-    rows.RebuildIdSet();
-}
-
-TrainSeq& AddSequence(Layout& layout, int id, const char* engine, const char* start,
-                      const char* visits, const char* finish, int carsToPull = 0)
-{
-    TrainSeqMgr& seqs = layout.GetAdvOpsMgr()->GetTrainSeqMgr();
-    auto& row = static_cast<TrainSeq&>(*seqs.AddNewRow());
-    row.id = id;
-    row.engine = engine;
-    row.trainName = "T" + IntToStr(id);
-    row.startAt = SplitCommaList(start);
-    row.visits = SplitCommaList(visits);
-    row.endAt = SplitCommaList(finish);
-    row.carsToPull = carsToPull;
-    seqs.RebuildIdSet();
-    return row;
-}
-
 CString RunWord(Layout& layout, const char* word, const char* operand = "")
 {
     CString result;

@@ -8,6 +8,7 @@
 
 #include "common/TestHome.h"
 #include "foundation/QXElement.h"
+#include "foundation/StringHelpers.h"
 #include "ops/AdvOpsMgr.h"
 #include "track/Layout.h"
 #include "track/Track.h"
@@ -51,6 +52,53 @@ inline Train* AddCarsOnTrack(Layout& layout, int track,
     }
     layout.GetTrains().AddTrain(train);
     return train;
+}
+
+// A Locations row for the label, numbered after the rows there are.
+inline void AddLocation(Layout& layout, const char* label, int kind, int vacantSpots = 0)
+{
+    TrackLocnMgr& rows = *layout.GetTrackLocnMgr();
+    TrackLocn row = TrackLocn::MakeFromValues(label, label, rows.GetCount() + 1);
+    row.kind = kind;
+    row.extraSpots = vacantSpots;
+    rows.Append(row);
+    rows.RebuildIdSet();
+}
+
+// An Industries row, numbered after the rows there are.
+inline SRDef& AddIndustry(Layout& layout, const char* industry, const char* aar, bool shipper,
+                          const char* load, const char* staging, const char* viaIn,
+                          const char* viaOut)
+{
+    SRDefMgr& rows = *layout.GetSRDefMgr();
+    auto& row = static_cast<SRDef&>(*rows.AddNewRow());
+    row.id = rows.GetCount();
+    row.industry = industry;
+    row.aar = aar;
+    row.shipper = shipper;
+    row.load = load;
+    row.staging = staging;
+    row.viaIn = viaIn;
+    row.viaOut = viaOut;
+    rows.RebuildIdSet();
+    return row;
+}
+
+// A Sequence row of the job "T<id>"; the lists are comma lists.
+inline TrainSeq& AddSequence(Layout& layout, int id, const char* engine, const char* start,
+                             const char* visits, const char* finish, int carsToPull = 0)
+{
+    TrainSeqMgr& seqs = layout.GetAdvOpsMgr()->GetTrainSeqMgr();
+    auto& row = static_cast<TrainSeq&>(*seqs.AddNewRow());
+    row.id = id;
+    row.engine = engine;
+    row.trainName = "T" + IntToStr(id);
+    row.startAt = SplitCommaList(start);
+    row.visits = SplitCommaList(visits);
+    row.endAt = SplitCommaList(finish);
+    row.carsToPull = carsToPull;
+    seqs.RebuildIdSet();
+    return row;
 }
 
 // The layout written and read back into `back`, with `advops` (an element's

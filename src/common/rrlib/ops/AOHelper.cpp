@@ -93,13 +93,11 @@ void AOHelper::RunCommand(CString& result, const CString& command, const CString
     }
 }
 
-// The generation, completion and routed-car steps come with the switchlist
-// run; until then the words that call them change nothing.
-void AOHelper::GenerateSwitchlist() {}
+// The completion and routed-car steps come later; until then the words
+// that call them change nothing.
 void AOHelper::CompleteSwitchlist() {}
 void AOHelper::AdvanceRoutedCars() {}
 void AOHelper::CheckXOCars() {}
-void AOHelper::FindAvailableCars() {}
 
 // --- settings
 

@@ -6,7 +6,8 @@
 // Sources by concern: AOHelper.cpp (state, command words, settings and the
 // read-out by name), AOHelperSets.cpp (set initialisation, the active
 // train, free spaces), AOHelperAgent.cpp (the preparation run and the
-// first waybills), TrackGroup.cpp (the runs of track under each label).
+// first waybills), AOHelperSwitchlist.cpp (the switchlist generation),
+// TrackGroup.cpp (the runs of track under each label).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,9 @@ public:
 private:
     bool m_was;
 };
+
+// The label of the track the car stands on; empty off track.
+CString TrackLabelOfCar(const Car& car);
 
 // The last item of the text read as a comma list (empty items dropped); the
 // text itself when it holds none.
@@ -123,14 +127,42 @@ public:
     // classification yard without room.
     bool AssignWaybill(int rowIndex, StrQueue& returnTracks, Car& car, int mode);
 
-    // --- switchlist generation, completion and routed cars: the steps that
-    // are not built yet do nothing (AOHelper.cpp)
+    // --- switchlist generation (AOHelperSwitchlist.cpp)
+    // K7: the next switchlist on the next Sequence row.
     void GenerateSwitchlist();
+    // Fills cAvailable with the cars in the job's start staging; unchanged
+    // without a current Sequence row.
+    void FindAvailableCars();
+    // The available cars lose their notes and loads and take their track
+    // as destination; cars off the start tracks leave the list.
+    void PrepareStartStagingCars();
+    // Cars in the yards and at industries whose next stop the job serves,
+    // while there is room there.
+    void PullFromClassYards();
+    void PullFromIndustries();
+    // Resets the cars standing in the staging and answers how many
+    // waybills may be made for the authorised vacant spots.
+    int CountInboundWaybills(const CString& staging);
+    // Matches staging cars to vacant spots until count cars are chosen.
+    void FillVacantSpots(int count, const CString& staging);
+    // The Industries rows (indexes) that may send a car from the staging to
+    // the spot.
+    std::set<int> SelectIndustryRows(const CString& spot, const StrSet& valid,
+                                     const CString& staging) const;
+    void SelectBridgeTraffic();
+    // Unloaded, then loaded 7 times in 10 with a load fitting its AAR code.
+    void AssignBridgeLoadKind(Car& car);
+    void AssignBridgeTrafficLoads();
+    // XO cars spotted at their destination move on round their circuit.
+    void AdvanceXOServiceCars();
+    // The closing lines, and the job's train named after the job.
+    void SummariseSwitchlist();
+
+    // --- completion and routed cars: not built yet, they do nothing
+    // (AOHelper.cpp)
     void CompleteSwitchlist();
     void AdvanceRoutedCars();
     void CheckXOCars();
-    // Fills cAvailable with the cars the next switchlist may take.
-    void FindAvailableCars();
 
     // --- track groups (TrackGroup.cpp)
     void BuildTrackGroups();
@@ -228,6 +260,8 @@ protected:
     void CheckDataValidity();
     void AllocateInitialWaybills();
     void LogSet(const char* name, const StrSet& set) const;
+    // The local date and time as a log line.
+    static void LogTimestamp();
 
     Trains* GetTrains() const;
 

@@ -19,22 +19,6 @@
 
 namespace {
 
-void LogLocalTime()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
-    OpsLogPrintf("%s", text);
-}
-
-CString TrackLabelOf(const Car& car)
-{
-    const Track* track = car.GetTrack();
-    return track ? track->tag : CString();
-}
-
 // The first item of the queue goes to its back and is answered; empty for
 // an empty queue, which is left alone.
 CString RotateFront(StrQueue& queue)
@@ -69,7 +53,7 @@ void AOHelper::RunAgent()
 {
     OpsLogPrintf("------------Running AGENT on layout %s",
                  layout ? layout->GetName().c_str() : "");
-    LogLocalTime();
+    LogTimestamp();
     ScopedSuppressAwardDialog quiet;
     ResetEngineState();
     InitializeSets(true);
@@ -91,7 +75,7 @@ void AOHelper::RunAgent()
         OpsLogPrintf("SwitchlistNo set to %s, ActiveTrain to %d",
                      ops->GetVariable("NSwitchlistNo").c_str(), seqs.GetActiveRow());
     }
-    LogLocalTime();
+    LogTimestamp();
     OpsLogPrintf("------------AGENT done");
     bAgentDone = true;
 }
@@ -128,7 +112,7 @@ void AOHelper::SetUpXOCars()
         if (!car->GetTrack())
             continue;
         car->GetLabel(true);
-        const CString label = TrackLabelOf(*car);
+        const CString label = TrackLabelOfCar(*car);
         car->SetDest(label);
         car->SetNote(label);
         if (const CString route = KeyValueListGet(car->GetPropStr(), "Route"); !route.IsEmpty())
@@ -162,7 +146,7 @@ void AOHelper::GetCarLists()
         // A car already listed for pick-up keeps its place under its new label.
         if (oldLabel != label)
             std::replace(cPickuplist.begin(), cPickuplist.end(), oldLabel, label);
-        const CString at = TrackLabelOf(*car);
+        const CString at = TrackLabelOfCar(*car);
         car->SetDest(at);
         registeredText += label + " ";
         car->SetPropStr(CString());
@@ -267,7 +251,7 @@ void AOHelper::AllocateInitialWaybills()
     };
     auto allocate = [&](Car& car, bool inYard) {
         const CString label = car.GetLabel(true);
-        const CString at = TrackLabelOf(car);
+        const CString at = TrackLabelOfCar(car);
         const RowSet rows = matchingRows(car, at, inYard);
         if (rows.empty()) {
             car.SetNote(tTracksRET.Front());
@@ -299,7 +283,7 @@ bool AOHelper::AssignWaybill(int rowIndex, StrQueue& returnTracks, Car& car, int
     if (!industries || rowIndex < 0 || rowIndex >= industries->GetCount())
         return true;
     const SRDef& row = industries->Row(rowIndex);
-    const CString xlab = TrackLabelOf(car);
+    const CString xlab = TrackLabelOfCar(car);
     const CString label = car.GetLabel(true);
     CString staging = row.staging;
     // A row without a staging of its own sends its cars to the return

@@ -57,6 +57,12 @@ void CAppLayoutCommandServices::RunAgent(Layout& layout)
         ops->GetEngine().RunAgent();
 }
 
+void CAppLayoutCommandServices::GenerateSwitchlist(Layout& layout)
+{
+    if (AdvOpsMgr* ops = layout.GetAdvOpsMgr())
+        ops->GetEngine().GenerateSwitchlist();
+}
+
 CAppLayoutCommandServices& AppLayoutCommandServices()
 {
     static CAppLayoutCommandServices services;

@@ -20,6 +20,8 @@ public:
     void LogOps(const CString& text) override;
     void SetUpExcludedCars(Layout& layout) override;
     void RunAgent(Layout& layout) override;
+    // The next switchlist (K7), for the first and the next switchlist commands.
+    void GenerateSwitchlist(Layout& layout) override;
 
 private:
     std::optional<ExportImageSettings> m_export;
