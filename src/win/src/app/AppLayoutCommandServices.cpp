@@ -5,9 +5,11 @@
 
 #include <wx/app.h>
 
+#include "app/LayoutOpening.h"
 #include "doc/KZMDoc.h"
 #include "modules/ExportWizard.h"
 #include "modules/PublishDlg.h"
+#include "panels/TrainGenDlg.h"
 
 bool CAppLayoutCommandServices::RunExportWizard(CKZMDoc& doc)
 {
@@ -37,6 +39,17 @@ void CAppLayoutCommandServices::RunPublishDialog(CKZMDoc& doc)
 {
     CPublishDlg dialog(doc, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     dialog.DoModal();
+}
+
+bool CAppLayoutCommandServices::RunTrainGenerator(Layout& layout)
+{
+    CTrainGenDlg dialog(layout, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    return dialog.DoModal() == IDOK;
+}
+
+CKZMDoc* CAppLayoutCommandServices::OpenLayoutHidden(const CString& path, bool& alreadyOpen)
+{
+    return OpenLayoutFile(path, &alreadyOpen);
 }
 
 CAppLayoutCommandServices& AppLayoutCommandServices()

@@ -15,6 +15,9 @@ public:
     void RunPublishDialog(CKZMDoc& doc) override;
     // A one-off script of the command, stepped by the document's tick.
     void RunImmediate(CKZMDoc& doc, const CString& command) override;
+    // "Generate Trains" on the layout.
+    bool RunTrainGenerator(Layout& layout) override;
+    CKZMDoc* OpenLayoutHidden(const CString& path, bool& alreadyOpen) override;
 
 private:
     std::optional<ExportImageSettings> m_export;

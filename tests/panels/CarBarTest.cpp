@@ -1,0 +1,270 @@
+// The car inventory bar in the started program: collections shown as
+// trains of their car types, the recent list across a restart, the menu's
+// collection names and their command ids, cars dragged out of the strip,
+// and the pictures read again after the chooser's content changed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <wx/menu.h>
+
+#include "Profile.h"
+#include "common/ScopedSetting.h"
+#include "content/ChooserPage.h"
+#include "doc/DocTestFixture.h"
+#include "foundation/Settings.h"
+#include "kit/CommandIds.h"
+#include "kit/PopupTracking.h"
+#include "kit/TextDrag.h"
+#include "panels/CarBar.h"
+#include "panels/TrainBarCtrl.h"
+#include "trains/Car.h"
+#include "trains/CarCollectionEx.h"
+#include "trains/CarMgrEx.h"
+#include "trains/Train.h"
+
+namespace carbartest {
+
+using namespace doctest;
+
+class CarBarTest : public DocTest {
+protected:
+    void TearDown() override
+    {
+        for (CCarBar* bar : bars)
+            if (bar)
+                bar->Destroy();
+        bars.clear();
+        // Collections made for the test go again.
+        for (const CString& name : added)
+            if (CarCollectionEx* coll = GetCarMgr()->FindCollectionByName(name, false))
+                GetCarMgr()->RemoveCollection(*coll);
+        SetPopupTracker({});
+        SetTextDragRunner({});
+        DocTest::TearDown();
+    }
+    // A bar of its own beside the frame's, as the frame makes one.
+    CCarBar* NewBar()
+    {
+        auto* bar = new CCarBar(&Frame(), wxID_ANY);
+        bar->SetSize(0, 0, 600, 90);
+        bar->LoadBarOptions();
+        bars.push_back(bar);
+        return bar;
+    }
+    void DestroyBar(CCarBar* bar)
+    {
+        bars.erase(std::find(bars.begin(), bars.end(), bar));
+        bar->Destroy();
+    }
+    // An empty collection that the manager finds by name.
+    void AddCollection(const char* name)
+    {
+        GetCarMgr()->AddCollection(CarCollectionEx(name, (dir.Path() / (std::string(name) + ".xml")).string()));
+        added.push_back(name);
+    }
+    // The program's default collection, read; skips the test without one.
+    CarCollectionEx* DefaultCollection()
+    {
+        CString name;
+        CarCollectionEx* coll = GetCarCollection(name);
+        if (!coll)
+            coll = FindFirstDefaultsCollection();
+        if (coll)
+            coll->EnsureLoaded(nullptr);
+        return coll && coll->GetCount() > 1 ? coll : nullptr;
+    }
+    static std::vector<CString> Names(const MRUStringList& list) { return list.Names(); }
+    static CString Entry(int n)
+    {
+        CString key;
+        key.Format("Item%d", n);
+        return GetProfileString(CCarBar::kRecentSection, key.c_str());
+    }
+
+    ScopedSetting size{SettingNo::CarBarMRUListSize, "10"};
+    // Defaults off: the menu holds only the recent names.
+    ScopedSetting options{SettingNo::CarBarOptions, "1,1,0,16115144,1,0"};
+    ScopedSetting remembered{SettingNo::CarBarRecentCollection, ""};
+    ScopedSetting replace{SettingNo::CarReplaceAllowed, "0"};
+    std::vector<CCarBar*> bars;
+    std::vector<CString> added;
+};
+
+TEST_F(CarBarTest, TheRecentListComesBackInOrderAfterARestart)
+{
+    for (const char* name : {"A", "B", "C"})
+        AddCollection(name);
+    CCarBar* bar = NewBar();
+    for (const char* name : {"A", "B", "C", "a"})
+        bar->ShowCollection(name, true);
+    // Showing A again leaves it where it was.
+    EXPECT_EQ(Names(bar->GetRecentList()), (std::vector<CString>{"C", "B", "A"}));
+    EXPECT_EQ(bar->GetCaptionText(), "a");
+    DestroyBar(bar);
+    EXPECT_EQ(Entry(1), "C");
+    EXPECT_EQ(Entry(2), "B");
+    EXPECT_EQ(Entry(3), "A");
+    EXPECT_EQ(GetSettings()[SettingNo::CarBarRecentCollection].value, "a");
+
+    // A name whose collection has gone is dropped at the start.
+    WriteProfileString(CCarBar::kRecentSection, "Item4", "Gone");
+    CCarBar* again = NewBar();
+    EXPECT_EQ(Names(again->GetRecentList()), (std::vector<CString>{"C", "B", "A"}));
+    // A smaller limit empties the entries beyond it at the end.
+    ScopedSetting two(SettingNo::CarBarMRUListSize, "2");
+    DestroyBar(again);
+    EXPECT_EQ(Entry(1), "C");
+    EXPECT_EQ(Entry(2), "B");
+    EXPECT_EQ(Entry(3), "");
+}
+
+TEST_F(CarBarTest, ACollectionIsShownAsOneCarPerTypeInTheOneWorkingTrain)
+{
+    CarCollectionEx* coll = DefaultCollection();
+    if (!coll)
+        GTEST_SKIP() << "no default collection";
+    AddCollection("Empty");
+    CCarBar* bar = NewBar();
+    for (int round = 0; round < 3; ++round) {
+        bar->ShowCollection(coll->name, false);
+        ASSERT_NE(bar->GetTrain(), nullptr);
+        EXPECT_EQ(bar->GetTrain()->GetCarCount(), coll->GetCount());
+        bar->ShowCollection("Empty", false);
+        EXPECT_EQ(bar->GetTrain()->GetCarCount(), 0);
+    }
+    // One train is refilled, not a new one made for every showing.
+    EXPECT_EQ(bar->GetWorkingTrainCount(), 1);
+    EXPECT_EQ(bar->GetCaptionText(), "Empty");
+    EXPECT_TRUE(bar->GetRecentList().IsEmpty());
+
+    bar->ShowCollection(coll->name, false);
+    const CString type = bar->GetTrain()->GetCar(1)->GetCarTypeName();
+    bar->SelectCarByName(type);
+    EXPECT_EQ(bar->GetSelectedTypeName(), type);
+}
+
+TEST_F(CarBarTest, MenuNamesNeverTakeTheFixedCommandIds)
+{
+    ScopedSetting many(SettingNo::CarBarMRUListSize, "30");
+    CCarBar* bar = NewBar();
+    std::vector<CString> names;
+    for (int i = 1; i <= 25; ++i) {
+        CString name;
+        name.Format("Coll%02d", i);
+        AddCollection(name.c_str());
+        bar->ShowCollection(name, true);
+        names.insert(names.begin(), name);
+    }
+    ASSERT_EQ(bar->GetMenuNames(), names);
+    for (int i = 0; i < 25; ++i) {
+        const int id = CCarBar::MenuIdForName(i);
+        EXPECT_FALSE(id >= carbarcmd::ChooseByName && id <= ID_CAR_BAR_LAST) << i;
+        EXPECT_NE(id, carbarcmd::AddCar) << i;
+        EXPECT_EQ(CCarBar::NameIndexForMenuId(id), i) << i;
+    }
+    // The menu as shown: every item has its own id, and the twentieth name
+    // shows its collection instead of opening the names window.
+    bar->ShowCollection("Coll25", false);
+    std::vector<int> ids;
+    SetPopupTracker([&](wxMenu& menu, wxWindow&, const wxPoint&) {
+        int chosen = -1;
+        for (wxMenuItem* item : menu.GetMenuItems()) {
+            if (item->IsSeparator())
+                continue;
+            ids.push_back(item->GetId());
+            if (item->GetItemLabelText() == wxString::FromUTF8(names[19].c_str()))
+                chosen = item->GetId();
+        }
+        return chosen;
+    });
+    bar->ShowBarMenu();
+    std::vector<int> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_EQ(ids.size(), 25u + 5u);
+    EXPECT_EQ(bar->GetCollectionName(), names[19]);
+    EXPECT_FALSE(bar->IsNamesDlgOpen(false));
+}
+
+TEST_F(CarBarTest, CarsAreDraggedOutAsCarTypeTexts)
+{
+    CarCollectionEx* coll = DefaultCollection();
+    if (!coll)
+        GTEST_SKIP() << "no default collection";
+    CCarBar* bar = NewBar();
+    bar->ShowCollection(coll->name, false);
+    Pump();
+    CTrainBarCtrl* strip = bar->GetStrip();
+    const CRect span = strip->GetCarSpan(0);
+    const wxPoint onCar((span.left + span.right) / 2, strip->GetStripRect().bottom - 4);
+    ASSERT_EQ(strip->HitTestCar(onCar), 0);
+    const CString type = bar->GetTrain()->GetCar(0)->GetCarTypeName();
+
+    std::vector<CString> dragged;
+    SetTextDragRunner([&](wxWindow&, const CString& text) {
+        dragged.push_back(text);
+        return true;
+    });
+    bool menuShown = false;
+    SetPopupTracker([&](wxMenu& menu, wxWindow&, const wxPoint&) {
+        menuShown = menu.FindItem("Add Car") != wxNOT_FOUND;
+        return -1;
+    });
+    auto press = [&](wxEventType type) {
+        wxMouseEvent event(type);
+        event.SetPosition(onCar);
+        event.SetEventObject(strip);
+        strip->GetEventHandler()->ProcessEvent(event);
+    };
+    struct Case {
+        wxEventType button;
+        const char* replaceAllowed;
+        CString text; // empty: no drag
+        bool menu;
+    } cases[] = {
+        {wxEVT_LEFT_DOWN, "0", "CB$" + coll->name + "|" + type, false},
+        {wxEVT_RIGHT_DOWN, "1", "CBR$" + coll->name + "|" + type, false},
+        {wxEVT_RIGHT_DOWN, "0", "", true},
+    };
+    for (const Case& c : cases) {
+        ScopedSetting allowed(SettingNo::CarReplaceAllowed, c.replaceAllowed);
+        dragged.clear();
+        menuShown = false;
+        press(c.button);
+        EXPECT_EQ(dragged, c.text.IsEmpty() ? std::vector<CString>{} : std::vector<CString>{c.text})
+            << c.replaceAllowed;
+        EXPECT_EQ(menuShown, c.menu) << c.replaceAllowed;
+    }
+    // The click selected the car in the bar's own train.
+    EXPECT_EQ(bar->GetSelectedTypeName(), type);
+}
+
+TEST_F(CarBarTest, ThePicturesAreReadAgainWhenTheChooserReloads)
+{
+    CarCollectionEx* coll = DefaultCollection();
+    if (!coll)
+        GTEST_SKIP() << "no default collection";
+    // The application's reload reaches the frame's bar: this one stands in.
+    CCarBar* bar = NewBar();
+    CCarBar* frameBar = GetCarBarWindow();
+    SetCarBarWindow(bar);
+    const CString name = coll->name;
+    bar->ShowCollection(name, false);
+    const int read = bar->GetStrip()->GetPicturesRead();
+    bar->ShowCollection(name, false);
+    EXPECT_EQ(bar->GetStrip()->GetPicturesRead(), read); // kept while nothing changed
+
+    ChooserDataReloader reload = SetChooserDataReloader(nullptr);
+    SetChooserDataReloader(reload);
+    ASSERT_TRUE(reload);
+    reload();
+    SetCarBarWindow(frameBar);
+    CarCollectionEx* reread = GetCarMgr()->FindCollectionByName(name, false);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(bar->GetTrain()->GetCarCount(), reread->GetCount());
+    EXPECT_EQ(bar->GetStrip()->GetPicturesRead(), read + reread->GetCount());
+}
+
+} // namespace carbartest
