@@ -4,10 +4,10 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include "foundation/Settings.h"
+#include "kit/ArrowSpin.h"
 #include "kit/ColorButton.h"
 #include "panels/CarBar.h"
 #include "panels/PanelBar.h"
@@ -146,13 +146,13 @@ bool CCBarPropsPage::OnInitDialog()
 {
     LoadFromBar();
     CTBarPropsPage::OnInitDialog();
-    if (auto* spin = dynamic_cast<wxSpinButton*>(FindWindow(IDC_SPIN))) {
+    if (auto* spin = dynamic_cast<CArrowSpin*>(FindWindow(IDC_SPIN))) {
         spin->SetRange(kRecentSizeMin, kRecentSizeMax);
         spin->SetValue(std::clamp(recentSize, kRecentSizeMin, kRecentSizeMax));
-        spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
+        Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
             if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(IDC_SIZE)))
                 edit->ChangeValue(wxString::Format("%d", event.GetPosition()));
-        });
+        }, IDC_SPIN);
     }
     return true;
 }
