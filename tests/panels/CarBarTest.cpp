@@ -241,6 +241,18 @@ TEST_F(CarBarTest, CarsAreDraggedOutAsCarTypeTexts)
     EXPECT_EQ(bar->GetSelectedTypeName(), type);
 }
 
+TEST_F(CarBarTest, TheCarBarCommandTogglesThePane)
+{
+    CCarBar* bar = GetCarBarWindow();
+    ASSERT_NE(bar, nullptr);
+    const bool shown = Frame().IsPaneShown(bar);
+    FrameCommand(ID_CAR_BAR);
+    EXPECT_EQ(Frame().IsPaneShown(bar), !shown);
+    FrameCommand(ID_CAR_BAR);
+    EXPECT_EQ(Frame().IsPaneShown(bar), shown);
+    EXPECT_EQ(bar->GetCaptionText(), bar->GetCollectionName());
+}
+
 TEST_F(CarBarTest, ThePicturesAreReadAgainWhenTheChooserReloads)
 {
     CarCollectionEx* coll = DefaultCollection();
