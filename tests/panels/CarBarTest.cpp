@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include <wx/listbox.h>
 #include <wx/menu.h>
 
 #include "Profile.h"
@@ -18,11 +19,13 @@
 #include "kit/PopupTracking.h"
 #include "kit/TextDrag.h"
 #include "panels/CarBar.h"
+#include "panels/CartypeNamesDlg.h"
 #include "panels/TrainBarCtrl.h"
 #include "trains/Car.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/CarMgrEx.h"
 #include "trains/Train.h"
+#include "trains/Trains.h"
 
 namespace carbartest {
 
@@ -239,6 +242,87 @@ TEST_F(CarBarTest, CarsAreDraggedOutAsCarTypeTexts)
     }
     // The click selected the car in the bar's own train.
     EXPECT_EQ(bar->GetSelectedTypeName(), type);
+}
+
+// A double click on a car and "Add" in the names window put a car of that
+// type on the selected train; a name chosen there selects its car.
+TEST_F(CarBarTest, CarsAreAddedByDoubleClickAndFromTheNamesWindow)
+{
+    CarCollectionEx* coll = DefaultCollection();
+    if (!coll)
+        GTEST_SKIP() << "no default collection";
+    const fs::path p = dir.Path() / "Sample.kzm";
+    fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
+    CKZMDoc* doc = Open(p);
+    ASSERT_NE(doc, nullptr);
+    doc->SelectTrain(0);
+    Train* train = doc->GetSelectedTrain();
+    ASSERT_NE(train, nullptr);
+    const int before = train->GetCarCount();
+
+    CCarBar* bar = NewBar();
+    bar->ShowCollection(coll->name, false);
+    Pump();
+    CTrainBarCtrl* strip = bar->GetStrip();
+    const CRect span = strip->GetCarSpan(1);
+    wxMouseEvent twice(wxEVT_LEFT_DCLICK);
+    twice.SetPosition(wxPoint((span.left + span.right) / 2, strip->GetStripRect().bottom - 4));
+    strip->GetEventHandler()->ProcessEvent(twice);
+    ASSERT_EQ(train->GetCarCount(), before + 1);
+    const CString second = bar->GetTrain()->GetCar(1)->GetCarTypeName();
+    const auto hasType = [train](const CString& type, int count) {
+        int found = 0;
+        for (const Car& car : train->GetCars())
+            found += car.GetCarTypeName() == type ? 1 : 0;
+        return found >= count;
+    };
+    EXPECT_TRUE(hasType(second, 1));
+
+    bar->OnMenuCommand(carbarcmd::ChooseByName);
+    ASSERT_TRUE(bar->IsNamesDlgOpen(true));
+    CCartypeNamesDlg& names = *bar->GetNamesDlg();
+    auto* list = dynamic_cast<wxListBox*>(names.FindWindow(CCartypeNamesDlg::IDC_NAMES));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(static_cast<int>(list->GetCount()), bar->GetTrain()->GetCarCount());
+    const CString third = bar->GetTrain()->GetCar(2)->GetCarTypeName();
+    list->SetStringSelection(wxString::FromUTF8(third.c_str()));
+    wxCommandEvent chosen(wxEVT_LISTBOX, CCartypeNamesDlg::IDC_NAMES);
+    chosen.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(bar->GetSelectedTypeName(), third);
+    uitest::ClickButton(names, IDOK);
+    EXPECT_EQ(train->GetCarCount(), before + 2);
+    EXPECT_TRUE(hasType(third, 1));
+    // Closed, it is only hidden; the bar takes it down with itself.
+    uitest::ClickButton(names, IDCANCEL);
+    EXPECT_FALSE(bar->IsNamesDlgOpen(true));
+    EXPECT_TRUE(bar->IsNamesDlgOpen(false));
+}
+
+// The layout's "Show in Car Bar" and a new selection reach the frame's bar.
+TEST_F(CarBarTest, TheBarFollowsTheLayoutsSelectedCar)
+{
+    CCarBar* bar = GetCarBarWindow();
+    ASSERT_NE(bar, nullptr);
+    const fs::path p = dir.Path() / "Sample.kzm";
+    fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
+    CKZMDoc* doc = Open(p);
+    ASSERT_NE(doc, nullptr);
+    doc->SelectTrain(0);
+    Train* train = doc->GetSelectedTrain();
+    ASSERT_TRUE(train && train->GetCarCount() > 2);
+    AddCollection("Empty");
+    bar->ShowCollection("Empty", false);
+    train->SetSelectedCar(2, true);
+    const Car& car = *train->GetCar(2);
+    FrameCommand(33604);
+    EXPECT_TRUE(Frame().IsPaneShown(bar));
+    EXPECT_EQ(bar->GetCollectionName().CompareNoCase(car.GetCollectionName().c_str()), 0);
+    EXPECT_EQ(bar->GetSelectedTypeName(), car.GetCarTypeName());
+    train->SetSelectedCar(1, true);
+    FrameCommand(panelcmd::SelectionChanged);
+    EXPECT_EQ(bar->GetSelectedTypeName(), train->GetCar(1)->GetCarTypeName());
+    FrameCommand(ID_CAR_BAR);
 }
 
 TEST_F(CarBarTest, TheCarBarCommandTogglesThePane)
