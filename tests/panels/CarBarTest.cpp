@@ -78,6 +78,18 @@ protected:
             coll->EnsureLoaded(nullptr);
         return coll && coll->GetCount() > 1 ? coll : nullptr;
     }
+    // A copy of the shipped sample opened, its first train selected; null
+    // when it does not open.
+    Train* OpenSampleTrain()
+    {
+        const fs::path p = dir.Path() / "Sample.kzm";
+        fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
+        CKZMDoc* doc = Open(p);
+        if (!doc)
+            return nullptr;
+        doc->SelectTrain(0);
+        return doc->GetSelectedTrain();
+    }
     static std::vector<CString> Names(const MRUStringList& list) { return list.Names(); }
     static CString Entry(int n)
     {
@@ -251,12 +263,7 @@ TEST_F(CarBarTest, CarsAreAddedByDoubleClickAndFromTheNamesWindow)
     CarCollectionEx* coll = DefaultCollection();
     if (!coll)
         GTEST_SKIP() << "no default collection";
-    const fs::path p = dir.Path() / "Sample.kzm";
-    fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
-    CKZMDoc* doc = Open(p);
-    ASSERT_NE(doc, nullptr);
-    doc->SelectTrain(0);
-    Train* train = doc->GetSelectedTrain();
+    Train* train = OpenSampleTrain();
     ASSERT_NE(train, nullptr);
     const int before = train->GetCarCount();
 
@@ -304,12 +311,7 @@ TEST_F(CarBarTest, TheBarFollowsTheLayoutsSelectedCar)
 {
     CCarBar* bar = GetCarBarWindow();
     ASSERT_NE(bar, nullptr);
-    const fs::path p = dir.Path() / "Sample.kzm";
-    fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
-    CKZMDoc* doc = Open(p);
-    ASSERT_NE(doc, nullptr);
-    doc->SelectTrain(0);
-    Train* train = doc->GetSelectedTrain();
+    Train* train = OpenSampleTrain();
     ASSERT_TRUE(train && train->GetCarCount() > 2);
     AddCollection("Empty");
     bar->ShowCollection("Empty", false);
