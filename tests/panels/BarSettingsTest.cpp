@@ -13,6 +13,7 @@
 
 #include "common/ScopedSetting.h"
 #include "kit/CommandIds.h"
+#include "doc/KZMDocManager.h"
 #include "doc/LayoutCommands.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
@@ -24,6 +25,7 @@
 #include "panels/TrainBarCtrl.h"
 #include "panels/TrainGenDlg.h"
 #include "track/Layout.h"
+#include "trains/CarCollectionEx.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 
@@ -187,6 +189,29 @@ TEST_F(TrainGenTest, AStoredCollectionNoLongerOfferedComesFirstAndIsChosen)
     EXPECT_EQ(dialog.reefer, 1);
     EXPECT_EQ(dialog.hopper, 1);
     EXPECT_EQ(dialog.boxcar, 0);
+}
+
+// A layout file named as the collection lends its cars; a layout opened
+// for that is closed again, one the user has open stays.
+TEST_F(TrainGenTest, ALayoutFileGivesItsCarsAndIsClosedAgainUnlessItWasOpen)
+{
+    CKZMView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    const fs::path sample = dir.Path() / "Cars.kzm";
+    fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", sample);
+    const CString path(sample.string());
+    CTrainGenDlg dialog(view->GetKZMDoc()->GetLayout(), nullptr);
+    for (bool openBefore : {false, true}) {
+        if (openBefore)
+            ASSERT_NE(Open(sample), nullptr);
+        CarCollectionEx* cars = dialog.ResolveGenCollection(path);
+        ASSERT_NE(cars, nullptr) << openBefore;
+        EXPECT_TRUE(cars->IsBuiltFromLayout());
+        EXPECT_GT(cars->GetCount(), 0);
+        Pump();
+        EXPECT_EQ(FindDocByPath(path) != nullptr, openBefore);
+    }
+    EXPECT_EQ(dialog.ResolveGenCollection(CString((dir.Path() / "Missing.kzm").string())), nullptr);
 }
 
 } // namespace barsettingstest

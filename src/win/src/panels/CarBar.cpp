@@ -144,9 +144,11 @@ CCarBar::CCarBar(wxWindow* parent, wxWindowID id)
 CCarBar::~CCarBar()
 {
     SaveRecentList();
-    if (m_namesDlg)
-        m_namesDlg->Destroy();
-    m_namesDlg = nullptr;
+    // Deleted now, while the bar is whole: its closing clears m_namesDlg.
+    if (m_namesDlg) {
+        m_namesDlg->SavePosition();
+        delete m_namesDlg;
+    }
     GetSettings()[SettingNo::CarBarRecentCollection].value = m_collectionName;
     if (g_carBar == this)
         g_carBar = nullptr;
