@@ -24,6 +24,7 @@
 #include "trains/Car.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/CarMgrEx.h"
+#include "trains/CartypeEx.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 
@@ -158,6 +159,46 @@ TEST_F(CarBarTest, ACollectionIsShownAsOneCarPerTypeInTheOneWorkingTrain)
     const CString type = bar->GetTrain()->GetCar(1)->GetCarTypeName();
     bar->SelectCarByName(type);
     EXPECT_EQ(bar->GetSelectedTypeName(), type);
+}
+
+// A collection marked sorted keeps its file order, any other is put in car
+// order; a defaults collection joins the recent list only while the menu
+// does not list the defaults already.
+TEST_F(CarBarTest, OrderAndRecentEntryFollowTheCollection)
+{
+    CarCollectionEx* coll = DefaultCollection();
+    if (!coll)
+        GTEST_SKIP() << "no default collection";
+    ASSERT_TRUE(coll->IsDefaultsCollection());
+    const bool wasSorted = coll->sorted;
+    CCarBar* bar = NewBar();
+    auto shownTypes = [bar] {
+        std::vector<CString> types;
+        for (const Car& car : bar->GetTrain()->GetCars())
+            types.push_back(car.GetCarTypeName());
+        return types;
+    };
+    std::vector<CString> fileOrder;
+    for (const CartypeEx& type : coll->GetTypes())
+        fileOrder.push_back(type.name);
+    coll->sorted = true;
+    bar->ShowCollection(coll->name, false);
+    EXPECT_EQ(shownTypes(), fileOrder);
+    coll->sorted = false;
+    bar->ShowCollection(coll->name, false);
+    Train expected = *bar->GetTrain();
+    SortTrainCars(expected);
+    std::vector<CString> carOrder;
+    for (const Car& car : expected.GetCars())
+        carOrder.push_back(car.GetCarTypeName());
+    EXPECT_EQ(shownTypes(), carOrder);
+    coll->sorted = wasSorted;
+
+    for (int showDefaults : {1, 0}) {
+        bar->GetStrip()->GetOptions().showDefaults = showDefaults;
+        bar->ShowCollection(coll->name, true);
+        EXPECT_EQ(bar->GetRecentList().GetCount(), showDefaults ? 0 : 1) << showDefaults;
+    }
 }
 
 TEST_F(CarBarTest, MenuNamesNeverTakeTheFixedCommandIds)

@@ -34,12 +34,6 @@ constexpr int kLastRecentEntry = 998;
 
 CCarBar* g_carBar = nullptr;
 
-CarCollectionEx* FindCollection(const CString& name, bool allowDefault)
-{
-    CarMgrEx* mgr = GetCarMgr();
-    return mgr && !name.IsEmpty() ? mgr->FindCollectionByName(name, allowDefault) : nullptr;
-}
-
 int RecentLimitSetting()
 {
     return GetSettings().GetInt(SettingNo::CarBarMRUListSize);
@@ -129,7 +123,7 @@ CCarBar::CCarBar(wxWindow* parent, wxWindowID id)
     LoadRecentList();
     std::vector<CString> kept;
     for (const CString& name : m_recent.Names())
-        if (FindCollection(name, true))
+        if (FindCarCollectionNamed(name, true))
             kept.push_back(name);
     m_recent.Assign(kept);
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
@@ -203,7 +197,7 @@ int CCarBar::GetWorkingTrainCount() const
 
 void CCarBar::FillTrainFromCollection(Train& train, const CString& name)
 {
-    CarCollectionEx* collection = FindCollection(name, false);
+    CarCollectionEx* collection = FindCarCollectionNamed(name, false);
     if (!collection)
         return;
     {
@@ -233,7 +227,7 @@ void CCarBar::ShowCollection(const CString& name, bool addToRecent)
 
 CarCollectionEx* CCarBar::GetChosenCollection() const
 {
-    return FindCollection(m_collectionName, true);
+    return FindCarCollectionNamed(m_collectionName, true);
 }
 
 CString CCarBar::GetSelectedTypeName() const
@@ -276,7 +270,7 @@ void CCarBar::AddToRecent(const CString& name)
             return; // keeps its place
     const TBarOptions& options = GetStrip()->GetOptions();
     if (options.showDefaults) {
-        const CarCollectionEx* collection = FindCollection(name, true);
+        const CarCollectionEx* collection = FindCarCollectionNamed(name, true);
         if (collection && collection->IsDefaultsCollection())
             return; // listed among the defaults already
     }
@@ -386,7 +380,7 @@ void CCarBar::OnMenuCommand(int id)
 {
     if (const int index = NameIndexForMenuId(id); index >= 0) {
         const std::vector<CString> names = GetMenuNames();
-        if (index < static_cast<int>(names.size()) && FindCollection(names[static_cast<size_t>(index)], true)) {
+        if (index < static_cast<int>(names.size()) && FindCarCollectionNamed(names[static_cast<size_t>(index)], true)) {
             ShowCollection(names[static_cast<size_t>(index)], false);
             RefreshNamesDlg();
         }
@@ -447,6 +441,17 @@ void CCarBar::RefreshNamesDlg()
 {
     if (m_namesDlg)
         m_namesDlg->FillFromTrain();
+}
+
+// A collection of that very name comes first: "Standard" is the name of a
+// shipped collection as well as a word for the default one.
+CarCollectionEx* FindCarCollectionNamed(const CString& name, bool allowDefault)
+{
+    CarMgrEx* mgr = GetCarMgr();
+    if (!mgr || name.IsEmpty())
+        return nullptr;
+    CarCollectionEx* exact = mgr->FindCollectionByName(name, false);
+    return exact || !allowDefault ? exact : mgr->FindCollectionByName(name, true);
 }
 
 CCarBar* GetCarBarWindow()

@@ -138,6 +138,11 @@ private:
     std::unique_ptr<::Layout> m_working;
 };
 
+// The loaded collection of that name (file title or own name, ignoring
+// case); with allowDefault, when none has that very name, "Default" and
+// "Standard" mean the default collection. Null when none.
+CarCollectionEx* FindCarCollectionNamed(const CString& name, bool allowDefault);
+
 // The frame's car inventory bar; null when there is none.
 CCarBar* GetCarBarWindow();
 void SetCarBarWindow(CCarBar* bar);

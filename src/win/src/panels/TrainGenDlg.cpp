@@ -204,7 +204,7 @@ CarCollectionEx* CTrainGenDlg::ResolveGenCollection(const CString& name)
             doc->GetDocumentManager()->CloseDocument(doc, true);
         return cars;
     }
-    CarCollectionEx* collection = mgr->FindCollectionByName(name, true);
+    CarCollectionEx* collection = FindCarCollectionNamed(name, true);
     if (collection)
         collection->EnsureLoaded(nullptr);
     return collection;
