@@ -368,6 +368,36 @@ TEST_F(CarBarTest, TheBarFollowsTheLayoutsSelectedCar)
     FrameCommand(ID_CAR_BAR);
 }
 
+// "Add Car" of a car's right-click menu adds that car's type, through the
+// layout's command, to the selected train.
+TEST_F(CarBarTest, TheCarMenuAddsTheRightClickedCar)
+{
+    CCarBar* bar = GetCarBarWindow();
+    ASSERT_NE(bar, nullptr);
+    Train* train = OpenSampleTrain();
+    ASSERT_NE(train, nullptr);
+    const int before = train->GetCarCount();
+    bar->SetSize(600, 90);
+    bar->ShowCollection(bar->GetCollectionName(), false);
+    Pump();
+    CTrainBarCtrl* strip = bar->GetStrip();
+    ASSERT_GT(strip->GetCarCount(), 2);
+    const CRect span = strip->GetCarSpan(2);
+    SetPopupTracker([](wxMenu& menu, wxWindow&, const wxPoint&) { return menu.FindItem("Add Car"); });
+    wxMouseEvent right(wxEVT_RIGHT_DOWN);
+    right.SetPosition(wxPoint((span.left + span.right) / 2, strip->GetStripRect().bottom - 4));
+    strip->GetEventHandler()->ProcessEvent(right);
+    Pump();
+    EXPECT_EQ(strip->GetRightClickedCar(), 2);
+    ASSERT_EQ(train->GetCarCount(), before + 1);
+    const CString type = bar->GetTrain()->GetCar(2)->GetCarTypeName();
+    EXPECT_EQ(bar->GetSelectedTypeName(), type);
+    int ofType = 0;
+    for (const Car& car : train->GetCars())
+        ofType += car.GetCarTypeName() == type ? 1 : 0;
+    EXPECT_GT(ofType, 0);
+}
+
 TEST_F(CarBarTest, TheCarBarCommandTogglesThePane)
 {
     CCarBar* bar = GetCarBarWindow();
