@@ -25,6 +25,7 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "view/KZMView.h"
+#include "view/KZMViewDrop.h"
 
 namespace {
 
@@ -452,6 +453,18 @@ CarCollectionEx* FindCarCollectionNamed(const CString& name, bool allowDefault)
         return nullptr;
     CarCollectionEx* exact = mgr->FindCollectionByName(name, false);
     return exact || !allowDefault ? exact : mgr->FindCollectionByName(name, true);
+}
+
+bool AddCarLikeToActiveLayout(Car& model)
+{
+    CKZMDoc* doc = GetCtlPanelMgr().GetActiveDoc();
+    CKZMView* view = doc ? doc->GetFirstView() : nullptr;
+    if (!view)
+        return false;
+    wxCommandEvent add(VM_EVT_ADD_CAR_LIKE);
+    add.SetClientData(&model);
+    view->ProcessEvent(add);
+    return true;
 }
 
 CCarBar* GetCarBarWindow()

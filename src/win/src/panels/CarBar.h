@@ -16,6 +16,7 @@
 #include "CString.h"
 #include "foundation/MRUStringList.h"
 
+class Car;
 class CarCollectionEx;
 class CCartypeNamesDlg;
 class CTrainBarCtrl;
@@ -142,6 +143,10 @@ private:
 // case); with allowDefault, when none has that very name, "Default" and
 // "Standard" mean the default collection. Null when none.
 CarCollectionEx* FindCarCollectionNamed(const CString& name, bool allowDefault);
+
+// The active layout's first view adds a car like this one (message 501);
+// false when no layout is open.
+bool AddCarLikeToActiveLayout(Car& model);
 
 // The frame's car inventory bar; null when there is none.
 CCarBar* GetCarBarWindow();

@@ -76,16 +76,12 @@ void CCartypeNamesDlg::OnOK()
     const int index = list ? list->GetSelection() : wxNOT_FOUND;
     Train* train = m_bar.GetTrain();
     Car* car = train && index != wxNOT_FOUND ? train->GetCar(index) : nullptr;
-    CKZMDoc* doc = car ? GetCtlPanelMgr().GetActiveDoc() : nullptr;
-    CKZMView* view = doc ? doc->GetFirstView() : nullptr;
-    if (!view)
+    if (!car || !GetCtlPanelMgr().GetActiveDoc())
         return;
     Tool& tool = GetCurrentTool();
     tool.hoverNumber = m_toolValue;
     tool.hoverKind = m_toolFlags;
-    wxCommandEvent add(VM_EVT_ADD_CAR_LIKE);
-    add.SetClientData(car);
-    view->ProcessEvent(add);
+    AddCarLikeToActiveLayout(*car);
 }
 
 void CCartypeNamesDlg::OnCancel()

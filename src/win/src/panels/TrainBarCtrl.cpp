@@ -529,14 +529,8 @@ void CTrainBarCtrl::OnLeftDClick(wxMouseEvent& event)
 {
     event.Skip();
     const int hit = IsCarBarRole() ? HitTestCar(event.GetPosition()) : -1;
-    Car* car = hit >= 0 ? m_train->GetCar(hit) : nullptr;
-    CKZMDoc* doc = car ? GetCtlPanelMgr().GetActiveDoc() : nullptr;
-    CKZMView* view = doc ? doc->GetFirstView() : nullptr;
-    if (!view)
-        return;
-    wxCommandEvent add(VM_EVT_ADD_CAR_LIKE);
-    add.SetClientData(car);
-    view->ProcessEvent(add);
+    if (Car* car = hit >= 0 ? m_train->GetCar(hit) : nullptr)
+        AddCarLikeToActiveLayout(*car);
 }
 
 CString CTrainBarCtrl::CarDragText(const Car& car, bool replace)
