@@ -23,6 +23,7 @@
 #include "common/TempDir.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
+#include "foundation/FileUtil.h"
 #include "script/ScrVariableMgr.h"
 #include "doc/KZMDocManager.h"
 #include "view/KZMView.h"
@@ -507,4 +508,16 @@ TEST_F(DocTest, OpeningTheSampleLinksEveryCarToTheShippedCollection)
             EXPECT_TRUE(car.IsLinked()) << car.GetLabelOrDefault().c_str();
             EXPECT_EQ(car.GetCollectionName(), "Standard");
         }
+    // Its train script is the document's to write: saved, it comes back as
+    // shipped.
+    const fs::path again = dir.Path() / "Again.kzm";
+    ASSERT_TRUE(doc->DoSave(again.string().c_str(), true));
+    const auto scriptsOf = [](const CString& text) {
+        const int start = text.Find("<scripts>");
+        const int end = text.Find("</scripts>");
+        return start >= 0 && end > start ? text.Mid(start, end - start) : CString();
+    };
+    const CString shipped = scriptsOf(ReadTextFile(VM_SOURCE_DIR "/data/Layouts/Sample.kzm", true, true));
+    EXPECT_NE(shipped.Find("engine=\"1\""), -1);
+    EXPECT_EQ(scriptsOf(ReadTextFile(again.string().c_str(), true, true)), shipped);
 }

@@ -18,6 +18,7 @@
 #include "foundation/Settings.h"
 #include "kit/CommandIds.h"
 #include "kit/ToolbarButtons.h"
+#include "panels/CarBar.h"
 #include "ui/ScreenGrab.h"
 
 
@@ -129,7 +130,8 @@ TEST_F(MainFrameTest, CarriesItsMenusToolBarsAndPanes)
         {1091, "Switch", wxAUI_DOCK_RIGHT},
         {1134, "Map", 0},
         {1960, "Loco View", wxAUI_DOCK_RIGHT},
-        {1520, "Car Inventory", wxAUI_DOCK_BOTTOM},
+        // Created as "Car Inventory"; its caption is the collection it shows.
+        {1520, nullptr, wxAUI_DOCK_BOTTOM},
         // Created as "Control Bar"; its caption then follows the train it
         // shows, empty with none.
         {1527, "", wxAUI_DOCK_TOP},
@@ -141,7 +143,9 @@ TEST_F(MainFrameTest, CarriesItsMenusToolBarsAndPanes)
         EXPECT_EQ(window->GetId(), p.id);
         const wxAuiPaneInfo& info = PaneOf(window);
         ASSERT_TRUE(info.IsOk());
-        EXPECT_EQ(info.caption, p.caption);
+        const CCarBar* carBar = GetCarBarWindow();
+        EXPECT_EQ(info.caption, p.caption ? wxString(p.caption)
+                                          : wxString::FromUTF8(carBar->GetCollectionName().c_str()));
         EXPECT_EQ(info.IsFloating(), p.dock == 0);
         if (p.dock != 0) {
             EXPECT_EQ(info.dock_direction, p.dock);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "common/TestHome.h"
@@ -62,6 +63,15 @@ protected:
         text = ReadTextFile(kSample, true, true);
         ASSERT_FALSE(text.IsEmpty());
         ReadLayoutText(layout, text, kSample);
+        // The scripts are the document's to read and write, not the layout's.
+        const int scripts = text.Find("<scripts>");
+        const int end = text.Find("</scripts>");
+        if (scripts >= 0 && end > scripts) {
+            int next = end + static_cast<int>(strlen("</scripts>"));
+            while (next < text.GetLength() && (text[next] == '\r' || text[next] == '\n'))
+                ++next;
+            text = text.Left(scripts) + text.Mid(next);
+        }
     }
 
     ScopedTestHome home;

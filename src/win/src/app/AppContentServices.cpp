@@ -4,6 +4,7 @@
 
 #include "app/AppWindowServices.h"
 #include "app/KZMApp.h"
+#include "app/MainFrame.h"
 #include "content/ChooserPage.h"
 #include "content/ChooserSheet.h"
 #include "content/ContentPickers.h"
@@ -12,9 +13,14 @@
 #include "doc/KZMDoc.h"
 #include "doc/SceneryCommandServices.h"
 #include "kit/ModalRun.h"
+#include "kit/CommandIds.h"
 #include "kit/ModelessMgr.h"
+#include "panels/CarBar.h"
+#include "panels/TrainBarCtrl.h"
+#include "trains/Car.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/LoadManager.h"
+#include "trains/Train.h"
 #include "view/KZMView.h"
 
 namespace {
@@ -60,6 +66,57 @@ public:
             open->GetLocalPage().FillTree(true);
     }
 
+    // --- the car inventory bar
+    bool IsCarBarVisible() override
+    {
+        CMainFrame* frame = GetKZMApp()->MainFrame();
+        CCarBar* bar = GetCarBarWindow();
+        return frame && bar && frame->IsPaneShown(bar);
+    }
+    void ShowCarBar() override
+    {
+        if (CMainFrame* frame = GetKZMApp()->MainFrame(); frame && GetCarBarWindow())
+            frame->ShowPane(GetCarBarWindow(), true);
+    }
+    void OpenCarBarNamesWindow() override
+    {
+        if (CCarBar* bar = GetCarBarWindow())
+            bar->OpenNamesDlg();
+    }
+    CString GetCarBarCollectionName() override
+    {
+        CCarBar* bar = GetCarBarWindow();
+        return bar ? bar->GetCollectionName() : CString();
+    }
+    void ShowCarBarCollection(const CString& collectionName) override
+    {
+        if (CCarBar* bar = GetCarBarWindow()) {
+            bar->ShowCollection(collectionName, true);
+            bar->RefreshNamesDlg();
+        }
+    }
+    void SelectCarBarCarByName(const CString& typeName) override
+    {
+        if (CCarBar* bar = GetCarBarWindow())
+            bar->SelectCarByName(typeName);
+    }
+    void RedrawCarBar() override
+    {
+        if (CCarBar* bar = GetCarBarWindow())
+            bar->GetStrip()->Refresh(false);
+    }
+    Car* GetCarBarSelectedCar() override
+    {
+        CCarBar* bar = GetCarBarWindow();
+        Train* train = bar ? bar->GetTrain() : nullptr;
+        return train ? train->GetCar(train->GetSelectedCarIndex()) : nullptr;
+    }
+    void CarBarCommand(int id) override
+    {
+        if (CCarBar* bar = GetCarBarWindow())
+            bar->OnMenuCommand(id);
+    }
+
     // --- the document's car commands
     void OpenCarChooser(CKZMView& view, CarCollectionEx& collection, const CString& startItem) override
     {
@@ -85,6 +142,15 @@ public:
             sheet->Show();
             picker->toolState.Capture();
         }
+    }
+    void OpenCarChooserAtPath(CKZMView& view, const CString& path) override
+    {
+        ModelessMgr* mgr = view.GetModelessMgr();
+        if (!mgr)
+            return;
+        // An open picker of that key stays; the new one is dropped.
+        if (wxDialog* sheet = mgr->OpenSheet(new CCarCollPicker(view.GetFrame(), 0, true, path)))
+            sheet->Show();
     }
     void OpenLoadChooser(CKZMView& view, const CString& loadName) override
     {
@@ -143,6 +209,8 @@ void RegisterContentServices(CKZMApp& app)
     g_previousScenery = SetSceneryCommandServices(g_contentServices.get());
     SetChooserDataReloader([&app] {
         app.LoadChooserData(true);
+        if (CCarBar* bar = GetCarBarWindow())
+            bar->ResetImageCache();
         if (LoadManager* loads = GetLoadManager())
             loads->Rebuild();
     });

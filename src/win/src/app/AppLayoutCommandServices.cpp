@@ -6,9 +6,11 @@
 
 #include <wx/app.h>
 
+#include "app/LayoutOpening.h"
 #include "doc/KZMDoc.h"
 #include "modules/ExportWizard.h"
 #include "modules/PublishDlg.h"
+#include "panels/TrainGenDlg.h"
 
 bool CAppLayoutCommandServices::RunExportWizard(CKZMDoc& doc)
 {
@@ -61,6 +63,17 @@ void CAppLayoutCommandServices::GenerateSwitchlist(Layout& layout)
 {
     if (AdvOpsMgr* ops = layout.GetAdvOpsMgr())
         ops->GetEngine().GenerateSwitchlist();
+}
+
+bool CAppLayoutCommandServices::RunTrainGenerator(Layout& layout)
+{
+    CTrainGenDlg dialog(layout, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    return dialog.DoModal() == IDOK;
+}
+
+CKZMDoc* CAppLayoutCommandServices::OpenLayoutHidden(const CString& path, bool& alreadyOpen)
+{
+    return OpenLayoutFile(path, &alreadyOpen);
 }
 
 CAppLayoutCommandServices& AppLayoutCommandServices()

@@ -22,6 +22,9 @@ public:
     void RunAgent(Layout& layout) override;
     // The next switchlist (K7), for the first and the next switchlist commands.
     void GenerateSwitchlist(Layout& layout) override;
+    // "Generate Trains" on the layout.
+    bool RunTrainGenerator(Layout& layout) override;
+    CKZMDoc* OpenLayoutHidden(const CString& path, bool& alreadyOpen) override;
 
 private:
     std::optional<ExportImageSettings> m_export;

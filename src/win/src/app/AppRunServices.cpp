@@ -7,7 +7,9 @@
 #include "app/MainFrame.h"
 #include "kit/PropertySheet.h"
 #include "ops/AdvOpsMgr.h"
+#include "panels/CarBar.h"
 #include "panels/CtlPanelMgr.h"
+#include "panels/TrainBarCtrl.h"
 #include "track/Layout.h"
 
 namespace {
@@ -76,4 +78,16 @@ void CAppRunServices::SetPanelsTrain(Train* train)
 void CAppRunServices::RedrawControlPanels()
 {
     GetCtlPanelMgr().InvalidatePanels();
+}
+
+void CAppRunServices::SelectCarBarType(const CString& typeName)
+{
+    if (CCarBar* bar = GetCarBarWindow())
+        bar->SelectCarByName(typeName);
+}
+
+void CAppRunServices::RedrawCarBar()
+{
+    if (CCarBar* bar = GetCarBarWindow())
+        bar->GetStrip()->Refresh(false);
 }

@@ -19,6 +19,9 @@ public:
     // The panels show the train, or are drawn again.
     void SetPanelsTrain(Train* train) override;
     void RedrawControlPanels() override;
+    // The car inventory bar follows the layout's selection by type.
+    void SelectCarBarType(const CString& typeName) override;
+    void RedrawCarBar() override;
     // Command 188 on to the active page of the open Preferences sheet.
     void ForwardLayoutDataChanged() override;
     // The engine of the layout's current train sequence.

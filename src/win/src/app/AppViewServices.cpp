@@ -14,6 +14,7 @@
 #include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
 #include "ops/SRDef.h"
+#include "panels/TBarPropsSheet.h"
 #include "panels/TrainMenuDlg.h"
 #include "view/JxnBar.h"
 #include "view/KZMView.h"
@@ -158,6 +159,11 @@ bool CAppViewServices::ShowTrainMenuSettings()
 {
     CTrainMenuDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     return dialog.DoModal() == IDOK;
+}
+
+void CAppViewServices::ShowBarSettings()
+{
+    RunBarSettingsSheet(kTrainBarSettingsPage);
 }
 
 void CAppViewServices::ShowHelpTopic(int topic)

@@ -44,6 +44,8 @@ public:
     bool ChooseSound(const CString& title, const CString& start, CString& chosen) override;
     // "Train Menu Settings" (468), modal; true when it ended with OK.
     bool ShowTrainMenuSettings() override;
+    // "Train/Car Bar Settings" on its Train Bar page.
+    void ShowBarSettings() override;
     // The help book at the topic, for the dialogs below the application.
     void ShowHelpTopic(int topic) override;
 };

@@ -33,6 +33,7 @@
 #include "kit/PropertySheet.h"
 #include "kit/ScriptFont.h"
 #include "kit/ToolbarButtons.h"
+#include "panels/CarBar.h"
 #include "panels/PanelBar.h"
 #include "view/JxnBar.h"
 #include "view/KZMView.h"
@@ -319,15 +320,19 @@ void CMainFrame::CreatePanes()
 
 void CMainFrame::CreateCarAndControlBars()
 {
-    m_carBar = MakePanePlaceholder(ID_PANE_CAR_BAR, "Car Inventory");
+    auto* carBar = new CCarBar(this, ID_PANE_CAR_BAR);
+    SetCarBarWindow(carBar);
+    m_carBar = carBar;
     AddPane(m_carBar, wxAuiPaneInfo()
-                          .Name(PaneName("Car Inventory"))
-                          .Caption("Car Inventory")
+                          .Name(PaneName(CCarBar::kPaneCaption))
+                          .Caption(CCarBar::kPaneCaption)
                           .BestSize(500, 80)
+                          .MinSize(100, 68)
                           .Gripper()
                           .CloseButton()
                           .Bottom()
                           .Hide());
+    carBar->ShowAtStart();
     auto* controlBar = new CPanelBar(this, ID_PANE_CONTROL_BAR);
     SetPanelBarWindow(controlBar);
     m_controlBar = controlBar;

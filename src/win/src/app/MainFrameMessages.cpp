@@ -125,8 +125,17 @@ void CMainFrame::BindFrameCommands()
     });
     on(ID_WINDOW_NEW, [this](wxCommandEvent&) { OnWindowNew(); });
 
-    Bind(wxEVT_MENU, [](wxCommandEvent& e) { GetAppWindowServices().CarBarCommand(e.GetId()); },
-         ID_CAR_BAR_FIRST, ID_CAR_BAR_LAST);
+    Bind(
+        wxEVT_MENU,
+        [](wxCommandEvent& e) {
+            // Below the bar's menu (the collection names on) lie the
+            // application's own commands, "Car Bar" among them.
+            if (e.GetId() < carbarcmd::NameFirst)
+                e.Skip();
+            else
+                GetAppWindowServices().CarBarCommand(e.GetId());
+        },
+        ID_CAR_BAR_FIRST, ID_CAR_BAR_LAST);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, ID_BAR_BUTTON_UPDATE);
     Bind(wxEVT_MENU,
          [](wxCommandEvent& e) { GetAppWindowServices().ShowBarButtonCommand(e.GetId()); },

@@ -38,6 +38,9 @@ public:
                                 const CString& /*startItem*/)
     {
     }
+    // The "Cartypes" picker starting at the path, registered with the
+    // view's modeless windows (an open one is kept).
+    virtual void OpenCarChooserAtPath(CKZMView& /*view*/, const CString& /*path*/) {}
     // The modeless load chooser, started on the load name.
     virtual void OpenLoadChooser(CKZMView& /*view*/, const CString& /*loadName*/) {}
     // The modal car-collection sheet on the collection at the type index,

@@ -73,6 +73,10 @@ public:
 
     // --- the train generator: the modal dialog on the layout; true for OK.
     virtual bool RunTrainGenerator(Layout& /*layout*/) { return false; }
+    // A layout file opened hidden, off the recent list, to read its cars; an
+    // open document of that path is answered with alreadyOpen set. Null
+    // when it does not open.
+    virtual CKZMDoc* OpenLayoutHidden(const CString& /*path*/, bool& /*alreadyOpen*/) { return nullptr; }
 };
 
 // The registered services, else the default.

@@ -11,6 +11,7 @@
 #include "foundation/Clipboard.h"
 #include "foundation/QXElement.h"
 #include "kit/BitmapResources.h"
+#include "kit/DataExchange.h"
 #include "kit/JColorDlg.h"
 #include "scenery/DrawUtil.h"
 
@@ -311,4 +312,15 @@ void CTransparentImage::OnPaint(wxPaintEvent& event)
     wxPaintDC dc(this);
     // The window clips what lies past its size; masked pixels keep the background.
     dc.DrawBitmap(m_bitmap, 0, 0, true);
+}
+
+void DDX_ButtonColor(CDataExchange& dx, int id, COLORREF& color)
+{
+    auto* button = dynamic_cast<CColorButton*>(dx.PrepareCtrl(id));
+    if (!button)
+        dx.Fail();
+    if (dx.m_bSaveAndValidate)
+        color = button->GetColor();
+    else
+        button->SetColor(color);
 }

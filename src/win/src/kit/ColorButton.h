@@ -36,6 +36,8 @@ void ResetColorClipboard();
 // The colour of a colour text, or kNoClipboardColor when it is not one.
 COLORREF ParseColorText(const CString& text);
 
+class CDataExchange;
+
 // Owners call ChooseColor from their click handler and read
 // GetPreviousColor to undo.
 class CColorButton : public wxButton {
@@ -133,3 +135,6 @@ private:
 
     wxDECLARE_DYNAMIC_CLASS(CTransparentImage);
 };
+
+// Data exchange of a colour button's colour (a missing button fails it).
+void DDX_ButtonColor(CDataExchange& dx, int id, COLORREF& color);

@@ -190,6 +190,23 @@ inline constexpr int BarYardMode = 33520;
 inline constexpr int ZoomToActiveEngine = 33013;
 } // namespace panelcmd
 
+// The car inventory bar's menu. Its collection names take the ids from
+// NameFirst while they stay below the fixed commands (19 names); further
+// names take ids of their own, never a fixed command's.
+namespace carbarcmd {
+inline constexpr int NameFirst = 33464;
+inline constexpr int NameLast = 33482;
+inline constexpr int MoreNameFirst = 34300;
+inline constexpr int MoreNameLast = 34499;
+inline constexpr int ChooseByName = 33483;
+inline constexpr int Roll = 33484;
+inline constexpr int Properties = 33485;
+inline constexpr int CarChooser = 33486;
+inline constexpr int Settings = 33487;
+inline constexpr int AddCar = 33498;
+inline constexpr int SnapToFit = 32810;
+} // namespace carbarcmd
+
 // Commands of a chooser's folder tree, sent to the tree itself.
 enum : int {
     ID_CHOOSER_TREE_OPEN = 33197,

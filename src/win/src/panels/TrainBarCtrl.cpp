@@ -15,14 +15,19 @@
 #include "doc/ShellServices.h"
 #include "kit/CommandIds.h"
 #include "kit/PopupTracking.h"
+#include "kit/TextDrag.h"
+#include "panels/CarBar.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/PanelBitmaps.h"
 #include "scenery/DrawSurface.h"
 #include "scenery/GeomUtil.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
+#include "trains/CartypeEx.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+#include "view/KZMView.h"
+#include "view/KZMViewDrop.h"
 
 namespace {
 
@@ -33,6 +38,10 @@ constexpr int kHitSlack = 8;
 constexpr int kScrollBarId = 1521;
 constexpr int kMenuButtonId = 1522;
 constexpr uint32_t kCarHighlightFlag = 0x2000;
+// Description modes of the car under the mouse.
+constexpr int kStripTipMode = 0;
+constexpr int kCarBarTipMode = 3;
+constexpr int kStripStatusMode = 4;
 
 wxColour FromColorref(uint32_t c)
 {
@@ -55,6 +64,7 @@ void CStripImgMgr::LoadTrainKept(const Train& train)
         } else {
             key.image = MakeImage(car);
             key.image->Load(0);
+            ++m_picturesRead;
         }
         LargeCarImage* img = key.image.get();
         if (overlayMode == 2 || (overlayMode == 1 && img->HasLoad()))
@@ -115,6 +125,8 @@ bool CTrainBarCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     Bind(wxEVT_PAINT, &CTrainBarCtrl::OnPaint, this);
     Bind(wxEVT_SIZE, &CTrainBarCtrl::OnSize, this);
     Bind(wxEVT_LEFT_UP, &CTrainBarCtrl::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DOWN, &CTrainBarCtrl::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CTrainBarCtrl::OnLeftDClick, this);
     Bind(wxEVT_RIGHT_DOWN, &CTrainBarCtrl::OnRightDown, this);
     Bind(wxEVT_MOTION, &CTrainBarCtrl::OnMotion, this);
     // The car menu's commands are the main window's, from the control
@@ -213,6 +225,12 @@ void CTrainBarCtrl::SetTrain(const Train* train)
         m_trainNumber = train->id;
         // The bar is handed its train again at every refresh: a train that
         // looks as before keeps its pictures and its drawn strip.
+        // The inventory shows the bare car types, without loads.
+        const int overlay = IsCarBarRole() ? 0 : 1;
+        if (m_images.overlayMode != overlay) {
+            m_images.overlayMode = overlay;
+            m_images.ReleaseKept();
+        }
         const bool same = m_strip.IsOk() && m_images.RebindIfSameLook(*m_train);
         if (!same)
             m_images.LoadTrainKept(*m_train);
@@ -238,6 +256,15 @@ void CTrainBarCtrl::SetTrain(const Train* train)
         SetLabel("no train selected");
         UpdateScrollBar();
     }
+    Refresh(false);
+}
+
+void CTrainBarCtrl::ResetImageCache()
+{
+    m_images.ReleaseKept();
+    m_images.ClearCache();
+    m_carSizes.clear();
+    m_strip = wxBitmap();
     Refresh(false);
 }
 
@@ -303,6 +330,13 @@ void CTrainBarCtrl::ScrollToCar(int index)
     if (pos == m_scrollPos)
         return;
     m_scrollPos = pos;
+    UpdateScrollBar();
+    Refresh(false);
+}
+
+void CTrainBarCtrl::ScrollToTrainEnd()
+{
+    m_scrollPos = GetScrollMax();
     UpdateScrollBar();
     Refresh(false);
 }
@@ -384,10 +418,21 @@ void CTrainBarCtrl::PaintStrip(wxDC& dc)
         dc.DrawBitmap(m_strip, x, y);
         dc.DestroyClippingRegion();
     }
-    // The uncoupling pin and the selected car of the live train.
     const Train* live = GetTargetTrain();
     if (!live || live->GetCarCount() == 0)
         return;
+    if (IsCarBarRole()) {
+        // The bar's own pick: a magenta underline.
+        const int selected = live->GetSelectedCarIndex();
+        if (selected >= 0 && selected < live->GetCarCount()) {
+            const CRect span = GetCarSpan(selected);
+            dc.SetPen(wxPen(wxColour(255, 0, 255), 3));
+            dc.DrawLine(std::clamp(span.left, 0, static_cast<int>(draw.right)), strip.bottom - 3,
+                        std::clamp(span.right, 0, static_cast<int>(draw.right)), strip.bottom - 3);
+        }
+        return;
+    }
+    // The uncoupling pin and the selected car of the live train.
     const wxColour mark(255, 66, 0);
     const int m = live->GetUncoupleMarker();
     const int x = GetTrainRightX() - GetCarsWidth(m);
@@ -423,20 +468,32 @@ void CTrainBarCtrl::OnSize(wxSizeEvent& event)
 
 // --- the mouse
 
+CTrainBar* CTrainBarCtrl::GetOwnerBar() const
+{
+    return dynamic_cast<CTrainBar*>(GetParent());
+}
+
+bool CTrainBarCtrl::IsCarBarRole() const
+{
+    const CTrainBar* bar = GetOwnerBar();
+    return bar && bar->IsCarBar();
+}
+
 Train* CTrainBarCtrl::GetTargetTrain() const
 {
+    if (IsCarBarRole())
+        return m_train.get();
     return GetCtlPanelMgr().GetSelectedTrain();
 }
 
-void CTrainBarCtrl::OnLeftUp(wxMouseEvent& event)
+void CTrainBarCtrl::SelectAtPoint(const wxPoint& point)
 {
-    event.Skip();
     Train* target = GetTargetTrain();
     if (!target)
         return;
     target->SetCarFlags(kCarHighlightFlag, false);
     int gap = -1;
-    const int hit = HitTestCar(event.GetPosition(), &gap);
+    const int hit = HitTestCar(point, &gap);
     if (hit >= 0 && hit < target->GetCarCount()) {
         target->SetSelectedCar(hit, true);
         target->SetUncoupleMarker(gap);
@@ -444,8 +501,51 @@ void CTrainBarCtrl::OnLeftUp(wxMouseEvent& event)
     } else {
         target->DeselectAllCars();
     }
-    GetDocServices().SendMainCommand(panelcmd::SelectionChanged);
+    if (CTrainBar* bar = GetOwnerBar(); bar && bar->IsCarBar())
+        bar->OnStripSelectionChanged();
+    else
+        GetDocServices().SendMainCommand(panelcmd::SelectionChanged);
     Refresh(false);
+}
+
+void CTrainBarCtrl::OnLeftUp(wxMouseEvent& event)
+{
+    event.Skip();
+    SelectAtPoint(event.GetPosition());
+}
+
+void CTrainBarCtrl::OnLeftDown(wxMouseEvent& event)
+{
+    const int hit = IsCarBarRole() ? HitTestCar(event.GetPosition()) : -1;
+    if (hit < 0) {
+        event.Skip();
+        return;
+    }
+    SelectAtPoint(event.GetPosition());
+    StartCarDrag(hit, false);
+}
+
+void CTrainBarCtrl::OnLeftDClick(wxMouseEvent& event)
+{
+    event.Skip();
+    const int hit = IsCarBarRole() ? HitTestCar(event.GetPosition()) : -1;
+    if (Car* car = hit >= 0 ? m_train->GetCar(hit) : nullptr)
+        AddCarLikeToActiveLayout(*car);
+}
+
+CString CTrainBarCtrl::CarDragText(const Car& car, bool replace)
+{
+    const CartypeEx* type = car.GetCartype();
+    CString text = type ? type->GetDragText() : CString();
+    if (replace)
+        text.Replace("CB$", "CBR$");
+    return text;
+}
+
+bool CTrainBarCtrl::StartCarDrag(int index, bool replace)
+{
+    const Car* car = m_train->GetCar(index);
+    return car && RunTextDrag(*this, CarDragText(*car, replace));
 }
 
 void CTrainBarCtrl::OnRightDown(wxMouseEvent& event)
@@ -453,11 +553,27 @@ void CTrainBarCtrl::OnRightDown(wxMouseEvent& event)
     m_rightClicked = HitTestCar(event.GetPosition());
     if (m_rightClicked < 0)
         return;
+    if (IsCarBarRole() && GetSettings()[SettingNo::CarReplaceAllowed].value == "1") {
+        event.Skip();
+        StartCarDrag(m_rightClicked, true);
+        return;
+    }
     ShowCarMenu(ClientToScreen(event.GetPosition()));
 }
 
 void CTrainBarCtrl::ShowCarMenu(const wxPoint& screen)
 {
+    if (CTrainBar* bar = GetOwnerBar(); bar && bar->IsCarBar()) {
+        std::unique_ptr<wxMenu> menu = bar->NewCarMenu();
+        if (!menu)
+            return;
+        if (m_rightClicked < m_train->GetCarCount() && m_train->GetSelectedCarIndex() != m_rightClicked) {
+            m_train->SetSelectedCar(m_rightClicked, true);
+            Refresh(false);
+        }
+        TrackPopupAndSend(*menu, screen.x, screen.y, this);
+        return;
+    }
     std::unique_ptr<wxMenu> menu = GetShellServices().NewCarPopup();
     if (!menu)
         return;
@@ -482,16 +598,19 @@ void CTrainBarCtrl::OnMotion(wxMouseEvent& event)
         return;
     }
     if (GetSettings().GetBool(SettingNo::ShowToolTips)) {
-        const CString text = car->GetDescription(0);
+        const CString text = car->GetDescription(IsCarBarRole() ? kCarBarTipMode : kStripTipMode);
         if (!text.IsEmpty())
             SetToolTip(wxString::FromUTF8(text.c_str()));
     } else {
-        GetDocServices().ShowStatusInformation(car->GetDescription(4), true);
+        GetDocServices().ShowStatusInformation(car->GetDescription(kStripStatusMode), true);
     }
 }
 
 void CTrainBarCtrl::OnMenuButton(wxCommandEvent&)
 {
     SetFocus();
-    GetDocServices().SendMainCommand(panelcmd::ShowTrainMenu);
+    if (CTrainBar* bar = GetOwnerBar(); bar && bar->IsCarBar())
+        bar->ShowBarMenu();
+    else
+        GetDocServices().SendMainCommand(panelcmd::ShowTrainMenu);
 }

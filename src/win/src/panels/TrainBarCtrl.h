@@ -3,6 +3,10 @@
 // private copy of the train it was handed and acts on the live selected
 // train of the active layout (selection and uncoupling pin), never on the
 // copy. The control panel's compact strip derives from it.
+//
+// Inside the car inventory bar the strip plays the car-bar role: clicks
+// select in its own copy, which is the bar's collection train, cars are
+// dragged out as car-type texts and a double click adds one to the layout.
 #pragma once
 
 #include <memory>
@@ -17,6 +21,8 @@
 #include "scenery/LCICache.h"
 #include "scenery/LargeImgMgr.h"
 
+class Car;
+class CTrainBar;
 class Layout;
 class Train;
 class wxBitmapButton;
@@ -32,9 +38,12 @@ public:
     // True, with the pictures bound to the train's cars, when every car
     // looks as the one shown before it.
     bool RebindIfSameLook(const Train& train);
+    // How many pictures were read from their files so far.
+    int GetPicturesRead() const { return m_picturesRead; }
 
 private:
     std::vector<LCICacheEntry> m_kept;
+    int m_picturesRead = 0;
 };
 
 class CTrainBarCtrl : public wxWindow {
@@ -57,6 +66,8 @@ public:
     int GetCarCount() const;
     void UpdateScrollBar();
     void ScrollToCar(int index);
+    // Shows the train's right end, as for a newly shown train.
+    void ScrollToTrainEnd();
     // One page left (-1) or right (1).
     void ScrollByPage(int direction);
     int GetScrollPos() const { return m_scrollPos; }
@@ -89,6 +100,22 @@ public:
     // Draws the strip into the DC over the client area (the paint handler's work).
     void PaintStrip(wxDC& dc);
 
+    // The bar the strip sits in; null when its parent is no train bar.
+    CTrainBar* GetOwnerBar() const;
+    // The parent is the car inventory bar.
+    bool IsCarBarRole() const;
+    // The private copy that is drawn and hit-tested.
+    Train* GetShownTrain() const { return m_train.get(); }
+    int GetPicturesRead() const { return m_images.GetPicturesRead(); }
+    // Forgets every kept car picture and the drawn strip: the next train
+    // handed over reads its pictures from their files again.
+    void ResetImageCache();
+    // The car type text a drag of the car carries: "CB$collection|type",
+    // "CBR$..." for a replacing drag; empty when the car has no type.
+    static CString CarDragText(const Car& car, bool replace);
+    // Drags the shown car at the index out; true when it was dropped.
+    bool StartCarDrag(int index, bool replace);
+
 protected:
     // The live train the strip acts on: the active layout's selected train.
     Train* GetTargetTrain() const;
@@ -97,6 +124,10 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnLeftUp(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    // The click's selection, in the train the role acts on.
+    void SelectAtPoint(const wxPoint& point);
     void OnRightDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     // The frame's "Car Popup" for the right-clicked car, at the screen point.

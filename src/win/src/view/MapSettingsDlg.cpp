@@ -20,17 +20,6 @@ constexpr int kMapSettingsHelpTopic = 80;
 constexpr int kMinWidth = 1;
 constexpr int kMaxWidth = 16;
 
-void DDX_ButtonColor(CDataExchange& dx, int id, COLORREF& color)
-{
-    auto* button = dynamic_cast<CColorButton*>(dx.PrepareCtrl(id));
-    if (!button)
-        dx.Fail();
-    if (dx.m_bSaveAndValidate)
-        color = button->GetColor();
-    else
-        button->SetColor(color);
-}
-
 } // namespace
 
 void DrawMapPreview(wxDC& dc, const CRect& rect, const MapSettings& values)
