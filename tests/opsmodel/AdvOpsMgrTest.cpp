@@ -32,6 +32,13 @@ std::vector<CString> ChildNames(const QXElement& elem)
     return names;
 }
 
+// One loadable car on the track labelled "Yard"; the layout's operations.
+AdvOpsMgr& WithCarInTheYard(Layout& layout)
+{
+    AddCarsOnTrack(layout, AddLabelledTrack(layout, "Yard", 2000, 0), {{-1, 50}});
+    return *layout.GetAdvOpsMgr();
+}
+
 TEST(AdvOpsMgr, SetupLevelsFollowWhatTheLayoutHas)
 {
     ScopedTestHome home;
@@ -69,9 +76,7 @@ TEST(AdvOpsMgr, PlacementSavedAndRestoredAndAnEmptyRestoreRebuildsTheSets)
 {
     ScopedTestHome home;
     Layout layout;
-    const int yard = AddLabelledTrack(layout, "Yard", 2000, 0);
-    AddCarsOnTrack(layout, yard, {{-1, 50}});
-    AdvOpsMgr& ops = *layout.GetAdvOpsMgr();
+    AdvOpsMgr& ops = WithCarInTheYard(layout);
     ops.GetTrackLocnMgr().Append(TrackLocn::MakeFromValues("Yard", "Yard", 1));
     CStringMatrix report;
     EXPECT_FALSE(ops.HasSavedPlacement());
@@ -243,9 +248,7 @@ TEST(AdvOpsMgr, CopiesAreDeepAndAssignBackWhole)
 {
     ScopedTestHome home;
     Layout layout;
-    const int yard = AddLabelledTrack(layout, "Yard", 2000, 0);
-    AddCarsOnTrack(layout, yard, {{-1, 50}});
-    AdvOpsMgr& ops = *layout.GetAdvOpsMgr();
+    AdvOpsMgr& ops = WithCarInTheYard(layout);
     QXElement in;
     ASSERT_TRUE(in.ParseString(
         "<advops ZoomOnOpen=\"0\">"
