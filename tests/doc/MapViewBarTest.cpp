@@ -15,6 +15,7 @@
 #include "doc/FrameTestSupport.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "ops/OpsRows.h"
 #include "ops/TrackLocn.h"
 #include "track/Tracks.h"
@@ -97,14 +98,18 @@ TEST_F(MapPaneTest, MarkersFollowTheShowBitsAndLeaveTheirHitAreas)
     ASSERT_EQ(bar->GetLayout(), &doc->GetLayout());
     const size_t cars = CarsMatching("spotted") + CarsMatching("unspotted") + CarsMatching("engine");
     ASSERT_GT(cars, 0u);
-    EXPECT_EQ(bar->GetCarHits().size(), cars);
-    // Six labelled industries, each marked at its label point.
-    ASSERT_EQ(bar->GetLocationHits().size(), 6u);
+    // The active job's engine has a marker of its own over its engine one.
+    EXPECT_EQ(bar->GetCarHits().size(), cars + 1);
+    // Two industries, two class yards and the staging, each marked at its
+    // label point in the colour of its kind; the sound-only places are not.
+    ASSERT_EQ(bar->GetLocationHits().size(), 5u);
     const COLORREF industry = bar->GetMapSettings().markerColors[MM_INDUSTRIES];
     for (const MapHitRecord& hit : bar->GetLocationHits()) {
         EXPECT_EQ(hit.rect.CenterPoint(), doc->GetLayout().GetTracks().GetLabelPoint(hit.text))
             << hit.text.c_str();
-        EXPECT_EQ(PixelAt(image, PixelOf(hit.rect.CenterPoint()) + wxPoint(0, 2)), industry)
+        const int kind = doc->GetLayout().GetTrackLocnMgr()->GetKindOfLabel(hit.text);
+        EXPECT_EQ(PixelAt(image, PixelOf(hit.rect.CenterPoint()) + wxPoint(0, 2)),
+                  bar->GetMapSettings().markerColors[MM_INDUSTRIES + kind - TLK_INDUSTRY])
             << hit.text.c_str();
     }
     // Outside the layout the pane is light grey; the border is silver.
@@ -112,14 +117,20 @@ TEST_F(MapPaneTest, MarkersFollowTheShowBitsAndLeaveTheirHitAreas)
         CRect(0, 0, doc->GetLayout().GetWidth(), doc->GetLayout().GetHeight()));
     const wxRect& area = bar->GetPaneLayout().map;
     ASSERT_TRUE(area.Contains(fitted));
-    // The map's part is wider than the layout fitted into it.
-    ASSERT_GT(fitted.x - area.x, 2);
-    EXPECT_EQ(PixelAt(image, wxPoint((area.x + fitted.x) / 2, fitted.y + fitted.height / 2)),
-              RGB(230, 230, 230));
+    // The layout keeps its shape in the map's part: a margin beside or
+    // above it.
+    const bool beside = fitted.x - area.x > 2;
+    ASSERT_TRUE(beside || fitted.y - area.y > 2);
+    const wxPoint margin = beside
+                               ? wxPoint((area.x + fitted.x) / 2, fitted.y + fitted.height / 2)
+                               : wxPoint(fitted.x + fitted.width / 2, (area.y + fitted.y) / 2);
+    EXPECT_EQ(PixelAt(image, margin), RGB(230, 230, 230));
     EXPECT_EQ(PixelAt(image, wxPoint(fitted.x + fitted.width / 2, fitted.y)), RGB(192, 192, 192));
 
-    // Industries and every car kind off: no markers, no hit areas.
-    for (int id : {ID_MAP_INDUSTRIES, ID_MAP_SPOTTED, ID_MAP_UNSPOTTED, ID_MAP_ENGINES})
+    // The sample's location kinds and every car kind off: no markers, no
+    // hit areas.
+    for (int id : {ID_MAP_INDUSTRIES, ID_MAP_CLASS_YARDS, ID_MAP_STAGING, ID_MAP_SPOTTED,
+                   ID_MAP_UNSPOTTED, ID_MAP_ENGINES})
         bar->RunCommand(id);
     EXPECT_FALSE(bar->HasLayoutPicture()); // hidden, yet the picture is dropped
     const wxImage bare = Picture();
@@ -174,7 +185,7 @@ TEST_F(MapPaneTest, LocationTipsNameTheKindOrTheLinkOrTheIndustry)
 {
     ASSERT_TRUE(Sample());
     Layout& layout = doc->GetLayout();
-    layout.GetTrackLocnMgr()->FindByName("Yard 2")->kind = TLK_CLASS_YARD;
+    layout.GetTrackLocnMgr()->FindByName("Main")->kind = TLK_INDUSTRY;
     SRDef main;
     main.industry = "MAIN"; // an industry row is named by its industry
     layout.GetSRDefMgr()->Append(main);
@@ -185,9 +196,10 @@ TEST_F(MapPaneTest, LocationTipsNameTheKindOrTheLinkOrTheIndustry)
     };
     const Case cases[] = {
         {"l:Far Layout/12", "Linked track Far Layout/12"},
-        {"engine house", "engine house: industry"},
+        {"engine house", "engine house: sound only"},
         {"Yard 2", "Yard 2: class yard"},
         {"Main", "SR MAIN"}, // an industry with its own row
+        {"Siding", "SR Siding"},
         {"Nowhere", ""},
     };
     for (const Case& c : cases)
@@ -222,7 +234,8 @@ TEST_F(MapPaneTest, HoveringShowsTipsAndTheArrowToAnUnspottedCarsDestination)
 
     const CPoint siding = doc->GetLayout().GetTracks().GetLabelPoint("Siding");
     bar->OnMouseMove(PixelOf(siding));
-    EXPECT_EQ(bar->GetTipText(), CString("Siding: industry"));
+    // The sample's industry rows give their own tips.
+    EXPECT_TRUE(StrStartsWith(bar->GetTipText(), "Industry Siding", false)) << bar->GetTipText().c_str();
 
     // "~" has no place to point at.
     car->SetDest("~");
@@ -322,12 +335,12 @@ TEST_F(MapPaneTest, TheFramesMapPaneTakesItsMessageAndForgetsAClosedLayout)
     frame->ShowPane(pane, true);
     // The pane's first paint takes the layout in front.
     ASSERT_TRUE(uitest::SettleUntil([&] { return pane->GetLayout() == &doc->GetLayout(); }));
-    ASSERT_EQ(pane->GetLocationHits().size(), 6u);
+    ASSERT_EQ(pane->GetLocationHits().size(), 5u);
     // A repaint keeps the picture; a rebuild draws the locations anew.
     doc->GetLayout().GetTrackLocnMgr()->Clear();
     SendFrameMessage(FrameMessage::MapRefresh, 1);
     uitest::Settle(100);
-    EXPECT_EQ(pane->GetLocationHits().size(), 6u);
+    EXPECT_EQ(pane->GetLocationHits().size(), 5u);
     SendFrameMessage(FrameMessage::MapRefresh, 2);
     EXPECT_TRUE(uitest::SettleUntil([&] { return pane->GetLocationHits().empty(); }));
 

@@ -82,7 +82,7 @@ TEST(AOAgent, EnginesBecomeXoAndOperatedCarsAreRelabelledAndReset)
     box.SetLoad(true, "grain");
     const int32_t boxId = box.id;
     f.engine().RunAgent();
-    EXPECT_FALSE(IsAwardDialogSuppressed());
+    EXPECT_FALSE(SuppressAwardDialog);
     AOHelper& e = f.engine();
     EXPECT_TRUE(e.bAgentDone);
     Trains& trains = f.layout.GetTrains();

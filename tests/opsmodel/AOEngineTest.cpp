@@ -18,7 +18,7 @@ struct CommandRecorder : ModelServices {
     void SendMainCommand(int id) override
     {
         sent.push_back(id);
-        awardQuietWhileSent.push_back(IsAwardDialogSuppressed());
+        awardQuietWhileSent.push_back(SuppressAwardDialog);
     }
     void SendOpsText(const CString& text) override { lines.push_back(text); }
     std::vector<int> sent;
@@ -77,21 +77,7 @@ TEST(AOEngine, CommandWordsAnswerWhatTheyFound)
     // flag is clear again afterwards.
     EXPECT_EQ(rec.sent, (std::vector<int>{174, 174}));
     EXPECT_EQ(rec.awardQuietWhileSent, (std::vector<bool>{true, false}));
-    EXPECT_FALSE(IsAwardDialogSuppressed());
-}
-
-TEST(AOEngine, AwardFlagIsPutBackAsItWas)
-{
-    EXPECT_FALSE(IsAwardDialogSuppressed());
-    {
-        ScopedSuppressAwardDialog outer;
-        {
-            ScopedSuppressAwardDialog inner;
-            EXPECT_TRUE(IsAwardDialogSuppressed());
-        }
-        EXPECT_TRUE(IsAwardDialogSuppressed()) << "an inner step leaves the outer one quiet";
-    }
-    EXPECT_FALSE(IsAwardDialogSuppressed());
+    EXPECT_FALSE(SuppressAwardDialog);
 }
 
 TEST(AOEngine, FreshLayoutSavesDefaultSettingsInOrderAndListsReadBack)

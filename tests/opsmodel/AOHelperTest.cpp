@@ -2,6 +2,10 @@
 // the locations.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "ops/AwardFlag.h"
+
 #include "opsmodel/OpsModelFixtures.h"
 
 namespace ao_helper_test {
@@ -83,6 +87,29 @@ TEST(AOHelper, TrackSetsComeFromTheLocations)
     engine.InitializeSets(false);
     EXPECT_EQ(engine.tInds.size(), 2u);
     SetCurrentLayout(nullptr);
+}
+
+// The award switch is the program's one; a scope gives back what it found,
+// also when left by an exception.
+TEST(AOHelper, TheAwardSwitchScopeRestoresTheEarlierValue)
+{
+    ASSERT_FALSE(SuppressAwardDialog);
+    {
+        SuppressAwardDialogScope outer;
+        EXPECT_TRUE(SuppressAwardDialog);
+        {
+            SuppressAwardDialogScope inner;
+            EXPECT_TRUE(SuppressAwardDialog);
+        }
+        EXPECT_TRUE(SuppressAwardDialog) << "the outer step still runs";
+    }
+    EXPECT_FALSE(SuppressAwardDialog);
+    try {
+        SuppressAwardDialogScope failing;
+        throw std::runtime_error("step failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(SuppressAwardDialog);
 }
 
 } // namespace ao_helper_test

@@ -2,6 +2,9 @@
 // the "advops" element and the operations variables.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
+
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
@@ -27,6 +30,13 @@ std::vector<CString> ChildNames(const QXElement& elem)
     for (const QXElement* c : elem.m_children)
         names.push_back(c->GetName());
     return names;
+}
+
+// One loadable car on the track labelled "Yard"; the layout's operations.
+AdvOpsMgr& WithCarInTheYard(Layout& layout)
+{
+    AddCarsOnTrack(layout, AddLabelledTrack(layout, "Yard", 2000, 0), {{-1, 50}});
+    return *layout.GetAdvOpsMgr();
 }
 
 TEST(AdvOpsMgr, SetupLevelsFollowWhatTheLayoutHas)
@@ -66,9 +76,7 @@ TEST(AdvOpsMgr, PlacementSavedAndRestoredAndAnEmptyRestoreRebuildsTheSets)
 {
     ScopedTestHome home;
     Layout layout;
-    const int yard = AddLabelledTrack(layout, "Yard", 2000, 0);
-    AddCarsOnTrack(layout, yard, {{-1, 50}});
-    AdvOpsMgr& ops = *layout.GetAdvOpsMgr();
+    AdvOpsMgr& ops = WithCarInTheYard(layout);
     ops.GetTrackLocnMgr().Append(TrackLocn::MakeFromValues("Yard", "Yard", 1));
     CStringMatrix report;
     EXPECT_FALSE(ops.HasSavedPlacement());
@@ -231,6 +239,94 @@ TEST(AdvOpsMgr, VariablesComeFromTheBuiltInListAndTheEngine)
         EXPECT_EQ((vars.Row(0).flags & 1) != 0, readOnly) << '"' << text << '"';
     }
     SetCurrentLayout(nullptr);
+}
+
+namespace {
+
+CString OpsXml(AdvOpsMgr& ops)
+{
+    QXElement out("advops", CString());
+    ops.ExchangeXml(out, false);
+    return out.ToXmlString();
+}
+
+} // namespace
+
+// The operations window keeps a copy to go back to: the copy is whole and
+// its own, and assigning it back gives the data as it was, with rows that
+// answer to the layout's own managers once the copy is gone.
+TEST(AdvOpsMgr, CopiesAreDeepAndAssignBackWhole)
+{
+    ScopedTestHome home;
+    Layout layout;
+    AdvOpsMgr& ops = WithCarInTheYard(layout);
+    QXElement in;
+    ASSERT_TRUE(in.ParseString(
+        "<advops ZoomOnOpen=\"0\">"
+        "<industries><ind id=\"1\" Industry=\"Mill\" AAR=\"XM\" S__R=\"R\"/>"
+        "<ind id=\"2\" Industry=\"Yard\" AAR=\"FB\"/></industries>"
+        "<locations><loc id=\"1\" track=\"Yard\" class=\"class yard\"/></locations>"
+        "<trainseqs active_row=\"2\"><tseq id=\"1\" TrainName=\"Local\" StartAt=\"West\" "
+        "Visits=\"Mill,Yard\"/><tseq id=\"2\" TrainName=\"Turn\"/></trainseqs>"
+        "<swrows><sw id=\"1\" Car_ID=\"2\" SR_ID=\"1\"/></swrows>"
+        "<ao_settings ncarstopull=\"6\" switchlistno=\"3\" tspotsvacant=\"Mill,Mill\"/>"
+        "<intro>Welcome</intro></advops>"));
+    ops.ExchangeXml(in, true);
+    ops.SavePlacement();
+    ops.GetSRDefMgr().SetCurIndex(1);
+    ops.GetTrackLocnMgr().GetIdSet().SetFrozen(true);
+    const CString original = OpsXml(ops);
+
+    auto snapshot = std::make_unique<AdvOpsMgr>(ops);
+    EXPECT_EQ(snapshot->GetLayout(), &layout);
+    EXPECT_EQ(OpsXml(*snapshot), original);
+    EXPECT_EQ(snapshot->GetSRDefMgr().GetCurIndex(), 1);
+    EXPECT_TRUE(snapshot->GetTrackLocnMgr().GetIdSet().IsFrozen());
+    EXPECT_TRUE(snapshot->GetSwRowMgr().GetIdSet().Contains(1));
+    EXPECT_EQ(snapshot->GetTrainSeqMgr().GetActiveRow(), 2);
+    EXPECT_FALSE(snapshot->GetZoomOnOpen());
+    ASSERT_TRUE(snapshot->HasSavedPlacement());
+
+    // Changes on either side stay on that side.
+    snapshot->GetSRDefMgr().Row(0).SetField("AAR", "TA");
+    snapshot->GetTrainSeqMgr().Row(0).SetField("StartAt", "East");
+    snapshot->GetEngine().tSpotsvacant.SetFromCommaList("Depot");
+    EXPECT_EQ(OpsXml(ops), original);
+    ops.GetSRDefMgr().Row(1).SetField("Industry", "Depot");
+    ops.GetTrainSeqMgr().Row(0).SetField("Visits", "Depot");
+    ops.GetTrainSeqMgr().SetActiveRow(1);
+    ops.GetEngine().nSwitchlistNo = 9;
+    ops.GetSwRowMgr().Clear();
+    ops.SetIntro("Changed");
+    CStringMatrix report;
+    ops.SavePlacement(); // a placement of its own, with switchlist 9
+    EXPECT_EQ(snapshot->GetSRDefMgr().Row(1).GetName(), "Yard");
+    EXPECT_EQ(snapshot->GetTrainSeqMgr().Row(0).GetField("Visits"), "Mill,Yard");
+    EXPECT_EQ(snapshot->GetEngine().nSwitchlistNo, 3);
+    EXPECT_EQ(snapshot->GetIntro(), "Welcome");
+    // Its rows ask their own manager which train is active.
+    EXPECT_EQ(snapshot->GetTrainSeqMgr().Row(1).GetField("Active"), "X");
+    EXPECT_EQ(ops.GetTrainSeqMgr().Row(0).GetField("Active"), "X");
+
+    // Cancel: the copy goes back, then is deleted.
+    snapshot->GetSRDefMgr().Row(0).SetField("AAR", "XM");
+    snapshot->GetTrainSeqMgr().Row(0).SetField("StartAt", "West");
+    snapshot->GetEngine().tSpotsvacant.SetFromCommaList("Mill,Mill");
+    ops = *snapshot;
+    snapshot.reset();
+    EXPECT_EQ(OpsXml(ops), original);
+    EXPECT_EQ(ops.GetSRDefMgr().GetCurIndex(), 1);
+    EXPECT_EQ(layout.GetSRDefMgr(), &ops.GetSRDefMgr());
+    for (IObjManager* mgr : std::initializer_list<IObjManager*>{
+             &ops.GetSRDefMgr(), &ops.GetTrackLocnMgr(), &ops.GetTrainSeqMgr(), &ops.GetSwRowMgr()})
+        for (int i = 0; i < mgr->GetCount(); ++i)
+            EXPECT_EQ(mgr->GetAt(i).manager, mgr) << mgr->GetXmlTag();
+    EXPECT_EQ(ops.GetTrainSeqMgr().Row(1).GetField("Active"), "X");
+    ops.GetEngine().nSwitchlistNo = 0;
+    ASSERT_TRUE(ops.RestoreSavedPlacement(report));
+    EXPECT_EQ(ops.GetEngine().nSwitchlistNo, 3) << "the placement saved with the copy";
+    ops = ops; // assigning to itself changes nothing
+    EXPECT_EQ(OpsXml(ops), original);
 }
 
 } // namespace adv_ops_mgr_test

@@ -2,7 +2,9 @@
 // form of rows and managers, and the column set of every manager.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "common/TestHome.h"
@@ -63,9 +65,12 @@ TEST(OpsRows, NumbersAreRenumberedClosedAndFreed)
         mgr.Append(Industry(id, "A", "", ""));
     EXPECT_EQ(mgr.GetMaxId(), 7);
     mgr.RenumberIds();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(mgr.GetAt(i).id, i + 1);
+        EXPECT_TRUE(mgr.GetIdSet().Contains(i + 1));
+    }
     EXPECT_EQ(mgr.GetIdSet().Count(), 3u);
+    EXPECT_FALSE(mgr.GetIdSet().Contains(7));
 
     mgr.RemoveAt(1);
     mgr.CloseIdGap(2);
@@ -81,6 +86,142 @@ TEST(OpsRows, NumbersAreRenumberedClosedAndFreed)
     EXPECT_EQ(mgr.GetCurIndex(), -1);
     mgr.SetCurIndex(1);
     EXPECT_EQ(mgr.GetCurRow(), &mgr.GetAt(1));
+}
+
+TEST(OpsRows, IdsBelowOneNeverMatchAndRemovalKeepsOrFreesNumbers)
+{
+    SRDefMgr mgr;
+    for (int id : {0, -1, 4})
+        mgr.Append(Industry(id, "A", "", ""));
+    mgr.RebuildIdSet();
+    EXPECT_EQ(mgr.FindIndexById(0), -1);
+    EXPECT_EQ(mgr.FindIndexById(-1), -1);
+    EXPECT_EQ(mgr.FindById(0), nullptr);
+    EXPECT_EQ(mgr.FindById(4), &mgr.GetAt(2));
+    EXPECT_THROW(mgr.GetAt(3), std::out_of_range);
+    EXPECT_THROW(mgr.GetAt(-1), std::out_of_range);
+
+    // Removing one of several leaves its number taken until the caller
+    // frees it; removing the only row frees every number.
+    mgr.RemoveAt(2);
+    EXPECT_TRUE(mgr.GetIdSet().Contains(4));
+    mgr.RemoveAt(0);
+    mgr.RemoveAt(0);
+    EXPECT_EQ(mgr.GetCount(), 0);
+    EXPECT_EQ(mgr.GetIdSet().Count(), 0u);
+    EXPECT_EQ(mgr.GetIdSet().NextFreeId(true), 1);
+
+    SRDefMgr gap;
+    for (int id : {1, 3, 4})
+        gap.Append(Industry(id, "A", "", ""));
+    gap.CloseIdGap(2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(gap.GetAt(i).id, i + 1);
+    EXPECT_TRUE(gap.GetIdSet().Contains(3));
+    EXPECT_FALSE(gap.GetIdSet().Contains(4));
+}
+
+// The current index is left as it was by removals, clearing and reading:
+// it names whatever row is now at that place, or none past the end.
+TEST(OpsRows, TheCurrentIndexStaysThroughRemovalClearAndRead)
+{
+    QXElement three;
+    ASSERT_TRUE(three.ParseString("<x><ind id=\"1\"/><loc id=\"2\"/><any id=\"3\"/></x>"));
+    QXElement none;
+    ASSERT_TRUE(none.ParseString("<industries/>"));
+    struct Case {
+        const char* what;
+        void (*change)(SRDefMgr&, const QXElement&, const QXElement&);
+        int rowsAfter;
+        int currentIdAfter; // 0: none
+    } const cases[] = {
+        {"remove before", [](SRDefMgr& m, const QXElement&, const QXElement&) { m.RemoveAt(0); },
+         2, 9},
+        {"remove current", [](SRDefMgr& m, const QXElement&, const QXElement&) { m.RemoveAt(1); },
+         2, 9},
+        {"remove to one", [](SRDefMgr& m, const QXElement&, const QXElement&) {
+             m.RemoveAt(2);
+             m.RemoveAt(1);
+         }, 1, 0},
+        {"clear", [](SRDefMgr& m, const QXElement&, const QXElement&) { m.Clear(); }, 0, 0},
+        {"read three", [](SRDefMgr& m, const QXElement& t, const QXElement&) { m.ReadXml(t); },
+         3, 2},
+        {"read none", [](SRDefMgr& m, const QXElement&, const QXElement& n) { m.ReadXml(n); }, 0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SRDefMgr mgr;
+        for (int id : {7, 8, 9})
+            mgr.Append(Industry(id, "A", "", ""));
+        mgr.SetCurIndex(1);
+        c.change(mgr, three, none);
+        EXPECT_EQ(mgr.GetCount(), c.rowsAfter) << c.what;
+        const ManagedObj* current = mgr.GetCurRow();
+        EXPECT_EQ(current ? current->id : 0, c.currentIdAfter) << c.what;
+        EXPECT_EQ(mgr.GetCurIndex(), c.currentIdAfter ? 1 : -1) << c.what;
+    }
+    SRDefMgr mgr;
+    mgr.Append(Industry(5, "A", "", ""));
+    EXPECT_EQ(mgr.SetCurRow(&mgr.GetAt(0)), 0);
+    SRDef stranger = Industry(6, "B", "", "");
+    EXPECT_EQ(mgr.SetCurRow(&stranger), -1);
+    for (int index : {1, -5}) {
+        mgr.SetCurIndex(0);
+        mgr.SetCurIndex(index);
+        EXPECT_EQ(mgr.GetCurIndex(), -1) << index;
+    }
+
+    QXElement empty;
+    mgr.WriteXml(empty, nullptr);
+    mgr.Clear();
+    mgr.WriteXml(empty, &mgr.GetColList());
+    EXPECT_EQ(empty.GetName(), "industries");
+    EXPECT_TRUE(empty.m_children.empty());
+    EXPECT_TRUE(empty.m_attrs.empty());
+}
+
+// A copied manager is a whole second one: rows, columns, numbers and the
+// current row, and its rows answer to it, not to the manager copied.
+TEST(OpsRows, CopiedManagersOwnTheirRows)
+{
+    auto source = std::make_unique<TrainSeqMgr>();
+    for (const char* name : {"Local", "Turn"}) {
+        auto& row = static_cast<TrainSeq&>(*source->AddNewRow());
+        row.SetField("TrainName", name);
+        row.SetField("StartAt", "West,Yard");
+    }
+    source->RenumberIds();
+    source->GetIdSet().SetFrozen(true);
+    source->SetCurIndex(1);
+    source->SetActiveRow(2);
+
+    TrainSeqMgr copy(*source);
+    TrainSeqMgr assigned;
+    assigned.AddNewRow();
+    assigned = *source;
+    source->Row(0).SetField("StartAt", "East");
+    source->Row(0).SetField("TrainName", "Changed");
+    source.reset();
+    for (TrainSeqMgr* mgr : {&copy, &assigned}) {
+        ASSERT_EQ(mgr->GetCount(), 2);
+        EXPECT_EQ(mgr->GetCurIndex(), 1);
+        EXPECT_EQ(mgr->GetActiveRow(), 2);
+        EXPECT_TRUE(mgr->GetIdSet().IsFrozen());
+        EXPECT_TRUE(mgr->GetIdSet().Contains(2));
+        EXPECT_EQ(mgr->GetColList().size(), 8u);
+        EXPECT_EQ(mgr->Row(0).GetName(), "Local");
+        EXPECT_EQ(mgr->Row(0).GetField("StartAt"), "West,Yard");
+        for (const TrainSeq& row : *mgr)
+            EXPECT_EQ(row.manager, mgr);
+        // The active mark asks the row's own manager.
+        EXPECT_TRUE(mgr->Row(1).IsActive());
+    }
+
+    // The plain template answers for itself.
+    ObjManager<TrackLocn> plain;
+    EXPECT_EQ(plain.GetXmlTag(), "objmgr");
+    EXPECT_EQ(plain.GetTitle(), "Manager");
+    EXPECT_EQ(plain.GetGroupColumn(), 0);
 }
 
 TEST(OpsRows, RowXmlWritesColumnsInOrderAndReadsAnyTag)

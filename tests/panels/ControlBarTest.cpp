@@ -24,6 +24,8 @@
 #include "panels/PanelBitmaps.h"
 #include "kit/BitmapResources.h"
 #include "panels/PanelMath.h"
+#include "track/Track.h"
+#include "trains/Car.h"
 #include "panels/TrainBarCtrl.h"
 #include "panels/TrainMenu.h"
 #include "track/LayoutUnits.h"
@@ -42,7 +44,9 @@ TEST_F(ControlBarTest, TheStripShowsTheSelectedTrain)
 {
     EXPECT_EQ(bar->GetTrainStrip()->GetTrainNumber(), train->id);
     EXPECT_EQ(bar->GetTrainStrip()->GetCarCount(), train->GetCarCount());
-    EXPECT_EQ(bar->GetCaptionText(), "Local Freight");
+    // The sample is operated: the caption names the current job's engine
+    // and the switchlist.
+    EXPECT_EQ(bar->GetCaptionText(), "VM 101 -- Switchlist 0");
 }
 
 TEST_F(ControlBarTest, WithOperationsTheCaptionNamesTheSwitchlist)
@@ -51,7 +55,13 @@ TEST_F(ControlBarTest, WithOperationsTheCaptionNamesTheSwitchlist)
     ASSERT_NE(ops, nullptr);
     ops->GetSwRowMgr().AddNewRow();
     ops->GetEngine().nSwitchlistNo = 3;
+    EXPECT_EQ(bar->GetCaptionText(), "VM 101 -- Switchlist 3");
+    ops->GetTrainSeqMgr().Clear();
     EXPECT_EQ(bar->GetCaptionText(), "<no active train> -- Switchlist 3");
+    // Without industries, sequences or switchlist rows: the train's name.
+    ops->GetSRDefMgr().Clear();
+    ops->GetSwRowMgr().Clear();
+    EXPECT_EQ(bar->GetCaptionText(), "Local Freight");
     bar->GetTrainStrip()->SetTrain(nullptr);
     EXPECT_EQ(bar->GetCaptionText(), "");
 }
@@ -275,6 +285,31 @@ TEST_F(ControlBarTest, TheCarMonitorCountsTheLayoutsCars)
     EXPECT_EQ(award.shown, 0);
     monitor->Update(nullptr);
     EXPECT_EQ(monitor->GetSpotted() + monitor->GetToSpot(), 0);
+
+    // Every car at its destination: the award, unless an engine step that
+    // holds it back is running.
+    Layout& layout = doc->GetLayout();
+    for (int i = 0; i < layout.GetTrains().GetCount(); ++i)
+        for (Car& car : layout.GetTrains().GetTrainAt(i)->GetCars()) {
+            ASSERT_TRUE(car.GetTrack());
+            if (car.GetTrack()->GetTag().IsEmpty())
+                car.GetTrack()->SetTag("Spot");
+            car.SetDest(car.GetTrack()->GetTag());
+        }
+    {
+        SuppressAwardDialogScope step;
+        monitor->Update(doc);
+        EXPECT_EQ(monitor->GetToSpot(), 0);
+        EXPECT_EQ(award.shown, 0);
+    }
+    // One car away and back: the award comes once the step is over.
+    Car& first = layout.GetTrains().GetTrainAt(0)->GetCars().front();
+    const CString dest = first.GetDest();
+    first.SetDest("Elsewhere");
+    monitor->Update(doc);
+    first.SetDest(dest);
+    monitor->Update(doc);
+    EXPECT_EQ(award.shown, 1);
     SetCarMonitorServices(previous);
 }
 
@@ -343,7 +378,7 @@ TEST_F(ControlBarTest, TheCaptionIsEmptyWithoutCars)
     wxAuiManager* manager = wxAuiManager::GetManager(bar);
     ASSERT_NE(manager, nullptr);
     bar->SetTrain(train);
-    EXPECT_EQ(manager->GetPane(bar).caption, "Local Freight");
+    EXPECT_EQ(manager->GetPane(bar).caption, "VM 101 -- Switchlist 0");
     bar->SetTrain(nullptr);
     EXPECT_EQ(bar->GetCaptionText(), "");
     EXPECT_EQ(manager->GetPane(bar).caption, "");

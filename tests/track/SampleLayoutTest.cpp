@@ -102,8 +102,8 @@ TEST_F(SampleLayoutTest, HoldsTheDescribedNetwork)
     // The freight on the loop, the yard switcher and a standing cut.
     EXPECT_EQ(layout.GetTrains().GetCount(), 3);
     EXPECT_EQ(layout.GetTrains().GetTrainAt(0)->GetName(), "Local Freight");
-    // Every labelled track became a location of its own.
-    EXPECT_EQ(layout.GetTrackLocnMgr()->GetCount(), 6);
+    // Every labelled track has its location.
+    EXPECT_EQ(layout.GetTrackLocnMgr()->GetCount(), 7);
     // Scenery: road, crossing, lake, platform, station, a group of five
     // trees, the title and the transfer table's pit, which the table names.
     EXPECT_EQ(t.GetScenery().GetCount(), 8);
@@ -135,7 +135,8 @@ TEST_F(SampleLayoutTest, HandWrittenFormIsNormalisedOnSave)
     // - a car without a collection is of the default collection's type
     //   named after its kind ("cartype");
     // - "trains" carries the saved start position ("trk", "dists");
-    // - the labelled tracks get their track locations ("advops");
+    // - the operations data writes its empty switchlist rows and queues,
+    //   the switchlist number and the current sequence's mark ("advops");
     // - the default road style from the preferences is written ("roadstyles").
     Layout hand;
     const CString minimal = ReadTextFile(VM_FIXTURES_DIR "/layouts/SampleMinimal.kzm", true, true);

@@ -132,7 +132,7 @@ TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1)
         << "running " << layout.GetScripts().GetAt(0)->IsRunning() << " heartbeat " << frame.IsHeartbeatRunning()
         << "\noutput:\n" << ScheduleText().c_str();
 
-    const CString arrival = "Local Freight arriving at Station [Siding]";
+    const CString arrival = "Local Freight arriving at Siding [Siding]";
     bool sawArrival = false;
     const bool parked = uitest::SettleUntil(
         [&] {

@@ -104,8 +104,26 @@ template <class T>
 class ObjManager : public IObjManager {
 public:
     ObjManager() = default;
-    ObjManager(const ObjManager&) = default;
-    ObjManager& operator=(const ObjManager&) = default;
+    // Rows, columns, current row and numbers; the rows the other manager
+    // owned are owned by the copy, so none points at a manager that may be
+    // gone.
+    ObjManager(const ObjManager& other)
+        : IObjManager(other), m_rows(other.m_rows), m_columns(other.m_columns),
+          m_curIndex(other.m_curIndex), m_usedIds(other.m_usedIds)
+    {
+        AdoptRowsOf(other);
+    }
+    ObjManager& operator=(const ObjManager& other)
+    {
+        if (this != &other) {
+            m_rows = other.m_rows;
+            m_columns = other.m_columns;
+            m_curIndex = other.m_curIndex;
+            m_usedIds = other.m_usedIds;
+            AdoptRowsOf(other);
+        }
+        return *this;
+    }
     ~ObjManager() override = default;
 
     CString GetXmlTag() const override { return "objmgr"; }
@@ -142,11 +160,9 @@ public:
     {
         if (index < 0 || index >= GetCount())
             return;
+        // The current index stays: it then names the row that moved into its
+        // place, or none once past the end.
         m_rows.erase(m_rows.begin() + index);
-        if (m_curIndex == index)
-            m_curIndex = -1;
-        else if (m_curIndex > index)
-            --m_curIndex;
         if (m_rows.empty())
             m_usedIds.Clear();
     }
@@ -168,11 +184,11 @@ public:
         row->manager = this;
         return row;
     }
+    // The current index stays, as for RemoveAt.
     void Clear() override
     {
         m_rows.clear();
         m_usedIds.Clear();
-        m_curIndex = -1;
     }
     IdSet& GetIdSet() override { return m_usedIds; }
     int GetCurIndex() const override
@@ -214,6 +230,13 @@ public:
     typename std::vector<T>::const_iterator end() const { return m_rows.end(); }
 
 protected:
+    // The rows that named `other` as their manager name this one.
+    void AdoptRowsOf(const IObjManager& other)
+    {
+        for (T& row : m_rows)
+            if (row.manager == &other)
+                row.manager = this;
+    }
     static size_t CheckedIndex(int index)
     {
         if (index < 0)

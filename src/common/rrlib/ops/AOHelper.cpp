@@ -15,8 +15,6 @@
 
 namespace {
 
-bool g_suppressAwardDialog = false;
-
 // "Redraw layout and trains".
 constexpr int kRefreshCommand = 174;
 
@@ -26,21 +24,6 @@ bool NameIs(const CString& name, const char* word)
 }
 
 } // namespace
-
-bool IsAwardDialogSuppressed()
-{
-    return g_suppressAwardDialog;
-}
-
-ScopedSuppressAwardDialog::ScopedSuppressAwardDialog() : m_was(g_suppressAwardDialog)
-{
-    g_suppressAwardDialog = true;
-}
-
-ScopedSuppressAwardDialog::~ScopedSuppressAwardDialog()
-{
-    g_suppressAwardDialog = m_was;
-}
 
 CString LastCommaListItem(const CString& text)
 {
@@ -82,7 +65,7 @@ void AOHelper::RunCommand(CString& result, const CString& command, const CString
     } else if (NameIs(command, "RESET")) {
         InitializeSets(true);
     } else if (NameIs(command, "CCS")) {
-        ScopedSuppressAwardDialog quiet;
+        SuppressAwardDialogScope quiet;
         CompleteSwitchlist();
         GetModelServices().SendMainCommand(kRefreshCommand);
     } else if (NameIs(command, "GNSL")) {

@@ -18,6 +18,7 @@
 #include "Services.h"
 #include "foundation/StrQueue.h"
 #include "foundation/StringSets.h"
+#include "ops/AwardFlag.h"
 #include "ops/TrackGroup.h"
 #include "ops/TrackLocn.h"
 
@@ -33,20 +34,6 @@ using CarSet = std::set<int32_t>;
 // Car labels or AAR codes, ignoring case, in ascending order.
 using LabelSet = StrSet;
 
-// The program-wide flag that keeps the switchlist award from opening while
-// a batch step of the engine runs.
-bool IsAwardDialogSuppressed();
-// Sets the flag for its lifetime and puts back what it found.
-class ScopedSuppressAwardDialog {
-public:
-    ScopedSuppressAwardDialog();
-    ~ScopedSuppressAwardDialog();
-    ScopedSuppressAwardDialog(const ScopedSuppressAwardDialog&) = delete;
-    ScopedSuppressAwardDialog& operator=(const ScopedSuppressAwardDialog&) = delete;
-
-private:
-    bool m_was;
-};
 
 // The label of the track the car stands on; empty off track.
 CString TrackLabelOfCar(const Car& car);

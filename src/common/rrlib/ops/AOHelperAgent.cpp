@@ -54,7 +54,7 @@ void AOHelper::RunAgent()
     OpsLogPrintf("------------Running AGENT on layout %s",
                  layout ? layout->GetName().c_str() : "");
     LogTimestamp();
-    ScopedSuppressAwardDialog quiet;
+    SuppressAwardDialogScope quiet;
     ResetEngineState();
     InitializeSets(true);
     if (layout)

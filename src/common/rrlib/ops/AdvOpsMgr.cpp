@@ -29,6 +29,10 @@ void ReadSwitch(const QXElement& elem, const char* name, bool& value)
 
 AdvOpsMgr::AdvOpsMgr(Layout* layout) : m_layout(layout), m_xoCars(layout), m_engine(layout) {}
 
+AdvOpsMgr::AdvOpsMgr(const AdvOpsMgr& other) = default;
+
+AdvOpsMgr& AdvOpsMgr::operator=(const AdvOpsMgr& other) = default;
+
 AdvOpsMgr::~AdvOpsMgr() = default;
 
 bool AdvOpsMgr::IsEmpty() const

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "foundation/CopiedPtr.h"
 #include "ops/AOHelper.h"
 #include "ops/CarReportMgr.h"
 #include "ops/OpsRows.h"
@@ -22,8 +23,10 @@ class QXElement;
 class AdvOpsMgr {
 public:
     explicit AdvOpsMgr(Layout* layout);
-    AdvOpsMgr(const AdvOpsMgr&) = delete;
-    AdvOpsMgr& operator=(const AdvOpsMgr&) = delete;
+    // Deep: the copy's rows, sets and saved placement are its own; it
+    // refers to the same layout.
+    AdvOpsMgr(const AdvOpsMgr& other);
+    AdvOpsMgr& operator=(const AdvOpsMgr& other);
     virtual ~AdvOpsMgr();
 
     Layout* GetLayout() const { return m_layout; }
@@ -96,7 +99,7 @@ private:
     std::vector<CString> m_listA;
     std::vector<CString> m_listB;
     // The saved placement is the engine's; it is kept as stored.
-    std::unique_ptr<QXElement> m_captured;
+    CopiedPtr<QXElement> m_captured;
 };
 
 // Starts the main window's CarX timer for setting 294's seconds; nothing

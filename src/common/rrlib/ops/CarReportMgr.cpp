@@ -268,6 +268,7 @@ void CarReportMgr::Rebuild(bool includeXO)
     const ManagedObj* current = GetCurRow();
     const int32_t currentCar = current ? static_cast<const CarReport*>(current)->carNumber : 0;
     Clear();
+    m_curIndex = -1; // unless its car is still there
     for (const Car* car : LiveCarsInTrainOrder(*m_owner)) {
         if (!includeXO && car->IsExcludedFromOps())
             continue;

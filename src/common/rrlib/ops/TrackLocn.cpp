@@ -220,6 +220,7 @@ TrackLocnMgr& TrackLocnMgr::CopyFrom(const TrackLocnMgr& other)
     Clear();
     for (int i = 0; i < other.GetCount(); ++i)
         Append(other.GetAt(i));
+    AdoptRowsOf(other);
     m_columns = other.m_columns;
     m_usedIds = other.m_usedIds;
     return *this;

@@ -12,6 +12,7 @@
 #include <wx/window.h>
 
 #include "CString.h"
+#include "ops/AwardFlag.h"
 #include "panels/BarModel.h"
 
 class CKZMDoc;
@@ -144,13 +145,14 @@ protected:
 };
 
 // What the car monitor asks of the operations windows; the defaults do
-// nothing (no award, the engine never busy).
+// nothing (no award) and take the engine as busy while the award switch
+// is set.
 class CarMonitorServices {
 public:
     virtual ~CarMonitorServices() = default;
     // The operations engine moves routed cars on before the count.
     virtual void AdvanceRoutedCars(CKZMDoc& /*doc*/) {}
-    virtual bool IsOpsBusy() { return false; }
+    virtual bool IsOpsBusy() { return SuppressAwardDialog; }
     virtual void ShowAward(wxWindow* /*parent*/) {}
     virtual void CloseAward() {}
 };

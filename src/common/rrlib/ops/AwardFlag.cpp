@@ -1,0 +1,3 @@
+#include "ops/AwardFlag.h"
+
+bool SuppressAwardDialog = false;
