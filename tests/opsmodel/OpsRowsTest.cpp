@@ -98,8 +98,14 @@ TEST(OpsRows, IdsBelowOneNeverMatchAndRemovalKeepsOrFreesNumbers)
     EXPECT_EQ(mgr.FindIndexById(-1), -1);
     EXPECT_EQ(mgr.FindById(0), nullptr);
     EXPECT_EQ(mgr.FindById(4), &mgr.GetAt(2));
-    EXPECT_THROW(mgr.GetAt(3), std::out_of_range);
-    EXPECT_THROW(mgr.GetAt(-1), std::out_of_range);
+    for (int outside : {3, -1}) {
+        try {
+            mgr.GetAt(outside);
+            ADD_FAILURE() << outside;
+        } catch (const std::out_of_range& e) {
+            EXPECT_STREQ(e.what(), "invalid vector subscript");
+        }
+    }
 
     // Removing one of several leaves its number taken until the caller
     // frees it; removing the only row frees every number.

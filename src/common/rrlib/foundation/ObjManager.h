@@ -237,9 +237,10 @@ protected:
             if (row.manager == &other)
                 row.manager = this;
     }
-    static size_t CheckedIndex(int index)
+    // Outside the rows, the checked vector's own error.
+    size_t CheckedIndex(int index) const
     {
-        if (index < 0)
+        if (index < 0 || index >= GetCount())
             throw std::out_of_range("invalid vector subscript");
         return static_cast<size_t>(index);
     }
