@@ -23,4 +23,9 @@ public:
     void ForwardLayoutDataChanged() override;
     // The engine of the layout's current train sequence.
     CString GetActiveEngineLabel(Layout& layout) override;
+    // The Loco View pane and its controls dialog (AppLocoView.cpp).
+    void ToggleLocoViewControls() override;
+    void AttachLocoView(CKZMDoc* doc) override;
+    bool ResetLocoViewControls(CString& formatted) override;
+    void RereadLocoViewControls() override;
 };

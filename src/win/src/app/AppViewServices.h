@@ -43,4 +43,7 @@ public:
     bool ShowTrainMenuSettings() override;
     // The help book at the topic, for the dialogs below the application.
     void ShowHelpTopic(int topic) override;
+    // The Loco View pane refreshes its detail picture (AppLocoView.cpp).
+    void RefreshLocoView() override;
+    void NotifyJxnChanged(int jxnNumber, CKZMDoc& doc) override;
 };

@@ -33,6 +33,7 @@
 #include "kit/PropertySheet.h"
 #include "kit/ScriptFont.h"
 #include "kit/ToolbarButtons.h"
+#include "panels/LocoViewPane.h"
 #include "panels/PanelBar.h"
 #include "view/JxnBar.h"
 #include "view/KZMView.h"
@@ -308,6 +309,7 @@ void CMainFrame::CreatePanes()
         switch (p.id) {
         case ID_PANE_SWITCH: *p.member = MakeFrontDocPane<JxnBar>(this, p.id, p.caption); break;
         case ID_PANE_MAP: *p.member = MakeFrontDocPane<MapViewBar>(this, p.id, p.caption); break;
+        case ID_PANE_LOCO_VIEW: *p.member = new LVBar(this, p.id); break;
         case ID_PANE_SCHEDULE:
             // Read-only output until the schedule bar takes its place.
             *p.member = new wxTextCtrl(this, p.id, wxString(), wxDefaultPosition, wxDefaultSize,
