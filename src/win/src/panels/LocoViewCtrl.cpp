@@ -291,16 +291,27 @@ OverlayRequest CLocoViewCtrl::MakeRequest() const
     return r;
 }
 
+bool CLocoViewCtrl::StartRender(bool synchronous)
+{
+    // Nothing is recorded for a render that could not start.
+    if (!synchronous && m_renderer.GetState() == OverlayRenderer::kRendering)
+        return false;
+    const OverlayRequest request = MakeRequest();
+    int w = 0, h = 0;
+    OverlayPixelSize(request, w, h);
+    return m_renderer.Start(RecordLayoutSquare(request), w, h, request.rect, synchronous);
+}
+
 void CLocoViewCtrl::StartOverlayRender()
 {
-    if (m_renderer.Start(MakeRequest(), false))
+    if (StartRender(false))
         ++m_rendersStarted;
 }
 
 void CLocoViewCtrl::RefreshOverlayNow()
 {
     // The kept surface is made anew only when the size changes.
-    m_renderer.Start(MakeRequest(), true);
+    StartRender(true);
     UpdateOverlay();
 }
 

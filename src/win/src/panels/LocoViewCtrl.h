@@ -17,6 +17,7 @@
 #include "CString.h"
 #include "panels/CarBmapHandler.h"
 #include "panels/LocoViewRender.h"
+#include "panels/OverlayRenderer.h"
 #include "scenery/DrawSurface.h"
 #include "trains/LocoViewCamera.h"
 #include "trains/TrainSnapshots.h"
@@ -88,6 +89,8 @@ private:
     bool FollowViewpoint();
     void LoadJumpTrain(::Layout& layout);
     OverlayRequest MakeRequest() const;
+    // Records the square around the camera and renders it.
+    bool StartRender(bool synchronous);
     LocoViewGeometry MakeGeometry(const CRect& client) const;
     void DrawCar(cairo_surface_t* target, const LocoViewGeometry& g, const LocoViewCar& e,
                  const LocoViewCar& v, bool reversing);

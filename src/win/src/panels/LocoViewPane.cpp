@@ -58,6 +58,7 @@ constexpr int kLocoWheelVertical = 1;
 constexpr int kLocoWheelZoom = 2;
 constexpr double kLocoWheelZoomFactor = 1.2;
 constexpr double kLocoMinZoom = 1.0, kLocoMaxZoom = 10.0;
+constexpr int kLocoPopupBase = 1000;
 
 } // namespace
 
@@ -138,32 +139,44 @@ void LVBar::OnMouseWheel(wxMouseEvent& event)
     OnWheel(event.GetWheelRotation());
 }
 
+int LVBar::PopupItemId(int command)
+{
+    // The toolkit's menus take ids below 32767 only: the items carry small
+    // ids of their own and the command goes out under its real one.
+    return command - ID_LV_CONTROLS + kLocoPopupBase;
+}
+
+int LVBar::CommandOfPopupItem(int itemId)
+{
+    return itemId - kLocoPopupBase + ID_LV_CONTROLS;
+}
+
 wxMenu* LVBar::MakePopupMenu()
 {
     const Settings& settings = GetSettings();
     auto* menu = new wxMenu;
-    menu->Append(ID_LV_CONTROLS, "Controls...");
-    menu->AppendCheckItem(ID_LV_FLIP, "Flip view on reversing")
+    menu->Append(PopupItemId(ID_LV_CONTROLS), "Controls...");
+    menu->AppendCheckItem(PopupItemId(ID_LV_FLIP), "Flip view on reversing")
         ->Check(settings.GetBool(SettingNo::LVFlipOnReverse));
-    menu->AppendCheckItem(ID_LV_FOLLOW, "Follow selected car")
+    menu->AppendCheckItem(PopupItemId(ID_LV_FOLLOW), "Follow selected car")
         ->Check(settings.GetBool(SettingNo::LVFollowSelected));
     auto* wheel = new wxMenu;
     const int mode = settings.GetInt(SettingNo::LVMouseWheel);
-    wheel->AppendCheckItem(ID_LV_WHEEL_SCROLL, "Scroll")->Check(mode == kLocoWheelVertical);
-    wheel->AppendCheckItem(ID_LV_WHEEL_ZOOM, "Zoom")->Check(mode == kLocoWheelZoom);
+    wheel->AppendCheckItem(PopupItemId(ID_LV_WHEEL_SCROLL), "Scroll")->Check(mode == kLocoWheelVertical);
+    wheel->AppendCheckItem(PopupItemId(ID_LV_WHEEL_ZOOM), "Zoom")->Check(mode == kLocoWheelZoom);
     menu->AppendSubMenu(wheel, "Mouse wheel");
-    menu->Append(ID_LV_RESET, "Reset to defaults");
-    menu->Append(ID_LV_RELOAD, "Reload");
+    menu->Append(PopupItemId(ID_LV_RESET), "Reset to defaults");
+    menu->Append(PopupItemId(ID_LV_RELOAD), "Reload");
     return menu;
 }
 
 void LVBar::OnRightDown(wxMouseEvent& event)
 {
     std::unique_ptr<wxMenu> menu(MakePopupMenu());
-    const int id = m_ctrl->GetPopupMenuSelectionFromUser(*menu, event.GetPosition());
-    if (id == wxID_NONE || !m_commandTarget)
+    const int item = m_ctrl->GetPopupMenuSelectionFromUser(*menu, event.GetPosition());
+    if (item == wxID_NONE || !m_commandTarget)
         return;
-    wxCommandEvent command(wxEVT_MENU, id);
+    wxCommandEvent command(wxEVT_MENU, CommandOfPopupItem(item));
     command.SetEventObject(this);
     m_commandTarget->GetEventHandler()->ProcessEvent(command);
 }

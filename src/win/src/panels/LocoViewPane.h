@@ -32,8 +32,11 @@ public:
     void OnShown(bool shown);
     // One notch of the wheel (delta > 0 away from the user).
     void OnWheel(int delta);
-    // The context menu's entries with their check marks.
+    // The context menu's entries with their check marks, under the item
+    // ids of PopupItemId.
     static wxMenu* MakePopupMenu();
+    static int PopupItemId(int command);
+    static int CommandOfPopupItem(int itemId);
     // Where the context menu's commands go (the main frame).
     void SetCommandTarget(wxWindow* target) { m_commandTarget = target; }
 
