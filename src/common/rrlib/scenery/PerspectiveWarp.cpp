@@ -21,44 +21,33 @@ inline uint32_t PixelAt(const uint32_t* src, int stridePixels, int width, int he
     return src[static_cast<size_t>(y) * stridePixels + x];
 }
 
-inline uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, int fx, int fy)
+// a and b mixed by w / 128, two channels at a time in 16-bit lanes.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w)
 {
-    const uint32_t w00 = (kWeightOne - fx) * (kWeightOne - fy);
-    const uint32_t w10 = fx * (kWeightOne - fy);
-    const uint32_t w01 = (kWeightOne - fx) * fy;
-    const uint32_t w11 = fx * fy;
-    constexpr int shift = 2 * kWeightBits;
-    constexpr uint32_t half = 1u << (shift - 1);
-    uint32_t out = 0;
-    for (int s = 0; s < 32; s += 8) {
-        const uint32_t c = ((p00 >> s) & 0xFF) * w00 + ((p10 >> s) & 0xFF) * w10 +
-                           ((p01 >> s) & 0xFF) * w01 + ((p11 >> s) & 0xFF) * w11;
-        out |= ((c + half) >> shift) << s;
-    }
-    return out;
+    const uint32_t v = kWeightOne - w;
+    const uint32_t rb = (((a & 0xFF00FF) * v + (b & 0xFF00FF) * w + 0x400040) >> kWeightBits) & 0xFF00FF;
+    const uint32_t ag =
+        ((((a >> 8) & 0xFF00FF) * v + ((b >> 8) & 0xFF00FF) * w + 0x400040) >> kWeightBits) & 0xFF00FF;
+    return rb | (ag << 8);
 }
 
-// x * a / 255, rounded.
-inline uint32_t MulDiv255(uint32_t x, uint32_t a)
+inline uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy)
 {
-    const uint32_t t = x * a + 128;
-    return (t + (t >> 8)) >> 8;
+    return Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
 }
 
-inline uint32_t SourceOver(uint32_t src, uint32_t dst)
+// top + bottom * (255 - alpha of top) / 255, premultiplied.
+inline uint32_t Over(uint32_t top, uint32_t bottom)
 {
-    const uint32_t a = src >> 24;
+    const uint32_t a = top >> 24;
     if (a == 255)
-        return src;
-    if (a == 0 && src == 0)
-        return dst;
+        return top;
     const uint32_t keep = 255 - a;
-    uint32_t out = 0;
-    for (int s = 0; s < 32; s += 8) {
-        const uint32_t c = ((src >> s) & 0xFF) + MulDiv255((dst >> s) & 0xFF, keep);
-        out |= std::min<uint32_t>(c, 255) << s;
-    }
-    return out;
+    uint32_t rb = (bottom & 0xFF00FF) * keep + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t ag = ((bottom >> 8) & 0xFF00FF) * keep + 0x800080;
+    ag = ((ag + ((ag >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    return top + (rb | (ag << 8));
 }
 
 // The plane homography of the transform: (x, y, 1) -> (X, Y, W).
@@ -178,44 +167,64 @@ ProjectedPoint ProjectPoint(const Matrix4& m, double x, double y)
 }
 
 void WarpPixels(uint32_t* dst, int dstWidth, int dstHeight, int dstStride, const uint32_t* src,
-                int srcWidth, int srcHeight, int srcStride, const Matrix4& m)
+                int srcWidth, int srcHeight, int srcStride, const Matrix4& m, WarpMode mode)
 {
     if (!dst || !src || dstWidth <= 0 || dstHeight <= 0 || srcWidth <= 0 || srcHeight <= 0)
         return;
-    const Homography fwd = PlaneHomography(m);
     Homography inv;
-    if (!Invert(fwd, inv))
+    if (!Invert(PlaneHomography(m), inv))
         return;
 
-    // Where the picture can land: the box of its projected corners when all
-    // of them lie before the eye, else anywhere.
-    int x0 = 0, y0 = 0, x1 = dstWidth, y1 = dstHeight;
+    // Where the picture can land: the box of its outline cut to the part
+    // before the eye (w is linear in the picture's coordinates).
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     {
-        const double cx[4] = {0, double(srcWidth), double(srcWidth), 0};
-        const double cy[4] = {0, 0, double(srcHeight), double(srcHeight)};
+        const Homography h = PlaneHomography(m);
+        auto wOf = [&](double x, double y) { return x * h.h[0][2] + y * h.h[1][2] + h.h[2][2]; };
+        const double eps = 1e-9;
+        struct P {
+            double x, y;
+        };
+        const P corners[4] = {{0, 0}, {double(srcWidth), 0}, {double(srcWidth), double(srcHeight)},
+                              {0, double(srcHeight)}};
+        // A rectangle cut by one line keeps at most five corners.
+        P kept[8];
+        int n = 0;
+        for (int i = 0; i < 4; ++i) {
+            const P a = corners[i], b = corners[(i + 1) % 4];
+            const double wa = wOf(a.x, a.y) - eps, wb = wOf(b.x, b.y) - eps;
+            if (wa > 0)
+                kept[n++] = a;
+            if ((wa > 0) != (wb > 0)) {
+                const double t = wa / (wa - wb);
+                kept[n++] = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+            }
+        }
         double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-        bool allVisible = true;
-        for (int i = 0; i < 4 && allVisible; ++i) {
-            const ProjectedPoint p = ProjectPoint(m, cx[i], cy[i]);
-            allVisible = p.visible;
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
+        for (int i = 0; i < n; ++i) {
+            const P& q = kept[i];
+            const double W = wOf(q.x, q.y);
+            const double X = (q.x * h.h[0][0] + q.y * h.h[1][0] + h.h[2][0]) / W;
+            const double Y = (q.x * h.h[0][1] + q.y * h.h[1][1] + h.h[2][1]) / W;
+            minX = std::min(minX, X);
+            maxX = std::max(maxX, X);
+            minY = std::min(minY, Y);
+            maxY = std::max(maxY, Y);
         }
-        if (allVisible) {
-            x0 = std::max(0, int(std::floor(std::max(minX, -1.0))) - 1);
-            y0 = std::max(0, int(std::floor(std::max(minY, -1.0))) - 1);
-            x1 = std::min(dstWidth, int(std::ceil(std::min(maxX, double(dstWidth)))) + 1);
-            y1 = std::min(dstHeight, int(std::ceil(std::min(maxY, double(dstHeight)))) + 1);
-        }
+        if (n == 0)
+            return;
+        const double lo = -2.0, hiX = dstWidth + 2.0, hiY = dstHeight + 2.0;
+        x0 = std::max(0, int(std::floor(std::clamp(minX, lo, hiX))) - 1);
+        y0 = std::max(0, int(std::floor(std::clamp(minY, lo, hiY))) - 1);
+        x1 = std::min(dstWidth, int(std::ceil(std::clamp(maxX, lo, hiX))) + 1);
+        y1 = std::min(dstHeight, int(std::ceil(std::clamp(maxY, lo, hiY))) + 1);
     }
     if (x0 >= x1 || y0 >= y1)
         return;
 
     const int srcPitch = srcStride / 4;
     const int dstPitch = dstStride / 4;
-    const auto& f = fwd.h;
+    const bool under = mode == WarpMode::Under;
     const auto& g = inv.h;
     for (int py = y0; py < y1; ++py) {
         const double dy = py + 0.5;
@@ -224,20 +233,22 @@ void WarpPixels(uint32_t* dst, int dstWidth, int dstHeight, int dstStride, const
         double sw = (x0 + 0.5) * g[0][2] + dy * g[1][2] + g[2][2];
         uint32_t* row = dst + static_cast<size_t>(py) * dstPitch;
         for (int px = x0; px < x1; ++px, su += g[0][0], sv += g[0][1], sw += g[0][2]) {
-            if (sw == 0)
+            // Under a pixel already opaque nothing can show.
+            if (under && (row[px] >> 24) == 255)
                 continue;
-            const double sx = su / sw, sy = sv / sw;
-            // The point's own w in the forward transform: behind the eye
-            // when it is 0 or less.
-            if (!(sx * f[0][2] + sy * f[1][2] + f[2][2] > 0))
+            // The point's own w in the forward transform is 1 / sw: behind
+            // the eye when it is not positive.
+            if (!(sw > 0))
                 continue;
-            const double fxp = sx - 0.5, fyp = sy - 0.5;
+            const double inv = 1.0 / sw;
+            const double fxp = su * inv - 0.5, fyp = sv * inv - 0.5;
             if (!(fxp > -1.0 && fyp > -1.0 && fxp < srcWidth && fyp < srcHeight))
                 continue;
-            const double flx = std::floor(fxp), fly = std::floor(fyp);
-            const int ix = int(flx), iy = int(fly);
-            const int wx = int((fxp - flx) * kWeightOne + 0.5);
-            const int wy = int((fyp - fly) * kWeightOne + 0.5);
+            // One pixel further on, so that truncation is a floor.
+            const int qx = static_cast<int>((fxp + 1.0) * kWeightOne + 0.5);
+            const int qy = static_cast<int>((fyp + 1.0) * kWeightOne + 0.5);
+            const int ix = (qx >> kWeightBits) - 1, iy = (qy >> kWeightBits) - 1;
+            const uint32_t wx = qx & (kWeightOne - 1), wy = qy & (kWeightOne - 1);
             uint32_t sample;
             if (ix >= 0 && iy >= 0 && ix + 1 < srcWidth && iy + 1 < srcHeight) {
                 const uint32_t* p = src + static_cast<size_t>(iy) * srcPitch + ix;
@@ -250,12 +261,12 @@ void WarpPixels(uint32_t* dst, int dstWidth, int dstHeight, int dstStride, const
                                   wx, wy);
             }
             if (sample)
-                row[px] = SourceOver(sample, row[px]);
+                row[px] = under ? Over(row[px], sample) : Over(sample, row[px]);
         }
     }
 }
 
-void WarpImage(cairo_surface_t* dst, cairo_surface_t* src, const Matrix4& m)
+void WarpImage(cairo_surface_t* dst, cairo_surface_t* src, const Matrix4& m, WarpMode mode)
 {
     if (!dst || !src || cairo_surface_get_type(dst) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_surface_get_type(src) != CAIRO_SURFACE_TYPE_IMAGE)
@@ -274,6 +285,24 @@ void WarpImage(cairo_surface_t* dst, cairo_surface_t* src, const Matrix4& m)
                cairo_image_surface_get_stride(dst),
                reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src)),
                cairo_image_surface_get_width(src), cairo_image_surface_get_height(src),
-               cairo_image_surface_get_stride(src), m);
+               cairo_image_surface_get_stride(src), m, mode);
+    cairo_surface_mark_dirty(dst);
+}
+
+void FillUnder(cairo_surface_t* dst, uint32_t colour)
+{
+    if (!dst || cairo_surface_get_type(dst) != CAIRO_SURFACE_TYPE_IMAGE)
+        return;
+    cairo_surface_flush(dst);
+    unsigned char* data = cairo_image_surface_get_data(dst);
+    const int stride = cairo_image_surface_get_stride(dst);
+    const int w = cairo_image_surface_get_width(dst), h = cairo_image_surface_get_height(dst);
+    const uint32_t opaque = colour | 0xFF000000u;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 255)
+                row[x] = Over(row[x], opaque);
+    }
     cairo_surface_mark_dirty(dst);
 }

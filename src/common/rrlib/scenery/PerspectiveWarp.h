@@ -37,13 +37,22 @@ struct ProjectedPoint {
 // The point (x, y, 0, 1) through the transform, divided by its w.
 ProjectedPoint ProjectPoint(const Matrix4& m, double x, double y);
 
+// Over: the picture is laid over what is there. Under: it shows only
+// where what is there lets it through, as if it had been laid first; a
+// picture drawn under an opaque one costs nothing there.
+enum class WarpMode { Over, Under };
+
 // Draws the whole of src through the transform onto dst (both ARGB32 image
 // surfaces, premultiplied). Pixel centres are sampled: a picture pixel (i, j)
 // covers (i, j)..(i+1, j+1) in the picture's own units. Nothing is drawn
 // when either surface is not an image surface of that format or the
 // transform is singular.
-void WarpImage(cairo_surface_t* dst, cairo_surface_t* src, const Matrix4& m);
+void WarpImage(cairo_surface_t* dst, cairo_surface_t* src, const Matrix4& m,
+               WarpMode mode = WarpMode::Over);
+// The opaque colour (0xRRGGBB) under every pixel that is not opaque.
+void FillUnder(cairo_surface_t* dst, uint32_t colour);
 
 // The same over raw premultiplied 0xAARRGGBB rows (stride in bytes).
 void WarpPixels(uint32_t* dst, int dstWidth, int dstHeight, int dstStride, const uint32_t* src,
-                int srcWidth, int srcHeight, int srcStride, const Matrix4& m);
+                int srcWidth, int srcHeight, int srcStride, const Matrix4& m,
+                WarpMode mode = WarpMode::Over);

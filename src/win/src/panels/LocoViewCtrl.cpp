@@ -1,6 +1,7 @@
 // The Loco View's drawing surface: see LocoViewCtrl.h.
 #include "panels/LocoViewCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <cairo.h>
@@ -38,14 +39,16 @@ bool IsLocoViewDocOpen(const CKZMDoc* doc)
     return false;
 }
 
-void FillLocoFrame(cairo_surface_t* target, COLORREF c)
+// Every pixel of the frame to the premultiplied value.
+void FillLocoFrame(cairo_surface_t* target, uint32_t value)
 {
-    cairo_t* cr = cairo_create(target);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
     cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    for (int y = 0; y < h; ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(data + size_t(y) * stride), w, value);
+    cairo_surface_mark_dirty(target);
 }
 
 // The picture shown without a document: wood grain with a framed
@@ -357,21 +360,29 @@ void CLocoViewCtrl::RenderFrame(cairo_surface_t* target, const CRect& client)
 {
     if (!m_layoutImage.IsOk() || !target)
         return;
-    FillLocoFrame(target, kClearColor);
+    const uint32_t clear = (uint32_t(GetRValue(kClearColor)) << 16) |
+                           (uint32_t(GetGValue(kClearColor)) << 8) | GetBValue(kClearColor);
     if (!GetLayout()) {
+        FillLocoFrame(target, 0);
         WarpImage(target, m_layoutImage.Get(), Matrix4());
+        FillUnder(target, clear);
         return;
     }
     const LocoViewGeometry g = MakeGeometry(client);
     HeadingAnimator& animator = GetHeadingAnimator();
     const double wanted = DrawnHeading(m_camera);
     const double h = animator.Smooth(wanted);
-    WarpImage(target, m_layoutImage.Get(), LayoutImageMatrix(m_camera, g, h));
+    // Drawn from the top down, each picture under what lies over it: the
+    // same pixels as laying colour, layout, detail in turn, but the layout
+    // costs nothing where the detail covers it.
+    FillLocoFrame(target, 0);
     if (m_detailImage.IsOk() && !m_renderedRect.IsRectEmpty()) {
         const double hd = animator.IsActive() ? animator.Current() : wanted;
         WarpImage(target, m_detailImage.Get(),
                   DetailImageMatrix(m_camera, g, m_renderedRect, m_detailImage.Width() * 96 / g.dpi, hd));
     }
+    WarpImage(target, m_layoutImage.Get(), LayoutImageMatrix(m_camera, g, h), WarpMode::Under);
+    FillUnder(target, clear);
     if (m_snapshot.cars.empty())
         return;
     const int vi = GetViewpointIndex(m_snapshot, GetSettings().GetBool(SettingNo::LVFollowSelected));
