@@ -24,6 +24,7 @@
 #include "panels/LocoViewPane.h"
 #include "scenery/GeomUtil.h"
 #include "track/DrawLocks.h"
+#include "ui/PictureCompare.h"
 #include "ui/ScreenGrab.h"
 
 namespace locoviewtest {
@@ -348,6 +349,60 @@ TEST_F(LocoViewRenderTest, CameraTextIsKeptInItsSetting)
     other->Destroy();
     doctest::Pump();
     EXPECT_EQ(GetSettings()[SettingNo::LVSettings].value, "8,30,400,50,6000,0");
+}
+
+} // namespace locoviewtest
+
+namespace locoviewtest {
+
+// As a user drives it: the view opened by its command over the sample, a
+// car of the freight made current and followed, the wheel turned over the
+// view, the zoom slider dragged; the picture is compared with the one kept.
+TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
+{
+    ScopedSetting follow(SettingNo::LVFollowSelected, "1");
+    OpenLocoView();
+    CLocoViewCtrl& ctrl = bar->GetCtrl();
+    ctrl.StopTimer();
+    ASSERT_GE(train->GetCarCount(), 3);
+    doc->GetLayout().GetTrains().SelectCar(train->GetCar(2));
+    GetCtlPanelMgr().SetCurrentTrain(train);
+    uitest::Settle(100);
+    ctrl.StopTimer();
+    ctrl.Step();
+    ASSERT_FALSE(ctrl.GetSnapshot().cars.empty());
+    EXPECT_EQ(ctrl.Camera().x, ctrl.GetSnapshot().cars[2].centre.x) << "the selected car is followed";
+
+    for (int notch = 0; notch < 3; ++notch) {
+        wxMouseEvent turn(wxEVT_MOUSEWHEEL);
+        turn.m_wheelRotation = -120;
+        turn.m_wheelDelta = 120;
+        turn.SetPosition(wxPoint(ctrl.GetClientSize().x / 2, ctrl.GetClientSize().y / 2));
+        ctrl.GetEventHandler()->ProcessEvent(turn);
+    }
+    EXPECT_EQ(ctrl.Camera().vertical, 62);
+
+    SendFrameCommand(ID_LV_CONTROLS);
+    LVControlsDlg* dlg = ControlsDialog();
+    ASSERT_NE(dlg, nullptr);
+    auto* zoom = dynamic_cast<wxSlider*>(dlg->FindWindow(1940));
+    ASSERT_NE(zoom, nullptr);
+    for (int position = 61; position >= 40; position -= 3) {
+        zoom->SetValue(position);
+        wxCommandEvent moved(wxEVT_SLIDER, 1940);
+        moved.SetInt(position);
+        moved.SetEventObject(zoom);
+        zoom->GetEventHandler()->ProcessEvent(moved);
+    }
+    EXPECT_NEAR(ctrl.Camera().zoom, 4.6, 1e-9); // position 40 on 1..10
+    SendFrameCommand(ID_LV_CONTROLS);
+    // The turn from the start-up heading ends before the picture is taken.
+    ctrl.Step();
+    SurfacePicture scratch(ctrl.GetClientSize().x, ctrl.GetClientSize().y);
+    for (int i = 0; i < 20 && GetHeadingAnimator().IsActive(); ++i)
+        ctrl.RenderFrame(scratch.Get(), CRect(0, 0, scratch.Width(), scratch.Height()));
+    EXPECT_FALSE(GetHeadingAnimator().IsActive());
+    uitest::ComparePictureWithFixture(uitest::Shot(ctrl), "pane_loco_view");
 }
 
 } // namespace locoviewtest
