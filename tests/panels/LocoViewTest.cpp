@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include <cairo.h>
@@ -19,11 +20,13 @@
 #include "common/ScopedSetting.h"
 #include "kit/CommandIds.h"
 #include "kit/ModelessMgr.h"
+#include "panels/CarBmapHandler.h"
 #include "panels/ControlBarFixture.h"
 #include "panels/LocoViewCtrl.h"
 #include "panels/LocoViewPane.h"
 #include "scenery/GeomUtil.h"
 #include "track/DrawLocks.h"
+#include "trains/JumpTrainSlot.h"
 #include "ui/PictureCompare.h"
 #include "ui/ScreenGrab.h"
 
@@ -403,6 +406,44 @@ TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
         ctrl.RenderFrame(scratch.Get(), CRect(0, 0, scratch.Width(), scratch.Height()));
     EXPECT_FALSE(GetHeadingAnimator().IsActive());
     uitest::ComparePictureWithFixture(uitest::Shot(ctrl), "pane_loco_view");
+}
+
+} // namespace locoviewtest
+
+namespace locoviewtest {
+
+namespace fs = std::filesystem;
+
+// A train crossing a layout link is handed over in memory: a file of the
+// old hand-over's name, planted in the shared temporary folder and in the
+// cache, is neither read nor written.
+TEST_F(LocoViewTest, JumpTrainHandOverStaysInMemory)
+{
+    ClearJumpTrain();
+    const fs::path planted[] = {fs::temp_directory_path() / "VL_CartopPngs" / "jumptrain.xml",
+                                fs::path(CarBmapHandler::GetCacheFolderPath().c_str()) / "jumptrain.xml"};
+    const std::string stranger = "<SelTrain><Train name=\"Stranger\"/></SelTrain>";
+    for (const fs::path& p : planted) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << stranger;
+    }
+    OpenLocoView();
+    CLocoViewCtrl& ctrl = bar->GetCtrl();
+    ctrl.StopTimer();
+    const int trains = doc->GetLayout().GetTrains().GetCount();
+    train->flags |= TRNF_LINK_TRAIN;
+    ctrl.Step();
+    train->flags &= ~TRNF_LINK_TRAIN;
+    EXPECT_TRUE(ctrl.GetSnapshot().link);
+    EXPECT_TRUE(HasJumpTrain());
+    EXPECT_EQ(doc->GetLayout().GetTrains().GetCount(), trains);
+    for (const fs::path& p : planted) {
+        std::ifstream in(p);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, stranger) << p;
+        fs::remove(p);
+    }
+    ClearJumpTrain();
 }
 
 } // namespace locoviewtest

@@ -233,7 +233,7 @@ void CLocoViewCtrl::Step()
         CRect bounds;
         other->GetBounds(bounds);
         if (IsBoundsNear(bounds, currentBounds, m_radius))
-            nearby.emplace_back().Capture(other);
+            nearby.emplace_back().Capture(other, false);
     }
     m_nearby = std::move(nearby);
 }
