@@ -101,18 +101,7 @@ ShapeRegion CarPolygonRegion(const std::vector<CPoint>& points)
 
 CString CarBmapHandler::GetCacheFolderPath()
 {
-    const CString cache = GetCacheFolder();
-    if (cache.IsEmpty())
-        return CString();
-    const fs::path folder = fs::path(cache.c_str()) / kLocoCacheFolderName;
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-        if (!fs::is_directory(folder, ec))
-            return CString();
-    }
-    return CString(folder.string());
+    return GetCacheSubfolder(kLocoCacheFolderName);
 }
 
 CString CarBmapHandler::GetOutlineImagePath(bool engine)
