@@ -447,3 +447,25 @@ TEST_F(LocoViewTest, JumpTrainHandOverStaysInMemory)
 }
 
 } // namespace locoviewtest
+
+namespace locoviewtest {
+
+// The view's document closes while the pane shows: the next drawing lets it
+// go and shows the idle picture, reading nothing of the closed layout.
+TEST_F(LocoViewTest, ClosingTheDocumentLetsTheViewGo)
+{
+    OpenLocoView();
+    CLocoViewCtrl& ctrl = bar->GetCtrl();
+    ctrl.StopTimer();
+    doc->Modify(false);
+    Manager().CloseDocuments(true);
+    doctest::Pump();
+    ctrl.Refresh();
+    ctrl.Update();
+    uitest::Settle(100);
+    EXPECT_EQ(ctrl.GetDoc(), nullptr);
+    EXPECT_EQ(ctrl.GetLayoutImage().Width(), 1050);
+    doc = nullptr;
+}
+
+} // namespace locoviewtest

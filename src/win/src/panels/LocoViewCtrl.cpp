@@ -420,6 +420,9 @@ void CLocoViewCtrl::DrawCar(cairo_surface_t* target, const LocoViewGeometry& g,
 void CLocoViewCtrl::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    // A document closed since the last step is let go before anything of it is read.
+    if (m_doc && !IsLocoViewDocOpen(m_doc))
+        AttachDoc(nullptr);
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0)
         return;
