@@ -557,6 +557,8 @@ void CMainFrame::PrepareClose()
     // the settings are written before.
     if (MapViewBar* map = GetMapViewBar())
         map->SaveSettings();
+    if (auto* locoView = dynamic_cast<LVBar*>(m_locoViewPane))
+        locoView->SaveSettings();
     if (GetSettings().GetBool(SettingNo::TbarAuto))
         HideSubToolBars();
 }

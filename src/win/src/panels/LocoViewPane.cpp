@@ -82,6 +82,11 @@ LVBar::~LVBar()
     CarBmapHandler::DeleteComposedCacheFiles();
 }
 
+void LVBar::SaveSettings()
+{
+    GetSettings()[SettingNo::LVSettings].value = m_ctrl->FormatControls();
+}
+
 void LVBar::OnSize(wxSizeEvent& event)
 {
     event.Skip();

@@ -25,6 +25,8 @@ public:
     ~LVBar() override;
 
     CLocoViewCtrl& GetCtrl() { return *m_ctrl; }
+    // The camera text into LVSettings (also done when the surface goes).
+    void SaveSettings();
     // A visible pane with a layout refreshes its detail picture: at once
     // for -1 (a turning table), else in the background unless a render runs.
     void NotifyChange(int what, int extra);
