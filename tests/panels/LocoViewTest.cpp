@@ -469,3 +469,34 @@ TEST_F(LocoViewTest, ClosingTheDocumentLetsTheViewGo)
 }
 
 } // namespace locoviewtest
+
+namespace locoviewtest {
+
+// The layout view's change notices and the Reload command reach a shown view.
+TEST_F(LocoViewTest, ChangeNoticesAndReloadRenderAgain)
+{
+    OpenLocoView();
+    CLocoViewCtrl& ctrl = bar->GetCtrl();
+    ctrl.StopTimer();
+    const int started = ctrl.GetRendersStarted();
+    bar->NotifyChange(7, 0); // a junction thrown: in the background
+    EXPECT_EQ(ctrl.GetRendersStarted(), started + 1);
+    ctrl.GetRenderer().Join();
+    bar->NotifyChange(-1, 0); // a turning table: at once
+    EXPECT_EQ(ctrl.GetRenderer().GetState(), OverlayRenderer::kIdle);
+    EXPECT_TRUE(ctrl.HasDetailImage());
+    EXPECT_EQ(ctrl.GetRendersStarted(), started + 1);
+
+    SendFrameCommand(ID_LV_RELOAD);
+    EXPECT_EQ(ctrl.GetDoc(), doc);
+    EXPECT_TRUE(doc->HasBackgroundBitmap()) << "made again for the view";
+    EXPECT_TRUE(ctrl.IsTimerRunning());
+
+    // Hidden, it takes no notice.
+    SendFrameCommand(ID_LOCO_VIEW);
+    const int hidden = ctrl.GetRendersStarted();
+    bar->NotifyChange(7, 0);
+    EXPECT_EQ(ctrl.GetRendersStarted(), hidden);
+}
+
+} // namespace locoviewtest
