@@ -24,6 +24,7 @@
 #include "panels/ControlBarFixture.h"
 #include "panels/LocoViewCtrl.h"
 #include "panels/LocoViewPane.h"
+#include "view/DisplayFlags.h"
 #include "scenery/GeomUtil.h"
 #include "track/DrawLocks.h"
 #include "trains/JumpTrainSlot.h"
@@ -497,6 +498,42 @@ TEST_F(LocoViewTest, ChangeNoticesAndReloadRenderAgain)
     const int hidden = ctrl.GetRendersStarted();
     bar->NotifyChange(7, 0);
     EXPECT_EQ(ctrl.GetRendersStarted(), hidden);
+}
+
+} // namespace locoviewtest
+
+namespace locoviewtest {
+
+// The background picture lies under the detail only while the view shows it.
+TEST_F(LocoViewRenderTest, BackgroundPictureOnlyWithItsFlag)
+{
+    wxImage red(10, 10);
+    red.SetRGB(wxRect(0, 0, 10, 10), 255, 0, 0);
+    OverlayRequest request;
+    request.layout = &doc->GetLayout();
+    request.background = &red;
+    request.rect = CRect(1000, 1000, 1400, 1200);
+    request.scale = 4.0;
+    int w = 0, h = 0;
+    OverlayPixelSize(request, w, h);
+    ASSERT_EQ(w, 100);
+    ASSERT_EQ(h, 50);
+    const COLORREF fill = doc->GetLayout().GetFillColor();
+    const uint32_t fillPixel = (uint32_t(GetRValue(fill)) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
+    for (const bool shown : {true, false}) {
+        request.flags = shown ? VF_BACKGROUND : 0;
+        SurfacePicture target(w, h);
+        cairo_surface_t* recording = RecordLayoutSquare(request);
+        ASSERT_NE(recording, nullptr);
+        PlayRecording(target.Get(), recording);
+        cairo_surface_destroy(recording);
+        // Most of the square shows what lies under the layout's drawing.
+        int under = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                under += PixelAt(target, x, y) == (shown ? 0xFF0000u : fillPixel);
+        EXPECT_GT(under, w * h / 2) << shown;
+    }
 }
 
 } // namespace locoviewtest

@@ -123,7 +123,10 @@ cairo_surface_t* RecordLayoutSquare(const OverlayRequest& request)
                         double(place.Height()) / picture->Height());
             cairo_set_source_surface(cr, picture->Get(), 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-            cairo_paint(cr);
+            // The picture's edge pixels reach its edges instead of fading out.
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_rectangle(cr, 0, 0, picture->Width(), picture->Height());
+            cairo_fill(cr);
             cairo_restore(cr);
         }
     }
