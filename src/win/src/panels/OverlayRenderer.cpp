@@ -101,9 +101,3 @@ bool OverlayRenderer::Take(SurfacePicture& picture, CRect& rendered)
     m_state.store(kIdle, std::memory_order_release);
     return true;
 }
-
-void OverlayRenderer::DropKeptSurface()
-{
-    Join();
-    m_kept = SurfacePicture();
-}

@@ -43,9 +43,6 @@ public:
     // `rendered`, and the state becomes 0. An empty picture when the render
     // made none.
     bool Take(SurfacePicture& picture, CRect& rendered);
-    // The kept surface is dropped (after waiting), so that the next render
-    // makes one of its own size.
-    void DropKeptSurface();
     // How many surfaces the renders have made, for tests and benchmarks.
     int SurfacesMade() const { return m_surfacesMade; }
 
