@@ -78,6 +78,23 @@ CString GetCacheFolder()
     return CString(dir.string());
 }
 
+CString GetCacheSubfolder(const char* name)
+{
+    namespace fs = std::filesystem;
+    const CString cache = GetCacheFolder();
+    if (cache.IsEmpty() || !name || !*name)
+        return CString();
+    const fs::path dir = fs::path(cache.c_str()) / name;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        fs::create_directories(dir, ec);
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+        if (!fs::is_directory(dir, ec))
+            return CString();
+    }
+    return CString(dir.string());
+}
+
 namespace ProfileStore {
 
 CString FilePath()

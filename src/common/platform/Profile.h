@@ -10,6 +10,9 @@ CString GetConfigFolder();
 // "cache" folder under VELMORANTIS_HOME when that is set, else under
 // XDG_CACHE_HOME or ~/.cache. Empty when it cannot be made.
 CString GetCacheFolder();
+// The named folder inside it, made (mode 0700) when missing; empty when it
+// cannot be had.
+CString GetCacheSubfolder(const char* name);
 
 int GetProfileInt(const char* section, const char* key, int defaultValue);
 CString GetProfileString(const char* section, const char* key, const char* defaultValue = "");

@@ -271,17 +271,11 @@ CString GenericTopImageName(bool full)
 
 CString ConvertToCartopPng(const CString& file)
 {
-    const CString cache = GetCacheFolder();
-    if (cache.IsEmpty())
+    const CString cacheFolder = GetCacheSubfolder("cartop-pngs");
+    if (cacheFolder.IsEmpty())
         return CString();
     std::error_code ec;
-    const fs::path folder = fs::path(cache.c_str()) / "cartop-pngs";
-    if (!fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-        if (!fs::is_directory(folder, ec))
-            return CString();
-    }
+    const fs::path folder(cacheFolder.c_str());
     // Keyed by the whole source path: two pictures of one name in different
     // folders must not share a copy.
     const fs::path source(file.c_str());

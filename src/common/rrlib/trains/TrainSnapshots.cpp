@@ -81,14 +81,14 @@ void LocoViewCar::Capture(Car& car)
     flags = static_cast<int32_t>(car.flags);
 }
 
-void LocoViewTrain::Capture(Train* train)
+void LocoViewTrain::Capture(Train* train, bool handOver)
 {
     *this = LocoViewTrain();
     const bool followSelected = GetSettings().GetBool(SettingNo::LVFollowSelected);
     if (!train)
         return;
     link = train->IsLinkTrain();
-    if (!train->IsEmpty()) {
+    if (handOver && !train->IsEmpty()) {
         if (!link)
             ClearJumpTrain();
         else if (!HasJumpTrain())

@@ -60,8 +60,9 @@ struct LocoViewTrain {
     // A null train leaves the snapshot empty. The viewpoint mark goes to
     // the selected car with setting "LVFollowSelected", else to the first
     // engine. A link train with cars is put in the hand-over slot when the
-    // slot is empty; any other train with cars empties the slot.
-    void Capture(Train* train);
+    // slot is empty; any other train with cars empties the slot. Without
+    // handOver the slot is left alone (the trains seen beside the current one).
+    void Capture(Train* train, bool handOver = true);
 };
 
 // Appends a snapshot of the train, unless movingOnly is set and the

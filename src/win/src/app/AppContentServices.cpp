@@ -1,4 +1,5 @@
 #include "app/AppContentServices.h"
+#include "app/AppLocoView.h"
 
 #include <memory>
 
@@ -35,6 +36,7 @@ public:
 
 class CAppContentServices : public AppWindowServices, public CarCommandServices, public SceneryCommandServices {
 public:
+    void AttachLocoView(CKZMDoc* doc) override { AttachLocoViewPane(doc); }
     // --- windows the application opens
     ILayoutPicker* NewLayoutPicker(wxWindow* owner, int page, const CString& initialSelection) override
     {

@@ -31,4 +31,9 @@ public:
     void RedrawClockBar() override;
     bool IsTrainTreeVisible() override;
     void RebuildTrainTree(bool forgetLayout) override;
+    // The Loco View pane and its controls dialog (AppLocoView.cpp).
+    void ToggleLocoViewControls() override;
+    void AttachLocoView(CKZMDoc* doc) override;
+    bool ResetLocoViewControls(CString& formatted) override;
+    void RereadLocoViewControls() override;
 };

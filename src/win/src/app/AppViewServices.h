@@ -48,4 +48,7 @@ public:
     void ShowBarSettings() override;
     // The help book at the topic, for the dialogs below the application.
     void ShowHelpTopic(int topic) override;
+    // The Loco View pane refreshes its detail picture (AppLocoView.cpp).
+    void RefreshLocoView() override;
+    void NotifyJxnChanged(int jxnNumber, CKZMDoc& doc) override;
 };

@@ -34,6 +34,7 @@
 #include "kit/ScriptFont.h"
 #include "kit/ToolbarButtons.h"
 #include "panels/CarBar.h"
+#include "panels/LocoViewPane.h"
 #include "panels/PanelBar.h"
 #include "view/JxnBar.h"
 #include "view/KZMView.h"
@@ -237,15 +238,6 @@ void CMainFrame::FitTopRow()
         SetSize(std::min(row, screen), GetSize().y);
 }
 
-wxWindow* CMainFrame::MakePanePlaceholder(int id, const char* caption)
-{
-    // The pane's own content comes with its subsystem.
-    auto* panel = new wxPanel(this, id);
-    panel->SetName(wxString::FromUTF8(caption));
-    panel->SetLabel(wxString::FromUTF8(caption));
-    return panel;
-}
-
 void CMainFrame::FitPaneToContent(wxAuiPaneInfo& info, wxWindow& window) const
 {
     // Docked beside the layouts, the gripper takes its width from the pane's.
@@ -293,10 +285,11 @@ void CMainFrame::CreatePanes()
         switch (p.id) {
         case ID_PANE_SWITCH: *p.member = MakeFrontDocPane<JxnBar>(this, p.id, p.caption); break;
         case ID_PANE_MAP: *p.member = MakeFrontDocPane<MapViewBar>(this, p.id, p.caption); break;
+        case ID_PANE_LOCO_VIEW: *p.member = new LVBar(this, p.id); break;
         case ID_PANE_CLOCK:
         case ID_PANE_SCHEDULE:
         case ID_PANE_TRAINS: *p.member = MakeRunningPane(*this, p.id); break;
-        default: *p.member = MakePanePlaceholder(p.id, p.caption); break;
+        default: break;
         }
         wxAuiPaneInfo info;
         info.Name(PaneName(p.caption)).Caption(wxString::FromUTF8(p.caption)).BestSize(p.size)
@@ -542,6 +535,8 @@ void CMainFrame::PrepareClose()
     // the settings are written before.
     if (MapViewBar* map = GetMapViewBar())
         map->SaveSettings();
+    if (auto* locoView = dynamic_cast<LVBar*>(m_locoViewPane))
+        locoView->SaveSettings();
     if (GetSettings().GetBool(SettingNo::TbarAuto))
         HideSubToolBars();
 }

@@ -212,7 +212,6 @@ private:
     // The program's status bar with its zoom slider (theStatBar).
     void CreateStatusBarPane();
     void AddPane(wxWindow* window, const wxAuiPaneInfo& info);
-    wxWindow* MakePanePlaceholder(int id, const char* caption);
     // The pane docks at a size that shows the window's content whole and
     // cannot be made smaller than the window's minimum.
     void FitPaneToContent(wxAuiPaneInfo& info, wxWindow& window) const;

@@ -31,6 +31,19 @@ enum : int {
     ID_PANE_LOCO_VIEW = 1960,
 };
 
+// The Loco View's context menu; the document answers them.
+enum : int {
+    ID_LV_CONTROLS = 40743,
+    ID_LV_RELOAD = 40745,
+    ID_LV_FLIP = 40747,
+    ID_LV_WHEEL_ZOOM = 40749,
+    ID_LV_WHEEL_SCROLL = 40750,
+    ID_LV_FOLLOW = 40755,
+    ID_LV_RESET = 40756,
+    // The Loco View's drawing surface inside its pane.
+    ID_LOCO_VIEW_CTRL = 1961,
+};
+
 // Commands of the frame's menus and bars.
 enum : int {
     ID_TOOL_GROUP_VIEW = 110,

@@ -112,6 +112,8 @@ public:
     bool WasClick() const;
     // Deselects everything (and, with alsoTrain, the selected car).
     virtual void ClearSelection(bool alsoTrain);
+    // A car (and with it its train) is grabbed and follows the mouse.
+    bool IsHoldingCar() const { return m_draggingCar; }
     virtual CString GetStatusText() const { return {}; }
     // The last move point as "  x = …    y = …".
     virtual CString GetPositionText() const;

@@ -1,0 +1,173 @@
+// The cab view's projective warp: a chequer seen in perspective lands where
+// the projection formula says, no eye distance means no perspective, what
+// lies behind the eye is never drawn, and pictures are laid source over.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include <cairo.h>
+
+#include "scenery/PerspectiveWarp.h"
+
+namespace perspectivewarptest {
+
+struct Surface {
+    cairo_surface_t* s;
+    Surface(int w, int h, uint32_t fill) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h))
+    {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                At(x, y) = fill;
+        cairo_surface_mark_dirty(s);
+    }
+    ~Surface() { cairo_surface_destroy(s); }
+    uint32_t& At(int x, int y)
+    {
+        auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        return reinterpret_cast<uint32_t*>(row)[x];
+    }
+    int Width() const { return cairo_image_surface_get_width(s); }
+    int Height() const { return cairo_image_surface_get_height(s); }
+};
+
+constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kBlue = 0xFF0000FF;
+
+double Grey(Surface& s, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= s.Width() || y >= s.Height())
+        return 0;
+    return s.At(x, y) & 0xFF;
+}
+
+// The pixel corner near (x, y) where four differently shaded quadrants
+// meet best; the middle of a run of equally good corners.
+void FindCorner(Surface& s, double ex, double ey, double& fx, double& fy)
+{
+    double best = -1e9, sumX = 0, sumY = 0;
+    int count = 0;
+    const int cx = int(std::lround(ex)), cy = int(std::lround(ey));
+    for (int y = cy - 3; y <= cy + 3; ++y)
+        for (int x = cx - 3; x <= cx + 3; ++x) {
+            // The 2 x 2 pixels to one side of the corner.
+            auto q = [&](int dx, int dy) {
+                return (Grey(s, x + dx, y + dy) + Grey(s, x + dx + 1, y + dy) +
+                        Grey(s, x + dx, y + dy + 1) + Grey(s, x + dx + 1, y + dy + 1)) / 4;
+            };
+            const double tl = q(-2, -2), tr = q(0, -2), bl = q(-2, 0), br = q(0, 0);
+            const double score = std::fabs(tl - tr) + std::fabs(tl - bl) + std::fabs(br - tr) +
+                                 std::fabs(br - bl) - std::fabs(tl - br) - std::fabs(tr - bl);
+            if (score > best + 1e-9) {
+                best = score;
+                sumX = sumY = 0;
+                count = 0;
+            }
+            if (score > best - 1e-9) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    fx = sumX / count;
+    fy = sumY / count;
+}
+
+TEST(PerspectiveWarpTest, ChequerGridPointsLandOnTheProjection)
+{
+    constexpr int kCell = 40, kCells = 10, kSide = kCell * kCells;
+    Surface chequer(kSide, kSide, kWhite);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            if (((x / kCell) + (y / kCell)) % 2)
+                chequer.At(x, y) = kBlack;
+    cairo_surface_mark_dirty(chequer.s);
+
+    struct Case {
+        float tilt, depth, turn;
+    };
+    for (const Case c : {Case{45, 400, 0}, Case{30, 900, 0}, Case{60, 600, 0}, Case{0, 400, 0}}) {
+        SCOPED_TRACE(testing::Message() << "tilt " << c.tilt << " depth " << c.depth);
+        const float cx = 400, cy = 300;
+        const Matrix4 m = Matrix4::Translation(-kSide / 2.0f, -kSide / 2.0f, 0) *
+                          Matrix4::Scale(1, 1, 0) * Matrix4::RotationZ(c.turn) *
+                          Matrix4::RotationX(c.tilt) * Matrix4::Perspective(c.depth) *
+                          Matrix4::Translation(cx, cy, 0);
+        Surface screen(800, 600, kBlue);
+        WarpImage(screen.s, chequer.s, m);
+        cairo_surface_flush(screen.s);
+        const double t = c.tilt * 0.017453292;
+        for (int j = 1; j < kCells; ++j)
+            for (int i = 1; i < kCells; ++i) {
+                const double u = i * kCell - kSide / 2.0, v = j * kCell - kSide / 2.0;
+                const double w = 1 - v * std::sin(t) / c.depth;
+                const double ex = cx + u / w, ey = cy + v * std::cos(t) / w;
+                const ProjectedPoint p = ProjectPoint(m, i * kCell, j * kCell);
+                ASSERT_TRUE(p.visible);
+                EXPECT_NEAR(p.x, ex, 0.01);
+                EXPECT_NEAR(p.y, ey, 0.01);
+                double fx = 0, fy = 0;
+                FindCorner(screen, ex, ey, fx, fy);
+                EXPECT_NEAR(fx, ex, 1.0) << "grid point " << i << "," << j;
+                EXPECT_NEAR(fy, ey, 1.0) << "grid point " << i << "," << j;
+            }
+    }
+}
+
+TEST(PerspectiveWarpTest, NoDepthMeansNoPerspective)
+{
+    for (float d : {0.0f, -5.0f}) {
+        const Matrix4 p = Matrix4::Perspective(d);
+        EXPECT_EQ(p.m[2][3], 0.0f);
+        const Matrix4 m = Matrix4::RotationX(45) * p * Matrix4::Translation(100, 50, 0);
+        for (double v : {-1000.0, 0.0, 1000.0}) {
+            const ProjectedPoint q = ProjectPoint(m, 20, v);
+            ASSERT_TRUE(q.visible);
+            EXPECT_NEAR(q.x, 120, 1e-3);
+            EXPECT_NEAR(q.y, 50 + v * std::cos(45 * 0.017453292), 1e-2);
+        }
+    }
+    EXPECT_FLOAT_EQ(Matrix4::Perspective(400).m[2][3], -1.0f / 400);
+}
+
+TEST(PerspectiveWarpTest, WhatLiesBehindTheEyeIsNotDrawn)
+{
+    // Steep tilt, near eye: the picture's lower rows lie behind the eye
+    // (w <= 0); drawn, they would show mirrored above the horizon.
+    const float tilt = 80, depth = 100, cy = 300;
+    Surface red(400, 400, 0xFFFF0000);
+    const Matrix4 m = Matrix4::Translation(-200, -200, 0) * Matrix4::RotationX(tilt) *
+                      Matrix4::Perspective(depth) * Matrix4::Translation(400, cy, 0);
+    EXPECT_FALSE(ProjectPoint(m, 200, 399).visible);
+    EXPECT_TRUE(ProjectPoint(m, 200, 0).visible);
+    Surface screen(800, 600, kBlue);
+    WarpImage(screen.s, red.s, m);
+    cairo_surface_flush(screen.s);
+    const double t = tilt * 0.017453292;
+    const double horizon = cy - depth * std::cos(t) / std::sin(t);
+    int redAbove = 0, redBelow = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (screen.At(x, y) != kBlue)
+                (y < horizon - 1 ? redAbove : redBelow)++;
+    EXPECT_EQ(redAbove, 0);
+    EXPECT_GT(redBelow, 1000);
+}
+
+TEST(PerspectiveWarpTest, PicturesAreLaidSourceOver)
+{
+    // Premultiplied half-transparent white over blue; a clear pixel keeps it.
+    Surface picture(4, 4, 0x80808080);
+    picture.At(0, 0) = 0;
+    cairo_surface_mark_dirty(picture.s);
+    Surface screen(60, 60, kBlue);
+    WarpImage(screen.s, picture.s, Matrix4::Scale(10, 10, 0));
+    cairo_surface_flush(screen.s);
+    const uint32_t mixed = screen.At(25, 25);
+    EXPECT_EQ(mixed >> 24, 0xFFu);
+    EXPECT_NEAR(int((mixed >> 16) & 0xFF), 0x80, 1);
+    EXPECT_NEAR(int(mixed & 0xFF), 0x80 + 0x7F, 1);
+    EXPECT_EQ(screen.At(1, 1), kBlue);
+    EXPECT_EQ(screen.At(50, 50), kBlue) << "outside the picture";
+}
+
+} // namespace perspectivewarptest
