@@ -4,6 +4,7 @@
 
 #include "app/AppWindowServices.h"
 #include "app/KZMApp.h"
+#include "content/CarCollSheet.h"
 #include "content/ChooserPage.h"
 #include "content/ChooserSheet.h"
 #include "content/ContentPickers.h"
@@ -13,6 +14,7 @@
 #include "doc/SceneryCommandServices.h"
 #include "kit/ModalRun.h"
 #include "kit/ModelessMgr.h"
+#include "modules/CarCollPublishDlg.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/LoadManager.h"
 #include "view/KZMView.h"
@@ -86,6 +88,10 @@ public:
             picker->toolState.Capture();
         }
     }
+    void RunCarCollSheet(CarCollectionEx& collection, int typeIndex, Layout* layout) override
+    {
+        ::RunCarCollSheet(collection, typeIndex, layout, GetKZMApp()->MainFrame(), 0);
+    }
     void OpenLoadChooser(CKZMView& view, const CString& loadName) override
     {
         ModelessMgr* mgr = view.GetModelessMgr();
@@ -141,6 +147,10 @@ void RegisterContentServices(CKZMApp& app)
     g_previousWindows = SetAppWindowServices(g_contentServices.get());
     g_previousCars = SetCarCommandServices(g_contentServices.get());
     g_previousScenery = SetSceneryCommandServices(g_contentServices.get());
+    SetCollectionPublisher([](CarCollectionEx& collection, wxWindow* parent) {
+        CCarCollPublishDlg publisher(collection, parent);
+        publisher.DoModal();
+    });
     SetChooserDataReloader([&app] {
         app.LoadChooserData(true);
         if (LoadManager* loads = GetLoadManager())
@@ -156,6 +166,7 @@ void UnregisterContentServices()
     SetCarCommandServices(g_previousCars);
     SetSceneryCommandServices(g_previousScenery);
     SetChooserDataReloader(nullptr);
+    SetCollectionPublisher(nullptr);
     SetChooserFavourites(nullptr);
     g_contentServices.reset();
 }
