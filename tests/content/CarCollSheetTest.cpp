@@ -482,3 +482,49 @@ TEST(CarCollSheetTest, TheCarChoosersPropertiesOpenTheEditorOnTheSelectedType)
 }
 
 } // namespace carcollsheettest
+
+namespace carcollsheettest {
+
+TEST(CarCollSheetTest, TypedAndBrowsedPicturesChangeTheType)
+{
+    CollectionFiles files(false, {{"Box", "XM"}});
+    const CString other = files.Picture("Other.png", 30, 20);
+    std::vector<CString> starts;
+    ChooserFileDialog previous = SetChooserFileDialog([&](const CString& start, const CString&) {
+        starts.push_back(start);
+        return other;
+    });
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES); // Cancel: lose the changes
+    CString sideAfterCase, sideAfterTyping, sideAfterMissing;
+    bool modifiedByCase = true;
+    RunSheet(*files.collection, [&](CCarCollSheet& sheet) {
+        sheet.SetActivePage(&sheet.GetImagePage());
+        CImagePage& page = sheet.GetImagePage();
+        CartypeEx& type = files.collection->GetTypes()[0];
+        CString upper = type.GetSideImage().path;
+        upper.MakeUpper();
+        Type(page, IDC_IMG_SIDE, upper.c_str());
+        sideAfterCase = type.GetSideImage().path;
+        modifiedByCase = sheet.IsModified();
+        Type(page, IDC_IMG_SIDE, "/no/such/picture.png");
+        sideAfterMissing = type.GetSideImage().path;
+        Type(page, IDC_IMG_SIDE, other.c_str());
+        sideAfterTyping = type.GetSideImage().path;
+        // Browse starts from the picture; a type without one from the last
+        // picture browsed, else the pictures folder.
+        page.Browse(true);
+        type.GetTopImage().path.Empty();
+        page.Browse(false);
+        sheet.OnSheetCancel();
+    }, dialogs);
+    SetChooserFileDialog(previous);
+    EXPECT_NE(sideAfterCase.CompareNoCase(other), 0) << "a change of case loads nothing";
+    EXPECT_FALSE(modifiedByCase);
+    EXPECT_NE(sideAfterMissing, "/no/such/picture.png");
+    EXPECT_EQ(sideAfterTyping, other);
+    EXPECT_EQ(starts, (std::vector<CString>{other, other}));
+}
+
+} // namespace carcollsheettest

@@ -18,8 +18,12 @@
 #include "track/LayoutUnits.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+#include "view/ViewServices.h"
 
 namespace {
+
+constexpr int kCartypeHelpTopic = 9;
+constexpr int kCollectionHelpTopic = 10;
 
 CCarClassifDlg* g_carCollAarWindow = nullptr;
 CollectionPublisher g_collectionPublisher;
@@ -143,6 +147,9 @@ bool CCarCollSheet::OnInitDialog()
     m_modified = false;
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAarListClicked(); }, ID_AAR_LIST_CLICKED);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAarEditionChanged(); }, ID_AAR_EDITION_CHANGED);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        GetViewServices().ShowHelpTopic(GetActivePage() == &m_collPage ? kCollectionHelpTopic : kCartypeHelpTopic);
+    }, ID_SHEET_HELP);
     return true;
 }
 
