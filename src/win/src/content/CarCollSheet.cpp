@@ -87,6 +87,20 @@ void CCarCollPageBase::OnCancel()
     // Cancel belongs to the sheet: it asks once and restores everything.
 }
 
+void CCarCollPageBase::WriteControls()
+{
+    m_filling = true;
+    UpdateData(false);
+    m_filling = false;
+}
+
+void CCarCollPageBase::ActivateQuietly()
+{
+    m_filling = true;
+    CResizablePropertyPage::OnSetActive();
+    m_filling = false;
+}
+
 void CCarCollPageBase::ShowInPanel()
 {
     if (auto* panel = GetDlgItemAs<CCartypePanel>(IDC_CT_PANEL))

@@ -74,7 +74,12 @@ public:
     CartypeEx* CurrentType() const;
     void OnCancel() override;
 
+    // Fills the controls from the fields without taking them as typed.
+    void WriteControls();
+
 protected:
+    // The base's activation, which writes the controls again: no typing.
+    void ActivateQuietly();
     // Points the page's panel at the current type.
     void ShowInPanel();
     // Lengths in layout units in the chosen unit (setting Units) and back.
@@ -82,6 +87,8 @@ protected:
     bool TextToLength(const CString& text, int units, double& length) const;
 
     CCarCollSheet& m_owner;
+    // Set while the page itself writes its controls.
+    bool m_filling = false;
 };
 
 class CCarPage : public CCarCollPageBase {
@@ -92,8 +99,6 @@ public:
     bool OnSetActive() override;
     void OnOK() override;
     void DoDataExchange(CDataExchange& dx) override;
-    // Fills the controls from the fields without taking them as typed.
-    void WriteControls();
 
     // Brings the index into range and shows that type.
     void ShowCurrentType();
@@ -142,7 +147,6 @@ private:
     void OnIndexTyped();
     void OnUnitsChanged();
     void OnShowLoad();
-    bool m_filling = false;
 };
 
 class CLoadPage : public CCarCollPageBase {
@@ -174,9 +178,6 @@ public:
     int m_percent = 100;
     CString m_pattern;
     CString m_indexText;
-
-private:
-    bool m_filling = false;
 };
 
 class CImagePage : public CCarCollPageBase {
@@ -200,7 +201,8 @@ public:
     CString m_imageType;
 
 private:
-    bool m_filling = false;
+    // The picture file becomes the type's side or top picture.
+    void TakePicture(CartypeEx& type, bool side, const CString& path);
 };
 
 class CCollPage : public CCarCollPageBase {
@@ -216,9 +218,6 @@ public:
     CString m_name;
     CString m_path;
     CString m_description;
-
-private:
-    bool m_filling = false;
 };
 
 class CCarCollSheet : public CResizablePropertySheet {

@@ -96,9 +96,7 @@ bool CImagePage::OnInitDialog()
 
 bool CImagePage::OnSetActive()
 {
-    m_filling = true;
-    CResizablePropertyPage::OnSetActive();
-    m_filling = false;
+    ActivateQuietly();
     ShowType();
     return true;
 }
@@ -120,9 +118,7 @@ void CImagePage::ShowType()
     m_topPath = t->GetTopImage().path;
     const int size = t->GetImageSize();
     m_imageType = CString("Image type: ") + (size == 0 ? "Small" : size == 1 ? "Medium" : "Large");
-    m_filling = true;
-    UpdateData(false);
-    m_filling = false;
+    WriteControls();
     ShowInPanel();
     UpdateEnabling();
 }
@@ -148,9 +144,17 @@ void CImagePage::OnPathTyped(bool side)
     const CString typed = side ? m_sidePath : m_topPath;
     if (typed.CompareNoCase(previous) == 0 || !IsExistingFile(ToInternalSeparators(typed)))
         return;
-    CarImage& image = side ? t->GetSideImage() : t->GetTopImage();
-    image.Load(ToInternalSeparators(typed), side, side);
-    image.path = ToInternalSeparators(typed);
+    TakePicture(*t, side, typed);
+}
+
+void CImagePage::TakePicture(CartypeEx& type, bool side, const CString& file)
+{
+    const CString path = ToInternalSeparators(file);
+    CarImage& image = side ? type.GetSideImage() : type.GetTopImage();
+    image.Load(path, side, side);
+    image.path = path;
+    (side ? m_sidePath : m_topPath) = path;
+    WriteControls();
     m_owner.GetCarPage().MarkChanged();
     UpdateEnabling();
 }
@@ -168,18 +172,12 @@ void CImagePage::Browse(bool side)
         start = RemoveTrailingBackslash(Collection()->GetImagesFolder()) + "/*.*";
     const CString chosen = AskChooserOpenFile(
         start, "JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|PNG (*.png)|*.png|GIF (*.gif)|*.gif|All Files (*.*)|*.*||");
-    if (!chosen.IsEmpty()) {
-        const CString path = ToInternalSeparators(chosen);
-        image.Load(path, side, side);
-        image.path = path;
-        (side ? m_sidePath : m_topPath) = path;
-        g_lastBrowsedImage = path;
-        m_filling = true;
-        UpdateData(false);
-        m_filling = false;
-        m_owner.GetCarPage().MarkChanged();
+    if (chosen.IsEmpty()) {
+        UpdateEnabling();
+        return;
     }
-    UpdateEnabling();
+    g_lastBrowsedImage = ToInternalSeparators(chosen);
+    TakePicture(*t, side, chosen);
 }
 
 void CImagePage::Paint(bool side)
@@ -192,12 +190,7 @@ void CImagePage::Paint(bool side)
         const CString made = MakeTopImageFromGeneric(t->GetSideImage().path);
         if (made.IsEmpty())
             return;
-        image.Load(made, false, false);
-        image.path = made;
-        m_topPath = made;
-        m_filling = true;
-        UpdateData(false);
-        m_filling = false;
+        TakePicture(*t, false, made);
     }
     OpenInImageEditor(image.path);
     m_owner.GetCarPage().MarkChanged();
@@ -213,15 +206,7 @@ void CImagePage::ChooseTop()
     CTopChooser chooser(this, 0, m_topPath);
     if (chooser.DoModal() != wxID_OK || chooser.GetChosenTopImage().IsEmpty())
         return;
-    const CString path = ToInternalSeparators(chooser.GetChosenTopImage());
-    t->GetTopImage().Load(path, false, false);
-    t->GetTopImage().path = path;
-    m_topPath = path;
-    m_filling = true;
-    UpdateData(false);
-    m_filling = false;
-    m_owner.GetCarPage().MarkChanged();
-    UpdateEnabling();
+    TakePicture(*t, false, chooser.GetChosenTopImage());
 }
 
 // --- the collection page
@@ -253,10 +238,8 @@ bool CCollPage::OnSetActive()
         m_path = c.GetFilePath();
         m_description = c.comments;
     }
-    m_filling = true;
-    UpdateData(false);
-    CResizablePropertyPage::OnSetActive();
-    m_filling = false;
+    WriteControls();
+    ActivateQuietly();
     return true;
 }
 

@@ -50,9 +50,7 @@ bool CLoadPage::OnInitDialog()
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         UpdateData(true);
         GetSettings().SetInt(SettingNo::Units, m_units);
-        m_filling = true;
-        UpdateData(false);
-        m_filling = false;
+        WriteControls();
     }, IDC_CT_UNITS);
     Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnLoadChosen(GetDlgItemText(IDC_LD_LOAD)); }, IDC_LD_LOAD);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -92,9 +90,7 @@ bool CLoadPage::OnInitDialog()
 
 bool CLoadPage::OnSetActive()
 {
-    m_filling = true;
-    CResizablePropertyPage::OnSetActive();
-    m_filling = false;
+    ActivateQuietly();
     ShowType();
     return true;
 }
@@ -163,9 +159,7 @@ void CLoadPage::ShowType()
     }
     const CartypeEx* load = FindLoadCartype(m_loadName);
     m_pattern = load ? load->aar : CString();
-    m_filling = true;
-    UpdateData(false);
-    m_filling = false;
+    WriteControls();
     ShowInPanel();
     UpdateEnabling();
 }
@@ -220,9 +214,7 @@ void CLoadPage::OnLoadChosen(const CString& name)
     if (CartypeEx* t = CurrentType())
         t->load = m_loadName;
     ShowInPanel();
-    m_filling = true;
-    UpdateData(false);
-    m_filling = false;
+    WriteControls();
     SetModified(true);
     m_owner.SetCollModified();
     m_dirty = true;

@@ -110,10 +110,7 @@ bool CCarPage::OnInitDialog()
 
 bool CCarPage::OnSetActive()
 {
-    // The base writes the controls again: that is no typing.
-    m_filling = true;
-    CResizablePropertyPage::OnSetActive();
-    m_filling = false;
+    ActivateQuietly();
     m_units = GetSettings().GetInt(SettingNo::Units);
     if (!m_dirty)
         ShowCurrentType();
@@ -150,13 +147,6 @@ void CCarPage::DoDataExchange(CDataExchange& dx)
     DDX_Check(dx, IDC_CT_SHOW_LOAD, m_showLoad);
     DDX_Check(dx, IDC_CT_STRETCHABLE, m_stretchable);
     DDX_Check(dx, IDC_CT_LOAD_ON_TOP, m_loadOnTop);
-}
-
-void CCarPage::WriteControls()
-{
-    m_filling = true;
-    UpdateData(false);
-    m_filling = false;
 }
 
 void CCarPage::FillClassList()
