@@ -14,6 +14,7 @@
 #include "content/CarCollSheet.h"
 #include "content/ChooserPage.h"
 #include "content/ContentPickers.h"
+#include "doc/CarCommands.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
@@ -525,6 +526,80 @@ TEST(CarCollSheetTest, TypedAndBrowsedPicturesChangeTheType)
     EXPECT_NE(sideAfterMissing, "/no/such/picture.png");
     EXPECT_EQ(sideAfterTyping, other);
     EXPECT_EQ(starts, (std::vector<CString>{other, other}));
+}
+
+} // namespace carcollsheettest
+
+namespace carcollsheettest {
+
+TEST(CarCollSheetTest, TheCarServicesAndExportReachTheirWindows)
+{
+    CollectionFiles files(false, {{"Box", "XM"}, {"Tank", "TM"}});
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES); // Cancel: lose the changes
+    int shownType = -1;
+    CString publishedName;
+    wxString publisherTitle;
+    dialogs.Answer([&](wxDialog& d) {
+        auto& sheet = dynamic_cast<CCarCollSheet&>(d);
+        shownType = sheet.GetCarPage().m_current;
+        // The types' fields are stored before publishing, unchecked.
+        Type(sheet.GetCarPage(), IDC_CT_NAME, "Tank car");
+        sheet.SetActivePage(&sheet.GetCollPage());
+        Type(sheet.GetCollPage(), IDC_COLL_NAME, "Published");
+        dialogs.Answer([&](wxDialog& publisher) {
+            publisherTitle = publisher.GetTitle();
+            publishedName = files.collection->name;
+            publisher.EndModal(wxID_CANCEL);
+        });
+        sheet.GetCollPage().Export();
+        sheet.OnSheetCancel();
+    });
+    GetCarCommandServices().RunCarCollSheet(*files.collection, 1, nullptr);
+    EXPECT_EQ(shownType, 1);
+    EXPECT_EQ(publishedName, "Published");
+    EXPECT_FALSE(publisherTitle.empty()) << "the collection publisher ran";
+    EXPECT_EQ(files.collection->name, "Coll") << "Cancel undoes what Export stored";
+    EXPECT_EQ(files.collection->GetTypes()[1].name, "Tank");
+}
+
+TEST(CarCollSheetTest, ANewTypeStaysCurrentWhileItIsFaulty)
+{
+    CollectionFiles files(true, {{"Coal", "HM"}});
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES); // Cancel: lose the changes
+    struct State {
+        bool spin, index, ok;
+        CString deleteLabel;
+    };
+    std::vector<State> states;
+    bool loadableOnly = false;
+    RunSheet(*files.collection, [&](CCarCollSheet& sheet) {
+        CCarPage& page = sheet.GetCarPage();
+        const auto look = [&] {
+            states.push_back({page.GetDlgItem(IDC_CT_SPIN)->IsEnabled(), page.GetDlgItem(IDC_CT_INDEX)->IsEnabled(),
+                              sheet.FindWindow(IDOK)->IsEnabled(), page.GetDlgItemText(IDC_CT_DELETE)});
+        };
+        page.AddType();
+        look();
+        Type(page, IDC_CT_NAME, "Gravel");
+        Type(page, IDC_CT_AAR, "hm");
+        look();
+        page.DeleteType(); // "Cancel": the new type goes without a question
+        look();
+        page.OpenAarWindow();
+        loadableOnly = CCarCollSheet::GetAarWindow() && CCarCollSheet::GetAarWindow()->IsLoadableOnly();
+        sheet.OnSheetCancel();
+    }, dialogs);
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_FALSE(states[0].spin || states[0].index || states[0].ok);
+    EXPECT_EQ(states[0].deleteLabel, "Cancel");
+    EXPECT_TRUE(states[1].spin && states[1].index && states[1].ok) << "named and coded: no longer faulty";
+    EXPECT_EQ(states[2].deleteLabel, "Delete");
+    EXPECT_EQ(files.Names(), (std::vector<CString>{"Coal"}));
+    EXPECT_TRUE(loadableOnly) << "a load collection's editor lists freight codes only";
 }
 
 } // namespace carcollsheettest

@@ -11,6 +11,7 @@
 #include <wx/panel.h>
 
 #include "CString.h"
+#include "kit/CommandIds.h"
 #include "kit/ResizableSheet.h"
 #include "trains/CarCollectionEx.h"
 
@@ -23,9 +24,6 @@ inline constexpr int IDD_COLLECTION_PAGE = 392;
 inline constexpr int IDD_IMAGES_PAGE = 432;
 inline constexpr int IDD_LOAD_PAGE = 1521;
 
-// Commands the AAR car types window sends to its editor.
-inline constexpr int ID_AAR_LIST_CLICKED = 32794;
-inline constexpr int ID_AAR_EDITION_CHANGED = 32795;
 
 // Controls of the pages (shared numbers mean the same control kind).
 enum : int {

@@ -190,6 +190,13 @@ inline constexpr int BarYardMode = 33520;
 inline constexpr int ZoomToActiveEngine = 33013;
 } // namespace panelcmd
 
+// The AAR car types window to the car-collection editor: its list was
+// clicked, its edition changed.
+enum : int {
+    ID_AAR_LIST_CLICKED = 32794,
+    ID_AAR_EDITION_CHANGED = 32795,
+};
+
 // Commands of a chooser's folder tree, sent to the tree itself.
 enum : int {
     ID_CHOOSER_TREE_OPEN = 33197,
