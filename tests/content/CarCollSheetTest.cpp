@@ -603,3 +603,28 @@ TEST(CarCollSheetTest, ANewTypeStaysCurrentWhileItIsFaulty)
 }
 
 } // namespace carcollsheettest
+
+namespace carcollsheettest {
+
+TEST(CarCollSheetTest, TheTreeSearchPicksItsAarCodeFromTheWindow)
+{
+    const struct {
+        const char* selected; // null: cancelled
+        bool picked;
+        const char* query;
+    } cases[] = {{"HM", true, "HM/A"}, {"", true, "/A"}, {nullptr, false, "/A"}};
+    for (const auto& c : cases) {
+        ScriptedDialogs dialogs;
+        if (c.selected)
+            dialogs.Answer([&c](wxDialog& d) {
+                auto& window = dynamic_cast<CCarClassifDlg&>(d);
+                window.SelectCode(c.selected);
+                window.OnOK();
+            });
+        CString query = "/A";
+        EXPECT_EQ(PickAarQuery(query), c.picked);
+        EXPECT_EQ(query, c.query);
+    }
+}
+
+} // namespace carcollsheettest

@@ -1,5 +1,6 @@
 #include "content/CarClassifDlg.h"
 
+#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 
@@ -213,4 +214,14 @@ void CCarClassifDlg::OnOK()
 {
     result = GetSelectedCodes();
     CPositionedDialog::OnOK();
+}
+
+bool PickAarQuery(CString& query)
+{
+    CCarClassifDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, CString());
+    if (dialog.DoModal() != IDOK)
+        return false;
+    if (!dialog.result.empty())
+        query = dialog.result.front() + "/A";
+    return true;
 }

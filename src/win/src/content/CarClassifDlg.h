@@ -61,3 +61,8 @@ private:
     CString m_initialSelection;
     CDlgItemResizer m_resizer;
 };
+
+// The tree search's pick for the query "/A": the window runs modally over
+// the main window; on OK the query becomes the first selected code and
+// "/A" (unchanged with none selected). False when cancelled.
+bool PickAarQuery(CString& query);

@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/treectrl.h>
 
+#include "content/CarClassifDlg.h"
 #include "content/CarCollSheet.h"
 #include "content/ChooserPreview.h"
 #include "content/ChooserSheet.h"
@@ -337,6 +338,8 @@ void CChooserPage::FindInTree(bool wholeSubject)
     if (cars)
         prompt += " [add /A for AAR search; enter just /A to choose from list]";
     if (!InputText(query, LoadResString(40239, "Tree Search"), prompt))
+        return;
+    if (query.CompareNoCase("/A") == 0 && !PickAarQuery(query))
         return;
     settings[SettingNo::RecentFindQuery].value = query;
     // Names read from the layouts' headers are found too.
