@@ -18,6 +18,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
+#include "kit/ArrowSpin.h"
 #include "kit/ModalRun.h"
 #include "kit/RemoveDeleteDlg.h"
 #include "trains/AarCodes.h"
@@ -162,16 +163,26 @@ TEST(CarCollSheetTest, OkWithoutAChangeLeavesTheFileAlone)
     ScriptedDialogs dialogs;
     ScriptedMessageBoxes boxes;
     bool modified = true;
+    std::vector<int> currents;
     RunSheet(*files.collection, [&](CCarCollSheet& sheet) {
         // Every page shown once: showing is no change.
         for (int i = 0; i < sheet.GetPageCount(); ++i)
             sheet.SetActivePage(i);
         sheet.SetActivePage(0);
-        sheet.GetCarPage().Navigate(1);
+        // The down arrow shows the next type, the up arrow the one before.
+        auto* arrows = sheet.GetCarPage().GetDlgItemAs<CArrowSpin>(IDC_CT_SPIN);
+        ASSERT_NE(arrows, nullptr);
+        arrows->Step(-1);
+        currents.push_back(sheet.GetCarPage().m_current);
+        arrows->Step(-1);
+        currents.push_back(sheet.GetCarPage().m_current);
+        arrows->Step(1);
+        currents.push_back(sheet.GetCarPage().m_current);
         modified = sheet.IsModified();
         sheet.OnSheetOK();
     }, dialogs);
     EXPECT_FALSE(modified);
+    EXPECT_EQ(currents, (std::vector<int>{1, 1, 0})) << "the last type stays";
     EXPECT_EQ(fs::last_write_time(files.File()), old);
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText().c_str();
 }

@@ -58,14 +58,20 @@ void CCartypePanel::OnPaint(wxPaintEvent&)
 
 // --- the pages' common part
 
-int TakeArrowStep(wxWindow* arrows)
+void CCarCollPageBase::BindArrows(int id, std::function<void(int)> step)
 {
-    auto* spin = dynamic_cast<CArrowSpin*>(arrows);
+    auto* spin = GetDlgItemAs<CArrowSpin>(id);
     if (!spin)
-        return 0;
-    const int value = spin->GetValue();
+        return;
+    // The pair rests in the middle of its range, so each arrow always steps.
+    spin->SetRange(-1, 1);
     spin->SetValue(0);
-    return value > 0 ? -1 : (value < 0 ? 1 : 0);
+    Bind(wxEVT_SPIN, [spin, step](wxSpinEvent&) {
+        const int value = spin->GetValue();
+        spin->SetValue(0);
+        if (value != 0)
+            step(value > 0 ? -1 : 1);
+    }, id);
 }
 
 CarCollectionEx* CCarCollPageBase::Collection() const

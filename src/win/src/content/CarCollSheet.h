@@ -58,10 +58,6 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// The step (-1 or 1) an arrow pair's event asks for, the pair set back to
-// its middle; 0 for none. The up arrow steps towards the first type.
-int TakeArrowStep(wxWindow* arrows);
-
 // Base of the editor's pages: the sheet that owns them and the collection.
 class CCarCollPageBase : public CResizablePropertyPage {
 public:
@@ -78,6 +74,8 @@ public:
 protected:
     // The base's activation, which writes the controls again: no typing.
     void ActivateQuietly();
+    // The arrow pair of that id calls `step` with -1 (up) or 1 (down).
+    void BindArrows(int id, std::function<void(int)> step);
     // Points the page's panel at the current type.
     void ShowInPanel();
     // Lengths in layout units in the chosen unit (setting Units) and back.

@@ -8,7 +8,6 @@
 
 #include "content/ContentPickers.h"
 #include "foundation/ModelServices.h"
-#include "kit/ArrowSpin.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "trains/AarCodes.h"
@@ -68,22 +67,12 @@ bool CLoadPage::OnInitDialog()
         carPage.m_current = std::clamp(typed - 1, 0, Collection()->GetCount() - 1);
         ShowType();
     }, IDC_CT_INDEX);
-    for (int id : {int(IDC_CT_SPIN), int(IDC_LD_PERCENT_SPIN)})
-        if (auto* spin = GetDlgItemAs<CArrowSpin>(id)) {
-            spin->SetRange(-1, 1);
-            spin->SetValue(0);
-        }
-    Bind(wxEVT_SPIN, [this](wxSpinEvent&) {
-        if (const int step = TakeArrowStep(GetDlgItem(IDC_CT_SPIN)))
-            Navigate(step);
-    }, IDC_CT_SPIN);
-    Bind(wxEVT_SPIN, [this](wxSpinEvent&) {
-        // Up adds a percent.
-        if (const int step = TakeArrowStep(GetDlgItem(IDC_LD_PERCENT_SPIN))) {
-            m_percent = std::clamp(m_percent - step, 0, 150);
-            SetDlgItemInt(IDC_LD_PERCENT, m_percent);
-        }
-    }, IDC_LD_PERCENT_SPIN);
+    BindArrows(IDC_CT_SPIN, [this](int step) { Navigate(step); });
+    // Up adds a percent.
+    BindArrows(IDC_LD_PERCENT_SPIN, [this](int step) {
+        m_percent = std::clamp(m_percent - step, 0, 150);
+        SetDlgItemInt(IDC_LD_PERCENT, m_percent);
+    });
     ShowType();
     return true;
 }

@@ -14,7 +14,6 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
-#include "kit/ArrowSpin.h"
 #include "kit/RemoveDeleteDlg.h"
 #include "scenery/CarImage.h"
 #include "trains/AarCodes.h"
@@ -96,14 +95,8 @@ bool CCarPage::OnInitDialog()
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnShowLoad(); }, IDC_CT_SHOW_LOAD);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnTagBoxes(); }, IDC_CT_STRETCHABLE);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnTagBoxes(); }, IDC_CT_LOAD_ON_TOP);
-    if (auto* spin = GetDlgItemAs<CArrowSpin>(IDC_CT_SPIN)) {
-        spin->SetRange(-1, 1);
-        spin->SetValue(0);
-    }
-    Bind(wxEVT_SPIN, [this](wxSpinEvent&) {
-        if (const int step = TakeArrowStep(GetDlgItem(IDC_CT_SPIN)))
-            Navigate(step);
-    }, IDC_CT_SPIN);
+    // The up arrow moves towards the first type.
+    BindArrows(IDC_CT_SPIN, [this](int step) { Navigate(step); });
     ShowCurrentType();
     return true;
 }
