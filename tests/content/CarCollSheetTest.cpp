@@ -258,14 +258,18 @@ TEST(CarCollSheetTest, DeletedPicturesGoOnlyAfterOkHasSaved)
         boxes.Answer(IDYES); // delete "Tank"?
         boxes.Answer(IDYES); // Cancel: lose the changes
         bool keptUntilOk = false;
+        CString shownAfter;
         RunSheet(*files.collection, [&](CCarCollSheet& sheet) {
             sheet.GetCarPage().GoToIndex(1);
             dialogs.AnswerWith(CRemoveDeleteDlg::IDDELETE);
             sheet.GetCarPage().DeleteType();
             keptUntilOk = fs::exists(side) && fs::exists(top) && files.collection->GetCount() == 1;
+            // The last type went: the new last one is shown.
+            shownAfter = sheet.GetCarPage().GetDlgItemText(IDC_CT_NAME);
             ok ? sheet.OnSheetOK() : sheet.OnSheetCancel();
         }, dialogs);
         EXPECT_TRUE(keptUntilOk);
+        EXPECT_EQ(shownAfter, "Box");
         EXPECT_EQ(fs::exists(side), !ok) << "after " << (ok ? "OK" : "Cancel");
         EXPECT_EQ(fs::exists(top), !ok);
         EXPECT_EQ(files.Reread().GetCount(), ok ? 1 : 2);
@@ -636,6 +640,44 @@ TEST(CarCollSheetTest, TheTreeSearchPicksItsAarCodeFromTheWindow)
         EXPECT_EQ(PickAarQuery(query), c.picked);
         EXPECT_EQ(query, c.query);
     }
+}
+
+} // namespace carcollsheettest
+
+namespace carcollsheettest {
+
+TEST(CarCollSheetTest, SizesAreTypedInTheChosenUnit)
+{
+    CollectionFiles files(false, {{"Box", "XM"}});
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    const CString keptUnits = GetSettings()[SettingNo::Units].value;
+    const struct {
+        int units;
+        const char* typed;
+        int expected; // layout units; -1: the text is refused and the old size stays
+    } cases[] = {{4, "1234", 1234}, {4, "12x", -1}, {1, "7\"", 0}, {1, "1' 0\"", 0}};
+    std::vector<int> stored;
+    RunSheet(*files.collection, [&](CCarCollSheet& sheet) {
+        CCarPage& page = sheet.GetCarPage();
+        for (const auto& c : cases) {
+            GetSettings().SetInt(SettingNo::Units, c.units);
+            page.OnSetActive();
+            const int before = files.collection->GetTypes()[0].length;
+            Type(page, IDC_CT_LENGTH, c.typed);
+            page.Commit();
+            const int after = files.collection->GetTypes()[0].length;
+            stored.push_back(c.expected == -1 ? (after == before ? -1 : after) : after);
+        }
+        sheet.OnSheetCancel();
+    }, dialogs);
+    GetSettings()[SettingNo::Units].value = keptUnits;
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_EQ(stored[0], 1234);
+    EXPECT_EQ(stored[1], -1);
+    // 7 model inches and 12 are told apart, whatever the scale makes of them.
+    EXPECT_GT(stored[3], stored[2]);
+    EXPECT_GT(stored[2], 0);
 }
 
 } // namespace carcollsheettest

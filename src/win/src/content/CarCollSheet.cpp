@@ -116,17 +116,25 @@ void CCarCollPageBase::ShowInPanel()
 CString CCarCollPageBase::LengthToText(double length, int units) const
 {
     const int scale = m_owner.GetLayout() ? m_owner.GetLayout()->GetScale() : kDefaultScale;
-    return FormatOneDecimal(ConvertRRUToUnits(static_cast<int>(length), units, scale));
+    const double shown = ConvertRRUToUnits(static_cast<int>(length), units, scale);
+    // Model inches are written as the rest of the program writes them.
+    return units == 1 ? FormatFeetInches(shown) : FormatOneDecimal(shown);
 }
 
 bool CCarCollPageBase::TextToLength(const CString& text, int units, double& length) const
 {
     CString t = text;
     t.Trim();
-    char* end = nullptr;
-    const double value = std::strtod(t.c_str(), &end);
-    if (t.IsEmpty() || !end || *end != 0)
-        return false;
+    double value = 0;
+    if (units == 1) {
+        if (t.IsEmpty() || (t.SpanIncluding("0123456789.'\" ").GetLength() != t.GetLength()))
+            return false;
+        value = ParseFeetInches(t);
+    } else {
+        if (!IsRealNumber(t))
+            return false;
+        value = StrToDouble(t);
+    }
     const int scale = m_owner.GetLayout() ? m_owner.GetLayout()->GetScale() : kDefaultScale;
     length = ConvertUnitsToRRU(value, units, scale);
     return true;
