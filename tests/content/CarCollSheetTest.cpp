@@ -14,6 +14,7 @@
 #include "content/CarCollSheet.h"
 #include "content/ChooserPage.h"
 #include "content/ContentPickers.h"
+#include "content/FavItemsList.h"
 #include "doc/CarCommands.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
@@ -678,6 +679,44 @@ TEST(CarCollSheetTest, SizesAreTypedInTheChosenUnit)
     // 7 model inches and 12 are told apart, whatever the scale makes of them.
     EXPECT_GT(stored[3], stored[2]);
     EXPECT_GT(stored[2], 0);
+}
+
+} // namespace carcollsheettest
+
+namespace carcollsheettest {
+
+TEST(CarCollSheetTest, ChooseTakesTheTopPictureOfTheTypePickedInTheChooser)
+{
+    CollectionFiles files(false, {{"Box", "XM"}});
+    const CString standard = RemoveTrailingBackslash(GetAppDataFolder()) + "/Cartypes/Defaults/Standard.xml";
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES); // Cancel: lose the changes
+    CString picked, shown, stored;
+    RunSheet(*files.collection, [&](CCarCollSheet& sheet) {
+        sheet.SetActivePage(&sheet.GetImagePage());
+        dialogs.Answer([&](wxDialog& d) {
+            auto& chooser = dynamic_cast<CTopChooser&>(d);
+            CChooserPage& page = chooser.GetLocalPage();
+            FavItemsList* favourites = GetChooserFavourites();
+            ASSERT_NE(favourites, nullptr);
+            FavItem* item = favourites->FindItem(standard);
+            ASSERT_NE(item, nullptr);
+            page.ShowItem(item);
+            wxListCtrl* list = page.GetList();
+            ASSERT_GT(list->GetItemCount(), 0);
+            list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            chooser.ChooseSelection();
+            picked = chooser.GetChosenTopImage();
+        });
+        sheet.GetImagePage().ChooseTop();
+        shown = sheet.GetImagePage().GetDlgItemText(IDC_IMG_TOP);
+        stored = files.collection->GetTypes()[0].GetTopImage().path;
+        sheet.OnSheetCancel();
+    }, dialogs);
+    EXPECT_FALSE(picked.IsEmpty());
+    EXPECT_EQ(shown, ToInternalSeparators(picked));
+    EXPECT_EQ(stored, ToInternalSeparators(picked));
 }
 
 } // namespace carcollsheettest

@@ -192,6 +192,9 @@ void CImagePage::Paint(bool side)
             return;
         TakePicture(*t, false, made);
     }
+    // A side picture needs a file to paint in: Browse finds one.
+    if (image.path.IsEmpty())
+        return;
     OpenInImageEditor(image.path);
     m_owner.GetCarPage().MarkChanged();
     UpdateEnabling();
