@@ -67,6 +67,28 @@ TEST_F(CarCollectionTest, AFileRoundTripsWithItsPicturesBesideIt)
     EXPECT_EQ(again.comments, "two cars");
 }
 
+TEST_F(CarCollectionTest, PicturesCutToTheirNamesAreSavedBesideTheCollection)
+{
+    Picture("Yard/Box.png");
+    Picture("Yard/box_t.png");
+    Picture("Yard/Pics/Loco.png");
+    Text("Yard.xml", kTwoTypes);
+    CarCollectionEx coll;
+    ASSERT_TRUE(coll.ReadFile(In("Yard.xml"), nullptr));
+    coll.RebuildImageFileNames();
+    ASSERT_TRUE(coll.WriteFile(In("Yard.xml")));
+    const std::string text = Read("Yard.xml");
+    // Names under the pictures folder, not paths from the working folder.
+    EXPECT_NE(text.find("fside=\"Box.png\""), std::string::npos) << text;
+    EXPECT_NE(text.find("fside=\"Pics\\Loco.png\""), std::string::npos) << text;
+    EXPECT_NE(text.find("ftop=\"box_t.png\""), std::string::npos) << text;
+    EXPECT_EQ(text.find(".."), std::string::npos) << text;
+    CarCollectionEx again;
+    ASSERT_TRUE(again.ReadFile(In("Yard.xml"), nullptr));
+    ASSERT_EQ(again.GetCount(), 2);
+    EXPECT_EQ(again.GetCartype(0)->GetSideImage().path, In("Yard/Pics/Loco.png"));
+}
+
 TEST_F(CarCollectionTest, ThePicturesFolderIsWrittenWhenReadingWouldNotFindItAgain)
 {
     Picture("Shared/a.png");

@@ -528,3 +528,26 @@ TEST_F(DialogBases, InsertPageAddsToALiveSheetAndRefusesNull)
     sheet->Destroy(); // the page made with new goes with the sheet
     Pump();
 }
+
+TEST_F(DialogBases, ARemovedPageKeepsItsWindowAndComesBackAsItWas)
+{
+    auto* sheet = new CProbeSheet("Live", m_owner);
+    ASSERT_TRUE(sheet->Create());
+    auto* second = new CPropertyPage(9102);
+    sheet->InsertPage(second);
+    ASSERT_EQ(sheet->GetBook()->GetPageCount(), 2u);
+    second->SetDlgItemText(1201, "kept");
+    sheet->RemovePage(second);
+    EXPECT_EQ(sheet->GetPageCount(), 1);
+    EXPECT_EQ(sheet->GetBook()->GetPageCount(), 1u);
+    EXPECT_FALSE(second->IsShown());
+    sheet->AddPage(second);
+    EXPECT_EQ(sheet->GetPageCount(), 2);
+    EXPECT_EQ(sheet->GetBook()->GetPageCount(), 2u);
+    EXPECT_EQ(second->GetDlgItemText(1201), "kept");
+    EXPECT_EQ(sheet->GetPageIndex(second), 1);
+    // Taken out again, its window still goes with the sheet's.
+    sheet->RemovePage(second);
+    sheet->Destroy();
+    Pump();
+}

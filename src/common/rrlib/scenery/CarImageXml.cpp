@@ -24,7 +24,12 @@ bool CarImage::ExchangeXml(QXElement& elem, bool reading, const CString& imagesF
     const CString folder = RemoveTrailingBackslash(ToInternalSeparators(imagesFolder));
     if (!reading) {
         CString value;
-        if (!path.IsEmpty() && (side || !missing)) {
+        if (!path.IsEmpty() && !IsAbsolutePath(ToInternalSeparators(path))) {
+            // A bare name or relative path is already relative to the images
+            // folder (RebuildImageFileNames makes them); made relative again
+            // it would be taken from the working folder.
+            value = ToInternalSeparators(path);
+        } else if (!path.IsEmpty() && (side || !missing)) {
             value = RelativePathBetween(AddTrailingBackslash(folder), path);
             if (value.IsEmpty())
                 value = path;

@@ -95,33 +95,51 @@ bool CarCollectionEx::RemoveCartype(int index, bool deleteFiles)
 {
     if (index < 0 || index >= GetCount())
         return false;
-    if (deleteFiles && !m_filePath.IsEmpty()) {
-        const CString ownFolder = GetOwnImagesFolder();
-        // Only pictures of this collection's own folder go (the folder beside
-        // its file, not one its "filesdir" names), and only when no other
-        // type shows them: a collection file may name any path.
-        std::vector<CString> others;
-        for (int i = 0; i < GetCount(); ++i) {
-            if (i == index)
-                continue;
-            for (const CarImage* image : {&m_types[i].GetSideImage(), &m_types[i].GetTopImage()})
-                if (const CString f = CanonicalFile(image->path); !f.IsEmpty())
-                    others.push_back(f);
-        }
-        const CartypeEx& t = m_types[static_cast<size_t>(index)];
-        for (const CarImage* image : {&t.GetSideImage(), &t.GetTopImage()}) {
-            const CString file = CanonicalFile(image->path);
-            if (file.IsEmpty() || !IsPathInsideFolder(file, ownFolder))
-                continue;
-            if (std::find(others.begin(), others.end(), file) != others.end())
-                continue;
-            std::error_code ec;
-            std::filesystem::remove(file.str(), ec);
-            others.push_back(file); // side and top may be one file
-        }
-    }
+    const std::vector<CString> files = GetImageFiles(index);
     m_types.erase(m_types.begin() + index);
+    if (deleteFiles)
+        DeleteUnusedImageFiles(files);
     return true;
+}
+
+std::vector<CString> CarCollectionEx::GetImageFiles(int index) const
+{
+    std::vector<CString> files;
+    if (index < 0 || index >= GetCount())
+        return files;
+    const CartypeEx& t = m_types[static_cast<size_t>(index)];
+    for (const CarImage* image : {&t.GetSideImage(), &t.GetTopImage()})
+        if (const CString f = CanonicalFile(image->path); !f.IsEmpty())
+            if (std::find(files.begin(), files.end(), f) == files.end()) // side and top may be one file
+                files.push_back(f);
+    return files;
+}
+
+int CarCollectionEx::DeleteUnusedImageFiles(const std::vector<CString>& files) const
+{
+    if (m_filePath.IsEmpty())
+        return 0;
+    // Only pictures of this collection's own folder go (the folder beside
+    // its file, not one its "filesdir" names), and only when no type shows
+    // them: a collection file may name any path.
+    const CString ownFolder = GetOwnImagesFolder();
+    std::vector<CString> used;
+    for (int i = 0; i < GetCount(); ++i)
+        for (const CString& f : GetImageFiles(i))
+            used.push_back(f);
+    int deleted = 0;
+    for (const CString& file : files) {
+        if (file.IsEmpty() || !IsPathInsideFolder(file, ownFolder))
+            continue;
+        if (std::find(used.begin(), used.end(), file) != used.end())
+            continue;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file.str(), ec)))
+            continue;
+        if (std::filesystem::remove(file.str(), ec))
+            ++deleted;
+    }
+    return deleted;
 }
 
 void CarCollectionEx::Sort()

@@ -42,7 +42,9 @@ public:
     // Makes one type per picture of the folder; false when the folder does
     // not exist or holds no picture that loads.
     bool ImportFromFolder(const CString& folder);
-    // Cuts every picture path to its file name, relative to the images folder.
+    // Cuts every picture path inside the images folder to its path relative
+    // to that folder (a bare name for one directly in it); saving writes
+    // such names as they are. Pictures elsewhere keep their paths.
     void RebuildImageFileNames();
 
     // --- the types (CarCollectionEx.cpp)
@@ -58,6 +60,12 @@ public:
     // but only regular files inside the images folder that no other type
     // of the collection uses. False for an index out of range.
     bool RemoveCartype(int index, bool deleteFiles);
+    // The type's picture files in their full form, each once; empty for an
+    // index out of range.
+    std::vector<CString> GetImageFiles(int index) const;
+    // Deletes those of the files that are regular files inside the images
+    // folder and that no type of the collection uses; answers how many went.
+    int DeleteUnusedImageFiles(const std::vector<CString>& files) const;
     // Puts the types in car order once; afterwards `sorted` is set.
     void Sort();
     // Points every type back at this collection (after a copy).

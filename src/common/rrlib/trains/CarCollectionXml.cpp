@@ -234,10 +234,20 @@ bool CarCollectionEx::ImportFromFolder(const CString& folderPath)
 
 void CarCollectionEx::RebuildImageFileNames()
 {
+    const CString folder = RemoveTrailingBackslash(ToInternalSeparators(m_imagesFolder));
     for (CartypeEx& t : m_types)
-        for (CarImage* image : {&t.GetSideImage(), &t.GetTopImage()})
-            if (!image->path.IsEmpty())
-                image->path = FileNameOf(ToInternalSeparators(image->path));
+        for (CarImage* image : {&t.GetSideImage(), &t.GetTopImage()}) {
+            const CString path = ToInternalSeparators(image->path);
+            if (path.IsEmpty() || !IsAbsolutePath(path))
+                continue;
+            // A picture elsewhere keeps its whole path: a bare name would
+            // point into the images folder, where it is not.
+            if (folder.IsEmpty() || !IsPathInsideFolder(path, folder))
+                continue;
+            const CString rel = RelativePathBetween(folder + "/", path);
+            if (!rel.IsEmpty())
+                image->path = rel;
+        }
 }
 
 void CollectCartypeImageNames(const std::vector<const QXElement*>& elems,

@@ -6,6 +6,7 @@
 #include "app/AppWindowServices.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
+#include "content/CarCollSheet.h"
 #include "content/ChooserPage.h"
 #include "content/ChooserSheet.h"
 #include "content/ContentPickers.h"
@@ -19,6 +20,7 @@
 #include "panels/CarBar.h"
 #include "panels/TrainBarCtrl.h"
 #include "trains/Car.h"
+#include "modules/CarCollPublishDlg.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/LoadManager.h"
 #include "trains/Train.h"
@@ -154,6 +156,10 @@ public:
         if (wxDialog* sheet = mgr->OpenSheet(new CCarCollPicker(view.GetFrame(), 0, true, path)))
             sheet->Show();
     }
+    void RunCarCollSheet(CarCollectionEx& collection, int typeIndex, Layout* layout) override
+    {
+        ::RunCarCollSheet(collection, typeIndex, layout, GetKZMApp()->MainFrame(), 0);
+    }
     void OpenLoadChooser(CKZMView& view, const CString& loadName) override
     {
         ModelessMgr* mgr = view.GetModelessMgr();
@@ -209,6 +215,10 @@ void RegisterContentServices(CKZMApp& app)
     g_previousWindows = SetAppWindowServices(g_contentServices.get());
     g_previousCars = SetCarCommandServices(g_contentServices.get());
     g_previousScenery = SetSceneryCommandServices(g_contentServices.get());
+    SetCollectionPublisher([](CarCollectionEx& collection, wxWindow* parent) {
+        CCarCollPublishDlg publisher(collection, parent);
+        publisher.DoModal();
+    });
     SetChooserDataReloader([&app] {
         app.LoadChooserData(true);
         if (CCarBar* bar = GetCarBarWindow())
@@ -226,6 +236,7 @@ void UnregisterContentServices()
     SetCarCommandServices(g_previousCars);
     SetSceneryCommandServices(g_previousScenery);
     SetChooserDataReloader(nullptr);
+    SetCollectionPublisher(nullptr);
     SetChooserFavourites(nullptr);
     g_contentServices.reset();
 }

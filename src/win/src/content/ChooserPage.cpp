@@ -15,6 +15,7 @@
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include "content/CarCollSheet.h"
 #include "content/ChooserPreview.h"
 #include "content/ChooserSheet.h"
 #include "content/FavItemsList.h"
@@ -989,9 +990,7 @@ bool CChooserPage::IsListCommandEnabled(int id) const
     const bool cartype = GetSelectedCollection() && GetSelectedCartypeIndex() >= 0;
     switch (id) {
     case ID_CHOOSER_TREE_OPEN: return IsCarChooser() ? cartype : listSelected;
-    // Car types are edited in the car-collection editor, which the page
-    // cannot open yet: the entry stays off rather than doing nothing.
-    case ID_CHOOSER_LIST_PROPERTIES: return false;
+    case ID_CHOOSER_LIST_PROPERTIES: return cartype && IsCarChooser() && !IsWebPage();
     case ID_CHOOSER_LIST_REFRESH_THUMBNAIL: return listSelected;
     default: return true;
     }
@@ -1017,6 +1016,10 @@ void CChooserPage::RunListCommand(int id)
     case ID_CHOOSER_LIST_ICON_VIEW: refill(0); break;
     case ID_CHOOSER_LIST_TOP_VIEWS: refill(1); break;
     case ID_CHOOSER_LIST_LIST_VIEW: refill(2); break;
+    case ID_CHOOSER_LIST_PROPERTIES:
+        if (IsListCommandEnabled(id))
+            EditCartypeProperties();
+        break;
     case ID_CHOOSER_LIST_REFRESH_THUMBNAIL:
         if (FavItem* item = GetSelectedItem(); item && item->kind == FAV_LAYOUT) {
             m_preview->SetLayoutPreview(item->path, true);
@@ -1025,6 +1028,39 @@ void CChooserPage::RunListCommand(int id)
         break;
     default: break;
     }
+}
+
+bool CChooserPage::EditCartypeProperties()
+{
+    CarCollectionEx* collection = GetSelectedCollection();
+    const int index = GetSelectedCartypeIndex();
+    if (!collection || index < 0)
+        return false;
+    const FavItem* selected = GetSelectedItem();
+    const CString selectedName = selected ? selected->name : CString();
+    CKZMDoc* doc = GetShellServices().GetActiveDoc();
+    if (!RunCarCollSheet(*collection, index, doc ? &doc->GetLayout() : nullptr, this, m_showLoads))
+        return false;
+    // The list shows the edited types again, on the same type when it is still there.
+    ForgetFolder();
+    if (FavItem* folder = m_tree ? TreeItemData(*m_tree, m_tree->GetSelection()) : nullptr) {
+        if (FavItemsList* list = GetFavItemsList(); list && folder->kind == FAV_CARCOLL) {
+            // Types were renamed, added or deleted: the items are made anew.
+            ReleaseShownItems();
+            list->RemoveDescendants(folder);
+            list->AddCartypeItems(folder, collection);
+        }
+        ShowItem(folder);
+        for (long row = 0; m_list && row < m_list->GetItemCount(); ++row) {
+            const auto* item = reinterpret_cast<const FavItem*>(m_list->GetItemData(row));
+            if (item && item->name == selectedName) {
+                m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 void CChooserPage::ShowListMenu(const wxPoint& point)

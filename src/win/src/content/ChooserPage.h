@@ -137,6 +137,9 @@ public:
     // A command of the list's context menu.
     void RunListCommand(int id);
     bool IsListCommandEnabled(int id) const;
+    // The selected car type in the car-collection editor; true when the
+    // editor changed its collection (the list then shows it again).
+    bool EditCartypeProperties();
 
     // The list's columns for the kind of chooser.
     std::vector<ChooserColumn> BuildColumns() const;
@@ -163,6 +166,9 @@ public:
     // The folder's "Folder Properties", run modally; true after OK, with
     // the tree item showing the new name and image.
     bool EditFolderProperties(FavItem* folder);
+    // The collection of a car-collection item in the car-collection editor;
+    // "Car collection not found" when none is loaded from its file.
+    void EditCollectionProperties(FavItem* item);
     // --- the tree's commands (its context menu, Delete, double-click, F3)
     // The tree's folders cannot be rearranged: car, scenery, decal and
     // sound choosers, and any page but the local and web ones.

@@ -297,14 +297,11 @@ CString CChooserPreviewCtrl::GetHintText() const
     return CString();
 }
 
-bool CChooserPreviewCtrl::DrawCartype(wxDC& dc, const wxRect& r)
+void DrawCartypePictures(wxDC& dc, const CartypeEx& type, const wxRect& r)
 {
-    const CartypeEx* type = m_shownItem ? m_shownItem->GetCartype() : nullptr;
-    if (!type)
-        return false;
-    const CString sideFile = type->GetSideImageFile();
+    const CString sideFile = type.GetSideImageFile();
     const bool side = IsExistingFile(sideFile);
-    const CString topFile = type->GetTopImage().path;
+    const CString topFile = type.GetTopImage().path;
     if (side || StrContains(ToInternalSeparators(topFile), "/generic/", true)) {
         wxImage top = LoadContentPicture(topFile);
         if (top.IsOk())
@@ -317,6 +314,14 @@ bool CChooserPreviewCtrl::DrawCartype(wxDC& dc, const wxRect& r)
             DrawFitted(dc, picture, wxRect(r.x + 20, mid, r.width - 40, r.GetBottom() - mid), true);
         }
     }
+}
+
+bool CChooserPreviewCtrl::DrawCartype(wxDC& dc, const wxRect& r)
+{
+    const CartypeEx* type = m_shownItem ? m_shownItem->GetCartype() : nullptr;
+    if (!type)
+        return false;
+    DrawCartypePictures(dc, *type, r);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "CString.h"
 
 class CChooserPage;
+class CartypeEx;
 class FavItem;
 
 class CChooserPreviewCtrl : public wxPanel {
@@ -49,6 +50,9 @@ private:
     wxDECLARE_DYNAMIC_CLASS(CChooserPreviewCtrl);
 };
 
+// The type's top view over its side view (the front view where there is
+// one), each fitted into its half of the rectangle.
+void DrawCartypePictures(wxDC& dc, const CartypeEx& type, const wxRect& rect);
 // Where a layout's thumbnail lives: "<title>_t.jpg" beside the layout, or
 // in the program's cache folder when the layout's folder cannot be written.
 CString LayoutThumbnailPath(const CString& layoutPath);

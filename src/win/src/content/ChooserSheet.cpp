@@ -54,6 +54,11 @@ ChooserFileDialog SetChooserFileDialog(ChooserFileDialog dialog)
     return previous;
 }
 
+CString AskChooserOpenFile(const CString& start, const CString& filter)
+{
+    return g_fileDialog(start, filter);
+}
+
 void SetChooserFavourites(FavItemsList* list)
 {
     g_chooserFavourites = list;

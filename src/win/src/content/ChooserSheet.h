@@ -92,6 +92,8 @@ CChooserSheet* GetOpenChooser();
 // and filter in, the chosen path out (empty: cancelled).
 using ChooserFileDialog = std::function<CString(const CString& start, const CString& filter)>;
 ChooserFileDialog SetChooserFileDialog(ChooserFileDialog dialog);
+// Asks for a file to open through that dialog; empty when cancelled.
+CString AskChooserOpenFile(const CString& start, const CString& filter);
 
 // The program's favourites tree the local page shows; the application
 // registers it (null: none).

@@ -7,10 +7,14 @@
 #include <wx/menu.h>
 #include <wx/treectrl.h>
 
+#include "content/CarClassifDlg.h"
+#include "content/CarCollSheet.h"
 #include "content/ChooserPreview.h"
 #include "content/ChooserSheet.h"
 #include "content/FavItemsList.h"
 #include "doc/DocServices.h"
+#include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
 #include "foundation/FileRefs.h"
 #include "foundation/FileUtil.h"
 #include "foundation/QXElement.h"
@@ -202,9 +206,8 @@ bool CChooserPage::IsTreeCommandEnabled(int id) const
     case ID_CHOOSER_TREE_REMOVE:
     case ID_CHOOSER_TREE_RENAME: return removable;
     case ID_CHOOSER_TREE_EXPORT: return item && !IsWebPage() && (item->IsFolder() || item->kind == FAV_CARCOLL);
-    // Car collections are edited in the car-collection editor, which the
-    // tree cannot open yet.
-    case ID_CHOOSER_TREE_PROPERTIES: return item && item->IsFolder();
+    case ID_CHOOSER_TREE_PROPERTIES:
+        return item && (item->IsFolder() || (item->kind == FAV_CARCOLL && IsCarChooser() && !IsWebPage()));
     case ID_CHOOSER_TREE_REFRESH:
         if (!item || IsWebPage())
             return false;
@@ -271,6 +274,10 @@ void CChooserPage::RunTreeCommand(int id)
         }
         break;
     case ID_CHOOSER_TREE_PROPERTIES:
+        if (selected && selected->kind == FAV_CARCOLL && IsTreeCommandEnabled(id)) {
+            EditCollectionProperties(selected);
+            break;
+        }
         if (selected && selected->IsFolder() && EditFolderProperties(selected)) {
             ForgetFolder();
             m_shownFolderPath.Empty();
@@ -331,6 +338,8 @@ void CChooserPage::FindInTree(bool wholeSubject)
     if (cars)
         prompt += " [add /A for AAR search; enter just /A to choose from list]";
     if (!InputText(query, LoadResString(40239, "Tree Search"), prompt))
+        return;
+    if (query.CompareNoCase("/A") == 0 && !PickAarQuery(query))
         return;
     settings[SettingNo::RecentFindQuery].value = query;
     // Names read from the layouts' headers are found too.
@@ -424,6 +433,27 @@ FavItem* CChooserPage::AddNewFolder()
     m_tree->SelectItem(id);
     m_tree->EditLabel(id);
     return folder;
+}
+
+void CChooserPage::EditCollectionProperties(FavItem* item)
+{
+    CarMgrEx* mgr = GetCarMgr();
+    CarCollectionEx* collection = mgr ? mgr->FindCollectionByFile(item->path) : nullptr;
+    if (!collection) {
+        AppMessageBox(LoadResString(40255, "Car collection not found"), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    CKZMDoc* doc = GetShellServices().GetActiveDoc();
+    RunCarCollSheet(*collection, 0, doc ? &doc->GetLayout() : nullptr, this, m_showLoads);
+    // The item shows the collection's name, whatever the sheet ended with.
+    item->name = collection->name;
+    const wxTreeItemId id = m_tree->GetSelection();
+    if (id.IsOk())
+        m_tree->SetItemText(id, wxString::FromUTF8(item->name.c_str()));
+    if (FavItemsList* list = GetFavItemsList())
+        list->MarkChanged();
+    ForgetFolder();
+    ShowItem(item);
 }
 
 bool CChooserPage::ExportSelectedFolder(const CString& path)

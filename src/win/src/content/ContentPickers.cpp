@@ -6,6 +6,7 @@
 #include "content/FavItemsList.h"
 #include "doc/KZMDoc.h"
 #include "doc/ShellServices.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"

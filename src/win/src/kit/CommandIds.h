@@ -219,6 +219,12 @@ inline constexpr int Settings = 33487;
 inline constexpr int AddCar = 33498;
 inline constexpr int SnapToFit = 32810;
 } // namespace carbarcmd
+// The AAR car types window to the car-collection editor: its list was
+// clicked, its edition changed.
+enum : int {
+    ID_AAR_LIST_CLICKED = 32794,
+    ID_AAR_EDITION_CHANGED = 32795,
+};
 
 // Commands of a chooser's folder tree, sent to the tree itself.
 enum : int {

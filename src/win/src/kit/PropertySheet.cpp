@@ -141,9 +141,27 @@ void CPropertySheet::AddPage(CPropertyPage* page)
         ActivatePage(0);
 }
 
+void CPropertySheet::RemovePage(CPropertyPage* page)
+{
+    const auto it = std::find(m_pages.begin(), m_pages.end(), page);
+    if (it == m_pages.end())
+        return;
+    m_pages.erase(it);
+    if (!m_book)
+        return;
+    const int i = m_book->FindPage(page);
+    if (i != wxNOT_FOUND) {
+        m_changingPage = true;
+        m_book->RemovePage(static_cast<size_t>(i));
+        m_changingPage = false;
+    }
+    page->Hide();
+}
+
 bool CPropertySheet::AddPageWindow(CPropertyPage* page)
 {
-    if (!page->CreatePage(this, m_book, UsesDialogFont()))
+    // A page taken out earlier still has its window.
+    if (page->GetParent() != m_book && !page->CreatePage(this, m_book, UsesDialogFont()))
         return false;
     m_changingPage = true; // the first page may be selected as it is added
     m_book->AddPage(page, wxString::FromUTF8(page->GetCaption().c_str()), false);

@@ -102,6 +102,9 @@ public:
 
     // Appends a page; in a live sheet its window is made and added at once.
     void AddPage(CPropertyPage* page);
+    // Takes the page out; its window is kept hidden (and still goes with
+    // the sheet's), so adding it again shows it as it was.
+    void RemovePage(CPropertyPage* page);
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     CPropertyPage* GetPage(int index) const;
     int GetPageIndex(const CPropertyPage* page) const;
