@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "kit/PropertySheet.h"
 #include "ops/AdvOpsMgr.h"
+#include "paint/PaintShopWindows.h"
 #include "panels/CtlPanelMgr.h"
 #include "track/Layout.h"
 
@@ -76,4 +77,24 @@ void CAppRunServices::SetPanelsTrain(Train* train)
 void CAppRunServices::RedrawControlPanels()
 {
     GetCtlPanelMgr().InvalidatePanels();
+}
+
+RunCommandServices::WindowState CAppRunServices::GetPaintShopState()
+{
+    return GetPaintShopWindowState();
+}
+
+void CAppRunServices::SetPaintShopCar(Car* car)
+{
+    SetPaintShopWindowCar(car);
+}
+
+void CAppRunServices::ShowPaintShop(bool show)
+{
+    ShowPaintShopWindow(show);
+}
+
+void CAppRunServices::CreatePaintShop(CKZMView& view, Car* car)
+{
+    CreatePaintShopWindow(view, car);
 }

@@ -23,4 +23,9 @@ public:
     void ForwardLayoutDataChanged() override;
     // The engine of the layout's current train sequence.
     CString GetActiveEngineLabel(Layout& layout) override;
+    // The Paint Shop of the active layout.
+    WindowState GetPaintShopState() override;
+    void SetPaintShopCar(Car* car) override;
+    void ShowPaintShop(bool show) override;
+    void CreatePaintShop(CKZMView& view, Car* car) override;
 };
