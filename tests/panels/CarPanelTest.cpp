@@ -25,17 +25,15 @@ TEST(CarPanelExTest, SplitterDragRules)
 TEST(CarPanelExTest, ColumnFromTheSettingAndTheSplitterStoresIt)
 {
     ScopedSetting width(SettingNo::CarPanelLeftWidth, "wide");
-    wxFrame frame(nullptr, wxID_ANY, "car panel");
-    auto* panel = new CarPanelEx(&frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 80));
-    frame.SetClientSize(300, 80);
-    frame.Show();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "car panel");
+    auto* panel = new CarPanelEx(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 80));
+    frame->SetClientSize(300, 80);
+    frame->Show();
     panel->SetSize(300, 80);
     EXPECT_FALSE(panel->HasCar());
-    panel->Refresh();
-    panel->Update();
-    uitest::Pump(10);
     // Not a number: half of a panel under 400 pixels.
-    EXPECT_EQ(panel->GetLeftWidth(), 150);
+    EXPECT_EQ(panel->GetLeftWidth(), 0);
+    EXPECT_EQ(panel->EnsureLeftWidth(), 150);
     EXPECT_TRUE(panel->IsOnSplitter(wxPoint(154, 10)));
     EXPECT_FALSE(panel->IsOnSplitter(wxPoint(155, 10)));
 
@@ -51,7 +49,7 @@ TEST(CarPanelExTest, ColumnFromTheSettingAndTheSplitterStoresIt)
     panel->GetEventHandler()->ProcessEvent(up);
     EXPECT_EQ(panel->GetLeftWidth(), 170);
     EXPECT_EQ(GetSettings()[SettingNo::CarPanelLeftWidth].value, CString("170"));
-    frame.Destroy();
+    frame->Destroy();
     uitest::Pump(5);
 }
 

@@ -169,10 +169,19 @@ int CarPanelEx::SplitterWidthFor(int x, int clientWidth)
     return -1;
 }
 
-bool CarPanelEx::IsOnSplitter(const wxPoint& p) const
+int CarPanelEx::EnsureLeftWidth()
+{
+    if (m_leftWidth == 0) {
+        const int width = GetClientSize().x;
+        m_leftWidth = width >= 400 ? 200 : width / 2;
+    }
+    return m_leftWidth;
+}
+
+bool CarPanelEx::IsOnSplitter(const wxPoint& p)
 {
     const wxSize size = GetClientSize();
-    return p.y >= 0 && p.y < size.y && std::abs(p.x - m_leftWidth) <= 4;
+    return p.y >= 0 && p.y < size.y && std::abs(p.x - EnsureLeftWidth()) <= 4;
 }
 
 void CarPanelEx::OnMouse(wxMouseEvent& event)
@@ -204,8 +213,7 @@ void CarPanelEx::OnMouse(wxMouseEvent& event)
 
 void CarPanelEx::DrawPanel(wxDC& dc, const CRect& client)
 {
-    if (m_leftWidth == 0)
-        m_leftWidth = client.Width() >= 400 ? 200 : client.Width() / 2;
+    EnsureLeftWidth();
     const CRect left(0, 0, m_leftWidth, client.bottom);
     const CRect right(m_leftWidth, 0, client.right, client.bottom);
     if (HasCar()) {

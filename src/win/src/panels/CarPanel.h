@@ -84,11 +84,13 @@ public:
                const wxSize& size = wxDefaultSize);
 
     int GetLeftWidth() const { return m_leftWidth; }
+    // A column of 0 becomes 200 in a panel at least 400 wide, else half the panel.
+    int EnsureLeftWidth();
     // The column width a drag of the splitter to x gives in a client of
     // that width; -1 when the drag leaves it alone.
     static int SplitterWidthFor(int x, int clientWidth);
     // Within 4 pixels of the column edge, inside the client's height.
-    bool IsOnSplitter(const wxPoint& p) const;
+    bool IsOnSplitter(const wxPoint& p);
 
 protected:
     void DrawPanel(wxDC& dc, const CRect& client) override;
