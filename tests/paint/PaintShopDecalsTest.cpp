@@ -11,6 +11,7 @@
 #include "foundation/Clipboard.h"
 #include "kit/CommandIds.h"
 #include "kit/PopupTracking.h"
+#include "kit/ScreenPixel.h"
 #include "paint/PaintShopFixture.h"
 
 using namespace painttest;
@@ -168,6 +169,18 @@ TEST_F(PaintShopDecalsTest, DrawingOrder)
     ASSERT_TRUE(RightClickChoose(CentreOf(CRect(2, 2, 10, 10)), ID_PS_BRING_FORWARD));
     EXPECT_EQ(panel->decals[2].rect, CRect(2, 2, 10, 10));
     EXPECT_EQ(shop->modified, 1);
+}
+
+TEST_F(PaintShopDecalsTest, NoEyedropperWhereTheScreenCannotBeRead)
+{
+    // A Wayland session: the right click reads no colour.
+    OverrideScreenPixelsReadable(false);
+    EXPECT_FALSE(RightClickChoose(CentreOf(CRect(5, 5, 6, 6)), ID_PS_SELECT_COLOR));
+    OverrideScreenPixelsReadable(std::nullopt);
+    EXPECT_EQ(panel->GetRightClickColour(), UnsetColour);
+    const size_t entries = shop->colorMap.slots.size();
+    shop->SelectThisColor();
+    EXPECT_EQ(shop->colorMap.slots.size(), entries);
 }
 
 TEST(PaintShopEditorTest, TheEditorIsAProgramWithTheFileAsItsArgument)
