@@ -84,6 +84,18 @@ TEST_F(PaintShopDecalsTest, CopyPutsTheTextAndThePicture)
     EXPECT_FALSE(clipboard.Image().IsOk());
 }
 
+TEST_F(PaintShopDecalsTest, CopyImageHidesTheCornerMarker)
+{
+    AddDecal(CRect(0, 1, 4, 3)); // covers the pixel below the corner
+    EXPECT_TRUE(ItemState(*shop, ID_PS_COPY_IMAGE).GetEnabled());
+    PanelCommand(*shop, ID_PS_COPY_IMAGE);
+    const wxImage& copied = clipboard.Image();
+    ASSERT_TRUE(copied.IsOk());
+    EXPECT_EQ(copied.GetWidth(), 40);
+    EXPECT_EQ(PixelOf(copied, 0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(PixelOf(copied, 5, 5), kBody);
+}
+
 TEST_F(PaintShopDecalsTest, CutThenPasteLandsCentredOnTop)
 {
     AddDecal(CRect(5, 5, 15, 11));

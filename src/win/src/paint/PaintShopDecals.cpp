@@ -238,19 +238,13 @@ void CPaintShopDlg::UpdateDecalItem(wxUpdateUIEvent& event)
         event.SetText("Paste Decal       Ctrl+V");
         return;
     case ID_PS_COPY_DECAL:
-        event.Enable(d != nullptr);
-        event.Check(false);
-        event.SetText("Copy Decal              Ctrl+C");
-        return;
     case ID_PS_CUT_DECAL:
-        event.Enable(d != nullptr);
-        event.Check(false);
-        event.SetText("Cut Decal                Ctrl+X");
-        return;
     case ID_PS_DELETE_DECAL:
         event.Enable(d != nullptr);
         event.Check(false);
-        event.SetText("Delete Decal            Del");
+        event.SetText(command == ID_PS_COPY_DECAL  ? "Copy Decal              Ctrl+C"
+                      : command == ID_PS_CUT_DECAL ? "Cut Decal                Ctrl+X"
+                                                   : "Delete Decal            Del");
         return;
     case ID_PS_BRING_FORWARD:
     case ID_PS_BRING_TO_FRONT:

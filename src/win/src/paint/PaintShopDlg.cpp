@@ -78,6 +78,16 @@ bool SavePaintImage(const wxImage& image, const CString& path)
     return !ec;
 }
 
+// The picture with its decals, the corner pixel that marks the background
+// colour hidden under its neighbour's colour.
+wxImage PaintComposite(CPSCarPanel& panel)
+{
+    wxImage composite = panel.RenderComposite();
+    if (composite.IsOk() && composite.GetHeight() > 1)
+        composite.SetRGB(0, 0, composite.GetRed(0, 1), composite.GetGreen(0, 1), composite.GetBlue(0, 1));
+    return composite;
+}
+
 CKZMDoc* PaintDocOfLayout(const ::Layout* layout)
 {
     for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
@@ -724,10 +734,7 @@ void CPaintShopDlg::CopyPanelImage()
 {
     if (!panel || !panel->HasPicture())
         return;
-    wxImage composite = panel->RenderComposite();
-    if (composite.GetHeight() > 1)
-        composite.SetRGB(0, 0, composite.GetRed(0, 1), composite.GetGreen(0, 1), composite.GetBlue(0, 1));
-    CopyBitmapToClipboard(composite, true);
+    CopyBitmapToClipboard(PaintComposite(*panel), true);
 }
 
 void CPaintShopDlg::SavePanelImage()
@@ -744,8 +751,5 @@ void CPaintShopDlg::SavePanelImage()
     if (ask.ShowModal() != wxID_OK || ask.GetPath().empty())
         return;
     s_lastSaved = CString(ask.GetPath().utf8_string());
-    wxImage composite = panel->RenderComposite();
-    if (composite.GetHeight() > 1)
-        composite.SetRGB(0, 0, composite.GetRed(0, 1), composite.GetGreen(0, 1), composite.GetBlue(0, 1));
-    SavePaintImage(composite, s_lastSaved);
+    SavePaintImage(PaintComposite(*panel), s_lastSaved);
 }

@@ -13,6 +13,7 @@
 #include "kit/PopupTracking.h"
 #include "kit/ScreenPixel.h"
 #include "scenery/DrawSurface.h"
+#include "scenery/GeomUtil.h"
 #include "scenery/LargeCarImage.h"
 #include "scenery/PaintJob.h"
 
@@ -315,10 +316,10 @@ void CPSCarPanel::MouseMove(const CPoint& p)
     const CRect r0 = m_dragStart;
     CRect n = r0;
     const int part = m_dragPart;
-    if (part == PS_HIT_MOVE) {
-        n.OffsetRect(p.x - m_lastMouseDown.x, p.y - m_lastMouseDown.y);
-    } else if (d.lockShape && (part == PS_HIT_TOP_RIGHT || part == PS_HIT_BOTTOM_RIGHT ||
-                               part == PS_HIT_TOP_LEFT || part == PS_HIT_BOTTOM_LEFT)) {
+    const bool corner = part == PS_HIT_TOP_RIGHT || part == PS_HIT_BOTTOM_RIGHT ||
+                        part == PS_HIT_TOP_LEFT || part == PS_HIT_BOTTOM_LEFT;
+    if (d.lockShape && corner) {
+        // The moving side follows the mouse; the height keeps the proportions.
         if (part == PS_HIT_TOP_RIGHT || part == PS_HIT_BOTTOM_RIGHT)
             n.right = p.x;
         else
@@ -329,15 +330,9 @@ void CPSCarPanel::MouseMove(const CPoint& p)
             n.bottom = n.top + h;
         else
             n.top = n.bottom - h;
-    } else if (!d.lockShape || part == PS_HIT_TOP || part == PS_HIT_LEFT) {
-        if (part & PS_HIT_TOP)
-            n.top = p.y;
-        if (part & PS_HIT_BOTTOM)
-            n.bottom = p.y;
-        if (part & PS_HIT_RIGHT)
-            n.right = p.x;
-        if (part & PS_HIT_LEFT)
-            n.left = p.x;
+    } else {
+        // The hit parts are the resize handles' edge codes.
+        ApplyResizeHandle(n, part, p, m_lastMouseDown, r0);
     }
     n.NormalizeRect();
     d.rect = PanelRectToImage(n);

@@ -25,7 +25,8 @@ inline constexpr int kPsDecalsChanged = 33766;
 inline constexpr int kPsMaskMoved = 33763;
 inline constexpr int kPsCursorMoved = 33775;
 
-// Hit parts: edges are bits, corners their sums, 15 the inside.
+// Hit parts: edges are bits, corners their sums, 15 the inside (the same
+// codes as the resize handles' RectEdge).
 enum PsHitPart : int {
     PS_HIT_NONE = -1,
     PS_HIT_TOP = 1,
