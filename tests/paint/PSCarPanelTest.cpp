@@ -3,6 +3,8 @@
 // small and large decals, the hit rules, locked corners and nudging.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "kit/ModalRun.h"
 #include "paint/DecalPropsDlg.h"
 #include "paint/PaintShopFixture.h"
@@ -159,6 +161,27 @@ TEST_F(PSCarPanelTest, AnInsideOutResizeIsNormalised)
     const CRect r = panel->decals[0].rect;
     EXPECT_EQ(r.top, 4);
     EXPECT_EQ(r.Height(), 2);
+}
+
+TEST_F(PSCarPanelTest, DroppedFilesBecomeDecalsOfTheDropKind)
+{
+    const std::filesystem::path file = dir.Path() / "logo.png";
+    wxImage logo(20, 10);
+    ASSERT_TRUE(logo.SaveFile(file.string(), wxBITMAP_TYPE_PNG));
+    wxArrayString files;
+    files.Add(wxString::FromUTF8(file.string()));
+    const CPoint at = CentreOf(CRect(20, 10, 21, 11));
+    for (const char* transparent : {"0", "1"}) {
+        ScopedSetting drop(SettingNo::DecalApplyTransp, transparent);
+        ASSERT_TRUE(panel->DropFiles(wxPoint(at.x, at.y), files));
+    }
+    ASSERT_EQ(panel->decals.size(), 2u);
+    EXPECT_EQ(panel->decals[0].kind, DecalOpaque);
+    EXPECT_EQ(panel->decals[1].kind, DecalTransparent);
+    EXPECT_EQ(panel->decals[0].file, CString(file.string().c_str()));
+    // Centred where it was dropped, 20 x 10 panel pixels.
+    EXPECT_NEAR(panel->ImageRectToPanel(panel->decals[0].rect).CenterPoint().x, at.x, 6);
+    EXPECT_EQ(shop->modified, 1);
 }
 
 } // namespace ps_car_panel_test

@@ -234,6 +234,47 @@ TEST_F(PaintShopDlgTest, RevertShowsTheStoredChoiceAndStoresTheNewOne)
     EXPECT_EQ(shop->GetDlgItemText(IDC_PS_TARGET_TEXT), CString("200.10.10"));
 }
 
+TEST_F(PaintShopDlgTest, MaskRegionsKeepTheirFactoryColours)
+{
+    CPaintShopDlg* shop = OpenShop();
+    ASSERT_TRUE(shop);
+    Decal mask;
+    mask.kind = DecalMask;
+    mask.rect = CRect(2, 4, 12, 18); // over the dark pixel and part of the body
+    shop->GetPanel()->decals.push_back(mask);
+    shop->ChangeTargetColor(kBody, kBlue);
+    shop->RefreshImage();
+    const wxImage& picture = *shop->GetPanel()->GetPicture();
+    EXPECT_EQ(PixelOf(picture, 5, 5), kBody);
+    EXPECT_EQ(PixelOf(picture, kDarkX, kDarkY), kDark);
+    EXPECT_EQ(PixelOf(picture, 20, 10), kBlue);
+    ClickButton(*shop, IDC_PS_APPLY);
+    EXPECT_NE(LayoutCar().GetPaintJob(false).Find("d=4,2.4.12.18"), -1) << LayoutCar().GetPaintJob(false).c_str();
+}
+
+TEST_F(PaintShopDlgTest, ClosingWithPendingChangesAsks)
+{
+    CPaintShopDlg* shop = OpenShop();
+    ASSERT_TRUE(shop);
+    shop->ChangeTargetColor(kBody, kBlue);
+    boxes.Answer(IDCANCEL);
+    shop->Close();
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.LastText(), CString("Save changes to car PS 1?"));
+    EXPECT_TRUE(shop->IsShown());
+    boxes.Answer(IDNO);
+    shop->Close();
+    EXPECT_FALSE(shop->IsShown());
+    EXPECT_EQ(LayoutCar().GetPaintJob(false), CString());
+    // Shown again and closed with Yes: applied.
+    doctest::FrameCommand(kPaintShopCommand);
+    ASSERT_TRUE(shop->IsShown());
+    shop->ChangeTargetColor(kBody, kBlue);
+    boxes.Answer(IDYES);
+    shop->Close();
+    EXPECT_EQ(LayoutCar().GetPaintJob(false), CString("c=200.10.10,0.0.255,3,g"));
+}
+
 TEST_F(PaintShopDlgTest, CommandHidesAndShowsTheSameWindow)
 {
     CPaintShopDlg* shop = OpenShop();

@@ -233,8 +233,10 @@ bool CPaintShopDlg::OnInitDialog()
     if (wxWindow* marker = GetDlgItem(IDC_PS_MIN_SIZE))
         SetMinClientSize(marker->GetSize());
 
-    if (panel)
+    if (panel) {
+        panel->EnableFileDrops();
         panel->SetTopView(view == 0);
+    }
     if (auto* slider = GetDlgItemAs<wxSlider>(IDC_PS_SLIDER))
         slider->SetRange(0, kPaintToleranceCount - 1);
     if (auto* up = GetDlgItemAs<CImageButton>(IDC_PS_UP))

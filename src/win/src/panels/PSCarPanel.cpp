@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include <wx/dcbuffer.h>
+#include <wx/dnd.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 
 #include "foundation/Rounding.h"
+#include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "kit/CommandIds.h"
 #include "kit/PopupTracking.h"
@@ -51,6 +53,19 @@ bool PsInside(const CRect& inner, const CRect& outer)
 }
 
 } // namespace
+
+// Picture files dropped on the panel become decals where they land.
+class CPSDropTarget : public wxFileDropTarget {
+public:
+    explicit CPSDropTarget(CPSCarPanel* panel) : m_panel(panel) {}
+    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override
+    {
+        return m_panel->DropFiles(wxPoint(x, y), files);
+    }
+
+private:
+    CPSCarPanel* m_panel;
+};
 
 bool CPSCarPanel::s_showHighlight = true;
 
@@ -631,6 +646,23 @@ void CPSCarPanel::AddDecalAt(const CString& file, const wxPoint& screenPoint, in
     decals.push_back(d);
     PictureChanged();
     SendToParent(kPsDecalsChanged);
+}
+
+void CPSCarPanel::EnableFileDrops()
+{
+    if (GetHandle() && !GetDropTarget())
+        SetDropTarget(new CPSDropTarget(this));
+}
+
+bool CPSCarPanel::DropFiles(const wxPoint& clientPoint, const wxArrayString& files)
+{
+    if (files.empty() || !HasPicture())
+        return false;
+    // "Drop transparent" in the Paint Shop is kept in this setting at every click.
+    const int kind = GetSettings()[SettingNo::DecalApplyTransp].value == "1" ? DecalTransparent : DecalOpaque;
+    const wxPoint screen = GetHandle() ? ClientToScreen(clientPoint) : clientPoint;
+    AddDecalAt(CString(files[0].utf8_string()), screen, kind);
+    return true;
 }
 
 // --- drawing

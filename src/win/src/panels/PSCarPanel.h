@@ -19,6 +19,7 @@
 #include "panels/CarPanel.h"
 #include "scenery/Decal.h"
 
+class wxArrayString;
 class wxMenu;
 
 inline constexpr int kPsDecalsChanged = 33766;
@@ -83,6 +84,11 @@ public:
     // A decal of the file centred at the screen point; a wireframe file is
     // centred on the picture, transparent.
     void AddDecalAt(const CString& file, const wxPoint& screenPoint, int kind);
+    // Takes picture files dropped on it (once its window exists).
+    void EnableFileDrops();
+    // Files dropped at a client point: the first becomes a decal there,
+    // transparent when the Paint Shop's "Drop transparent" is ticked.
+    bool DropFiles(const wxPoint& clientPoint, const wxArrayString& files);
     // The picture with every decal drawn on it, at the picture's size.
     wxImage RenderComposite();
     // Frames every decal once.
