@@ -96,6 +96,25 @@ TEST_F(PaintShopDecalsTest, CopyImageHidesTheCornerMarker)
     EXPECT_EQ(PixelOf(copied, 5, 5), kBody);
 }
 
+TEST_F(PaintShopDecalsTest, SaveImageWritesTheComposedPicture)
+{
+    doctest::Recorder files;
+    AddDecal(CRect(0, 1, 4, 3));
+    const std::filesystem::path target = dir.Path() / "saved.png";
+    files.answers.push_back(target.string().c_str());
+    PanelCommand(*shop, ID_PS_SAVE_IMAGE);
+    ASSERT_EQ(files.proposed.size(), 1u);
+    EXPECT_NE(files.proposed[0].Find("saved_image.png"), -1) << files.proposed[0].c_str();
+    wxImage saved;
+    ASSERT_TRUE(saved.LoadFile(target.string(), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(PixelOf(saved, 0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(PixelOf(saved, 5, 5), kBody);
+    // Cancelled: nothing written, the last path offered next time.
+    PanelCommand(*shop, ID_PS_SAVE_IMAGE);
+    ASSERT_EQ(files.proposed.size(), 2u);
+    EXPECT_EQ(files.proposed[1], CString(target.string().c_str()));
+}
+
 TEST_F(PaintShopDecalsTest, CutThenPasteLandsCentredOnTop)
 {
     AddDecal(CRect(5, 5, 15, 11));

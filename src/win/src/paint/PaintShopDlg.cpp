@@ -5,7 +5,6 @@
 #include <wx/bitmap.h>
 #include <wx/log.h>
 #include <wx/dcmemory.h>
-#include <wx/filedlg.h>
 #include <wx/settings.h>
 #include <wx/slider.h>
 #include <wx/utils.h>
@@ -16,6 +15,7 @@
 #include "doc/RunCommands.h"
 #include "doc/ShellServices.h"
 #include "foundation/Clipboard.h"
+#include "foundation/FileRefs.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
@@ -207,10 +207,7 @@ CPaintShopDlg::CPaintShopDlg(wxWindow* parent, const Car* given)
     });
 }
 
-CPaintShopDlg::~CPaintShopDlg()
-{
-    CPSCarPanel::SetDecalPropsRunner(nullptr);
-}
+CPaintShopDlg::~CPaintShopDlg() = default;
 
 bool CPaintShopDlg::OnInitDialog()
 {
@@ -746,12 +743,15 @@ void CPaintShopDlg::SavePanelImage()
         return;
     if (s_lastSaved.IsEmpty())
         s_lastSaved = GetAppDataFolder() + "/Decals/saved_image.png";
-    wxFileDialog ask(this, "Save Image", wxString(), wxString::FromUTF8(s_lastSaved.c_str()),
-                     "PNG (*.png)|*.png|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|"
-                     "JFIF (*.jfif)|*.jfif|All Files (*.*)|*.*",
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (ask.ShowModal() != wxID_OK || ask.GetPath().empty())
+    IFolderBrowser* browser = GetFolderBrowser();
+    if (!browser)
         return;
-    s_lastSaved = CString(ask.GetPath().utf8_string());
+    const CString chosen = browser->AskFileName(
+        "PNG (*.png)|*.png|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|"
+        "JFIF (*.jfif)|*.jfif|All Files (*.*)|*.*||",
+        ".png", s_lastSaved.c_str(), false);
+    if (chosen.IsEmpty())
+        return;
+    s_lastSaved = chosen;
     SavePaintImage(PaintComposite(*panel), s_lastSaved);
 }

@@ -150,7 +150,6 @@ public:
 private:
     void InitPaintJobFromImage(Car& target, bool top);
     void ApplyPaintJob(const PaintJob& job);
-    bool HasWorkingCar() const { return car.GetTrain() != nullptr || car.id > 0; }
     void OnMenuCommand(wxCommandEvent& event);
     void OnUpdateItem(wxUpdateUIEvent& event);
     void CopyPanelImage();
