@@ -8,6 +8,7 @@
 
 #include <wx/menu.h>
 
+#include "content/ContentPickers.h"
 #include "foundation/Clipboard.h"
 #include "kit/CommandIds.h"
 #include "kit/PopupTracking.h"
@@ -212,6 +213,20 @@ TEST_F(PaintShopDecalsTest, NoEyedropperWhereTheScreenCannotBeRead)
     const size_t entries = shop->colorMap.slots.size();
     shop->SelectThisColor();
     EXPECT_EQ(shop->colorMap.slots.size(), entries);
+}
+
+TEST_F(PaintShopDecalsTest, OneDecalChooserAtATime)
+{
+    ClickButton(*shop, IDC_PS_CHOOSER);
+    CDecalPicker* picker = shop->GetDecalPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->IsShown());
+    EXPECT_EQ(picker->GetTitle(), wxString("Decals"));
+    ClickButton(*shop, IDC_PS_CHOOSER);
+    EXPECT_EQ(shop->GetDecalPicker(), picker);
+    picker->Destroy();
+    doctest::Pump();
+    EXPECT_EQ(shop->GetDecalPicker(), nullptr);
 }
 
 TEST(PaintShopEditorTest, TheEditorIsAProgramWithTheFileAsItsArgument)

@@ -130,6 +130,8 @@ public:
     CColorButton* GetTargetButton() const { return targetButton; }
     const Car& GetWorkingCar() const { return car; }
     ::Layout* GetLayout() const { return layout; }
+    // The open decal chooser; null when none.
+    CDecalPicker* GetDecalPicker() const { return m_picker; }
 
     // The program-wide view a new Paint Shop opens with (1 Side, 0 Top).
     static int s_defaultView;
