@@ -48,7 +48,7 @@ enum : int {
     IDC_DP_KIND_GROUP = 1703,
 };
 
-bool IsImageKind(int kind)
+bool IsDecalImageKind(int kind)
 {
     return kind == DecalOpaque || kind == DecalTransparent;
 }
@@ -184,7 +184,7 @@ void CDecalPropsDlg::LoadControls(const Decal& decal)
     descriptionText = DecalKindDescription(decal.kind);
     if (decal.kind == DecalText)
         fileText = decal.text;
-    else if (IsImageKind(decal.kind))
+    else if (IsDecalImageKind(decal.kind))
         fileText = RelativeToDecalsFolder(decal.file);
     else
         fileText.Empty();
@@ -196,16 +196,16 @@ void CDecalPropsDlg::UpdateControls()
     UpdateData(true);
     const int k = working.kind;
     const int s = DecalKindFromComboIndex(kindIndex);
-    const bool withFile = IsImageKind(k) || k == DecalText;
+    const bool withFile = IsDecalImageKind(k) || k == DecalText;
     EnableDlgItem(IDC_DP_FILE, withFile);
     EnableDlgItem(IDC_DP_BROWSE, withFile);
     ShowDlgItem(IDC_DP_FONT, k == DecalText);
-    SetDlgItemText(IDC_DP_BROWSE, IsImageKind(k) ? "..." : k == DecalText ? "Font..." : "");
-    SetDlgItemText(IDC_DP_FILE_GROUP, IsImageKind(k) ? "Image File" : k == DecalText ? "Text" : "");
+    SetDlgItemText(IDC_DP_BROWSE, IsDecalImageKind(k) ? "..." : k == DecalText ? "Font..." : "");
+    SetDlgItemText(IDC_DP_FILE_GROUP, IsDecalImageKind(k) ? "Image File" : k == DecalText ? "Text" : "");
     const bool coloured = k == DecalText || s == DecalSolid || s == DecalCylinder;
     EnableDlgItem(IDC_DP_COLOR, coloured);
     SetDlgItemText(IDC_DP_COLOR_GROUP, coloured ? "Color" : "");
-    EnableDlgItem(IDOK, !(IsImageKind(k) && fileText.IsEmpty()));
+    EnableDlgItem(IDOK, !(IsDecalImageKind(k) && fileText.IsEmpty()));
     Refresh();
 }
 
@@ -224,7 +224,7 @@ void CDecalPropsDlg::OnKindChanged()
     if (working.kind == DecalClone || working.kind == DecalWireframe)
         working.sourceRect = working.rect;
     LoadControls(working);
-    if (IsImageKind(working.kind)) {
+    if (IsDecalImageKind(working.kind)) {
         if (!working.file.IsEmpty()) {
             fileText = working.file;
         } else {
@@ -307,7 +307,7 @@ void CDecalPropsDlg::StoreInto(Decal& target)
 {
     target.kind = DecalKindFromComboIndex(kindIndex);
     target.colour = m_colorButton ? m_colorButton->GetColor() : working.colour;
-    if (IsImageKind(target.kind))
+    if (IsDecalImageKind(target.kind))
         target.file = AbsoluteFromDecalsFolder(fileText);
     if (target.kind == DecalText) {
         target.text = fileText;

@@ -41,8 +41,8 @@ constexpr int kPaintTolerances[] = {0,  1,  2,  3,  5,  6,  8,  10, 13,  17, 21,
                                     27, 34, 44, 55, 72, 89, 116, 144, 200, 255};
 constexpr int kPaintToleranceCount = static_cast<int>(std::size(kPaintTolerances));
 constexpr int kPaintShopHelpTopic = 84;
-constexpr int kUpBitmap = 803;
-constexpr int kDownBitmap = 804;
+constexpr int kPaintUpBitmap = 803;
+constexpr int kPaintDownBitmap = 804;
 
 // The Up and Down pictures: a small triangle.
 wxBitmap PaintArrowBitmap(bool up)
@@ -163,8 +163,8 @@ CPaintShopDlg::CPaintShopDlg(wxWindow* parent, const Car* given)
     view = s_defaultView;
     sliderPos = ToleranceToSliderPos(StrToInt(settings[SettingNo::PaintMatchRange].value));
     sliderText.Format("Slider: %d", sliderPos);
-    RegisterBitmapResourceMaker(kUpBitmap, [] { return PaintArrowBitmap(true); });
-    RegisterBitmapResourceMaker(kDownBitmap, [] { return PaintArrowBitmap(false); });
+    RegisterBitmapResourceMaker(kPaintUpBitmap, [] { return PaintArrowBitmap(true); });
+    RegisterBitmapResourceMaker(kPaintDownBitmap, [] { return PaintArrowBitmap(false); });
     CPSCarPanel::SetDecalPropsRunner([](Decal& decal, wxWindow* owner) {
         CDecalPropsDlg dlg(decal, owner);
         return dlg.DoModal() == IDOK;
@@ -237,9 +237,9 @@ bool CPaintShopDlg::OnInitDialog()
     if (auto* slider = GetDlgItemAs<wxSlider>(IDC_PS_SLIDER))
         slider->SetRange(0, kPaintToleranceCount - 1);
     if (auto* up = GetDlgItemAs<CImageButton>(IDC_PS_UP))
-        up->SetBitmapIds(kUpBitmap);
+        up->SetBitmapIds(kPaintUpBitmap);
     if (auto* down = GetDlgItemAs<CImageButton>(IDC_PS_DOWN))
-        down->SetBitmapIds(kDownBitmap);
+        down->SetBitmapIds(kPaintDownBitmap);
 
     sideHistory.Clear();
     topHistory.Clear();
