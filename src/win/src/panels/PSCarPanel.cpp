@@ -352,7 +352,8 @@ void CPSCarPanel::MouseMove(const CPoint& p)
     n.NormalizeRect();
     d.rect = PanelRectToImage(n);
     m_currentIndex = m_dragIndex;
-    PictureChanged();
+    // The work image stays: only the dragged decal is drawn anew.
+    Refresh(false);
 }
 
 void CPSCarPanel::MouseUp()
@@ -667,7 +668,7 @@ bool CPSCarPanel::DropFiles(const wxPoint& clientPoint, const wxArrayString& fil
 
 // --- drawing
 
-wxImage CPSCarPanel::RenderComposite()
+wxImage CPSCarPanel::RenderComposite(int exclude)
 {
     if (!HasPicture())
         return wxImage();
@@ -679,8 +680,9 @@ wxImage CPSCarPanel::RenderComposite()
         return out;
     {
         DrawSurface surface(canvas.Get());
-        for (Decal& d : decals) {
-            if (d.kind == DecalMask)
+        for (size_t i = 0; i < decals.size(); ++i) {
+            Decal& d = decals[i];
+            if (d.kind == DecalMask || static_cast<int>(i) == exclude)
                 continue;
             d.Draw(surface, d.rect, false, &m_holder->image, m_topView);
         }
@@ -715,9 +717,12 @@ void CPSCarPanel::DrawPanel(wxDC& dc, const CRect& client)
     if (pl.IsRectEmpty())
         return;
     m_holder->drawnRect = pl;
-    if (!m_compositeValid) {
-        m_composite = RenderComposite();
+    // While a drag runs the work image holds every decal but the dragged one.
+    const int excluded = m_dragging ? m_dragIndex : -1;
+    if (!m_compositeValid || m_compositeExcluded != excluded) {
+        m_composite = RenderComposite(excluded);
         m_compositeValid = true;
+        m_compositeExcluded = excluded;
         m_scaledFor = CRect();
     }
     if (m_scaledFor != pl) {
@@ -725,6 +730,12 @@ void CPSCarPanel::DrawPanel(wxDC& dc, const CRect& client)
         m_scaledFor = pl;
     }
     dc.DrawBitmap(m_scaled, pl.left, pl.top);
+    if (excluded >= 0 && excluded < static_cast<int>(decals.size()) && decals[excluded].kind != DecalMask) {
+        DrawSurface surface(dc);
+        surface.ClipTo(pl);
+        decals[excluded].Draw(surface, ImageRectToPanel(decals[excluded].rect), false, &m_holder->image,
+                              m_topView);
+    }
     if (!m_cloneSource.IsRectEmpty()) {
         const CRect c = ImageRectToPanel(m_cloneSource);
         dc.SetPen(wxPen(*wxGREEN, 4));

@@ -89,8 +89,9 @@ public:
     // Files dropped at a client point: the first becomes a decal there,
     // transparent when the Paint Shop's "Drop transparent" is ticked.
     bool DropFiles(const wxPoint& clientPoint, const wxArrayString& files);
-    // The picture with every decal drawn on it, at the picture's size.
-    wxImage RenderComposite();
+    // The picture with every decal drawn on it (but the one excluded), at
+    // the picture's size.
+    wxImage RenderComposite(int exclude = -1);
     // Frames every decal once.
     void ShowAllDecals();
 
@@ -140,6 +141,7 @@ private:
     // The composed picture and its scaled copy, kept until something changes.
     wxImage m_composite;
     bool m_compositeValid = false;
+    int m_compositeExcluded = -1;
     wxBitmap m_scaled;
     CRect m_scaledFor;
 
