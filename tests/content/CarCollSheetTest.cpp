@@ -20,6 +20,7 @@
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "kit/ArrowSpin.h"
+#include "kit/ImageEditor.h"
 #include "kit/ModalRun.h"
 #include "kit/RemoveDeleteDlg.h"
 #include "trains/AarCodes.h"

@@ -141,23 +141,39 @@ void RecolourImage(wxImage& picture, const std::vector<ColourEntry>& entries,
         return;
     const int w = picture.GetWidth(), h = picture.GetHeight();
     unsigned char* p = picture.GetData();
+    // Car pictures are mostly runs of one colour: the last pixel's answer
+    // serves the next one of the same colour without asking the entries.
+    COLORREF lastOld = key, lastResult = key;
+    std::vector<std::pair<int, int>> spans; // the masks' columns on this row
     for (int y = 0; y < h; ++y) {
+        spans.clear();
+        for (const CRect& m : masks)
+            if (y >= m.top && y < m.bottom && m.right > m.left)
+                spans.emplace_back(std::max(0, m.left), std::min(w, m.right));
         for (int x = 0; x < w; ++x, p += 3) {
             const COLORREF old = RGB(p[0], p[1], p[2]);
-            if (old == key || (!masks.empty() && PointInAnyRect(masks, x, y)))
+            if (old == key)
                 continue;
-            COLORREF result = old;
-            for (const ColourEntry& e : active) {
-                if (!ColorsSimilar(e.from, old, e.tolerance))
-                    continue;
-                const COLORREF c = e.shade ? ColorAddDifference(e.from, old, e.to) : e.to;
-                if (c != old)
-                    result = c;
+            if (!spans.empty() && std::any_of(spans.begin(), spans.end(), [x](const std::pair<int, int>& s) {
+                    return x >= s.first && x < s.second;
+                }))
+                continue;
+            if (old != lastOld) {
+                COLORREF result = old;
+                for (const ColourEntry& e : active) {
+                    if (!ColorsSimilar(e.from, old, e.tolerance))
+                        continue;
+                    const COLORREF c = e.shade ? ColorAddDifference(e.from, old, e.to) : e.to;
+                    if (c != old)
+                        result = c;
+                }
+                lastOld = old;
+                lastResult = result;
             }
-            if (result != old) {
-                p[0] = GetRValue(result);
-                p[1] = GetGValue(result);
-                p[2] = GetBValue(result);
+            if (lastResult != old) {
+                p[0] = GetRValue(lastResult);
+                p[1] = GetGValue(lastResult);
+                p[2] = GetBValue(lastResult);
             }
         }
     }

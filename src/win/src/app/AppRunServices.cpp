@@ -8,6 +8,7 @@
 #include "kit/PropertySheet.h"
 #include "ops/AdvOpsMgr.h"
 #include "panels/CarBar.h"
+#include "paint/PaintShopWindows.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/TrainBarCtrl.h"
 #include "track/Layout.h"
@@ -90,4 +91,24 @@ void CAppRunServices::RedrawCarBar()
 {
     if (CCarBar* bar = GetCarBarWindow())
         bar->GetStrip()->Refresh(false);
+}
+
+RunCommandServices::WindowState CAppRunServices::GetPaintShopState()
+{
+    return GetPaintShopWindowState();
+}
+
+void CAppRunServices::SetPaintShopCar(Car* car)
+{
+    SetPaintShopWindowCar(car);
+}
+
+void CAppRunServices::ShowPaintShop(bool show)
+{
+    ShowPaintShopWindow(show);
+}
+
+void CAppRunServices::CreatePaintShop(CKZMView& view, Car* car)
+{
+    CreatePaintShopWindow(view, car);
 }

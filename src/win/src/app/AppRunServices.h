@@ -36,4 +36,9 @@ public:
     void AttachLocoView(CKZMDoc* doc) override;
     bool ResetLocoViewControls(CString& formatted) override;
     void RereadLocoViewControls() override;
+    // The Paint Shop of the active layout.
+    WindowState GetPaintShopState() override;
+    void SetPaintShopCar(Car* car) override;
+    void ShowPaintShop(bool show) override;
+    void CreatePaintShop(CKZMView& view, Car* car) override;
 };

@@ -275,14 +275,6 @@ bool RunCarCollSheet(CarCollectionEx& collection, int typeIndex, Layout* layout,
 using CollectionPublisher = std::function<void(CarCollectionEx& collection, wxWindow* parent)>;
 CollectionPublisher SetCollectionPublisher(CollectionPublisher publisher);
 
-// The image editor for the picture: the desktop's editor through xdg-open
-// for the stored default (or an empty setting), else the named program,
-// started with the path as its one argument. False when it did not start.
-bool OpenInImageEditor(const CString& imagePath);
-// How the image editor is started (tests stand in): a program and its
-// arguments, each passed as it is. By default LaunchProgram.
-using ImageEditorLauncher = std::function<bool(const CString& program, const std::vector<CString>& arguments)>;
-ImageEditorLauncher SetImageEditorLauncher(ImageEditorLauncher launcher);
 // Where a type without a top picture gets one to paint: "<side title>_t.bmp"
 // beside the side picture, copied from the generic top picture; empty,
 // after a message, when the generic picture is missing.

@@ -12,6 +12,7 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "kit/ImageEditor.h"
 #include "kit/ModalRun.h"
 #include "kit/WinUtils.h"
 
@@ -20,35 +21,7 @@ namespace {
 // The last picture chosen with Browse, for the run of the program.
 CString g_lastBrowsedImage;
 
-// The stored default names the Windows paint program, which is not here.
-bool IsDesktopEditorSetting(const CString& program)
-{
-    return program.IsEmpty() || program.CompareNoCase("mspaint.exe") == 0 || program.CompareNoCase("mspaint") == 0;
-}
-
-bool LaunchImageEditorProgram(const CString& program, const std::vector<CString>& arguments)
-{
-    return LaunchProgram(program, arguments);
-}
-
-ImageEditorLauncher g_imageEditorLauncher = LaunchImageEditorProgram;
-
 } // namespace
-
-ImageEditorLauncher SetImageEditorLauncher(ImageEditorLauncher launcher)
-{
-    ImageEditorLauncher previous = std::move(g_imageEditorLauncher);
-    g_imageEditorLauncher = launcher ? std::move(launcher) : ImageEditorLauncher(LaunchImageEditorProgram);
-    return previous;
-}
-
-bool OpenInImageEditor(const CString& imagePath)
-{
-    CString program = GetSettings()[SettingNo::PaintExeName].value;
-    program.Trim();
-    // Either way the path is one argument of its own: no shell reads it.
-    return g_imageEditorLauncher(IsDesktopEditorSetting(program) ? CString("xdg-open") : program, {imagePath});
-}
 
 CString MakeTopImageFromGeneric(const CString& sidePath)
 {

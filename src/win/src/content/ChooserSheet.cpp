@@ -8,6 +8,7 @@
 
 #include "content/ChooserPage.h"
 #include "content/FavItemsList.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"

@@ -34,7 +34,7 @@ enum : int {
     ID_KIND_FIRST = 502,
     ID_KIND_LAST = 550,
     ID_ADD_LAST_TYPE = 32979,
-    ID_CAR_CHOOSER = 32984,
+    ID_ADD_FROM_CAR_CHOOSER = 32984,
     ID_ADD_BY_NAME = 32985,
     ID_BAR_ADD_CAR = 33498,
     ID_BAR_PROPERTIES = 33485,
@@ -567,7 +567,7 @@ const DocCommandList& CarCommands()
     static const DocCommandList list = {
         {ID_KIND_FIRST, ID_KIND_LAST, OnAddCarOfKind, UpdateAlways},
         {ID_ADD_LAST_TYPE, ID_ADD_LAST_TYPE, OnAddLastCarType, nullptr},
-        {ID_CAR_CHOOSER, ID_CAR_CHOOSER, OnCarChooser, UpdateAlways},
+        {ID_ADD_FROM_CAR_CHOOSER, ID_ADD_FROM_CAR_CHOOSER, OnCarChooser, UpdateAlways},
         {ID_ADD_BY_NAME, ID_ADD_BY_NAME, OnAddByName, UpdateAlways},
         {ID_BAR_ADD_CAR, ID_BAR_ADD_CAR, OnBarAddCar, UpdateAlways},
         {ID_BAR_PROPERTIES, ID_BAR_PROPERTIES, OnBarProperties, UpdateAlways},

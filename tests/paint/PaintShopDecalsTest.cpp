@@ -1,0 +1,266 @@
+// The Paint Shop's decal commands as the panel's menus send them: copy and
+// cut with the decal's text and picture on the clipboard, paste centred on
+// the right-click, "$PJ:" texts, flips, drawing order, transparency, and
+// the image editor started with an argument list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <wx/menu.h>
+
+#include "content/ContentPickers.h"
+#include "foundation/Clipboard.h"
+#include "kit/CommandIds.h"
+#include "kit/ImageEditor.h"
+#include "kit/PopupTracking.h"
+#include "kit/ScreenPixel.h"
+#include "paint/PaintShopFixture.h"
+
+using namespace painttest;
+
+namespace paint_shop_decals_test {
+
+class PaintShopDecalsTest : public PaintShopTest {
+protected:
+    void SetUp() override
+    {
+        PaintShopTest::SetUp();
+        m_previousClipboard = &GetClipboardService();
+        SetClipboardService(&clipboard);
+        shop = OpenShop();
+        ASSERT_TRUE(shop);
+        panel = shop->GetPanel();
+    }
+    void TearDown() override
+    {
+        SetPopupTracker(nullptr);
+        SetClipboardService(m_previousClipboard);
+        PaintShopTest::TearDown();
+    }
+    Decal& AddDecal(const CRect& imageRect, int kind = DecalSolid)
+    {
+        Decal d;
+        d.kind = kind;
+        d.colour = RGB(0, 255, 0);
+        d.rect = imageRect;
+        panel->decals.push_back(d);
+        return panel->decals.back();
+    }
+    CPoint CentreOf(const CRect& imageRect) const { return panel->ImageRectToPanel(imageRect).CenterPoint(); }
+    // A right click at the point whose menu is answered with the command;
+    // false when the menu did not offer it.
+    bool RightClickChoose(const CPoint& p, int command)
+    {
+        bool offered = false;
+        SetPopupTracker([&](wxMenu& menu, wxWindow&, const wxPoint&) {
+            wxMenuItem* item = menu.FindItem(UiIdForCommand(command));
+            offered = item && item->IsEnabled();
+            return offered ? UiIdForCommand(command) : -1;
+        });
+        panel->RightDown(p);
+        SetPopupTracker(nullptr);
+        return offered;
+    }
+
+    MemoryClipboard clipboard;
+    IClipboardService* m_previousClipboard = nullptr;
+    CPaintShopDlg* shop = nullptr;
+    CPSCarPanel* panel = nullptr;
+};
+
+TEST_F(PaintShopDecalsTest, CopyPutsTheTextAndThePicture)
+{
+    AddDecal(CRect(5, 5, 15, 12));
+    ASSERT_TRUE(RightClickChoose(CentreOf(CRect(5, 5, 15, 12)), ID_PS_COPY_DECAL));
+    const CString text = GetClipboardText();
+    EXPECT_EQ(text, "$DCL:" + panel->decals[0].Format());
+    EXPECT_TRUE(StrStartsWith(text, "$DCL:d=2,", false)) << text.c_str();
+    ASSERT_TRUE(clipboard.Image().IsOk());
+    EXPECT_EQ(PixelOf(clipboard.Image(), 2, 2), RGB(0, 255, 0));
+    EXPECT_EQ(shop->modified, 0);
+
+    // A mask region gives its text only.
+    panel->decals[0].kind = DecalMask;
+    ASSERT_TRUE(RightClickChoose(CentreOf(CRect(5, 5, 15, 12)), ID_PS_COPY_DECAL));
+    EXPECT_TRUE(StrStartsWith(GetClipboardText(), "$DCL:d=4,", false));
+    EXPECT_FALSE(clipboard.Image().IsOk());
+}
+
+TEST_F(PaintShopDecalsTest, CopyImageHidesTheCornerMarker)
+{
+    AddDecal(CRect(0, 1, 4, 3)); // covers the pixel below the corner
+    EXPECT_TRUE(ItemState(*shop, ID_PS_COPY_IMAGE).GetEnabled());
+    PanelCommand(*shop, ID_PS_COPY_IMAGE);
+    const wxImage& copied = clipboard.Image();
+    ASSERT_TRUE(copied.IsOk());
+    EXPECT_EQ(copied.GetWidth(), 40);
+    EXPECT_EQ(PixelOf(copied, 0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(PixelOf(copied, 5, 5), kBody);
+}
+
+TEST_F(PaintShopDecalsTest, SaveImageWritesTheComposedPicture)
+{
+    doctest::Recorder files;
+    AddDecal(CRect(0, 1, 4, 3));
+    const std::filesystem::path target = dir.Path() / "saved.png";
+    files.answers.push_back(target.string().c_str());
+    PanelCommand(*shop, ID_PS_SAVE_IMAGE);
+    ASSERT_EQ(files.proposed.size(), 1u);
+    EXPECT_NE(files.proposed[0].Find("saved_image.png"), -1) << files.proposed[0].c_str();
+    wxImage saved;
+    ASSERT_TRUE(saved.LoadFile(target.string(), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(PixelOf(saved, 0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(PixelOf(saved, 5, 5), kBody);
+    // Cancelled: nothing written, the last path offered next time.
+    PanelCommand(*shop, ID_PS_SAVE_IMAGE);
+    ASSERT_EQ(files.proposed.size(), 2u);
+    EXPECT_EQ(files.proposed[1], CString(target.string().c_str()));
+}
+
+TEST_F(PaintShopDecalsTest, CutThenPasteLandsCentredOnTop)
+{
+    AddDecal(CRect(5, 5, 15, 11));
+    AddDecal(CRect(20, 2, 38, 18), DecalOpaque);
+    ASSERT_TRUE(RightClickChoose(CentreOf(CRect(5, 5, 15, 11)), ID_PS_CUT_DECAL));
+    ASSERT_EQ(panel->decals.size(), 1u);
+    EXPECT_EQ(shop->modified, 1);
+    // Pasted at a right click beside the decals, it comes on top of them.
+    const CPoint at = CentreOf(CRect(8, 14, 9, 15));
+    ASSERT_TRUE(RightClickChoose(at, ID_PS_PASTE_DECAL));
+    ASSERT_EQ(panel->decals.size(), 2u);
+    const CRect pasted = panel->decals[1].rect;
+    EXPECT_EQ(pasted.Width(), 10);
+    EXPECT_EQ(pasted.Height(), 6);
+    const CPoint centre = panel->MapToImage(at);
+    EXPECT_EQ((pasted.left + pasted.right) / 2, centre.x);
+    EXPECT_EQ((pasted.top + pasted.bottom) / 2, centre.y);
+}
+
+TEST_F(PaintShopDecalsTest, PaintJobTextPastesNothingButMarks)
+{
+    EXPECT_FALSE(ItemState(*shop, ID_PS_PASTE_DECAL).GetEnabled());
+    CopyTextToClipboard("$PJ:x");
+    const wxUpdateUIEvent state = ItemState(*shop, ID_PS_PASTE_DECAL);
+    EXPECT_TRUE(state.GetEnabled());
+    EXPECT_EQ(state.GetText(), wxString("Paste Decal       Ctrl+V"));
+    PanelCommand(*shop, ID_PS_PASTE_DECAL);
+    EXPECT_TRUE(panel->decals.empty());
+    EXPECT_EQ(shop->modified, 1);
+
+    // Text of no known form: nothing at all.
+    shop->modified = 0;
+    CopyTextToClipboard("hello");
+    PanelCommand(*shop, ID_PS_PASTE_DECAL);
+    EXPECT_EQ(shop->modified, 0);
+    const struct {
+        const char* text;
+        const char* payload;
+        bool decal;
+    } forms[] = {{"$dcl:d=2,1.2.3.4,L", "d=2,1.2.3.4,L", true}, {"$pj:c=1", "c=1", false},
+                 {"$PJ", "", false}, {"x$DCL:d=1", "", false}};
+    for (const auto& f : forms) {
+        bool decal = !f.decal;
+        EXPECT_EQ(CPaintShopDlg::ClipboardPayload(f.text, &decal), CString(f.payload)) << f.text;
+        if (*f.payload)
+            EXPECT_EQ(decal, f.decal) << f.text;
+    }
+}
+
+TEST_F(PaintShopDecalsTest, FlipsCombine)
+{
+    AddDecal(CRect(5, 5, 15, 12), DecalOpaque);
+    const CPoint on = CentreOf(CRect(5, 5, 15, 12));
+    ASSERT_TRUE(RightClickChoose(on, ID_PS_FLIP_H));
+    EXPECT_EQ(panel->decals[0].flip, 1);
+    ASSERT_TRUE(RightClickChoose(on, ID_PS_FLIP_V));
+    EXPECT_EQ(panel->decals[0].flip, 3);
+    RightClickChoose(on, -1); // the menu dismissed: the decal stays selected
+    EXPECT_TRUE(ItemState(*shop, ID_PS_FLIP_H).GetChecked());
+    EXPECT_TRUE(ItemState(*shop, ID_PS_FLIP_V).GetChecked());
+    ASSERT_TRUE(RightClickChoose(on, ID_PS_FLIP_H));
+    EXPECT_EQ(panel->decals[0].flip, 2);
+    // A Solid decal's menu has no flips and no transparency.
+    panel->decals[0].kind = DecalSolid;
+    EXPECT_FALSE(RightClickChoose(on, ID_PS_FLIP_H));
+    EXPECT_FALSE(RightClickChoose(on, ID_PS_TRANSPARENT));
+    shop->RunDecalCommand(ID_PS_TRANSPARENT);
+    EXPECT_EQ(panel->decals[0].kind, DecalSolid);
+}
+
+TEST_F(PaintShopDecalsTest, DrawingOrder)
+{
+    AddDecal(CRect(2, 2, 10, 10));
+    AddDecal(CRect(12, 2, 20, 10));
+    AddDecal(CRect(22, 2, 30, 10));
+    const CPoint top = CentreOf(CRect(22, 2, 30, 10));
+    // The topmost decal cannot come further forward.
+    EXPECT_FALSE(RightClickChoose(top, ID_PS_BRING_FORWARD));
+    EXPECT_EQ(panel->decals[2].rect, CRect(22, 2, 30, 10));
+    ASSERT_TRUE(RightClickChoose(top, ID_PS_SEND_TO_BACK));
+    EXPECT_EQ(panel->decals[0].rect, CRect(22, 2, 30, 10));
+    EXPECT_EQ(panel->decals[1].rect, CRect(2, 2, 10, 10));
+    ASSERT_TRUE(RightClickChoose(CentreOf(CRect(2, 2, 10, 10)), ID_PS_BRING_FORWARD));
+    EXPECT_EQ(panel->decals[2].rect, CRect(2, 2, 10, 10));
+    EXPECT_EQ(shop->modified, 1);
+}
+
+TEST_F(PaintShopDecalsTest, NoEyedropperWhereTheScreenCannotBeRead)
+{
+    // A Wayland session: the right click reads no colour.
+    OverrideScreenPixelsReadable(false);
+    EXPECT_FALSE(RightClickChoose(CentreOf(CRect(5, 5, 6, 6)), ID_PS_SELECT_COLOR));
+    OverrideScreenPixelsReadable(std::nullopt);
+    EXPECT_EQ(panel->GetRightClickColour(), UnsetColour);
+    const size_t entries = shop->colorMap.slots.size();
+    shop->SelectThisColor();
+    EXPECT_EQ(shop->colorMap.slots.size(), entries);
+}
+
+TEST_F(PaintShopDecalsTest, OneDecalChooserAtATime)
+{
+    ClickButton(*shop, IDC_PS_CHOOSER);
+    CDecalPicker* picker = shop->GetDecalPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->IsShown());
+    EXPECT_EQ(picker->GetTitle(), wxString("Decals"));
+    ClickButton(*shop, IDC_PS_CHOOSER);
+    EXPECT_EQ(shop->GetDecalPicker(), picker);
+    picker->Destroy();
+    doctest::Pump();
+    EXPECT_EQ(shop->GetDecalPicker(), nullptr);
+}
+
+TEST(PaintShopEditorTest, TheEditorIsAProgramWithTheFileAsItsArgument)
+{
+    const struct {
+        const char* setting;
+        const char* program;
+    } cases[] = {{"", "xdg-open"}, {"mspaint.exe", "xdg-open"}, {"MSPaint.EXE", "xdg-open"},
+                 {"gimp", "gimp"}, {"gimp; rm -rf x", "gimp; rm -rf x"}};
+    for (const auto& c : cases) {
+        CString program;
+        std::vector<CString> args;
+        ImageEditorCommand(c.setting, "/tmp/a b.png", program, args);
+        EXPECT_EQ(program, CString(c.program)) << c.setting;
+        ASSERT_EQ(args.size(), 1u);
+        EXPECT_EQ(args[0], CString("/tmp/a b.png"));
+    }
+}
+
+TEST_F(PaintShopDecalsTest, EditorTextIsNeverAShellLine)
+{
+    const std::filesystem::path decalFile = dir.Path() / "decal.png";
+    wxImage(4, 4).SaveFile(decalFile.string(), wxBITMAP_TYPE_PNG);
+    const std::filesystem::path marker = dir.Path() / "marker";
+    const CString line = "touch " + CString(marker.string().c_str()) + "; true";
+    ScopedSetting editor(SettingNo::PaintExeName, line.c_str());
+    Decal& d = AddDecal(CRect(5, 5, 15, 12), DecalOpaque);
+    d.file = decalFile.string().c_str();
+    boxes.Clear();
+    ASSERT_TRUE(RightClickChoose(CentreOf(CRect(5, 5, 15, 12)), ID_PS_EDIT_IN_EDITOR));
+    doctest::Pump();
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_NE(boxes.LastText().Find("Failed to launch"), -1) << boxes.LastText().c_str();
+}
+
+} // namespace paint_shop_decals_test
