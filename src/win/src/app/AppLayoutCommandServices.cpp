@@ -63,6 +63,23 @@ void CAppLayoutCommandServices::GenerateSwitchlist(Layout& layout)
         ops->GetEngine().GenerateSwitchlist();
 }
 
+void CAppLayoutCommandServices::SaveOpsPlacement(Layout& layout)
+{
+    if (AdvOpsMgr* ops = layout.GetAdvOpsMgr())
+        ops->SavePlacement();
+}
+
+bool CAppLayoutCommandServices::GetSwitchlistEngine(Layout& layout, CString& label,
+                                                    CString& trainName)
+{
+    AdvOpsMgr* ops = layout.GetAdvOpsMgr();
+    if (!ops || ops->GetEngine().sSchEngine.IsEmpty())
+        return false;
+    label = ops->GetEngine().sSchEngine;
+    trainName = ops->GetEngine().sSchJob;
+    return true;
+}
+
 CAppLayoutCommandServices& AppLayoutCommandServices()
 {
     static CAppLayoutCommandServices services;

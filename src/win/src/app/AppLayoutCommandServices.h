@@ -22,6 +22,10 @@ public:
     void RunAgent(Layout& layout) override;
     // The next switchlist (K7), for the first and the next switchlist commands.
     void GenerateSwitchlist(Layout& layout) override;
+    // The trains as the switchlist found them, for rewinding the layout.
+    void SaveOpsPlacement(Layout& layout) override;
+    // The engine and job of the switchlist's Sequence row.
+    bool GetSwitchlistEngine(Layout& layout, CString& label, CString& trainName) override;
 
 private:
     std::optional<ExportImageSettings> m_export;
