@@ -132,19 +132,6 @@ void SetOutAtDestination(Layout& layout, Car& car)
 
 class OperateSampleTest : public DocTest {
 protected:
-    void SetUp() override
-    {
-        DocTest::SetUp();
-        m_heartbeat = Frame().IsHeartbeatRunning();
-        Frame().StopHeartbeat();
-        GetSettings().SetInt(SettingNo::AccelFactor, 0);
-    }
-    void TearDown() override
-    {
-        DocTest::TearDown();
-        if (m_heartbeat)
-            Frame().StartHeartbeat();
-    }
     // The program's tick in quarter seconds until done, at most the
     // seconds given; whether it got there.
     template <class Done>
@@ -182,10 +169,13 @@ protected:
         const CString first = OpsOutput().Mid(outputBefore);
         EXPECT_GE(first.Find("Generating switchlist 1"), 0) << first.c_str();
         EXPECT_GE(first.Find("Switchlist 1 ready: "), 0) << first.c_str();
-        EXPECT_EQ(ops.GetTrainSeqMgr().GetCurrentSeq()->engine, "VM 101");
+        const TrainSeq* current = ops.GetTrainSeqMgr().GetCurrentSeq();
+        EXPECT_TRUE(current && current->id == 1 && current->engine == "VM 101");
+        // The trains as the switchlist found them are kept for a rewind.
+        EXPECT_TRUE(ops.HasSavedPlacement());
 
-        // The job's train brings the inbound cars: the engine leads them
-        // out of staging, each bound for an industry the job serves.
+        // The job's train holds the inbound cars, each bound for an
+        // industry the job serves.
         Trains& trains = layout.GetTrains();
         Train* job = trains.GetSelectedTrain();
         EXPECT_TRUE(job && job->GetLeadEngine() && job->GetLeadEngine()->GetLabel(false) == "VM 101");
@@ -271,9 +261,7 @@ protected:
     ManualTrainClock clock;
     ScopedTrainClock clockScope{clock};
     SettingGuard accel{SettingNo::AccelFactor};
-
-private:
-    bool m_heartbeat = false;
+    ScopedHandTick handTick;
 };
 
 TEST_F(OperateSampleTest, TwoSwitchlistsWorkedOnTheSampleSaveTheSameFileForTheSameSeed)
