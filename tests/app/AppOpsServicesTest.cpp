@@ -74,4 +74,9 @@ TEST(AppOpsServices, PreparationStepsRunTheLayoutsEngine)
     EXPECT_EQ(layout.GetAdvOpsMgr()->GetEngine().nSwitchlistNo, 1);
     EXPECT_NE(std::find(out.lines.begin(), out.lines.end(), CString("Generating switchlist 1")),
               out.lines.end());
+    CString label, job;
+    EXPECT_FALSE(services.GetSwitchlistEngine(layout, label, job)); // no Sequence row
+    EXPECT_FALSE(layout.GetAdvOpsMgr()->HasSavedPlacement());
+    services.SaveOpsPlacement(layout);
+    EXPECT_TRUE(layout.GetAdvOpsMgr()->HasSavedPlacement());
 }

@@ -17,6 +17,7 @@
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "foundation/FileRefs.h"
+#include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "kit/CommandIds.h"
 #include "kit/ModalRun.h"
@@ -33,6 +34,28 @@ inline CMainFrame& Frame()
 {
     return *GetKZMApp()->MainFrame();
 }
+
+// For its lifetime the main window's heartbeat stands still and trains
+// take their speed at once: the test runs the program's tick itself, on a
+// clock of its own. A heartbeat that ran before runs again afterwards.
+class ScopedHandTick {
+public:
+    ScopedHandTick() : m_wasRunning(Frame().IsHeartbeatRunning())
+    {
+        Frame().StopHeartbeat();
+        GetSettings().SetInt(SettingNo::AccelFactor, 0);
+    }
+    ~ScopedHandTick()
+    {
+        if (m_wasRunning)
+            Frame().StartHeartbeat();
+    }
+    ScopedHandTick(const ScopedHandTick&) = delete;
+    ScopedHandTick& operator=(const ScopedHandTick&) = delete;
+
+private:
+    bool m_wasRunning;
+};
 
 inline void Pump()
 {

@@ -41,19 +41,6 @@ constexpr int kYardLead = 16;
 
 class DriveSampleTest : public ViewTest {
 protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        m_heartbeat = Frame().IsHeartbeatRunning();
-        Frame().StopHeartbeat();
-        GetSettings().SetInt(SettingNo::AccelFactor, 0);
-    }
-    void TearDown() override
-    {
-        ViewTest::TearDown();
-        if (m_heartbeat)
-            Frame().StartHeartbeat();
-    }
     static CMainFrame& Frame() { return *GetKZMApp()->MainFrame(); }
     // Runs the program's tick in quarter seconds until done, at most the
     // seconds given; whether it got there.
@@ -101,10 +88,8 @@ protected:
     ManualTrainClock clock;
     ScopedTrainClock clockScope{clock};
     SettingGuard accel{SettingNo::AccelFactor};
+    ScopedHandTick handTick;
     CKZMView* m_view = nullptr;
-
-private:
-    bool m_heartbeat = false;
 };
 
 const Car& Last(const Train& t, int fromEnd = 0)

@@ -150,19 +150,6 @@ private:
 // of its own.
 class TickTest : public DocTest {
 protected:
-    void SetUp() override
-    {
-        DocTest::SetUp();
-        m_heartbeatWasRunning = Frame().IsHeartbeatRunning();
-        Frame().StopHeartbeat();
-        GetSettings().SetInt(SettingNo::AccelFactor, 0);
-    }
-    void TearDown() override
-    {
-        DocTest::TearDown();
-        if (m_heartbeatWasRunning)
-            Frame().StartHeartbeat();
-    }
     CKZMDoc* NewWithTrain(double mph = 30)
     {
         CKZMDoc* doc = New();
@@ -191,9 +178,7 @@ protected:
     SettingGuard period{SettingNo::MFTimerMsec};
     SettingGuard accel{SettingNo::AccelFactor};
     SettingGuard otherSounds{SettingNo::OtherSounds};
-
-private:
-    bool m_heartbeatWasRunning = false;
+    ScopedHandTick handTick;
 };
 
 TEST_F(TickTest, ThePeriodAndTheHundredMillisecondWorkFollowTheSetting)

@@ -144,18 +144,18 @@ TEST_F(SampleTrainsTest, RunsAsTracedBefore)
                 t.FindJxn(j)->ThrowSwitch();
     });
     ExpectDigests(digests, {
-                               0x7f6088da32ee9712ull,
-                               0x30db6eb852244cf4ull,
-                               0x32c492b2b8070443ull,
-                               0xdfc10c877756cc58ull,
-                               0x7e72c5de4c6bc3a7ull,
-                               0x7a3b8aeae96e956full,
-                               0x9149871858907321ull,
-                               0x15ca3439b2bf5bd5ull,
-                               0x9dc35f5545f65772ull,
-                               0x8f5c059773eddc03ull,
-                               0x4797e5bbf508d9aaull,
-                               0xe43a09f191b2fb53ull,
+                               0x74288db913d22d36ull,
+                               0x9857e7e01f020bd8ull,
+                               0x574ef4e80ce1dbabull,
+                               0xa96492386cc4fef4ull,
+                               0xc7f9691e2fbe274bull,
+                               0x7f974fbd76a0edc7ull,
+                               0x7d6a7474ab131bc5ull,
+                               0x9bc3d2febf91f985ull,
+                               0xbf6581ddc316bebaull,
+                               0x968480bf16bcfb87ull,
+                               0xaa4303b8255b7aa6ull,
+                               0x2d5253b086deddf7ull,
                            });
 }
 

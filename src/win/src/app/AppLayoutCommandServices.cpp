@@ -76,6 +76,23 @@ CKZMDoc* CAppLayoutCommandServices::OpenLayoutHidden(const CString& path, bool& 
     return OpenLayoutFile(path, &alreadyOpen);
 }
 
+void CAppLayoutCommandServices::SaveOpsPlacement(Layout& layout)
+{
+    if (AdvOpsMgr* ops = layout.GetAdvOpsMgr())
+        ops->SavePlacement();
+}
+
+bool CAppLayoutCommandServices::GetSwitchlistEngine(Layout& layout, CString& label,
+                                                    CString& trainName)
+{
+    AdvOpsMgr* ops = layout.GetAdvOpsMgr();
+    if (!ops || ops->GetEngine().sSchEngine.IsEmpty())
+        return false;
+    label = ops->GetEngine().sSchEngine;
+    trainName = ops->GetEngine().sSchJob;
+    return true;
+}
+
 CAppLayoutCommandServices& AppLayoutCommandServices()
 {
     static CAppLayoutCommandServices services;

@@ -25,6 +25,10 @@ public:
     // "Generate Trains" on the layout.
     bool RunTrainGenerator(Layout& layout) override;
     CKZMDoc* OpenLayoutHidden(const CString& path, bool& alreadyOpen) override;
+    // The trains as the switchlist found them, for rewinding the layout.
+    void SaveOpsPlacement(Layout& layout) override;
+    // The engine and job of the switchlist's Sequence row.
+    bool GetSwitchlistEngine(Layout& layout, CString& label, CString& trainName) override;
 
 private:
     std::optional<ExportImageSettings> m_export;

@@ -1,0 +1,277 @@
+// The shipped sample operated as a user works it: the first switchlist,
+// the job train driven and its cars set out at their destinations, the
+// next switchlist, the layout saved; the same random seed gives the same
+// saved file.
+#include "DocTestFixture.h"
+
+#include "Services.h"
+#include "app/AppPaneServices.h"
+#include "foundation/Settings.h"
+#include "foundation/StringMatrix.h"
+#include "ops/AdvOpsMgr.h"
+#include "panels/SchedCtrlBar.h"
+#include "track/TrackFixtures.h"
+#include "track/Tracks.h"
+#include "trains/Car.h"
+#include "trains/SpeedController.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
+
+namespace doctest {
+
+namespace operate_sample_test {
+
+enum : int {
+    kFirstSwitchlistCommand = 33638,
+    kNextSwitchlistCommand = 33047,
+    kGoCommand = 32772,
+    kStopCommand = 32773,
+    kReverseCommand = 32774,
+};
+
+CString OpsOutput()
+{
+    SchedCtrlBar* schedule = GetFrameScheduleBar();
+    return schedule ? schedule->GetOutput() : CString();
+}
+
+// The cars of the layout's trains that are not standing at their
+// destination.
+std::vector<Car*> UnspottedCars(Layout& layout)
+{
+    std::vector<Car*> out;
+    Trains& trains = layout.GetTrains();
+    for (int i = 0; i < trains.GetCount(); ++i)
+        for (Car& car : trains.GetTrainAt(i)->GetCars())
+            if (!car.IsSpotted())
+                out.push_back(&car);
+    return out;
+}
+
+// No two cars of the layout overlap on a track: a refresh of the layout
+// lines each train's cars up from its rear car, and a train whose cars are
+// stored against their heading would be piled up at the end of its track.
+::testing::AssertionResult CarsStandApart(Layout& layout)
+{
+    std::map<int, std::vector<Car*>> byTrack;
+    Trains& trains = layout.GetTrains();
+    for (int i = 0; i < trains.GetCount(); ++i)
+        for (Car& car : trains.GetTrainAt(i)->GetCars())
+            byTrack[car.GetTrackNumber()].push_back(&car);
+    for (const auto& [track, cars] : byTrack)
+        for (size_t a = 0; a < cars.size(); ++a)
+            for (size_t b = a + 1; b < cars.size(); ++b) {
+                const int apart = std::abs(cars[a]->GetPos().GetDistFromStart() -
+                                           cars[b]->GetPos().GetDistFromStart());
+                if (apart < (cars[a]->GetLength() + cars[b]->GetLength()) / 2)
+                    return ::testing::AssertionFailure()
+                           << cars[a]->GetLabel(false).c_str() << " and "
+                           << cars[b]->GetLabel(false).c_str() << " overlap on track " << track;
+            }
+    return ::testing::AssertionSuccess();
+}
+
+// A centre distance on the track where a car of that length stands clear
+// of every other car and of both ends; -1 when there is no room.
+int FindFreeSpot(Layout& layout, const Track& track, int length)
+{
+    constexpr int kClearance = 60;
+    std::vector<std::pair<int, int>> taken;
+    Trains& trains = layout.GetTrains();
+    for (int i = 0; i < trains.GetCount(); ++i)
+        for (const Car& car : trains.GetTrainAt(i)->GetCars())
+            if (car.GetTrackNumber() == track.id) {
+                const int at = car.GetPos().GetDistFromStart();
+                taken.emplace_back(at - car.GetLength() / 2, at + car.GetLength() / 2);
+            }
+    for (int at = length / 2 + kClearance; at + length / 2 + kClearance <= track.GetLength();
+         at += 20) {
+        const int from = at - length / 2 - kClearance;
+        const int to = at + length / 2 + kClearance;
+        if (std::none_of(taken.begin(), taken.end(),
+                         [&](const auto& span) { return span.first < to && from < span.second; }))
+            return at;
+    }
+    return -1;
+}
+
+// Cuts the car out of its train, as the user uncouples it on either side,
+// and sets the one-car cut down on a free spot of its destination track.
+void SetOutAtDestination(Layout& layout, Car& car)
+{
+    const int id = car.id;
+    Trains& trains = layout.GetTrains();
+    // Either side of the car, found again after the first cut.
+    for (int side : {1, -1}) {
+        Car* at = trains.FindCarById(id);
+        Train* train = at ? at->GetTrain() : nullptr;
+        ASSERT_NE(train, nullptr);
+        const int index = train->FindCarIndexById(id);
+        const int other = index + side;
+        if (other < 0 || other >= train->GetCarCount())
+            continue;
+        UncouplePair pair;
+        pair.train = train->id;
+        pair.carA = side > 0 ? id : train->GetCar(other)->id;
+        pair.carB = side > 0 ? train->GetCar(other)->id : id;
+        ASSERT_EQ(train->UncoupleBetweenCars(pair), 0);
+    }
+    Car* cut = trains.FindCarById(id);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_EQ(cut->GetTrain()->GetCarCount(), 1) << cut->GetLabel(false).c_str();
+    const std::set<Track*> tracks = layout.GetTracks().FindTracksByLabel(cut->GetDest());
+    ASSERT_FALSE(tracks.empty()) << cut->GetDest().c_str();
+    const Track& track = **tracks.begin();
+    const int at = FindFreeSpot(layout, track, cut->GetLength());
+    ASSERT_GE(at, 0) << "no room on " << cut->GetDest().c_str();
+    TrkPos pos;
+    pos.TrkPosOnTrack(&layout.GetTracks(), track.id, at, false);
+    ASSERT_EQ(cut->SetPosition(pos, true), 0);
+    ASSERT_TRUE(cut->IsSpotted()) << cut->GetLabel(false).c_str();
+}
+
+class OperateSampleTest : public DocTest {
+protected:
+    // The program's tick in quarter seconds until done, at most the
+    // seconds given; whether it got there.
+    template <class Done>
+    bool RunUntil(Done done, int seconds)
+    {
+        for (int i = 0; i < seconds * 4 && !done(); ++i) {
+            clock.Advance(250);
+            GetKZMApp()->OnTick();
+        }
+        return done();
+    }
+
+    // A fresh copy of the sample in its own folder, operated through two
+    // switchlists with the program's generator seeded; the saved file.
+    std::string OperateSample(const char* folder, uint32_t seed)
+    {
+        const fs::path home = dir.Path() / folder;
+        fs::create_directories(home);
+        const fs::path p = home / "Sample.kzm";
+        fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
+        SeedRand15(seed);
+        CKZMDoc* doc = Open(p);
+        EXPECT_NE(doc, nullptr);
+        if (!doc)
+            return {};
+        if (!doc->IsStarted())
+            doc->DeferredStart();
+        Pump();
+        Layout& layout = doc->GetLayout();
+        AdvOpsMgr& ops = *layout.GetAdvOpsMgr();
+        const int outputBefore = OpsOutput().GetLength();
+
+        RunCommand(*doc, kFirstSwitchlistCommand);
+        Pump();
+        const CString first = OpsOutput().Mid(outputBefore);
+        EXPECT_GE(first.Find("Generating switchlist 1"), 0) << first.c_str();
+        EXPECT_GE(first.Find("Switchlist 1 ready: "), 0) << first.c_str();
+        const TrainSeq* current = ops.GetTrainSeqMgr().GetCurrentSeq();
+        EXPECT_TRUE(current && current->id == 1 && current->engine == "VM 101");
+        // The trains as the switchlist found them are kept for a rewind.
+        EXPECT_TRUE(ops.HasSavedPlacement());
+
+        // The job's train holds the inbound cars, each bound for an
+        // industry the job serves.
+        Trains& trains = layout.GetTrains();
+        Train* job = trains.GetSelectedTrain();
+        EXPECT_TRUE(job && job->GetLeadEngine() && job->GetLeadEngine()->GetLabel(false) == "VM 101");
+        if (!job)
+            return {};
+        std::vector<Car*> inbound = UnspottedCars(layout);
+        EXPECT_FALSE(inbound.empty());
+        for (Car* car : inbound) {
+            EXPECT_EQ(car->GetTrain(), job) << car->GetLabel(false).c_str();
+            EXPECT_TRUE(car->GetDest() == "Siding" || car->GetDest() == "Yard 3")
+                << car->GetDest().c_str();
+            EXPECT_EQ(KeyValueListGet(car->GetPropStr(), "Route").Left(8), "Staging,");
+        }
+        const std::set<int> setOut = [&] {
+            std::set<int> ids;
+            for (Car* car : inbound)
+                ids.insert(car->id);
+            return ids;
+        }();
+
+        // The job backs along the staging track on the program's clock
+        // and stops there.
+        Car& engine = *job->GetLeadEngine();
+        const int engineAt = engine.GetPos().GetDistFromStart();
+        FrameCommand(kReverseCommand);
+        FrameCommand(kGoCommand);
+        EXPECT_TRUE(RunUntil([&] { return engine.GetPos().GetDistFromStart() < engineAt - 600; }, 120));
+        FrameCommand(kStopCommand);
+        EXPECT_TRUE(RunUntil([&] { return job->GetSpeed() == 0; }, 30));
+        EXPECT_EQ(engine.GetTrack()->tag, "Staging");
+
+        // Every car still to spot is cut out and set out where it goes.
+        for (int round = 0; round < 20; ++round) {
+            const std::vector<Car*> left = UnspottedCars(layout);
+            if (left.empty())
+                break;
+            SetOutAtDestination(layout, *left.front());
+            if (::testing::Test::HasFatalFailure())
+                return {};
+        }
+        EXPECT_TRUE(UnspottedCars(layout).empty());
+        ops.GetEngine().MarkCarsChanged();
+        ops.GetEngine().UpdateCarStatus();
+        EXPECT_TRUE(ops.GetEngine().cStilltospot.empty());
+
+        // The next switchlist is the next job's: the switcher pulls the
+        // cars set out at the industries, loaded where their waybill says
+        // they are loaded.
+        const int outputMiddle = OpsOutput().GetLength();
+        RunCommand(*doc, kNextSwitchlistCommand);
+        Pump();
+        const CString second = OpsOutput().Mid(outputMiddle);
+        EXPECT_GE(second.Find("Generating switchlist 2"), 0) << second.c_str();
+        EXPECT_EQ(ops.GetEngine().nSwitchlistNo, 2);
+        const TrainSeq* next = ops.GetTrainSeqMgr().GetCurrentSeq();
+        EXPECT_TRUE(next && next->id == 2 && next->engine == "VM 51");
+        int pulled = 0;
+        for (int id : setOut) {
+            Car* car = trains.FindCarById(id);
+            EXPECT_NE(car, nullptr);
+            if (!car || car->IsSpotted())
+                continue;
+            ++pulled;
+            const CString props = car->GetPropStr();
+            const CString at = car->GetTrack()->tag;
+            const bool loadedHere = KeyValueListGet(props, "LoadAt").CompareNoCase(at) == 0;
+            EXPECT_EQ(car->IsLoaded(), loadedHere) << car->GetLabel(false).c_str() << " " << props.c_str();
+            if (loadedHere)
+                EXPECT_EQ(car->GetLoadName(), KeyValueListGet(props, "Shipment"));
+        }
+        EXPECT_GT(pulled, 0) << second.c_str();
+
+        EXPECT_TRUE(CarsStandApart(layout));
+        EXPECT_TRUE(doc->WriteDocumentFile(p.string().c_str()));
+        const std::string saved = ReadAll(p);
+        EXPECT_NE(saved.find("switchlistno=\"2\""), std::string::npos);
+        doc->Modify(false);
+        Manager().CloseDocuments(true);
+        Pump();
+        return saved;
+    }
+
+    ManualTrainClock clock;
+    ScopedTrainClock clockScope{clock};
+    SettingGuard accel{SettingNo::AccelFactor};
+    ScopedHandTick handTick;
+};
+
+TEST_F(OperateSampleTest, TwoSwitchlistsWorkedOnTheSampleSaveTheSameFileForTheSameSeed)
+{
+    const std::string first = OperateSample("first", 4545);
+    ASSERT_FALSE(first.empty());
+    const std::string again = OperateSample("again", 4545);
+    EXPECT_EQ(first, again);
+}
+
+} // namespace operate_sample_test
+
+} // namespace doctest
