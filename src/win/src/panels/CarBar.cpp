@@ -67,6 +67,11 @@ void CTrainBar::OnSize(wxSizeEvent& event)
     m_strip->SetSize(GetClientSize());
 }
 
+std::unique_ptr<wxMenu> CTrainBar::NewCarMenu()
+{
+    return nullptr;
+}
+
 CString CTrainBar::GetTitle() const
 {
     const Train* train = GetTrain();

@@ -37,7 +37,7 @@ public:
     // The strip's menu button was pressed.
     virtual void ShowBarMenu() {}
     // The menu of a right-clicked car; null for none.
-    virtual std::unique_ptr<wxMenu> NewCarMenu() { return nullptr; }
+    virtual std::unique_ptr<wxMenu> NewCarMenu();
     // A click in the strip changed the selection of its train.
     virtual void OnStripSelectionChanged() {}
 
