@@ -340,6 +340,7 @@ bool CChooserPage::OnInitDialog()
     Bind(wxEVT_MOTION, &CChooserPage::OnPageMouse, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_splitterDrag = 0; });
     Bind(wxEVT_CHECKBOX, &CChooserPage::OnShowLoads, this, IDC_CHOOSER_SHOW_LOADS);
+    BindListDrag();
     UpdateStatus();
     return true;
 }
