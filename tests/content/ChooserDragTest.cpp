@@ -20,6 +20,7 @@
 #include "content/ChooserDrag.h"
 #include "content/ChooserPage.h"
 #include "content/ContentPickers.h"
+#include "content/NewLayoutFixture.h"
 #include "content/FavItemsList.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
@@ -154,14 +155,12 @@ TEST(ChooserDragTest, SoundsLeaveAsTheDesktopsFileList)
     });
 }
 
-struct SceneryDragTest : ::testing::Test {
+struct SceneryDragTest : NewLayoutFixture {
     void SetUp() override
     {
-        doc = dynamic_cast<CKZMDoc*>(GetKZMApp()->DocManager()->CreateNewDocument());
-        ASSERT_NE(doc, nullptr);
-        uitest::Settle(100);
-        view = doc->GetFirstView();
-        ASSERT_NE(view, nullptr);
+        NewLayoutFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         previousTool = SetCurrentTool(FindTool(ToolKind::Scenery));
         wxImage picture(40, 20);
         picture.SetRGB(wxRect(0, 0, 40, 20), 255, 255, 255);
@@ -171,13 +170,8 @@ struct SceneryDragTest : ::testing::Test {
     void TearDown() override
     {
         SetCurrentTool(previousTool);
-        if (!doc)
-            return;
-        doc->Modify(false);
-        GetKZMApp()->DocManager()->CloseDocument(doc, true);
-        uitest::Settle(100);
+        NewLayoutFixture::TearDown();
     }
-    int SceneryCount() const { return doc->GetLayout().GetTracks().GetScenery().GetCount(); }
     // The canvas point as a screen point.
     wxPoint OnCanvas(int x, int y) const { return view->GetCanvas()->ClientToScreen(wxPoint(x, y)); }
     // A canvas point (client) so far from its top-left corner that the
@@ -191,8 +185,6 @@ struct SceneryDragTest : ::testing::Test {
         return at;
     }
 
-    CKZMDoc* doc = nullptr;
-    CKZMView* view = nullptr;
     Tool* previousTool = nullptr;
     ScopedTempDir dir{"scndrag"};
 };
