@@ -66,7 +66,13 @@ public:
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override
     {
         int where = 0;
-        const wxTreeItemId target = m_tree.HitTest(wxPoint(x, y), where);
+        wxTreeItemId target = m_tree.HitTest(wxPoint(x, y), where);
+        // Empty space below the folders takes the files into the chooser's
+        // top folder.
+        if (!target.IsOk()) {
+            wxTreeItemIdValue cookie;
+            target = m_tree.GetFirstChild(m_tree.GetRootItem(), cookie);
+        }
         if (!target.IsOk())
             return false;
         std::vector<CString> paths;
