@@ -3,6 +3,8 @@
 // panes dragged with the mouse.
 #include <gtest/gtest.h>
 
+#include <wx/dnd.h>
+
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/treectrl.h>
@@ -187,6 +189,17 @@ TEST(ChooserPageTest, AFolderDroppedOnADiskFolderUnbindsItAndComesBoundToItsOwn)
         EXPECT_EQ(names.size(), 1u); // the layout only
         EXPECT_EQ(added->kind, FAV_LAYOUT);
         EXPECT_TRUE(tree.ItemHasChildren(target));
+
+        // Files let go on empty space below the folders join the top folder.
+        auto* drop = dynamic_cast<wxFileDropTarget*>(tree.GetDropTarget());
+        ASSERT_NE(drop, nullptr);
+        const wxSize room = tree.GetClientSize();
+        int where = 0;
+        ASSERT_FALSE(tree.HitTest(wxPoint(room.x / 2, room.y - 3), where).IsOk());
+        wxArrayString dropped;
+        dropped.Add(wxString::FromUTF8(loose.c_str()));
+        EXPECT_TRUE(drop->OnDropFiles(room.x / 2, room.y - 3, dropped));
+        EXPECT_NE(list.FindChild("Loose.kzm", page.GetRootItem()), nullptr);
         ran = true;
         sheet.EndDialog(wxID_CANCEL);
     });

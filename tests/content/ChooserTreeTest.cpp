@@ -211,6 +211,17 @@ TEST(ChooserTreeTest, AFolderArrangedByHandTakesNewFoldersRemovesThemAndIsSearch
         EXPECT_EQ(added->name, "New Folder");
         EXPECT_EQ(added->parent, layouts);
         EXPECT_EQ(page.GetSelectedItem(), added);
+        // A folder below the top one may be arranged, except "Downloads".
+        page.SetContextItem(tree.GetSelection());
+        for (const char* name : {"New Folder", "downloads"}) {
+            SCOPED_TRACE(name);
+            added->name = name;
+            const bool free = added->name == "New Folder";
+            for (int id : {ID_CHOOSER_TREE_NEW_FOLDER, ID_CHOOSER_TREE_ADD_FILE, ID_CHOOSER_TREE_REMOVE,
+                           ID_CHOOSER_TREE_RENAME})
+                EXPECT_EQ(page.IsTreeCommandEnabled(id), free) << id;
+        }
+        added->name = "New Folder";
 
         // Delete takes it out of the tree and the favourites; the next
         // folder is opened. A top folder stays whatever the key says.
@@ -304,6 +315,13 @@ TEST(ChooserTreeTest, TheFolderExportsInTheFormatOfTheNameRenamesByPropertiesAnd
         EXPECT_NE(xml.find("Sample.kzm"), std::string::npos); // the disk folder's files go too
         EXPECT_EQ(ReadWhole(targets[2]).rfind("Layout Name\tFilename\tFolder\tSize\r\n", 0), 0u);
         EXPECT_NE(boxes.LastText().Find("Folder 'Layouts' exported to "), -1);
+        // A file that cannot be written is reported, never as exported.
+        const std::filesystem::path unwritable = dir.Path() / "missing" / "list.CSV";
+        pickers.answers.push_back(unwritable.string().c_str());
+        page.RunTreeCommand(ID_CHOOSER_TREE_EXPORT);
+        EXPECT_FALSE(std::filesystem::exists(unwritable));
+        EXPECT_NE(boxes.LastText().Find("Could not write"), -1);
+        EXPECT_EQ(boxes.LastText().Find("exported"), -1);
 
         // A list row shows its item's path as its tip.
         wxListCtrl& rows = *page.GetList();

@@ -7,6 +7,7 @@
 
 #include "app/KZMApp.h"
 #include "common/TempDir.h"
+#include "content/NewLayoutFixture.h"
 #include "content/ContentPickers.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
@@ -20,24 +21,7 @@
 
 namespace sceneryplacetest {
 
-struct SceneryPlaceTest : ::testing::Test {
-    void SetUp() override
-    {
-        doc = dynamic_cast<CKZMDoc*>(GetKZMApp()->DocManager()->CreateNewDocument());
-        ASSERT_NE(doc, nullptr);
-        uitest::Settle(100);
-        view = doc->GetFirstView();
-        ASSERT_NE(view, nullptr);
-    }
-    void TearDown() override
-    {
-        if (!doc)
-            return;
-        doc->Modify(false);
-        GetKZMApp()->DocManager()->CloseDocument(doc, true);
-        uitest::Settle(100);
-    }
-    int SceneryCount() const { return doc->GetLayout().GetTracks().GetScenery().GetCount(); }
+struct SceneryPlaceTest : NewLayoutFixture {
     // The bounds of the objects from the index on.
     CRect BoundsFrom(int first) const
     {
@@ -56,8 +40,6 @@ struct SceneryPlaceTest : ::testing::Test {
         return all;
     }
 
-    CKZMDoc* doc = nullptr;
-    CKZMView* view = nullptr;
     ScopedTempDir dir{"scnplace"};
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <wx/menu.h>
@@ -103,6 +104,16 @@ TEST_F(DriveCopyTest, RefusesTargetsThatHoldOrLieInTheDriveOrTheDataFolder)
     backslashed.Replace("/", "\\");
     EXPECT_TRUE(IsDriveCopyTargetRefused(backslashed, root, dataFolder));
     EXPECT_FALSE(IsDriveCopyTargetRefused(Text(dir.Path() / "copy"), "", ""));
+
+    // Whole file systems and the user's home are never emptied.
+    for (const char* top : {"/", "/proc", "/proc/"})
+        EXPECT_TRUE(IsDriveCopyTargetRefused(top, root, dataFolder)) << top;
+    EXPECT_FALSE(IsDriveCopyTargetRefused("/proc/none/copy", root, dataFolder));
+    if (const char* home = std::getenv("HOME"); home && *home && fs::path(home) != "/") {
+        EXPECT_TRUE(IsDriveCopyTargetRefused(home, root, dataFolder));
+        EXPECT_TRUE(IsDriveCopyTargetRefused(Text(fs::path(home).parent_path()), root, dataFolder));
+        EXPECT_FALSE(IsDriveCopyTargetRefused(Text(fs::path(home) / "VL copy"), root, dataFolder));
+    }
 }
 
 TEST_F(DriveCopyTest, RefusedTargetIsLeftUntouched)

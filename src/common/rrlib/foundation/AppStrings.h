@@ -62,7 +62,7 @@ inline constexpr char DriveCopySteps[] =
     "1. Enter or browse to a destination folder. If the folder does not exist, it will be "
     "created.\n2. Click Go. The copy begins. If you interrupt, the new folder will not take "
     "effect.\n3. Once the copy completes, the folder will become the new VD source.\nYou can "
-    "then eject the drive (use Safely Remove Hardware) to store for safekeeping.";
+    "then unmount the drive and store it for safekeeping.";
 // Written in place of a file's own time ("%m/%d/%Y %H:%M:%S") when the
 // developer tools ask for a fixed time.
 inline constexpr char DevFixedTimeStamp[] = "11/24/2015 06:52:00";

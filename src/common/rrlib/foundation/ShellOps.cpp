@@ -354,6 +354,42 @@ double GetFreeDiskSpaceGB(const char* path)
     return bytes < 0 ? 0 : static_cast<double>(bytes) / (1024.0 * 1024.0 * 1024.0);
 }
 
+CString FindMountPoint(const char* path)
+{
+    const CString full = UsablePath(path);
+    if (full.IsEmpty())
+        return "/";
+    std::error_code ec;
+    fs::path at = fs::path(full.c_str()).lexically_normal();
+    // A folder still to be made lies on the file system of its nearest
+    // existing ancestor.
+    while (!fs::is_directory(at, ec) && at != at.parent_path())
+        at = at.parent_path();
+    at = fs::canonical(at, ec);
+    struct stat here {};
+    if (ec || ::stat(at.c_str(), &here) != 0)
+        return "/";
+    // Up to the last folder on the same device.
+    while (at != at.root_path()) {
+        const fs::path up = at.parent_path();
+        struct stat above {};
+        if (::stat(up.c_str(), &above) != 0 || above.st_dev != here.st_dev)
+            break;
+        at = up;
+    }
+    return CString(at.string());
+}
+
+bool IsMountPoint(const char* path)
+{
+    const CString full = UsablePath(path);
+    std::error_code ec;
+    const fs::path at = full.IsEmpty() ? fs::path() : fs::canonical(full.c_str(), ec);
+    if (full.IsEmpty() || ec || !fs::is_directory(at, ec))
+        return false;
+    return FindMountPoint(at.c_str()) == CString(at.string());
+}
+
 bool HasLayoutsFolder(const char* folder)
 {
     if (!folder || !*folder)

@@ -55,6 +55,11 @@ CString GetDrivePart(const CString& path);
 // it, tail receives the part after it.
 void SplitAtLastChar(CString& text, CString& tail, char ch);
 double GetFreeDiskSpaceGB(const char* path);
+// The root of the file system that holds the path ("/" or a mount point),
+// found from its nearest existing folder; "/" for an empty or unusable path.
+CString FindMountPoint(const char* path);
+// The existing folder is the root of a file system: "/" or a mount point.
+bool IsMountPoint(const char* path);
 bool HasLayoutsFolder(const char* folder);
 // The mount point of the first removable drive with a Layouts folder, else
 // of the last removable drive, else empty.

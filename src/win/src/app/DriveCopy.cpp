@@ -1,6 +1,7 @@
 #include "app/DriveCopy.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -9,7 +10,6 @@
 #include "foundation/Settings.h"
 #include "foundation/ShellOps.h"
 #include "foundation/StringHelpers.h"
-#include "kit/InputDlg.h"
 #include "kit/ProgressDlg.h"
 #include "kit/ServiceSlot.h"
 
@@ -65,6 +65,11 @@ bool IsDriveCopyTargetRefused(const CString& target, const CString& driveRoot,
                               const CString& dataFolder)
 {
     const fs::path to = Resolved(target);
+    // Emptying a whole file system or the user's home is never what was meant.
+    if (to == to.root_path() || IsMountPoint(to.c_str()))
+        return true;
+    if (const char* home = std::getenv("HOME"); home && *home && IsWithin(Resolved(home), to))
+        return true;
     for (const CString* guarded : {&driveRoot, &dataFolder}) {
         if (guarded->IsEmpty())
             continue;
@@ -75,14 +80,9 @@ bool IsDriveCopyTargetRefused(const CString& target, const CString& driveRoot,
     return false;
 }
 
-bool DriveCopyServices::AskFolder(wxWindow* owner, CString& folder)
+bool DriveCopyServices::AskFolder(wxWindow*, CString&)
 {
-    CInput dialog("VL Drive Copy", owner, "Copy the VL Drive into the folder:");
-    dialog.m_value = folder;
-    if (dialog.DoModal() != IDOK)
-        return false;
-    folder = dialog.m_value;
-    return true;
+    return false;
 }
 
 DriveCopyServices& GetDriveCopyServices()

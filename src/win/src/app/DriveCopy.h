@@ -27,23 +27,26 @@ bool IsPortableDrivePresent();
 // True when the target is the drive root or the data folder, lies inside
 // either, or holds either: erasing it or copying into it would destroy
 // what is being copied or the program's own content. Empty folders are
-// not compared.
+// not compared. The root of a file system ("/" or a mount point) and the
+// user's home folder, or a folder holding it, are refused too.
 bool IsDriveCopyTargetRefused(const CString& target, const CString& driveRoot,
                               const CString& dataFolder);
 
-// What the command asks of the folder dialog; tests and the content library
-// register their own.
+// What the command asks of the folder dialog; the application registers the
+// content library's dialog, tests their own answers.
 class DriveCopyServices {
 public:
     virtual ~DriveCopyServices() = default;
-    // Asks for the destination folder, starting with the text it holds;
-    // false when the user cancels.
+    // Asks for the destination folder; false when the user cancels (and
+    // always without a dialog registered).
     virtual bool AskFolder(wxWindow* owner, CString& folder);
 };
 
 DriveCopyServices& GetDriveCopyServices();
 // Answers the services replaced (null for the default).
 DriveCopyServices* SetDriveCopyServices(DriveCopyServices* services);
+// The "VL Drive Copy" dialog answers AskFolder.
+void RegisterDriveCopyServices();
 
 // One copy: everything in the drive root goes into the target folder.
 struct DriveCopyJob {

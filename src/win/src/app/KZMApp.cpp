@@ -23,6 +23,7 @@
 #include "Profile.h"
 #include "Services.h"
 #include "app/AppContentServices.h"
+#include "app/DriveCopy.h"
 #include "app/AppModelServices.h"
 #include "app/AppRunServices.h"
 #include "app/AppShellServices.h"
@@ -311,6 +312,7 @@ bool CKZMApp::OnInit()
     RegisterContentServices(*this);
     RegisterPanelServices();
     RegisterScriptServices();
+    RegisterDriveCopyServices();
     SetTickServices(&AppTickServices());
 
     m_frame = new CMainFrame(m_docManager);

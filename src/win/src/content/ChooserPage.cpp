@@ -67,7 +67,13 @@ public:
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override
     {
         int where = 0;
-        const wxTreeItemId target = m_tree.HitTest(wxPoint(x, y), where);
+        wxTreeItemId target = m_tree.HitTest(wxPoint(x, y), where);
+        // Empty space below the folders takes the files into the chooser's
+        // top folder.
+        if (!target.IsOk()) {
+            wxTreeItemIdValue cookie;
+            target = m_tree.GetFirstChild(m_tree.GetRootItem(), cookie);
+        }
         if (!target.IsOk())
             return false;
         std::vector<CString> paths;
@@ -341,6 +347,7 @@ bool CChooserPage::OnInitDialog()
     Bind(wxEVT_MOTION, &CChooserPage::OnPageMouse, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_splitterDrag = 0; });
     Bind(wxEVT_CHECKBOX, &CChooserPage::OnShowLoads, this, IDC_CHOOSER_SHOW_LOADS);
+    BindListDrag();
     UpdateStatus();
     return true;
 }

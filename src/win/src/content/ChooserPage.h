@@ -15,6 +15,7 @@
 class CChooserPreviewCtrl;
 class CChooserSheet;
 class CarCollectionEx;
+struct ChooserListDrag;
 class FavItem;
 class FavItemsList;
 class wxImageList;
@@ -214,6 +215,27 @@ public:
     // Set while a drag out of the list delivered its items.
     bool m_dragDelivered = false;
 
+    // --- drags out of the list (ChooserDrag.cpp)
+    // A car chooser's drag text: a load's name, or the selected car type's
+    // "CB$collection|type" ("CBR$..." for a replacing drag); empty when none.
+    CString GetCarDragText(bool replace) const;
+    // A drag of the selected rows starts: a car type as text, sounds as a
+    // file list, a scenery picture or decal that follows the mouse, rows
+    // of a layout chooser toward a tree folder. rightButton: a replacing
+    // car drag, only while setting CarReplaceAllowed is on.
+    void BeginListDrag(bool rightButton);
+    // The dragged picture or rows follow the mouse (a screen point).
+    void MoveListDrag(const wxPoint& screen);
+    // The button-up at the screen point ends the drag: scenery lands on
+    // the layout, rows in the highlighted tree folder.
+    void EndListDrag(const wxPoint& screen);
+    // The drag under way or made last; null before the first.
+    const ChooserListDrag* GetListDrag() const { return m_listDrag.get(); }
+    // A tree item takes items dragged onto it: a folder not bound to a disk
+    // folder, or a car collection; never in car, scenery, decal and sound
+    // choosers, nor on the web page.
+    bool CanAcceptItems(const FavItem* item) const;
+
 protected:
     // The tree's item of a favourites item; invalid when not inserted.
     wxTreeItemId FindTreeItem(const FavItem* item) const;
@@ -258,6 +280,10 @@ private:
     void OnShowLoads(wxCommandEvent& event);
     void OnListColumnClick(wxListEvent& event);
     void InsertRow(FavItem* item, int image);
+    void BindListDrag();
+    void CancelListDrag();
+    void DropRowsOnTree(const wxPoint& screen);
+    std::shared_ptr<ChooserListDrag> m_listDrag;
 
     wxTreeCtrl* m_tree = nullptr;
     wxListCtrl* m_list = nullptr;

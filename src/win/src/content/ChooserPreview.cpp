@@ -168,18 +168,23 @@ ScnThumbnailRenderer SetScnThumbnailRenderer(ScnThumbnailRenderer renderer)
     return std::exchange(g_scnRenderer, std::move(renderer));
 }
 
-wxImage LoadContentPicture(const CString& path)
+CString AnimationFirstFrame(const CString& path)
 {
     CString file = ToInternalSeparators(path);
-    if (StrEndsWith(file, ".anm", true)) {
-        // An animation names its frames; the first one stands for it.
-        CString text = ReadTextFile(file, false, false);
-        const int comma = text.Find(',');
-        if (comma >= 0)
-            text = text.Left(comma);
-        text.Trim();
-        file = AddTrailingBackslash(RemoveTrailingBackslash(GetPathFolder(file))) + text;
-    }
+    if (!StrEndsWith(file, ".anm", true))
+        return file;
+    // An animation names its frames; the first one stands for it.
+    CString text = ReadTextFile(file, false, false);
+    const int comma = text.Find(',');
+    if (comma >= 0)
+        text = text.Left(comma);
+    text.Trim();
+    return AddTrailingBackslash(RemoveTrailingBackslash(GetPathFolder(file))) + text;
+}
+
+wxImage LoadContentPicture(const CString& path)
+{
+    const CString file = AnimationFirstFrame(path);
     if (!IsExistingFile(file))
         return wxImage();
     wxLogNull quiet; // a picture that does not load is shown as none

@@ -73,3 +73,5 @@ wxImage RenderScnThumbnail(const CString& scnPath, int width, int height, bool u
 // The picture of a file for a list icon or the preview (an animation's
 // first frame); invalid when it does not load.
 wxImage LoadContentPicture(const CString& path);
+// The file itself, or for an ".anm" animation the file of its first frame.
+CString AnimationFirstFrame(const CString& path);

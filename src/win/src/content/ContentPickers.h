@@ -79,6 +79,9 @@ public:
     // placed at the middle of the active view.
     void ChooseSelection() override;
     void SetPlacedByDrag();
+    bool IsPlacedByDrag() const { return m_placedByDrag; }
+    // OK hands the chosen file back instead of placing it.
+    bool ReturnsChoice() const { return m_returnChoice; }
 
 protected:
     bool m_returnChoice;
