@@ -9,14 +9,9 @@
 #include <string>
 
 #include "Profile.h"
-#include "common/LocalHttpServer.h"
-#include "common/ScopedSetting.h"
-#include "common/TempDir.h"
-#include "common/TestHome.h"
+#include "content/WebContentFixture.h"
 #include "content/WebDownloader.h"
 #include "foundation/FileUtil.h"
-#include "foundation/Settings.h"
-#include "foundation/WebAccess.h"
 #include "kit/ProgressDlg.h"
 #include "trains/CarMgrEx.h"
 
@@ -56,40 +51,7 @@ const char kCoalHoppers[] =
     "ftop=\"hopper_t.png\"></cartype>\r\n"
     "</carcollection>\r\n";
 
-class WebDownloaderTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_server.IsRunning());
-        for (const char* var : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
-            ::unsetenv(var);
-        ResetWebAccessForTests();
-        CloseWebSession();
-    }
-    void TearDown() override
-    {
-        CloseWebSession();
-        ResetWebAccessForTests();
-    }
-    // The address of a file below the web download folder, and its route.
-    std::string WebPath(const std::string& relative) const { return m_server.Url("/WebDL2/" + relative); }
-    void Serve(const std::string& relative, const HttpReply& reply)
-    {
-        m_server.Route(std::string(WebRequestAddress(("/WebDL2/" + relative).c_str()).c_str()), reply);
-    }
-    fs::path Data(const std::string& relative) const { return m_data.Path() / relative; }
-    fs::path Cache(const std::string& relative) const
-    {
-        return fs::path(GetCacheFolder().c_str()) / relative;
-    }
-
-    LocalHttpServer m_server;
-    ScopedTestHome m_home;
-    ScopedTempDir m_data{"webdata"};
-    ScopedSetting m_connect{SettingNo::ConnectToWeb, "1"};
-    ScopedSetting m_address{SettingNo::WebServerAddress, m_server.BaseUrl().c_str()};
-    ScopedSetting m_dataFolder{SettingNo::DataDirectory6, m_data.Path().c_str()};
-};
+using WebDownloaderTest = WebContentFixture;
 
 TEST_F(WebDownloaderTest, PathsComeOnlyFromSafeAddressesBelowTheRoots)
 {
