@@ -242,7 +242,9 @@ TEST_F(WebDownloaderTest, ACollectionComesWithItsImagesAndInstalls)
     EXPECT_EQ(Bytes(Cache("Cartypes_DL/Coal Hoppers/hopper_f.png")), "side");
     EXPECT_FALSE(fs::exists(Cache("Cartypes_DL/Coal Hoppers/hopper_t.png")));
     EXPECT_EQ(downloader.DownloadQueue(true, true, true), WEBDL_NOT_OPENED);
-    EXPECT_EQ(web.GetCollectionCount(), 1);
+    // Shown from the web manager (the connection may name the program's own).
+    ASSERT_NE(GetWebCarMgr(), nullptr);
+    EXPECT_NE(GetWebCarMgr()->FindCollectionByFile(downloader.GetItem(0).downloadPath), nullptr);
 
     // An installed top image is kept: the web did not send a new one.
     fs::create_directories(Data("Cartypes/Coal Hoppers"));

@@ -97,6 +97,7 @@ public:
     void PostMainCommand(int commandId) override { m_app.PostMainCommand(commandId); }
     void SendMainCommand(int commandId) override { m_app.SendMainCommand(commandId); }
     void ShowModuleManager(CKZMDoc& doc) override { RunModuleManager(doc); }
+    void ConnectToWeb() override { m_app.ConnectToWeb(false); }
     void ShowCarMonitor(bool on) override { ShowPanelBarCarMonitor(on); }
     void DocumentClosing(CKZMDoc& doc) override
     {
