@@ -144,7 +144,7 @@ int CWebChooserPage::GetWebItemState(FavItem* item, CString* localPath) const
 void CWebChooserPage::BeginBusy()
 {
     if (CChooserSheet* sheet = GetChooserSheet())
-        for (int id : {int(wxID_OK), int(wxID_CANCEL), int(ID_APPLY_NOW)})
+        for (int id : {int(IDOK), int(IDCANCEL), int(ID_APPLY_NOW)})
             if (wxWindow* button = sheet->FindWindow(id))
                 button->Enable(false);
     m_busy = 1;
@@ -153,7 +153,7 @@ void CWebChooserPage::BeginBusy()
 void CWebChooserPage::EndBusy()
 {
     if (CChooserSheet* sheet = GetChooserSheet())
-        for (int id : {int(wxID_OK), int(wxID_CANCEL)})
+        for (int id : {int(IDOK), int(IDCANCEL)})
             if (wxWindow* button = sheet->FindWindow(id))
                 button->Enable(true);
     m_busy = 0;

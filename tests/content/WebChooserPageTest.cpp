@@ -1,0 +1,109 @@
+// The car chooser's Web tab as a user meets it, over the local server: the
+// web collection is fetched into the cache when it is selected (its missing
+// top image does not stop it), "Install" pressed with the mouse puts it into
+// the data folder, and the Local tab shows it selected.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include "content/ContentPickers.h"
+#include "content/FavItemsList.h"
+#include "content/WebChooserPage.h"
+#include "content/WebContentFixture.h"
+#include "trains/CarMgrEx.h"
+#include "ui/ScreenGrab.h"
+
+namespace webchooserpagetest {
+
+namespace fs = std::filesystem;
+
+const char kCollection[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+    "<carcollection name=\"Coal Hoppers\">\r\n"
+    "<cartype name=\"Hopper\" length=\"500\" width=\"130\" aar=\"HT\" fside=\"Hopper_F.PNG\" "
+    "ftop=\"hopper_t.png\"></cartype>\r\n"
+    "</carcollection>\r\n";
+
+wxTreeItemId FindTreeItemNamed(wxTreeCtrl& tree, const wxTreeItemId& from, const wxString& name)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId id = tree.GetFirstChild(from, cookie); id.IsOk(); id = tree.GetNextChild(from, cookie)) {
+        if (tree.GetItemText(id) == name)
+            return id;
+        if (wxTreeItemId below = FindTreeItemNamed(tree, id, name); below.IsOk())
+            return below;
+    }
+    return wxTreeItemId();
+}
+
+using WebChooserPageTest = WebContentFixture;
+
+TEST_F(WebChooserPageTest, InstallFromTheCarChoosersWebTab)
+{
+    const std::string base = m_server.Url("/WebDL2");
+    Serve("wchoosers.xml",
+          HttpReply::Of(200, "<folder name=\"Web\">" + base +
+                                 "<folder name=\"Cartypes\">Cartypes"
+                                 "<carcoll name=\"Coal Hoppers\">Coal Hoppers.xml</carcoll>"
+                                 "</folder></folder>"));
+    Serve("Cartypes/Coal Hoppers.xml", HttpReply::Of(200, kCollection));
+    Serve("Cartypes/Coal Hoppers/hopper_f.png", HttpReply::Of(200, "side"));
+    fs::create_directories(Data("Cartypes"));
+
+    FavItemsList favourites, web;
+    favourites.BuildDefaultTree();
+    FavItemsList* oldFavourites = GetChooserFavourites();
+    FavItemsList* oldWeb = GetChooserWebList();
+    CarMgrEx* oldLocal = GetCarMgr();
+    CarMgrEx local;
+    SetChooserFavourites(&favourites);
+    SetChooserWebList(&web);
+    SetCarMgr(&local);
+
+    auto* picker = new CCarCollPicker(nullptr, 1, true, CString());
+    ASSERT_TRUE(picker->Create(nullptr));
+    picker->SetPosition(wxPoint(20, 20));
+    picker->Show();
+    uitest::Settle(300);
+    auto* page = dynamic_cast<CWebChooserPage*>(picker->GetActiveChooserPage());
+    ASSERT_NE(page, nullptr);
+    wxTreeCtrl& tree = *page->GetTree();
+    const wxTreeItemId coal = FindTreeItemNamed(tree, tree.GetRootItem(), "Coal Hoppers");
+    ASSERT_TRUE(coal.IsOk());
+    tree.SelectItem(coal);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return page->GetList()->GetItemCount() == 1; }, 5000));
+    EXPECT_TRUE(fs::exists(Cache("Cartypes_DL/Coal Hoppers.xml")));
+    EXPECT_TRUE(fs::exists(Cache("Cartypes_DL/Coal Hoppers/hopper_f.png")));
+
+    auto* ok = wxDynamicCast(picker->FindWindow(IDOK), wxButton);
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return ok->GetLabel() == "Install" && ok->IsEnabled(); }, 2000));
+    wxUIActionSimulator sim;
+    sim.MouseMove(ok->ClientToScreen(wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2)));
+    uitest::Settle(200);
+    sim.MouseClick();
+    const fs::path installed = Data("Cartypes/Coal Hoppers.xml");
+    EXPECT_TRUE(uitest::SettleUntil([&] { return picker->GetActiveChooserPage() == &picker->GetLocalPage(); }, 5000));
+    EXPECT_TRUE(fs::exists(installed));
+    EXPECT_TRUE(fs::exists(Data("Cartypes/Coal Hoppers/hopper_f.png")));
+    const FavItem* selected = picker->GetLocalPage().GetSelectedItem();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(fs::path(selected->path.c_str()), installed);
+    // Every request went to the local server by its loopback address.
+    ASSERT_GT(m_server.RequestCount(), 0);
+    for (const std::string& request : m_server.Requests())
+        EXPECT_NE(request.find("Host: 127.0.0.1:"), std::string::npos) << request;
+
+    picker->Destroy();
+    uitest::Settle(200);
+    SetChooserFavourites(oldFavourites);
+    SetChooserWebList(oldWeb);
+    SetCarMgr(oldLocal);
+}
+
+} // namespace webchooserpagetest
