@@ -182,6 +182,8 @@ CString MergeCarCollectionText(const CString& oldText, const CString& newText);
 // How the downloads connect first (the application's connection, which
 // loads the web lists); without one the web check alone.
 void SetWebConnector(std::function<void(bool refresh)> connector);
+// Connects as the downloads do, with the web lists refreshed.
+void ConnectWebForDownloads();
 
 // Told at every progress step of a running queue, with its window and the
 // total so far (tests and benchmarks watch or stop it); answers the one

@@ -20,14 +20,6 @@ namespace {
 
 std::function<void(bool)> g_webConnector;
 
-void ConnectForDownload()
-{
-    if (g_webConnector)
-        g_webConnector(true);
-    else
-        CanConnectToWeb();
-}
-
 // Replaces the manager's collection of that file, if any, by the file's.
 void LoadCollectionInto(CarMgrEx* mgr, const CString& path)
 {
@@ -86,6 +78,14 @@ void SetWebConnector(std::function<void(bool refresh)> connector)
     g_webConnector = std::move(connector);
 }
 
+void ConnectWebForDownloads()
+{
+    if (g_webConnector)
+        g_webConnector(true);
+    else
+        CanConnectToWeb();
+}
+
 CString MergeCarCollectionText(const CString& oldText, const CString& newText)
 {
     const int end = oldText.Find("</carcollection>");
@@ -115,7 +115,7 @@ CString MergeCarCollectionText(const CString& oldText, const CString& newText)
 
 int WebDownloader::DownloadCollection(const CString& webPath, bool refresh)
 {
-    ConnectForDownload();
+    ConnectWebForDownloads();
     Clear();
     const int index = QueueCollection(webPath, refresh, true);
     if (index < 0)
@@ -138,7 +138,7 @@ int WebDownloader::DownloadCollectionItem(FavItem* item, bool refresh)
 
 void WebDownloader::DownloadMarkedItems(FavItemsList& list, FavItem* folder, bool force, bool decals)
 {
-    ConnectForDownload();
+    ConnectWebForDownloads();
     Clear();
     QueueMarkedChildren(list, folder, decals);
     if (GetCount() == 0)
@@ -150,7 +150,7 @@ void WebDownloader::DownloadMarkedItems(FavItemsList& list, FavItem* folder, boo
 
 bool WebDownloader::DownloadSceneryByName(const std::vector<CString>& names)
 {
-    ConnectForDownload();
+    ConnectWebForDownloads();
     Clear();
     const CString root = GetWebDownloadRoot();
     for (const CString& name : names) {
