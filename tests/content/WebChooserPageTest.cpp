@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
@@ -104,6 +105,51 @@ TEST_F(WebChooserPageTest, InstallFromTheCarChoosersWebTab)
     SetChooserFavourites(oldFavourites);
     SetChooserWebList(oldWeb);
     SetCarMgr(oldLocal);
+}
+
+} // namespace webchooserpagetest
+
+namespace webchooserpagetest {
+
+// Download Missing finds nothing to do when every file is here; Download
+// All fetches again what exists.
+TEST_F(WebChooserPageTest, FolderDownloadsMissingOnlyOrAllForced)
+{
+    const std::string base = m_server.Url("/WebDL2");
+    Serve("wchoosers.xml",
+          HttpReply::Of(200, "<folder name=\"Web\">" + base +
+                                 "<folder name=\"Sounds\">Sounds<folder name=\"Horns\">Horns"
+                                 "<wav name=\"toot.wav\">toot.wav</wav></folder></folder></folder>"));
+    Serve("Sounds/Horns/toot.wav", HttpReply::Of(200, "RIFFweb"));
+    fs::create_directories(Data("Sounds/Horns"));
+    std::ofstream(Data("Sounds/Horns/toot.wav")) << "RIFFold";
+
+    FavItemsList favourites, web;
+    favourites.BuildDefaultTree();
+    FavItemsList* oldFavourites = GetChooserFavourites();
+    FavItemsList* oldWeb = GetChooserWebList();
+    SetChooserFavourites(&favourites);
+    SetChooserWebList(&web);
+    ScriptedMessageBoxes boxes;
+    {
+        auto* sheet = new CChooserSheet("Sounds", nullptr, 1, true, CString());
+        ASSERT_TRUE(sheet->Create(nullptr));
+        auto* page = dynamic_cast<CWebChooserPage*>(sheet->GetActiveChooserPage());
+        ASSERT_NE(page, nullptr);
+        FavItem* horns = web.FindFolder("Horns");
+        ASSERT_NE(horns, nullptr);
+        EXPECT_FALSE(page->DownloadWebFolder(horns, true, true));
+        EXPECT_EQ(boxes.LastText(), "All files already exist locally.");
+        boxes.Answer(IDOK);
+        EXPECT_TRUE(page->DownloadWebFolder(horns, false, true));
+        EXPECT_GE(boxes.LastText().Find("Click OK to download all 1 files from web folder 'Horns'."), 0);
+        std::ifstream in(Data("Sounds/Horns/toot.wav"));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "RIFFweb");
+        sheet->Destroy();
+        uitest::Settle(100);
+    }
+    SetChooserFavourites(oldFavourites);
+    SetChooserWebList(oldWeb);
 }
 
 } // namespace webchooserpagetest

@@ -221,6 +221,11 @@ TEST_F(WebDownloaderTest, PartFilesAreNotWrittenThroughLinks)
     downloader.QueueFile(WebPath("Scenery/a.png").c_str());
     EXPECT_NE(downloader.DownloadQueue(true, false, true), WEBDL_OK);
     EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
+    // Clearing the scenery downloads takes the link away, not what it points at.
+    std::ofstream(elsewhere.Path() / "keep.png") << "x";
+    EXPECT_TRUE(DeleteSceneryDownloads());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Cache("Scenery_DL"))));
+    EXPECT_TRUE(fs::exists(elsewhere.Path() / "keep.png"));
 }
 
 TEST_F(WebDownloaderTest, ACollectionComesWithItsImagesAndInstalls)
@@ -233,6 +238,12 @@ TEST_F(WebDownloaderTest, ACollectionComesWithItsImagesAndInstalls)
     SetWebCarMgr(&web);
     SetCarMgr(&local);
 
+    // A collection queued after other files answers its own index.
+    {
+        WebDownloader queue;
+        queue.QueueFile(WebPath("Sounds/a.wav").c_str());
+        EXPECT_EQ(queue.QueueCollection(GetWebDownloadRoot() + "\\Cartypes\\Coal Hoppers.xml", false, false), 1);
+    }
     WebDownloader downloader;
     const CString address = (GetWebDownloadRoot() + "/Cartypes/Coal Hoppers.xml");
     ASSERT_EQ(downloader.DownloadCollection(address, false), 0);

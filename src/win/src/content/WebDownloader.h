@@ -182,6 +182,10 @@ CString MergeCarCollectionText(const CString& oldText, const CString& newText);
 // How the downloads connect first (the application's connection, which
 // loads the web lists); without one the web check alone.
 void SetWebConnector(std::function<void(bool refresh)> connector);
+// The cache's scenery download folder removed (links in it are removed,
+// never followed); false when something stayed.
+bool DeleteSceneryDownloads();
+
 // Connects as the downloads do, with the web lists refreshed.
 void ConnectWebForDownloads();
 

@@ -3,6 +3,7 @@
 // installed collection by car-type name), scenery and decals, and the
 // chooser items that show what arrived.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "content/FavItemsList.h"
@@ -76,6 +77,16 @@ bool HasName(const std::vector<CartypeText>& types, const CString& name)
 void SetWebConnector(std::function<void(bool refresh)> connector)
 {
     g_webConnector = std::move(connector);
+}
+
+bool DeleteSceneryDownloads()
+{
+    const CString cache = GetDownloadCacheFolder();
+    if (cache.IsEmpty())
+        return false;
+    std::error_code ec;
+    std::filesystem::remove_all((cache + "/Scenery_DL").c_str(), ec);
+    return !ec;
 }
 
 void ConnectWebForDownloads()
