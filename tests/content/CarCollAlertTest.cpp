@@ -69,16 +69,7 @@ using CarCollAlertTest = WebContentFixture;
 
 TEST_F(CarCollAlertTest, DownloadInstallsWhatTheWebHasAndLogsEachName)
 {
-    const std::string base = m_server.Url("/WebDL2");
-    Serve("wchoosers.xml",
-          HttpReply::Of(200, "<folder name=\"Web\">" + base +
-                                 "<folder name=\"Cartypes\">Cartypes"
-                                 "<carcoll name=\"Coal Hoppers\">Coal Hoppers.xml</carcoll>"
-                                 "</folder></folder>"));
-    Serve("Cartypes/Coal Hoppers.xml",
-          HttpReply::Of(200, "<carcollection name=\"Coal Hoppers\">\r\n<cartype name=\"Hopper\" "
-                             "fside=\"hopper_f.png\"></cartype>\r\n</carcollection>\r\n"));
-    Serve("Cartypes/Coal Hoppers/hopper_f.png", HttpReply::Of(200, "side"));
+    ServeCoalHoppers();
     CKZMApp& app = *GetKZMApp();
     app.GetWebChooserList().Clear();
     CarMgrEx local;

@@ -23,13 +23,6 @@ namespace webchooserpagetest {
 
 namespace fs = std::filesystem;
 
-const char kCollection[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
-    "<carcollection name=\"Coal Hoppers\">\r\n"
-    "<cartype name=\"Hopper\" length=\"500\" width=\"130\" aar=\"HT\" fside=\"Hopper_F.PNG\" "
-    "ftop=\"hopper_t.png\"></cartype>\r\n"
-    "</carcollection>\r\n";
-
 wxTreeItemId FindTreeItemNamed(wxTreeCtrl& tree, const wxTreeItemId& from, const wxString& name)
 {
     wxTreeItemIdValue cookie;
@@ -46,14 +39,7 @@ using WebChooserPageTest = WebContentFixture;
 
 TEST_F(WebChooserPageTest, InstallFromTheCarChoosersWebTab)
 {
-    const std::string base = m_server.Url("/WebDL2");
-    Serve("wchoosers.xml",
-          HttpReply::Of(200, "<folder name=\"Web\">" + base +
-                                 "<folder name=\"Cartypes\">Cartypes"
-                                 "<carcoll name=\"Coal Hoppers\">Coal Hoppers.xml</carcoll>"
-                                 "</folder></folder>"));
-    Serve("Cartypes/Coal Hoppers.xml", HttpReply::Of(200, kCollection));
-    Serve("Cartypes/Coal Hoppers/hopper_f.png", HttpReply::Of(200, "side"));
+    ServeCoalHoppers();
     fs::create_directories(Data("Cartypes"));
 
     FavItemsList favourites, web;

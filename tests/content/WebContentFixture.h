@@ -20,6 +20,15 @@
 #include "foundation/StringHelpers.h"
 #include "foundation/WebAccess.h"
 
+// The collection of the web download folder's Cartypes: its side image is
+// on the server in lower case only, its top image not at all.
+inline constexpr char kCoalHoppers[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+    "<carcollection name=\"Coal Hoppers\">\r\n"
+    "<cartype name=\"Hopper\" length=\"500\" width=\"130\" aar=\"HT\" fside=\"Hopper_F.PNG\" "
+    "ftop=\"hopper_t.png\"></cartype>\r\n"
+    "</carcollection>\r\n";
+
 class WebContentFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -44,6 +53,16 @@ protected:
     void Serve(const std::string& relative, const HttpReply& reply)
     {
         m_server.Route(std::string(WebRequestAddress(("/WebDL2/" + relative).c_str()).c_str()), reply);
+    }
+    // The catalogue with the one collection, the collection and its side image.
+    void ServeCoalHoppers()
+    {
+        Serve("wchoosers.xml", HttpReply::Of(200, "<folder name=\"Web\">" + m_server.Url("/WebDL2") +
+                                                      "<folder name=\"Cartypes\">Cartypes"
+                                                      "<carcoll name=\"Coal Hoppers\">Coal Hoppers.xml</carcoll>"
+                                                      "</folder></folder>"));
+        Serve("Cartypes/Coal Hoppers.xml", HttpReply::Of(200, kCoalHoppers));
+        Serve("Cartypes/Coal Hoppers/hopper_f.png", HttpReply::Of(200, "side"));
     }
     std::filesystem::path Data(const std::string& relative) const { return m_data.Path() / relative; }
     std::filesystem::path Cache(const std::string& relative) const

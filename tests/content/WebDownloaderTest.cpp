@@ -44,13 +44,6 @@ int PartFiles()
     return n;
 }
 
-const char kCoalHoppers[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
-    "<carcollection name=\"Coal Hoppers\">\r\n"
-    "<cartype name=\"Hopper\" length=\"500\" width=\"130\" aar=\"HT\" fside=\"Hopper_F.PNG\" "
-    "ftop=\"hopper_t.png\"></cartype>\r\n"
-    "</carcollection>\r\n";
-
 using WebDownloaderTest = WebContentFixture;
 
 TEST_F(WebDownloaderTest, PathsComeOnlyFromSafeAddressesBelowTheRoots)
@@ -230,8 +223,7 @@ TEST_F(WebDownloaderTest, PartFilesAreNotWrittenThroughLinks)
 
 TEST_F(WebDownloaderTest, ACollectionComesWithItsImagesAndInstalls)
 {
-    Serve("Cartypes/Coal Hoppers.xml", HttpReply::Of(200, kCoalHoppers));
-    Serve("Cartypes/Coal Hoppers/hopper_f.png", HttpReply::Of(200, "side"));
+    ServeCoalHoppers();
     CarMgrEx web, local;
     CarMgrEx* oldWeb = GetWebCarMgr();
     CarMgrEx* oldLocal = GetCarMgr();

@@ -760,26 +760,25 @@ void WebDownloader::QueueLinkedLayouts(const CString& webPath, const CString& li
     }
 }
 
-int WebDownloader::QueueScenery(const CString& webPath, bool weighed)
+int WebDownloader::QueueWeighed(const CString& webPath, int kind, bool weighed)
 {
     const int index = QueueFile(webPath);
     if (index < 0)
         return -1;
     WebDownloadItem& item = GetItem(index);
-    item.kind = FAV_SCENERY;
+    item.kind = kind;
     item.size = weighed ? static_cast<int32_t>(QueuedWebFileSize(webPath)) : 1;
     return index;
 }
 
+int WebDownloader::QueueScenery(const CString& webPath, bool weighed)
+{
+    return QueueWeighed(webPath, FAV_SCENERY, weighed);
+}
+
 int WebDownloader::QueueSound(const CString& webPath, bool weighed)
 {
-    const int index = QueueFile(webPath);
-    if (index < 0)
-        return -1;
-    WebDownloadItem& item = GetItem(index);
-    item.kind = FAV_SOUND;
-    item.size = weighed ? static_cast<int32_t>(QueuedWebFileSize(webPath)) : 1;
-    return index;
+    return QueueWeighed(webPath, FAV_SOUND, weighed);
 }
 
 bool WebDownloader::QueueSceneryPiece(const CString& webPath)

@@ -159,6 +159,9 @@ public:
     void AddInstalledItemsToTree(FavItemsList& list, FavItem* parent, FavItem** folderItem);
 
 private:
+    // QueueFile, then the kind and the web size (or 1).
+    int QueueWeighed(const CString& webPath, int kind, bool weighed);
+
     std::vector<WebDownloadItem> m_queue;
     bool m_skipInstalled = false;
 };
