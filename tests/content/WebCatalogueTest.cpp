@@ -95,7 +95,9 @@ TEST_F(WebCatalogueTest, PartialListsJoinTheMainList)
     ASSERT_NE(decals, nullptr);
     EXPECT_EQ(decals->parent, web.GetRoot());
     EXPECT_NE(web.FindItem("d.png", false, false, false, true), nullptr);
-    // A missing partial list is no web failure.
+    // A missing partial list (here the subroutines') is no web failure.
+    std::vector<CString> subroutines;
+    EXPECT_FALSE(ListUpdatedWebSubroutines(subroutines));
     EXPECT_TRUE(CanConnectToWeb());
 }
 

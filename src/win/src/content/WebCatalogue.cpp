@@ -88,7 +88,7 @@ CString FetchWebCatalogue(bool showError, bool subroutines, bool advancedOps, bo
     }
     if (text.IsEmpty()) {
         // A site may go without the partial lists; that is no web failure.
-        if (!advancedOps && !decals)
+        if (!part)
             g_webFailed = true;
         if (showError)
             AppMessageBox(LoadResString(kFailedWebFileId, "Failed to open web file ") + url,
