@@ -238,8 +238,12 @@ TEST_F(LayoutOpeningTest, TheLayoutListStartsWhereItLeftOffAndRemembersThePick)
     windows.withPicker = false;
     FrameCommand(ID_OPEN_LAYOUT);
     EXPECT_EQ(StatusText(), "The layout list is not available yet");
+    // The layout list's web page is built: without a window nothing is
+    // opened, and nothing claims it is missing.
+    if (theStatBar)
+        theStatBar->ShowInformation(0, CString());
     FrameCommand(ID_DOWNLOAD_LAYOUT);
-    EXPECT_EQ(StatusText(), "Downloading layouts is not available yet");
+    EXPECT_EQ(StatusText().Find("not available yet"), -1);
     EXPECT_EQ(OpenCount(), 1u);
 }
 

@@ -113,7 +113,7 @@ const std::set<int>& NotBuiltCommands()
 {
     static const std::set<int> ids = {
         ID_PREFERENCES, ID_TB_CUSTOMIZE, ID_ROAD_STYLES, ID_OPS_CENTRAL,
-        ID_SCRIPT_CENTRAL, ID_DOWNLOAD_LAYOUT};
+        ID_SCRIPT_CENTRAL};
     return ids;
 }
 

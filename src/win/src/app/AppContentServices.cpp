@@ -11,6 +11,8 @@
 #include "content/ChooserSheet.h"
 #include "content/ContentPickers.h"
 #include "content/FavItemsList.h"
+#include "content/WebChooserPage.h"
+#include "content/WebDownloader.h"
 #include "doc/CarCommands.h"
 #include "doc/KZMDoc.h"
 #include "doc/SceneryCommandServices.h"
@@ -42,9 +44,7 @@ public:
     // --- windows the application opens
     ILayoutPicker* NewLayoutPicker(wxWindow* owner, int page, const CString& initialSelection) override
     {
-        if (page != 0)
-            return nullptr; // the web page comes with web content
-        auto* picker = new CLayoutListWindow(owner, 0, initialSelection);
+        auto* picker = new CLayoutListWindow(owner, page == 1 ? 1 : 0, initialSelection);
         if (!picker->CreateModal(owner)) {
             delete picker;
             return nullptr;
@@ -66,9 +66,14 @@ public:
     }
     void RefillOpenChooser() override
     {
-        if (CChooserSheet* open = GetOpenChooser(); open && open->IsShown())
+        if (CChooserSheet* open = GetOpenChooser(); open && open->IsShown()) {
             open->GetLocalPage().FillTree(true);
+            if (auto* web = dynamic_cast<CWebChooserPage*>(open->GetActiveChooserPage()))
+                web->FillTree(true);
+        }
     }
+    void ClearWebFavourites() override { GetKZMApp()->GetWebChooserList().Clear(); }
+    void RefreshWebChooserList() override { GetKZMApp()->RefreshWebChooserList(); }
 
     // --- the car inventory bar
     bool IsCarBarVisible() override
@@ -211,6 +216,8 @@ SceneryCommandServices* g_previousScenery = nullptr;
 void RegisterContentServices(CKZMApp& app)
 {
     SetChooserFavourites(&app.GetFavItemsList());
+    SetChooserWebList(&app.GetWebChooserList());
+    SetWebConnector([&app](bool refresh) { app.ConnectToWeb(refresh); });
     g_contentServices = std::make_unique<CAppContentServices>();
     g_previousWindows = SetAppWindowServices(g_contentServices.get());
     g_previousCars = SetCarCommandServices(g_contentServices.get());
@@ -238,6 +245,8 @@ void UnregisterContentServices()
     SetChooserDataReloader(nullptr);
     SetCollectionPublisher(nullptr);
     SetChooserFavourites(nullptr);
+    SetChooserWebList(nullptr);
+    SetWebConnector(nullptr);
     g_contentServices.reset();
 }
 

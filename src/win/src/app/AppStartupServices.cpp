@@ -8,6 +8,7 @@
 #include "app/SplashScreen.h"
 #include "app/StartupContent.h"
 #include "content/WebCatalogue.h"
+#include "content/WebDownloader.h"
 #include "foundation/AppServices.h"
 #include "kit/ServiceSlot.h"
 #include "view/NoteWnd.h"
@@ -120,4 +121,9 @@ void AppStartupServices::SaveFavourites()
 void AppStartupServices::CloseInternetSession()
 {
     ::CloseInternetSession();
+}
+
+void AppStartupServices::DeleteSceneryDownloadTemp()
+{
+    DeleteSceneryDownloads();
 }

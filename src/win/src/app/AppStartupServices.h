@@ -61,7 +61,8 @@ public:
     virtual void CloseNoteWindows();
     virtual void CloseInternetSession();
     virtual void DeleteLayoutPicker() {}
-    virtual void DeleteSceneryDownloadTemp() {}
+    // The scenery downloaded for showing only goes with the program run.
+    virtual void DeleteSceneryDownloadTemp();
 };
 
 // The registered services, else the do-nothing default.

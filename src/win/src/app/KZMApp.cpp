@@ -42,6 +42,7 @@
 #include "app/SoundMgr.h"
 #include "app/StatBar.h"
 #include "app/StartupRules.h"
+#include "content/CarCollAlert.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
@@ -98,6 +99,19 @@ public:
     void PostMainCommand(int commandId) override { m_app.PostMainCommand(commandId); }
     void SendMainCommand(int commandId) override { m_app.SendMainCommand(commandId); }
     void ShowModuleManager(CKZMDoc& doc) override { RunModuleManager(doc); }
+    void ConnectToWeb() override { m_app.ConnectToWeb(false); }
+    bool ConfirmMissingContent(CKZMDoc& doc, TextTable& missing, bool& sceneryInstalled) override
+    {
+        // Rows that name nothing to fetch or convert need no question.
+        MissingContentLists lists;
+        lists.Collect(missing);
+        if (lists.collections.empty() && lists.scenery.empty() && lists.decals.empty())
+            return true;
+        CCarCollAlert alert(missing, &doc);
+        const int result = alert.DoModal();
+        sceneryInstalled = alert.IsSceneryInstalled();
+        return result != IDCANCEL;
+    }
     void ShowCarMonitor(bool on) override { ShowPanelBarCarMonitor(on); }
     void DocumentClosing(CKZMDoc& doc) override
     {

@@ -282,7 +282,7 @@ bool PromptSubroutineUpdates(const std::vector<CString>& files)
         downloader.AddFile(url, SubroutineLocalPath(url), folder);
     // A name that could not be made safe is not fetched: that is a failure too.
     const bool allQueued = downloader.GetCount() == static_cast<int>(files.size());
-    return downloader.DownloadQueue() == 0 && allQueued;
+    return downloader.DownloadQueue(false, true, false) == 0 && allQueued;
 }
 
 // --- progress

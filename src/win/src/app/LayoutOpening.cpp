@@ -194,10 +194,8 @@ void CKZMApp::OnOpenLayout()
 void CKZMApp::OnDownloadLayout()
 {
     PickerWindow window{GetAppWindowServices().NewLayoutPicker(MainFrame(), 1, CString())};
-    if (!window.picker) {
-        ShowNotAvailable("Downloading layouts");
+    if (!window.picker)
         return;
-    }
     OpenPickedLayouts(*window.picker);
 }
 

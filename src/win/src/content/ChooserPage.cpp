@@ -717,7 +717,7 @@ void CChooserPage::ShowItem(FavItem* item)
         ForgetFolder();
         FavItem* collItem = item->kind == FAV_CARTYPE ? item->parent : item;
         if (collItem && collItem->kind == FAV_CARCOLL) {
-            CarMgrEx* mgr = GetCarMgr();
+            CarMgrEx* mgr = IsWebPage() ? GetWebCarMgr() : GetCarMgr();
             CarCollectionEx* coll = mgr ? mgr->FindCollectionByFile(collItem->path) : nullptr;
             CStringMatrix messages(3);
             const bool loaded = coll && coll->EnsureLoaded(&messages);

@@ -90,7 +90,8 @@ public:
     bool IsLoadChooser() const;
     bool IsLayoutChooser() const;
 
-    FavItemsList* GetFavItemsList() const;
+    // The favourites the page shows (the web list on the web page).
+    virtual FavItemsList* GetFavItemsList() const;
     // The folder named like the root name's last part.
     FavItem* GetRootItem() const;
     // The first selected list item, else the tree's selection.

@@ -9,6 +9,7 @@
 #include "content/ChooserPage.h"
 #include "content/FavItemsList.h"
 #include "foundation/FileUtil.h"
+#include "content/WebChooserPage.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
@@ -76,8 +77,8 @@ CChooserSheet::CChooserSheet(const CString& name, wxWindow* parent, int firstPag
       m_localPage(new CLocalChooserPage)
 {
     AddPage(m_localPage);
-    // The web page comes with web content; until then only "Local" exists.
-    (void)addWebPage;
+    if (addWebPage)
+        AddPage(new CWebChooserPage);
     if (firstPage < 0 || firstPage >= GetPageCount())
         throw std::invalid_argument("chooser: no such first page");
     m_sheetFlags |= PSH_HASHELP;
@@ -138,6 +139,15 @@ bool CChooserSheet::OnInitDialog()
     }, ID_SHEET_HELP);
     g_openChooser = this;
     return true;
+}
+
+void CChooserSheet::OnSheetOK()
+{
+    if (CChooserPage* page = GetActiveChooserPage(); page && page->IsWebPage()) {
+        page->OnOK();
+        return;
+    }
+    ChooseSelection();
 }
 
 CChooserPage* CChooserSheet::GetActiveChooserPage() const

@@ -75,7 +75,8 @@ public:
     std::vector<CString> chosenPaths;
 
 protected:
-    void OnSheetOK() override { ChooseSelection(); }
+    // On the web page OK downloads or installs; the sheet stays open.
+    void OnSheetOK() override;
     void OnSheetCancel() override { CancelChooser(); }
     void OnApplyNow() override { OnBrowse(); }
     // Sends the chosen paths to the parent when there is one.

@@ -286,6 +286,16 @@ public:
     // web catalogue is fetched and built into the list.
     bool LoadWebList(bool onlyIfEmpty);
     bool BuildWebList(const CString& text, bool onlyIfEmpty);
+    // The catalogue's "Layouts" wrapper folder goes; the item after it
+    // takes its place and its other children follow that item.
+    void DropLayoutsWrapper();
+    // The advanced-ops and the decal catalogues' items added.
+    void MergeAdvancedOpsLayouts();
+    void MergeWebDecals();
+    // The paths of the web list's "Sounds/Chuff" items, each once; and the
+    // chuff sets they make ("Steam_0_10.wav" is of set "Steam").
+    std::vector<CString> GetChuffSounds();
+    std::vector<CString> GetChuffSoundSets();
 
 private:
     void BuildFromXml(const QXElement& element, FavItem* parent);

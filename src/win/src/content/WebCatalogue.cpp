@@ -13,6 +13,8 @@
 #include "foundation/StringHelpers.h"
 #include "foundation/WebAccess.h"
 #include "script/SubroutineManager.h"
+#include "trains/CarMgrEx.h"
+#include "Profile.h"
 
 namespace {
 
@@ -57,14 +59,37 @@ CString GetWebCatalogueUrl()
     return WebServerUrl(kCataloguePath);
 }
 
-CString FetchWebCatalogue(bool showError, bool subroutines)
+CString FetchWebCatalogue(bool showError, bool subroutines, bool advancedOps, bool decals)
 {
     CString url = GetWebCatalogueUrl();
-    if (subroutines)
-        url.Replace(".xml", "_subs.xml");
-    const CString text = url.IsEmpty() ? CString() : ReadWebFileText(url, true);
+    CString local = GetCacheFolder().IsEmpty() ? CString() : GetCacheFolder() + "/wchoosers.xml";
+    const char* part = subroutines ? "_subs.xml" : advancedOps ? "_ao.xml" : decals ? "_decals.xml" : nullptr;
+    if (part) {
+        url.Replace(".xml", part);
+        local.Replace(".xml", part);
+    }
+    CString text;
+    bool fromCache = false;
+    if (!url.IsEmpty() && IsExistingFile(local)) {
+        // The cached copy serves while it matches the web's size and is newer.
+        CTime webTime;
+        const uint32_t webSize = GetWebFileSize(url, &webTime);
+        const bool needed = !(webSize == GetFileSizeByName(local) &&
+                              GetFileModTime(local).GetTime() > webTime.GetTime());
+        if (GetSettings()[SettingNo::UseLocalWchoosers].value == "1" || !needed) {
+            text = ReadTextFile(local, false, true);
+            fromCache = true;
+        }
+    }
+    if (!fromCache && !url.IsEmpty()) {
+        text = ReadWebFileText(url, true);
+        if (!text.IsEmpty() && !local.IsEmpty())
+            WriteTextFile(local, text, true);
+    }
     if (text.IsEmpty()) {
-        g_webFailed = true;
+        // A site may go without the partial lists; that is no web failure.
+        if (!part)
+            g_webFailed = true;
         if (showError)
             AppMessageBox(LoadResString(kFailedWebFileId, "Failed to open web file ") + url,
                           MB_OK | MB_DONT_SHOW_AGAIN, 0, "FailToOpenWebFile");
@@ -91,18 +116,130 @@ bool FavItemsList::BuildWebList(const CString& text, bool onlyIfEmpty)
     // No web folder is a disk folder.
     for (int i = 0; i < GetCount(); ++i)
         GetAt(i)->flags &= ~FAVF_DISK;
+    DropLayoutsWrapper();
+    MergeAdvancedOpsLayouts();
+    MergeWebDecals();
+    return true;
+}
+
+void FavItemsList::DropLayoutsWrapper()
+{
     // The catalogue wraps its layouts in a folder of their own: the item
     // after it takes its place, and its other children follow.
-    if (FavItem* wrapper = FindFolder("Layouts")) {
-        const int at = IndexOf(wrapper);
-        if (at >= 0 && at < GetCount() - 2) {
-            FavItem* next = GetAt(at + 1);
-            for (FavItem* child : GetChildren(wrapper))
-                child->parent = child == next ? wrapper->parent : next;
-            RemoveItem(wrapper);
+    FavItem* wrapper = FindFolder("Layouts");
+    if (!wrapper)
+        return;
+    const int at = IndexOf(wrapper);
+    if (at < 0 || at >= GetCount() - 2)
+        return;
+    FavItem* next = GetAt(at + 1);
+    for (FavItem* child : GetChildren(wrapper))
+        child->parent = child == next ? wrapper->parent : next;
+    RemoveItem(wrapper);
+}
+
+namespace {
+
+// Marked items move from one list to the other; those below the from
+// folder go below the to folder.
+void MoveMarkedItems(FavItemsList& from, FavItemsList& to, const FavItem* fromFolder, FavItem* toFolder)
+{
+    for (int i = 0; i < from.GetCount();) {
+        FavItem* item = from.GetAt(i);
+        if (!(item->flags & FAVF_MARK)) {
+            ++i;
+            continue;
+        }
+        if (item->parent == fromFolder)
+            item->parent = toFolder;
+        item->flags &= ~FAVF_MARK;
+        to.Append(from.Release(item));
+    }
+}
+
+} // namespace
+
+void FavItemsList::MergeAdvancedOpsLayouts()
+{
+    const CString text = FetchWebCatalogue(false, false, true, false);
+    if (text.IsEmpty())
+        return;
+    FavItemsList other;
+    other.LoadFromXmlText(text);
+    FavItem* layouts = FindFolder("Layouts");
+    FavItem* otherLayouts = other.FindFolder("Layouts");
+    if (!otherLayouts)
+        return;
+    if (!layouts)
+        layouts = GetRoot();
+    if (!layouts)
+        return;
+    other.ClearFlags(FAVF_MARK);
+    other.MarkChildren(otherLayouts, true, false);
+    MoveMarkedItems(other, *this, otherLayouts, layouts);
+    // The operations layouts' folder comes right after the layouts folder.
+    if (FavItem* ops = FindNamedItemUnder("Rovezizu Zur Layouts", layouts, true)) {
+        const int p = IndexOf(layouts);
+        const int q = IndexOf(ops);
+        if (q > p + 1) {
+            std::unique_ptr<FavItem> moved = Release(ops);
+            m_items.insert(m_items.begin() + p + 1, std::move(moved));
         }
     }
-    return true;
+}
+
+void FavItemsList::MergeWebDecals()
+{
+    const CString text = FetchWebCatalogue(false, false, false, true);
+    if (text.IsEmpty())
+        return;
+    FavItemsList other;
+    other.LoadFromXmlText(text);
+    // The decal list's top item stands for this list's top.
+    FavItem* otherRoot = other.GetRoot();
+    while (other.GetCount() > 1) {
+        FavItem* item = other.GetAt(1);
+        if (item->parent == otherRoot)
+            item->parent = GetRoot();
+        Append(other.Release(item));
+    }
+}
+
+std::vector<CString> FavItemsList::GetChuffSounds()
+{
+    LoadWebList(true);
+    if (CarMgrEx* web = GetWebCarMgr())
+        LoadAllCarCollections(*web);
+    std::vector<CString> paths;
+    FavItem* sounds = FindFolder("Sounds");
+    FavItem* chuff = sounds ? FindChild("Chuff", sounds) : nullptr;
+    if (!chuff || !chuff->IsFolder())
+        return paths;
+    for (FavItem* child : GetChildren(chuff)) {
+        if (std::none_of(paths.begin(), paths.end(),
+                         [&](const CString& p) { return p.CompareNoCase(child->path) == 0; }))
+            paths.push_back(child->path);
+    }
+    return paths;
+}
+
+std::vector<CString> FavItemsList::GetChuffSoundSets()
+{
+    std::vector<CString> sets;
+    for (const CString& path : GetChuffSounds()) {
+        CString name = FileNameOf(ToInternalSeparators(path));
+        const int dot = name.ReverseFind('.');
+        if (dot >= 0)
+            name = name.Left(dot);
+        const int underscore = name.Find('_');
+        if (underscore >= 0)
+            name = name.Left(underscore);
+        if (!name.IsEmpty() && std::none_of(sets.begin(), sets.end(), [&](const CString& s) {
+                return s.CompareNoCase(name) == 0;
+            }))
+            sets.push_back(name);
+    }
+    return sets;
 }
 
 CString SubroutineLocalPath(const CString& webAddress)

@@ -21,7 +21,11 @@ CString GetWebCatalogueUrl();
 // The catalogue's text (the subroutine list with `subroutines`); empty when
 // it could not be had, which is remembered as a failure and, with
 // showError, reported.
-CString FetchWebCatalogue(bool showError, bool subroutines);
+// A copy is kept in the user's cache as "wchoosers.xml" (the partial lists
+// "_subs", "_ao", "_decals"); it serves while it has the web copy's size and
+// is newer, or always with setting UseLocalWchoosers.
+CString FetchWebCatalogue(bool showError, bool subroutines, bool advancedOps = false,
+                          bool decals = false);
 
 // The web addresses of the ".txt" subroutines that are missing locally or
 // newer on the web; false when there are none.

@@ -9,6 +9,7 @@
 #include "CString.h"
 
 class CKZMDoc;
+class TextTable;
 
 class DocServices {
 public:
@@ -31,6 +32,14 @@ public:
     // Whether the layout has a script to run when it starts, and starting it.
     virtual bool HasStartupScript(CKZMDoc& /*doc*/) { return false; }
     virtual void StartStartupScript(CKZMDoc& /*doc*/) {}
+
+    // The layout opens with cars, decals or scenery pictures missing (the
+    // rows of the table): false stops the opening; sceneryInstalled says
+    // that missing pictures arrived meanwhile.
+    virtual bool ConfirmMissingContent(CKZMDoc& /*doc*/, TextTable& /*missing*/, bool& /*sceneryInstalled*/)
+    {
+        return true;
+    }
 
     // The document's Module Manager dialog.
     virtual void ShowModuleManager(CKZMDoc& /*doc*/) {}

@@ -250,6 +250,13 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
             ResolveSceneryImages(path, false, &m_missingContent, m_layout.GetTracks().GetScenery());
             CollectMissingDecals(m_layout, m_missingContent);
         }
+        if (!m_openedByProgram && !flags.thumbnailOnly && m_missingContent.GetRowCount() > 0) {
+            bool sceneryInstalled = false;
+            if (!services.ConfirmMissingContent(*this, m_missingContent, sceneryInstalled))
+                return false;
+            if (sceneryInstalled && layoutFile)
+                ResolveSceneryImages(path, false, nullptr, m_layout.GetTracks().GetScenery());
+        }
         std::vector<CString> problems;
         if (!m_openedByProgram && flags.layoutLinkOpening) {
             flags.openChecksInProgress = true;

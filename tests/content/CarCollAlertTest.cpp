@@ -1,0 +1,103 @@
+// The missing-content alert: what its rows list, which buttons a table
+// enables, and a download from the local server that installs the one
+// collection the web has and logs the one it lacks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <wx/button.h>
+
+#include "app/KZMApp.h"
+#include "content/CarCollAlert.h"
+#include "content/FavItemsList.h"
+#include "content/WebContentFixture.h"
+#include "foundation/StringMatrix.h"
+#include "trains/CarMgrEx.h"
+
+namespace carcollalerttest {
+
+namespace fs = std::filesystem;
+
+CStringMatrix Table(const std::vector<std::vector<CString>>& rows)
+{
+    CStringMatrix table(3);
+    for (size_t r = 0; r < rows.size(); ++r)
+        table.SetRow(static_cast<int>(r), rows[r]);
+    return table;
+}
+
+TEST(CarCollAlertListsTest, RowsNameCollectionsDecalsAndScenery)
+{
+    const CStringMatrix table = Table({
+        {"Missing default coll", "Big Cars", ""},
+        {"Missing car type", "Boxcar", "Default"},
+        {"Missing car type", "Reefer", "default"},
+        {"Missing car type", "Tank", "Tank Cars"},
+        {"Missing car type", "Tank2", "tank cars"},
+        {"*note", "x", "Skipped"},
+        {"Converting industry", "x", "Skipped too"},
+        {"Missing car type", "Nameless", ""},
+        {"Missing decal", "star.png", ""},
+        {"Missing decal", "star.png", ""},
+        {"Scenery image not found", "Mill", "mill.png"},
+    });
+    MissingContentLists lists;
+    lists.Collect(table);
+    EXPECT_EQ(lists.collections, (std::vector<CString>{"Big Cars", "Tank Cars"}));
+    EXPECT_EQ(lists.decals, (std::vector<CString>{"star.png", "star.png"}));
+    EXPECT_EQ(lists.scenery, (std::vector<CString>{"mill.png"}));
+}
+
+bool Enabled(wxWindow& dialog, int id)
+{
+    wxWindow* w = dialog.FindWindow(id);
+    return w && w->IsEnabled();
+}
+
+TEST(CarCollAlertButtonsTest, DecalRowsAloneOfferDownloadButNotConvert)
+{
+    CStringMatrix table = Table({{"Missing decal", "star.png", ""}});
+    auto* alert = new CCarCollAlert(table, nullptr);
+    ASSERT_TRUE(alert->Create(IDD_CARCOLL_ALERT, nullptr));
+    EXPECT_TRUE(Enabled(*alert, 1));
+    EXPECT_TRUE(Enabled(*alert, 3));
+    EXPECT_FALSE(Enabled(*alert, 4));
+    alert->Destroy();
+}
+
+using CarCollAlertTest = WebContentFixture;
+
+TEST_F(CarCollAlertTest, DownloadInstallsWhatTheWebHasAndLogsEachName)
+{
+    ServeCoalHoppers();
+    CKZMApp& app = *GetKZMApp();
+    app.GetWebChooserList().Clear();
+    CarMgrEx local;
+    CarMgrEx* oldLocal = GetCarMgr();
+    SetCarMgr(&local);
+
+    CStringMatrix table = Table({{"Missing car type", "Hopper", "Coal Hoppers"},
+                                 {"Missing car type", "Tank", "Tank Cars"}});
+    auto* alert = new CCarCollAlert(table, nullptr);
+    ASSERT_TRUE(alert->Create(IDD_CARCOLL_ALERT, nullptr));
+    alert->OnDownload();
+    const CString log = alert->GetLogText();
+    for (const char* line : {"Connecting to web...OK\r\n", "Downloading Coal Hoppers...OK\r\n",
+                             "Downloading Tank Cars...not found\r\n", "Done\r\n"})
+        EXPECT_GE(log.Find(line), 0) << line << "\n" << log.c_str();
+    EXPECT_TRUE(fs::exists(Data("Cartypes/Coal Hoppers.xml")));
+    EXPECT_TRUE(fs::exists(Data("Cartypes/Coal Hoppers/hopper_f.png")));
+    EXPECT_EQ(alert->GetState(), CCarCollAlert::Done);
+    EXPECT_EQ(alert->FindWindow(1)->GetLabel(), "Done");
+    EXPECT_EQ(alert->FindWindow(1254)->GetLabel(), "Proceed");
+    EXPECT_TRUE(Enabled(*alert, 1));
+    EXPECT_FALSE(Enabled(*alert, 2));
+    alert->Destroy();
+
+    SetCarMgr(oldLocal);
+    app.GetWebChooserList().Clear();
+    if (CarMgrEx* web = GetWebCarMgr())
+        web->DeleteAllCollections();
+}
+
+} // namespace carcollalerttest
