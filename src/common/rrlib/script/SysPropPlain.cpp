@@ -171,10 +171,7 @@ bool SysPropDef::SetPlainValue(const CString& value)
     auto is = [this](const char* w) { return word.CompareNoCase(w) == 0; };
     if (is("$SPEED")) {
         if (Train* train = PlainSelectedTrain(layout)) {
-            const double speed = MphToRRUPerSec(StrToDouble(value));
-            train->SetDesiredSpeed(speed);
-            train->GetMover().SetTargetSpeed(speed);
-            train->GetMover().SetCurrentSpeed(speed);
+            SetTrainSpeedNow(*train, StrToDouble(value));
             GetSysPropServices().OnTrainsChanged(*layout);
             return true;
         }
