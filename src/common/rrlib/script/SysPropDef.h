@@ -116,6 +116,9 @@ CString CarDistanceText(Car& car, Trains& trains, const CString& other);
 // Places the one car at "t j d[R]"; false (reported) when the text cannot
 // be read or placed.
 bool SetCarPositionText(Car& car, const CString& text);
+// The names of a list kind ("CarIDs", "TrackLabels" ...) joined as a comma
+// list; empty for an unknown kind.
+CString LayoutIdSetText(const Layout& layout, const CString& kind, const CString& filter, Train* train);
 // "$SWITCH": the route index of the junction ("J" optional), "-1" when it
 // is missing; a non-empty position sets it first when in range. ok is
 // false for a missing junction or a refused position.

@@ -161,8 +161,12 @@ CString SysPropDef::Evaluate()
         return IntToStr(a0.GetLength());
     if (is("$OUTPUT"))
         return GetOutputWindowText(a0);
-    // The clock, file, message, view, command-line, switch, capacity and
-    // export functions have no readers yet.
+    if (is("$SWITCH"))
+        return SwitchPositionFunction(layout, a0, CString());
+    if (is("$CAPAC"))
+        return CapacityFunction(layout, a0, a1);
+    // The clock, file, message, view, command-line and export functions
+    // have no readers yet.
     return AppStrings::SysPropErrorValue;
 }
 
@@ -191,7 +195,9 @@ bool SysPropDef::SetPlainValue(const CString& value)
         const int setting = GetSettings().FindByName(ref.GetArg0().c_str());
         return setting < 0 || AssignSettingFromScript(setting, value);
     } else if (is("$SWITCH")) {
-        return false; // switch positions have no setter yet
+        bool ok = false;
+        SwitchPositionFunction(layout, ref.GetArg0(), value, &ok);
+        return ok;
     }
     ReportScriptError("Invalid property: " + word);
     return false;

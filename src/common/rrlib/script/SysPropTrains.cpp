@@ -4,7 +4,6 @@
 
 #include "foundation/AppStrings.h"
 #include "foundation/Rounding.h"
-#include "foundation/StrList.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringMatrix.h"
 #include "foundation/TextForms.h"
@@ -31,14 +30,6 @@ bool TrainPropIs(const CString& word, const char* name)
 Layout* LayoutOfTrain(const Train& train)
 {
     return train.GetOwner() ? train.GetOwner()->GetLayout() : nullptr;
-}
-
-CString JoinedObjectNames(const Layout& layout, const CString& kind, const CString& filter, Train* train)
-{
-    StrList list;
-    for (const CString& name : layout.GetObjectNameList(kind, filter, train))
-        list.Add(name);
-    return list.ToCommaText();
 }
 
 // A car-report column of the car, through a row made for the one read.
@@ -133,7 +124,7 @@ CString SysPropDef::GetTrainProperty()
         return CString();
     }
     if (TrainPropIs(p, "CarIDs") || TrainPropIs(p, "CarLabels"))
-        return JoinedObjectNames(*layout, p, CString(), train);
+        return LayoutIdSetText(*layout, p, CString(), train);
     if (StrStartsWith(p, "Car", true)) {
         const int i = StrToInt(p.Mid(3));
         Car* car = i >= 0 ? train->GetCar(i) : nullptr;
