@@ -16,6 +16,7 @@
 #include "script/SysPropManager.h"
 #include "script/TScript.h"
 #include "script/TScriptMgr.h"
+#include "scenery/ScnObj.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Track.h"
@@ -37,6 +38,8 @@ public:
     }
     void ActivateLayout(Layout& which) override { activated.push_back(&which); }
     void OnLayoutRenamed(Layout& which) override { renamed = which.GetName().str(); }
+    void RefreshView() override { ++refreshes; }
+    int refreshes = 0;
     Layout* layout = nullptr;
     Layout* current = nullptr;
     std::vector<Layout*> activated;
@@ -104,20 +107,8 @@ protected:
         t.FindTrack(n)->ResolveLinks();
         return n;
     }
-    std::string Read(const std::string& text)
-    {
-        SysPropRef ref;
-        EXPECT_TRUE(ref.Parse(text.c_str(), 0)) << text;
-        CString value;
-        return SysPropAccess(ref, value, 0) ? value.str() : std::string("<fails>");
-    }
-    bool Write(const std::string& text, const char* value)
-    {
-        SysPropRef ref;
-        EXPECT_TRUE(ref.Parse(text.c_str(), 0)) << text;
-        CString v = value;
-        return SysPropAccess(ref, v, 1);
-    }
+    static std::string Read(const std::string& text) { return script_fixtures::ReadSysProp(text); }
+    static bool Write(const std::string& text, const char* value) { return script_fixtures::WriteSysProp(text, value); }
     static std::string N(int n) { return std::to_string(n); }
 
     TrackServices services;
@@ -262,6 +253,36 @@ TEST_F(TrackProps, CapacityOfAnOperationsLocation)
                                            {"$CAPAC(Yard)", ""}})
         EXPECT_EQ(Read(k.ref), N(GetTrackLabelSpace(layout, "Yard", k.selector))) << k.ref;
     EXPECT_NE(Read("$CAPAC(Yard, All)"), Read("$CAPAC(Yard, Occ)"));
+}
+
+TEST_F(TrackProps, SceneryShowsHidesAndToggles)
+{
+    auto* obj = new ScnObj(&layout.GetTracks(), CRect(0, 0, 100, 100), 0);
+    obj->tag = "Barn";
+    layout.GetTracks().GetScenery().Add(obj);
+    struct Case {
+        const char* ref;
+        const char* want;
+        const char* visible;
+    };
+    for (const Case& k : std::vector<Case>{{"$SCENERY(Barn, Hide)", "", "0"},
+                                           {"$SCENERY(Barn, Toggle)", "", "1"},
+                                           {"$SCENERY(Barn, Toggle)", "", "0"},
+                                           {"$SCENERY(barn, Show)", "", "1"},
+                                           {"$SCENERY(Barn, Label)", "Barn", "1"}}) {
+        EXPECT_EQ(Read(k.ref), k.want) << k.ref;
+        EXPECT_EQ(Read("$SCENERY(Barn, IsVisible)"), k.visible) << k.ref;
+    }
+    EXPECT_EQ(services.refreshes, 4);
+    EXPECT_EQ(Read("$SCENERY(Silo, Show)"), "<fails>");
+    EXPECT_EQ(errors.errors, std::vector<std::string>{"Scenery not found: Silo"});
+}
+
+TEST_F(TrackProps, ACarOnAMissingTrackIsLeftOutOfALabelledTrack)
+{
+    train->GetCar(1)->GetPos().SetTrackNumber(9999);
+    EXPECT_EQ(Read("$TRACK(Yard, OccupiedBy)"), "c0,c2");
+    EXPECT_EQ(Read("$TRACK(" + N(toB) + ", OccupiedBy)"), "");
 }
 
 } // namespace sys_prop_tracks_test

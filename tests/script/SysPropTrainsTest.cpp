@@ -59,20 +59,8 @@ protected:
     }
     void TearDown() override { SetSysPropServices(previous); }
 
-    std::string Read(const std::string& text)
-    {
-        SysPropRef ref;
-        EXPECT_TRUE(ref.Parse(text.c_str(), 0)) << text;
-        CString value;
-        return SysPropAccess(ref, value, 0) ? value.str() : std::string("<fails>");
-    }
-    bool Write(const std::string& text, const char* value)
-    {
-        SysPropRef ref;
-        EXPECT_TRUE(ref.Parse(text.c_str(), 0)) << text;
-        CString v = value;
-        return SysPropAccess(ref, v, 1);
-    }
+    static std::string Read(const std::string& text) { return script_fixtures::ReadSysProp(text); }
+    static bool Write(const std::string& text, const char* value) { return script_fixtures::WriteSysProp(text, value); }
     std::string Pos(int jxn, int percent, const char* mark = "")
     {
         return "(T" + std::to_string(trk) + " J" + std::to_string(jxn) + " " + std::to_string(percent) + mark + ")";
