@@ -11,6 +11,7 @@
 #include "script/CScript.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptEvaluator.h"
+#include "script/SysPropManager.h"
 
 namespace script_fixtures {
 
@@ -110,6 +111,26 @@ private:
 
     TableEvaluator* m_values;
 };
+
+// The value the property hook reads for the reference, or "<fails>".
+inline std::string ReadSysProp(const std::string& text)
+{
+    SysPropRef ref;
+    if (!ref.Parse(text.c_str(), 0))
+        return "<no reference>";
+    CString value;
+    return SysPropAccess(ref, value, 0) ? value.str() : std::string("<fails>");
+}
+
+// Whether the property hook takes the assignment.
+inline bool WriteSysProp(const std::string& text, const char* value)
+{
+    SysPropRef ref;
+    if (!ref.Parse(text.c_str(), 0))
+        return false;
+    CString v = value;
+    return SysPropAccess(ref, v, 1);
+}
 
 // Collects the script errors reported while it lives.
 class ErrorCatcher {

@@ -219,7 +219,7 @@ TEST_F(SysProps, PlainFunctionsComputeFromTheirArguments)
                                            {"$SETTING(NoSuchSettingName)", ""},
                                            {"$RRCLOCK(get)", "<fails>"},
                                            {"$CAR(x, Loaded)", "<fails>"},
-                                           {"$LAYOUT(Name)", "<fails>"}})
+                                           {"$LAYOUT(Nonsense)", "<fails>"}})
         EXPECT_EQ(Read(c.reference), c.value) << c.reference;
 
     struct Range {

@@ -174,14 +174,38 @@ bool SysPropDef::SetValue(Layout* onLayout, const SysPropRef& reference, const C
     return IsObjectKind(kind) ? SetObjectProperty(value) : SetPlainValue(value);
 }
 
-CString SysPropDef::GetObjectProperty() const
+CString SysPropDef::GetObjectProperty()
 {
-    // Trains, cars, the layout, its track objects and the operations data
-    // have no readers yet.
-    return AppStrings::SysPropErrorValue;
+    switch (kind) {
+    case SPK_TRAIN:
+        return GetTrainProperty();
+    case SPK_CAR:
+        return GetCarProperty();
+    case SPK_LAYOUT:
+        return GetLayoutProperty();
+    case SPK_OPS:
+        return GetOpsProperty();
+    case SPK_AO_DEV:
+        return GetAoDevProperty();
+    default:
+        return GetTrackObjectProperty();
+    }
 }
 
-bool SysPropDef::SetObjectProperty(const CString& /*value*/)
+bool SysPropDef::SetObjectProperty(const CString& value)
 {
-    return false;
+    switch (kind) {
+    case SPK_TRAIN:
+        return SetTrainProperty(value);
+    case SPK_CAR:
+        return SetCarProperty(value);
+    case SPK_LAYOUT:
+        return SetLayoutProperty(value);
+    case SPK_OPS:
+        return SetOpsProperty(value);
+    case SPK_AO_DEV:
+        return false;
+    default:
+        return SetTrackObjectProperty(value);
+    }
 }

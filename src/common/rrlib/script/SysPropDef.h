@@ -10,7 +10,10 @@
 #include "CString.h"
 #include "script/SysPropRef.h"
 
+class Car;
 class Layout;
+class Train;
+class Trains;
 
 // Object kinds of the rows; the numbers are part of the reference.
 enum SysPropKind : int32_t {
@@ -69,9 +72,22 @@ private:
     // kinds 8 and 14 (SysPropFiles.cpp)
     CString EvalFile();
     CString EvalTimer();
-    // The object families: not reachable from scripts yet.
-    CString GetObjectProperty() const;
+    // The object families, by kind.
+    CString GetObjectProperty();
     bool SetObjectProperty(const CString& value);
+    // kinds 2 and 3 (SysPropTrains.cpp)
+    CString GetTrainProperty();
+    bool SetTrainProperty(const CString& value);
+    CString GetCarProperty();
+    bool SetCarProperty(const CString& value);
+    // kinds 1, 4, 5, 7, 10, 12 and 13 (SysPropTracks.cpp)
+    CString GetLayoutProperty();
+    bool SetLayoutProperty(const CString& value);
+    CString GetTrackObjectProperty();
+    bool SetTrackObjectProperty(const CString& value);
+    CString GetOpsProperty();
+    bool SetOpsProperty(const CString& value);
+    CString GetAoDevProperty();
 };
 
 // Plain functions of the table, also used elsewhere.
@@ -88,3 +104,25 @@ int FindNoCase(const CString& haystack, const CString& needle, int from);
 CString ResolveScriptFilePath(const CString& name, const CString& layoutPath);
 // The standard library's access test: something exists at the path.
 bool ScriptPathExists(const CString& path);
+
+// Target and current speed at once, from scale miles per hour.
+void SetTrainSpeedNow(Train& train, double mph);
+// "(T%d J%d %d%s)": the track, the junction behind the car, the percentage
+// from it and "r" when the car's train is reversed.
+CString CarPositionText(const Car& car);
+// The rounded straight-line distance to the car the text names (label,
+// else number), or "error finding dist ..." when none.
+CString CarDistanceText(Car& car, Trains& trains, const CString& other);
+// Places the one car at "t j d[R]"; false (reported) when the text cannot
+// be read or placed.
+bool SetCarPositionText(Car& car, const CString& text);
+// The names of a list kind ("CarIDs", "TrackLabels" ...) joined as a comma
+// list; empty for an unknown kind.
+CString LayoutIdSetText(const Layout& layout, const CString& kind, const CString& filter, Train* train);
+// "$SWITCH": the route index of the junction ("J" optional), "-1" when it
+// is missing; a non-empty position sets it first when in range. ok is
+// false for a missing junction or a refused position.
+CString SwitchPositionFunction(Layout* layout, const CString& jxnText, const CString& position, bool* ok = nullptr);
+// "$CAPAC": car spaces of the operations location (mode All, Occ..., else
+// free); "-1" when the location is unknown.
+CString CapacityFunction(Layout* layout, const CString& location, const CString& mode);

@@ -30,6 +30,16 @@ public:
     virtual CString GetOutputText() { return CString(); }
     // The layout's trains changed speed outside a step.
     virtual void OnTrainsChanged(Layout& /*layout*/) {}
+    // The current document's layout; null without one.
+    virtual Layout* GetCurrentLayout() { return nullptr; }
+    // An open document's layout by layout name, else by its file's name.
+    virtual Layout* FindOpenLayout(const CString& /*name*/) { return nullptr; }
+    // Brings the window of the layout's document to the top.
+    virtual void ActivateLayout(Layout& /*layout*/) {}
+    // The current document's title follows the layout's new name.
+    virtual void OnLayoutRenamed(Layout& /*layout*/) {}
+    // Scenery was shown or hidden: the current document's view redraws.
+    virtual void RefreshView() {}
     // A script wants to write or delete a file outside its layout's folder;
     // true once the user allowed it. `what` names the action for the user.
     virtual bool AllowFileOutsideLayout(const CString& /*path*/, const CString& /*what*/)

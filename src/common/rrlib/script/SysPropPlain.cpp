@@ -161,8 +161,12 @@ CString SysPropDef::Evaluate()
         return IntToStr(a0.GetLength());
     if (is("$OUTPUT"))
         return GetOutputWindowText(a0);
-    // The clock, file, message, view, command-line, switch, capacity and
-    // export functions have no readers yet.
+    if (is("$SWITCH"))
+        return SwitchPositionFunction(layout, a0, CString());
+    if (is("$CAPAC"))
+        return CapacityFunction(layout, a0, a1);
+    // The clock, file, message, view, command-line and export functions
+    // have no readers yet.
     return AppStrings::SysPropErrorValue;
 }
 
@@ -171,10 +175,7 @@ bool SysPropDef::SetPlainValue(const CString& value)
     auto is = [this](const char* w) { return word.CompareNoCase(w) == 0; };
     if (is("$SPEED")) {
         if (Train* train = PlainSelectedTrain(layout)) {
-            const double speed = MphToRRUPerSec(StrToDouble(value));
-            train->SetDesiredSpeed(speed);
-            train->GetMover().SetTargetSpeed(speed);
-            train->GetMover().SetCurrentSpeed(speed);
+            SetTrainSpeedNow(*train, StrToDouble(value));
             GetSysPropServices().OnTrainsChanged(*layout);
             return true;
         }
@@ -194,7 +195,9 @@ bool SysPropDef::SetPlainValue(const CString& value)
         const int setting = GetSettings().FindByName(ref.GetArg0().c_str());
         return setting < 0 || AssignSettingFromScript(setting, value);
     } else if (is("$SWITCH")) {
-        return false; // switch positions have no setter yet
+        bool ok = false;
+        SwitchPositionFunction(layout, ref.GetArg0(), value, &ok);
+        return ok;
     }
     ReportScriptError("Invalid property: " + word);
     return false;

@@ -115,3 +115,11 @@ Train* TrainScriptLinks::FindTrainOfScript(int scriptId) const
         return nullptr;
     return dynamic_cast<Train*>(m_trains->GetTrainList().FindById(m_links[i].train));
 }
+
+void TrainScriptLinks::Renumber(const std::map<int32_t, int32_t>& trainMap, const std::map<int32_t, int32_t>& carMap)
+{
+    for (TrainScriptLink& link : m_links) {
+        RenumberFromMap(trainMap, link.train);
+        RenumberFromMap(carMap, link.engine);
+    }
+}

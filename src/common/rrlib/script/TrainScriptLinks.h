@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <vector>
 
 class Train;
@@ -16,6 +17,14 @@ struct TrainScriptLink {
     int32_t train = 0;   // the train's number
     std::deque<int32_t> stack;
 };
+
+// The number's new value when the old-to-new map holds it.
+inline void RenumberFromMap(const std::map<int32_t, int32_t>& oldToNew, int32_t& number)
+{
+    const auto it = oldToNew.find(number);
+    if (it != oldToNew.end())
+        number = it->second;
+}
 
 class TrainScriptLinks {
 public:
@@ -35,6 +44,9 @@ public:
     void RebindByEngine(const Train& cut, const Train& part);
     // A link for the train that holds the engine car (train 0 when none).
     void AppendLinkByEngine(int engine, int scriptId);
+    // After the layout was renumbered: trains and engines take their new
+    // numbers (old to new; numbers not in a map stay).
+    void Renumber(const std::map<int32_t, int32_t>& trainMap, const std::map<int32_t, int32_t>& carMap);
     int FindScriptIdOfTrain(const Train* train) const;
     bool IsScriptLinked(int scriptId) const { return Find(Key::Script, scriptId) >= 0; }
     Train* FindTrainOfScript(int scriptId) const;

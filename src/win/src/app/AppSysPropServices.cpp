@@ -1,6 +1,8 @@
 #include "app/AppSysPropServices.h"
 
 #include <wx/app.h>
+#include <wx/filefn.h>
+#include <wx/mdi.h>
 
 #include "app/AppPaneServices.h"
 #include "app/AppScriptServices.h"
@@ -12,6 +14,7 @@
 #include "script/ScrVariableMgr.h"
 #include "script/ScriptExecutor.h"
 #include "track/Layout.h"
+#include "view/KZMView.h"
 
 namespace {
 
@@ -68,6 +71,67 @@ void CAppSysPropServices::OnTrainsChanged(Layout& /*layout*/)
     CKZMApp* app = GetKZMApp();
     if (CKZMDoc* doc = app ? app->GetActiveDoc(true) : nullptr)
         doc->TrainsChanged(true);
+}
+
+Layout* CAppSysPropServices::GetCurrentLayout()
+{
+    CKZMApp* app = GetKZMApp();
+    CKZMDoc* doc = app ? app->GetActiveDoc(true) : nullptr;
+    return doc ? &doc->GetLayout() : nullptr;
+}
+
+Layout* CAppSysPropServices::FindOpenLayout(const CString& name)
+{
+    CKZMApp* app = GetKZMApp();
+    if (!app)
+        return nullptr;
+    // By layout name first, then by the file's name with its extension.
+    for (int pass = 0; pass < 2; ++pass) {
+        DocWalk docs = app->WalkDocs();
+        while (CKZMDoc* doc = docs.Next()) {
+            Layout& layout = doc->GetLayout();
+            const CString candidate = pass == 0 ? layout.GetName() : CString(wxFileNameFromPath(
+                                                                          wxString::FromUTF8(layout.GetFilePath().c_str()))
+                                                                          .utf8_string());
+            if (!candidate.IsEmpty() && candidate.CompareNoCase(name) == 0)
+                return &layout;
+        }
+    }
+    return nullptr;
+}
+
+void CAppSysPropServices::ActivateLayout(Layout& layout)
+{
+    CKZMApp* app = GetKZMApp();
+    if (!app)
+        return;
+    DocWalk docs = app->WalkDocs();
+    while (CKZMDoc* doc = docs.Next()) {
+        if (&doc->GetLayout() != &layout)
+            continue;
+        CKZMView* view = doc->GetFirstView();
+        wxWindow* frame = view ? view->GetFrame() : nullptr;
+        if (auto* child = dynamic_cast<wxMDIChildFrame*>(frame))
+            child->Activate();
+        if (frame)
+            frame->Raise();
+        return;
+    }
+}
+
+void CAppSysPropServices::OnLayoutRenamed(Layout& layout)
+{
+    CKZMApp* app = GetKZMApp();
+    if (CKZMDoc* doc = app ? app->GetActiveDoc(true) : nullptr)
+        doc->UpdateTitle(layout.GetName());
+}
+
+void CAppSysPropServices::RefreshView()
+{
+    CKZMApp* app = GetKZMApp();
+    CKZMDoc* doc = app ? app->GetActiveDoc(true) : nullptr;
+    if (CKZMView* view = doc ? doc->GetFirstView() : nullptr)
+        wxQueueEvent(view, new wxCommandEvent(wxEVT_MENU, ID_REFRESH));
 }
 
 bool CAppSysPropServices::AllowFileOutsideLayout(const CString& path, const CString& what)

@@ -14,6 +14,11 @@ public:
     void SetLastKey(int code) override;
     CString GetOutputText() override;
     void OnTrainsChanged(Layout& layout) override;
+    Layout* GetCurrentLayout() override;
+    Layout* FindOpenLayout(const CString& name) override;
+    void ActivateLayout(Layout& layout) override;
+    void OnLayoutRenamed(Layout& layout) override;
+    void RefreshView() override;
     // Asks once per layout file and path, as the other script writes do.
     bool AllowFileOutsideLayout(const CString& path, const CString& what) override;
 };
