@@ -25,6 +25,10 @@ public:
     // "Generate Trains" on the layout.
     bool RunTrainGenerator(Layout& layout) override;
     CKZMDoc* OpenLayoutHidden(const CString& path, bool& alreadyOpen) override;
+    // The trains, switches and tables now become the rewind point; quietly
+    // (Script Central's "Set...", already confirmed) replaces a set point
+    // without asking. A changed point marks the document changed.
+    void SaveRewindPoint(CKZMDoc& doc, bool quietly) override;
 
 private:
     std::optional<ExportImageSettings> m_export;
