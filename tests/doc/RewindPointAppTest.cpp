@@ -8,9 +8,11 @@
 #include "app/AppTrainOpsServices.h"
 #include "doc/LayoutCommands.h"
 #include "doc/TrainOpsServices.h"
+#include "script/RecorderAction.h"
 #include "script/TScriptMgr.h"
 #include "track/TrackFixtures.h"
 #include "trains/Car.h"
+#include "trains/Train.h"
 
 namespace doctest {
 
@@ -114,6 +116,33 @@ TEST_F(RewindPointAppTest, ANewScriptIsAbortedWhenTheUserCancels)
     boxes.Answer(IDCANCEL);
     EXPECT_FALSE(AppTrainOpsServices().SaveRewindForNewScript(*doc));
     EXPECT_EQ(boxes.LastText(), RewindWarningText(RPWARN_NEW_SCRIPT));
+}
+
+} // namespace rewind_point_app_test
+
+} // namespace doctest
+
+namespace doctest {
+
+namespace rewind_point_app_test {
+
+TEST_F(RewindPointAppTest, ARecordingWritesTheTrainsActionsIntoItsScriptAndARewindEndsIt)
+{
+    TScript& script = AddScript(0, 0);
+    script.text = "* recorded";
+    TrainOpsServices& ops = AppTrainOpsServices();
+    ops.StartRecording(&script);
+    ASSERT_TRUE(ops.IsRecording());
+    EXPECT_EQ(ops.GetRecordingScript(), &script);
+    Train* train = doc->GetLayout().GetTrains().GetTrainAt(0);
+    train->NotifyRecorder(REC_STOP);
+    train->NotifyRecorder(REC_STOP); // two stops write one
+    train->NotifyRecorder(REC_COUPLE);
+    EXPECT_EQ(script.text, "* recorded\r\nstop\r\non stop\r\non couple");
+
+    RunCommand(Frame(), ID_REWIND_ALL);
+    Pump();
+    EXPECT_FALSE(ops.IsRecording());
 }
 
 } // namespace rewind_point_app_test
