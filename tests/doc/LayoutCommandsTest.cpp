@@ -260,10 +260,8 @@ TEST_F(LayoutCommandsTest, EveryCommandFollowsItsEnablingRule)
         services.recording = state.recording;
         RewindPoint& rewind = TheLayout().GetScripts().GetRewindPoint();
         if (state.atRewind) {
-            QXElement scripts("scripts", CString());
-            scripts.AddChild(new QXElement("rewind_point", CString()));
-            rewind.ReadXml(scripts);
-            ASSERT_TRUE(rewind.HasOpsPlacement());
+            rewind.Save(false, false, false, false);
+            ASSERT_TRUE(rewind.HasSaved());
         }
         rewind.SetTrainsInPlace(state.atRewind);
         for (const Rule& rule : rules)
@@ -557,14 +555,13 @@ TEST_F(LayoutCommandsTest, RewindCommandsReachTheRewindPoint)
     doc = OpenLayout("Rewind");
     ASSERT_NE(doc, nullptr);
     RewindPoint& rewind = TheLayout().GetScripts().GetRewindPoint();
-    QXElement scripts("scripts", CString());
-    scripts.AddChild(new QXElement("rewind_point", CString()));
-    rewind.ReadXml(scripts);
+    rewind.Save(false, false, false, false);
+    ASSERT_TRUE(rewind.HasSaved());
     Run(kSetRewind);
     Run(kSetRewindQuietly);
     EXPECT_EQ(services.log, (Log{"rewind", "rewind quietly"}));
     Run(kClearRewind);
-    EXPECT_FALSE(rewind.HasOpsPlacement());
+    EXPECT_FALSE(rewind.HasSaved());
 }
 
 // --- scripts

@@ -20,7 +20,7 @@ struct CommandProbe : ModelServices {
     CommandProbe() : before(SetModelServices(this)) {}
     ~CommandProbe() override { SetModelServices(before); }
     void PostMainCommand(int id) override { posted.push_back(id); }
-    void ClearPendingRecords() override { ++cleared; }
+    void StopScriptRecorder() override { ++cleared; }
     ModelServices* before;
     std::vector<int> posted;
     int cleared = 0;

@@ -3,6 +3,7 @@
 #include "Services.h"
 #include "script/ScrHelpTable.h"
 #include "script/ScriptEvaluator.h"
+#include "script/ScriptRecorder.h"
 
 namespace {
 
@@ -16,6 +17,11 @@ const char* GetWaitKindName(int kind)
 {
     constexpr int n = sizeof(kWaitNames) / sizeof(kWaitNames[0]);
     return (kind >= 0 && kind < n) ? kWaitNames[kind] : "";
+}
+
+CScript::~CScript()
+{
+    GetScriptRecorder().ForgetScript(this);
 }
 
 int CScript::GetKind() const

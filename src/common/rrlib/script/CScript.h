@@ -30,7 +30,8 @@ public:
     explicit CScript(const CString& scriptText) : CScriptBase(scriptText) {}
     CScript(const CScript&) = default;
     CScript& operator=(const CScript&) = default;
-    ~CScript() override = default;
+    // The recorder no longer writes into it.
+    ~CScript() override;
 
     // 4 master, 8 command box, 7 notes, else 0, tested in that order.
     int GetKind() const override;
@@ -146,6 +147,12 @@ public:
     bool IsSatisfied() const { return satisfied != 0; }
     void SetSatisfied(bool on) { satisfied = on ? 1 : 0; }
     void SetEditorWindow(wxWindow* window) { editor = window; }
+    // A line break and the line at the end of the text.
+    void AppendLine(const CString& line)
+    {
+        text += "\r\n";
+        text += line;
+    }
     // Highlights the statement in the editor showing the script (null: none).
     void NotifyEditor(const ScrStatement* statement) const;
     int FindStatementAtOffset(int offset) const;

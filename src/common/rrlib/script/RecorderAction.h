@@ -12,7 +12,10 @@ enum RecorderActionType : int {
     REC_SPEED = 3,    // value: the set speed in scale miles per hour, truncated
     REC_STOP = 4,
     REC_UNCOUPLE = 5, // value: the cut index
+    REC_THROW = 6,    // value: the junction; realValue: its route
+    REC_ROTATE = 11,  // value: the table; realValue: the position it turns to
     REC_COUPLE = 12,
+    REC_TABLE_STOP = 13, // value: the table
 };
 
 struct RecorderAction {

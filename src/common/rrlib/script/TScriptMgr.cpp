@@ -384,7 +384,7 @@ void TScriptMgr::BroadcastEvent(int kind, int value)
 
 void TScriptMgr::RewindScripts()
 {
-    GetModelServices().ClearPendingRecords();
+    GetModelServices().StopScriptRecorder();
     for (const auto& s : m_scripts)
         if (s->GetKind() != SCR_KIND_MASTER) {
             s->savedIndex = s->current;
@@ -418,16 +418,4 @@ int TScriptMgr::SerializeXml(QXElement& element, bool load)
             s->ExchangeXml(element, false, layoutPath);
     m_rewind.WriteXml(element);
     return GetCount();
-}
-
-void RewindPoint::ReadXml(const QXElement& scripts)
-{
-    if (const QXElement* kept = scripts.FindChild("rewind_point"))
-        m_kept = std::make_shared<QXElement>(*kept);
-}
-
-void RewindPoint::WriteXml(QXElement& scripts) const
-{
-    if (m_kept)
-        scripts.AddChildCopy(*m_kept);
 }

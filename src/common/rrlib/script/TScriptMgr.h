@@ -99,7 +99,7 @@ public:
     Train* GetTrainOfScript(const TScript* script) const;
     void BroadcastEvent(int kind, int value);
 
-    // A rewind of the trains: the recorder's pending notes go, and every
+    // A rewind of the trains: the recorder stops, and every
     // script but the master keeps its current statement and goes back to
     // its start; the undo of it returns each to the statement it kept.
     void RewindScripts();
@@ -109,7 +109,7 @@ public:
     // rewind point. Answers the number of scripts.
     int SerializeXml(QXElement& element, bool load);
     // Whether the document writes a "scripts" section at all.
-    bool HasSomethingToSave() const { return !m_scripts.empty() || m_rewind.HasOpsPlacement(); }
+    bool HasSomethingToSave() const { return !m_scripts.empty() || m_rewind.HasSomethingToWrite(); }
 
 private:
     int NextId() const;

@@ -98,3 +98,13 @@ CAppLayoutCommandServices& AppLayoutCommandServices()
     static CAppLayoutCommandServices services;
     return services;
 }
+
+void CAppLayoutCommandServices::SaveRewindPoint(CKZMDoc& doc, bool quietly)
+{
+    RewindPoint& point = doc.GetLayout().GetScripts().GetRewindPoint();
+    const TrainPlacement_AO before = point.GetSaved();
+    point.Save(false, false, !quietly, false);
+    if (!(point.GetSaved() == before))
+        doc.Modify(true);
+}
+

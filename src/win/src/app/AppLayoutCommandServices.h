@@ -29,6 +29,10 @@ public:
     void SaveOpsPlacement(Layout& layout) override;
     // The engine and job of the switchlist's Sequence row.
     bool GetSwitchlistEngine(Layout& layout, CString& label, CString& trainName) override;
+    // The trains, switches and tables now become the rewind point; quietly
+    // (Script Central's "Set...", already confirmed) replaces a set point
+    // without asking. A changed point marks the document changed.
+    void SaveRewindPoint(CKZMDoc& doc, bool quietly) override;
 
 private:
     std::optional<ExportImageSettings> m_export;

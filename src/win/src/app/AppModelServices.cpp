@@ -5,6 +5,8 @@
 #include "app/SoundMgr.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
+#include "kit/CommandIds.h"
+#include "script/ScriptRecorder.h"
 #include "trains/CarMgrEx.h"
 #include "trains/TrainHorn.h"
 #include "view/KZMView.h"
@@ -135,3 +137,45 @@ void CAppModelServices::SendOpsText(const CString& text)
 {
     SendFrameMessage(FrameMessage::OpsOutput, 0, text);
 }
+
+// --- the script recorder
+
+bool CAppModelServices::IsRecordingScript()
+{
+    return GetScriptRecorder().IsRecording();
+}
+
+void CAppModelServices::RecordTrainAction(Train& /*train*/, const RecorderAction& action)
+{
+    GetScriptRecorder().WriteAction(action);
+}
+
+void CAppModelServices::QueueTrainAction(Train& /*train*/, const RecorderAction& action)
+{
+    GetScriptRecorder().Queue(action);
+}
+
+void CAppModelServices::ClearPendingRecords()
+{
+    GetScriptRecorder().ClearPending();
+}
+
+int CAppModelServices::GetLastRecordedType()
+{
+    return GetScriptRecorder().GetLastType();
+}
+
+void CAppModelServices::FlushStaleRecord()
+{
+    GetScriptRecorder().FlushStale();
+}
+
+void CAppModelServices::StopScriptRecorder()
+{
+    CScriptRecorder& recorder = GetScriptRecorder();
+    if (!recorder.IsRecording())
+        return;
+    recorder.StopRecording();
+    PostMainCommand(ID_RECORDER_CHANGED);
+}
+

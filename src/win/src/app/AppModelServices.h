@@ -49,6 +49,16 @@ public:
     void OnDocumentChanged() override;
     void SendOpsText(const CString& text) override;
 
+    // The program's script recorder.
+    bool IsRecordingScript() override;
+    void RecordTrainAction(Train& train, const RecorderAction& action) override;
+    void QueueTrainAction(Train& train, const RecorderAction& action) override;
+    void ClearPendingRecords() override;
+    int GetLastRecordedType() override;
+    void FlushStaleRecord() override;
+    // The record button follows.
+    void StopScriptRecorder() override;
+
 private:
     CKZMApp& m_app;
 };

@@ -361,6 +361,23 @@ void CAppScriptRunControl::StopScripts(TScriptMgr& scripts)
     scripts.StopScripts(0);
 }
 
+TrainPlacement* CAppScriptRunControl::GetRewindPlacement(Layout& layout)
+{
+    TrainPlacement& placement = layout.GetScripts().GetRewindPoint().GetPlacement();
+    return placement.IsEmpty() ? nullptr : &placement;
+}
+
+bool CAppScriptRunControl::HasExchangedCars(const Layout& layout)
+{
+    return layout.IsLinkedMarked();
+}
+
+void CAppScriptRunControl::PushRewindTask(CKZMDoc& doc)
+{
+    RunControlServices::PushRewindTask(doc);
+    doc.GetLayout().GetScripts().GetRewindPoint().SetTrainsInPlace(true);
+}
+
 CAppScriptServices& AppScriptServices()
 {
     static CAppScriptServices services;

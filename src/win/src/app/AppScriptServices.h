@@ -52,6 +52,13 @@ CString FormatStationEvent(Layout& layout, const Train& train, int row, bool arr
 class CAppScriptRunControl : public RunControlServices {
 public:
     void StopScripts(TScriptMgr& scripts) override;
+    // The layout's rewind point: the set one, else the arrangement of
+    // opening; null when neither holds anything.
+    TrainPlacement* GetRewindPlacement(Layout& layout) override;
+    // The layout's mark of cars that crossed a layout link.
+    bool HasExchangedCars(const Layout& layout) override;
+    // The rewind task, after which the trains stand at the rewind point.
+    void PushRewindTask(CKZMDoc& doc) override;
 };
 
 CAppScriptServices& AppScriptServices();

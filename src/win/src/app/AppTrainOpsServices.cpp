@@ -3,6 +3,10 @@
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "app/SoundMgr.h"
+#include "doc/KZMDoc.h"
+#include "script/ScriptRecorder.h"
+#include "script/TScriptMgr.h"
+#include "track/Layout.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/PanelBar.h"
 #include "panels/TrainMenu.h"
@@ -88,6 +92,24 @@ void CAppTrainOpsServices::RewindAll()
 {
     if (CKZMApp* app = GetKZMApp())
         app->OnRewindAll();
+}
+
+TScript* CAppTrainOpsServices::GetRecordingScript()
+{
+    return dynamic_cast<TScript*>(GetScriptRecorder().GetTarget());
+}
+
+void CAppTrainOpsServices::StartRecording(TScript* script)
+{
+    CScriptRecorder& recorder = GetScriptRecorder();
+    recorder.SetTarget(script);
+    recorder.Start();
+    UpdateRecordButton();
+}
+
+bool CAppTrainOpsServices::SaveRewindForNewScript(CKZMDoc& doc)
+{
+    return doc.GetLayout().GetScripts().GetRewindPoint().SaveForNewScript();
 }
 
 void CAppTrainOpsServices::UpdateRecordButton()

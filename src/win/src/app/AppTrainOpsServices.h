@@ -27,6 +27,11 @@ public:
     void StartAll() override;
     void RewindAll() override;
     void UpdateRecordButton() override;
+    // The program's recorder: its target script, and a recording started on it.
+    TScript* GetRecordingScript() override;
+    void StartRecording(TScript* script) override;
+    // The layout's rewind point before a new script; false when the user cancelled.
+    bool SaveRewindForNewScript(CKZMDoc& doc) override;
 
     // The Trains pane (AppPaneServices.cpp).
     void MarkTrainTreeDirty(bool rebuild) override;

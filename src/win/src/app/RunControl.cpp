@@ -23,16 +23,6 @@ namespace {
 
 ServiceSlot<RunControlServices> g_runControlServices;
 
-const char* const kAdvOpsRewindWarning =
-    "This is an AO layout.  Rewinding will reverse the switchlist moves undertaken in the "
-    "current session, or to the saved Rewind Point. This is not recommended, are you sure you "
-    "want to do this?\n\nClick Yes to proceed with the rewind (not recommended), No to cancel.";
-const char* const kLinkedRewindWarning =
-    "Cars have been exchanged with other open layouts.  If you rewind the active layout, you "
-    "must also rewind the others.  Would you like to do this automatically?\n\nClick Yes to "
-    "rewind all linked layouts (recommended), No to rewind only this one, Cancel to abort the "
-    "rewind.";
-
 CString LabelOf(Car& car)
 {
     return car.GetLabel(true);
@@ -199,7 +189,7 @@ void CKZMApp::OnRewindAll()
         return;
     Layout& layout = doc->GetLayout();
     const bool advOps = layout.HasAdvOps();
-    if (advOps && AfxMessageBox(kAdvOpsRewindWarning, MB_YESNO | MB_ICONWARNING) != IDYES)
+    if (advOps && WarnRewindPointReplace(RPWARN_ADV_OPS, MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     RunControlServices& services = GetRunControlServices();
     TrainPlacement* placement = services.GetRewindPlacement(layout);
@@ -212,7 +202,8 @@ void CKZMApp::OnRewindAll()
     if (!extra.empty() || !missing.empty()) {
         std::vector<Layout*> linked;
         if (CollectLinkedLayouts(layout, WalkDocs(), linked)) {
-            const int answer = AfxMessageBox(kLinkedRewindWarning, MB_YESNOCANCEL | MB_ICONWARNING);
+            const int answer =
+                WarnRewindPointReplace(RPWARN_LINKED_CARS, MB_YESNOCANCEL | MB_ICONWARNING);
             if (answer == IDCANCEL)
                 return;
             if (answer == IDYES) {

@@ -244,6 +244,7 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
     if (!skipPreparation) {
         services.ShowStatusInformation("Preparing layout");
         m_layout.GetTrains().ResolveCarTypes(&m_missingContent);
+        m_layout.GetScripts().GetRewindPoint().CaptureOnOpen();
         // Links are not stored: each engine-bound script finds its train again.
         m_layout.GetScripts().BindTrainScripts(m_layout.GetTrains());
         if (layoutFile) {

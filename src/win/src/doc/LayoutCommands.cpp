@@ -162,7 +162,7 @@ void OnRestorePositions(CKZMDoc& doc, int)
 
 void OnClearRewind(CKZMDoc& doc, int)
 {
-    doc.GetLayout().GetScripts().GetRewindPoint().ClearPlacement();
+    doc.GetLayout().GetScripts().GetRewindPoint().Clear();
 }
 
 void OnSetRewind(CKZMDoc& doc, int id)
@@ -173,7 +173,7 @@ void OnSetRewind(CKZMDoc& doc, int id)
 void UpdateSetRewind(CKZMDoc& doc, wxUpdateUIEvent& event)
 {
     const RewindPoint& rewind = doc.GetLayout().GetScripts().GetRewindPoint();
-    event.Enable(!(rewind.IsInPlace() && rewind.HasOpsPlacement()));
+    event.Enable(rewind.CanSet());
 }
 
 // --- the selected train's script
