@@ -14,6 +14,7 @@
 #include "foundation/QXElement.h"
 #include "foundation/ShellOps.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/WebAccess.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/CarMgrEx.h"
 
