@@ -67,8 +67,9 @@ TEST_F(SceneryPlaceTest, APictureAndASceneryFileLandAtTheViewCentreAsOneStep)
         ASSERT_TRUE(doc->UndoTask());
         EXPECT_EQ(SceneryCount(), before);
         // Undoing the only step brings back the unchanged document.
-        if (before == 0)
+        if (before == 0) {
             EXPECT_FALSE(doc->IsModified());
+        }
         ASSERT_TRUE(doc->RedoTask());
         EXPECT_EQ(SceneryCount(), before + c.objects);
     }
