@@ -10,7 +10,7 @@
 
 #include "CString.h"
 #include "Geometry.h"
-#include "scenery/PerspectiveWarp.h"
+#include "scenery/PlaneHomography.h"
 
 struct LocoViewCar;
 struct LocoViewTrain;

@@ -8,7 +8,7 @@
 
 #include <cairo.h>
 
-#include "scenery/PerspectiveWarp.h"
+#include "scenery/PlaneHomography.h"
 
 namespace perspectivewarptest {
 
@@ -72,7 +72,7 @@ void FindCorner(Surface& s, double ex, double ey, double& fx, double& fy)
     fy = sumY / count;
 }
 
-TEST(PerspectiveWarpTest, ChequerGridPointsLandOnTheProjection)
+TEST(PlaneHomographyTest, ChequerGridPointsLandOnTheProjection)
 {
     constexpr int kCell = 40, kCells = 10, kSide = kCell * kCells;
     Surface chequer(kSide, kSide, kWhite);
@@ -113,7 +113,7 @@ TEST(PerspectiveWarpTest, ChequerGridPointsLandOnTheProjection)
     }
 }
 
-TEST(PerspectiveWarpTest, NoDepthMeansNoPerspective)
+TEST(PlaneHomographyTest, NoDepthMeansNoPerspective)
 {
     for (float d : {0.0f, -5.0f}) {
         const Matrix4 p = Matrix4::Perspective(d);
@@ -129,7 +129,7 @@ TEST(PerspectiveWarpTest, NoDepthMeansNoPerspective)
     EXPECT_FLOAT_EQ(Matrix4::Perspective(400).m[2][3], -1.0f / 400);
 }
 
-TEST(PerspectiveWarpTest, WhatLiesBehindTheEyeIsNotDrawn)
+TEST(PlaneHomographyTest, WhatLiesBehindTheEyeIsNotDrawn)
 {
     // Steep tilt, near eye: the picture's lower rows lie behind the eye
     // (w <= 0); drawn, they would show mirrored above the horizon.
@@ -153,7 +153,7 @@ TEST(PerspectiveWarpTest, WhatLiesBehindTheEyeIsNotDrawn)
     EXPECT_GT(redBelow, 1000);
 }
 
-TEST(PerspectiveWarpTest, PicturesAreLaidSourceOver)
+TEST(PlaneHomographyTest, PicturesAreLaidSourceOver)
 {
     // Premultiplied half-transparent white over blue; a clear pixel keeps it.
     Surface picture(4, 4, 0x80808080);

@@ -1,5 +1,5 @@
-// The cab view's projective warp: see PerspectiveWarp.h.
-#include "scenery/PerspectiveWarp.h"
+// The cab view's projective warp: see PlaneHomography.h.
+#include "scenery/PlaneHomography.h"
 
 #include <algorithm>
 #include <cmath>
