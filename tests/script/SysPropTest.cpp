@@ -217,7 +217,6 @@ TEST_F(SysProps, PlainFunctionsComputeFromTheirArguments)
                                            {"$X_TRAIN", "<fails>"},
                                            {"$SPEED", "<fails>"},
                                            {"$SETTING(NoSuchSettingName)", ""},
-                                           {"$RRCLOCK(get)", "<fails>"},
                                            {"$CAR(x, Loaded)", "<fails>"},
                                            {"$LAYOUT(Nonsense)", "<fails>"}})
         EXPECT_EQ(Read(c.reference), c.value) << c.reference;

@@ -123,6 +123,32 @@ CString LayoutIdSetText(const Layout& layout, const CString& kind, const CString
 // is missing; a non-empty position sets it first when in range. ok is
 // false for a missing junction or a refused position.
 CString SwitchPositionFunction(Layout* layout, const CString& jxnText, const CString& position, bool* ok = nullptr);
+// --- the program around the layout: clock, boxes, files, commands, images
+// An hhmm clock time from a number (its integer part) or "h:mm"; -1 for
+// an empty text or anything else.
+int ParseClockArgument(const CString& text);
+// "$RRCLOCK": the time, the multiplier ("X", "X10"), setting the time, or
+// the sum of two times; the layout may be null.
+CString ClockFunction(const CString& first, const CString& second, Layout* layout);
+// "$MSGBOX([OC|YN,] text)": "1" for OK or Yes, else "0".
+CString MessageBoxFunction(const CString& first, const CString& second);
+// "$READ" (second empty) and "$WRITE(f, [APPEND,] text)" relative to the
+// layout's folder; a write outside it needs the user's leave.
+CString ReadWriteFileFunction(Layout* layout, const CString& fileName, const CString& second,
+                              const CString& third);
+// "$SYSTEM": the command line's exit code through /bin/sh once allowed;
+// "-1" when refused or when it could not be started.
+CString SystemCommandFunction(const CString& command);
+// Runs the command line through /bin/sh -c as one argument, waits for it and
+// answers its exit code (128 + signal when killed); -1 when it did not start.
+int RunShellCommand(const CString& command);
+// "$EXPIMAGE(path [, size step, options])": the export's message, empty
+// when no document owns the layout.
+CString ExportImageFunction(Layout* layout, const CString& path, const CString& size, const CString& options);
+// The layout may write or delete the file: inside its folder, or once the
+// user allowed it; a refusal is reported as "<refusal> refused: <path>".
+bool ScriptFileWriteAllowed(const Layout* layout, const CString& path, const char* what, const CString& refusal);
+
 // "$CAPAC": car spaces of the operations location (mode All, Occ..., else
 // free); "-1" when the location is unknown.
 CString CapacityFunction(Layout* layout, const CString& location, const CString& mode);

@@ -46,6 +46,21 @@ public:
     {
         return false;
     }
+    // "$MSGBOX": the box with the style's buttons; answers the button
+    // pressed (IDOK, IDYES ...). By default the program's message box.
+    virtual int ShowScriptMessageBox(const CString& text, unsigned style);
+    // "$SYSTEM": true once the user allowed the layout's script to run this
+    // very command line; never without a box to ask in.
+    virtual bool AllowSystemCommand(const CString& /*command*/) { return false; }
+    // "$EXPIMAGE": draws the document that owns the layout into the file,
+    // the size step and drawing options as given (options 0: the view's own).
+    // False when no document owns the layout; on a failed export, error holds
+    // the reason and exported stays false.
+    virtual bool ExportLayoutImage(Layout& /*layout*/, const CString& /*path*/, int /*sizeStep*/,
+                                   int /*options*/, bool& /*exported*/, CString& /*error*/)
+    {
+        return false;
+    }
 };
 
 SysPropServices& GetSysPropServices();

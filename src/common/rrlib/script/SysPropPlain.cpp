@@ -165,8 +165,17 @@ CString SysPropDef::Evaluate()
         return SwitchPositionFunction(layout, a0, CString());
     if (is("$CAPAC"))
         return CapacityFunction(layout, a0, a1);
-    // The clock, file, message, view, command-line and export functions
-    // have no readers yet.
+    if (is("$RRCLOCK"))
+        return ClockFunction(a0, a1, layout);
+    if (is("$MSGBOX"))
+        return MessageBoxFunction(a0, a1);
+    if (is("$READ") || is("$WRITE"))
+        return ReadWriteFileFunction(layout, a0, is("$READ") ? CString() : a1, ref.GetArg2());
+    if (is("$SYSTEM"))
+        return SystemCommandFunction(a0);
+    if (is("$EXPIMAGE"))
+        return ExportImageFunction(layout, a0, a1, ref.GetArg2());
+    // "$VIEW" has no reader yet.
     return AppStrings::SysPropErrorValue;
 }
 

@@ -8,7 +8,13 @@
 #include "app/AppScriptServices.h"
 #include "app/KZMApp.h"
 #include "doc/KZMDoc.h"
+#include "doc/KZMDocManager.h"
 #include "doc/LayoutCommands.h"
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextForms.h"
+#include "kit/WinUtils.h"
+#include "modules/ExportImage.h"
 #include "panels/SchedCtrlBar.h"
 #include "script/ScrHelpTable.h"
 #include "script/ScrVariableMgr.h"
@@ -138,11 +144,54 @@ bool CAppSysPropServices::AllowFileOutsideLayout(const CString& path, const CStr
 {
     CKZMDoc* doc = AppScriptServices().GetTargetDoc();
     const CString layout = doc ? doc->GetLayout().GetFilePath() : CString();
-    const CString action = what.CompareNoCase("Delete") == 0 ? "delete the file" : "save its variables to";
+    const CString action = what.CompareNoCase("Delete") == 0  ? "delete the file"
+                           : what.CompareNoCase("Write") == 0 ? "write to"
+                                                              : "save its variables to";
     return AppScriptServices().AllowedForLayout(
         what + " " + path, "A script of the layout\n" + (layout.IsEmpty() ? CString("(no file)") : layout) +
                                "\nwants to " + action + " a file outside its folder:\n\n" + path +
                                "\n\nAllow this for this layout?");
+}
+
+int CAppSysPropServices::ShowScriptMessageBox(const CString& text, unsigned style)
+{
+    PumpMessages(static_cast<int>(PumpKind::All), true);
+    const CString placed = GetSettings()[SettingNo::MsgBoxPosn].value;
+    CPoint position;
+    if (!placed.IsEmpty())
+        ParsePoint(placed, position.x, position.y);
+    return AppMessageBox(text, style, 0, nullptr, nullptr, nullptr, nullptr, 0,
+                         placed.IsEmpty() ? nullptr : &position);
+}
+
+bool CAppSysPropServices::AllowSystemCommand(const CString& command)
+{
+    CKZMDoc* doc = AppScriptServices().GetTargetDoc();
+    const CString layout = doc ? doc->GetLayout().GetFilePath() : CString("(no layout)");
+    // Kept apart from LAUNCH's leave: this line goes to the shell.
+    return AppScriptServices().AllowedForLayout("$SYSTEM " + command,
+                                                "A script of the layout\n" + layout +
+                                                    "\nwants to run this command line:\n\n" + command +
+                                                    "\n\nAllow this command for this layout?");
+}
+
+bool CAppSysPropServices::ExportLayoutImage(Layout& layout, const CString& path, int sizeStep, int options,
+                                            bool& exported, CString& error)
+{
+    CKZMDoc* doc = FindDocOfLayout(&layout);
+    if (!doc)
+        return false;
+    ExportImageSettings settings;
+    settings.mode = 0;
+    settings.fileName = path;
+    CKZMView* view = doc->GetFirstView();
+    settings.displayFlags = options != 0 ? options : view ? static_cast<int>(view->displayFlags) : settings.displayFlags;
+    settings.resolution = 2;
+    const CSize size = ScaleExportSize(GetDefaultExportSize(*doc), sizeStep);
+    settings.width = size.cx;
+    settings.height = size.cy;
+    exported = ::ExportLayoutImage(settings, *doc, &error);
+    return true;
 }
 
 CAppSysPropServices& AppSysPropServices()

@@ -1,6 +1,7 @@
 // The application's side of the "$" properties: which layout a reference
-// reads, the last key, the output window's text, and the user's leave for
-// file writes outside a layout's folder. SetUpScriptProperties installs the
+// reads, the last key, the output window's text, the user's leave for file
+// writes outside a layout's folder and for command lines, script message
+// boxes and image export. SetUpScriptProperties installs the
 // variable table's two hooks and builds the table at start-up.
 #pragma once
 
@@ -21,6 +22,12 @@ public:
     void RefreshView() override;
     // Asks once per layout file and path, as the other script writes do.
     bool AllowFileOutsideLayout(const CString& path, const CString& what) override;
+    // Lets waiting window messages through first; placed by MsgBoxPosn.
+    int ShowScriptMessageBox(const CString& text, unsigned style) override;
+    // The box shows the very command line; allowed once per layout file.
+    bool AllowSystemCommand(const CString& command) override;
+    bool ExportLayoutImage(Layout& layout, const CString& path, int sizeStep, int options, bool& exported,
+                           CString& error) override;
 };
 
 CAppSysPropServices& AppSysPropServices();
