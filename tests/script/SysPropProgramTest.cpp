@@ -216,6 +216,8 @@ TEST_F(ProgramFunctions, MissingFilesAndFailedWritesAreReported)
     ASSERT_EQ(errors.errors.size(), 2u);
     EXPECT_EQ(errors.errors[0], "File not found: " + InDir("none.txt"));
     EXPECT_EQ(errors.errors[1], "Write failed: " + InDir("folder"));
+    EXPECT_EQ(Read("$WRITE(, x)"), "0"); // no file name: the folder itself is no file to write
+    EXPECT_EQ(errors.errors.size(), 3u);
 }
 
 TEST_F(ProgramFunctions, WritesOutsideTheLayoutFolderNeedTheUsersLeave)

@@ -126,7 +126,11 @@ CString ReadWriteFileFunction(Layout* layout, const CString& fileName, const CSt
         }
         return ReadWholeScriptFile(path);
     }
-    if (path.IsEmpty() || !ScriptFileWriteAllowed(layout, path, "Write", "$WRITE"))
+    if (path.IsEmpty()) {
+        ReportScriptError("Write failed: " + path);
+        return "0";
+    }
+    if (!ScriptFileWriteAllowed(layout, path, "Write", "$WRITE"))
         return "0";
     // Only the new text is expanded: what the file holds already stays as
     // it was written, references and all.
