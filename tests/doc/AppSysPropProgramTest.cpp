@@ -27,7 +27,8 @@ protected:
     {
         ViewTest::SetUp();
         m_previous = SetSysPropServices(&AppSysPropServices());
-        m_previousErrors = SetScriptErrorCallback([this](const CString& text) { errors.push_back(text.str()); });
+        m_previousErrors =
+            SetScriptErrorCallback([this](const CString& text) { errors.push_back(text.str()); });
     }
     void TearDown() override
     {
@@ -96,7 +97,8 @@ TEST_F(AppSysPropProgram, TheLayoutIsExportedInEachPictureType)
         EXPECT_EQ(image.GetHeight(), size.cy) << path;
     }
     const std::string tif = (dir.Path() / "out.tif").string();
-    EXPECT_EQ(ExportImageFunction(&layout, CString(tif), "", "83"), "Export failed: Failure retrieving encoder clsID");
+    EXPECT_EQ(ExportImageFunction(&layout, CString(tif), "", "83"),
+              "Export failed: Failure retrieving encoder clsID");
     EXPECT_FALSE(fs::exists(tif));
 
     Layout loose;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MessageBox.h"
+#include "ScriptFixtures.h"
 #include "common/TempDir.h"
 #include "foundation/FileUtil.h"
 #include "script/ScrVariableMgr.h"
@@ -17,7 +18,6 @@
 #include "script/SysPropManager.h"
 #include "track/Layout.h"
 #include "track/RRClock.h"
-#include "ScriptFixtures.h"
 
 namespace sys_prop_program_test {
 
@@ -36,8 +36,8 @@ public:
         asked.push_back("System " + command.str());
         return allowSystem;
     }
-    bool ExportLayoutImage(Layout& /*layout*/, const CString& path, int sizeStep, int options, bool& exported,
-                           CString& error) override
+    bool ExportLayoutImage(Layout& /*layout*/, const CString& path, int sizeStep, int options,
+                           bool& exported, CString& error) override
     {
         exportPath = path.str();
         exportStep = sizeStep;
@@ -105,8 +105,8 @@ TEST(ClockArguments, NumbersAndHourMinuteTextsBecomeHhmm)
         const char* text;
         int hhmm;
     } cases[] = {
-        {"830", 830}, {"0045", 45}, {"8.9", 8}, {"8:30", 830}, {"-1:30", -130}, {"-0:30", -30},
-        {"", -1},     {"get", -1},  {"8h", -1}, {":", -1},
+        {"830", 830},   {"0045", 45}, {"8.9", 8},  {"8:30", 830}, {"-1:30", -130},
+        {"-0:30", -30}, {"", -1},     {"get", -1}, {"8h", -1},    {":", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseClockArgument(c.text), c.hhmm) << c.text;
@@ -279,7 +279,8 @@ TEST_F(ProgramFunctions, ImagesExportThroughTheDocumentOfTheLayout)
         const char* message;
     } cases[] = {
         {"$EXPIMAGE(out.png)", 7, 0, "out.png", "Exported image to out.png, size=, opts=\n"},
-        {"$EXPIMAGE(/tmp/x.gif, 3, 83)", 3, 83, "/tmp/x.gif", "Exported image to /tmp/x.gif, size=3, opts=83\n"},
+        {"$EXPIMAGE(/tmp/x.gif, 3, 83)", 3, 83, "/tmp/x.gif",
+         "Exported image to /tmp/x.gif, size=3, opts=83\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Read(c.reference), c.message) << c.reference;

@@ -144,10 +144,12 @@ CString SystemCommandFunction(const CString& command);
 int RunShellCommand(const CString& command);
 // "$EXPIMAGE(path [, size step, options])": the export's message, empty
 // when no document owns the layout.
-CString ExportImageFunction(Layout* layout, const CString& path, const CString& size, const CString& options);
+CString ExportImageFunction(Layout* layout, const CString& path, const CString& size,
+                            const CString& options);
 // The layout may write or delete the file: inside its folder, or once the
 // user allowed it; a refusal is reported as "<refusal> refused: <path>".
-bool ScriptFileWriteAllowed(const Layout* layout, const CString& path, const char* what, const CString& refusal);
+bool ScriptFileWriteAllowed(const Layout* layout, const CString& path, const char* what,
+                            const CString& refusal);
 
 // "$CAPAC": car spaces of the operations location (mode All, Occ..., else
 // free); "-1" when the location is unknown.

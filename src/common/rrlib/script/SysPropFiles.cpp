@@ -15,7 +15,8 @@
 
 // Writes outside the layout's own folder need the user's leave: a layout
 // may come from anyone and name any path.
-bool ScriptFileWriteAllowed(const Layout* layout, const CString& path, const char* what, const CString& refusal)
+bool ScriptFileWriteAllowed(const Layout* layout, const CString& path, const char* what,
+                            const CString& refusal)
 {
     const CString layoutPath = layout ? layout->GetFilePath() : CString();
     if (!layoutPath.IsEmpty() && IsPathInsideFolder(path, CFilename(layoutPath).GetFolder()))
@@ -59,13 +60,18 @@ CString SysPropDef::EvalFile()
     if (is("Exists"))
         return ScriptPathExists(path) ? "1" : "0";
     if (is("Delete"))
-        return ScriptFileWriteAllowed(layout, path, "Delete", "$FILE Delete") && std::remove(path.c_str()) == 0 ? "1" : "0";
+        return ScriptFileWriteAllowed(layout, path, "Delete", "$FILE Delete") && std::remove(path.c_str()) == 0
+                   ? "1"
+                   : "0";
     if (begins("ReadAll"))
         return table.ReadFile(id, true);
     if (begins("ReadVars"))
         return GetScriptVariables().ReadFile(path) ? "1!" : "0";
     if (begins("SaveVars"))
-        return ScriptFileWriteAllowed(layout, path, "SaveVars", "$FILE SaveVars") && GetScriptVariables().WriteFile(path) ? "1!" : "0";
+        return ScriptFileWriteAllowed(layout, path, "SaveVars", "$FILE SaveVars") &&
+                       GetScriptVariables().WriteFile(path)
+                   ? "1!"
+                   : "0";
     if (begins("ReadLine"))
         return table.ReadFile(id, false);
     if (begins("GetNameExt"))

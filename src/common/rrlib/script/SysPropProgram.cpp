@@ -89,7 +89,8 @@ CString ClockFunction(const CString& first, const CString& second, Layout* layou
     const int a = ParseClockArgument(first);
     const int b = ParseClockArgument(second);
     if (a == -1) {
-        ReportScriptError("Invalid RRCLOCK argument: " + first + (second.IsEmpty() ? CString() : "," + second));
+        ReportScriptError("Invalid RRCLOCK argument: " + first +
+                          (second.IsEmpty() ? CString() : "," + second));
         return clock.GetTimeText();
     }
     if (b == -1) {
@@ -118,7 +119,8 @@ CString MessageBoxFunction(const CString& first, const CString& second)
 CString ReadWriteFileFunction(Layout* layout, const CString& fileName, const CString& second,
                               const CString& third)
 {
-    const CString path = ResolveScriptFilePath(fileName, layout ? layout->GetFilePath() : CString());
+    const CString path =
+        ResolveScriptFilePath(fileName, layout ? layout->GetFilePath() : CString());
     if (second.IsEmpty()) {
         if (!ScriptPathExists(path)) {
             ReportScriptError("File not found: " + path);
@@ -189,7 +191,8 @@ CString SystemCommandFunction(const CString& command)
     return IntToStr(code);
 }
 
-CString ExportImageFunction(Layout* layout, const CString& path, const CString& size, const CString& options)
+CString ExportImageFunction(Layout* layout, const CString& path, const CString& size,
+                            const CString& options)
 {
     if (!layout)
         return CString();
@@ -201,7 +204,8 @@ CString ExportImageFunction(Layout* layout, const CString& path, const CString& 
         return CString();
     CString result;
     if (exported)
-        result.Format("Exported image to %s, size=%s, opts=%s\n", path.c_str(), size.c_str(), options.c_str());
+        result.Format("Exported image to %s, size=%s, opts=%s\n", path.c_str(), size.c_str(),
+                      options.c_str());
     else
         result.Format("Export failed: %s", error.c_str());
     return result;

@@ -169,14 +169,13 @@ bool CAppSysPropServices::AllowSystemCommand(const CString& command)
     CKZMDoc* doc = AppScriptServices().GetTargetDoc();
     const CString layout = doc ? doc->GetLayout().GetFilePath() : CString("(no layout)");
     // Kept apart from LAUNCH's leave: this line goes to the shell.
-    return AppScriptServices().AllowedForLayout("$SYSTEM " + command,
-                                                "A script of the layout\n" + layout +
-                                                    "\nwants to run this command line:\n\n" + command +
-                                                    "\n\nAllow this command for this layout?");
+    const CString question = "A script of the layout\n" + layout + "\nwants to run this command line:\n\n" +
+                             command + "\n\nAllow this command for this layout?";
+    return AppScriptServices().AllowedForLayout("$SYSTEM " + command, question);
 }
 
-bool CAppSysPropServices::ExportLayoutImage(Layout& layout, const CString& path, int sizeStep, int options,
-                                            bool& exported, CString& error)
+bool CAppSysPropServices::ExportLayoutImage(Layout& layout, const CString& path, int sizeStep,
+                                            int options, bool& exported, CString& error)
 {
     CKZMDoc* doc = FindDocOfLayout(&layout);
     if (!doc)
@@ -185,7 +184,10 @@ bool CAppSysPropServices::ExportLayoutImage(Layout& layout, const CString& path,
     settings.mode = 0;
     settings.fileName = path;
     CKZMView* view = doc->GetFirstView();
-    settings.displayFlags = options != 0 ? options : view ? static_cast<int>(view->displayFlags) : settings.displayFlags;
+    if (options != 0)
+        settings.displayFlags = options;
+    else if (view)
+        settings.displayFlags = static_cast<int>(view->displayFlags);
     settings.resolution = 2;
     const CSize size = ScaleExportSize(GetDefaultExportSize(*doc), sizeStep);
     settings.width = size.cx;

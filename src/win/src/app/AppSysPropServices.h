@@ -26,8 +26,8 @@ public:
     int ShowScriptMessageBox(const CString& text, unsigned style) override;
     // The box shows the very command line; allowed once per layout file.
     bool AllowSystemCommand(const CString& command) override;
-    bool ExportLayoutImage(Layout& layout, const CString& path, int sizeStep, int options, bool& exported,
-                           CString& error) override;
+    bool ExportLayoutImage(Layout& layout, const CString& path, int sizeStep, int options,
+                           bool& exported, CString& error) override;
 };
 
 CAppSysPropServices& AppSysPropServices();
