@@ -86,6 +86,7 @@ TEST_F(AppSysPropProgram, TheLayoutIsExportedInEachPictureType)
     ASSERT_NE(view, nullptr);
     CKZMDoc& doc = *view->GetKZMDoc();
     Layout& layout = doc.GetLayout();
+    layout.SetFilePath(CString((dir.Path() / "export.kzm").string())); // pictures land inside its folder
     const CSize size = ScaleExportSize(GetDefaultExportSize(doc), 3);
     for (const char* ending : {".png", ".jpg", ".bmp", ".gif"}) {
         const std::string path = (dir.Path() / (std::string("out") + ending)).string();
@@ -102,6 +103,7 @@ TEST_F(AppSysPropProgram, TheLayoutIsExportedInEachPictureType)
     EXPECT_FALSE(fs::exists(tif));
 
     Layout loose;
+    loose.SetFilePath(layout.GetFilePath());
     EXPECT_EQ(ExportImageFunction(&loose, CString(tif), "", ""), ""); // no document owns it
 }
 

@@ -282,6 +282,7 @@ TEST_F(ProgramFunctions, ImagesExportThroughTheDocumentOfTheLayout)
         {"$EXPIMAGE(/tmp/x.gif, 3, 83)", 3, 83, "/tmp/x.gif",
          "Exported image to /tmp/x.gif, size=3, opts=83\n"},
     };
+    services.allowOutside = true;
     for (const auto& c : cases) {
         EXPECT_EQ(Read(c.reference), c.message) << c.reference;
         EXPECT_EQ(services.exportPath, c.path);
@@ -292,6 +293,19 @@ TEST_F(ProgramFunctions, ImagesExportThroughTheDocumentOfTheLayout)
     EXPECT_EQ(Read("$EXPIMAGE(out.png)"), "Export failed: Failure saving image file out.png");
     services.hasDocument = false;
     EXPECT_EQ(Read("$EXPIMAGE(out.png)"), "");
+
+    // Outside the layout's folder only with leave; inside it without asking.
+    services.hasDocument = true;
+    services.exportError.clear();
+    services.allowOutside = false;
+    services.asked.clear();
+    services.exportPath.clear();
+    EXPECT_EQ(Read("$EXPIMAGE(/tmp/x.gif)"), "Export failed: refused");
+    EXPECT_EQ(services.asked, std::vector<std::string>{"Export /tmp/x.gif"});
+    EXPECT_EQ(services.exportPath, "");
+    const std::string inside = InDir("pic.png");
+    EXPECT_EQ(Read("$EXPIMAGE(" + inside + ")"), "Exported image to " + inside + ", size=, opts=\n");
+    EXPECT_EQ(services.asked.size(), 1u);
 }
 
 } // namespace sys_prop_program_test

@@ -1,5 +1,6 @@
 // The "$" functions that act on the program around the layout: the fast
 // clock, message boxes, whole text files, command lines and image export.
+#include <filesystem>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -196,6 +197,13 @@ CString ExportImageFunction(Layout* layout, const CString& path, const CString& 
 {
     if (!layout)
         return CString();
+    // A picture written outside the layout's folder needs leave like any other
+    // file a script writes there.
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::absolute(path.str(), ec);
+    if (!ScriptFileWriteAllowed(layout, ec ? path : CString(target.lexically_normal().string()),
+                                "Export", "$EXPIMAGE"))
+        return "Export failed: refused";
     const int step = size.IsEmpty() ? 7 : StrToInt(size);
     const int flags = options.IsEmpty() ? 0 : StrToInt(options);
     bool exported = false;

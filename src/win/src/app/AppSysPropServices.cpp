@@ -146,6 +146,7 @@ bool CAppSysPropServices::AllowFileOutsideLayout(const CString& path, const CStr
     const CString layout = doc ? doc->GetLayout().GetFilePath() : CString();
     const CString action = what.CompareNoCase("Delete") == 0  ? "delete the file"
                            : what.CompareNoCase("Write") == 0 ? "write to"
+                           : what.CompareNoCase("Export") == 0 ? "export a picture to"
                                                               : "save its variables to";
     return AppScriptServices().AllowedForLayout(
         what + " " + path, "A script of the layout\n" + (layout.IsEmpty() ? CString("(no file)") : layout) +
