@@ -311,6 +311,18 @@ private:
     // The texts of the item's cells, into the column table.
     void FillCellTexts(const FavItem& item, bool nScale, const CString& localPath);
     void BindListDrag();
+    // A press on a row arms a drag; moving past the drag distance with the
+    // button held (or the list's own drag notice) starts it, once a press.
+    struct ListDragPress {
+        bool armed = false;
+        bool started = false;
+        bool right = false;
+        int x = 0, y = 0;
+    } m_dragPress;
+    void ArmListDrag(wxMouseEvent& event, bool right);
+    // Starts the armed drag when the mouse moved far enough; true then.
+    bool StartArmedListDrag(wxMouseEvent& event);
+    void StartListDragOnce(bool right);
     void CancelListDrag();
     void DropRowsOnTree(const wxPoint& screen);
     std::shared_ptr<ChooserListDrag> m_listDrag;
