@@ -22,6 +22,7 @@
 #include "content/ContentPickers.h"
 #include "content/NewLayoutFixture.h"
 #include "content/FavItemsList.h"
+#include "content/MouseDragScript.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "foundation/Filename.h"
@@ -251,6 +252,39 @@ TEST_F(SceneryDragTest, ThePictureMovesInGridStepsAndLandsWhereItIsLetGo)
         // OK then places nothing more.
         picker.ChooseSelection();
         EXPECT_EQ(SceneryCount(), 1);
+    });
+}
+
+// Pressed on its row and carried by the mouse (input through the display),
+// the picture lands on the layout where it is let go.
+TEST_F(SceneryDragTest, APictureCarriedByTheMouseLandsOnTheLayout)
+{
+    const CString shed = (dir.Path() / "Shed.png").string().c_str();
+    CSceneryPicker picker(nullptr, 0, false, CString(), false, false);
+    InChooser(picker, [&](CChooserSheet& sheet, CChooserPage& page) {
+        FavItemsList& list = *page.GetFavItemsList();
+        FavItem* root = page.GetRootItem();
+        ASSERT_NE(root, nullptr);
+        FavItem* item = list.Append(std::make_unique<FavItem>("Shed.png", shed, FAV_SCENERY, root));
+        page.ForgetFolder();
+        page.ShowItem(item);
+        const wxPoint clear = ClearOfChooser(sheet, 0, 0);
+        uitest::Settle(200);
+        wxListCtrl& rows = *page.GetList();
+        long row = -1;
+        for (long r = 0; r < rows.GetItemCount(); ++r)
+            if (reinterpret_cast<const FavItem*>(rows.GetItemData(r)) == item)
+                row = r;
+        ASSERT_GE(row, 0);
+        rows.EnsureVisible(row);
+        uitest::Settle(100);
+
+        uitest::MouseDragScript(uitest::OnListRow(rows, row), OnCanvas(clear.x, clear.y)).Run();
+
+        ASSERT_NE(page.GetListDrag(), nullptr);
+        EXPECT_EQ(page.GetListDrag()->picture, nullptr);
+        EXPECT_EQ(SceneryCount(), 1);
+        EXPECT_TRUE(picker.IsPlacedByDrag());
     });
 }
 

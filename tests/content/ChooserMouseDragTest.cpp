@@ -25,6 +25,7 @@
 #include "content/FavItemsList.h"
 #include "foundation/Filename.h"
 #include "kit/ModalRun.h"
+#include "content/MouseDragScript.h"
 #include "ui/ScreenGrab.h"
 
 namespace choosermousedragtest {
@@ -47,84 +48,11 @@ void InShownChooser(CChooserSheet& sheet, const PageSteps& steps)
     EXPECT_TRUE(ran);
 }
 
-// A screen point on a list row, near its left end (a report row may run
-// on past the list's visible width).
-wxPoint OnRow(wxListCtrl& list, long row)
-{
-    wxRect rect;
-    EXPECT_TRUE(list.GetItemRect(row, rect, wxLIST_RECT_BOUNDS));
-    return list.ClientToScreen(wxPoint(rect.x + std::min(40, rect.width / 2), rect.y + rect.height / 2));
-}
-
 wxPoint OnTreeItem(wxTreeCtrl& tree, const wxTreeItemId& id)
 {
     wxRect label;
     EXPECT_TRUE(tree.GetBoundingRect(id, label, true));
     return tree.ClientToScreen(wxPoint(label.x + label.width / 2, label.y + label.height / 2));
-}
-
-// Presses at from, moves to to in steps and lets go, one step a timer
-// tick. A drag through the desktop runs a loop of its own, in which the
-// test's code would not run, and it may start inside a step: each step
-// therefore has a timer of its own, armed before the step is taken.
-class MouseDragScript {
-public:
-    MouseDragScript(const wxPoint& from, const wxPoint& to)
-    {
-        m_steps.push_back({from, Step::Move});
-        m_steps.push_back({from, Step::Down});
-        constexpr int kMoves = 16;
-        for (int i = 1; i <= kMoves; ++i)
-            m_steps.push_back({from + (to - from) * i / kMoves, Step::Move});
-        m_steps.push_back({to, Step::Move});
-        m_steps.push_back({to, Step::Up});
-    }
-    // Runs the steps and waits until the last has been taken and settled.
-    void Run()
-    {
-        Arm();
-        uitest::SettleUntil([this] { return m_taken >= m_steps.size(); }, 10000);
-        uitest::Settle(200);
-    }
-
-private:
-    struct Step {
-        enum Kind { Move, Down, Up };
-        wxPoint at;
-        Kind kind;
-    };
-    void Arm()
-    {
-        if (m_armed >= m_steps.size())
-            return;
-        const size_t index = m_armed++;
-        auto timer = std::make_unique<wxTimer>();
-        timer->Bind(wxEVT_TIMER, [this, index](wxTimerEvent&) { Take(index); });
-        timer->StartOnce(40);
-        m_timers.push_back(std::move(timer));
-    }
-    void Take(size_t index)
-    {
-        Arm();
-        const Step& step = m_steps[index];
-        m_taken = index + 1;
-        wxUIActionSimulator sim;
-        if (step.kind == Step::Move)
-            sim.MouseMove(step.at);
-        else if (step.kind == Step::Down)
-            sim.MouseDown();
-        else
-            sim.MouseUp();
-    }
-    std::vector<Step> m_steps;
-    std::vector<std::unique_ptr<wxTimer>> m_timers;
-    size_t m_armed = 0;
-    size_t m_taken = 0;
-};
-
-void MouseDrag(const wxPoint& from, const wxPoint& to)
-{
-    MouseDragScript(from, to).Run();
 }
 
 // A layout row pressed and carried with the mouse onto a folder arranged by
@@ -151,7 +79,7 @@ TEST(ChooserMouseDragTest, ALayoutRowCarriedOntoAFolderIsFiledThere)
         const CString name = first->name;
         const int before = list.GetCount();
 
-        MouseDrag(OnRow(rows, 0), OnTreeItem(tree, folderId));
+        uitest::MouseDragScript(uitest::OnListRow(rows, 0), OnTreeItem(tree, folderId)).Run();
 
         ASSERT_NE(page.GetListDrag(), nullptr);
         EXPECT_FALSE(page.GetListDrag()->IsActive());
@@ -203,7 +131,7 @@ TEST(ChooserMouseDragTest, ACarTypeCarriedToAnotherWindowArrivesAsItsText)
         rows.EnsureVisible(diesel);
         uitest::Settle(100);
 
-        MouseDrag(OnRow(rows, diesel), pad->GetScreenRect().GetPosition() + wxPoint(150, 130));
+        uitest::MouseDragScript(uitest::OnListRow(rows, diesel), pad->GetScreenRect().GetPosition() + wxPoint(150, 130)).Run();
     });
     EXPECT_EQ(dropped, (std::vector<std::string>{"CB$Standard|Diesel"}));
     target->Destroy();
