@@ -38,21 +38,54 @@ wxTreeItemId FindTreeItemNamed(wxTreeCtrl& tree, const wxTreeItemId& from, const
     return wxTreeItemId();
 }
 
-using WebChooserPageTest = WebContentFixture;
+// The chooser's favourites (the default tree) and web list of a test; the
+// program's own come back after it.
+struct TestChooserLists {
+    TestChooserLists()
+    {
+        favourites.BuildDefaultTree();
+        oldFavourites = GetChooserFavourites();
+        oldWeb = GetChooserWebList();
+        SetChooserFavourites(&favourites);
+        SetChooserWebList(&web);
+    }
+    ~TestChooserLists()
+    {
+        SetChooserFavourites(oldFavourites);
+        SetChooserWebList(oldWeb);
+    }
+    TestChooserLists(const TestChooserLists&) = delete;
+    TestChooserLists& operator=(const TestChooserLists&) = delete;
+    FavItemsList favourites, web;
+    FavItemsList* oldFavourites = nullptr;
+    FavItemsList* oldWeb = nullptr;
+};
+
+struct WebChooserPageTest : WebContentFixture {
+    // The web catalogue holding the folders' text below its top folder.
+    void ServeCatalogue(const std::string& folders)
+    {
+        Serve("wchoosers.xml",
+              HttpReply::Of(200, "<folder name=\"Web\">" + m_server.Url("/WebDL2") + folders + "</folder>"));
+    }
+    // A chooser sheet of the root opened on its Web tab; the page is null
+    // when it did not open there.
+    static CChooserSheet* OpenOnWebTab(const char* root, CWebChooserPage*& page)
+    {
+        auto* sheet = new CChooserSheet(root, nullptr, 1, true, CString());
+        page = sheet->Create(nullptr) ? dynamic_cast<CWebChooserPage*>(sheet->GetActiveChooserPage()) : nullptr;
+        return sheet;
+    }
+};
 
 TEST_F(WebChooserPageTest, InstallFromTheCarChoosersWebTab)
 {
     ServeCoalHoppers();
     fs::create_directories(Data("Cartypes"));
 
-    FavItemsList favourites, web;
-    favourites.BuildDefaultTree();
-    FavItemsList* oldFavourites = GetChooserFavourites();
-    FavItemsList* oldWeb = GetChooserWebList();
+    TestChooserLists lists;
     CarMgrEx* oldLocal = GetCarMgr();
     CarMgrEx local;
-    SetChooserFavourites(&favourites);
-    SetChooserWebList(&web);
     SetCarMgr(&local);
 
     auto* picker = new CCarCollPicker(nullptr, 1, true, CString());
@@ -91,8 +124,6 @@ TEST_F(WebChooserPageTest, InstallFromTheCarChoosersWebTab)
 
     picker->Destroy();
     uitest::Settle(200);
-    SetChooserFavourites(oldFavourites);
-    SetChooserWebList(oldWeb);
     SetCarMgr(oldLocal);
 }
 
@@ -104,26 +135,18 @@ namespace webchooserpagetest {
 // All fetches again what exists.
 TEST_F(WebChooserPageTest, FolderDownloadsMissingOnlyOrAllForced)
 {
-    const std::string base = m_server.Url("/WebDL2");
-    Serve("wchoosers.xml",
-          HttpReply::Of(200, "<folder name=\"Web\">" + base +
-                                 "<folder name=\"Sounds\">Sounds<folder name=\"Horns\">Horns"
-                                 "<wav name=\"toot.wav\">toot.wav</wav></folder></folder></folder>"));
+    ServeCatalogue("<folder name=\"Sounds\">Sounds<folder name=\"Horns\">Horns"
+                   "<wav name=\"toot.wav\">toot.wav</wav></folder></folder>");
     Serve("Sounds/Horns/toot.wav", HttpReply::Of(200, "RIFFweb"));
     fs::create_directories(Data("Sounds/Horns"));
     std::ofstream(Data("Sounds/Horns/toot.wav")) << "RIFFold";
 
-    FavItemsList favourites, web;
-    favourites.BuildDefaultTree();
-    FavItemsList* oldFavourites = GetChooserFavourites();
-    FavItemsList* oldWeb = GetChooserWebList();
-    SetChooserFavourites(&favourites);
-    SetChooserWebList(&web);
+    TestChooserLists lists;
+    FavItemsList& web = lists.web;
     ScriptedMessageBoxes boxes;
     {
-        auto* sheet = new CChooserSheet("Sounds", nullptr, 1, true, CString());
-        ASSERT_TRUE(sheet->Create(nullptr));
-        auto* page = dynamic_cast<CWebChooserPage*>(sheet->GetActiveChooserPage());
+        CWebChooserPage* page = nullptr;
+        CChooserSheet* sheet = OpenOnWebTab("Sounds", page);
         ASSERT_NE(page, nullptr);
         FavItem* horns = web.FindFolder("Horns");
         ASSERT_NE(horns, nullptr);
@@ -137,8 +160,6 @@ TEST_F(WebChooserPageTest, FolderDownloadsMissingOnlyOrAllForced)
         sheet->Destroy();
         uitest::Settle(100);
     }
-    SetChooserFavourites(oldFavourites);
-    SetChooserWebList(oldWeb);
 }
 
 } // namespace webchooserpagetest
@@ -168,26 +189,18 @@ WebRow WebRowOf(wxListCtrl& list, const wxString& name)
 // or not (4) and name the local file; a download turns its row to 1.
 TEST_F(WebChooserPageTest, RowsShowTheirWebStateAndChangeAfterADownload)
 {
-    const std::string base = m_server.Url("/WebDL2");
-    Serve("wchoosers.xml",
-          HttpReply::Of(200, "<folder name=\"Web\">" + base +
-                                 "<folder name=\"Sounds\">Sounds<folder name=\"Horns\">Horns"
-                                 "<wav name=\"toot.wav\">toot.wav</wav><wav name=\"bell.wav\">bell.wav</wav>"
-                                 "</folder></folder></folder>"));
+    ServeCatalogue("<folder name=\"Sounds\">Sounds<folder name=\"Horns\">Horns"
+                   "<wav name=\"toot.wav\">toot.wav</wav><wav name=\"bell.wav\">bell.wav</wav>"
+                   "</folder></folder>");
     Serve("Sounds/Horns/bell.wav", HttpReply::Of(200, "RIFFbell"));
     fs::create_directories(Data("Sounds/Horns"));
     std::ofstream(Data("Sounds/Horns/toot.wav")) << "RIFFold";
 
-    FavItemsList favourites, web;
-    favourites.BuildDefaultTree();
-    FavItemsList* oldFavourites = GetChooserFavourites();
-    FavItemsList* oldWeb = GetChooserWebList();
-    SetChooserFavourites(&favourites);
-    SetChooserWebList(&web);
+    TestChooserLists lists;
+    FavItemsList& web = lists.web;
     {
-        auto* sheet = new CChooserSheet("Sounds", nullptr, 1, true, CString());
-        ASSERT_TRUE(sheet->Create(nullptr));
-        auto* page = dynamic_cast<CWebChooserPage*>(sheet->GetActiveChooserPage());
+        CWebChooserPage* page = nullptr;
+        CChooserSheet* sheet = OpenOnWebTab("Sounds", page);
         ASSERT_NE(page, nullptr);
         FavItem* horns = web.FindFolder("Horns");
         ASSERT_NE(horns, nullptr);
@@ -215,8 +228,6 @@ TEST_F(WebChooserPageTest, RowsShowTheirWebStateAndChangeAfterADownload)
         sheet->Destroy();
         uitest::Settle(100);
     }
-    SetChooserFavourites(oldFavourites);
-    SetChooserWebList(oldWeb);
 }
 
 } // namespace webchooserpagetest
@@ -239,24 +250,15 @@ std::string SmallJpeg()
 // layout without a thumbnail shows the page's text.
 TEST_F(WebChooserPageTest, LayoutPreviewIsTheWebThumbnail)
 {
-    const std::string base = m_server.Url("/WebDL2");
-    Serve("wchoosers.xml",
-          HttpReply::Of(200, "<folder name=\"Web\">" + base +
-                                 "<folder name=\"Layouts\">Layouts<folder name=\"Layouts\">"
-                                 "<kzm name=\"Yard\">Yard.kzm</kzm>"
-                                 "<kzm name=\"Bare\">Bare.kzm</kzm></folder></folder></folder>"));
+    ServeCatalogue("<folder name=\"Layouts\">Layouts<folder name=\"Layouts\">"
+                   "<kzm name=\"Yard\">Yard.kzm</kzm><kzm name=\"Bare\">Bare.kzm</kzm></folder></folder>");
     Serve("Layouts/Yard_T.jpg", HttpReply::Of(200, SmallJpeg()));
 
-    FavItemsList favourites, web;
-    favourites.BuildDefaultTree();
-    FavItemsList* oldFavourites = GetChooserFavourites();
-    FavItemsList* oldWeb = GetChooserWebList();
-    SetChooserFavourites(&favourites);
-    SetChooserWebList(&web);
+    TestChooserLists lists;
+    FavItemsList& web = lists.web;
     {
-        auto* sheet = new CChooserSheet("Layouts", nullptr, 1, true, CString());
-        ASSERT_TRUE(sheet->Create(nullptr));
-        auto* page = dynamic_cast<CWebChooserPage*>(sheet->GetActiveChooserPage());
+        CWebChooserPage* page = nullptr;
+        CChooserSheet* sheet = OpenOnWebTab("Layouts", page);
         ASSERT_NE(page, nullptr);
         CChooserPreviewCtrl& preview = *page->GetPreview();
         FavItem* yard = web.FindItem("Yard", false, false, false, true);
@@ -284,8 +286,6 @@ TEST_F(WebChooserPageTest, LayoutPreviewIsTheWebThumbnail)
         sheet->Destroy();
         uitest::Settle(100);
     }
-    SetChooserFavourites(oldFavourites);
-    SetChooserWebList(oldWeb);
 }
 
 } // namespace webchooserpagetest
