@@ -2,6 +2,8 @@
 // would come: a press on a list row carried to a point and let go.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
