@@ -101,3 +101,40 @@ TEST_F(CarCollAlertTest, DownloadInstallsWhatTheWebHasAndLogsEachName)
 }
 
 } // namespace carcollalerttest
+
+namespace carcollalerttest {
+
+// Made larger, the log box grows by as much and the buttons with their
+// labels keep to the bottom left; it cannot be made smaller than designed.
+TEST(CarCollAlertResizeTest, TheLogGrowsAndTheButtonsKeepToTheBottomLeft)
+{
+    CStringMatrix table = Table({{"Missing car type", "Tank", "Tank Cars"}});
+    auto* alert = new CCarCollAlert(table, nullptr);
+    ASSERT_TRUE(alert->Create(IDD_CARCOLL_ALERT, nullptr));
+    alert->Show();
+    wxYield();
+    wxWindow* log = alert->FindWindow(1214);
+    wxWindow* download = alert->FindWindow(3);
+    wxWindow* label = alert->FindWindow(1256);
+    ASSERT_TRUE(log && download && label);
+    const wxSize client = alert->GetClientSize();
+    const wxRect logBefore = log->GetRect(), buttonBefore = download->GetRect(), labelBefore = label->GetRect();
+
+    alert->SetClientSize(client + wxSize(120, 80));
+    wxYield();
+    const wxSize grown = alert->GetClientSize() - client;
+    ASSERT_GT(grown.x, 0);
+    ASSERT_GT(grown.y, 0);
+    EXPECT_EQ(log->GetRect(), wxRect(logBefore.GetPosition(), logBefore.GetSize() + grown));
+    EXPECT_EQ(download->GetRect(), wxRect(buttonBefore.GetPosition() + wxPoint(0, grown.y), buttonBefore.GetSize()));
+    EXPECT_EQ(label->GetRect(), wxRect(labelBefore.GetPosition() + wxPoint(0, grown.y), labelBefore.GetSize()));
+
+    const wxSize smallest = alert->FindWindow(IDC_CARCOLL_ALERT_MIN_SIZE)->GetSize();
+    alert->SetClientSize(wxSize(40, 40));
+    wxYield();
+    EXPECT_GE(alert->GetClientSize().x, smallest.x);
+    EXPECT_GE(alert->GetClientSize().y, smallest.y);
+    alert->Destroy();
+}
+
+} // namespace carcollalerttest

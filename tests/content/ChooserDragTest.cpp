@@ -11,8 +11,10 @@
 #include <wx/button.h>
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/panel.h>
 #include <wx/treectrl.h>
 
 #include "app/KZMApp.h"
@@ -22,6 +24,7 @@
 #include "content/ContentPickers.h"
 #include "content/NewLayoutFixture.h"
 #include "content/FavItemsList.h"
+#include "content/MouseDragScript.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "foundation/Filename.h"
@@ -88,6 +91,39 @@ void SelectRowNamed(wxListCtrl& list, const char* name)
             list.SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
 }
 
+// The row of the item of that name; -1 when none.
+long RowNamed(wxListCtrl& list, const char* name)
+{
+    for (long row = 0; row < list.GetItemCount(); ++row)
+        if (reinterpret_cast<const FavItem*>(list.GetItemData(row))->name == name)
+            return row;
+    return -1;
+}
+
+// Where a press lands on the row, once the chooser is drawn and the row
+// scrolled into view.
+wxPoint PressPointOfRow(wxListCtrl& list, long row)
+{
+    uitest::Settle(200);
+    list.EnsureVisible(row);
+    uitest::Settle(100);
+    return uitest::OnListRow(list, row);
+}
+
+// Records the text dropped on it.
+class TextDropRecorder : public wxTextDropTarget {
+public:
+    explicit TextDropRecorder(std::vector<std::string>& texts) : m_texts(texts) {}
+    bool OnDropText(wxCoord, wxCoord, const wxString& text) override
+    {
+        m_texts.push_back(text.utf8_string());
+        return true;
+    }
+
+private:
+    std::vector<std::string>& m_texts;
+};
+
 TEST(ChooserDragTest, ACarTypeLeavesAsItsTextAndALoadAsItsName)
 {
     DragRecorder drags;
@@ -133,6 +169,34 @@ TEST(ChooserDragTest, ACarTypeLeavesAsItsTextAndALoadAsItsName)
         page.BeginListDrag(false);
         EXPECT_EQ(drags.texts, (std::vector<std::string>{"Coal"}));
     });
+}
+
+// A car type carried with the mouse (input through the display) out of the
+// chooser through the desktop's drag and drop arrives as its drag text.
+TEST(ChooserDragTest, ACarTypeCarriedByTheMouseToAnotherWindowArrivesAsItsText)
+{
+    std::vector<std::string> dropped;
+    auto* target = new wxFrame(nullptr, wxID_ANY, "Drop here", wxPoint(760, 560), wxSize(300, 260));
+    auto* pad = new wxPanel(target);
+    pad->SetDropTarget(new TextDropRecorder(dropped));
+    target->Show();
+    uitest::Settle(200);
+
+    const CString standard = RemoveTrailingBackslash(GetAppDataFolder()) + "/Cartypes/Defaults/Standard.xml";
+    CCarCollPicker cars(nullptr, 0, false, CString());
+    InChooser(cars, [&](CChooserSheet& sheet, CChooserPage& page) {
+        sheet.Move(20, 20);
+        FavItem* coll = page.GetFavItemsList()->FindPathItemUnder(standard, page.GetRootItem(), false);
+        ASSERT_NE(coll, nullptr);
+        page.ShowItem(coll);
+        const long diesel = RowNamed(*page.GetList(), "Diesel");
+        ASSERT_GE(diesel, 0);
+        const wxPoint from = PressPointOfRow(*page.GetList(), diesel);
+        uitest::MouseDragScript(from, pad->GetScreenRect().GetPosition() + wxPoint(150, 130)).Run();
+    });
+    EXPECT_EQ(dropped, (std::vector<std::string>{"CB$Standard|Diesel"}));
+    target->Destroy();
+    uitest::Settle(100);
 }
 
 TEST(ChooserDragTest, SoundsLeaveAsTheDesktopsFileList)
@@ -185,6 +249,20 @@ struct SceneryDragTest : NewLayoutFixture {
         return at;
     }
 
+    // The test's picture added to the chooser's top folder and shown.
+    FavItem* ShowShed(CChooserPage& page) const
+    {
+        FavItem* root = page.GetRootItem();
+        EXPECT_NE(root, nullptr);
+        if (!root)
+            return nullptr;
+        const CString shed = (dir.Path() / "Shed.png").string().c_str();
+        FavItem* item = page.GetFavItemsList()->Append(std::make_unique<FavItem>("Shed.png", shed, FAV_SCENERY, root));
+        page.ForgetFolder();
+        page.ShowItem(item);
+        return item;
+    }
+
     Tool* previousTool = nullptr;
     ScopedTempDir dir{"scndrag"};
 };
@@ -195,12 +273,7 @@ TEST_F(SceneryDragTest, ThePictureMovesInGridStepsAndLandsWhereItIsLetGo)
     const CString shed = (dir.Path() / "Shed.png").string().c_str();
     CSceneryPicker picker(nullptr, 0, false, CString(), false, false);
     InChooser(picker, [&](CChooserSheet& sheet, CChooserPage& page) {
-        FavItemsList& list = *page.GetFavItemsList();
-        FavItem* root = page.GetRootItem();
-        ASSERT_NE(root, nullptr);
-        FavItem* item = list.Append(std::make_unique<FavItem>("Shed.png", shed, FAV_SCENERY, root));
-        page.ForgetFolder();
-        page.ShowItem(item);
+        ASSERT_NE(ShowShed(page), nullptr);
         SelectRowNamed(*page.GetList(), "Shed.png");
         ASSERT_EQ(page.GetSelectedListItems().size(), 1u);
         ASSERT_GT(GetSceneryItemScreenSize(shed, false, false).x, 0);
@@ -254,6 +327,25 @@ TEST_F(SceneryDragTest, ThePictureMovesInGridStepsAndLandsWhereItIsLetGo)
     });
 }
 
+// Pressed on its row and carried by the mouse (input through the display),
+// the picture lands on the layout where it is let go.
+TEST_F(SceneryDragTest, APictureCarriedByTheMouseLandsOnTheLayout)
+{
+    CSceneryPicker picker(nullptr, 0, false, CString(), false, false);
+    InChooser(picker, [&](CChooserSheet& sheet, CChooserPage& page) {
+        ASSERT_NE(ShowShed(page), nullptr);
+        const wxPoint clear = ClearOfChooser(sheet, 0, 0);
+        const long row = RowNamed(*page.GetList(), "Shed.png");
+        ASSERT_GE(row, 0);
+        uitest::MouseDragScript(PressPointOfRow(*page.GetList(), row), OnCanvas(clear.x, clear.y)).Run();
+
+        ASSERT_NE(page.GetListDrag(), nullptr);
+        EXPECT_EQ(page.GetListDrag()->picture, nullptr);
+        EXPECT_EQ(SceneryCount(), 1);
+        EXPECT_TRUE(picker.IsPlacedByDrag());
+    });
+}
+
 TEST_F(SceneryDragTest, ADropAwayFromTheLayoutOrAPickerThatReturnsItsChoicePlacesNothing)
 {
     const CString shed = (dir.Path() / "Shed.png").string().c_str();
@@ -261,10 +353,8 @@ TEST_F(SceneryDragTest, ADropAwayFromTheLayoutOrAPickerThatReturnsItsChoicePlace
         SCOPED_TRACE(returnChoice);
         CSceneryPicker picker(nullptr, 0, false, CString(), returnChoice, false);
         InChooser(picker, [&](CChooserSheet& sheet, CChooserPage& page) {
-            FavItemsList& list = *page.GetFavItemsList();
-            FavItem* item = list.Append(std::make_unique<FavItem>("Shed.png", shed, FAV_SCENERY, page.GetRootItem()));
-            page.ForgetFolder();
-            page.ShowItem(item);
+            FavItem* item = ShowShed(page);
+            ASSERT_NE(item, nullptr);
             SelectRowNamed(*page.GetList(), "Shed.png");
             ASSERT_EQ(page.GetSelectedListItems().size(), 1u);
             page.BeginListDrag(false);
@@ -277,7 +367,7 @@ TEST_F(SceneryDragTest, ADropAwayFromTheLayoutOrAPickerThatReturnsItsChoicePlace
             page.EndListDrag(away);
             EXPECT_EQ(SceneryCount(), 0);
             EXPECT_FALSE(picker.IsPlacedByDrag());
-            list.RemoveItem(item);
+            page.GetFavItemsList()->RemoveItem(item);
         });
     }
 }
@@ -345,6 +435,39 @@ TEST(ChooserDragTest, LayoutRowsAreCopiedFromADiskFolderAndMovedBetweenFoldersAr
         EXPECT_EQ(copy->parent, folders[1]);
         EXPECT_EQ(list.FindChild(name, folders[0]), nullptr);
         EXPECT_EQ(page.GetSelectedItem(), copy);
+    });
+}
+
+// A layout row pressed and carried with the mouse onto a folder arranged by
+// hand is filed there as a copy.
+TEST(ChooserDragTest, ALayoutRowCarriedByTheMouseOntoAFolderIsFiledThere)
+{
+    CLayoutPicker picker(nullptr, 0, RemoveTrailingBackslash(GetAppDataFolder()) + "/Layouts/Sample.kzm");
+    InChooser(picker, [&](CChooserSheet& sheet, CChooserPage& page) {
+        sheet.Move(20, 20);
+        wxTreeCtrl& tree = *page.GetTree();
+        wxListCtrl& rows = *page.GetList();
+        FavItemsList& list = *page.GetFavItemsList();
+        const wxTreeItemId diskId = tree.GetSelection();
+        tree.SelectItem(tree.GetItemParent(diskId));
+        page.SetContextItem(tree.GetItemParent(diskId));
+        FavItem* folder = page.AddNewFolder();
+        ASSERT_NE(folder, nullptr);
+        tree.EndEditLabel(tree.GetSelection(), true);
+        const wxTreeItemId folderId = tree.GetSelection();
+        tree.SelectItem(diskId);
+        uitest::Settle(100);
+        ASSERT_GT(rows.GetItemCount(), 0);
+        const CString name = reinterpret_cast<const FavItem*>(rows.GetItemData(0))->name;
+        const int before = list.GetCount();
+
+        uitest::MouseDragScript(PressPointOfRow(rows, 0), OnTreeItem(tree, folderId)).Run();
+
+        ASSERT_NE(page.GetListDrag(), nullptr);
+        EXPECT_FALSE(page.GetListDrag()->IsActive());
+        EXPECT_EQ(list.GetCount(), before + 1);
+        EXPECT_NE(list.FindChild(name, folder), nullptr);
+        EXPECT_FALSE(rows.HasCapture());
     });
 }
 

@@ -85,6 +85,29 @@ TEST_F(WebDownloaderTest, PathsComeOnlyFromSafeAddressesBelowTheRoots)
     EXPECT_TRUE(outside.installPath.IsEmpty());
 }
 
+// The web's layout pack installs into the installed pack's folder unless
+// a folder of the web's name is here.
+TEST_F(WebDownloaderTest, TheWebLayoutPackInstallsIntoTheLocalPack)
+{
+    const CString root = GetWebDownloadRoot();
+    const std::string web = kWebLayoutPackFolder, local = kLocalLayoutPackFolder;
+    const struct {
+        std::string relative;
+        std::string installed;
+    } cases[] = {
+        {"Layouts/" + web + "/Yard.kzm", "Layouts/" + local + "/Yard.kzm"},
+        {"Layouts/" + web + "/Yards/Yard_t.jpg", "Layouts/" + local + "/Yards/Yard_t.jpg"},
+        {"Layouts/" + web + "2/Yard.kzm", "Layouts/" + web + "2/Yard.kzm"},
+        {"Layouts/Other/Yard.kzm", "Layouts/Other/Yard.kzm"},
+        {"Layouts/" + web, "Layouts/" + web},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InstallPathOf(root + "/" + c.relative.c_str()), CString(Data(c.installed).c_str())) << c.relative;
+    fs::create_directories(Data("Layouts/" + web));
+    EXPECT_EQ(InstallPathOf(root + ("/Layouts/" + web + "/Yard.kzm").c_str()),
+              CString(Data("Layouts/" + web + "/Yard.kzm").c_str()));
+}
+
 TEST_F(WebDownloaderTest, QueueingGivesIndexesAndTheTransferMode)
 {
     WebDownloader downloader;

@@ -95,8 +95,13 @@ bool CCarCollAlert::OnInitDialog()
     SetDlgItemText(1214, m_log);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDownload(); }, 3);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnConvert(); }, 4);
-    // The designed size is the smallest.
-    SetMinSize(GetSize());
+    // The log grows with the dialog; the buttons and their labels keep to
+    // the bottom left; the designed size is the smallest.
+    m_resizer.AddItem(this, 1214, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP | ANCHOR_BOTTOM);
+    for (int id : {1, 2, 3, 4, 1254, 1255, 1256, 1257})
+        m_resizer.AddItem(this, id, ANCHOR_LEFT | ANCHOR_BOTTOM);
+    m_resizer.ResizeOnSize(this);
+    SetMinTrackSizeFromControl(this, IDC_CARCOLL_ALERT_MIN_SIZE);
     UpdateButtons();
     return true;
 }

@@ -9,11 +9,14 @@
 
 #include "CString.h"
 #include "kit/Dialog.h"
+#include "kit/DlgItemResizer.h"
 
 class CKZMDoc;
 class CStringMatrix;
 
 inline constexpr int IDD_CARCOLL_ALERT = 395;
+// The hidden frame whose size is the alert's smallest.
+inline constexpr int IDC_CARCOLL_ALERT_MIN_SIZE = 1627;
 
 // What the missing-content rows name: collections once each (a "Default"
 // row stands for the collection a "Missing default coll" row named),
@@ -57,4 +60,5 @@ private:
     int m_state = Idle;
     bool m_sceneryInstalled = false;
     bool m_failed = false;
+    CDlgItemResizer m_resizer;
 };

@@ -7,6 +7,7 @@
 #include "content/ChooserDrag.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include <wx/dataobj.h>
@@ -15,6 +16,7 @@
 #include <wx/listctrl.h>
 #include <wx/popupwin.h>
 #include <wx/region.h>
+#include <wx/settings.h>
 #include <wx/treectrl.h>
 
 #include "content/ChooserPage.h"
@@ -172,10 +174,55 @@ void ChooserListDrag::DestroyPicture()
 
 // --- the page's side
 
+void CChooserPage::StartListDragOnce(bool right)
+{
+    if (m_dragPress.started)
+        return;
+    m_dragPress.started = true;
+    m_dragPress.armed = false;
+    BeginListDrag(right);
+}
+
+void CChooserPage::ArmListDrag(wxMouseEvent& event, bool right)
+{
+    m_dragPress = ListDragPress{};
+    int where = 0;
+    const long row = m_list->HitTest(event.GetPosition(), where);
+    if (row < 0 || !(where & wxLIST_HITTEST_ONITEM))
+        return;
+    m_dragPress.armed = true;
+    m_dragPress.right = right;
+    m_dragPress.x = event.GetX();
+    m_dragPress.y = event.GetY();
+}
+
+bool CChooserPage::StartArmedListDrag(wxMouseEvent& event)
+{
+    if (!m_dragPress.armed || m_dragPress.started)
+        return false;
+    if (!(m_dragPress.right ? event.RightIsDown() : event.LeftIsDown())) {
+        m_dragPress.armed = false;
+        return false;
+    }
+    int dx = wxSystemSettings::GetMetric(wxSYS_DRAG_X, m_list);
+    int dy = wxSystemSettings::GetMetric(wxSYS_DRAG_Y, m_list);
+    if (dx <= 0)
+        dx = 4;
+    if (dy <= 0)
+        dy = 4;
+    if (std::abs(event.GetX() - m_dragPress.x) <= dx && std::abs(event.GetY() - m_dragPress.y) <= dy)
+        return false;
+    StartListDragOnce(m_dragPress.right);
+    return true;
+}
+
 void CChooserPage::BindListDrag()
 {
-    m_list->Bind(wxEVT_LIST_BEGIN_DRAG, [this](wxListEvent&) { BeginListDrag(false); });
-    m_list->Bind(wxEVT_LIST_BEGIN_RDRAG, [this](wxListEvent&) { BeginListDrag(true); });
+    // The list's own drag notice does not come everywhere (the generic
+    // list on some displays never sends it), so the press and the moves
+    // are watched too; whichever comes first starts the drag.
+    m_list->Bind(wxEVT_LIST_BEGIN_DRAG, [this](wxListEvent&) { StartListDragOnce(false); });
+    m_list->Bind(wxEVT_LIST_BEGIN_RDRAG, [this](wxListEvent&) { StartListDragOnce(true); });
     // While a picture or rows are dragged the list has the mouse.
     const auto screenPoint = [](wxMouseEvent& event) {
         auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
@@ -185,14 +232,27 @@ void CChooserPage::BindListDrag()
     for (wxWindow* inner : m_list->GetChildren())
         windows.push_back(inner);
     for (wxWindow* window : windows) {
+        window->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+            event.Skip();
+            ArmListDrag(event, false);
+        });
+        window->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+            event.Skip();
+            ArmListDrag(event, true);
+        });
+        window->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) {
+            event.Skip();
+            m_dragPress.armed = false;
+        });
         window->Bind(wxEVT_MOTION, [this, screenPoint](wxMouseEvent& event) {
             if (m_listDrag && m_listDrag->IsActive())
                 MoveListDrag(screenPoint(event));
-            else
+            else if (!StartArmedListDrag(event))
                 event.Skip();
         });
         window->Bind(wxEVT_LEFT_UP, [this, screenPoint](wxMouseEvent& event) {
             event.Skip();
+            m_dragPress.armed = false;
             if (m_listDrag && m_listDrag->IsActive())
                 EndListDrag(screenPoint(event));
         });

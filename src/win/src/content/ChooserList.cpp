@@ -108,17 +108,75 @@ void CChooserPage::OnListMouseMove(wxMouseEvent& event)
         window->SetToolTip(wxString::FromUTF8(tip.c_str()));
 }
 
-void CChooserPage::InsertRow(FavItem* item, int image)
+void CChooserPage::InsertRow(FavItem* item, int image, int state)
 {
     const long row = m_list->GetItemCount();
     const wxString first = m_columns.empty() ? wxString() : wxString::FromUTF8(m_columns[0].text.c_str());
     const wxString label = m_viewMode == 2 ? first : wxString::FromUTF8(item->name.c_str());
-    const long at = m_list->InsertItem(row, label, image);
+    // The report view's row picture is its web state, where rows carry one.
+    const long at = m_list->InsertItem(row, label, state > 0 && m_viewMode == 2 ? state : image);
     m_list->SetItemPtrData(at, reinterpret_cast<wxUIntPtr>(item));
     if (m_viewMode != 2)
         return;
     for (size_t i = 1; i < m_columns.size(); ++i)
         m_list->SetItem(at, static_cast<int>(i), wxString::FromUTF8(m_columns[i].text.c_str()));
+}
+
+bool CChooserPage::ListShowsWebStates() const
+{
+    return IsWebPage() && !IsCarChooser() && (!IsSceneryChooser(true) || m_viewMode == 2);
+}
+
+void CChooserPage::FillCellTexts(const FavItem& item, bool nScale, const CString& localPath)
+{
+    const CString sceneryBase =
+        RemoveTrailingBackslash(GetAppDataFolder()) + (IsDecalChooser() ? "/Decals" : "/Scenery");
+    for (ChooserColumn& column : m_columns) {
+        switch (column.kind) {
+        case 0:
+            column.text = item.kind == FAV_SOUND ? CFilename(ToInternalSeparators(item.name)).GetBaseName()
+                                                 : item.name;
+            break;
+        case 1:
+            // The web page names the local copy, if there is one.
+            if (IsWebPage())
+                column.text = localPath.IsEmpty() ? CString() : FileNameOf(ToInternalSeparators(localPath));
+            else
+                column.text = StrStartsWith(item.path, "http", true) ? CString()
+                                                                     : FileNameOf(ToInternalSeparators(item.path));
+            break;
+        case 2: column.text = item.lnum; break;
+        case 3:
+            column.text = nScale ? FormatLayoutFileSize(item.lsize, 1) : FormatLayoutFileSizeDefault(item.lsize);
+            break;
+        case 4: column.text = item.GetTimeText(); break;
+        case 9:
+            column.text = GetRelativeFolder(item.path, sceneryBase) + "/" + FileNameOf(ToInternalSeparators(item.path));
+            break;
+        default: column.text.Empty(); break;
+        }
+    }
+}
+
+void CChooserPage::UpdateWebRowState(FavItem* item)
+{
+    if (!m_list || !item || !ListShowsWebStates())
+        return;
+    long row = -1;
+    for (long r = 0; r < m_list->GetItemCount() && row < 0; ++r)
+        if (reinterpret_cast<FavItem*>(m_list->GetItemData(r)) == item)
+            row = r;
+    if (row < 0)
+        return;
+    item->webState = -1;
+    CString local;
+    const int state = GetWebItemState(item, &local);
+    if (m_viewMode == 2)
+        m_list->SetItemImage(row, state);
+    const CString file = local.IsEmpty() ? CString() : FileNameOf(ToInternalSeparators(local));
+    for (size_t i = 0; i < m_columns.size() && m_viewMode == 2; ++i)
+        if (m_columns[i].kind == 1)
+            m_list->SetItem(row, static_cast<int>(i), wxString::FromUTF8(file.c_str()));
 }
 
 void CChooserPage::FillWithFolder(FavItem* folder, bool pictures)
@@ -173,27 +231,18 @@ void CChooserPage::FillWithFolder(FavItem* folder, bool pictures)
         images = new wxImageList(kThumbSize, kThumbSize, true, 12);
         m_list->AssignImageList(images, wxIMAGE_LIST_NORMAL);
     }
-    const CString sceneryBase = RemoveTrailingBackslash(GetAppDataFolder()) + (IsDecalChooser() ? "/Decals" : "/Scenery");
+    const bool states = ListShowsWebStates();
+    if (states)
+        m_list->AssignImageList(MakeWebStateImages(), wxIMAGE_LIST_SMALL);
     for (FavItem* item : rows) {
-        for (ChooserColumn& column : m_columns) {
-            switch (column.kind) {
-            case 0:
-                column.text = item->kind == FAV_SOUND ? CFilename(ToInternalSeparators(item->name)).GetBaseName()
-                                                      : item->name;
-                break;
-            case 1:
-                column.text = StrStartsWith(item->path, "http", true) ? CString()
-                                                                      : FileNameOf(ToInternalSeparators(item->path));
-                break;
-            case 2: column.text = item->lnum; break;
-            case 3:
-                column.text = nScale ? FormatLayoutFileSize(item->lsize, 1) : FormatLayoutFileSizeDefault(item->lsize);
-                break;
-            case 4: column.text = item->GetTimeText(); break;
-            case 9: column.text = GetRelativeFolder(item->path, sceneryBase) + "/" + FileNameOf(ToInternalSeparators(item->path)); break;
-            default: column.text.Empty(); break;
-            }
+        CString local;
+        int state = 0;
+        if (IsWebPage()) {
+            // Listed again, so looked at again: the local copy may be new.
+            item->webState = -1;
+            state = GetWebItemState(item, &local);
         }
+        FillCellTexts(*item, nScale, local);
         int image = -1;
         if (images) {
             const wxImage picture = StrEndsWith(item->path, ".scn", true)
@@ -202,7 +251,7 @@ void CChooserPage::FillWithFolder(FavItem* folder, bool pictures)
             if (picture.IsOk())
                 image = images->Add(ChooserThumbnail(picture));
         }
-        InsertRow(item, image);
+        InsertRow(item, image, states ? state : 0);
     }
     m_filling = false;
     SortList();
@@ -260,7 +309,7 @@ void CChooserPage::FillFromCollection(FavItem* collectionItem, CarCollectionEx* 
                 loaded.emplace(file.str(), image);
             }
         }
-        InsertRow(item, image);
+        InsertRow(item, image, 0);
     }
     m_filling = false;
     if (m_viewMode == 2)

@@ -880,39 +880,57 @@ void CChooserPage::OnPageMouse(wxMouseEvent& event)
     event.Skip();
 }
 
-// --- the legend
+// --- the legend and the rows' web states
 
-namespace {
-
-// A small square of the colour for a legend entry.
-wxBitmap MakeLegendSwatch(const wxColour& colour)
+wxBitmap MakeWebStateMark(int state, bool cars, int size)
 {
-    wxImage image(12, 12);
-    image.SetRGB(wxRect(0, 0, 12, 12), 96, 96, 96);
-    image.SetRGB(wxRect(1, 1, 10, 10), colour.Red(), colour.Green(), colour.Blue());
+    // No local copy, a current local copy, a newer one on the web; a car
+    // chooser's collections have their own marks.
+    wxColour colour = cars ? wxColour(200, 200, 200) : wxColour(255, 255, 255);
+    if (state == 1)
+        colour = cars ? wxColour(60, 160, 60) : wxColour(90, 130, 220);
+    else if (state == 2)
+        colour = cars ? wxColour(230, 150, 30) : wxColour(220, 60, 60);
+    const int side = std::min(size, 12);
+    const int at = (size - side) / 2;
+    wxImage image(size, size);
+    image.InitAlpha();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.SetAlpha(x, y, 0);
+    const bool mark = state == 1 || state == 2 || state == 4;
+    if (mark && side > 2) {
+        image.SetRGB(wxRect(at, at, side, side), 96, 96, 96);
+        image.SetRGB(wxRect(at + 1, at + 1, side - 2, side - 2), colour.Red(), colour.Green(), colour.Blue());
+        for (int y = at; y < at + side; ++y)
+            for (int x = at; x < at + side; ++x)
+                image.SetAlpha(x, y, 255);
+    }
     return wxBitmap(image);
 }
 
-} // namespace
+wxImageList* MakeWebStateImages()
+{
+    auto* images = new wxImageList(16, 16, false, 5);
+    for (int state = 0; state <= 4; ++state)
+        images->Add(MakeWebStateMark(state, false, 16));
+    return images;
+}
 
 void CChooserPage::UpdateLegend()
 {
     bool show = IsWebPage();
     if (show && IsSceneryChooser(true))
         show = m_viewMode == 2;
-    // No local copy, a current local copy, a newer one on the web; a car
-    // chooser's collections have their own marks.
     const bool cars = IsCarChooser();
     const struct {
         int icon;
-        wxColour colour;
-    } icons[] = {{1329, cars ? wxColour(200, 200, 200) : wxColour(255, 255, 255)},
-                 {1323, cars ? wxColour(60, 160, 60) : wxColour(90, 130, 220)},
-                 {1324, cars ? wxColour(230, 150, 30) : wxColour(220, 60, 60)}};
+        int state;
+    } icons[] = {{1329, 4}, {1323, 1}, {1324, 2}};
     for (const auto& entry : icons)
         if (auto* icon = wxDynamicCast(FindWindow(entry.icon), wxStaticBitmap)) {
             if (show)
-                icon->SetBitmap(MakeLegendSwatch(entry.colour));
+                icon->SetBitmap(MakeWebStateMark(entry.state, cars, 12));
             icon->Show(show);
         }
     for (int text : {1330, 1326, 1327})

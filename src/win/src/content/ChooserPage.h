@@ -18,6 +18,7 @@ class CarCollectionEx;
 struct ChooserListDrag;
 class FavItem;
 class FavItemsList;
+class wxBitmap;
 class wxImageList;
 class wxListCtrl;
 class wxListEvent;
@@ -67,6 +68,15 @@ std::unique_ptr<wxMenu> MakeChooserListMenu(int chooserType, bool webPage, bool 
 // child of the tree's top item.
 std::unique_ptr<wxMenu> MakeChooserTreeMenu(int category, bool webPage, bool topFolder);
 
+// The mark of a web state (1 have local, 2 web newer, 4 no local) as the
+// legend and the web page's rows show it: a framed square of the state's
+// colour (a car chooser's collections have colours of their own), centred
+// in a transparent square of the size.
+wxBitmap MakeWebStateMark(int state, bool cars, int size);
+// The web page's row state images, 16 pixels, indexed by the state (0 and
+// 3 empty).
+wxImageList* MakeWebStateImages();
+
 // Loads the chooser data (favourites and collections) again after the
 // content drive changed; the application registers how.
 using ChooserDataReloader = std::function<void()>;
@@ -92,6 +102,23 @@ public:
 
     // The favourites the page shows (the web list on the web page).
     virtual FavItemsList* GetFavItemsList() const;
+    // The web page's state of an item (1 have local, 2 web newer, 4 no
+    // local) and the path of its local copy; 0 on other pages.
+    virtual int GetWebItemState(FavItem* /*item*/, CString* localPath = nullptr) const
+    {
+        if (localPath)
+            localPath->Empty();
+        return 0;
+    }
+    // The picture file of a layout's thumbnail when the page has its own
+    // (the web page fetches it into the cache; the caller deletes it after
+    // loading); empty for none.
+    virtual CString GetPreviewFile(const CString& /*layoutPath*/) { return CString(); }
+    // The list rows of the folder carry their web states (the web page of
+    // any but a car chooser; scenery and decals in the report view only).
+    bool ListShowsWebStates() const;
+    // The item's row shows its web state afresh and its local file name.
+    void UpdateWebRowState(FavItem* item);
     // The folder named like the root name's last part.
     FavItem* GetRootItem() const;
     // The first selected list item, else the tree's selection.
@@ -280,8 +307,22 @@ private:
     void OnListActivated(wxListEvent& event);
     void OnShowLoads(wxCommandEvent& event);
     void OnListColumnClick(wxListEvent& event);
-    void InsertRow(FavItem* item, int image);
+    void InsertRow(FavItem* item, int image, int state);
+    // The texts of the item's cells, into the column table.
+    void FillCellTexts(const FavItem& item, bool nScale, const CString& localPath);
     void BindListDrag();
+    // A press on a row arms a drag; moving past the drag distance with the
+    // button held (or the list's own drag notice) starts it, once a press.
+    struct ListDragPress {
+        bool armed = false;
+        bool started = false;
+        bool right = false;
+        int x = 0, y = 0;
+    } m_dragPress;
+    void ArmListDrag(wxMouseEvent& event, bool right);
+    // Starts the armed drag when the mouse moved far enough; true then.
+    bool StartArmedListDrag(wxMouseEvent& event);
+    void StartListDragOnce(bool right);
     void CancelListDrag();
     void DropRowsOnTree(const wxPoint& screen);
     std::shared_ptr<ChooserListDrag> m_listDrag;

@@ -264,6 +264,17 @@ void CChooserPreviewCtrl::SetLayoutPreview(const CString& layoutPath, bool refre
     m_picture = wxImage();
     if (layoutPath.IsEmpty())
         return;
+    if (m_page && m_page->IsWebPage()) {
+        // The web thumbnail comes as a file of its own, gone once read.
+        const CString fetched = m_page->GetPreviewFile(layoutPath);
+        if (fetched.IsEmpty())
+            return;
+        m_picture = LoadContentPicture(fetched);
+        std::error_code ec;
+        std::filesystem::remove(fetched.c_str(), ec);
+        m_noPicture = !m_picture.IsOk();
+        return;
+    }
     const CString thumbnail = LayoutThumbnailPath(layoutPath);
     if (thumbnail.IsEmpty())
         return;

@@ -1,5 +1,7 @@
 #include "content/WebChooserPage.h"
 
+#include <unistd.h>
+
 #include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/treectrl.h>
@@ -139,6 +141,36 @@ int CWebChooserPage::GetWebItemState(FavItem* item, CString* localPath) const
     if (item->webState == -1)
         item->webState = state;
     return item->webState;
+}
+
+CString CWebChooserPage::GetPreviewFile(const CString& layoutPath)
+{
+    const CString cache = GetDownloadCacheFolder();
+    if (cache.IsEmpty() || !StrStartsWith(layoutPath, "http", true))
+        return CString();
+    CString address = layoutPath;
+    address.Replace(".kzm", "_t.jpg");
+    address.Replace('\\', '/');
+    // A name of its own each time: the preview deletes it once loaded.
+    static int s_previewCount = 0;
+    CString destination;
+    destination.Format("%s/preview-%d-%d.jpg", cache.c_str(), static_cast<int>(::getpid()), ++s_previewCount);
+    const WebProgressFn quiet = [](int, const CString&, const CString&, const CString&) { return true; };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 1) {
+            if (address.Find("_t.jpg") < 0)
+                break;
+            address.Replace("_t.jpg", "_T.jpg");
+        }
+        const WebDownloadItem item(address, true);
+        try {
+            if (DownloadWithProgress(item, destination, quiet, true, true, 0) == WEBDL_OK)
+                return destination;
+        } catch (const WebDownloadCancelled&) {
+            break;
+        }
+    }
+    return CString();
 }
 
 void CWebChooserPage::BeginBusy()
@@ -316,8 +348,11 @@ void CWebChooserPage::ShowDownloadedInChooser()
             first = found;
         // The web row now shows its local copy.
         if (FavItemsList* web = GetFavItemsList())
-            if (FavItem* row = web->FindItem(queued.webPath, false, false, true))
+            if (FavItem* row = web->FindItem(queued.webPath, false, false, true)) {
                 row->webState = -1;
+                UpdateWebRowState(row);
+                row->UpdateIcon();
+            }
     }
     favourites->MarkChanged();
     sheet->SetActivePage(0);

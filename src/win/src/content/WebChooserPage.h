@@ -32,8 +32,12 @@ public:
     int DownloadCollection(FavItem* item, bool refresh);
     void DownloadSceneryFolder(FavItem* folder, bool refresh);
 
+    // The web layout's thumbnail ("_t.jpg", else "_T.jpg" beside it) as
+    // a new file in the cache; empty when the server has neither.
+    CString GetPreviewFile(const CString& layoutPath) override;
+
     // 1 have local, 2 web newer, 4 no local; cached in the item.
-    int GetWebItemState(FavItem* item, CString* localPath = nullptr) const;
+    int GetWebItemState(FavItem* item, CString* localPath = nullptr) const override;
     static CString GetWebStateText(int state);
 
     WebDownloader& GetDownloader() { return m_downloader; }

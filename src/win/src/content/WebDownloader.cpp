@@ -293,7 +293,22 @@ CString InstallPathOf(const CString& path)
     const CString data = GetAppDataFolder();
     if (relative.IsEmpty() || data.IsEmpty())
         return CString();
-    return RemoveTrailingBackslash(data) + "/" + relative;
+    const CString base = RemoveTrailingBackslash(data) + "/";
+    // The web pack's folder, as a whole step, stands for the installed
+    // pack's while there is no folder of the web's name here.
+    const CString step = kWebLayoutPackFolder;
+    for (int start = 0; start < relative.GetLength();) {
+        const int slash = relative.Find('/', start);
+        if (slash < 0)
+            break;
+        if (relative.Mid(start, slash - start).CompareNoCase(step) == 0) {
+            if (!PathExists(base + relative.Left(slash)))
+                return base + relative.Left(start) + kLocalLayoutPackFolder + relative.Mid(slash);
+            break;
+        }
+        start = slash + 1;
+    }
+    return base + relative;
 }
 
 CString WebRequestAddress(const CString& address)

@@ -56,7 +56,13 @@ CString GetDownloadCacheFolder();
 // folder's "_DL" is dropped. Empty for anything else and for a path with an
 // unsafe step.
 CString ContentRelativePath(const CString& path);
-// The data folder joined with the content-relative path; empty when none.
+// The layout pack that the web keeps under another folder name than the
+// installed one: an install path through the web's folder goes through the
+// installed pack's folder while the web's folder does not exist here.
+inline constexpr const char* kWebLayoutPackFolder = "Layout Pack 2";
+inline constexpr const char* kLocalLayoutPackFolder = "Layout Pack";
+// The data folder joined with the content-relative path (with the layout
+// pack's folder as above); empty when none.
 CString InstallPathOf(const CString& path);
 // The name is a plain file name: no separator, no drive letter, not "." or "..".
 bool IsPlainFileName(const CString& name);
