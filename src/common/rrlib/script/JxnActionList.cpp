@@ -195,6 +195,8 @@ void JxnActionList::Fire(Car* car, JxnAction action, Layout* layout)
             return;
     }
     const int scriptId = action.GetScriptId(layout);
+    if (scriptId == 0)
+        return;
     scripts.LinkTrainScript(train, scriptId, true);
     JxnFiring firing;
     firing.action = action.number;
