@@ -1,11 +1,22 @@
-// A click in run mode on a scenery object that has a click action runs the
-// action's text as a one-off command script; a drag, another object or a
-// disabled action runs nothing.
+// Junction actions in the program: a click in run mode on a scenery object
+// that has a click action runs the action's text as a one-off command
+// script (a drag, another object or a disabled action runs nothing), and
+// what a crossing's action asks of the program passes the trust gate.
 #include <gtest/gtest.h>
 
 #include <wx/utils.h>
 
+#include "MessageBox.h"
+
+#include <string>
+#include <vector>
+
 #include "doc/ViewTestFixture.h"
+#include "script/ScriptErrors.h"
+#include "track/Jxn.h"
+#include "track/TrkPos.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
 #include "foundation/Settings.h"
 #include "scenery/ScnObj.h"
 #include "script/JxnActionList.h"
@@ -18,9 +29,9 @@
 
 using namespace doctest;
 
-namespace jxn_click_action_test {
+namespace jxn_action_app_test {
 
-class JxnClickAction : public ViewTest {
+class JxnActionApp : public ViewTest {
 protected:
     void SetUp() override
     {
@@ -67,7 +78,7 @@ protected:
     Tool* tool = nullptr;
 };
 
-TEST_F(JxnClickAction, AClickOnTheObjectRunsItsActionOnce)
+TEST_F(JxnActionApp, AClickOnTheObjectRunsItsActionOnce)
 {
     JxnActionList& actions = doc->GetLayout().GetJxnActions();
     actions.Add(JxnAction(0, "LET clicked = yes", JAV_CLICK, shed->GetDisplayName(false), 0));
@@ -90,4 +101,41 @@ TEST_F(JxnClickAction, AClickOnTheObjectRunsItsActionOnce)
     EXPECT_EQ(scripts.GetCount(), before);
 }
 
-} // namespace jxn_click_action_test
+TEST_F(JxnActionApp, WhatAFiredActionAsksPassesTheTrustGate)
+{
+    std::vector<std::string> errors;
+    const ScriptErrorCallback previousErrors =
+        SetScriptErrorCallback([&errors](const CString& text) { errors.push_back(text.str()); });
+    Layout& layout = doc->GetLayout();
+    Tracks& tracks = layout.GetTracks();
+    // The junction between the layout's two tracks.
+    Jxn* middle = nullptr;
+    for (int i = 0; i < tracks.GetJxnList().GetCount() && !middle; ++i)
+        if (auto* j = dynamic_cast<Jxn*>(tracks.GetJxnList().GetAt(i)); j && j->GetLinkCount() == 2)
+            middle = j;
+    ASSERT_NE(middle, nullptr);
+    const int from = middle->GetLinks()[0].track, to = middle->GetLinks()[1].track;
+
+    auto* train = new Train(&layout.GetTrains());
+    train->id = 3;
+    layout.GetTrains().AddTrain(train);
+    Car car;
+    car.id = 40;
+    car.SetLength(100);
+    train->AddCar(car);
+    layout.GetJxnActions().Add(JxnAction(middle->id, "LAUNCH true jxn", JAV_ANY_CAR, "", 0));
+
+    boxes.Answer(IDNO);
+    layout.OnJxnCrossed(middle, TRK_CROSS_CAR, train->GetCar(0), from, to);
+    TScript* fired = layout.GetScripts().FindScriptOfTrain(train);
+    ASSERT_NE(fired, nullptr);
+    ASSERT_TRUE(fired->IsOneShot());
+    GetAppStatementExecutor().StepScript(*fired, *train);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_GE(boxes.LastText().Find("true jxn"), 0);
+    EXPECT_GE(boxes.LastText().Find(doc->GetDocumentPath()), 0);
+    EXPECT_EQ(errors, std::vector<std::string>{"LAUNCH refused: true jxn"});
+    SetScriptErrorCallback(previousErrors);
+}
+
+} // namespace jxn_action_app_test
