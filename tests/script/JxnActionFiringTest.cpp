@@ -19,6 +19,7 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "ScriptFixtures.h"
+#include "track/TrackFixtures.h"
 
 namespace jxn_action_firing_test {
 
@@ -59,15 +60,7 @@ protected:
         e->ResolveLinks();
         t.RebuildAllJxnLinks();
 
-        train = new Train(&layout.GetTrains());
-        train->id = 4;
-        layout.GetTrains().AddTrain(train);
-        for (int i = 0; i < 3; ++i) {
-            Car car;
-            car.id = i + 1;
-            car.SetLength(100);
-            train->AddCar(car);
-        }
+        train = AddTrainOfCars(layout, 4, {1, 2, 3}, 12, 500);
         train->SetName("Freight 1");
         own = Scripts().AddScript(TScript(&Scripts(), "LET own = 1\r\nAFTER 0:30\r\nLET own = 2"));
         Scripts().LinkTrainScript(train, own, true);
