@@ -8,6 +8,7 @@
 
 #include "MessageBox.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "script/ScriptErrors.h"
 #include "track/Jxn.h"
 #include "track/TrkPos.h"
+#include "track/LayoutUnits.h"
+#include "track/TrackFixtures.h"
+#include "trains/SpeedController.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "foundation/Settings.h"
@@ -136,6 +140,53 @@ TEST_F(JxnActionApp, WhatAFiredActionAsksPassesTheTrustGate)
     EXPECT_GE(boxes.LastText().Find(doc->GetDocumentPath()), 0);
     EXPECT_EQ(errors, std::vector<std::string>{"LAUNCH refused: true jxn"});
     SetScriptErrorCallback(previousErrors);
+}
+
+// The program's own tick: a running train crosses the junction, its action
+// runs as the train's script on the next tick, sees the train, and is gone.
+TEST_F(JxnActionApp, ATrainRunningThroughTheJunctionFiresItsActionOnce)
+{
+    ScopedHandTick handTick;
+    ManualTrainClock clock;
+    ScopedTrainClock clockScope{clock};
+    CKZMDoc* running = New();
+    ASSERT_NE(running, nullptr);
+    Layout& layout = running->GetLayout();
+    layout.SetWidth(6000);
+    layout.SetHeight(1200);
+    Tracks& t = layout.GetTracks();
+    const int middle = AddJxn(t, 2000, 600);
+    const int first = AddTrack(t, AddJxn(t, 100, 600), middle);
+    AddTrack(t, middle, AddJxn(t, 5100, 600));
+    t.RebuildAllJxnLinks();
+    Train* train = AddTrainOfCars(layout, 1, {11, 12}, first, 1700);
+    train->GetCar(0)->SetKind(0); // a diesel leads
+    train->SetName("Freight 1");
+    train->SetDesiredSpeed(MphToRRUPerSec(30));
+    train->ApplySpeed();
+    layout.GetJxnActions().Add(JxnAction(middle, "LET seen = $X_TRAIN", JAV_ANY_TRAIN, "", 1));
+    TScriptMgr& scripts = layout.GetScripts();
+    const int before = scripts.GetCount();
+
+    auto seen = [] {
+        CString value;
+        return GetScriptVariables().GetValue("seen", value) ? value : CString("<none>");
+    };
+    GetScriptVariables().Remove("seen");
+    size_t mostFirings = 0;
+    for (int i = 0; i < 400 && seen() == "<none>"; ++i) {
+        clock.Advance(10);
+        GetKZMApp()->OnTick();
+        mostFirings = std::max(mostFirings, layout.GetJxnActions().GetFirings().size());
+    }
+    EXPECT_EQ(seen(), "Freight 1");
+    EXPECT_EQ(mostFirings, 1u);
+    GetKZMApp()->OnTick();
+    EXPECT_EQ(scripts.GetCount(), before);
+    EXPECT_TRUE(layout.GetJxnActions().GetFirings().empty());
+    EXPECT_EQ(scripts.FindScriptOfTrain(train), nullptr);
+    train->Stop(true);
+    GetScriptVariables().Remove("seen");
 }
 
 } // namespace jxn_action_app_test
