@@ -1,33 +1,34 @@
 // Junction actions in the program: a click in run mode on a scenery object
 // that has a click action runs the action's text as a one-off command
 // script (a drag, another object or a disabled action runs nothing), and
-// what a crossing's action asks of the program passes the trust gate.
+// what a crossing's action asks of the program passes the trust gate; a
+// train run by the program's tick fires its action once.
 #include <gtest/gtest.h>
-
-#include <wx/utils.h>
-
-#include "MessageBox.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include <wx/utils.h>
+
+#include "MessageBox.h"
+
 #include "doc/ViewTestFixture.h"
-#include "script/ScriptErrors.h"
-#include "track/Jxn.h"
-#include "track/TrkPos.h"
-#include "track/LayoutUnits.h"
-#include "track/TrackFixtures.h"
-#include "trains/SpeedController.h"
-#include "trains/Train.h"
-#include "trains/Trains.h"
 #include "foundation/Settings.h"
 #include "scenery/ScnObj.h"
 #include "script/JxnActionList.h"
 #include "script/ScrVariableMgr.h"
+#include "script/ScriptErrors.h"
 #include "script/ScriptExecutor.h"
 #include "script/TScriptMgr.h"
+#include "track/Jxn.h"
+#include "track/LayoutUnits.h"
+#include "track/TrackFixtures.h"
 #include "track/Tracks.h"
+#include "track/TrkPos.h"
+#include "trains/SpeedController.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
 #include "view/tools/Tool.h"
 #include "view/tools/ToolBox.h"
 
