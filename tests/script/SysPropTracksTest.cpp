@@ -174,12 +174,22 @@ TEST_F(TrackProps, RenumberingCarriesActionsScriptsAndLinksAlong)
     script.SetEngine(20);
     const int id = scripts.AddScript(script);
     scripts.GetLinks().AppendLink(train, id);
+    // An action running for the train is still known as its own afterwards.
+    const JxnAction running = layout.GetJxnActions().GetActions()[0];
+    layout.GetJxnActions().Fire(train->GetCar(0), running, &layout);
+    ASSERT_EQ(layout.GetJxnActions().GetFirings().size(), 1u);
 
     const std::string text = Read("$LAYOUT(Renumber)");
     EXPECT_EQ(text.rfind("Layout renumbered: ", 0), 0u) << text;
     EXPECT_NE(target->id, b); // the dropped junction's number was given back
     EXPECT_EQ(layout.GetJxnActions().GetAt(0)->jxn, target->id);
     EXPECT_EQ(scripts.FindById(id)->GetEngine(), train->GetCar(0)->id);
+    ASSERT_NE(train->id, 7);
+    EXPECT_EQ(layout.GetJxnActions().GetFirings()[0].train, train->id);
+    layout.GetJxnActions().Fire(train->GetCar(0), running, &layout);
+    EXPECT_EQ(layout.GetJxnActions().GetFirings().size(), 1u);
+    // The action's end gives the train back to its script.
+    scripts.PopTrainLink(layout.GetJxnActions().GetFirings()[0].script);
     ASSERT_EQ(scripts.GetLinks().GetLinks().size(), 1u);
     EXPECT_EQ(scripts.GetLinks().GetLinks()[0].train, train->id);
     EXPECT_EQ(scripts.GetLinks().GetLinks()[0].engine, train->GetCar(0)->id);

@@ -238,13 +238,13 @@ TEST_F(JxnActionFixture, FiringNestsAOneShotScriptOnTheTrainOnce)
 
 TEST_F(JxnActionFixture, CrossingCarsFireTheMatchingActions)
 {
-    Actions().Add(JxnAction(jxn[1], "A", JAV_ANY_TRAIN, "", 1)); // 1 -> 2: up
-    Actions().Add(JxnAction(jxn[1], "B", JAV_LAST_CAR, "", 0));
-    Actions().Add(JxnAction(jxn[1], "C", JAV_ANY_TRAIN, "", 2)); // the other way
+    Actions().Add(JxnAction(jxn[1], "ECHO A", JAV_ANY_TRAIN, "", 1)); // 1 -> 2: up
+    Actions().Add(JxnAction(jxn[1], "ECHO B", JAV_LAST_CAR, "", 0));
+    Actions().Add(JxnAction(jxn[1], "ECHO C", JAV_ANY_TRAIN, "", 2)); // the other way
     auto firedTexts = [&] {
         CString texts;
         for (const JxnFiring& f : Actions().GetFirings())
-            texts += Actions().GetAt(Actions().FindIndexById(f.action))->text;
+            texts += Actions().GetAt(Actions().FindIndexById(f.action))->text.Right(1);
         return texts;
     };
 

@@ -133,7 +133,10 @@ int JxnAction::GetScriptId(Layout* layout)
     TScriptMgr& scripts = layout->GetScripts();
     TScript script(&scripts, text);
     script.SetOneShot(true);
-    script.CompileText(false);
+    // A text that does not compile (reported) makes no script: nothing of
+    // it runs, and no dead script is left holding the train.
+    if (!script.CompileText(false))
+        return 0;
     firingScriptId = scripts.AddScript(script);
     firingLayout = layout;
     return firingScriptId;

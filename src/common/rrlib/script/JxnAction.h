@@ -43,7 +43,8 @@ public:
     // Kinds, texts or flags differ; the filter is not compared.
     bool DiffersFrom(const JxnAction& other) const;
     void ExchangeXml(QXElement& elem, bool load, const CString& layoutPath);
-    // The one-shot script made for this firing, made on first use.
+    // The one-shot script made for this firing, made on first use; 0 when
+    // there is no layout or the text does not compile.
     int GetScriptId(Layout* layout);
 
     int32_t jxn = 0;

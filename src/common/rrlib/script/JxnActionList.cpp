@@ -6,6 +6,7 @@
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "script/TScriptMgr.h"
+#include "script/TrainScriptLinks.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
 #include "trains/Car.h"
@@ -195,6 +196,8 @@ void JxnActionList::Fire(Car* car, JxnAction action, Layout* layout)
             return;
     }
     const int scriptId = action.GetScriptId(layout);
+    if (scriptId == 0)
+        return;
     scripts.LinkTrainScript(train, scriptId, true);
     JxnFiring firing;
     firing.action = action.number;
@@ -211,6 +214,12 @@ void JxnActionList::RemoveFiringOfScript(int scriptId)
                            [scriptId](const JxnFiring& f) { return f.script == scriptId; });
     if (it != m_firings.end())
         m_firings.erase(it);
+}
+
+void JxnActionList::RenumberFiringTrains(const std::map<int32_t, int32_t>& trainMap)
+{
+    for (JxnFiring& f : m_firings)
+        RenumberFromMap(trainMap, f.train);
 }
 
 CString JxnActionList::GetFiringCarLabel(const TScript* script) const

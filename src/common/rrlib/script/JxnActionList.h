@@ -2,6 +2,7 @@
 // which actions are running for which trains.
 #pragma once
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
     // Starts the action's script on the car's train unless it runs there already.
     void Fire(Car* car, JxnAction action, Layout* layout);
     void RemoveFiringOfScript(int scriptId);
+    // After a renumbering: the firing records name the trains by their new
+    // numbers (old to new), so a running action is still known for its train.
+    void RenumberFiringTrains(const std::map<int32_t, int32_t>& trainMap);
     CString GetFiringCarLabel(const TScript* script) const;
 
     // The children of the "actions" element; actions of junctions that do

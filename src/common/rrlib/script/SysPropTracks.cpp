@@ -66,6 +66,7 @@ void RemapAfterRenumbering(Layout& layout, const LayoutRenumberer& renumberer)
     JxnActionList& actions = layout.GetJxnActions();
     for (int i = 0; i < actions.GetCount(); ++i)
         RenumberFromMap(renumberer.GetTrackMap(), actions.GetAt(i)->jxn);
+    actions.RenumberFiringTrains(renumberer.GetTrainMap());
     TScriptMgr& scripts = layout.GetScripts();
     for (int i = 0; i < scripts.GetCount(); ++i) {
         TScript* script = scripts.GetAt(i);

@@ -1,5 +1,6 @@
 #include "app/AppViewServices.h"
 
+#include "script/JxnActionList.h"
 #include "script/ScriptExecutor.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
@@ -24,6 +25,16 @@
 void CAppViewServices::StopScripts(CKZMDoc& doc)
 {
     doc.GetLayout().GetScripts().StopScripts(0);
+}
+
+void CAppViewServices::RunJxnAction(CKZMDoc& doc, int index)
+{
+    Layout& layout = doc.GetLayout();
+    const JxnAction* action = layout.GetJxnActions().GetAt(index);
+    // A disabled action stays quiet on a click as it does on a crossing.
+    if (!action || action->IsDisabled() || action->text.IsEmpty())
+        return;
+    layout.GetScripts().RunImmediate(action->text);
 }
 
 void CAppViewServices::SetLastKey(int virtualKey)

@@ -20,6 +20,9 @@ public:
     // The document's scripts stop; the key is kept for the scripts.
     void StopScripts(CKZMDoc& doc) override;
     void SetLastKey(int virtualKey) override;
+    // A scenery click's action: its text runs as a one-off command script,
+    // stepped from the next tick on.
+    void RunJxnAction(CKZMDoc& doc, int index) override;
     void OnViewActivated(CKZMView& view) override;
     void OnZoomChanged(CKZMView& view) override;
     void HandOverLinkedTrain(CKZMDoc& doc, int trainNumber, bool entered) override;
