@@ -14,6 +14,7 @@
 #include "kit/CommandIds.h"
 #include "kit/ModelessMgr.h"
 #include "script/ScrCentralSheet.h"
+#include "view/ViewCommandServices.h"
 
 namespace scr_central_sheet_test {
 
@@ -158,6 +159,7 @@ TEST_F(ScrCentralSheetTest, PageCommandsReachTheActivePage)
             EXPECT_FALSE(ui.checked) << id;
         }
         EXPECT_EQ(sheet->IsActivePageUsable(), c.usable);
+        EXPECT_EQ(GetViewCommandServices().IsScriptCentralPageUsable(), c.usable);
         // Routed commands on any page, Settings too, leave the sheet as it was.
         FrameCommand(ID_SCRIPT_PAGE_FIRST + 4);
         FrameCommand(ID_SCRIPT_PAGE_FIRST + 1);
@@ -166,6 +168,10 @@ TEST_F(ScrCentralSheetTest, PageCommandsReachTheActivePage)
     // The document's refresh command finds the sheet.
     RunCommand(Frame(), 33024);
     EXPECT_TRUE(sheet->IsShown());
+    // Hidden, it takes no picked text.
+    sheet->SetActivePage(0);
+    FrameCommand(ID_SCRIPT_CENTRAL);
+    EXPECT_FALSE(GetViewCommandServices().IsScriptCentralPageUsable());
 }
 
 TEST_F(ScrCentralSheetTest, OkRemembersTheTabAndCancelDoesNot)

@@ -1,5 +1,6 @@
 #include "app/AppScriptCentral.h"
 
+#include "app/AppViewServices.h"
 #include "app/KZMApp.h"
 #include "script/ScrCentralSheet.h"
 #include "view/KZMView.h"
@@ -37,4 +38,11 @@ void RefreshScriptCentralSheet(wxDialog& sheet)
 {
     if (auto* central = dynamic_cast<CScrCentralSheet*>(&sheet))
         central->RefreshActivePage();
+}
+
+bool CAppViewServices::IsScriptCentralPageUsable()
+{
+    CKZMApp* app = GetKZMApp();
+    auto* central = app ? dynamic_cast<CScrCentralSheet*>(app->ShowScriptCentral()) : nullptr;
+    return central && central->IsShown() && central->IsActivePageUsable();
 }
