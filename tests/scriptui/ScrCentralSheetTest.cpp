@@ -176,14 +176,22 @@ TEST_F(ScrCentralSheetTest, PageCommandsReachTheActivePage)
 
 TEST_F(ScrCentralSheetTest, OkRemembersTheTabAndCancelDoesNot)
 {
-    ASSERT_NE(OpenView(), nullptr);
+    CKZMView* view = OpenView();
+    ASSERT_NE(view, nullptr);
     CKZMApp& app = *GetKZMApp();
     CScrCentralSheet* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
     uitest::Settle(200);
     ClickTab(*sheet, 2);
+    // A junction the pages highlighted is cleared when the sheet goes.
+    RRObjList& jxns = view->GetKZMDoc()->GetLayout().GetTracks().GetJxnList();
+    ASSERT_GT(jxns.GetCount(), 0);
+    RRObj* jxn = jxns.GetObjAt(0);
+    ASSERT_TRUE(view->GetKZMDoc()->HighlightObject(false, jxn->GetId(), false, false));
+    ASSERT_TRUE(jxn->HasFlags(RRF_HILITE));
     ClickButton(*dynamic_cast<wxButton*>(sheet->FindWindow(IDOK)));
     ASSERT_TRUE(uitest::SettleUntil([&] { return app.ShowScriptCentral() == nullptr; }, 2000));
+    EXPECT_FALSE(jxn->HasFlags(RRF_HILITE));
     EXPECT_EQ(app.ScriptCentralLastPage, 2);
     EXPECT_EQ(app.ScriptCentralLastItem, -1);
     EXPECT_FALSE(GetProfileString("WindowPos", "Script_Central", "").IsEmpty());

@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr const char* kDocNotesName = "scr_doc_notes.txt";
+constexpr const char* kScrDocNotesName = "scr_doc_notes.txt";
 
 // Once per run, however often the notes are asked for.
-bool g_missingNotesReported = false;
+bool g_scrMissingNotesReported = false;
 
-void AddNoteNumbers(const CString& list, IntSet& numbers)
+void AddScrNoteNumbers(const CString& list, IntSet& numbers)
 {
     if (list.IsEmpty())
         return;
@@ -33,8 +33,8 @@ void AddNoteNumbers(const CString& list, IntSet& numbers)
 CString GetDocNotesPath(bool withFolder)
 {
     if (!withFolder)
-        return kDocNotesName;
-    return AddTrailingBackslash(GetAppDataFolder()) + kDocNotesName;
+        return kScrDocNotesName;
+    return AddTrailingBackslash(GetAppDataFolder()) + kScrDocNotesName;
 }
 
 void ScrHelpTable::LoadDocNotes(const CString& path)
@@ -59,8 +59,8 @@ CString ScrHelpTable::GetDocNote(int n)
     if (docNotes.empty()) {
         const CString path = GetDocNotesPath(true);
         if (!IsExistingFile(path)) {
-            if (!g_missingNotesReported) {
-                g_missingNotesReported = true;
+            if (!g_scrMissingNotesReported) {
+                g_scrMissingNotesReported = true;
                 AppMessageBox("Notes file not found at expected location: " + path);
             }
             return CString();
@@ -119,8 +119,8 @@ CString ScrHelpEntry::FormatListing() const
     CString explanations, explainedRefs;
     CollectDefinitions(explanations, explainedRefs);
     IntSet numbers;
-    AddNoteNumbers(explainedRefs, numbers);
-    AddNoteNumbers(refs, numbers);
+    AddScrNoteNumbers(explainedRefs, numbers);
+    AddScrNoteNumbers(refs, numbers);
     CString seeAlso;
     if (!numbers.empty())
         seeAlso = GetScrHelpTable().FormatNoteRefs(IntSetToCommaList(numbers));

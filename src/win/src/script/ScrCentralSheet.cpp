@@ -26,7 +26,7 @@ struct ScrCentralNavigating {
     ~ScrCentralNavigating() { g_scrCentralNavigating = previous; }
 };
 
-void BrowseToPosition(int tab, int row)
+void ScrCentralBrowseToPosition(int tab, int row)
 {
     CScrCentralSheet* sheet = g_scrCentralBrowseTarget;
     if (!sheet)
@@ -197,7 +197,7 @@ void CScrCentralSheet::Step(bool back)
     CBrowseStack& history = TheBrowseStack();
     if (back ? history.CanGoBack() : history.CanGoForward()) {
         ScrCentralNavigating stepping;
-        history.Go(BrowseToPosition, back);
+        history.Go(ScrCentralBrowseToPosition, back);
     }
     UpdateBrowseButtons();
 }
