@@ -1,8 +1,6 @@
 // The help text of a reference row and the numbered notes it draws on. The
 // notes file is read when a note is first needed and kept until Script
 // Central discards it, so an edited file shows on the next refresh.
-#include <cstdlib>
-
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
