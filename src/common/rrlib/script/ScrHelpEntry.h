@@ -24,4 +24,11 @@ struct ScrHelpEntry {
     // placeholder the syntax names, in definition order and each once; the
     // definitions' note numbers joined with ",".
     void CollectDefinitions(CString& definitions, CString& noteRefs) const;
+    // A variable's value as the help text shows it: for a system or user
+    // variable (no "(" in the syntax) its current value, else empty.
+    CString GetCurrentValue() const;
+    // The help text: "[kind]", the syntax with any value, the description,
+    // the placeholders explained and the notes of the row and its
+    // placeholders, each note once in ascending order.
+    CString FormatListing() const;
 };

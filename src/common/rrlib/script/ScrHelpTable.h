@@ -50,6 +50,21 @@ public:
     void Rebuild();
     void SetSysPropEntries(std::vector<ScrHelpEntry> rows);
     const std::vector<ScrHelpEntry>& GetSysPropEntries() const { return sysPropEntries; }
+    // The developer tools' export; the reference is written nowhere yet.
+    void ExportText() const {}
+
+    // --- the help notes (the notes file in the data folder)
+    // Note n counting from 1, the notes file read first when none are loaded.
+    // A missing file is said once per run; a number out of range each time.
+    // Empty on either failure.
+    CString GetDocNote(int n);
+    // The note of every numeric item of the comma list, each followed by
+    // CR LF, in list order; other items are skipped.
+    CString FormatNoteRefs(const CString& list);
+    // The notes of the file replace the loaded ones (none when it cannot be read).
+    void LoadDocNotes(const CString& path);
+    // The next GetDocNote reads the file again.
+    void DiscardDocNotes() { docNotes.clear(); }
 
     std::vector<ScrHelpEntry> entries;
     // Help notes, note 1 first, read from the notes file when needed.
@@ -58,3 +73,6 @@ public:
 };
 
 ScrHelpTable& GetScrHelpTable();
+
+// "scr_doc_notes.txt", with withFolder in the data folder.
+CString GetDocNotesPath(bool withFolder);

@@ -494,12 +494,14 @@ void CKZMApp::OnScriptCentral()
         *mgr,
         GetAppWindowServices().NewScriptCentralSheet(*view, std::max(ScriptCentralLastPage, 0)),
         kScriptCentralKey);
-    if (!sheet) {
-        ShowNotAvailable("Script Central");
+    if (!sheet)
         return;
-    }
     // The placement kept with the sheet's position may name its page.
     if (auto* placed = dynamic_cast<CPositionedPropSheet*>(sheet)) {
+        // The stored entry is read when the sheet is first shown: a new
+        // sheet reads it now, so that its page is known before it shows.
+        if (!placed->IsShown())
+            placed->RestorePosition();
         const CString& extra = placed->m_placementExtra;
         if (!extra.IsEmpty() && extra.GetAt(0) >= '0' && extra.GetAt(0) <= '9')
             sheet->SetActivePage(StrToInt(extra));

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/AppScriptCentral.h"
 #include "app/AppWindowServices.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
@@ -41,6 +42,20 @@ public:
 class CAppContentServices : public AppWindowServices, public CarCommandServices, public SceneryCommandServices {
 public:
     void AttachLocoView(CKZMDoc* doc) override { AttachLocoViewPane(doc); }
+    // --- Script Central
+    CModelessPropertySheet* NewScriptCentralSheet(CKZMView& view, int firstPage) override
+    {
+        return NewScriptCentralFor(view, firstPage);
+    }
+    void ScriptCentralPageCommand(CPropertySheet& sheet, int offset) override
+    {
+        RunScriptCentralCommand(sheet, offset);
+    }
+    bool CanScriptCentralPageCommand(CPropertySheet& sheet, int offset, bool& checked) override
+    {
+        return CanRunScriptCentralCommand(sheet, offset, checked);
+    }
+    void ConfirmSaveScriptChanges(CPropertySheet& sheet) override { ConfirmScriptCentralSave(sheet); }
     // --- windows the application opens
     ILayoutPicker* NewLayoutPicker(wxWindow* owner, int page, const CString& initialSelection) override
     {

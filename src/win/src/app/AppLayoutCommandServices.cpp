@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 
+#include "app/AppScriptCentral.h"
 #include "app/LayoutOpening.h"
 #include "doc/KZMDoc.h"
 #include "modules/ExportWizard.h"
@@ -108,3 +109,7 @@ void CAppLayoutCommandServices::SaveRewindPoint(CKZMDoc& doc, bool quietly)
         doc.Modify(true);
 }
 
+void CAppLayoutCommandServices::RefreshScriptCentral(wxDialog& sheet)
+{
+    RefreshScriptCentralSheet(sheet);
+}

@@ -33,6 +33,8 @@ public:
     // (Script Central's "Set...", already confirmed) replaces a set point
     // without asking. A changed point marks the document changed.
     void SaveRewindPoint(CKZMDoc& doc, bool quietly) override;
+    // The open Script Central reads its active page again.
+    void RefreshScriptCentral(wxDialog& sheet) override;
 
 private:
     std::optional<ExportImageSettings> m_export;

@@ -16,6 +16,9 @@ void ShowClockOfView(CKZMView& view);
 class CAppViewServices : public ViewServices, public ViewCommandServices {
 public:
     void ReDockToolBars(int flag) override;
+    // The visible Script Central's active page takes text picked on the
+    // layout (AppScriptCentral.cpp).
+    bool IsScriptCentralPageUsable() override;
     void StopAllSounds() override;
     // The document's scripts stop; the key is kept for the scripts.
     void StopScripts(CKZMDoc& doc) override;
