@@ -1,6 +1,5 @@
 // The grid commands of scripts on a small operations layout: locations 1
-// "Yard" and 3 "Mill", and industry 1 at Mill served from staging A by way
-// of B in and D out.
+// "Yard" and 3 "Mill", and industry 1 at Mill (staging A, via B and D).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,21 +20,7 @@ struct GridRecorder : ModelServices {
 
 class OpsGrid : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        TrackLocnMgr& locations = ops.GetTrackLocnMgr();
-        locations.Append(TrackLocn::MakeFromValues("Yard", "Yard", 1));
-        locations.Append(TrackLocn::MakeFromValues("Mill", "Mill", 3));
-        locations.RebuildIdSet();
-        SRDef mill;
-        mill.id = 1;
-        mill.industry = "Mill";
-        mill.staging = "A";
-        mill.viaIn = "B";
-        mill.viaOut = "D";
-        ops.GetSRDefMgr().Append(mill);
-        ops.GetSRDefMgr().RebuildIdSet();
-    }
+    void SetUp() override { opsmodel::AddYardAndMillRows(layout); }
     // A command as "$OPS" hands it over: the word, two arguments, the whole text.
     std::string Run(const std::vector<const char*>& args)
     {

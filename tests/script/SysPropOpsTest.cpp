@@ -12,6 +12,7 @@
 #include "script/SysPropManager.h"
 #include "track/Layout.h"
 #include "ScriptFixtures.h"
+#include "opsmodel/OpsModelFixtures.h"
 
 namespace sys_prop_ops_test {
 
@@ -35,17 +36,7 @@ protected:
         GetSysPropManager().BuildTable();
         vars.Clear();
         vars.SetSysPropHook(SysPropAccess);
-        AdvOpsMgr& ops = *layout.GetAdvOpsMgr();
-        ops.GetTrackLocnMgr().Append(TrackLocn::MakeFromValues("Yard", "Yard", 1));
-        ops.GetTrackLocnMgr().Append(TrackLocn::MakeFromValues("Mill", "Mill", 3));
-        SRDef mill;
-        mill.id = 1;
-        mill.industry = "Mill";
-        mill.staging = "A";
-        mill.viaIn = "B";
-        mill.viaOut = "D";
-        ops.GetSRDefMgr().Append(mill);
-        ops.GetSRDefMgr().RebuildIdSet();
+        opsmodel::AddYardAndMillRows(layout);
     }
     void TearDown() override
     {
