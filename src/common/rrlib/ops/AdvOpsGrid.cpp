@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kOpsGridRefreshCommand = 33345;
-
 // The grid part and the field part of "grid.field"; no "." leaves the field empty.
 void SplitCellAddress(const CString& address, CString& grid, CString& field)
 {
@@ -28,11 +26,6 @@ void SplitCellAddress(const CString& address, CString& grid, CString& field)
         grid = address.Left(dot);
         field = address.Mid(dot + 1);
     }
-}
-
-void PostOpsGridRefresh()
-{
-    GetModelServices().PostMainCommand(kOpsGridRefreshCommand);
 }
 
 // The value of one cell, empty when no row has the number.
@@ -105,7 +98,7 @@ CString AdvOpsMgr::SetGridCell(const CString& address, const CString& number, co
     IObjManager* grid = FindGrid(gridName);
     if (ManagedObj* row = grid ? grid->FindById(StrToInt(number)) : nullptr) {
         row->SetField(field, value);
-        PostOpsGridRefresh();
+        PostOpsDataChanged();
     }
     CString result;
     result.Format("set row %s in %s to: %s", number.c_str(), address.c_str(),
@@ -158,7 +151,7 @@ CString AdvOpsMgr::ChangeGridRow(const CString& gridName, const CString& number,
         grid->Append(*copy);
         result.Format("duplicated row %d to new row %d in grid %s\n", id, fresh, gridName.c_str());
     }
-    PostOpsGridRefresh();
+    PostOpsDataChanged();
     return result;
 }
 

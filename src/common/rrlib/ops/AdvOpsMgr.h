@@ -115,6 +115,9 @@ private:
     CopiedPtr<QXElement> m_captured;
 };
 
+// Posts the main window the Zor Edeveru refresh command (33345), so an
+// open operations window shows the changed rows after the statement.
+void PostOpsDataChanged();
 // Starts the main window's CarX timer for setting 294's seconds; nothing
 // when that is not above 0.
 void StartCarXTimer();
