@@ -331,6 +331,25 @@ TEST_F(AppCommandsTest, LayoutChangesRefreshForwardAndOpenZorEdeveru)
     Frame().Unbind(VM_EVT_FRAME_MESSAGE, count);
 }
 
+TEST_F(AppCommandsTest, AScriptShowsAndHidesZorEdeveruOnceTheStatementIsDone)
+{
+    CKZMView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    AdvOpsMgr& ops = *view->GetKZMDoc()->GetLayout().GetAdvOpsMgr();
+    CString name = "SW";
+    EXPECT_EQ(ops.RunGridCommand("SHOW", name, "", "SHOW, SW"), "Showing Zor Edeveru Grid 'SW'");
+    name = "changed"; // the notice carries a copy of its own
+    EXPECT_EQ(GetKZMApp()->ShowOpsCentral(), nullptr); // posted, not sent
+    Pump();
+    auto* sheet = dynamic_cast<CStandInSheet*>(GetKZMApp()->ShowOpsCentral());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->IsShown());
+    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(ops.RunGridCommand("HIDE", "", "", "HIDE"), "Hiding Zor Edeveru");
+    Pump();
+    EXPECT_FALSE(sheet->IsShown());
+}
+
 TEST_F(AppCommandsTest, TheCarReportsNoticesAndOpsLinesReachTheMainWindow)
 {
     CKZMView* view = OpenView();

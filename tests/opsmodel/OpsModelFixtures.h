@@ -84,6 +84,17 @@ inline SRDef& AddIndustry(Layout& layout, const char* industry, const char* aar,
     return row;
 }
 
+// The rows the grid command tests use: locations 1 "Yard" and 3 "Mill",
+// and industry 1 at Mill served from staging A by way of B in and D out.
+inline void AddYardAndMillRows(Layout& layout)
+{
+    TrackLocnMgr& locations = *layout.GetTrackLocnMgr();
+    locations.Append(TrackLocn::MakeFromValues("Yard", "Yard", 1));
+    locations.Append(TrackLocn::MakeFromValues("Mill", "Mill", 3));
+    locations.RebuildIdSet();
+    AddIndustry(layout, "Mill", "", false, "", "A", "B", "D");
+}
+
 // A Sequence row of the job "T<id>"; the lists are comma lists.
 inline TrainSeq& AddSequence(Layout& layout, int id, const char* engine, const char* start,
                              const char* visits, const char* finish, int carsToPull = 0)

@@ -91,6 +91,9 @@ public:
     virtual void OnDocumentChanged() {}
     // A line of the operations output, shown at once; the text is borrowed.
     virtual void SendOpsText(const CString& /*text*/) {}
+    // Posts the operations window's show notice with a copy of the name:
+    // "-" hides it, an empty name shows it, another shows that grid's page.
+    virtual void ShowOpsWindow(const CString& /*gridName*/) {}
     // The main window's one-shot timer that ends the CarX mark of the
     // active layout.
     virtual void StartCarXTimer(int /*milliseconds*/) {}

@@ -259,9 +259,14 @@ bool AdvOpsMgr::SetVariable(const CString& name, const CString& text)
         return false;
     else
         SetVariableValue(name, text);
+    PostOpsDataChanged();
+    return true;
+}
+
+void PostOpsDataChanged()
+{
     constexpr int kRefreshOpsCentral = 33345;
     GetModelServices().PostMainCommand(kRefreshOpsCentral);
-    return true;
 }
 
 // --- the operations output and the CarX timer

@@ -17,6 +17,7 @@
 #include "ops/TrainSeq.h"
 
 class CStringMatrix;
+class IObjManager;
 class Layout;
 class QXElement;
 
@@ -72,6 +73,14 @@ public:
     CString RunOpsCommand(CString& result, const CString& command, const CString& argument,
                           const CString& third, const CString& whole);
 
+    // The grid commands of scripts ("$OPS"): the word, the next two
+    // arguments and the whole argument text; "$_ERROR" for an unknown word.
+    CString RunGridCommand(const CString& word, const CString& first, const CString& second,
+                           const CString& whole);
+    // The grid a script names: "seq", "ind...", "loc", "car", "sw", "var",
+    // tried in that order ignoring case; null for any other text.
+    IObjManager* FindGrid(const CString& name);
+
     // --- the manager's own variables, by name ignoring case
     bool IsVariable(const CString& name) const;
     CString GetVariable(const CString& name) const;
@@ -81,6 +90,10 @@ public:
     bool SetVariable(const CString& name, const CString& text);
 
 private:
+    CString GetGridCells(const CString& address, const CString& numbers);
+    CString SetGridCell(const CString& address, const CString& number, const CString& whole);
+    CString FindGridRows(const CString& address, const CString& pattern, const CString& whole);
+    CString ChangeGridRow(const CString& gridName, const CString& number, bool duplicate);
     void ExchangeTexts(QXElement& elem, bool load);
     void ExchangePlacementXml(QXElement& elem, bool load);
 
@@ -102,6 +115,9 @@ private:
     CopiedPtr<QXElement> m_captured;
 };
 
+// Posts the main window the Zor Edeveru refresh command (33345), so an
+// open operations window shows the changed rows after the statement.
+void PostOpsDataChanged();
 // Starts the main window's CarX timer for setting 294's seconds; nothing
 // when that is not above 0.
 void StartCarXTimer();

@@ -72,6 +72,35 @@ bool TrainSeq::IsActive() const
     return owner && owner->GetActiveRow() == id;
 }
 
+namespace {
+
+CString TrainSeqNoteList(const StringVector& items)
+{
+    std::string text = JoinCommaList(items).str();
+    if (text.find_first_of(",'\"") != std::string::npos)
+        StdStrQuote(text);
+    return CString(text);
+}
+
+} // namespace
+
+CString TrainSeq::FormatNoteLine() const
+{
+    CString text;
+    text.Format("%s,%s,%s,%s,%s,%s,%d", engine.c_str(), trainName.c_str(),
+                TrainSeqNoteList(startAt).c_str(), TrainSeqNoteList(endAt).c_str(),
+                TrainSeqNoteList(visits).c_str(), xo ? "XO" : xx ? "XX" : "", carsToPull);
+    return text;
+}
+
+CString TrainSeqMgr::MakeNote() const
+{
+    CString note;
+    for (const TrainSeq& row : m_rows)
+        note += row.FormatNoteLine() + "\r\n";
+    return note;
+}
+
 TrainSeqMgr::TrainSeqMgr()
 {
     AddColumn("Engine", 30, 0x402, &FillEngineChoices, CString());

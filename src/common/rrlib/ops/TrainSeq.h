@@ -17,6 +17,9 @@ public:
     CObj* GetModelObject() const override;
     // The row's manager has this row's number as its current row.
     bool IsActive() const;
+    // "engine,train,start,end,visits,XO or XX,cars to pull"; a list holding
+    // a comma or a quote is put in double quotes.
+    CString FormatNoteLine() const;
 
     CString engine;
     CString trainName;
@@ -50,6 +53,8 @@ public:
     // The number of the current row; 0 while none was chosen.
     int GetActiveRow() const { return m_activeRow; }
     void SetActiveRow(int row) { m_activeRow = row; }
+    // Every row's note line, each followed by CR LF.
+    CString MakeNote() const;
     // The largest row number; 0 without rows.
     int GetLargestRowId() const;
     // The current row becomes the next row number above it, wrapping past

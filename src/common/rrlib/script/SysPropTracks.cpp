@@ -334,8 +334,10 @@ bool SysPropDef::SetTrackObjectProperty(const CString& value)
 
 CString SysPropDef::GetOpsProperty()
 {
-    // The grid commands are not read from scripts yet.
-    return AppStrings::SysPropErrorValue;
+    AdvOpsMgr* ops = layout ? layout->GetAdvOpsMgr() : nullptr;
+    if (!ops)
+        return AppStrings::SysPropErrorValue;
+    return ops->RunGridCommand(ref.GetArg0(), ref.GetArg1(), ref.GetArg2(), ref.argText);
 }
 
 bool SysPropDef::SetOpsProperty(const CString& value)

@@ -138,6 +138,11 @@ void CAppModelServices::SendOpsText(const CString& text)
     SendFrameMessage(FrameMessage::OpsOutput, 0, text);
 }
 
+void CAppModelServices::ShowOpsWindow(const CString& gridName)
+{
+    PostFrameMessage(FrameMessage::LayoutChange, kShowOpsCentral, gridName);
+}
+
 // --- the script recorder
 
 bool CAppModelServices::IsRecordingScript()

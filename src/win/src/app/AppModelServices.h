@@ -48,6 +48,9 @@ public:
     void OnOpsRefresh(int kind) override;
     void OnDocumentChanged() override;
     void SendOpsText(const CString& text) override;
+    // Posted as the layout change of kind 29; the event keeps its own copy
+    // of the name.
+    void ShowOpsWindow(const CString& gridName) override;
 
     // The program's script recorder.
     bool IsRecordingScript() override;
