@@ -165,7 +165,9 @@ CString SysPropDef::Evaluate()
         return SwitchPositionFunction(layout, a0, CString());
     if (is("$CAPAC"))
         return CapacityFunction(layout, a0, a1);
-    // The clock, file, message, view, command-line and export functions
+    if (is("$VIEW"))
+        return GetSysPropServices().ViewFunction(a0, a1);
+    // The clock, file, message, command-line and export functions
     // have no readers yet.
     return AppStrings::SysPropErrorValue;
 }

@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 
+#include "foundation/RectMapping.h"
 #include "foundation/Rounding.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
