@@ -219,6 +219,18 @@ TEST_F(ViewFunctionTest, ToolBarsShowAndHide)
     EXPECT_EQ(View("IsVisible", "Main tools"), Frame().IsPaneShown(Frame().GetToolBarById(ID_TB_MAIN)) ? "1" : "0");
 }
 
+TEST_F(ViewFunctionTest, ModelessWindowsOfTheViewByTheirButtons)
+{
+    ASSERT_NE(OpenActive("Windows"), nullptr);
+    EXPECT_EQ(View("IsVisible", "Route Finder"), "0");
+    EXPECT_EQ(View("Show", "Route Finder"), "0");
+    doctest::Pump();
+    EXPECT_EQ(View("IsVisible", "Route Finder"), "1");
+    EXPECT_EQ(View("Show", "Route Finder"), "1");
+    EXPECT_EQ(host.sent, std::vector<int>{33253});
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(ViewFunctionTest, BadOperationsNamesAndStatelessCommandsAreReported)
 {
     ASSERT_NE(OpenActive("Errors"), nullptr);
