@@ -19,12 +19,12 @@ constexpr const char* kPopupMenuNames[] = {
     "Scenery Tools", "Scripting", "Ops", "Train Tools", "Add Car", "", "Load", "Loco View",
 };
 
-CString MenuItemRawText(const wxMenuItem& item)
+CString WalkMenuItemRawText(const wxMenuItem& item)
 {
     return CString(item.GetItemLabel().utf8_string());
 }
 
-uint32_t MenuItemState(const wxMenuItem& item)
+uint32_t WalkMenuItemState(const wxMenuItem& item)
 {
     uint32_t state = 0;
     if (item.IsCheckable() && item.IsChecked())
@@ -34,25 +34,25 @@ uint32_t MenuItemState(const wxMenuItem& item)
     return state;
 }
 
-int MenuItemCommand(const wxMenuItem& item, MenuIdToCommand toCommand)
+int WalkMenuItemCommand(const wxMenuItem& item, MenuIdToCommand toCommand)
 {
     return toCommand ? toCommand(item.GetId()) : CommandForUiId(item.GetId());
 }
 
 // The items of the menu with a text, in order (separators have none).
 template <typename Visit>
-void ForEachTextItem(const wxMenu& menu, Visit visit)
+void ForEachWalkTextItem(const wxMenu& menu, Visit visit)
 {
     for (const wxMenuItem* item : menu.GetMenuItems()) {
         if (!item || item->IsSeparator())
             continue;
-        const CString text = MenuItemRawText(*item);
+        const CString text = WalkMenuItemRawText(*item);
         if (!text.IsEmpty())
             visit(*item, text);
     }
 }
 
-void CollectOneMenu(MenuCommandList& list, const wxMenu& menu, bool named,
+void CollectWalkedMenu(MenuCommandList& list, const wxMenu& menu, bool named,
                     MenuIdToCommand toCommand)
 {
     int index = -1;
@@ -60,7 +60,7 @@ void CollectOneMenu(MenuCommandList& list, const wxMenu& menu, bool named,
         ++index;
         if (!top || top->IsSeparator())
             continue;
-        CString text1 = MenuItemRawText(*top);
+        CString text1 = WalkMenuItemRawText(*top);
         if (named) {
             const CString name = GetPopupMenuName(index);
             if (name.IsEmpty())
@@ -70,30 +70,30 @@ void CollectOneMenu(MenuCommandList& list, const wxMenu& menu, bool named,
         const wxMenu* sub = top->GetSubMenu();
         if (text1.IsEmpty() || !sub)
             continue;
-        ForEachTextItem(*sub, [&](const wxMenuItem& item2, const CString& text2) {
+        ForEachWalkTextItem(*sub, [&](const wxMenuItem& item2, const CString& text2) {
             const wxMenu* sub2 = item2.GetSubMenu();
             if (!sub2) {
-                AddMenuCommand(list, text1, text2, "", "", MenuItemCommand(item2, toCommand),
-                               MenuItemState(item2));
+                AddMenuCommand(list, text1, text2, "", "", WalkMenuItemCommand(item2, toCommand),
+                               WalkMenuItemState(item2));
                 return;
             }
-            ForEachTextItem(*sub2, [&](const wxMenuItem& item3, const CString& text3) {
+            ForEachWalkTextItem(*sub2, [&](const wxMenuItem& item3, const CString& text3) {
                 const wxMenu* sub3 = item3.GetSubMenu();
                 if (!sub3) {
-                    AddMenuCommand(list, text1, text2, text3, "", MenuItemCommand(item3, toCommand),
-                                   MenuItemState(item3));
+                    AddMenuCommand(list, text1, text2, text3, "", WalkMenuItemCommand(item3, toCommand),
+                                   WalkMenuItemState(item3));
                     return;
                 }
-                ForEachTextItem(*sub3, [&](const wxMenuItem& item4, const CString& text4) {
+                ForEachWalkTextItem(*sub3, [&](const wxMenuItem& item4, const CString& text4) {
                     AddMenuCommand(list, text1, text2, text3, text4,
-                                   MenuItemCommand(item4, toCommand), MenuItemState(item4));
+                                   WalkMenuItemCommand(item4, toCommand), WalkMenuItemState(item4));
                 });
             });
         });
     }
 }
 
-const wxMenu* SubMenuAt(const wxMenu& menu, int position)
+const wxMenu* WalkSubMenuAt(const wxMenu& menu, int position)
 {
     if (position < 0)
         return nullptr;
@@ -120,16 +120,16 @@ void CollectMenuCommands(MenuCommandList& list, const wxMenu* commandMenu,
 {
     if (!commandMenu)
         return;
-    CollectOneMenu(list, *commandMenu, false, toCommand);
+    CollectWalkedMenu(list, *commandMenu, false, toCommand);
     if (contextMenus)
-        CollectOneMenu(list, *contextMenus, popupNaming, toCommand);
+        CollectWalkedMenu(list, *contextMenus, popupNaming, toCommand);
 }
 
 int FindMenuPosByText(const wxMenu& menu, const CString& text)
 {
     int position = 0;
     for (const wxMenuItem* item : menu.GetMenuItems()) {
-        if (item && MenuItemRawText(*item) == text)
+        if (item && WalkMenuItemRawText(*item) == text)
             return position;
         ++position;
     }
@@ -148,14 +148,14 @@ int FindMenuCommandId(const wxMenu& menu, const CString& path, const CString& it
         subText = top.Mid(blank + 1);
         top = top.Left(blank);
     }
-    const wxMenu* at = SubMenuAt(menu, FindMenuPosByText(menu, top));
+    const wxMenu* at = WalkSubMenuAt(menu, FindMenuPosByText(menu, top));
     if (at && !subText.IsEmpty())
-        at = SubMenuAt(*at, FindMenuPosByText(*at, subText));
+        at = WalkSubMenuAt(*at, FindMenuPosByText(*at, subText));
     if (!at)
         return 0;
     for (const wxMenuItem* item : at->GetMenuItems())
         if (item && !item->IsSeparator() && !item->GetSubMenu() &&
-            CleanMenuText(MenuItemRawText(*item)).CompareNoCase(itemName.c_str()) == 0)
-            return MenuItemCommand(*item, toCommand);
+            CleanMenuText(WalkMenuItemRawText(*item)).CompareNoCase(itemName.c_str()) == 0)
+            return WalkMenuItemCommand(*item, toCommand);
     return 0;
 }
