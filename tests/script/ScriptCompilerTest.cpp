@@ -140,7 +140,7 @@ TEST(ScriptCompiler, FailuresStopAtTheFirstBadLineAndReportOnce)
         {"STOP\r\nnext yard:", "Unrecognized command: next yard:", 1},
         {"FORWARD\r\n\r\n/* open\r\nSTOP", "Unterminated comment starting at line 3: /* open", 1},
         {"ON FOO", "Invalid argument following ON: ON FOO", 0},
-        {"Train 3", "Unrecognized command: Train 3", 0},
+        {"Trane 3", "Unrecognized command: Trane 3", 0},
         {"CALL nowhere", "Unrecognized command: CALL nowhere", 0},
     };
     for (const Case& c : cases) {

@@ -71,7 +71,8 @@ public:
     // Appends the statement with the stop, pause and respeed that the
     // automatic pause puts around it.
     void InsertAutoPause(const ScrStatement& statement);
-    // Lines naming menu commands, trains and cars; none are known yet.
+    // Lines naming a menu command of the program's list (MenuCommands.cpp),
+    // "Train Car <name>" and "Train <name>".
     bool MatchMenuCommand(const CString& line, ScrHelpEntry& entry);
     // CALL expansion (ScriptCalls.cpp): the called procedure or subroutine
     // is compiled in place of the call, its %N replaced by the call's

@@ -102,13 +102,6 @@ bool CScript::MatchCommandWord(const CString& line, ScrHelpEntry& entry)
     return false;
 }
 
-bool CScript::MatchMenuCommand(const CString& /*line*/, ScrHelpEntry& /*entry*/)
-{
-    // The menu commands are not collected in this build: such lines fail as
-    // unknown commands.
-    return false;
-}
-
 void CScript::InsertAutoPause(const ScrStatement& statement)
 {
     auto inserted = [&](const char* syntax, int kind, int code, const char* argument) {

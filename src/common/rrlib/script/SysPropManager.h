@@ -40,6 +40,8 @@ public:
     virtual void OnLayoutRenamed(Layout& /*layout*/) {}
     // Scenery was shown or hidden: the current document's view redraws.
     virtual void RefreshView() {}
+    // "$VIEW(op, name)" on the main window: "1", "0" or "-1".
+    virtual CString ViewFunction(const CString& /*op*/, const CString& /*name*/) { return "-1"; }
     // A script wants to write or delete a file outside its layout's folder;
     // true once the user allowed it. `what` names the action for the user.
     virtual bool AllowFileOutsideLayout(const CString& /*path*/, const CString& /*what*/)

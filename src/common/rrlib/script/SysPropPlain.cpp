@@ -175,7 +175,8 @@ CString SysPropDef::Evaluate()
         return SystemCommandFunction(a0);
     if (is("$EXPIMAGE"))
         return ExportImageFunction(layout, a0, a1, ref.GetArg2());
-    // "$VIEW" has no reader yet.
+    if (is("$VIEW"))
+        return GetSysPropServices().ViewFunction(a0, a1);
     return AppStrings::SysPropErrorValue;
 }
 

@@ -9,9 +9,11 @@
 #include <wx/dcscreen.h>
 #include <wx/docview.h>
 #include <wx/listctrl.h>
+#include <wx/statusbr.h>
 
 #include "MessageBox.h"
 #include "app/AppCommandRules.h"
+#include "app/AppViewCommands.h"
 #include "app/AppWindowServices.h"
 #include "app/FrameMessages.h"
 #include "app/HelpCommands.h"
@@ -25,6 +27,10 @@
 #include "doc/Heartbeat.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
+#include "doc/RunCommands.h"
+#include "doc/SceneryCommandServices.h"
+#include "doc/SceneryCommands.h"
+#include "doc/TrackDialogs.h"
 #include "foundation/Filename.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
@@ -119,8 +125,56 @@ constexpr PaneCommand kPaneCommands[] = {
     {ID_SWITCH_WINDOW, ID_PANE_SWITCH, true},
 };
 
-
 } // namespace
+
+// The track fixer and the route finder are modeless dialogs of the view.
+constexpr int ID_CHECK_TRACK_WINDOW = 32905;
+constexpr int ID_ROUTE_FINDER_WINDOW = 33253;
+
+bool GetAppWindowCommandState(const CKZMApp& app, int command, bool& shown)
+{
+    CMainFrame* frame = app.MainFrame();
+    for (const PaneCommand& p : kPaneCommands)
+        if (p.id == command) {
+            wxWindow* pane = frame ? frame->GetPaneWindow(p.pane) : nullptr;
+            shown = pane && frame->IsPaneShown(pane);
+            return true;
+        }
+    switch (command) {
+    case ID_CONTROL_PANEL: {
+        const wxWindow* panel = app.GetCtlPanel();
+        shown = panel && panel->IsShown();
+        return true;
+    }
+    case ID_SCRIPT_CENTRAL: shown = IsKeyedWindowVisible(app, kScriptCentralKey); return true;
+    case ID_OPS_CENTRAL: shown = IsKeyedWindowVisible(app, kOpsCentralKey); return true;
+    case ID_WAYBILL: shown = app.WaybillWindow && app.WaybillWindow->IsShown(); return true;
+    case ID_CHECK_TRACK_WINDOW: {
+        ModelessMgr* mgr = ActiveModelessMgr(app);
+        const wxDialog* fixer = mgr ? mgr->FindDialog(IDD_TRACK_FIXER) : nullptr;
+        shown = fixer && fixer->IsShown();
+        return true;
+    }
+    case ID_ROUTE_FINDER_WINDOW: {
+        CKZMView* view = ActiveFirstView(app);
+        shown = view && GetRunCommandServices().IsRouteFinderVisible(*view);
+        return true;
+    }
+    case ID_SCN_CHOOSER: shown = GetSceneryCommandServices().IsSceneryChooserShown(); return true;
+    case 59393: {
+        const wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+        shown = bar && bar->IsShown();
+        return true;
+    }
+    default: break;
+    }
+    if (command >= ID_TB_FIRST && command <= ID_TB_LAST) {
+        CVLToolBar* bar = frame ? frame->GetToolBarById(command) : nullptr;
+        shown = bar && frame->IsPaneShown(bar);
+        return true;
+    }
+    return false;
+}
 
 void CKZMApp::BindCommands()
 {

@@ -1,6 +1,7 @@
 #include "app/AppStartupServices.h"
 
 #include "app/AppSysPropServices.h"
+#include "app/AppViewCommands.h"
 #include "app/ChuffSoundList.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
@@ -57,6 +58,11 @@ void AppStartupServices::LoadChuffSounds()
 void AppStartupServices::SetUpScripting()
 {
     SetUpScriptProperties();
+}
+
+void AppStartupServices::CollectMenuCommands(CMainFrame& /*frame*/)
+{
+    CollectAppMenuCommands();
 }
 
 void AppStartupServices::ApplyTbarAuto(CMainFrame& frame)

@@ -4,7 +4,7 @@
 // parts own. The application calls them in its fixed order; the default
 // object runs the steps of the parts built so far (the splash screen,
 // content loading and web checks, the tool bars, the sounds, the
-// heartbeat, scripting) and does nothing for the others (letting start-up go on);
+// heartbeat, scripting and its menu commands) and does nothing for the others (letting start-up go on);
 // tests register their own.
 #pragma once
 
@@ -43,8 +43,9 @@ public:
     // The sound manager on the data folder's sounds, with the volumes and
     // gates of the settings.
     virtual void StartSounds();
-    // The menu commands that scripts may invoke.
-    virtual void CollectMenuCommands(CMainFrame& /*frame*/) {}
+    // The menu commands that scripts may invoke: the command menu's and the
+    // context menus'.
+    virtual void CollectMenuCommands(CMainFrame& frame);
     // The train panels with no current train.
     virtual void ResetControlPanels();
     virtual void StartHeartbeat(CMainFrame& frame);

@@ -6,6 +6,7 @@
 
 #include "app/AppPaneServices.h"
 #include "app/AppScriptServices.h"
+#include "app/AppViewCommands.h"
 #include "app/KZMApp.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
@@ -214,4 +215,10 @@ void SetUpScriptProperties()
     ScrHelpTable& reference = GetScrHelpTable();
     reference.SetSysPropEntries(table.GetHelpEntries());
     reference.Rebuild();
+}
+
+CString CAppSysPropServices::ViewFunction(const CString& op, const CString& name)
+{
+    CAppViewCommandHost host(GetKZMApp());
+    return RunViewFunction(host, op, name);
 }

@@ -20,6 +20,7 @@ public:
     void ActivateLayout(Layout& layout) override;
     void OnLayoutRenamed(Layout& layout) override;
     void RefreshView() override;
+    CString ViewFunction(const CString& op, const CString& name) override;
     // Asks once per layout file and path, as the other script writes do.
     bool AllowFileOutsideLayout(const CString& path, const CString& what) override;
     // Lets waiting window messages through first; placed by MsgBoxPosn.

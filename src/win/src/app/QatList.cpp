@@ -30,21 +30,6 @@ CString QuotedLabel(const CString& label)
 
 } // namespace
 
-CString CleanMenuText(const CString& text)
-{
-    CString t = text;
-    t.Remove('&');
-    if (const int tab = t.Find('\t'); tab > 0)
-        t = t.Left(tab);
-    if (t.Left(2) == "^ ")
-        t = t.Mid(2);
-    if (t.Right(2) == "^ " || t.Right(2) == " ^")
-        t = t.Left(t.GetLength() - 2);
-    t.Replace("...", "");
-    t.Trim();
-    return t;
-}
-
 void QatList::Add(int id, const CString& label, bool shown, int command)
 {
     m_items.push_back(QATItem{id, command, CleanMenuText(label), shown});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "script/MenuCommands.h"
 
 struct QATItem {
     int id = 0;      // 1720 plus the item's index
@@ -13,10 +14,7 @@ struct QATItem {
     bool shown = false;
 };
 
-// A menu item's text as a list label: "&" removed, the accelerator after a
-// tab cut, "^ " marks and "..." removed, blanks trimmed ("&Open...\tCtrl+O"
-// becomes "Open").
-CString CleanMenuText(const CString& text);
+// Labels are menu texts cleaned as scripts name them (CleanMenuText).
 
 class QatList {
 public:

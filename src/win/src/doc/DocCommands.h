@@ -127,6 +127,9 @@ void SendMainCommand(int id);
 // v; `reverse` tells that the train turns first (yard mode).
 double NextSpeedStep(int command, double v, bool yardMode, bool hasTrain, bool reversed,
                      bool& reverse);
+// A train command that takes its text from a script line ("Train Name
+// Freight 2" names the selected train); false for a command that takes none.
+bool RunDocTextCommand(CKZMDoc& doc, int command, const CString& text);
 // The "Active Car" popup: one entry (700 + index) per car of the selected
 // train, or one grayed "Cars" entry.
 void FillActiveCarMenu(wxMenu& menu, CKZMDoc& doc);

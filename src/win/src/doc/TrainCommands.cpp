@@ -100,6 +100,14 @@ void OnNewLoco(CKZMDoc& doc, int)
     doc.AddNewTrain(true, true);
 }
 
+void RenameSelectedTrain(CKZMDoc& doc, Train& train, const CString& name)
+{
+    train.SetName(name);
+    TrainsOf(doc).ReportChange(9, &train);
+    GetTrainOpsServices().SetPanelsTrain(&train);
+    MarkModified(doc);
+}
+
 void OnTrainName(CKZMDoc& doc, int)
 {
     Train* train = doc.GetSelectedTrain();
@@ -110,10 +118,7 @@ void OnTrainName(CKZMDoc& doc, int)
     caption.Format("%s Name", train->HasEngine() ? "Train" : "Cut");
     if (!InputText(name, caption, "Enter name:"))
         return;
-    train->SetName(name);
-    TrainsOf(doc).ReportChange(9, train);
-    GetTrainOpsServices().SetPanelsTrain(train);
-    MarkModified(doc);
+    RenameSelectedTrain(doc, *train, name);
 }
 
 void OnSelectTrain(CKZMDoc& doc, int id)
@@ -445,6 +450,17 @@ void FillActiveCarMenu(wxMenu& menu, CKZMDoc& doc)
         first->Check(false);
     }
     first->Enable(count > 0);
+}
+
+bool RunDocTextCommand(CKZMDoc& doc, int command, const CString& text)
+{
+    if (command != ID_TRAIN_NAME || text.IsEmpty())
+        return false;
+    // Named by the text: no dialog in the middle of a script. Without a
+    // selected train there is nothing to name, which is handled too.
+    if (Train* train = doc.GetSelectedTrain())
+        RenameSelectedTrain(doc, *train, text);
+    return true;
 }
 
 const DocCommandList& TrainCommands()

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "foundation/Filename.h"
@@ -10,6 +11,7 @@
 #include "foundation/TextRoutines.h"
 #include "foundation/Tokenizer.h"
 #include "script/CScript.h"
+#include "script/MenuCommands.h"
 #include "script/ScriptArgs.h"
 #include "script/ScriptErrors.h"
 #include "script/ScrHelpTable.h"
@@ -19,6 +21,7 @@
 #include "track/Layout.h"
 #include "track/LayoutLinks.h"
 #include "track/Tracks.h"
+#include "trains/Car.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "kit/ServiceSlot.h"
@@ -203,11 +206,33 @@ void ExecLanguage(CScript& script, ScrStatement& s, const CString& raw, const CS
     }
 }
 
+// The car of the train with that label, or with that number.
+int FindCarIndexForScript(Train& train, const CString& label)
+{
+    int32_t number = 0;
+    const bool byNumber = ParseLongStrict(label, number);
+    for (int i = 0; i < train.GetCarCount(); ++i) {
+        Car* car = train.GetCar(i);
+        if (car && (StrEqual(car->GetLabel(true), label, true) || (byNumber && car->id == number)))
+            return i;
+    }
+    return -1;
+}
+
 void ExecMenuStatement(ScrStatement& s, const CString& args)
 {
     CKZMDoc* doc = GetScriptServices().GetTargetDoc();
     switch (s.entry.cmdId) {
-    case 600:
+    case SCR_MENU_SELECT_CAR: {
+        // The document's car commands 700 to 799 select a car of its
+        // selected train.
+        Train* train = doc ? doc->GetLayout().GetTrains().GetSelectedTrain() : nullptr;
+        const int index = train ? FindCarIndexForScript(*train, args) : -1;
+        if (index >= 0 && index < 100)
+            GetScriptServices().RunMenuCommand(SCR_MENU_SELECT_CAR + index, CString());
+        return;
+    }
+    case SCR_MENU_SELECT_TRAIN:
         if (doc) {
             Trains& trains = doc->GetLayout().GetTrains();
             if (Train* train = trains.FindTrain(args))
@@ -219,6 +244,8 @@ void ExecMenuStatement(ScrStatement& s, const CString& args)
         }
         return;
     default:
+        if (!args.IsEmpty() && doc && RunDocTextCommand(*doc, s.entry.cmdId, args))
+            return;
         if (!args.IsEmpty() && GetScriptServices().ExecFileCommand(s.entry.cmdId, args))
             return;
         GetScriptServices().RunMenuCommand(s.entry.cmdId, args);
