@@ -33,6 +33,8 @@ public:
     // (Script Central's "Set...", already confirmed) replaces a set point
     // without asking. A changed point marks the document changed.
     void SaveRewindPoint(CKZMDoc& doc, bool quietly) override;
+    // A script editor on the train's script, made hidden, over the main window.
+    wxWindow* CreateScriptEditor(CKZMDoc& doc, Train& train, TScript& script) override;
 
 private:
     std::optional<ExportImageSettings> m_export;

@@ -1,5 +1,6 @@
 #include "app/AppViewServices.h"
 
+#include "script/ScriptDlg.h"
 #include "script/ScriptExecutor.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
@@ -164,6 +165,18 @@ bool CAppViewServices::ShowTrainMenuSettings()
 void CAppViewServices::ShowBarSettings()
 {
     RunBarSettingsSheet(kTrainBarSettingsPage);
+}
+
+ScriptWindowKind CAppViewServices::FindScriptWindow()
+{
+    ScriptWindowKind kind = ScriptWindowKind::None;
+    FindScriptTextWindow(&kind);
+    return kind;
+}
+
+void CAppViewServices::InsertScriptText(ScriptWindowKind kind, const CString& text)
+{
+    InsertTextInScriptWindow(kind, text);
 }
 
 void CAppViewServices::ShowHelpTopic(int topic)
