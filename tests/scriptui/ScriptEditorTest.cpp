@@ -177,15 +177,21 @@ TEST_F(ScriptEditorTest, SetNextCommandHereThenUndoFlipsBetweenTheTwoStatements)
 
 TEST_F(ScriptEditorTest, ApplyLeavesAnUnchangedTextAloneCompilesAChangedOneAndAnEmptyOneRemovesTheScript)
 {
-    TScript& script = AddScript("NOTE a\r\nNOTE b");
+    // Stored with CR LF, or with the bare line feeds of a file that has them.
+    for (const char* stored : {"NOTE a\nNOTE b", "NOTE a\r\nNOTE b"}) {
+        TScript& unchanged = AddScript(stored);
+        CScriptDlg& shown = OpenEditor(unchanged.number);
+        doc->Modify(false);
+        // A mark that a compile would wipe out.
+        unchanged.statements[0].lineIndex = 77;
+        uitest::ClickButton(shown, IDC_SCRIPT_APPLY);
+        EXPECT_FALSE(doc->IsModified()) << stored;
+        EXPECT_EQ(unchanged.statements[0].lineIndex, 77) << stored;
+        EXPECT_EQ(unchanged.text, stored);
+    }
+    TScript& script = *Scripts().GetAt(Scripts().GetCount() - 1);
     const int number = script.number;
-    CScriptDlg& dialog = OpenEditor(number);
-    doc->Modify(false);
-    // A mark that a compile would wipe out.
-    script.statements[0].lineIndex = 77;
-    uitest::ClickButton(dialog, IDC_SCRIPT_APPLY);
-    EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(script.statements[0].lineIndex, 77);
+    CScriptDlg& dialog = *dialogs.back();
 
     dialog.GetEdit()->SetValue("NOTE a\nNOTE b\nNOTE c");
     uitest::ClickButton(dialog, IDC_SCRIPT_APPLY);
@@ -220,6 +226,18 @@ TEST_F(ScriptEditorTest, CancelDropsTheEditsAndClosingHidesTheWindow)
     dialog.Show();
     Pump();
     EXPECT_TRUE(dialog.IsShown());
+}
+
+TEST_F(ScriptEditorTest, TheEditorGoesWithItsDocument)
+{
+    TScript& script = AddScript("NOTE a");
+    CScriptDlg& dialog = OpenEditor(script.number);
+    dialogs.clear();
+    wxWeakRef<CScriptDlg> editor(&dialog);
+    doc->Modify(false);
+    Manager().CloseDocuments(true);
+    doc = nullptr;
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !editor; }));
 }
 
 TEST_F(ScriptEditorTest, PlayAndStopRunTheScript)

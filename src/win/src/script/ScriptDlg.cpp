@@ -106,8 +106,8 @@ CScriptDlg::~CScriptDlg()
 
 void CScriptDlg::DocWatch::OnObjectDestroy()
 {
-    // The layout goes with the document: nothing may reach it from here.
-    m_owner.m_doc = nullptr;
+    // The layout goes with the document, and so does the editor; the weak
+    // reference to the document clears itself.
     m_owner.DestroyEditor();
 }
 
@@ -189,8 +189,15 @@ void CScriptDlg::WriteControl()
 
 void CScriptDlg::ReadControl()
 {
-    if (CScriptTextEdit* edit = GetEdit())
-        m_text = ScriptTextMap::ToModelText(FromWx(edit->GetValue()));
+    CScriptTextEdit* edit = GetEdit();
+    if (!edit)
+        return;
+    // Untouched, the text keeps its stored line breaks, whatever they are:
+    // a script read with bare line feeds is not changed by showing it.
+    const CString shown = FromWx(edit->GetValue());
+    if (shown == m_map.GetControlText())
+        return;
+    m_text = ScriptTextMap::ToModelText(shown);
     m_map.Build(m_text);
 }
 
@@ -208,7 +215,7 @@ void CScriptDlg::AppendText(const CString& text)
     if (!edit)
         return;
     edit->SetInsertionPointEnd();
-    edit->WriteText(ToControlString(ScriptTextMap(text).GetControlText()));
+    InsertText(text);
 }
 
 void CScriptDlg::InsertText(const CString& text)
