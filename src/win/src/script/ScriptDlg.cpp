@@ -218,14 +218,23 @@ void CScriptDlg::AppendText(const CString& text)
     InsertText(text);
 }
 
+CScriptTextEdit* CScriptDlg::GetEditSelection(long& from, long& to) const
+{
+    from = 0;
+    to = 0;
+    CScriptTextEdit* edit = GetEdit();
+    if (edit)
+        edit->GetSelection(&from, &to);
+    return edit;
+}
+
 void CScriptDlg::InsertText(const CString& text)
 {
-    CScriptTextEdit* edit = GetEdit();
-    if (!edit)
-        return;
     long from = 0;
     long to = 0;
-    edit->GetSelection(&from, &to);
+    CScriptTextEdit* edit = GetEditSelection(from, to);
+    if (!edit)
+        return;
     const wxString shown = ToControlString(ScriptTextMap(text).GetControlText());
     edit->Replace(from, to, shown);
     edit->SetInsertionPoint(from + static_cast<long>(shown.length()));
@@ -260,12 +269,11 @@ void CScriptDlg::ShowStatement(const ScrStatement* statement)
 
 void CScriptDlg::ClearStatementMark()
 {
-    CScriptTextEdit* edit = GetEdit();
-    if (!edit)
-        return;
     long from = 0;
     long to = 0;
-    edit->GetSelection(&from, &to);
+    CScriptTextEdit* edit = GetEditSelection(from, to);
+    if (!edit)
+        return;
     edit->SetSelection(to, to);
     edit->ShowPosition(to);
     edit->Refresh();

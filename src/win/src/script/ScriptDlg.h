@@ -76,6 +76,8 @@ public:
     int GetScriptNumber() const { return m_scriptNumber; }
     ::Layout* GetLayout() const;
     CScriptTextEdit* GetEdit() const;
+    // The edit with its selection (0, 0 without the edit).
+    CScriptTextEdit* GetEditSelection(long& from, long& to) const;
     const CString& GetPlayCaption() const { return m_playCaption; }
     const CString& GetStopCaption() const { return m_stopCaption; }
     const CString& GetRecordCaption() const { return m_recordCaption; }
