@@ -1,6 +1,7 @@
 #include "app/AppLayoutCommandServices.h"
 
 #include "ops/AdvOpsMgr.h"
+#include "script/ScriptDlg.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
 
@@ -98,6 +99,17 @@ CAppLayoutCommandServices& AppLayoutCommandServices()
 {
     static CAppLayoutCommandServices services;
     return services;
+}
+
+wxWindow* CAppLayoutCommandServices::CreateScriptEditor(CKZMDoc& /*doc*/, Train& train, TScript& /*script*/)
+{
+    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    auto* editor = new CScriptDlg(train, parent);
+    if (!editor->Create(parent)) {
+        delete editor;
+        return nullptr;
+    }
+    return editor;
 }
 
 void CAppLayoutCommandServices::SaveRewindPoint(CKZMDoc& doc, bool quietly)

@@ -35,6 +35,8 @@ public:
     void SaveRewindPoint(CKZMDoc& doc, bool quietly) override;
     // The open Script Central reads its active page again.
     void RefreshScriptCentral(wxDialog& sheet) override;
+    // A script editor on the train's script, made hidden, over the main window.
+    wxWindow* CreateScriptEditor(CKZMDoc& doc, Train& train, TScript& script) override;
 
 private:
     std::optional<ExportImageSettings> m_export;

@@ -6,6 +6,7 @@
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "kit/CommandIds.h"
+#include "script/ScriptDlg.h"
 #include "script/ScriptRecorder.h"
 #include "trains/CarMgrEx.h"
 #include "trains/TrainHorn.h"
@@ -173,6 +174,11 @@ int CAppModelServices::GetLastRecordedType()
 void CAppModelServices::FlushStaleRecord()
 {
     GetScriptRecorder().FlushStale();
+}
+
+void CAppModelServices::SetCurrentScript(TScript* script)
+{
+    SetCurrentUiScript(script);
 }
 
 void CAppModelServices::StopScriptRecorder()

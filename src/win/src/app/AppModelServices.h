@@ -61,6 +61,8 @@ public:
     void FlushStaleRecord() override;
     // The record button follows.
     void StopScriptRecorder() override;
+    // The selected train's script becomes the program's current script.
+    void SetCurrentScript(TScript* script) override;
 
 private:
     CKZMApp& m_app;

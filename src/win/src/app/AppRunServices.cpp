@@ -11,6 +11,7 @@
 #include "paint/PaintShopWindows.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/TrainBarCtrl.h"
+#include "script/ScriptDlg.h"
 #include "track/Layout.h"
 
 namespace {
@@ -111,4 +112,9 @@ void CAppRunServices::ShowPaintShop(bool show)
 void CAppRunServices::CreatePaintShop(CKZMView& view, Car* car)
 {
     CreatePaintShopWindow(view, car);
+}
+
+void CAppRunServices::ShowScriptEditorStatements(Layout& layout)
+{
+    ::ShowScriptEditorStatements(layout);
 }

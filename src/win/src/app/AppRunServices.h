@@ -31,6 +31,8 @@ public:
     void RedrawClockBar() override;
     bool IsTrainTreeVisible() override;
     void RebuildTrainTree(bool forgetLayout) override;
+    // Every visible script editor of the layout shows its current statement.
+    void ShowScriptEditorStatements(Layout& layout) override;
     // The Loco View pane and its controls dialog (AppLocoView.cpp).
     void ToggleLocoViewControls() override;
     void AttachLocoView(CKZMDoc* doc) override;

@@ -12,6 +12,7 @@
 #include "app/AppWindowServices.h"
 #include "app/CommandImages.h"
 #include "app/KZMApp.h"
+#include "app/ToolbarImages.h"
 #include "app/SoundMgr.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
@@ -20,9 +21,11 @@
 #include "foundation/StringHelpers.h"
 #include "foundation/TextForms.h"
 #include "foundation/Tokenizer.h"
+#include "kit/BitmapResources.h"
 #include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
 #include "kit/WinUtils.h"
+#include "script/ScriptDlg.h"
 #include "script/ScriptErrors.h"
 #include "script/TScript.h"
 #include "script/TScriptMgr.h"
@@ -394,6 +397,14 @@ void RegisterScriptServices()
 {
     SetScriptServices(&AppScriptServices());
     SetRunControlServices(&AppScriptRunControl());
+    InstallScriptEditorHooks();
+    // The script editor's buttons show the tool bar's pictures.
+    const std::pair<int, const char*> pictures[] = {{IDB_SCRIPT_PLAY, "script-play"},
+                                                    {IDB_SCRIPT_STOP, "script-stop"},
+                                                    {IDB_SCRIPT_REWIND, "script-rewind"},
+                                                    {IDB_SCRIPT_RECORD, "record"}};
+    for (const auto& [id, name] : pictures)
+        RegisterBitmapResourceMaker(id, [name = name] { return ToolbarImage(name, wxSize(16, 16)).GetBitmap(wxSize(16, 16)); });
     // Script errors go to a message box until the first statement runs,
     // which installs the reporter to the output.
 }

@@ -1,5 +1,6 @@
 #include "app/AppTrainOpsServices.h"
 
+#include "app/AppWindowServices.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "app/SoundMgr.h"
@@ -112,11 +113,18 @@ bool CAppTrainOpsServices::SaveRewindForNewScript(CKZMDoc& doc)
     return doc.GetLayout().GetScripts().GetRewindPoint().SaveForNewScript();
 }
 
+TScript* CAppTrainOpsServices::BeginNewScript(CKZMDoc& doc, Train& train)
+{
+    TScriptMgr& scripts = doc.GetLayout().GetScripts();
+    if (TScript* own = scripts.FindScriptOfTrain(&train))
+        return own;
+    const int id = scripts.BeginNewScript(&train);
+    return id >= 0 ? scripts.FindById(id) : nullptr;
+}
+
 void CAppTrainOpsServices::UpdateRecordButton()
 {
-    CKZMApp* app = GetKZMApp();
-    if (CMainFrame* frame = app ? app->MainFrame() : nullptr)
-        frame->UpdateRecordButton();
+    GetAppWindowServices().UpdateRecordButton();
 }
 
 CAppTrainOpsServices& AppTrainOpsServices()

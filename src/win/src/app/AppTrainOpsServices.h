@@ -32,6 +32,8 @@ public:
     void StartRecording(TScript* script) override;
     // The layout's rewind point before a new script; false when the user cancelled.
     bool SaveRewindForNewScript(CKZMDoc& doc) override;
+    // The train's own script, else a new one; null for a train without engine.
+    TScript* BeginNewScript(CKZMDoc& doc, Train& train) override;
 
     // The Trains pane (AppPaneServices.cpp).
     void MarkTrainTreeDirty(bool rebuild) override;

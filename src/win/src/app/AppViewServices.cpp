@@ -1,6 +1,7 @@
 #include "app/AppViewServices.h"
 
 #include "script/JxnActionList.h"
+#include "script/ScriptDlg.h"
 #include "script/ScriptExecutor.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
@@ -175,6 +176,18 @@ bool CAppViewServices::ShowTrainMenuSettings()
 void CAppViewServices::ShowBarSettings()
 {
     RunBarSettingsSheet(kTrainBarSettingsPage);
+}
+
+ScriptWindowKind CAppViewServices::FindScriptWindow()
+{
+    ScriptWindowKind kind = ScriptWindowKind::None;
+    FindScriptTextWindow(&kind);
+    return kind;
+}
+
+void CAppViewServices::InsertScriptText(ScriptWindowKind kind, const CString& text)
+{
+    InsertTextInScriptWindow(kind, text);
 }
 
 void CAppViewServices::ShowHelpTopic(int topic)

@@ -54,6 +54,9 @@ public:
     void ShowBarSettings() override;
     // The help book at the topic, for the dialogs below the application.
     void ShowHelpTopic(int topic) override;
+    // The open script window that takes inserted text, and the insert.
+    ScriptWindowKind FindScriptWindow() override;
+    void InsertScriptText(ScriptWindowKind kind, const CString& text) override;
     // The Loco View pane refreshes its detail picture (AppLocoView.cpp).
     void RefreshLocoView() override;
     void NotifyJxnChanged(int jxnNumber, CKZMDoc& doc) override;

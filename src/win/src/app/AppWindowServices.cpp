@@ -23,6 +23,13 @@ void AppWindowServices::ShowOutput(const CString& text, int /*kind*/)
         ShowOnStatusBar(text, true);
 }
 
+void AppWindowServices::UpdateRecordButton()
+{
+    CKZMApp* app = GetKZMApp();
+    if (CMainFrame* frame = app ? app->MainFrame() : nullptr)
+        frame->UpdateRecordButton();
+}
+
 bool AppWindowServices::ShowHelpPage(int topic)
 {
     return ::ShowHelpPage(topic);

@@ -120,7 +120,8 @@ public:
     virtual void ShowBarButtonCommand(int id);
     // Whether the bar answers the update, and its check mark.
     virtual bool UpdateShowBarButton(int id, bool& checked);
-    virtual void UpdateRecordButton() {}
+    // The main frame's record button follows the recorder.
+    virtual void UpdateRecordButton();
     // Text for the user with an output kind: the schedule window or the
     // capture buffer; the default only shows it on the status bar when
     // setting SchWndShowOnStatbar is on.

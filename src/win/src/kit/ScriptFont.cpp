@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <wx/fontenum.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
@@ -25,6 +26,13 @@ wxFont GetScriptFont()
     const CString spec = ScriptFontSpec();
     if (lastFont.IsOk() && spec == lastSpec)
         return lastFont;
+    lastFont = MakeScriptFont(spec);
+    lastSpec = spec;
+    return lastFont;
+}
+
+wxFont MakeScriptFont(const CString& spec)
+{
     LOGFONT lf;
     COLORREF color = 0;
     ParseFontSpec(spec, lf, color);
@@ -34,11 +42,13 @@ wxFont GetScriptFont()
         info = wxFontInfo(wxSize(0, pixels));
     else
         info = wxFontInfo(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize());
-    // The family decides when fontconfig knows no such face.
-    info.Family(wxFONTFAMILY_TELETYPE).FaceName(wxString::FromUTF8(lf.lfFaceName));
-    lastFont = wxFont(info);
-    lastSpec = spec;
-    return lastFont;
+    info.Family(wxFONTFAMILY_TELETYPE);
+    // A face name the desktop lacks would be resolved to its proportional
+    // default font: only an installed face is named, else the family decides.
+    const wxString face = wxString::FromUTF8(lf.lfFaceName);
+    if (!face.empty() && wxFontEnumerator::IsValidFacename(face))
+        info.FaceName(face);
+    return wxFont(info);
 }
 
 void SetDlgItemScriptFont(wxWindow* window, int controlId)

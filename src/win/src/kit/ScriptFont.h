@@ -17,6 +17,9 @@ CString ScriptFontSpec();
 // family. Made again only when the setting changed since the last call; a
 // height below 1 takes the default GUI font's size.
 wxFont GetScriptFont();
+// The font of a description: a face the desktop does not have gives its
+// fixed-pitch family, never the proportional default.
+wxFont MakeScriptFont(const CString& spec);
 
 // Gives the window's control of that id the script font; nothing when
 // there is no such control.
