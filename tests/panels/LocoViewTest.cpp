@@ -14,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
@@ -24,9 +25,11 @@
 #include "panels/ControlBarFixture.h"
 #include "panels/LocoViewCtrl.h"
 #include "panels/LocoViewPane.h"
+#include "panels/TrainTreeBar.h"
 #include "view/DisplayFlags.h"
 #include "scenery/GeomUtil.h"
 #include "track/DrawLocks.h"
+#include "trains/Car.h"
 #include "trains/JumpTrainSlot.h"
 #include "ui/PictureCompare.h"
 #include "ui/ScreenGrab.h"
@@ -61,6 +64,9 @@ protected:
     {
         if (bar && frame && frame->IsPaneShown(bar))
             SendFrameCommand(ID_LOCO_VIEW);
+        if (wxWindow* trains = frame ? frame->GetPaneWindow(ID_PANE_TRAINS) : nullptr)
+            if (frame->IsPaneShown(trains))
+                SendFrameCommand(ID_TRAIN_TREE);
         ControlBarTest::TearDown();
     }
     void SendFrameCommand(int id)
@@ -359,8 +365,39 @@ TEST_F(LocoViewRenderTest, CameraTextIsKeptInItsSetting)
 
 namespace locoviewtest {
 
-// As a user drives it: the view opened by its command over the sample, a
-// car of the freight made current and followed, the wheel turned over the
+// The Trains pane opened by its command; a click of the real pointer on the
+// car's line makes it current.
+void ClickCarInTrainsPane(const Car& car)
+{
+    CMainFrame* frame = GetKZMApp()->MainFrame();
+    auto* pane = dynamic_cast<TrainTreeBar*>(frame->GetPaneWindow(ID_PANE_TRAINS));
+    ASSERT_NE(pane, nullptr);
+    if (!frame->IsPaneShown(pane)) {
+        wxCommandEvent command(wxEVT_MENU, ID_TRAIN_TREE);
+        frame->GetEventHandler()->ProcessEvent(command);
+    }
+    ASSERT_TRUE(uitest::SettleUntil([&] { return frame->IsPaneShown(pane) && pane->IsShownOnScreen(); }));
+    // The first showing rebuilds the tree: its items are looked up after.
+    uitest::Settle(100);
+    TrainTreeCtrl* tree = pane->GetTree();
+    ASSERT_TRUE(tree->FindItemFor(car.GetTrain(), &car).IsOk());
+    tree->EnsureVisible(tree->FindItemFor(car.GetTrain(), &car));
+    uitest::Settle(100);
+    const wxTreeItemId item = tree->FindItemFor(car.GetTrain(), &car);
+    wxRect r;
+    ASSERT_TRUE(tree->GetBoundingRect(item, r, true));
+    frame->Raise();
+    wxUIActionSimulator sim;
+    sim.MouseMove(tree->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+    uitest::Settle(150);
+    sim.MouseClick();
+    EXPECT_TRUE(uitest::SettleUntil([&] { return tree->GetSelectedCar() == &car; }));
+    uitest::Settle(100);
+}
+
+// As a user drives it: the view and the Trains pane opened by their
+// commands over the sample, a car of the freight clicked in the tree,
+// made current and followed, the wheel turned over the
 // view, the zoom slider dragged; the picture is compared with the one kept.
 TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
 {
@@ -369,9 +406,10 @@ TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
     CLocoViewCtrl& ctrl = bar->GetCtrl();
     ctrl.StopTimer();
     ASSERT_GE(train->GetCarCount(), 3);
-    doc->GetLayout().GetTrains().SelectCar(train->GetCar(2));
-    GetCtlPanelMgr().SetCurrentTrain(train);
-    uitest::Settle(100);
+    ASSERT_NE(doc->GetLayout().GetTrains().GetSelectedCar(), train->GetCar(2));
+    ClickCarInTrainsPane(*train->GetCar(2));
+    EXPECT_EQ(doc->GetLayout().GetTrains().GetSelectedCar(), train->GetCar(2));
+    EXPECT_EQ(GetCtlPanelMgr().GetCurrentTrain(), train);
     ctrl.StopTimer();
     ctrl.Step();
     ASSERT_FALSE(ctrl.GetSnapshot().cars.empty());
