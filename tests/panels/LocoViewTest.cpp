@@ -29,6 +29,8 @@
 #include "view/DisplayFlags.h"
 #include "scenery/GeomUtil.h"
 #include "track/DrawLocks.h"
+#include "track/Jxn.h"
+#include "track/Tracks.h"
 #include "trains/Car.h"
 #include "trains/JumpTrainSlot.h"
 #include "ui/PictureCompare.h"
@@ -572,6 +574,58 @@ TEST_F(LocoViewRenderTest, BackgroundPictureOnlyWithItsFlag)
                 under += PixelAt(target, x, y) == (shown ? 0xFF0000u : fillPixel);
         EXPECT_GT(under, w * h / 2) << shown;
     }
+}
+
+} // namespace locoviewtest
+
+namespace locoviewtest {
+
+// The detail shows which way each switch lies: the route marks of a
+// junction are drawn, open links in green and the others in red, and
+// throwing the junction moves the green marks.
+TEST_F(LocoViewTest, DetailShowsTheRouteMarksOfJunctions)
+{
+    ScopedSetting open(SettingNo::ShowOpenTracks, "1");
+    ScopedSetting closed(SettingNo::ShowClosedTracks, "1");
+    ScopedSetting openColour(SettingNo::OpenJxnColor, "65280");
+    ScopedSetting closedColour(SettingNo::ClosedJxnColor, "255");
+    Jxn* jxn = nullptr;
+    for (CObj* obj : doc->GetLayout().GetTracks().GetJxnList().Items())
+        if (auto* j = dynamic_cast<Jxn*>(obj);
+            !jxn && j && j->GetLinkCount() >= 3 && j->GetRouteCount() >= 2 && !j->IsConcealed())
+            jxn = j;
+    ASSERT_NE(jxn, nullptr);
+    OverlayRequest request;
+    request.layout = &doc->GetLayout();
+    request.flags = doc->GetViewFlags();
+    const CPoint at = jxn->GetPoint();
+    request.rect = CRect(at.x - 400, at.y - 400, at.x + 400, at.y + 400);
+    // The pixels of the open and the closed colour.
+    const auto marks = [&] {
+        SurfacePicture target(200, 200);
+        cairo_surface_t* recording = RecordLayoutSquare(request);
+        PlayRecording(target.Get(), recording);
+        cairo_surface_destroy(recording);
+        std::pair<std::vector<int>, std::vector<int>> found;
+        for (int y = 0; y < target.Height(); ++y)
+            for (int x = 0; x < target.Width(); ++x) {
+                const uint32_t p = PixelAt(target, x, y);
+                if (p == 0x00FF00)
+                    found.first.push_back(y * target.Width() + x);
+                else if (p == 0xFF0000)
+                    found.second.push_back(y * target.Width() + x);
+            }
+        return found;
+    };
+    const int route = jxn->GetCurrentRoute();
+    const auto before = marks();
+    EXPECT_FALSE(before.first.empty());
+    EXPECT_FALSE(before.second.empty());
+    jxn->SetCurrentRoute(route == 0 ? 1 : 0);
+    const auto thrown = marks();
+    jxn->SetCurrentRoute(route);
+    EXPECT_FALSE(thrown.first.empty());
+    EXPECT_NE(thrown.first, before.first);
 }
 
 } // namespace locoviewtest
