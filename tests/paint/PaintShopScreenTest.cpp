@@ -73,17 +73,9 @@ TEST_F(PaintShopScreenTest, TheRepaintedCarShowsOnTheLayoutAndUndoTakesItBack)
     CKZMView* view = OpenSampleOnScreen();
     ASSERT_TRUE(view);
     CKZMDoc* doc = view->GetKZMDoc();
-    // A car of the freight with a top picture and no top paint job.
+    // A car behind the freight's engine with a top picture and no top paint job.
     Trains& trains = doc->GetLayout().GetTrains();
-    Car* car = nullptr;
-    for (int t = 0; !car && t < trains.GetCount(); ++t)
-        for (int i = 1; !car && trains.GetTrainAt(t) && i < trains.GetTrainAt(t)->GetCarCount(); ++i) {
-            Car* c = trains.GetTrainAt(t)->GetCar(i);
-            LargeCarTopImage top(c);
-            top.Load(0);
-            if (top.image.IsOk() && !c->HasPaintJob(true))
-                car = c;
-        }
+    Car* car = FirstUnpaintedCar(trains, true, 1);
     ASSERT_TRUE(car);
     trains.SelectTrain(car->GetTrain());
     trains.SelectCar(car);
