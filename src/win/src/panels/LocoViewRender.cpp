@@ -8,9 +8,9 @@
 #include <wx/region.h>
 
 #include "foundation/Rounding.h"
+#include "scenery/DrawSurface.h"
 #include "track/Layout.h"
 #include "view/DisplayFlags.h"
-#include "view/LayoutImage.h"
 #include "view/ViewMapping.h"
 
 namespace {
