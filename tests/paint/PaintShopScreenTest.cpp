@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include <wx/slider.h>
 #include <wx/uiaction.h>
 
 #include "doc/RunCommands.h"
@@ -18,6 +17,7 @@
 #include "paint/PaintShopFixture.h"
 #include "scenery/LargeCarImage.h"
 #include "ui/ScreenGrab.h"
+#include "ui/SliderDrag.h"
 #include "view/KZMView.h"
 
 using namespace painttest;
@@ -106,23 +106,9 @@ TEST_F(PaintShopScreenTest, TheRepaintedCarShowsOnTheLayoutAndUndoTakesItBack)
     ClickOn(*top);
     ASSERT_TRUE(uitest::SettleUntil([&] { return shop->view == 0; }));
 
-    // The slider: pressed on its track (the knob jumps there), then dragged
-    // a pixel at a time until it reads 13.
     auto* slider = shop->GetDlgItemAs<wxSlider>(IDC_PS_SLIDER);
     ASSERT_TRUE(slider);
-    const wxRect track = slider->GetScreenRect();
-    const int span = std::max(1, slider->GetMax() - slider->GetMin());
-    int x = track.x + track.width * (13 - slider->GetMin()) / span;
-    const int y = track.y + track.height / 2;
-    MoveTo(wxPoint(x, y));
-    sim.MouseDown();
-    uitest::Settle(100);
-    for (int step = 0; step < 200 && slider->GetValue() != 13; ++step) {
-        x += slider->GetValue() < 13 ? 1 : -1;
-        sim.MouseMove(wxPoint(x, y));
-        uitest::Settle(20);
-    }
-    sim.MouseUp();
+    EXPECT_TRUE(uitest::DragSliderTo(sim, *slider, 13));
     ASSERT_TRUE(uitest::SettleUntil([&] { return shop->GetDlgItemText(IDC_PS_SLIDER_TEXT) == "Slider: 13"; }))
         << shop->GetDlgItemText(IDC_PS_SLIDER_TEXT).c_str();
 

@@ -35,6 +35,7 @@
 #include "trains/JumpTrainSlot.h"
 #include "ui/PictureCompare.h"
 #include "ui/ScreenGrab.h"
+#include "ui/SliderDrag.h"
 
 namespace locoviewtest {
 
@@ -400,7 +401,8 @@ void ClickCarInTrainsPane(const Car& car)
 // As a user drives it: the view and the Trains pane opened by their
 // commands over the sample, a car of the freight clicked in the tree,
 // made current and followed, the wheel turned over the
-// view, the zoom slider dragged; the picture is compared with the one kept.
+// view, the zoom slider dragged with the pointer; the picture is compared
+// with the one kept.
 TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
 {
     ScopedSetting follow(SettingNo::LVFollowSelected, "1");
@@ -431,13 +433,10 @@ TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
     ASSERT_NE(dlg, nullptr);
     auto* zoom = dynamic_cast<wxSlider*>(dlg->FindWindow(1940));
     ASSERT_NE(zoom, nullptr);
-    for (int position = 61; position >= 40; position -= 3) {
-        zoom->SetValue(position);
-        wxCommandEvent moved(wxEVT_SLIDER, 1940);
-        moved.SetInt(position);
-        moved.SetEventObject(zoom);
-        zoom->GetEventHandler()->ProcessEvent(moved);
-    }
+    dlg->Raise();
+    uitest::Settle(100);
+    wxUIActionSimulator sim;
+    EXPECT_TRUE(uitest::DragSliderTo(sim, *zoom, 40));
     EXPECT_NEAR(ctrl.Camera().zoom, 4.6, 1e-9); // position 40 on 1..10
     SendFrameCommand(ID_LV_CONTROLS);
     // The turn from the start-up heading ends before the picture is taken.
