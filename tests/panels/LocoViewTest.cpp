@@ -19,6 +19,7 @@
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "common/ScopedSetting.h"
+#include "common/WheelNotch.h"
 #include "kit/CommandIds.h"
 #include "kit/ModelessMgr.h"
 #include "panels/CarBmapHandler.h"
@@ -400,9 +401,9 @@ void ClickCarInTrainsPane(const Car& car)
 
 // As a user drives it: the view and the Trains pane opened by their
 // commands over the sample, a car of the freight clicked in the tree,
-// made current and followed, the wheel turned over the
-// view, the zoom slider dragged with the pointer; the picture is compared
-// with the one kept.
+// made current and followed, the wheel turned over the view and the zoom
+// slider dragged, both with the pointer; the picture is compared with the
+// one kept.
 TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
 {
     ScopedSetting follow(SettingNo::LVFollowSelected, "1");
@@ -419,12 +420,22 @@ TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
     ASSERT_FALSE(ctrl.GetSnapshot().cars.empty());
     EXPECT_EQ(ctrl.Camera().x, ctrl.GetSnapshot().cars[2].centre.x) << "the selected car is followed";
 
-    for (int notch = 0; notch < 3; ++notch) {
-        wxMouseEvent turn(wxEVT_MOUSEWHEEL);
-        turn.m_wheelRotation = -120;
-        turn.m_wheelDelta = 120;
-        turn.SetPosition(wxPoint(ctrl.GetClientSize().x / 2, ctrl.GetClientSize().y / 2));
-        ctrl.GetEventHandler()->ProcessEvent(turn);
+    // The wheel turned three notches down with the pointer over the view;
+    // the toolkit may drop the first event of the test device, so a notch
+    // that changed nothing is turned again.
+    {
+        wxUIActionSimulator pointer;
+        pointer.MouseMove(ctrl.GetScreenRect().GetPosition() +
+                          wxPoint(ctrl.GetClientSize().x / 2, ctrl.GetClientSize().y / 2));
+        uitest::Settle(150);
+    }
+    for (int notch = 1; notch <= 3; ++notch) {
+        const double wanted = 50 + 4 * notch;
+        bool turned = false;
+        for (int attempt = 0; attempt < 3 && !turned; ++attempt) {
+            uitest::WheelNotch(false);
+            turned = uitest::SettleUntil([&] { return ctrl.Camera().vertical >= wanted; }, 500);
+        }
     }
     EXPECT_EQ(ctrl.Camera().vertical, 62);
 
