@@ -1,6 +1,7 @@
 // The Trains pane in the started program: a rebuild of the tree over 100
 // trains of 20 cars each, made from the shipped sample's freight cars
-// (goal: 20 ms). Medians of five runs. Run it under a display (xvfb-run).
+// (goal: 20 ms), beside the first fill of the empty tree. Medians of five
+// runs. Run it under a display (xvfb-run).
 #include <benchmark/benchmark.h>
 
 #include "BenchNetwork.h"
@@ -38,20 +39,53 @@ bool AddHundredTrains(Trains& trains)
     return true;
 }
 
+// The tree of the program's pane over the sample with the 100 trains; the
+// trains are added once, not again for every repetition.
+TrainTreeCtrl* HundredTrainTree()
+{
+    static TrainTreeCtrl* tree = [] {
+        CKZMDoc* doc = GetKZMApp()->GetActiveDoc(true);
+        TrainTreeBar* bar = GetFrameTrainTree();
+        if (!doc || !bar || !AddHundredTrains(doc->GetLayout().GetTrains()))
+            return static_cast<TrainTreeCtrl*>(nullptr);
+        return bar->GetTree();
+    }();
+    return tree;
+}
+
+// A refresh over the filled tree, as the pane asks for after every change
+// the document announces: nothing changed, so no row is made again.
 void BM_TrainTreeRebuild(benchmark::State& state)
 {
-    CKZMDoc* doc = GetKZMApp()->GetActiveDoc(true);
-    TrainTreeBar* bar = GetFrameTrainTree();
-    if (!doc || !bar || !AddHundredTrains(doc->GetLayout().GetTrains())) {
+    TrainTreeCtrl* tree = HundredTrainTree();
+    if (!tree) {
         state.SkipWithError("no layout, pane or trains");
         return;
     }
-    TrainTreeCtrl* tree = bar->GetTree();
+    tree->Rebuild();
     for (auto _ : state)
         tree->Rebuild();
     state.counters["items"] = static_cast<double>(tree->GetCount());
 }
 BENCHMARK(BM_TrainTreeRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+// The first fill from an empty tree, for comparison: every row is made.
+void BM_TrainTreeFirstFill(benchmark::State& state)
+{
+    TrainTreeCtrl* tree = HundredTrainTree();
+    if (!tree) {
+        state.SkipWithError("no layout, pane or trains");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree->DeleteAllItems();
+        state.ResumeTiming();
+        tree->Rebuild();
+    }
+    state.counters["items"] = static_cast<double>(tree->GetCount());
+}
+BENCHMARK(BM_TrainTreeFirstFill)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
@@ -23,6 +24,7 @@
 #include "kit/ImageEditor.h"
 #include "kit/ModalRun.h"
 #include "kit/RemoveDeleteDlg.h"
+#include "panels/CarPanel.h"
 #include "trains/AarCodes.h"
 #include "trains/CarCollectionEx.h"
 
@@ -718,6 +720,66 @@ TEST(CarCollSheetTest, ChooseTakesTheTopPictureOfTheTypePickedInTheChooser)
     EXPECT_FALSE(picked.IsEmpty());
     EXPECT_EQ(shown, ToInternalSeparators(picked));
     EXPECT_EQ(stored, ToInternalSeparators(picked));
+}
+
+} // namespace carcollsheettest
+
+namespace carcollsheettest {
+
+// The load page's panel is the car panel with the side picture and the car
+// as on the layout; "Show load" there reaches every page's panel, and a load
+// picked in the chooser opened from the page is taken at once, before the
+// chooser closes.
+TEST(CarCollSheetTest, TheLoadPageShowsTheCarAndTakesAPickedLoadAtOnce)
+{
+    CollectionFiles files(false, {{"Hopper", "HT"}});
+    // Another load first, so that the pick is what changes it.
+    files.collection->GetTypes()[0].load = "Gravel";
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    bool checked = false;
+    RunSheet(*files.collection, [&](CCarCollSheet& sheet) {
+        ASSERT_TRUE(sheet.HasLoadPage());
+        sheet.SetActivePage(&sheet.GetLoadPage());
+        CLoadPage& page = sheet.GetLoadPage();
+        auto* panel = page.GetDlgItemAs<CarPanelEx>(IDC_CT_PANEL);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->HasCar());
+        ASSERT_NE(panel->GetPanelCar().GetCartype(), nullptr);
+        EXPECT_EQ(panel->GetPanelCar().GetCartype()->name, CString("Hopper"));
+
+        for (const bool shown : {true, false}) {
+            auto* box = page.GetDlgItemAs<wxCheckBox>(IDC_LD_SHOW_LOAD);
+            ASSERT_NE(box, nullptr);
+            box->SetValue(shown);
+            wxCommandEvent click(wxEVT_CHECKBOX, IDC_LD_SHOW_LOAD);
+            click.SetEventObject(box);
+            click.SetInt(shown);
+            box->GetEventHandler()->ProcessEvent(click);
+            EXPECT_EQ(panel->GetDisplayFlag(), shown);
+            if (auto* carPanel = sheet.GetCarPage().GetDlgItemAs<CarPanelEx>(IDC_CT_PANEL))
+                EXPECT_EQ(carPanel->GetDisplayFlag(), shown);
+        }
+
+        dialogs.Answer([&](wxDialog& d) {
+            auto& chooser = dynamic_cast<CChooserSheet&>(d);
+            wxListCtrl* list = chooser.GetLocalPage().GetList();
+            for (long row = 0; row < list->GetItemCount(); ++row)
+                if (reinterpret_cast<const FavItem*>(list->GetItemData(row))->name == "Coal")
+                    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            // Taken while the chooser is still open.
+            EXPECT_EQ(files.collection->GetTypes()[0].load, CString("Coal"));
+            EXPECT_EQ(panel->GetPanelCar().GetLoadName(), CString("Coal"));
+            checked = true;
+            chooser.EndDialog(wxID_CANCEL);
+        });
+        wxCommandEvent press(wxEVT_BUTTON, IDC_LD_CHOOSER);
+        page.GetEventHandler()->ProcessEvent(press);
+        EXPECT_EQ(files.collection->GetTypes()[0].load, CString("Coal"));
+        sheet.OnSheetOK();
+    }, dialogs);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(files.Reread().GetTypes()[0].load, CString("Coal"));
 }
 
 } // namespace carcollsheettest

@@ -10,6 +10,7 @@
 #include <wx/mdi.h>
 #include <wx/uiaction.h>
 
+#include "common/WheelNotch.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "track/Jxn.h"
@@ -19,30 +20,11 @@
 #include "view/KZMView.h"
 #include "view/PlateSys.h"
 
-// Last: the X headers define names the toolkit's headers use.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
 using namespace doctest;
 
 namespace {
 
-const char* const kPictures[] = {"view_fitted", "view_wheel_zoomed", "view_key_scrolled"};
-
-// One notch of the wheel as the display sends it: button 4 up, 5 down.
-void WheelNotch(bool up)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    const unsigned button = up ? 4 : 5;
-    XTestFakeButtonEvent(display, button, True, CurrentTime);
-    XSync(display, False);
-    wxMilliSleep(12);
-    XTestFakeButtonEvent(display, button, False, CurrentTime);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
+const char* const kViewScreenPictures[] = {"view_fitted", "view_wheel_zoomed", "view_key_scrolled"};
 
 } // namespace
 
@@ -62,7 +44,7 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
     view->FitToWindow();
     ASSERT_TRUE(view->fit);
     const float fitted = view->GetZoom();
-    uitest::ComparePictureWithFixture(uitest::Shot(*canvas), kPictures[0]);
+    uitest::ComparePictureWithFixture(uitest::Shot(*canvas), kViewScreenPictures[0]);
 
     // Two notches up about a point left of the middle: that point stays.
     GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
@@ -78,7 +60,7 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
         const float target = fitted * std::pow(kZoomStep, static_cast<float>(notch));
         zoomed = false;
         for (int attempt = 0; attempt < 3 && !zoomed; ++attempt) {
-            WheelNotch(true);
+            uitest::WheelNotch(true);
             zoomed = uitest::SettleUntil([&] { return view->GetZoom() > target * 0.99f; }, 500);
         }
     }
@@ -89,7 +71,7 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
     const wxPoint back = view->GetMapping().ToDevice(under);
     EXPECT_NEAR(back.x, mouse.x, 2);
     EXPECT_NEAR(back.y, mouse.y, 2);
-    uitest::ComparePictureWithFixture(uitest::Shot(*canvas), kPictures[1]);
+    uitest::ComparePictureWithFixture(uitest::Shot(*canvas), kViewScreenPictures[1]);
 
     // Three right arrows with the run tool: the layout moves right.
     canvas->SetFocus();
@@ -100,7 +82,7 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
     ASSERT_TRUE(uitest::SettleUntil(
         [&] { return view->GetScrollPixels().x == before.x - 3 * view->GetLineSize().cx; }, 2000))
         << view->GetScrollPixels().x << " from " << before.x;
-    uitest::ComparePictureWithFixture(uitest::Shot(*canvas), kPictures[2]);
+    uitest::ComparePictureWithFixture(uitest::Shot(*canvas), kViewScreenPictures[2]);
 }
 
 // Two damaged places, a running train's old and new bounds say, are composed

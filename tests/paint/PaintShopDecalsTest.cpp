@@ -6,9 +6,12 @@
 
 #include <filesystem>
 
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 
+#include "content/ChooserPage.h"
 #include "content/ContentPickers.h"
+#include "content/FavItemsList.h"
 #include "foundation/Clipboard.h"
 #include "kit/CommandIds.h"
 #include "kit/ImageEditor.h"
@@ -261,6 +264,73 @@ TEST_F(PaintShopDecalsTest, EditorTextIsNeverAShellLine)
     doctest::Pump();
     EXPECT_FALSE(std::filesystem::exists(marker));
     EXPECT_NE(boxes.LastText().Find("Failed to launch"), -1) << boxes.LastText().c_str();
+}
+
+} // namespace paint_shop_decals_test
+
+namespace paint_shop_decals_test {
+
+// A decal dragged out of the decal chooser's list lands on the car where it
+// is let go, transparent or opaque as "Drop transparent" says; let go back
+// over the chooser it adds nothing.
+TEST_F(PaintShopDecalsTest, DecalsDraggedFromTheChooserLandOnTheCar)
+{
+    const std::filesystem::path decalFile = dir.Path() / "star.png";
+    wxImage star(8, 6);
+    star.SetRGB(wxRect(0, 0, 8, 6), 0, 0, 255);
+    ASSERT_TRUE(star.SaveFile(decalFile.string(), wxBITMAP_TYPE_PNG));
+    shop->Show();
+    doctest::Pump();
+    ClickButton(*shop, IDC_PS_CHOOSER);
+    CDecalPicker* picker = shop->GetDecalPicker();
+    ASSERT_TRUE(picker);
+    CChooserPage& page = picker->GetLocalPage();
+    FavItemsList& list = *page.GetFavItemsList();
+    FavItem* item = list.Append(std::make_unique<FavItem>("star.png", decalFile.string().c_str(), FAV_DECAL,
+                                                          page.GetRootItem()));
+    page.ForgetFolder();
+    page.ShowItem(item);
+    wxListCtrl& rows = *page.GetList();
+    for (long row = 0; row < rows.GetItemCount(); ++row)
+        if (reinterpret_cast<const FavItem*>(rows.GetItemData(row)) == item)
+            rows.SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_EQ(page.GetSelectedListItems().size(), 1u);
+
+    const CRect placement = panel->GetPlacement();
+    const wxPoint onCar = panel->ClientToScreen(wxPoint((placement.left + placement.right) / 2,
+                                                        (placement.top + placement.bottom) / 2));
+    // The chooser stands beside the car, not in front of it.
+    picker->Move(shop->GetScreenRect().GetRight() + 10, shop->GetScreenRect().GetTop());
+    doctest::Pump();
+    ASSERT_FALSE(picker->GetScreenRect().Contains(onCar));
+    const struct {
+        bool transparent;
+        int kind;
+    } cases[] = {{true, DecalTransparent}, {false, DecalOpaque}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transparent);
+        shop->dropTransparent = c.transparent ? 1 : 0;
+        const size_t before = panel->decals.size();
+        shop->modified = 0;
+        page.BeginListDrag(false);
+        page.MoveListDrag(onCar);
+        page.EndListDrag(onCar);
+        ASSERT_EQ(panel->decals.size(), before + 1);
+        const Decal& d = panel->decals.back();
+        EXPECT_EQ(d.kind, c.kind);
+        EXPECT_EQ(d.file, CString(decalFile.string().c_str()));
+        // Centred where it was let go.
+        const CRect onPanel = panel->ImageRectToPanel(d.rect);
+        const wxPoint centre = panel->ScreenToClient(onCar);
+        EXPECT_NEAR((onPanel.left + onPanel.right) / 2, centre.x, 2);
+        EXPECT_NEAR((onPanel.top + onPanel.bottom) / 2, centre.y, 2);
+        EXPECT_NE(shop->modified, 0);
+    }
+    const size_t before = panel->decals.size();
+    page.BeginListDrag(false);
+    page.EndListDrag(rows.GetScreenRect().GetPosition() + wxPoint(2, 2));
+    EXPECT_EQ(panel->decals.size(), before);
+    list.RemoveItem(item);
 }
 
 } // namespace paint_shop_decals_test

@@ -4,6 +4,8 @@
 // the Paint Shop opened on it through the document's command.
 #pragma once
 
+#include <memory>
+
 #include <wx/image.h>
 
 #include "common/ScopedSetting.h"
@@ -12,6 +14,7 @@
 #include "foundation/StringMatrix.h"
 #include "paint/PaintShopDlg.h"
 #include "panels/PSCarPanel.h"
+#include "scenery/LargeCarImage.h"
 #include "trains/Car.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/Train.h"
@@ -56,6 +59,25 @@ inline wxUpdateUIEvent ItemState(CPaintShopDlg& shop, int command)
     e.SetEventObject(shop.GetPanel());
     shop.GetEventHandler()->ProcessEvent(e);
     return e;
+}
+
+// The first car, from the index on in each train, with a picture of the
+// view (top or side) and no paint job for it; null when there is none.
+inline Car* FirstUnpaintedCar(Trains& trains, bool top, int firstIndex = 0)
+{
+    for (int t = 0; t < trains.GetCount(); ++t)
+        for (int i = firstIndex; trains.GetTrainAt(t) && i < trains.GetTrainAt(t)->GetCarCount(); ++i) {
+            Car* c = trains.GetTrainAt(t)->GetCar(i);
+            std::unique_ptr<LargeCarImage> picture;
+            if (top)
+                picture = std::make_unique<LargeCarTopImage>(c);
+            else
+                picture = std::make_unique<LargeCarImage>(c);
+            picture->Load(0);
+            if (picture->image.IsOk() && !c->HasPaintJob(top))
+                return c;
+        }
+    return nullptr;
 }
 
 class PaintShopTest : public doctest::DocTest {

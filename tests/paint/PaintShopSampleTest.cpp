@@ -44,16 +44,8 @@ TEST_F(PaintShopSampleTest, RepaintACarOfTheSampleAndUndoIt)
     ASSERT_TRUE(doc);
     doc->GetFirstView()->Activate(true);
     // The first car with a side picture and no paint job yet.
-    Car* car = nullptr;
     Trains& trains = doc->GetLayout().GetTrains();
-    for (int t = 0; !car && t < trains.GetCount(); ++t)
-        for (int i = 0; !car && trains.GetTrainAt(t) && i < trains.GetTrainAt(t)->GetCarCount(); ++i) {
-            Car* c = trains.GetTrainAt(t)->GetCar(i);
-            LargeCarImage picture(c);
-            picture.Load(0);
-            if (picture.image.IsOk() && !c->HasPaintJob(false))
-                car = c;
-        }
+    Car* car = FirstUnpaintedCar(trains, false);
     ASSERT_TRUE(car);
     trains.SelectCar(car);
     OnSelectionChanged(*doc);

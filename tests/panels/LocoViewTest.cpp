@@ -14,22 +14,29 @@
 #include <wx/frame.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "common/ScopedSetting.h"
+#include "common/WheelNotch.h"
 #include "kit/CommandIds.h"
 #include "kit/ModelessMgr.h"
 #include "panels/CarBmapHandler.h"
 #include "panels/ControlBarFixture.h"
 #include "panels/LocoViewCtrl.h"
 #include "panels/LocoViewPane.h"
+#include "panels/TrainTreeBar.h"
 #include "view/DisplayFlags.h"
 #include "scenery/GeomUtil.h"
 #include "track/DrawLocks.h"
+#include "track/Jxn.h"
+#include "track/Tracks.h"
+#include "trains/Car.h"
 #include "trains/JumpTrainSlot.h"
 #include "ui/PictureCompare.h"
 #include "ui/ScreenGrab.h"
+#include "ui/SliderDrag.h"
 
 namespace locoviewtest {
 
@@ -61,6 +68,9 @@ protected:
     {
         if (bar && frame && frame->IsPaneShown(bar))
             SendFrameCommand(ID_LOCO_VIEW);
+        if (wxWindow* trains = frame ? frame->GetPaneWindow(ID_PANE_TRAINS) : nullptr)
+            if (frame->IsPaneShown(trains))
+                SendFrameCommand(ID_TRAIN_TREE);
         ControlBarTest::TearDown();
     }
     void SendFrameCommand(int id)
@@ -359,9 +369,41 @@ TEST_F(LocoViewRenderTest, CameraTextIsKeptInItsSetting)
 
 namespace locoviewtest {
 
-// As a user drives it: the view opened by its command over the sample, a
-// car of the freight made current and followed, the wheel turned over the
-// view, the zoom slider dragged; the picture is compared with the one kept.
+// The Trains pane opened by its command; a click of the real pointer on the
+// car's line makes it current.
+void ClickCarInTrainsPane(const Car& car)
+{
+    CMainFrame* frame = GetKZMApp()->MainFrame();
+    auto* pane = dynamic_cast<TrainTreeBar*>(frame->GetPaneWindow(ID_PANE_TRAINS));
+    ASSERT_NE(pane, nullptr);
+    if (!frame->IsPaneShown(pane)) {
+        wxCommandEvent command(wxEVT_MENU, ID_TRAIN_TREE);
+        frame->GetEventHandler()->ProcessEvent(command);
+    }
+    ASSERT_TRUE(uitest::SettleUntil([&] { return frame->IsPaneShown(pane) && pane->IsShownOnScreen(); }));
+    // The first showing rebuilds the tree: its items are looked up after.
+    uitest::Settle(100);
+    TrainTreeCtrl* tree = pane->GetTree();
+    ASSERT_TRUE(tree->FindItemFor(car.GetTrain(), &car).IsOk());
+    tree->EnsureVisible(tree->FindItemFor(car.GetTrain(), &car));
+    uitest::Settle(100);
+    const wxTreeItemId item = tree->FindItemFor(car.GetTrain(), &car);
+    wxRect r;
+    ASSERT_TRUE(tree->GetBoundingRect(item, r, true));
+    frame->Raise();
+    wxUIActionSimulator sim;
+    sim.MouseMove(tree->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+    uitest::Settle(150);
+    sim.MouseClick();
+    EXPECT_TRUE(uitest::SettleUntil([&] { return tree->GetSelectedCar() == &car; }));
+    uitest::Settle(100);
+}
+
+// As a user drives it: the view and the Trains pane opened by their
+// commands over the sample, a car of the freight clicked in the tree,
+// made current and followed, the wheel turned over the view and the zoom
+// slider dragged, both with the pointer; the picture is compared with the
+// one kept.
 TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
 {
     ScopedSetting follow(SettingNo::LVFollowSelected, "1");
@@ -369,20 +411,31 @@ TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
     CLocoViewCtrl& ctrl = bar->GetCtrl();
     ctrl.StopTimer();
     ASSERT_GE(train->GetCarCount(), 3);
-    doc->GetLayout().GetTrains().SelectCar(train->GetCar(2));
-    GetCtlPanelMgr().SetCurrentTrain(train);
-    uitest::Settle(100);
+    ASSERT_NE(doc->GetLayout().GetTrains().GetSelectedCar(), train->GetCar(2));
+    ClickCarInTrainsPane(*train->GetCar(2));
+    EXPECT_EQ(doc->GetLayout().GetTrains().GetSelectedCar(), train->GetCar(2));
+    EXPECT_EQ(GetCtlPanelMgr().GetCurrentTrain(), train);
     ctrl.StopTimer();
     ctrl.Step();
     ASSERT_FALSE(ctrl.GetSnapshot().cars.empty());
     EXPECT_EQ(ctrl.Camera().x, ctrl.GetSnapshot().cars[2].centre.x) << "the selected car is followed";
 
-    for (int notch = 0; notch < 3; ++notch) {
-        wxMouseEvent turn(wxEVT_MOUSEWHEEL);
-        turn.m_wheelRotation = -120;
-        turn.m_wheelDelta = 120;
-        turn.SetPosition(wxPoint(ctrl.GetClientSize().x / 2, ctrl.GetClientSize().y / 2));
-        ctrl.GetEventHandler()->ProcessEvent(turn);
+    // The wheel turned three notches down with the pointer over the view;
+    // the toolkit may drop the first event of the test device, so a notch
+    // that changed nothing is turned again.
+    {
+        wxUIActionSimulator pointer;
+        pointer.MouseMove(ctrl.GetScreenRect().GetPosition() +
+                          wxPoint(ctrl.GetClientSize().x / 2, ctrl.GetClientSize().y / 2));
+        uitest::Settle(150);
+    }
+    for (int notch = 1; notch <= 3; ++notch) {
+        const double wanted = 50 + 4 * notch;
+        bool turned = false;
+        for (int attempt = 0; attempt < 3 && !turned; ++attempt) {
+            uitest::WheelNotch(false);
+            turned = uitest::SettleUntil([&] { return ctrl.Camera().vertical >= wanted; }, 500);
+        }
     }
     EXPECT_EQ(ctrl.Camera().vertical, 62);
 
@@ -391,13 +444,10 @@ TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
     ASSERT_NE(dlg, nullptr);
     auto* zoom = dynamic_cast<wxSlider*>(dlg->FindWindow(1940));
     ASSERT_NE(zoom, nullptr);
-    for (int position = 61; position >= 40; position -= 3) {
-        zoom->SetValue(position);
-        wxCommandEvent moved(wxEVT_SLIDER, 1940);
-        moved.SetInt(position);
-        moved.SetEventObject(zoom);
-        zoom->GetEventHandler()->ProcessEvent(moved);
-    }
+    dlg->Raise();
+    uitest::Settle(100);
+    wxUIActionSimulator sim;
+    EXPECT_TRUE(uitest::DragSliderTo(sim, *zoom, 40));
     EXPECT_NEAR(ctrl.Camera().zoom, 4.6, 1e-9); // position 40 on 1..10
     SendFrameCommand(ID_LV_CONTROLS);
     // The turn from the start-up heading ends before the picture is taken.
@@ -534,6 +584,58 @@ TEST_F(LocoViewRenderTest, BackgroundPictureOnlyWithItsFlag)
                 under += PixelAt(target, x, y) == (shown ? 0xFF0000u : fillPixel);
         EXPECT_GT(under, w * h / 2) << shown;
     }
+}
+
+} // namespace locoviewtest
+
+namespace locoviewtest {
+
+// The detail shows which way each switch lies: the route marks of a
+// junction are drawn, open links in green and the others in red, and
+// throwing the junction moves the green marks.
+TEST_F(LocoViewTest, DetailShowsTheRouteMarksOfJunctions)
+{
+    ScopedSetting open(SettingNo::ShowOpenTracks, "1");
+    ScopedSetting closed(SettingNo::ShowClosedTracks, "1");
+    ScopedSetting openColour(SettingNo::OpenJxnColor, "65280");
+    ScopedSetting closedColour(SettingNo::ClosedJxnColor, "255");
+    Jxn* jxn = nullptr;
+    for (CObj* obj : doc->GetLayout().GetTracks().GetJxnList().Items())
+        if (auto* j = dynamic_cast<Jxn*>(obj);
+            !jxn && j && j->GetLinkCount() >= 3 && j->GetRouteCount() >= 2 && !j->IsConcealed())
+            jxn = j;
+    ASSERT_NE(jxn, nullptr);
+    OverlayRequest request;
+    request.layout = &doc->GetLayout();
+    request.flags = doc->GetViewFlags();
+    const CPoint at = jxn->GetPoint();
+    request.rect = CRect(at.x - 400, at.y - 400, at.x + 400, at.y + 400);
+    // The pixels of the open and the closed colour.
+    const auto marks = [&] {
+        SurfacePicture target(200, 200);
+        cairo_surface_t* recording = RecordLayoutSquare(request);
+        PlayRecording(target.Get(), recording);
+        cairo_surface_destroy(recording);
+        std::pair<std::vector<int>, std::vector<int>> found;
+        for (int y = 0; y < target.Height(); ++y)
+            for (int x = 0; x < target.Width(); ++x) {
+                const uint32_t p = PixelAt(target, x, y);
+                if (p == 0x00FF00)
+                    found.first.push_back(y * target.Width() + x);
+                else if (p == 0xFF0000)
+                    found.second.push_back(y * target.Width() + x);
+            }
+        return found;
+    };
+    const int route = jxn->GetCurrentRoute();
+    const auto before = marks();
+    EXPECT_FALSE(before.first.empty());
+    EXPECT_FALSE(before.second.empty());
+    jxn->SetCurrentRoute(route == 0 ? 1 : 0);
+    const auto thrown = marks();
+    jxn->SetCurrentRoute(route);
+    EXPECT_FALSE(thrown.first.empty());
+    EXPECT_NE(thrown.first, before.first);
 }
 
 } // namespace locoviewtest

@@ -3,6 +3,9 @@
 // the mouse and keyboard drive them.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
@@ -167,6 +170,78 @@ TEST_F(TrainTreeBarTest, RebuildListsEveryTrainWithItsCarsAndMarkers)
     ASSERT_TRUE(freight.HasEngine(&engine));
     EXPECT_EQ(TrainTreeTrainImage(freight), freight.GetCar(engine)->GetAarResourceId());
     EXPECT_EQ(tree->FindItemFor(&freight, freight.GetCar(1)), Children(Children(tree->GetRootItem())[0])[1]);
+}
+
+// Every row, depth first: its depth, text, picture, folding and numbers.
+std::vector<std::string> TreeRows(const TrainTreeCtrl& tree)
+{
+    std::vector<std::string> rows;
+    for (wxTreeItemId item = tree.GetRootItem(); item.IsOk(); item = tree.GetNextItemDeep(item)) {
+        int depth = 0;
+        for (wxTreeItemId up = tree.GetItemParent(item); up.IsOk(); up = tree.GetItemParent(up))
+            ++depth;
+        rows.push_back(std::to_string(depth) + " " + tree.GetItemText(item).utf8_string() + " " +
+                       std::to_string(tree.GetItemImage(item)) +
+                       (tree.ItemHasChildren(item) && tree.IsExpanded(item) ? " open" : ""));
+    }
+    return rows;
+}
+
+// A rebuild over a filled tree gives what a fill of the emptied tree gives,
+// after each change of the trains, and keeps the rows of unchanged trains.
+TEST_F(TrainTreeBarTest, RebuildFollowsEveryChangeAndKeepsUnchangedRows)
+{
+    Trains& trains = SampleTrains();
+    ASSERT_GE(trains.GetCount(), 3);
+    ASSERT_GE(trains.GetTrainAt(0)->GetCarCount(), 3);
+    trains.SelectTrain(trains.GetTrainAt(0));
+    const Car spare = *trains.GetTrainAt(0)->GetCar(1);
+    int nextNumber = 90000;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a renamed train", [&] { trains.GetTrainAt(1)->SetName("Renamed"); }},
+        {"a car gone from the middle", [&] { trains.GetTrainAt(0)->RemoveCar(1); }},
+        {"a car added at the end",
+         [&] {
+             Car car = spare;
+             car.id = ++nextNumber;
+             trains.GetTrainAt(0)->AddCar(car);
+         }},
+        {"a car added at the front",
+         [&] {
+             Car car = spare;
+             car.id = ++nextNumber;
+             trains.GetTrainAt(0)->InsertCarAt(car, 0);
+         }},
+        {"another train selected", [&] { trains.SelectTrain(trains.GetTrainAt(2)); }},
+        {"a train gone from the middle", [&] { trains.RemoveTrain(trains.GetTrainAt(1), true, false); }},
+        {"a new train",
+         [&] {
+             auto* train = new Train(&trains);
+             train->id = ++nextNumber;
+             Car car = spare;
+             car.id = ++nextNumber;
+             train->AddCar(car);
+             trains.AddTrain(train);
+         }},
+    };
+    tree->Rebuild();
+    for (const Change& change : changes) {
+        // No change touches the last train: its row is kept.
+        const Train* last = trains.GetTrainAt(trains.GetCount() - 1);
+        const wxTreeItemId lastRow = tree->FindItemFor(last, nullptr);
+        change.apply();
+        tree->Rebuild();
+        const std::vector<std::string> kept = TreeRows(*tree);
+        EXPECT_EQ(tree->FindItemFor(last, nullptr), lastRow) << change.what;
+        tree->DeleteAllItems();
+        tree->Rebuild();
+        EXPECT_EQ(kept, TreeRows(*tree)) << change.what;
+    }
 }
 
 TEST_F(TrainTreeBarTest, ClicksMakeTheTrainOrCarCurrentButNotOnTheButton)

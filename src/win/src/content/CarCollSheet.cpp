@@ -5,11 +5,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include <wx/dcbuffer.h>
 
 #include "content/CarClassifDlg.h"
 #include "content/ChooserPreview.h"
 #include "kit/ArrowSpin.h"
+#include "panels/CarPanel.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringSets.h"
@@ -38,23 +38,6 @@ CString CarCollSheetCaption(const CarCollectionEx& collection)
 }
 
 } // namespace
-
-// --- the panel
-
-wxIMPLEMENT_DYNAMIC_CLASS(CCartypePanel, wxPanel);
-
-wxBEGIN_EVENT_TABLE(CCartypePanel, wxPanel)
-    EVT_PAINT(CCartypePanel::OnPaint)
-wxEND_EVENT_TABLE()
-
-void CCartypePanel::OnPaint(wxPaintEvent&)
-{
-    wxAutoBufferedPaintDC dc(this);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    if (m_type)
-        DrawCartypePictures(dc, *m_type, wxRect(GetClientSize()));
-}
 
 // --- the pages' common part
 
@@ -109,8 +92,16 @@ void CCarCollPageBase::ActivateQuietly()
 
 void CCarCollPageBase::ShowInPanel()
 {
-    if (auto* panel = GetDlgItemAs<CCartypePanel>(IDC_CT_PANEL))
-        panel->SetCartype(CurrentType());
+    auto* panel = GetDlgItemAs<CarPanelEx>(IDC_CT_PANEL);
+    if (!panel)
+        return;
+    CarCollectionEx* c = Collection();
+    if (CurrentType())
+        panel->ShowCarOfType(c, std::clamp(m_owner.GetCarPage().m_current, 0, c->GetCount() - 1));
+    else
+        panel->ShowCarOfType(nullptr, 0);
+    // Redraws the whole panel.
+    panel->SetDisplayFlag(m_owner.GetCarPage().m_showLoad != 0);
 }
 
 CString CCarCollPageBase::LengthToText(double length, int units) const

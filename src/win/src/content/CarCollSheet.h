@@ -41,23 +41,6 @@ enum : int {
     IDC_LD_CLOSED = 1596,
 };
 
-// A car type's top and side pictures, drawn in a page.
-class CCartypePanel : public wxPanel {
-public:
-    CCartypePanel() { SetBackgroundStyle(wxBG_STYLE_PAINT); }
-    // Null shows nothing.
-    void SetCartype(const CartypeEx* type) { m_type = type; Refresh(); }
-    const CartypeEx* GetCartype() const { return m_type; }
-
-private:
-    void OnPaint(wxPaintEvent& event);
-
-    const CartypeEx* m_type = nullptr;
-
-    wxDECLARE_DYNAMIC_CLASS(CCartypePanel);
-    wxDECLARE_EVENT_TABLE();
-};
-
 // Base of the editor's pages: the sheet that owns them and the collection.
 class CCarCollPageBase : public CResizablePropertyPage {
 public:
@@ -70,14 +53,15 @@ public:
 
     // Fills the controls from the fields without taking them as typed.
     void WriteControls();
+    // The page's car panel shows the current type as a car, loaded while
+    // the car type page's "Show load" is on.
+    void ShowInPanel();
 
 protected:
     // The base's activation, which writes the controls again: no typing.
     void ActivateQuietly();
     // The arrow pair of that id calls `step` with -1 (up) or 1 (down).
     void BindArrows(int id, std::function<void(int)> step);
-    // Points the page's panel at the current type.
-    void ShowInPanel();
     // Lengths in layout units in the chosen unit (setting Units) and back.
     CString LengthToText(double length, int units) const;
     bool TextToLength(const CString& text, int units, double& length) const;

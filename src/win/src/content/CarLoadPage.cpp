@@ -40,6 +40,12 @@ bool CLoadPage::OnInitDialog()
         m_owner.GetCarPage().m_showLoad = m_showLoad;
         if (m_owner.GetCarPage().IsInitialised())
             m_owner.GetCarPage().WriteControls();
+        // Every page's panel follows.
+        for (CCarCollPageBase* page : {static_cast<CCarCollPageBase*>(this),
+                                       static_cast<CCarCollPageBase*>(&m_owner.GetCarPage()),
+                                       static_cast<CCarCollPageBase*>(&m_owner.GetImagePage())})
+            if (page->IsInitialised())
+                page->ShowInPanel();
         UpdateEnabling();
     }, IDC_LD_SHOW_LOAD);
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) { if (!m_filling) OnLoadSetting(); }, IDC_LD_PERCENT);

@@ -369,7 +369,9 @@ void CChooserPage::MoveListDrag(const wxPoint& screen)
     auto* picture = static_cast<ChooserDragPicture*>(drag.picture);
     CKZMView* view = ActiveFirstView();
     wxWindow* canvas = view ? view->GetCanvas() : nullptr;
-    if (!canvas || !CurrentToolIs(ToolKind::Scenery)) {
+    // A decal goes to the Paint Shop, never onto the layout: it follows the
+    // mouse freely.
+    if (!canvas || !CurrentToolIs(ToolKind::Scenery) || IsDecalChooser()) {
         picture->CentreOn(screen);
         return;
     }
@@ -404,8 +406,13 @@ void CChooserPage::EndListDrag(const wxPoint& screen)
     std::vector<CString> paths;
     for (const FavItem* item : GetSelectedListItems())
         paths.push_back(item->path);
+    if (IsDecalChooser()) {
+        if (auto* decals = dynamic_cast<CDecalPicker*>(GetChooserSheet()); decals && !paths.empty())
+            decals->DropDecal(paths.front(), screen);
+        return;
+    }
     auto* picker = dynamic_cast<CSceneryPicker*>(GetChooserSheet());
-    if (IsDecalChooser() || !picker || picker->ReturnsChoice() || !drag.hasDropPoint)
+    if (!picker || picker->ReturnsChoice() || !drag.hasDropPoint)
         return;
     // Scenery goes down only where it was let go over the layout, not over
     // the chooser in front of it.

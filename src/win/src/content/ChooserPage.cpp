@@ -561,12 +561,34 @@ bool CChooserPage::EditFolderProperties(FavItem* folder)
 
 // --- the list
 
+namespace {
+
+// A load picked in a load chooser opened from the collection editor goes to
+// the editor's load page at once, while the chooser stays open.
+void HandLoadToCollectionEditor(CChooserSheet* sheet, const FavItem& item)
+{
+    const auto* loads = dynamic_cast<const CLoadChooser*>(sheet);
+    if (!loads || loads->AppliesToSelectedCar() || !item.GetCartype() || item.name.IsEmpty())
+        return;
+    for (wxWindow* w = loads->GetParent(); w; w = w->GetParent())
+        if (auto* editor = dynamic_cast<CCarCollSheet*>(w)) {
+            CLoadPage& page = editor->GetLoadPage();
+            if (page.IsInitialised())
+                page.OnLoadChosen(item.name);
+            return;
+        }
+}
+
+} // namespace
+
 void CChooserPage::OnListSelected(wxListEvent&)
 {
     if (m_filling)
         return;
     int count = 0;
     FavItem* item = GetSelectedItem(&count);
+    if (count == 1 && item && !IsWebPage())
+        HandLoadToCollectionEditor(GetChooserSheet(), *item);
     if (count == 1 && item) {
         // The preview loads once the selection has settled.
         wxWeakRef<CChooserPage> self(this);

@@ -4,6 +4,8 @@
 // that differs in its kind word and in what OK does.
 #pragma once
 
+#include <functional>
+
 #include "content/ChooserSheet.h"
 
 class CKZMView;
@@ -95,6 +97,18 @@ public:
     CString GetItemKind() const override { return "Decal"; }
     bool OnInitDialog() override;
     void ChooseSelection() override { CChooserSheet::ChooseSelection(); }
+    // A decal dragged out of the list and let go: its file and the screen
+    // point go to the owner (the Paint Shop), which places it there.
+    using DecalDropHandler = std::function<void(const CString& file, const wxPoint& screen)>;
+    void SetDecalDropHandler(DecalDropHandler handler) { m_dropDecal = std::move(handler); }
+    void DropDecal(const CString& file, const wxPoint& screen) const
+    {
+        if (m_dropDecal)
+            m_dropDecal(file, screen);
+    }
+
+private:
+    DecalDropHandler m_dropDecal;
 };
 
 class CSoundPickerEx : public CChooserSheet {

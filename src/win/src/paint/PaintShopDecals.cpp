@@ -47,7 +47,12 @@ CString CPaintShopDlg::ClipboardPayload(const CString& text, bool* isDecal)
 
 void CPaintShopDlg::AddDecalFromChooser(const CString& file, const wxPoint& screenPoint)
 {
-    if (!panel)
+    // Let go anywhere but over the car (back on the chooser, say), the drag
+    // adds nothing.
+    if (!panel || !panel->HasPicture() || (panel->GetHandle() && !panel->GetScreenRect().Contains(screenPoint)))
+        return;
+    // The chooser stands in front of the Paint Shop.
+    if (m_picker && m_picker->IsShown() && m_picker->GetScreenRect().Contains(screenPoint))
         return;
     panel->AddDecalAt(file, screenPoint, dropTransparent ? DecalTransparent : DecalOpaque);
     RefreshPaint(true);
@@ -199,6 +204,9 @@ void CPaintShopDlg::RunDecalCommand(int command)
                 m_picker = nullptr;
                 return;
             }
+            m_picker->SetDecalDropHandler([this](const CString& file, const wxPoint& screen) {
+                AddDecalFromChooser(file, screen);
+            });
             m_picker->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
                 if (event.GetEventObject() == m_picker)
                     m_picker = nullptr;

@@ -120,6 +120,8 @@ public:
     void UpdateDecalItem(wxUpdateUIEvent& event);
     // The clipboard text's payload: empty when it is neither "$DCL:" nor "$PJ:".
     static CString ClipboardPayload(const CString& text, bool* isDecal = nullptr);
+    // A decal let go over the car from the decal chooser: transparent or
+    // opaque as "Drop transparent" says; elsewhere nothing.
     void AddDecalFromChooser(const CString& file, const wxPoint& screenPoint);
 
     PaintHistory& GetHistory() { return view == 1 ? sideHistory : topHistory; }

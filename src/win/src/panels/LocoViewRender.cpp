@@ -8,9 +8,9 @@
 #include <wx/region.h>
 
 #include "foundation/Rounding.h"
+#include "scenery/DrawSurface.h"
 #include "track/Layout.h"
 #include "view/DisplayFlags.h"
-#include "view/LayoutImage.h"
 #include "view/ViewMapping.h"
 
 namespace {
@@ -142,7 +142,16 @@ cairo_surface_t* RecordLayoutSquare(const OverlayRequest& request)
             mapping.origin = wxPoint(-RoundHalfAway(r.left / s), -RoundHalfAway(r.top / s));
             mapping.Apply(dc);
             const uint32_t kept = layout.GetDisplayFlags();
-            DrawLayoutWithFlags(layout, request.flags & ~VF_TRAINS, dc, &r, false, CString(), false);
+            const uint32_t flags = request.flags & ~VF_TRAINS;
+            layout.SetDisplayFlags(flags);
+            // The driver sees which way each switch lies ahead: the route
+            // marks are drawn here (a thrown junction renders the detail
+            // again); the editing view's action rings are not.
+            LayoutDrawOptions options = PlainLayoutOptions(flags, false);
+            options.tracks.routeMarks = true;
+            options.tracks.actionRings = false;
+            options.tracks.fullTables = true;
+            layout.Draw(dc, &r, options);
             layout.SetDisplayFlags(kept);
         }
     }

@@ -1,5 +1,7 @@
 #include "panels/TrainTreeBar.h"
 
+#include <unordered_set>
+
 #include <wx/imaglist.h>
 #include <wx/wupdlock.h>
 
@@ -120,34 +122,114 @@ void TrainTreeCtrl::SelectQuietly(const wxTreeItemId& item)
     m_quiet = false;
 }
 
+// Sets the item's text and picture where they differ: an unchanged row
+// costs no redraw or relayout.
+void TrainTreeCtrl::ShowRow(const wxTreeItemId& item, const wxString& text, int image)
+{
+    if (GetItemText(item) != text)
+        SetItemText(item, text);
+    if (GetItemImage(item) != image)
+        SetItemImage(item, image);
+}
+
+wxTreeItemId TrainTreeCtrl::KeepRow(const wxTreeItemId& parent, size_t index, wxTreeItemId& at,
+                                    int train, int car, const std::function<bool(int)>& stays,
+                                    const wxString& text, int image)
+{
+    // Rows of what is gone go; a row of something still listed elsewhere
+    // stays for it, and the new row goes before it.
+    while (at.IsOk()) {
+        const TrainTreeItemData* data = TrainTreeDataOf(*this, at);
+        if (data && data->train == train && data->car == car) {
+            const wxTreeItemId kept = at;
+            at = GetNextSibling(at);
+            ShowRow(kept, text, image);
+            return kept;
+        }
+        if (data && stays(car < 0 ? data->train : data->car))
+            break;
+        const wxTreeItemId gone = at;
+        at = GetNextSibling(at);
+        Delete(gone);
+    }
+    auto* data = new TrainTreeItemData(train, car);
+    return at.IsOk() ? InsertItem(parent, index, text, image, -1, data)
+                     : AppendItem(parent, text, image, -1, data);
+}
+
+void TrainTreeCtrl::DeleteRowsFrom(wxTreeItemId at)
+{
+    while (at.IsOk()) {
+        const wxTreeItemId gone = at;
+        at = GetNextSibling(at);
+        Delete(gone);
+    }
+}
+
 void TrainTreeCtrl::Rebuild()
 {
     // Laid out and drawn once, when the whole tree is in.
     wxWindowUpdateLocker frozen(this);
+    // Rows deleted or changed here are never the user's choice.
     m_quiet = true;
-    DeleteAllItems();
-    m_quiet = false;
     Trains* trains = ActiveTrains();
     if (!trains || trains->GetCount() == 0) {
+        DeleteAllItems();
         AddRoot("[No trains]", m_rootImage);
+        m_quiet = false;
         return;
     }
     const ::Layout* layout = trains->GetLayout();
-    const wxTreeItemId root = AddRoot(PaneText(layout ? layout->GetName() : CString()), m_rootImage);
+    const wxString rootText = PaneText(layout ? layout->GetName() : CString());
+    wxTreeItemId root = GetRootItem();
+    // The placeholder root of an empty list has no children to keep.
+    if (root.IsOk() && GetChildrenCount(root, false) == 0) {
+        DeleteAllItems();
+        root = wxTreeItemId();
+    }
+    if (!root.IsOk())
+        root = AddRoot(rootText, m_rootImage);
+    ShowRow(root, rootText, m_rootImage);
+
+    std::unordered_set<int> trainNumbers;
+    for (int i = 0; i < trains->GetCount(); ++i)
+        if (const Train* train = trains->GetTrainAt(i))
+            trainNumbers.insert(train->id);
+    const auto trainStays = [&](int number) { return trainNumbers.count(number) > 0; };
+
+    wxTreeItemIdValue cookie;
+    wxTreeItemId at = GetFirstChild(root, cookie);
+    size_t row = 0;
+    std::unordered_set<int> carNumbers;
     for (int i = 0; i < trains->GetCount(); ++i) {
         Train* train = trains->GetTrainAt(i);
         if (!train)
             continue;
-        const wxTreeItemId item = AppendItem(root, PaneText(TrainTreeTrainText(*train)),
-                                             TrainTreeTrainImage(*train), -1,
-                                             new TrainTreeItemData(train->id, -1));
-        for (Car& car : train->GetCars())
-            AppendItem(item, PaneText(car.GetDescription(1)), car.GetAarResourceId(), -1,
-                       new TrainTreeItemData(train->id, car.id));
+        const wxTreeItemId item = KeepRow(root, row++, at, train->id, -1, trainStays,
+                                          PaneText(TrainTreeTrainText(*train)),
+                                          TrainTreeTrainImage(*train));
+
+        carNumbers.clear();
+        for (const Car& car : train->GetCars())
+            carNumbers.insert(car.id);
+        const auto carStays = [&](int number) { return carNumbers.count(number) > 0; };
+        wxTreeItemIdValue carCookie;
+        wxTreeItemId carAt = GetFirstChild(item, carCookie);
+        size_t carRow = 0;
+        for (Car& car : train->GetCars()) {
+            KeepRow(item, carRow++, carAt, train->id, car.id, carStays, PaneText(car.GetDescription(1)),
+                    car.GetAarResourceId());
+        }
+        DeleteRowsFrom(carAt);
+        // As after a fresh fill: only the selected train is unfolded.
         if (train->IsSelected() && train->GetCarCount() > 0)
             Expand(item);
+        else if (IsExpanded(item))
+            Collapse(item);
     }
+    DeleteRowsFrom(at);
     Expand(root);
+    m_quiet = false;
 }
 
 void TrainTreeCtrl::UpdateTrainItem(const Train& train)

@@ -47,7 +47,9 @@ public:
     void SetRootImage(int index) { m_rootImage = index; }
     void SetPopupShower(std::function<void(int, const wxPoint&)> show) { m_showPopup = std::move(show); }
 
-    // Deletes every item and fills the tree from the active layout.
+    // Fills the tree from the active layout, as if every item were deleted
+    // and made again; rows that show the same train or car are kept and
+    // change only where their text or picture did.
     void Rebuild();
     // The train's item shows its bare name; the car's its description.
     void UpdateTrainItem(const Train& train);
@@ -86,6 +88,15 @@ private:
     static Trains* ActiveTrains();
     Train* TrainOf(const wxTreeItemId& item) const;
     Car* CarOf(const wxTreeItemId& item) const;
+    // The pieces of a rebuild: the row of the train (car -1) or car at the
+    // index under the parent, kept when `at` shows it, else made; `at`
+    // moves past it. Rows before it whose train or car `stays` rejects go.
+    // The row shows the text and picture.
+    wxTreeItemId KeepRow(const wxTreeItemId& parent, size_t index, wxTreeItemId& at, int train,
+                         int car, const std::function<bool(int)>& stays, const wxString& text,
+                         int image);
+    void ShowRow(const wxTreeItemId& item, const wxString& text, int image);
+    void DeleteRowsFrom(wxTreeItemId at);
 
     int m_rootImage = -1;
     bool m_quiet = false;
