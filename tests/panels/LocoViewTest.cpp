@@ -34,6 +34,7 @@
 #include "track/Tracks.h"
 #include "trains/Car.h"
 #include "trains/JumpTrainSlot.h"
+#include "trains/SpeedController.h"
 #include "ui/PictureCompare.h"
 #include "ui/ScreenGrab.h"
 #include "ui/SliderDrag.h"
@@ -399,7 +400,7 @@ void ClickCarInTrainsPane(const Car& car)
     uitest::Settle(100);
 }
 
-// As a user drives it: the view and the Trains pane opened by their
+// As a user drives it: with the sample's freight running, the view and the Trains pane opened by their
 // commands over the sample, a car of the freight clicked in the tree,
 // made current and followed, the wheel turned over the view and the zoom
 // slider dragged, both with the pointer; the picture is compared with the
@@ -407,17 +408,36 @@ void ClickCarInTrainsPane(const Car& car)
 TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
 {
     ScopedSetting follow(SettingNo::LVFollowSelected, "1");
+    // The freight runs on the program's own tick, timed by a clock of the
+    // test's, so that it stands in the same place at every run when the
+    // picture is taken.
+    ManualTrainClock trainClock;
+    ScopedTrainClock clockScope{trainClock};
+    auto runTicks = [&trainClock](int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            trainClock.Advance(100);
+            GetKZMApp()->OnTick();
+        }
+    };
+    ASSERT_GE(train->GetCarCount(), 3);
+    const CPoint start = train->GetCar(2)->GetCarOutline().centre;
+    SendFrameCommand(panelcmd::Go);
+    runTicks(20);
+    ASSERT_GT(train->GetSpeed(), 0.0) << "the freight runs";
+
     OpenLocoView();
     CLocoViewCtrl& ctrl = bar->GetCtrl();
     ctrl.StopTimer();
-    ASSERT_GE(train->GetCarCount(), 3);
+    runTicks(5);
     ASSERT_NE(doc->GetLayout().GetTrains().GetSelectedCar(), train->GetCar(2));
     ClickCarInTrainsPane(*train->GetCar(2));
     EXPECT_EQ(doc->GetLayout().GetTrains().GetSelectedCar(), train->GetCar(2));
     EXPECT_EQ(GetCtlPanelMgr().GetCurrentTrain(), train);
     ctrl.StopTimer();
+    runTicks(5);
     ctrl.Step();
     ASSERT_FALSE(ctrl.GetSnapshot().cars.empty());
+    EXPECT_TRUE(train->GetCar(2)->GetCarOutline().centre != start) << "the freight has moved";
     EXPECT_EQ(ctrl.Camera().x, ctrl.GetSnapshot().cars[2].centre.x) << "the selected car is followed";
 
     // The wheel turned three notches down with the pointer over the view;
@@ -438,6 +458,7 @@ TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
         }
     }
     EXPECT_EQ(ctrl.Camera().vertical, 62);
+    runTicks(5);
 
     SendFrameCommand(ID_LV_CONTROLS);
     LVControlsDlg* dlg = ControlsDialog();
