@@ -400,8 +400,8 @@ void ClickCarInTrainsPane(const Car& car)
     uitest::Settle(100);
 }
 
-// As a user drives it: with the sample's freight running, the view and the Trains pane opened by their
-// commands over the sample, a car of the freight clicked in the tree,
+// As a user drives it: with the sample's freight running, the view and
+// the Trains pane opened by their commands, a car of the freight clicked in the tree,
 // made current and followed, the wheel turned over the view and the zoom
 // slider dragged, both with the pointer; the picture is compared with the
 // one kept.
