@@ -659,4 +659,25 @@ TEST_F(LocoViewTest, DetailShowsTheRouteMarksOfJunctions)
     EXPECT_NE(thrown.first, before.first);
 }
 
+// The whole-layout picture under the detail carries the route marks too,
+// even where the view's word leaves them out of exported pictures.
+TEST_F(LocoViewTest, WholeLayoutPictureShowsTheRouteMarks)
+{
+    ScopedSetting open(SettingNo::ShowOpenTracks, "1");
+    ScopedSetting openColour(SettingNo::OpenJxnColor, "65280");
+    const uint32_t flags = doc->GetViewFlags();
+    doc->SetViewFlags(flags | VF_NO_EXPORT_MARKS);
+    doc->DeleteBackgroundBitmap();
+    const wxImage* whole = doc->CreateBackgroundBitmap();
+    ASSERT_NE(whole, nullptr);
+    int green = 0;
+    for (int y = 0; y < whole->GetHeight(); ++y)
+        for (int x = 0; x < whole->GetWidth(); ++x)
+            if (whole->GetRed(x, y) == 0 && whole->GetGreen(x, y) == 255 && whole->GetBlue(x, y) == 0)
+                ++green;
+    doc->SetViewFlags(flags);
+    doc->DeleteBackgroundBitmap();
+    EXPECT_GT(green, 0);
+}
+
 } // namespace locoviewtest

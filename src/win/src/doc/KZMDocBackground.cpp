@@ -175,7 +175,7 @@ const wxImage* CKZMDoc::CreateBackgroundBitmap()
     auto picture = std::make_unique<wxImage>();
     // The cab view draws the trains itself.
     if (RenderLayoutToImage(width, height, m_layout, HasBackground() ? &m_background : nullptr,
-                            GetViewFlags() & ~VF_TRAINS, *picture))
+                            GetViewFlags() & ~VF_TRAINS, *picture, true))
         m_backgroundBitmap = std::move(picture);
     return m_backgroundBitmap.get();
 }

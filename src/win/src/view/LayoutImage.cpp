@@ -105,7 +105,7 @@ void DrawTrainsInRect(Layout& layout, wxDC& dc, const CRect& rect, uint32_t flag
 }
 
 bool RenderLayoutToImage(int width, int height, Layout& layout, const wxImage* background,
-                         uint32_t flags, wxImage& out)
+                         uint32_t flags, wxImage& out, bool cabView)
 {
     const CRect extent = LayoutExtent(layout);
     wxBitmap bmp;
@@ -146,7 +146,16 @@ bool RenderLayoutToImage(int width, int height, Layout& layout, const wxImage* b
     // The views copy their own flags into the layout again as they draw; a
     // picture leaves the layout's as they were.
     const uint32_t layoutFlags = layout.GetDisplayFlags();
-    DrawLayoutWithFlags(layout, flags, dc, nullptr, false, CString(), true);
+    if (cabView) {
+        layout.SetDisplayFlags(flags);
+        LayoutDrawOptions options = PlainLayoutOptions(flags, false);
+        options.tracks.routeMarks = true;
+        options.tracks.actionRings = false;
+        options.tracks.fullTables = false;
+        layout.Draw(dc, nullptr, options);
+    } else {
+        DrawLayoutWithFlags(layout, flags, dc, nullptr, false, CString(), true);
+    }
     if (flags & VF_TRAINS)
         DrawTrainsInRect(layout, dc, extent, flags);
     layout.SetDisplayFlags(layoutFlags);

@@ -31,9 +31,11 @@ void DrawTrainsInRect(Layout& layout, wxDC& dc, const CRect& rect, uint32_t flag
 // size shrinks to 3/4 up to three times when the picture cannot be had,
 // then "Cannot create export image" is shown and the result is false. The
 // background picture (or null) is drawn when the word has 0x4, the trains
-// when it has 0x10.
+// when it has 0x10. The cab view's picture (`cabView`) carries the route
+// marks whatever the word says, and neither action rings nor the
+// turntables' full drawing.
 bool RenderLayoutToImage(int width, int height, Layout& layout, const wxImage* background,
-                         uint32_t flags, wxImage& out);
+                         uint32_t flags, wxImage& out, bool cabView = false);
 
 // A picture of the whole layout at percent of two thirds of a pixel per
 // layout unit, saved in the format of the path's extension. With `plain`
