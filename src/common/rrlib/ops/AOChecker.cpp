@@ -395,16 +395,21 @@ IObjManager* AOChecker::FindGrid(const CString& name)
     return nullptr;
 }
 
-void AOChecker::GetGridProblemCounts(const CString& gridName, int& valid, int& invalid)
+void AOChecker::CountGridRows(const CString& gridName, int& valid, int& invalid)
 {
     valid = invalid = 0;
-    // The switchlist is counted by number only.
-    if (SameTextNoCase(gridName, "Switchlist"))
-        return;
     if (IObjManager* grid = FindGrid(gridName)) {
         valid = CheckRows(*grid);
         invalid = grid->GetCount() - valid;
     }
+}
+
+void AOChecker::GetGridProblemCounts(const CString& gridName, int& valid, int& invalid)
+{
+    valid = invalid = 0;
+    // The switchlist is counted by number only.
+    if (!SameTextNoCase(gridName, "Switchlist"))
+        CountGridRows(gridName, valid, invalid);
 }
 
 void AOChecker::GetCountsByKind(int kind, int& valid, int& invalid)
@@ -421,10 +426,7 @@ void AOChecker::GetCountsByKind(int kind, int& valid, int& invalid)
     case 9: name = "Switchlist"; break;
     default: return;
     }
-    if (IObjManager* grid = FindGrid(name)) {
-        valid = CheckRows(*grid);
-        invalid = grid->GetCount() - valid;
-    }
+    CountGridRows(name, valid, invalid);
 }
 
 // --- the layout as a whole

@@ -89,6 +89,8 @@ private:
     Car* FindCarByLabel(const CString& label) const;
     // The grid's manager by name; null for a name that is none of them.
     IObjManager* FindGrid(const CString& name);
+    // CheckRows on the grid of that name: its valid rows and the rest.
+    void CountGridRows(const CString& gridName, int& valid, int& invalid);
     // Labels of industry and XO reserved locations no Sequence row visits,
     // once some row lists visits.
     StrSet LocationsNotVisited() const;
