@@ -195,8 +195,9 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
         Modify(false);
         CheckDuplicateLayoutId();
         // A layout with stations and no operations data has its stations
-        // turned into locations; the change is the user's to save.
-        if (StationLocationBuilder().Run(m_layout))
+        // turned into locations; the change is the user's to save. A layout
+        // read only for its picture is left as stored.
+        if (!skipPreparation && StationLocationBuilder().Run(m_layout))
             Modify(true);
         m_openedAsLayout = true;
         // Without a name of its own the layout takes the picture of its name
