@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "foundation/FileUtil.h"
 #include "foundation/StringHelpers.h"
 #include "ops/AOChecker.h"
 #include "ops/CarReportMgr.h"
@@ -320,6 +321,36 @@ TEST(AOChecker, GridNamesAsTheReportShowsThem)
         {"swrows", "Switchlist"}, {"locations", "Locations"}, {"", ""}};
     for (const auto& [tag, shown] : names)
         EXPECT_EQ(GridDisplayName(tag), shown) << tag;
+}
+
+} // namespace ao_checker_test
+
+namespace ao_checker_test {
+
+// The shipped sample's grid rows are all sound; flagging its engines XO
+// clears the errors, and leaves the one XO car on unlabelled track to say.
+TEST(AOChecker, TheSampleLayoutsRowsAreSoundAndItsEnginesWantXO)
+{
+    ScopedTestHome home;
+    Layout layout;
+    const char* const path = VM_SOURCE_DIR "/data/Layouts/Sample.kzm";
+    ReadLayoutText(layout, ReadTextFile(path, true, true), path);
+    SetCurrentLayout(&layout);
+    layout.GetCarReportMgr()->Rebuild();
+    CString report = BuildLayoutTestReport(layout);
+    EXPECT_TRUE(StrStartsWith(report, "Checking layout 'Velmorantis Sample':\n\nLocations: 7/7 valid"
+                                      "\nIndustries: 2/2 valid\nSequence: 2/2 valid\nCars: 12/12 valid"))
+        << report;
+    EXPECT_FALSE(StrContains(report, "invalid")) << report;
+    EXPECT_TRUE(StrContains(report, "\nError: Engine/tender not flagged XO: VM 101")) << report;
+
+    layout.GetAdvOpsMgr()->GetEngine().SetUpXOCars();
+    report = BuildLayoutTestReport(layout);
+    SetCurrentLayout(nullptr);
+    EXPECT_TRUE(StrContains(report, "\nXO Cars: \ncar VM 901:  Invalid track label: track 12\n"
+                                     "2 valid, 1 invalid\nSwitchlist: grid empty\n"))
+        << report;
+    EXPECT_FALSE(StrContains(report, "Error: ")) << report;
 }
 
 } // namespace ao_checker_test
