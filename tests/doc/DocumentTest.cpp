@@ -31,7 +31,9 @@
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "kit/ModalRun.h"
+#include "ops/TrackLocn.h"
 #include "track/Jxn.h"
+#include "track/Station.h"
 #include "track/Track.h"
 #include "trains/Car.h"
 #include "trains/CarMgrEx.h"
@@ -387,6 +389,36 @@ TEST_F(DocTest, OpeningALayoutWithVariablesReplacesTheProgramTableAndNotesStayWi
     EXPECT_EQ(text.find("fromA"), std::string::npos);
     EXPECT_NE(text.find("fromB"), std::string::npos);
     EXPECT_EQ(text.find("<notes"), std::string::npos);
+}
+
+TEST_F(DocTest, StationsOfALayoutWithoutOpsBecomeLocationsOnOpening)
+{
+    const fs::path p = dir.Path() / "Stations.kzm";
+    {
+        Layout layout;
+        layout.SetName("Stations");
+        layout.SetWidth(4800);
+        layout.SetHeight(2400);
+        Tracks& t = layout.GetTracks();
+        const int a = t.GetJxnList().GetAt(t.NewJxn(100, 100, 0))->id;
+        const int b = t.GetJxnList().GetAt(t.NewJxn(900, 100, 0))->id;
+        auto* track = dynamic_cast<Track*>(t.GetTrackList().GetAt(t.NewTrack(a, b, false)));
+        ASSERT_NE(track, nullptr);
+        auto* station = static_cast<Station*>(
+            t.GetStationList().GetAt(t.NewStation(CRect(0, 0, 1000, 200), "Ashford")));
+        track->SetStationNumber(station->id);
+        t.ResolveAllLinks();
+        ASSERT_TRUE(SaveLayoutFile(layout, p.string().c_str()));
+    }
+    CKZMDoc* doc = Open(p);
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    EXPECT_EQ(layout.GetTracks().GetStationList().GetCount(), 0);
+    const TrackLocn* row = layout.GetTrackLocnMgr()->FindByName("AS");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->location, "Ashford");
+    EXPECT_EQ(row->kind, TLK_INDUSTRY);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(DocTest, ReadOnlyLayoutIsSavedUnderANumberedName)

@@ -214,6 +214,18 @@ std::string& StdStrReplaceAll(std::string& text, const std::string& search,
     return text;
 }
 
+CString& StrReplaceAll(CString& text, const CString& search, const CString& replacement,
+                       bool ignoreCase)
+{
+    StdStrReplaceAll(text.str(), search.str(), replacement.str(), ignoreCase);
+    return text;
+}
+
+CString StdToCString(const std::string& text)
+{
+    return CString(text.substr(0, text.find('\0')));
+}
+
 std::string& StdStrTrimSuffix(std::string& text, const std::string& suffix)
 {
     if (text.size() > suffix.size() && StrEndsWith(CString(text), CString(suffix), true))

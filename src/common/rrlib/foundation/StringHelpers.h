@@ -41,6 +41,11 @@ CString QuoteString(const CString& text, char quote = '"', bool doubleQuotes = t
 // Replaces every occurrence left to right; the replacement is not searched again.
 std::string& StdStrReplaceAll(std::string& text, const std::string& search,
                               const std::string& replacement, bool ignoreCase = false);
+// The same on the text in place; an empty search text changes nothing.
+CString& StrReplaceAll(CString& text, const CString& search, const CString& replacement,
+                       bool ignoreCase = false);
+// The string's characters up to its first NUL.
+CString StdToCString(const std::string& text);
 // Removes the suffix (ignoring case) when the text is longer than it.
 std::string& StdStrTrimSuffix(std::string& text, const std::string& suffix);
 // Cuts the text at its first CR or LF.

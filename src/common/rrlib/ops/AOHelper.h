@@ -83,9 +83,8 @@ public:
     const TrkLabelSet* FindTrackSet(const CString& name) const;
     // "sSchJob", "sSchEngine", "sSchStart", ..., "nFreeYard"; false otherwise.
     virtual bool GetVariable(const CString& name, CString& out) const;
-    // What the readiness checker answers once it is built; until then no
-    // layout passes.
-    virtual bool CheckPasses(Layout& /*layout*/) { return false; }
+    // Whether the readiness checker finds the layout ready (AOChecker.cpp).
+    virtual bool CheckPasses(Layout& layout);
 
     // --- set initialisation, active train and free spaces (AOHelperSets.cpp)
     // InitializeSets(false) while tAll is empty.

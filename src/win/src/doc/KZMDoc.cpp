@@ -15,6 +15,7 @@
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "ops/StationLocationBuilder.h"
 #include "scenery/BitmapUtil.h"
 #include "trains/CarMgrEx.h"
 #include "trains/Trains.h"
@@ -193,6 +194,11 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
         // Before the checks: a fresh id they give must be kept by a save.
         Modify(false);
         CheckDuplicateLayoutId();
+        // A layout with stations and no operations data has its stations
+        // turned into locations; the change is the user's to save. A layout
+        // read only for its picture is left as stored.
+        if (!skipPreparation && StationLocationBuilder().Run(m_layout))
+            Modify(true);
         m_openedAsLayout = true;
         // Without a name of its own the layout takes the picture of its name
         // beside it (the reader's own guess only when there is none).
