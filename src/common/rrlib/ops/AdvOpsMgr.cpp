@@ -1,4 +1,5 @@
 #include "ops/AdvOpsMgr.h"
+#include "ops/DevCommands.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -109,6 +110,10 @@ void AdvOpsMgr::OnLayoutOpened()
 CString AdvOpsMgr::RunOpsCommand(CString& result, const CString& command, const CString& argument,
                                  const CString& third, const CString& whole)
 {
+    if (command.CompareNoCase("DEV") == 0) {
+        result = RunDevCommandByName(argument, nullptr);
+        return result;
+    }
     m_engine.RunCommand(result, command, argument, third, whole);
     return result;
 }
