@@ -337,6 +337,11 @@ CString RunDevCommandByName(const CString& name, void* page)
     return index < 0 ? CString() : RunDevCommand(index, page, DEV_MODE_SCRIPT, false);
 }
 
+bool IsOpsRelevantChange(int kind)
+{
+    return (kind >= 8 && kind <= 14) || kind == 23 || kind == 26;
+}
+
 // --- Flag XO Cars
 
 CString DevCmdFlagXoCars(Layout& layout)

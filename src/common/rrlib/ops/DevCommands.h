@@ -82,6 +82,10 @@ CString RunDevCommand(int index, void* page, int mode, bool confirm);
 // By part of its title, as a script runs it: mode 2, no confirmation.
 CString RunDevCommandByName(const CString& name, void* page);
 
+// The layout-change kinds (message 33342) the operations window reloads
+// for: 8 to 14, 23 and 26.
+bool IsOpsRelevantChange(int kind);
+
 // --- the set-up commands
 CString DevCmdFlagXoCars(Layout& layout);
 // The report goes to the operations output; the text is empty.
