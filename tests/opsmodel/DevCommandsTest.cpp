@@ -125,6 +125,15 @@ TEST(DevCommands, LookUpAndQuoteTitles)
     EXPECT_TRUE(GetDevCommandTitle(17).IsEmpty());
 }
 
+TEST(DevCommands, RememberedChoiceStartsAtChoose)
+{
+    GetDevRememberedChoice().title = GetDevCommandTitle(DEV_SHOW_VARIABLES);
+    GetDevRememberedChoice().output = "x = 1";
+    ResetDevRememberedChoice();
+    EXPECT_EQ(GetDevRememberedChoice().title, "<Choose>");
+    EXPECT_TRUE(GetDevRememberedChoice().output.IsEmpty());
+}
+
 TEST(DevCommands, RunnerConfirmsLongDescriptionsOnly)
 {
     DevLayout f;
@@ -321,6 +330,9 @@ TEST(DevCommands, RunnerTurnsLineEndsIntoCrLf)
     f.ops().SetIntro("one\ntwo\r\nthree");
     EXPECT_EQ(RunDevCommand(DEV_EDIT_INTRO, nullptr, DEV_MODE_COMBO, false),
               "one\r\ntwo\r\nthree");
+    f.layout.SetName("Yard");
+    EXPECT_TRUE(StrStartsWith(RunDevCommand(DEV_TEST_LAYOUT, nullptr, DEV_MODE_COMBO, false),
+                              "Checking layout 'Yard':\r\n"));
 }
 
 TEST(OpsReports, ChecklistOfALayoutWithoutOps)
@@ -393,6 +405,27 @@ TEST(OpsReports, ShowVariablesAndMismatchLines)
     EXPECT_TRUE(section.IsEmpty());
     AppendCountMismatch("cars1", 4, 5, section);
     EXPECT_EQ(section, "ERROR! Mismatch: rows in Cars grid = 4, cars on layout = 5\n");
+}
+
+TEST(OpsReports, ShowCountsSectionsAndMismatches)
+{
+    DevLayout f;
+    f.AddCar("Mill", "X1", "XM");
+    AddIndustry(f.layout, "Mill", "XM", true, "goods", "West", "", "");
+    const CString text = RunDevCommand(DEV_SHOW_COUNTS, nullptr, DEV_MODE_COMBO, false);
+    const CString tracks =
+        "TRACKS. Layout has 5 unique track labels applied to 5 track sections.\r\nLocations grid "
+        "has 5 rows:\r\n\tIndustry    \t1\r\n \tClass Yard  \t1\r\n \tStaging Yard\t1\r\n "
+        "\tInterchange \t1\r\n \tXO Reserved \t0\r\n"
+        "ERROR! Mismatch: labels on layout = 5, sum of above values = 4\r\n------------\r\n"
+        "INDUSTRIES. Industries grid has 1 rows:\r\n\tShipping\t1\r\n \tReceiving\t0\r\n"
+        "------------\r\nCARS. Layout has 1 cars: 1 regular, 0 XO.\r\n";
+    EXPECT_EQ(text.Left(tracks.GetLength()), tracks) << "a sound-only row makes locs1 differ";
+    for (const char* part : {"\r\nSEQUENCE. Sequence grid has 0 rows.\r\n",
+                             "TRACK CAPACITIES.  Car-size spaces* by location:\r\n",
+                             "*1 space = StdCarLen setting = 700 rru\r\n------------\r\n\r\n"})
+        EXPECT_TRUE(StrContains(text, part)) << part;
+    EXPECT_EQ(text.Right(18), CString("\r\n------------\r\n\r\n"));
 }
 
 TEST(TrainRemoval, ServicesHearBeforeTheTrainIsDeleted)

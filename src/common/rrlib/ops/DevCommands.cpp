@@ -224,11 +224,6 @@ bool DevCommandHost::ConfirmCommand(const CString& description)
            IDYES;
 }
 
-CString DevCommandHost::TestLayout(Layout& layout)
-{
-    return OpsFormat("Checking layout '%s':\n%s\n", layout.GetName().c_str(), "");
-}
-
 DevCommandHost& GetDevCommandHost()
 {
     return g_devHost ? *g_devHost : g_defaultDevHost;
@@ -302,6 +297,7 @@ CString RunDevCommand(int index, void* page, int mode, bool confirm)
         refresh = true;
         break;
     case DEV_SHOW_VARIABLES: text = DevCmdShowVariables(*layout); break;
+    case DEV_SHOW_COUNTS: text = DevCmdShowCounts(*layout); break;
     case DEV_RESET_TRAINS:
         text = DevCmdResetTrains(*layout);
         refresh = true;
@@ -314,7 +310,7 @@ CString RunDevCommand(int index, void* page, int mode, bool confirm)
         refresh = true;
         DevCmdCompleteSwitchlist(*layout);
         break;
-    default: return CString(); // "<Choose>", separators, Show Counts
+    default: return CString(); // "<Choose>" and the separators
     }
 
     std::string lines = text.c_str();
@@ -335,6 +331,17 @@ CString RunDevCommandByName(const CString& name, void* page)
 {
     const int index = FindDevCommand(name);
     return index < 0 ? CString() : RunDevCommand(index, page, DEV_MODE_SCRIPT, false);
+}
+
+DevRememberedChoice& GetDevRememberedChoice()
+{
+    static DevRememberedChoice choice;
+    return choice;
+}
+
+void ResetDevRememberedChoice()
+{
+    GetDevRememberedChoice() = DevRememberedChoice();
 }
 
 bool IsOpsRelevantChange(int kind)

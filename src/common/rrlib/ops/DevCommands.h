@@ -64,8 +64,6 @@ public:
     virtual void MarkPagesStale(void* /*page*/, const CString& /*codes*/) {}
     // The page's sheet, when shown, reloads its grids (33345).
     virtual void ReloadSheet(void* /*page*/) {}
-    // Test Layout's report until the readiness checker answers it.
-    virtual CString TestLayout(Layout& layout);
 };
 
 DevCommandHost& GetDevCommandHost();
@@ -81,6 +79,15 @@ bool ConfirmDevCommand(const CString& description);
 CString RunDevCommand(int index, void* page, int mode, bool confirm);
 // By part of its title, as a script runs it: mode 2, no confirmation.
 CString RunDevCommandByName(const CString& name, void* page);
+
+// The Advanced page's last chosen title and output, kept for the run.
+struct DevRememberedChoice {
+    CString title = "<Choose>";
+    CString output;
+};
+DevRememberedChoice& GetDevRememberedChoice();
+// Back to "<Choose>" and no output, as the sheet opened afresh has them.
+void ResetDevRememberedChoice();
 
 // The layout-change kinds (message 33342) the operations window reloads
 // for: 8 to 14, 23 and 26.

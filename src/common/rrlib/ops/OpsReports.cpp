@@ -11,6 +11,8 @@
 #include "ops/CarReportMgr.h"
 #include "ops/DevCommands.h"
 #include "track/Layout.h"
+#include "track/Tracks.h"
+#include "trains/Trains.h"
 
 namespace {
 
@@ -142,6 +144,21 @@ StepRowCounts CountChecklistStepRows(Layout& layout, int step)
     return counts;
 }
 
+StepRowCounts CountGridRowsByName(Layout& layout, const CString& gridName)
+{
+    static const std::pair<const char*, int> kGridSteps[] = {
+        {"Locations", 1}, {"Cars", 2}, {"XO Cars", 4}, {"Industries", 5}, {"Sequence", 6}};
+    for (const auto& [name, step] : kGridSteps)
+        if (gridName.CompareNoCase(name) == 0)
+            return CountChecklistStepRows(layout, step);
+    return StepRowCounts();
+}
+
+AarTables SummariseAarByLocation(Layout& /*layout*/)
+{
+    return AarTables();
+}
+
 CString FormatChecklistStepStatus(Layout& layout, int step)
 {
     const char* format = nullptr;
@@ -244,7 +261,9 @@ CString DevCmdShowVariables(Layout& layout)
 
 CString DevCmdTestLayout(Layout& layout)
 {
-    return GetDevCommandHost().TestLayout(layout);
+    // The readiness checker's report goes between the lines once it is
+    // there; until then the heading alone.
+    return OpsFormat("Checking layout '%s':\n%s\n", layout.GetName().c_str(), "");
 }
 
 void AppendCountMismatch(const CString& key, int first, int second, CString& section)
@@ -271,4 +290,106 @@ void AppendCountMismatch(const CString& key, int first, int second, CString& sec
             section += "\n";
             return;
         }
+}
+
+namespace {
+
+// The rows shown (valid and invalid) and the " [%d invalid]" mark.
+struct ShownGridRows {
+    int rows = 0;
+    CString mark;
+};
+
+ShownGridRows ShowCountsRows(Layout& layout, const char* gridName)
+{
+    const StepRowCounts counts = CountGridRowsByName(layout, gridName);
+    ShownGridRows shown;
+    shown.rows = counts.valid + counts.invalid;
+    if (counts.invalid > 0)
+        shown.mark = OpsFormat(" [%d invalid]", counts.invalid);
+    return shown;
+}
+
+} // namespace
+
+CString DevCmdShowCounts(Layout& layout)
+{
+    AdvOpsMgr* ops = layout.GetAdvOpsMgr();
+    if (!ops)
+        return CString();
+    CarCounts cars;
+    layout.GetTrains().CountCars(cars);
+    std::vector<CString> sections;
+
+    // TRACKS
+    auto labels = layout.GetTracks().GetTrackLabels();
+    labels.erase(CString("~"));
+    const int unique = static_cast<int>(labels.size());
+    const int sectionsLabelled = static_cast<int>(layout.GetTracks().GetLabelledTracks().size());
+    const TrackLocnCounts kinds = ops->GetTrackLocnMgr().CountKinds();
+    const ShownGridRows locations = ShowCountsRows(layout, "Locations");
+    CString tracks = OpsFormat("TRACKS. Layout has %d unique track labels applied to %d track "
+                               "sections.\nLocations grid has %d rows%s:\n",
+                               unique, sectionsLabelled, locations.rows, locations.mark.c_str());
+    tracks += OpsFormat("\tIndustry    \t%d\n \tClass Yard  \t%d\n \tStaging Yard\t%d\n "
+                        "\tInterchange \t%d\n \tXO Reserved \t%d\n",
+                        kinds.kinds[TLK_INDUSTRY], kinds.kinds[TLK_CLASS_YARD],
+                        kinds.kinds[TLK_STAGING], kinds.kinds[TLK_INTERCHANGE],
+                        kinds.kinds[TLK_XO_RESERVED]);
+    int kindSum = 0;
+    for (int kind = TLK_INDUSTRY; kind <= TLK_XO_RESERVED; ++kind)
+        kindSum += kinds.kinds[kind];
+    AppendCountMismatch("locs1", unique, kindSum, tracks);
+    AppendCountMismatch("locs2", locations.rows, unique, tracks);
+    sections.push_back(tracks);
+
+    // INDUSTRIES
+    SRDefCounts industryRows;
+    ops->GetSRDefMgr().CountRows(industryRows);
+    const ShownGridRows industries = ShowCountsRows(layout, "Industries");
+    CString srds = OpsFormat("INDUSTRIES. Industries grid has %d rows%s:\n", industries.rows,
+                             industries.mark.c_str());
+    srds += OpsFormat("\tShipping\t%d\n \tReceiving\t%d\n", industryRows.shippers,
+                      industryRows.receivers);
+    AppendCountMismatch("srds1", industries.rows, industryRows.shippers + industryRows.receivers,
+                        srds);
+    sections.push_back(srds);
+
+    // CARS and XO CARS
+    const AarTables tables = SummariseAarByLocation(layout);
+    const CString carLine = OpsFormat(
+        "Total freight = %d  passenger = %d  engine = %d\nSpotted = %d  unspotted = %d",
+        cars.loadable - cars.passenger, cars.passenger, cars.engines, cars.spotted, cars.unspotted);
+    CString carText = OpsFormat("CARS. Layout has %d cars: %d regular, %d XO.\n%s\nAARs by "
+                                "location:\n",
+                                cars.cars, cars.cars - cars.excluded, cars.excluded,
+                                carLine.c_str());
+    carText += tables.regular;
+    AppendCountMismatch("cars1", ShowCountsRows(layout, "Cars").rows, cars.cars, carText);
+    AppendCountMismatch("cars2", tables.regularRowsTotal, tables.regularGrandTotal, carText);
+    sections.push_back(carText);
+
+    const ShownGridRows xoRows = ShowCountsRows(layout, "XO Cars");
+    CString xoText = OpsFormat("XO CARS. Layout has %d XO cars%s. AARs by location:\n",
+                               xoRows.rows, xoRows.mark.c_str());
+    xoText += tables.xo;
+    AppendCountMismatch("xocars1", xoRows.rows, cars.excluded, xoText);
+    AppendCountMismatch("xocars2", tables.xoRowsTotal, tables.xoGrandTotal, xoText);
+    sections.push_back(xoText);
+
+    // SEQUENCE
+    const ShownGridRows sequence = ShowCountsRows(layout, "Sequence");
+    sections.push_back(OpsFormat("SEQUENCE. Sequence grid has %d rows%s.\n", sequence.rows,
+                                 sequence.mark.c_str()));
+
+    // TRACK CAPACITIES
+    sections.push_back(OpsFormat("TRACK CAPACITIES.  Car-size spaces* by location:\n%s\n*1 "
+                                 "space = StdCarLen setting = %d rru\n",
+                                 ops->GetTrackLocnMgr().FormatTrackOccupancyTable(layout).c_str(),
+                                 GetAverageCarLength(layout)));
+
+    CString text;
+    for (const CString& section : sections)
+        text += section + "------------\n";
+    return text + "\n";
 }

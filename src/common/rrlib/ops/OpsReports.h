@@ -29,6 +29,9 @@ CString ReadOpsInstructions(const CString& layoutName);
 CString GetOpsNoteText(Layout& layout);
 // "name = value" per variable row, joined by LF.
 CString DevCmdShowVariables(Layout& layout);
+// Show Counts: tracks, industries, cars, XO cars, sequence and track
+// capacities, each section with its mismatch lines.
+CString DevCmdShowCounts(Layout& layout);
 // Test Layout's report ("Checking layout '%s':\n%s\n").
 CString DevCmdTestLayout(Layout& layout);
 // "ERROR! Mismatch: " and the key's text, when the counts differ.
@@ -41,3 +44,19 @@ struct StepRowCounts {
     int invalid = 0;
 };
 StepRowCounts CountChecklistStepRows(Layout& layout, int step);
+// The same by grid name: "Locations", "Industries", "Cars", "XO Cars",
+// "Sequence"; none for other names.
+StepRowCounts CountGridRowsByName(Layout& layout, const CString& gridName);
+
+// The AAR codes by location kind of the regular and the XO cars, with each
+// table's row sum and totals-row total; empty until the car summary
+// answers them.
+struct AarTables {
+    CString regular;
+    CString xo;
+    int regularRowsTotal = 0;
+    int regularGrandTotal = 0;
+    int xoRowsTotal = 0;
+    int xoGrandTotal = 0;
+};
+AarTables SummariseAarByLocation(Layout& layout);
