@@ -1,5 +1,4 @@
 #include "ops/AdvOpsMgr.h"
-#include "ops/DevCommands.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "foundation/Settings.h"
 #include "foundation/TextEncoding.h"
 #include "ops/AdvOpsPlacementState.h"
+#include "ops/DevCommands.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
 #include "trains/Car.h"

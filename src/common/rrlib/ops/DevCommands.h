@@ -41,8 +41,8 @@ int FindDevCommand(const CString& text);
 // The title fit to quote in running text: "'Flag XO Cars'".
 CString FormatDevCommandRef(int index);
 
-// Clears the message, then leaves there why the command cannot run now;
-// true when it can. A null layout passes every test but none of the counts.
+// Clears the message, then leaves there why the command cannot run now on
+// the layout; true when it can.
 bool CheckDevCommandReady(Layout& layout, int index, CString& message);
 // False when no layout is current.
 bool IsDevCommandReady(int index);
