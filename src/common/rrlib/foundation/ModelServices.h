@@ -85,6 +85,9 @@ public:
     // The layout-change notice of the trains and cars (kind, object or
     // null), sent to the main window at once.
     virtual void OnLayoutChange(int /*kind*/, CObj* /*object*/) {}
+    // A train is about to leave its list and be deleted: whatever shows it
+    // lets go first.
+    virtual void OnTrainRemoving(Train& /*train*/) {}
     // The main window refreshes its car monitor, map and counts.
     virtual void OnOpsRefresh(int /*kind*/) {}
     // The active document is marked changed (command 188).

@@ -10,6 +10,7 @@
 #include "foundation/Settings.h"
 #include "foundation/TextEncoding.h"
 #include "ops/AdvOpsPlacementState.h"
+#include "ops/DevCommands.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
 #include "trains/Car.h"
@@ -109,6 +110,10 @@ void AdvOpsMgr::OnLayoutOpened()
 CString AdvOpsMgr::RunOpsCommand(CString& result, const CString& command, const CString& argument,
                                  const CString& third, const CString& whole)
 {
+    if (command.CompareNoCase("DEV") == 0) {
+        result = RunDevCommandByName(argument, nullptr);
+        return result;
+    }
     m_engine.RunCommand(result, command, argument, third, whole);
     return result;
 }

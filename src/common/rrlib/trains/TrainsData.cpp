@@ -83,6 +83,8 @@ void Trains::RemoveTrain(Train* train, bool destroy, bool withLinkedTwin)
                 other->RemoveTrain(twin, destroy, false);
         }
     }
+    if (destroy)
+        GetModelServices().OnTrainRemoving(*train);
     const int index = m_trains.IndexOf(train);
     const Train* selected = GetSelectedTrain();
     const int selectedNumber = selected && selected != train ? selected->id : 0;

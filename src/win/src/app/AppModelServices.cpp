@@ -5,7 +5,9 @@
 #include "app/SoundMgr.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
+#include "doc/TrainOpsServices.h"
 #include "kit/CommandIds.h"
+#include "panels/CtlPanelMgr.h"
 #include "script/ScriptDlg.h"
 #include "script/ScriptRecorder.h"
 #include "trains/CarMgrEx.h"
@@ -132,6 +134,12 @@ void CAppModelServices::OnDocumentChanged()
 {
     constexpr int kLayoutDataChanged = 188;
     m_app.SendMainCommand(kLayoutDataChanged);
+}
+
+void CAppModelServices::OnTrainRemoving(Train& train)
+{
+    if (GetCtlPanelMgr().GetCurrentTrain() == &train)
+        GetTrainOpsServices().SetPanelsTrain(nullptr);
 }
 
 void CAppModelServices::SendOpsText(const CString& text)

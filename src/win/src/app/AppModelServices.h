@@ -47,6 +47,8 @@ public:
     void OnLayoutChange(int kind, CObj* object) override;
     void OnOpsRefresh(int kind) override;
     void OnDocumentChanged() override;
+    // The control panels let go of a train that is about to be deleted.
+    void OnTrainRemoving(Train& train) override;
     void SendOpsText(const CString& text) override;
     // Posted as the layout change of kind 29; the event keeps its own copy
     // of the name.

@@ -23,6 +23,7 @@
 #include "Profile.h"
 #include "Services.h"
 #include "app/AppContentServices.h"
+#include "app/AppDevCommands.h"
 #include "app/DriveCopy.h"
 #include "app/AppModelServices.h"
 #include "app/AppRunServices.h"
@@ -325,6 +326,7 @@ bool CKZMApp::OnInit()
     SetLayoutCommandServices(&AppLayoutCommandServices());
     RegisterContentServices(*this);
     RegisterPanelServices();
+    RegisterDevCommandHost();
     RegisterScriptServices();
     RegisterDriveCopyServices();
     SetTickServices(&AppTickServices());
@@ -445,6 +447,7 @@ void CKZMApp::ReleaseServices()
         SetLayoutCommandServices(nullptr);
     UnregisterContentServices();
     ReleasePanelServices();
+    ReleaseDevCommandHost();
     if (&GetTickServices() == &AppTickServices())
         SetTickServices(nullptr);
     if (&GetShellServices() == &AppShellServices())
