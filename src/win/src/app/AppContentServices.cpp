@@ -24,6 +24,8 @@
 #include "panels/TrainBarCtrl.h"
 #include "trains/Car.h"
 #include "modules/CarCollPublishDlg.h"
+#include "ops/AdvOpsMgr.h"
+#include "track/Layout.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/LoadManager.h"
 #include "trains/Train.h"
@@ -42,6 +44,11 @@ public:
 class CAppContentServices : public AppWindowServices, public CarCommandServices, public SceneryCommandServices {
 public:
     void AttachLocoView(CKZMDoc* doc) override { AttachLocoViewPane(doc); }
+    void AdvanceRoutedCars(CKZMDoc& doc) override
+    {
+        if (AdvOpsMgr* ops = doc.GetLayout().GetAdvOpsMgr(); ops && doc.GetLayout().HasAdvOps())
+            ops->GetEngine().AdvanceRoutedCars();
+    }
     // --- Script Central
     CModelessPropertySheet* NewScriptCentralSheet(CKZMView& view, int firstPage) override
     {
