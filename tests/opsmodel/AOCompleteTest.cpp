@@ -166,7 +166,9 @@ TEST(AOComplete, MiddleCarsAreCutOutOfTheirTrainEitherWayRound)
         for (int32_t n : numbers)
             marked.push_back(trains.GetCarIds().Contains(n));
         f.engine().InitializeSets(false);
+        f.out.layoutChanges = 0;
         f.engine().CompleteSwitchlist();
+        EXPECT_EQ(f.out.layoutChanges, 1) << "one notice for the whole step";
 
         std::set<Car*> all;
         trains.CollectCars(all);

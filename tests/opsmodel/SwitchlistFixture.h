@@ -26,6 +26,7 @@ struct OpsLines : ModelServices {
         quietLines += SuppressAwardDialog ? 1 : 0;
     }
     void SendMainCommand(int commandId) override { commands.push_back(commandId); }
+    void OnLayoutChange(int /*kind*/, CObj* /*object*/) override { ++layoutChanges; }
     bool Has(const CString& text) const
     {
         return std::find(lines.begin(), lines.end(), text) != lines.end();
@@ -33,6 +34,7 @@ struct OpsLines : ModelServices {
     std::vector<CString> lines;
     std::vector<int> commands;
     size_t quietLines = 0;
+    int layoutChanges = 0;
 };
 
 // A draw source that counts up, so that runs repeat exactly.

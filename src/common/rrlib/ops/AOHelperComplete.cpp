@@ -81,6 +81,27 @@ int AssignIncomingCars(std::vector<Car*>& cars, ao::TrackGroup& group)
     return placed;
 }
 
+// The car report is rebuilt once for the whole step, not for every car
+// taken off a train.
+class CompletionReportHold {
+public:
+    explicit CompletionReportHold(Trains* trains) : m_trains(trains)
+    {
+        if (m_trains)
+            m_trains->HoldChangeReports();
+    }
+    ~CompletionReportHold()
+    {
+        if (m_trains)
+            m_trains->ReleaseChangeReports();
+    }
+    CompletionReportHold(const CompletionReportHold&) = delete;
+    CompletionReportHold& operator=(const CompletionReportHold&) = delete;
+
+private:
+    Trains* m_trains;
+};
+
 } // namespace
 
 bool SplitAtRouteEndMarker(CString& note, CString& newDest)
@@ -240,6 +261,7 @@ void AOHelper::CompleteSwitchlist()
 {
     const int n = nSwitchlistNo;
     OpsPrint("Completing switchlist %d:", n);
+    const CompletionReportHold oneNotice(GetTrains());
     for (int pass = 0; pass < 3 && layout; ++pass) {
         if (pass > 0)
             OpsPrint("..continuing..");
