@@ -49,13 +49,7 @@ void SetOutByHand(SwLayout& f, Car& car, const char* label, int dist)
 TEST(AOComplete, FirstSwitchlistIsCompletedByCcs)
 {
     SwLayout f;
-    f.Place("West", TLK_STAGING);
-    f.Place("Mill", TLK_INDUSTRY, 0);
-    f.Place("YardA", TLK_CLASS_YARD);
-    f.Industry("Mill", "XM", false, "grain", "West", "~", "YardA");
-    f.Sequence(1, "E1", "West", "Mill,YardA", "West");
-    f.AddCar("West", "E1", nullptr, "", nullptr, CARKIND_DIESEL);
-    const int32_t carId = f.AddCar("West", "C", "XMI").id;
+    const int32_t carId = f.PlaceFirstJob().second;
     AOHelper& e = f.engine();
     e.SetUpXOCars();
     e.RunAgent();

@@ -28,14 +28,7 @@ CString LabelsOf(AOHelper& e, const CarSet& set)
 TEST(AOSwitchlist, FirstSwitchlistGivesTheStagedCarItsWaybill)
 {
     SwLayout f;
-    f.Place("West", TLK_STAGING);
-    f.Place("Mill", TLK_INDUSTRY, 0);
-    f.Place("YardA", TLK_CLASS_YARD);
-    f.Industry("Mill", "XM", false, "grain", "West", "~", "YardA");
-    f.Sequence(1, "E1", "West", "Mill,YardA", "West");
-    Car& loco = f.AddCar("West", "E1", nullptr, "", nullptr, CARKIND_DIESEL);
-    const int32_t locoId = loco.id;
-    const int32_t carId = f.AddCar("West", "C", "XMI").id;
+    const auto [locoId, carId] = f.PlaceFirstJob();
     AOHelper& e = f.engine();
     e.SetUpXOCars();
     e.RunAgent();

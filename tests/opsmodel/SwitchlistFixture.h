@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/ScopedSetting.h"
@@ -82,6 +83,19 @@ struct SwLayout {
         car.SetNote(note);
         car.SetDest(dest ? dest : at);
         return car;
+    }
+    // The first job's layout: staging West, the Mill served from it by way
+    // of YardA, engine E1 and one car C standing in West. The numbers of
+    // the engine and the car.
+    std::pair<int32_t, int32_t> PlaceFirstJob()
+    {
+        Place("West", TLK_STAGING);
+        Place("Mill", TLK_INDUSTRY, 0);
+        Place("YardA", TLK_CLASS_YARD);
+        Industry("Mill", "XM", false, "grain", "West", "~", "YardA");
+        Sequence(1, "E1", "West", "Mill,YardA", "West");
+        const int32_t loco = AddCar("West", "E1", nullptr, "", nullptr, CARKIND_DIESEL).id;
+        return {loco, AddCar("West", "C", "XMI").id};
     }
     Car& Get(const char* label) { return *layout.GetTrains().FindCarByLabel(label, false); }
     AOHelper& engine() { return layout.GetAdvOpsMgr()->GetEngine(); }
