@@ -49,6 +49,13 @@ public:
         if (AdvOpsMgr* ops = doc.GetLayout().GetAdvOpsMgr(); ops && doc.GetLayout().HasAdvOps())
             ops->GetEngine().AdvanceRoutedCars();
     }
+    // The car monitor counts routed cars where they go next.
+    bool UpdateCarMonitor(CKZMDoc* doc, int& spotted, int& toSpot) override
+    {
+        if (doc)
+            AdvanceRoutedCars(*doc);
+        return AppWindowServices::UpdateCarMonitor(doc, spotted, toSpot);
+    }
     // --- Script Central
     CModelessPropertySheet* NewScriptCentralSheet(CKZMView& view, int firstPage) override
     {
