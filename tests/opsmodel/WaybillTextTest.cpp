@@ -136,6 +136,18 @@ TEST(WaybillText, TextByStage)
     }
 }
 
+TEST(WaybillText, TheTextChangesNothing)
+{
+    ScopedAarTable table(kCodes);
+    WaybillLayout f;
+    Car& car = f.AddCar("Mill", "", nullptr, "YardA", "Mill");
+    car.SetLoad(true, "grain");
+    f.engine().InitializeSets(false);
+    const CString text = FormatWaybillText(car);
+    EXPECT_GE(text.Find("Car:  Box Car " + car.GetLabelOrDefault()), 0) << text.c_str();
+    EXPECT_TRUE(car.GetLabel(false).IsEmpty()) << "no default label is stored";
+}
+
 TEST(WaybillText, CarOffEveryLayoutHasNone)
 {
     Car car;

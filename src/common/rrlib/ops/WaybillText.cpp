@@ -26,7 +26,7 @@ WaybillSources::WaybillSources(Layout& layout)
     std::set<Car*> engines;
     layout.GetTrains().CollectCarsMatching(engines, "eng_plus");
     for (Car* car : engines)
-        engineLabels.insert(car->GetLabel(true));
+        engineLabels.insert(car->GetLabelOrDefault());
 }
 
 namespace {
@@ -37,7 +37,7 @@ class WaybillWriter {
 public:
     WaybillWriter(Car& car, const WaybillSources& sources) : car(car), src(sources)
     {
-        label = car.GetLabel(true);
+        label = car.GetLabelOrDefault();
         L = TrackLabelOfCar(car);
         D = car.GetDest();
         note = car.GetNote();
