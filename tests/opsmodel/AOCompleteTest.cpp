@@ -217,6 +217,29 @@ TEST(AOComplete, ARunIsNotSpottedAgainFromEarlierLists)
     EXPECT_EQ(TrackLabelOfCar(f.Get("M4")), "Mill");
 }
 
+TEST(AOComplete, HeldChangeNoticesComeOnceAtTheLastRelease)
+{
+    SwLayout f;
+    f.Place("West", TLK_STAGING);
+    Train* train = AddCarsOnTrack(f.layout, f.tracks.at("West"),
+                                  {{CARKIND_BOXCAR, 700}, {CARKIND_BOXCAR, 700}, {CARKIND_BOXCAR, 700}});
+    Trains& trains = f.layout.GetTrains();
+    trains.HoldChangeReports();
+    trains.ReleaseChangeReports();
+    EXPECT_EQ(f.out.layoutChanges, 0) << "nothing changed, nothing told";
+    trains.HoldChangeReports();
+    trains.HoldChangeReports();
+    train->RemoveCar(0);
+    train->RemoveCar(0);
+    trains.ReleaseChangeReports();
+    EXPECT_EQ(f.out.layoutChanges, 0);
+    trains.ReleaseChangeReports();
+    EXPECT_EQ(f.out.layoutChanges, 1);
+    trains.ReleaseChangeReports(); // one release too many is ignored
+    train->RemoveCar(0);
+    EXPECT_EQ(f.out.layoutChanges, 2);
+}
+
 TEST(AOComplete, RouteEndMarkerSplitsTheNote)
 {
     struct Case {
