@@ -9,6 +9,7 @@
 #include "foundation/Settings.h"
 #include "foundation/StringMatrix.h"
 #include "ops/AdvOpsMgr.h"
+#include "ops/AwardFlag.h"
 #include "panels/SchedCtrlBar.h"
 #include "track/TrackFixtures.h"
 #include "track/Tracks.h"
@@ -145,8 +146,10 @@ protected:
     }
 
     // A fresh copy of the sample in its own folder, operated through two
-    // switchlists with the program's generator seeded; the saved file.
-    std::string OperateSample(const char* folder, uint32_t seed)
+    // switchlists with the program's generator seeded; the saved file. The
+    // cars of the first are set out by hand, or by completing the
+    // switchlist (CCS) once the job has run.
+    std::string OperateSample(const char* folder, uint32_t seed, bool byCompletion = false)
     {
         const fs::path home = dir.Path() / folder;
         fs::create_directories(home);
@@ -207,6 +210,20 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return job->GetSpeed() == 0; }, 30));
         EXPECT_EQ(engine.GetTrack()->tag, "Staging");
 
+        if (byCompletion) {
+            const int outputBeforeCcs = OpsOutput().GetLength();
+            CString result;
+            ops.GetEngine().RunCommand(result, "CCS", "", "", "");
+            Pump();
+            const CString done = OpsOutput().Mid(outputBeforeCcs);
+            CString completed;
+            completed.Format("Switchlist 1 completed -- %d cars delivered.",
+                             static_cast<int>(setOut.size()));
+            EXPECT_GE(done.Find("Completing switchlist 1:"), 0) << done.c_str();
+            EXPECT_GE(done.Find(completed), 0) << done.c_str();
+            EXPECT_GE(done.Find("Selecting engine VM 101"), 0) << done.c_str();
+            EXPECT_FALSE(SuppressAwardDialog);
+        }
         // Every car still to spot is cut out and set out where it goes.
         for (int round = 0; round < 20; ++round) {
             const std::vector<Car*> left = UnspottedCars(layout);
@@ -269,6 +286,14 @@ TEST_F(OperateSampleTest, TwoSwitchlistsWorkedOnTheSampleSaveTheSameFileForTheSa
     const std::string first = OperateSample("first", 4545);
     ASSERT_FALSE(first.empty());
     const std::string again = OperateSample("again", 4545);
+    EXPECT_EQ(first, again);
+}
+
+TEST_F(OperateSampleTest, CompletingTheFirstSwitchlistSetsOutItsCarsTheSameForTheSameSeed)
+{
+    const std::string first = OperateSample("ccs", 4545, true);
+    ASSERT_FALSE(first.empty());
+    const std::string again = OperateSample("ccs-again", 4545, true);
     EXPECT_EQ(first, again);
 }
 

@@ -7,7 +7,7 @@
 #include "foundation/ModelServices.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringMatrix.h"
-#include "opsmodel/OpsModelFixtures.h"
+#include "opsmodel/SwitchlistFixture.h"
 #include "trains/CarKinds.h"
 
 namespace ao_switchlist_test {
@@ -15,75 +15,6 @@ namespace ao_switchlist_test {
 using namespace opsmodel;
 
 namespace {
-
-struct OpsLines : ModelServices {
-    void SendOpsText(const CString& text) override { lines.push_back(text); }
-    bool Has(const CString& text) const
-    {
-        return std::find(lines.begin(), lines.end(), text) != lines.end();
-    }
-    std::vector<CString> lines;
-};
-
-// A draw source that counts up, so that runs repeat exactly.
-Rand15Source CountingSource(int step = 7919)
-{
-    auto next = std::make_shared<int>(0);
-    return [next, step] { return (*next += step) % (RAND15_MAX + 1); };
-}
-
-Rand15Source FixedSource(int value)
-{
-    return [value] { return value; };
-}
-
-// Labelled tracks of 7,000 units (ten 700-unit cars), their Locations rows,
-// Industries and Sequence rows, and cars standing on the tracks.
-struct SwLayout {
-    SwLayout() { engine().SetRandomSource(CountingSource()); }
-
-    int Place(const char* label, int kind, int vacantSpots = 0, int length = 7000)
-    {
-        const int track = AddLabelledTrack(layout, label, length, rows++);
-        AddLocation(layout, label, kind, vacantSpots);
-        tracks[label] = track;
-        return track;
-    }
-    SRDef& Industry(const char* industry, const char* aar, bool shipper, const char* load,
-                    const char* staging, const char* viaIn, const char* viaOut)
-    {
-        return AddIndustry(layout, industry, aar, shipper, load, staging, viaIn, viaOut);
-    }
-    TrainSeq& Sequence(int id, const char* engineLabel, const char* start, const char* visits,
-                       const char* finish, int carsToPull = 0)
-    {
-        return AddSequence(layout, id, engineLabel, start, visits, finish, carsToPull);
-    }
-    // A car on the track of the label, with its own label and note.
-    Car& AddCar(const char* at, const char* label, const char* aar = "XM",
-                const char* note = "", const char* dest = nullptr, int kind = CARKIND_BOXCAR)
-    {
-        Train* train = AddCarsOnTrack(layout, tracks.at(at), {{kind, 700}});
-        Car& car = *train->GetCar(0);
-        if (aar)
-            car.SetAarOverride(aar);
-        car.SetLabel(label);
-        car.SetNote(note);
-        car.SetDest(dest ? dest : at);
-        return car;
-    }
-    Car& Get(const char* label) { return *layout.GetTrains().FindCarByLabel(label, false); }
-    AOHelper& engine() { return layout.GetAdvOpsMgr()->GetEngine(); }
-
-    OpsLines out;
-    ScopedModelServices scoped{out};
-    ScopedTestHome home;
-    ScopedSetting dev{SettingNo::AdvOpsDevMode, "1"};
-    ScopedSetting stdLength{SettingNo::StdCarLen, "700"};
-    Layout layout;
-    std::map<std::string, int> tracks;
-    int rows = 0;
-};
 
 CString LabelsOf(AOHelper& e, const CarSet& set)
 {
@@ -97,14 +28,7 @@ CString LabelsOf(AOHelper& e, const CarSet& set)
 TEST(AOSwitchlist, FirstSwitchlistGivesTheStagedCarItsWaybill)
 {
     SwLayout f;
-    f.Place("West", TLK_STAGING);
-    f.Place("Mill", TLK_INDUSTRY, 0);
-    f.Place("YardA", TLK_CLASS_YARD);
-    f.Industry("Mill", "XM", false, "grain", "West", "~", "YardA");
-    f.Sequence(1, "E1", "West", "Mill,YardA", "West");
-    Car& loco = f.AddCar("West", "E1", nullptr, "", nullptr, CARKIND_DIESEL);
-    const int32_t locoId = loco.id;
-    const int32_t carId = f.AddCar("West", "C", "XMI").id;
+    const auto [locoId, carId] = f.PlaceFirstJob();
     AOHelper& e = f.engine();
     e.SetUpXOCars();
     e.RunAgent();

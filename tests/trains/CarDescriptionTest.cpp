@@ -11,6 +11,7 @@
 #include <wx/image.h>
 
 #include "common/ImageHandlers.h"
+#include "common/ScopedAarTable.h"
 #include "common/TempDir.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceLog.h"
@@ -22,26 +23,6 @@
 #include "trains/CartypeEx.h"
 
 namespace {
-
-// The process-wide code table read from a small file for one test.
-class ScopedAarTable {
-public:
-    explicit ScopedAarTable(const std::string& text)
-    {
-        m_dir.Write("carcodes.csv", text);
-        GetSettings()[SettingNo::DataDirectory6].value = m_dir.Path().string().c_str();
-        GetSettings()[SettingNo::ForeignVersion].value = "";
-        EXPECT_TRUE(CreateAarTypesManager());
-    }
-    ~ScopedAarTable() { DeleteAarTypesManager(); }
-    ScopedAarTable(const ScopedAarTable&) = delete;
-    ScopedAarTable& operator=(const ScopedAarTable&) = delete;
-
-private:
-    SettingGuard m_data{SettingNo::DataDirectory6};
-    SettingGuard m_edition{SettingNo::ForeignVersion};
-    ScopedTempDir m_dir{"desc"};
-};
 
 const char* const kCodes = "* AAR Code,Class,Default Load,Generic Class,Flags\n"
                            "XM,box car general,Goods,Boxcar,\n"

@@ -65,9 +65,7 @@ void AOHelper::RunCommand(CString& result, const CString& command, const CString
     } else if (NameIs(command, "RESET")) {
         InitializeSets(true);
     } else if (NameIs(command, "CCS")) {
-        SuppressAwardDialogScope quiet;
-        CompleteSwitchlist();
-        GetModelServices().SendMainCommand(kRefreshCommand);
+        CompleteSwitchlistQuietly();
     } else if (NameIs(command, "GNSL")) {
         GenerateSwitchlist();
         GetModelServices().SendMainCommand(kRefreshCommand);
@@ -75,12 +73,6 @@ void AOHelper::RunCommand(CString& result, const CString& command, const CString
         result = "$_ERROR";
     }
 }
-
-// The completion and routed-car steps come later; until then the words
-// that call them change nothing.
-void AOHelper::CompleteSwitchlist() {}
-void AOHelper::AdvanceRoutedCars() {}
-void AOHelper::CheckXOCars() {}
 
 // --- settings
 

@@ -7,7 +7,8 @@
 // read-out by name), AOHelperSets.cpp (set initialisation, the active
 // train, free spaces), AOHelperAgent.cpp (the preparation run and the
 // first waybills), AOHelperSwitchlist.cpp (the switchlist generation),
-// TrackGroup.cpp (the runs of track under each label).
+// AOHelperComplete.cpp (its completion), AOHelperRouted.cpp (routed and XO
+// cars), TrackGroup.cpp (the runs of track under each label).
 #pragma once
 
 #include <cstdint>
@@ -144,10 +145,17 @@ public:
     // The closing lines, and the job's train named after the job.
     void SummariseSwitchlist();
 
-    // --- completion and routed cars: not built yet, they do nothing
-    // (AOHelper.cpp)
+    // --- completion (AOHelperComplete.cpp) and routed cars
+    // (AOHelperRouted.cpp)
+    // Up to three spotting passes, then the job's engine is selected.
     void CompleteSwitchlist();
+    // The same with the award dialog held back, and the layout redrawn: what
+    // CCS and the completion command run.
+    void CompleteSwitchlistQuietly();
+    // Routed cars at their destination take the next stop of their route.
     void AdvanceRoutedCars();
+    // Every XO car's note becomes the stops still to visit, ending where it
+    // stands.
     void CheckXOCars();
 
     // --- track groups (TrackGroup.cpp)

@@ -101,6 +101,11 @@ public:
     int GetMaxNumber() const;
     // Tells the layout's car reports of a change (CarReportChange).
     void ReportChange(int kind, CObj* object);
+    // A batch step's many changes give one notice: while a hold lasts the
+    // notices wait, and the end of the last hold sends the first one
+    // (without its object, which may be gone by then).
+    void HoldChangeReports() { ++m_reportHolds; }
+    void ReleaseChangeReports();
     bool IsRedrawRequested() const { return m_redrawRequest; }
     void SetRedrawRequest(bool on) { m_redrawRequest = on; }
     bool AreMarksOn() const { return m_marksOn; }
@@ -258,6 +263,8 @@ private:
     TrkPos m_savedPos;
     bool m_marksOn = true;
     bool m_trainsChanged = false;
+    int m_reportHolds = 0;
+    int m_heldReport = 0; // the first change held; 0 for none
     // --- running
     // The outlines of every train's end cars, kept while a tick runs so that
     // the contact scan reads one compact list.

@@ -209,6 +209,21 @@ bool Trains::FixDuplicateNumbers()
 
 void Trains::ReportChange(int kind, CObj* object)
 {
+    if (m_reportHolds > 0) {
+        if (m_heldReport == 0)
+            m_heldReport = kind;
+        return;
+    }
     if (CarReportMgr* reports = m_owner ? m_owner->GetCarReportMgr() : nullptr)
         reports->OnLayoutChanged(kind, object);
+}
+
+void Trains::ReleaseChangeReports()
+{
+    if (m_reportHolds == 0 || --m_reportHolds > 0)
+        return;
+    const int held = m_heldReport;
+    m_heldReport = 0;
+    if (held != 0)
+        ReportChange(held, nullptr);
 }

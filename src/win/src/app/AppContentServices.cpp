@@ -24,6 +24,8 @@
 #include "panels/TrainBarCtrl.h"
 #include "trains/Car.h"
 #include "modules/CarCollPublishDlg.h"
+#include "ops/AdvOpsMgr.h"
+#include "track/Layout.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/LoadManager.h"
 #include "trains/Train.h"
@@ -42,6 +44,18 @@ public:
 class CAppContentServices : public AppWindowServices, public CarCommandServices, public SceneryCommandServices {
 public:
     void AttachLocoView(CKZMDoc* doc) override { AttachLocoViewPane(doc); }
+    void AdvanceRoutedCars(CKZMDoc& doc) override
+    {
+        if (AdvOpsMgr* ops = doc.GetLayout().GetAdvOpsMgr(); ops && doc.GetLayout().HasAdvOps())
+            ops->GetEngine().AdvanceRoutedCars();
+    }
+    // The car monitor counts routed cars where they go next.
+    bool UpdateCarMonitor(CKZMDoc* doc, int& spotted, int& toSpot) override
+    {
+        if (doc)
+            AdvanceRoutedCars(*doc);
+        return AppWindowServices::UpdateCarMonitor(doc, spotted, toSpot);
+    }
     // --- Script Central
     CModelessPropertySheet* NewScriptCentralSheet(CKZMView& view, int firstPage) override
     {
