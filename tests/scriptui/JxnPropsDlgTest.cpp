@@ -232,6 +232,57 @@ TEST_F(JxnPropsDlgTest, SceneryClickListsSceneryNamesAndStoresKind8)
     EXPECT_EQ(Actions().FindClickAction(names[1]), 0);
 }
 
+TEST_F(JxnPropsDlgTest, KindChoicesComeFromTheLayoutsTrainsWithoutRepeats)
+{
+    Train* first = AddTrainOfCars(Layout(), 1, {11, 12}, 1, 400);
+    Train* second = AddTrainOfCars(Layout(), 2, {21}, 2, 300);
+    first->GetCar(1)->SetLabel(first->GetCar(0)->GetLabel(true));
+    std::vector<CString> labels{first->GetCar(0)->GetLabel(true), second->GetCar(0)->GetLabel(true)};
+    std::vector<CString> trains{first->GetDisplayName(), second->GetDisplayName()};
+
+    AddAction(plain, 1, "ECHO a");
+    CJxnPropsDlg& dialog = Open(plain);
+    const struct {
+        int kind;
+        std::vector<CString> choices;
+        bool idEnabled;
+    } cases[] = {
+        {JAV_CAR, labels, true},
+        {JAV_TRAIN, trains, true},
+        {JAV_LAST_CAR_OF, trains, true},
+        {JAV_ANY_TRAIN, {CString()}, false},
+        {JAV_LAST_CAR, {CString()}, false},
+    };
+    for (const auto& c : cases) {
+        Choose(dialog, IDC_JXN_VEH_KIND, c.kind);
+        EXPECT_EQ(dialog.GetIdChoices(), c.choices) << c.kind;
+        EXPECT_EQ(dialog.FindWindow(IDC_JXN_VEH_ID)->IsEnabled(), c.idEnabled) << c.kind;
+        // A new kind starts with no ID chosen.
+        EXPECT_EQ(dynamic_cast<wxComboBox*>(dialog.FindWindow(IDC_JXN_VEH_ID))->GetValue(), "");
+    }
+    Choose(dialog, IDC_JXN_VEH_KIND, JAV_TRAIN);
+    dynamic_cast<wxComboBox*>(dialog.FindWindow(IDC_JXN_VEH_ID))->SetSelection(1);
+    Click(dialog, IDC_JXN_APPLY);
+    EXPECT_EQ(Actions().GetActions()[0].vehType, JAV_TRAIN);
+    EXPECT_EQ(Actions().GetActions()[0].vehID, trains[1]);
+}
+
+TEST_F(JxnPropsDlgTest, ChangeFromAnotherWindowShowsInTheCurrentActionOnly)
+{
+    AddAction(plain, 1, "ECHO a");
+    AddAction(plain, 2, "ECHO b");
+    CJxnPropsDlg& dialog = Open(plain, 2);
+    auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(IDC_JXN_TEXT));
+    JxnAction changed = Actions().GetActions()[0];
+    changed.text = "ECHO other";
+    dialog.NotifyActionChanged(changed);
+    EXPECT_EQ(edit->GetValue(), "ECHO b");
+    changed = Actions().GetActions()[1];
+    changed.text = "ECHO new\r\nWAIT 1";
+    dialog.NotifyActionChanged(changed);
+    EXPECT_EQ(edit->GetValue(), "ECHO new\nWAIT 1");
+}
+
 TEST_F(JxnPropsDlgTest, DeleteReachesTheLayoutOnlyThroughApply)
 {
     for (const bool apply : {false, true}) {
