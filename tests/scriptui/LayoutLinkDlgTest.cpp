@@ -126,6 +126,34 @@ TEST_F(LayoutLinkDlgTest, EntriesListOtherLayoutsThenTheSelfLink)
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
+TEST_F(LayoutLinkDlgTest, LinkedTargetsJoinTheEntriesOnceWhateverTheirCase)
+{
+    const fs::path first = dir.Path() / "first.kzm";
+    const fs::path second = dir.Path() / "second.kzm";
+    MakeLayoutFile(first, "first");
+    MakeLayoutFile(second, "second");
+    ASSERT_NE(Open(first), nullptr);
+    view->Activate(true);
+    Pump();
+    // The layout names its targets as a case-blind system wrote them.
+    Tracks& t = doc->GetLayout().GetTracks();
+    ASSERT_TRUE(dynamic_cast<Track*>(t.GetTrackList().GetAt(0))->SetLink("X", "FIRST.KZM"));
+    ASSERT_TRUE(dynamic_cast<Track*>(t.GetTrackList().GetAt(1))->SetLink("Y", "Second.kzm"));
+
+    std::vector<wxString> entries;
+    wxString shown;
+    EXPECT_FALSE(EditTrack([&](wxDialog& d) {
+        for (unsigned i = 0; i < DocumentBox(d).GetCount(); ++i)
+            entries.push_back(DocumentBox(d).GetString(i));
+        shown = DocumentBox(d).GetValue();
+        Press(d, IDCANCEL);
+    }));
+    EXPECT_EQ(entries, (std::vector<wxString>{"first.kzm", "second.kzm", "Self Link (links.kzm)"}));
+    // The track's own target shows as the file found beside the layout.
+    EXPECT_EQ(shown, "second.kzm");
+    EXPECT_EQ(track->GetLinkLayoutName(), "Second.kzm");
+}
+
 TEST_F(LayoutLinkDlgTest, BrowseOffersLayoutsAndShowsTheChosenFileBesideTheLayout)
 {
     const fs::path other = dir.Path() / "other.kzm";
