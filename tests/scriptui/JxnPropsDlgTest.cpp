@@ -154,14 +154,21 @@ TEST_F(JxnPropsDlgTest, TypingMakesTheFirstActionAndCancelTakesItBack)
     EXPECT_EQ(Dialog(), nullptr);
 }
 
-TEST_F(JxnPropsDlgTest, TypedActionStaysOnOkWithItsText)
+TEST_F(JxnPropsDlgTest, TypedActionStaysOnOkAndOnTheCloseBox)
 {
-    CJxnPropsDlg& dialog = Open(plain);
-    TypeIntoText(dialog, "ECHO hi");
-    Click(dialog, IDOK);
-    ASSERT_EQ(IdsOf(plain).size(), 1u);
-    EXPECT_EQ(Actions().GetActions()[0].text, "ECHO hi");
-    EXPECT_EQ(Dialog(), nullptr);
+    for (const bool closeBox : {false, true}) {
+        Actions().Clear();
+        CJxnPropsDlg& dialog = Open(plain);
+        TypeIntoText(dialog, "ECHO hi");
+        if (closeBox)
+            dialog.Close();
+        else
+            Click(dialog, IDOK);
+        Pump();
+        ASSERT_EQ(IdsOf(plain).size(), 1u) << closeBox;
+        EXPECT_EQ(Actions().GetActions()[0].text, "ECHO hi");
+        EXPECT_EQ(Dialog(), nullptr);
+    }
 }
 
 TEST_F(JxnPropsDlgTest, AddTakesTheLayoutsLargestIdPlusOne)

@@ -30,7 +30,7 @@ bool IsSelfLinkDisplay(const CString& text)
     return StrStartsWith(text, "Self", true) && StrEndsWith(text, "Link", true);
 }
 
-bool ContainsPathNoCase(const std::vector<CString>& list, const CString& path)
+bool LinkChoicesHavePath(const std::vector<CString>& list, const CString& path)
 {
     for (const CString& have : list)
         if (have.CompareNoCase(path) == 0)
@@ -105,7 +105,7 @@ bool CLayoutLinkDlg::OnInitDialog()
     m_choices.clear();
     for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments()) {
         const CString path = doc->GetDocumentPath();
-        if (doc != &m_layoutDoc && !path.IsEmpty() && !ContainsPathNoCase(m_choices, path))
+        if (doc != &m_layoutDoc && !path.IsEmpty() && !LinkChoicesHavePath(m_choices, path))
             m_choices.push_back(path);
     }
     const CString ownPath = m_layoutDoc.GetDocumentPath();
@@ -119,7 +119,7 @@ bool CLayoutLinkDlg::OnInitDialog()
         CString path = LocateFile(FromStoredPath(name), ownPath, kLinkLayoutsFolder, true);
         if (path.IsEmpty())
             path = FromStoredPath(name);
-        if (!ContainsPathNoCase(m_choices, path))
+        if (!LinkChoicesHavePath(m_choices, path))
             m_choices.push_back(path);
     }
     if (auto* box = GetDlgItemAs<wxComboBox>(IDC_LINK_DOCUMENT)) {
