@@ -7,9 +7,8 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/stattext.h>
-#include <wx/uiaction.h>
 
-#include "ui/ScreenGrab.h"
+#include "scriptui/SimulatedTyping.h"
 
 #include "kit/ModelessMgr.h"
 #include "kit/WxText.h"
@@ -90,19 +89,9 @@ protected:
         ASSERT_TRUE(uitest::ClickButton(dialog, id));
         Pump();
     }
-    // Keys typed into the action text after a click on it.
     static void TypeIntoText(CJxnPropsDlg& dialog, const char* text)
     {
-        wxWindow* edit = dialog.FindWindow(IDC_JXN_TEXT);
-        dialog.Raise();
-        uitest::Settle(200);
-        wxUIActionSimulator sim;
-        sim.MouseMove(edit->GetScreenRect().GetPosition() + wxPoint(8, 8));
-        uitest::Settle(60);
-        sim.MouseClick();
-        uitest::Settle(120);
-        sim.Text(text);
-        uitest::Settle(200);
+        uitest::ClickAndType(dialog, *dialog.FindWindow(IDC_JXN_TEXT), text);
     }
     std::vector<int> IdsOf(int junction)
     {

@@ -6,9 +6,8 @@
 
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
-#include "ui/ScreenGrab.h"
+#include "scriptui/SimulatedTyping.h"
 
 #include "app/AppViewServices.h"
 #include "kit/WxText.h"
@@ -69,23 +68,9 @@ protected:
         box.GetEventHandler()->ProcessEvent(event);
         Pump();
     }
-    // Keys typed into the control after a click on it, over what it held.
     static void TypeInto(wxDialog& d, wxWindow& control, const char* text)
     {
-        d.Raise();
-        uitest::Settle(200);
-        wxUIActionSimulator sim;
-        sim.MouseMove(control.GetScreenRect().GetPosition() + wxPoint(8, 8));
-        uitest::Settle(60);
-        sim.MouseClick();
-        uitest::Settle(120);
-        // The click may land before the window takes the keyboard.
-        control.SetFocus();
-        uitest::Settle(60);
-        if (auto* entry = dynamic_cast<wxTextEntry*>(&control))
-            entry->SelectAll();
-        sim.Text(text);
-        uitest::Settle(200);
+        uitest::ClickAndType(d, control, text, true);
     }
     static void Press(wxDialog& d, int id)
     {
