@@ -3,8 +3,8 @@
 // dragged across a layout link is handed over as a running one is, and the
 // view's bar commands re-dock the main frame's tool bars, and an industry's
 // label shows the industry's summary, and the dialogs' Help buttons open
-// the help book. The other
-// requests keep their do-nothing defaults until their parts exist.
+// the help book, and the junction action and layout link dialogs open. The
+// other requests keep their do-nothing defaults until their parts exist.
 #pragma once
 
 #include "view/ViewCommandServices.h"
@@ -57,6 +57,11 @@ public:
     // The open script window that takes inserted text, and the insert.
     ScriptWindowKind FindScriptWindow() override;
     void InsertScriptText(ScriptWindowKind kind, const CString& text) override;
+    // The "Junction Action" dialog of the view, made once and shown again
+    // for the junction and action; the modal "Layout Link" dialog of the
+    // track (AppJxnLinkDialogs.cpp).
+    void OpenJxnActionDialog(CKZMView& view, int jxnNumber, int actionId) override;
+    bool EditLayoutLink(CKZMView& view, Track& track) override;
     // The Loco View pane refreshes its detail picture (AppLocoView.cpp).
     void RefreshLocoView() override;
     void NotifyJxnChanged(int jxnNumber, CKZMDoc& doc) override;

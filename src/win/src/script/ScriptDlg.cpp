@@ -14,6 +14,7 @@
 #include "kit/DlgItemResizer.h"
 #include "kit/ScriptFont.h"
 #include "kit/WxText.h"
+#include "script/JxnPropsDlg.h"
 #include "script/ScriptEvaluator.h"
 #include "script/ScriptRecorder.h"
 #include "script/ScriptTextEdit.h"
@@ -617,4 +618,6 @@ void InsertTextInScriptWindow(ScriptWindowKind kind, const CString& text)
         return;
     if (auto* shows = dynamic_cast<ScDlgBase*>(window))
         shows->InsertText(text);
+    else if (auto* action = dynamic_cast<CJxnPropsDlg*>(window))
+        action->InsertText(text);
 }

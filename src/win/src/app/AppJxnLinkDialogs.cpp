@@ -1,0 +1,35 @@
+// The layout view's junction action and layout link dialogs, opened for it
+// by the application.
+#include "app/AppViewServices.h"
+
+#include "doc/KZMDoc.h"
+#include "kit/ModalRun.h"
+#include "kit/ModelessMgr.h"
+#include "script/JxnPropsDlg.h"
+#include "script/LayoutLinkDlg.h"
+#include "view/KZMView.h"
+
+void CAppViewServices::OpenJxnActionDialog(CKZMView& view, int jxnNumber, int option)
+{
+    ModelessMgr* mgr = view.GetModelessMgr();
+    if (!mgr)
+        return;
+    if (auto* open = dynamic_cast<CJxnPropsDlg*>(mgr->FindDialog(IDD_JXN_PROPS))) {
+        open->SetJunction(jxnNumber, view, option);
+        open->Show();
+        open->Raise();
+        return;
+    }
+    if (wxDialog* made = mgr->OpenDialog(new CJxnPropsDlg(jxnNumber, view, option, view.GetFrame())))
+        made->Show();
+}
+
+bool CAppViewServices::EditLayoutLink(CKZMView& view, Track& track)
+{
+    CKZMDoc* doc = view.GetKZMDoc();
+    if (!doc)
+        return false;
+    CLayoutLinkDlg dialog(*doc, view.GetFrame());
+    dialog.InitFromView(track, view);
+    return dialog.DoModal() == IDOK;
+}
