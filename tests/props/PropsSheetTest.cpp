@@ -11,7 +11,10 @@
 #include "kit/PropertySheet.h"
 #include "props/CarPropsPages.h"
 #include "props/TrainPropsPage.h"
+#include "panels/TrainBarCtrl.h"
 #include "undo/TaskMgr.h"
+
+#include <filesystem>
 
 namespace propssheettest {
 
@@ -295,6 +298,49 @@ TEST_F(PropsSheetTest, RunningSoundDownloadIsOffered)
     EXPECT_EQ(boxes.Shown()[0].text, CString("The following running sounds are available on the web:\n\n"
                                              "Diesel2\nSteam3\n\nDownload them all now?"));
     EXPECT_EQ(sounds.downloads, 1);
+}
+
+} // namespace propssheettest
+
+namespace propssheettest {
+
+// Counts the toolkit's failed checks instead of stopping on them.
+int g_propsAsserts = 0;
+void CountPropsAssert(const wxString&, int, const wxString&, const wxString&, const wxString&)
+{
+    ++g_propsAsserts;
+}
+
+TEST_F(PropsSheetTest, ALongTrainShowsInTheStrip)
+{
+    // Cars of a real type, so that the strip draws their pictures.
+    namespace fs = std::filesystem;
+    const fs::path p = dir.Path() / "Sample.kzm";
+    fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
+    CKZMDoc* sample = DocTest::Open(p);
+    ASSERT_TRUE(sample);
+    Trains& trains = sample->GetLayout().GetTrains();
+    const Car model = *trains.GetTrainAt(0)->GetCar(0);
+    auto* train = new Train(&trains);
+    for (int i = 0; i < 200; ++i) {
+        Car car = model;
+        car.id = trains.NewCarId();
+        trains.GetCarIds().Add(car.id);
+        train->AddCar(car);
+    }
+    trains.AddTrain(train);
+    trains.SelectTrain(train);
+    g_propsAsserts = 0;
+    wxAssertHandler_t previous = wxSetAssertHandler(CountPropsAssert);
+    CPropsSheet* sheet = OpenLayoutPropertiesSheet(*sample, 2);
+    doctest::Pump();
+    wxSetAssertHandler(previous);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(g_propsAsserts, 0);
+    ASSERT_TRUE(sheet->GetTrainPage().GetStrip());
+    EXPECT_EQ(sheet->GetTrainPage().GetStrip()->GetCarCount(), 200);
+    sheet->Destroy();
+    doctest::Pump();
 }
 
 } // namespace propssheettest
