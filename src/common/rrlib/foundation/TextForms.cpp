@@ -155,7 +155,7 @@ CString FormatFeetInches(double inches, int feetThreshold)
     return s + FormatOneDecimal(rest) + "\"";
 }
 
-double ParseFeetInches(const CString& text)
+bool TryParseFeetInches(const CString& text, double& inches)
 {
     double a = 0.0, b = 0.0;
     int n = 0;
@@ -164,10 +164,19 @@ double ParseFeetInches(const CString& text)
         n = std::sscanf(text, "%lf' %lf", &a, &b);
     }
     if (n == 2)
-        return a * 12.0 + b;
-    if (n == 1)
-        return text.Find('\'', 1) > 0 ? a * 12.0 : a;
-    return 0.0;
+        inches = a * 12.0 + b;
+    else if (n == 1)
+        inches = text.Find('\'', 1) > 0 ? a * 12.0 : a;
+    else
+        return false;
+    return true;
+}
+
+double ParseFeetInches(const CString& text)
+{
+    double inches = 0.0;
+    TryParseFeetInches(text, inches);
+    return inches;
 }
 
 bool IsRealNumber(const CString& text)

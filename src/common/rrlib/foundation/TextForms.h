@@ -49,6 +49,8 @@ CString FormatFeetInches(double inches, int feetThreshold = 3);
 // Reads "5' 6", "5'6", "5'" or "66" (a trailing inch sign is ignored) as
 // inches; 0 when nothing can be read.
 double ParseFeetInches(const CString& text);
+// As ParseFeetInches; false, leaving `inches` alone, when the text holds no number.
+bool TryParseFeetInches(const CString& text, double& inches);
 // True when the text is one real number with nothing but blanks after it.
 bool IsRealNumber(const CString& text);
 

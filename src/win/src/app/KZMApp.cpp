@@ -24,6 +24,7 @@
 #include "Services.h"
 #include "app/AppContentServices.h"
 #include "app/AppDevCommands.h"
+#include "app/AppPropsServices.h"
 #include "app/DriveCopy.h"
 #include "app/AppModelServices.h"
 #include "app/AppRunServices.h"
@@ -322,6 +323,7 @@ bool CKZMApp::OnInit()
     m_runServices = std::make_unique<CAppRunServices>();
     m_previousRunServices = SetRunCommandServices(m_runServices.get());
     SetTrainOpsServices(&AppTrainOpsServices());
+    RegisterPropsServices();
     SetImportServices(&AppImportServices());
     SetLayoutCommandServices(&AppLayoutCommandServices());
     RegisterContentServices(*this);
@@ -441,6 +443,7 @@ void CKZMApp::ReleaseServices()
         SetWebCarMgr(nullptr);
     if (&GetTrainOpsServices() == &AppTrainOpsServices())
         SetTrainOpsServices(nullptr);
+    UnregisterPropsServices();
     if (&GetImportServices() == &AppImportServices())
         SetImportServices(nullptr);
     if (&GetLayoutCommandServices() == &AppLayoutCommandServices())

@@ -295,14 +295,18 @@ void CTrainBarCtrl::RenderStrip()
         height = std::max(height, static_cast<int>(s.cy));
     if (height <= 0)
         return;
-    wxBitmap strip(width, height, 24);
+    // Cairo makes no picture wider than 32767 pixels: a longer train keeps
+    // its right end, where the strip opens, and loses the far left.
+    constexpr int kMaxStripWidth = 32767;
+    const int shown = std::min(width, kMaxStripWidth);
+    wxBitmap strip(shown, height, 24);
     {
         wxMemoryDC dc(strip);
         dc.SetBackground(wxBrush(FromColorref(m_options.backColour)));
         dc.Clear();
         DrawSurface surface(dc);
         if (surface.IsOk())
-            m_images.DrawTrain(surface, CRect(0, 0, width, height), nullptr);
+            m_images.DrawTrain(surface, CRect(shown - width, 0, shown, height), nullptr);
     }
     m_strip = strip;
     m_renderedScale = m_images.scale;
