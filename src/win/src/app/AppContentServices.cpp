@@ -1,5 +1,6 @@
 #include "app/AppContentServices.h"
 #include "app/AppLocoView.h"
+#include "app/AppPropsServices.h"
 
 #include <memory>
 
@@ -70,6 +71,7 @@ public:
     {
         return new CCarCollPicker(view.GetFrame(), 0, true, start);
     }
+    wxDialog* NewNewLayoutDialog(wxWindow* owner) override { return MakeNewLayoutDialog(owner); }
     wxDialog* NewSoundChooser() override
     {
         auto* picker = new CSoundPickerEx(nullptr, 0, CString(), CString());

@@ -31,6 +31,7 @@
 #include "app/AppImportServices.h"
 #include "app/AppLayoutCommandServices.h"
 #include "app/AppPanelServices.h"
+#include "app/AppPropsServices.h"
 #include "app/AppScriptServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
@@ -99,6 +100,10 @@ public:
     void PostMainCommand(int commandId) override { m_app.PostMainCommand(commandId); }
     void SendMainCommand(int commandId) override { m_app.SendMainCommand(commandId); }
     void ShowModuleManager(CKZMDoc& doc) override { RunModuleManager(doc); }
+    bool AskNewLocation(TrackLocn& row, const std::set<RRObj*>& tracks, bool editMode) override
+    {
+        return RunNewLocationDialog(row, tracks, editMode);
+    }
     void ConnectToWeb() override { m_app.ConnectToWeb(false); }
     bool ConfirmMissingContent(CKZMDoc& doc, TextTable& missing, bool& sceneryInstalled) override
     {
