@@ -1,6 +1,6 @@
 #include "app/AppContentServices.h"
 #include "app/AppLocoView.h"
-#include "app/AppPropsServices.h"
+#include "app/AppNewDialogs.h"
 
 #include <memory>
 

@@ -31,7 +31,7 @@
 #include "app/AppImportServices.h"
 #include "app/AppLayoutCommandServices.h"
 #include "app/AppPanelServices.h"
-#include "app/AppPropsServices.h"
+#include "app/AppNewDialogs.h"
 #include "app/AppScriptServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"

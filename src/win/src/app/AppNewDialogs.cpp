@@ -1,4 +1,4 @@
-#include "app/AppPropsServices.h"
+#include "app/AppNewDialogs.h"
 
 #include <wx/app.h>
 
