@@ -255,6 +255,8 @@ TEST_F(NewLocationTest, ShowsTheIdAndTrackCountAndTakesTheEdits)
         ASSERT_NE(icon, nullptr);
         EXPECT_TRUE(icon->GetBitmap().IsOk());
         EXPECT_EQ(icon->GetBitmap().GetSize(), wxSize(40, 40));
+        uitest::Pump();
+        uitest::SaveScreenshot(uitest::Snapshot(d), "new-location");
         Item<wxTextCtrl>(d, IDC_NEWLOC_LABEL)->SetValue("Mill");
         Item<wxTextCtrl>(d, IDC_NEWLOC_NAME)->SetValue("Smith's Mill");
         Choose(d, IDC_NEWLOC_KIND, 2);
