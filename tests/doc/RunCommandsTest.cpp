@@ -53,7 +53,7 @@ struct RecordingServices : RunCommandServices, OpsUiServices {
     bool IsTrainTreeVisible() override { return treeVisible; }
     void RebuildTrainTree(bool forget) override { log.push_back(forget ? "tree forget" : "tree"); }
     void ShowScriptEditorStatements(Layout&) override { log.push_back("editors"); }
-    void RefreshPropertiesSheet() override { log.push_back("props sheet"); }
+    void RefreshPropertiesSheet(bool) override { log.push_back("props sheet"); }
     void SelectCarBarType(const CString& name) override
     {
         log.push_back("car bar type " + std::string(name.c_str()));

@@ -72,7 +72,7 @@ void CAppPanelHost::FollowTrainInPanes(Layout* layout, Train* train)
         map->SetLayout(train ? layout : nullptr);
     RunCommandServices& run = GetRunCommandServices();
     run.AttachLocoView(train ? GetActiveDoc() : nullptr);
-    run.RefreshPropertiesSheet();
+    run.RefreshPropertiesSheet(false);
     FollowTrainInClockAndTree(layout, train);
 }
 

@@ -9,6 +9,8 @@
 #include "ops/AdvOpsMgr.h"
 #include "panels/CarBar.h"
 #include "paint/PaintShopWindows.h"
+#include "doc/ShellServices.h"
+#include "props/PropsSheet.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/TrainBarCtrl.h"
 #include "script/ScriptDlg.h"
@@ -107,6 +109,11 @@ void CAppRunServices::SetPaintShopCar(Car* car)
 void CAppRunServices::ShowPaintShop(bool show)
 {
     ShowPaintShopWindow(show);
+}
+
+void CAppRunServices::RefreshPropertiesSheet(bool fromDocument)
+{
+    RefreshLayoutPropertiesSheet(GetShellServices().GetActiveDoc(), fromDocument);
 }
 
 void CAppRunServices::CreatePaintShop(CKZMView& view, Car* car)

@@ -20,6 +20,8 @@ public:
     void SetPanelsTrain(Train* train) override;
     void RedrawControlPanels() override;
     // The car inventory bar follows the layout's selection by type.
+    // The active layout's "Layout Properties" sheet shows the current objects.
+    void RefreshPropertiesSheet(bool fromDocument = true) override;
     void SelectCarBarType(const CString& typeName) override;
     void RedrawCarBar() override;
     // Command 188 on to the active page of the open Preferences sheet.

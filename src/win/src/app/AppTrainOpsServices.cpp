@@ -11,6 +11,7 @@
 #include "panels/CtlPanelMgr.h"
 #include "panels/PanelBar.h"
 #include "panels/TrainMenu.h"
+#include "props/PropsSheet.h"
 
 void CAppTrainOpsServices::SetPanelsTrain(Train* train)
 {
@@ -64,6 +65,11 @@ void CAppTrainOpsServices::ShowPanelBarTrain(Train* train)
 bool CAppTrainOpsServices::ShowTrainMenu(CKZMDoc& doc, wxWindow& window, const wxPoint& at)
 {
     return ShowTrainMenuFor(doc, window, at);
+}
+
+void CAppTrainOpsServices::OpenPropertySheet(CKZMDoc& doc, int page)
+{
+    OpenLayoutPropertiesSheet(doc, page);
 }
 
 void CAppTrainOpsServices::PlayTrainSound(int hornType, const CString& hornPath)

@@ -21,6 +21,9 @@ public:
     void ShowPanelBarTrain(Train* train) override;
     bool ShowTrainMenu(CKZMDoc& doc, wxWindow& window, const wxPoint& at) override;
 
+    // The "Layout Properties" sheet of the document's first view.
+    void OpenPropertySheet(CKZMDoc& doc, int page) override;
+
     void PlayTrainSound(int hornType, const CString& hornPath) override;
     void HoldTrainSound(int hornType, const CString& hornPath, bool on) override;
     void StopAll() override;

@@ -23,6 +23,7 @@
 #include "Profile.h"
 #include "Services.h"
 #include "app/AppContentServices.h"
+#include "app/AppPropsServices.h"
 #include "app/DriveCopy.h"
 #include "app/AppModelServices.h"
 #include "app/AppRunServices.h"
@@ -326,6 +327,7 @@ bool CKZMApp::OnInit()
     m_runServices = std::make_unique<CAppRunServices>();
     m_previousRunServices = SetRunCommandServices(m_runServices.get());
     SetTrainOpsServices(&AppTrainOpsServices());
+    RegisterPropsServices();
     SetImportServices(&AppImportServices());
     SetLayoutCommandServices(&AppLayoutCommandServices());
     RegisterContentServices(*this);
@@ -444,6 +446,7 @@ void CKZMApp::ReleaseServices()
         SetWebCarMgr(nullptr);
     if (&GetTrainOpsServices() == &AppTrainOpsServices())
         SetTrainOpsServices(nullptr);
+    UnregisterPropsServices();
     if (&GetImportServices() == &AppImportServices())
         SetImportServices(nullptr);
     if (&GetLayoutCommandServices() == &AppLayoutCommandServices())

@@ -47,8 +47,9 @@ public:
     virtual void ShowScriptEditorStatements(Layout& /*layout*/) {}
 
     // --- the selection's windows
-    // The modeless "Layout Properties" sheet, when open, reads its values again.
-    virtual void RefreshPropertiesSheet() {}
+    // The modeless "Layout Properties" sheet, when open, reads its values
+    // again; for the panels (not fromDocument) only when shown and unedited.
+    virtual void RefreshPropertiesSheet(bool /*fromDocument*/ = true) {}
     // The car bar selects the type name (empty: none), then it and its list redraw.
     virtual void SelectCarBarType(const CString& /*typeName*/) {}
     virtual void RedrawCarBar() {}

@@ -1,0 +1,49 @@
+#include "app/AppPropsServices.h"
+
+#include "app/ChuffSoundList.h"
+#include "app/KZMApp.h"
+#include "app/SoundMgr.h"
+#include "content/FavItemsList.h"
+
+namespace {
+
+CAppPropsServices g_appPropsServices;
+
+} // namespace
+
+std::vector<CString> CAppPropsServices::GetTrainSoundFiles()
+{
+    if (CKZMApp* app = GetKZMApp())
+        return app->GetFavItemsList().GetTrainSoundFiles();
+    return PropsServices::GetTrainSoundFiles();
+}
+
+std::vector<CString> CAppPropsServices::GetRunningSoundNames()
+{
+    return theChuffSoundList.GetNameSet();
+}
+
+std::vector<CString> CAppPropsServices::GetWebRunningSoundSets()
+{
+    CKZMApp* app = GetKZMApp();
+    if (!app)
+        return {};
+    app->ConnectToWeb(false);
+    return app->GetWebChooserList().GetChuffSoundSets();
+}
+
+void CAppPropsServices::PlayTrainSound(int kind, const CString& file)
+{
+    theSoundMgr.PlayTrainSound(kind, file, false);
+}
+
+void RegisterPropsServices()
+{
+    SetPropsServices(&g_appPropsServices);
+}
+
+void UnregisterPropsServices()
+{
+    if (&GetPropsServices() == &g_appPropsServices)
+        SetPropsServices(nullptr);
+}
