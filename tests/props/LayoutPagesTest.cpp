@@ -1,0 +1,132 @@
+// The Layout and Advanced pages of the "Layout Properties" sheet: a scale
+// tried out at once and set back by a close without apply, and the
+// background colour and picture as the apply stores them.
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include "common/ScopedSetting.h"
+#include "foundation/Settings.h"
+#include "kit/ColorButton.h"
+#include "kit/PropertySheet.h"
+#include "props/LayoutPropsPages.h"
+#include "props/PropsSheetFixture.h"
+#include "props/ValueExchange.h"
+#include "track/Layout.h"
+#include "track/LayoutUnits.h"
+#include "undo/TaskMgr.h"
+
+namespace layoutpagestest {
+
+using propstest::PropsSheetTest;
+
+constexpr int kLayoutPageIndex = 3;
+constexpr int kAdvancedPageIndex = 4;
+
+void ChooseOnPage(wxWindow& page, int id, int index)
+{
+    auto* list = dynamic_cast<wxChoice*>(page.FindWindow(id));
+    ASSERT_TRUE(list) << id;
+    list->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, id);
+    event.SetEventObject(list);
+    event.SetInt(index);
+    list->GetEventHandler()->ProcessEvent(event);
+}
+
+void PickRadio(wxWindow& page, int id)
+{
+    auto* radio = dynamic_cast<wxRadioButton*>(page.FindWindow(id));
+    ASSERT_TRUE(radio) << id;
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, id);
+    event.SetEventObject(radio);
+    event.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(event);
+}
+
+CString EditText(wxWindow& page, int id)
+{
+    auto* edit = dynamic_cast<wxTextCtrl*>(page.FindWindow(id));
+    return edit ? FromWx(edit->GetValue()) : CString("<none>");
+}
+
+class LayoutPagesTest : public PropsSheetTest {
+protected:
+    ScopedSetting units{SettingNo::Units, "1"};
+};
+
+TEST_F(LayoutPagesTest, ANewScaleAppliesAtOnceAndACloseWithoutApplyRestoresIt)
+{
+    Layout& layout = doc->GetLayout();
+    layout.SetScale(kDefaultScale);
+    const int width = layout.GetWidth();
+    CPropsSheet* sheet = Open(kLayoutPageIndex);
+    ASSERT_TRUE(sheet);
+    CLayoutPropsPage& page = sheet->GetLayoutPage();
+    ASSERT_TRUE(page.WasShown());
+    EXPECT_EQ(EditText(page, IDC_LAYOUTPAGE_WIDTH), FormatLengthText(width, 1, kDefaultScale));
+    EXPECT_FALSE(sheet->IsEdited()) << "loading the page is no edit";
+
+    ChooseOnPage(page, IDC_LAYOUTPAGE_SCALE, ListPosFromScaleIndex(1));
+    EXPECT_EQ(layout.GetScale(), 1);
+    EXPECT_EQ(EditText(page, IDC_LAYOUTPAGE_WIDTH), FormatLengthText(width, 1, 1));
+    EXPECT_TRUE(sheet->IsEdited());
+    Click(*sheet, IDCANCEL);
+    EXPECT_EQ(layout.GetScale(), kDefaultScale);
+    EXPECT_FALSE(doc->GetTaskMgr().CanUndo());
+
+    // Applied, the scale stays through the close and undoes as one change.
+    sheet = Open(kLayoutPageIndex);
+    ChooseOnPage(sheet->GetLayoutPage(), IDC_LAYOUTPAGE_SCALE, ListPosFromScaleIndex(1));
+    // Applied from the other page, the close still keeps it.
+    sheet->SetActivePage(kAdvancedPageIndex);
+    Click(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), CString("Properties Change"));
+    Click(*sheet, IDCANCEL);
+    EXPECT_EQ(layout.GetScale(), 1);
+    ASSERT_TRUE(doc->UndoTask());
+    EXPECT_EQ(layout.GetScale(), kDefaultScale);
+}
+
+TEST_F(LayoutPagesTest, TheBackgroundColourAndPictureApplyAsShown)
+{
+    ScopedSetting fill(SettingNo::LayoutFillColor, "12632256"); // 0xC0C0C0
+    Layout& layout = doc->GetLayout();
+    layout.SetFillColorValue(0);
+    layout.SetBackgroundPath("");
+    struct Case {
+        const char* what;
+        COLORREF color;
+        int kind; // 0 solid, 1 picture
+        const char* image;
+        COLORREF storedColor;
+        const char* storedImage;
+    } cases[] = {
+        {"the program's colour is kept as none", 0xC0C0C0, 0, "", 0, ""},
+        {"pure white applies", 0xFFFFFF, 0, "", 0xFFFFFF, ""},
+        {"solid drops the picture", 0x123456, 0, "/pics/yard.jpg", 0x123456, ""},
+        {"a picture without a name is none", 0x123456, 1, "", 0x123456, ""},
+        {"a picture applies", 0x123456, 1, "/pics/yard.jpg", 0x123456, "/pics/yard.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPropsSheet* sheet = Open(kAdvancedPageIndex);
+        ASSERT_TRUE(sheet);
+        CAdvLayoutPropsPage& page = sheet->GetAdvancedPage();
+        EXPECT_FALSE(page.FindWindow(IDC_ADVPAGE_ROADSTYLES)->IsEnabled());
+        PickRadio(page, c.kind == 0 ? IDC_ADVPAGE_SOLID : IDC_ADVPAGE_BITMAP);
+        EXPECT_EQ(page.FindWindow(IDC_ADVPAGE_IMAGE)->IsEnabled(), c.kind == 1);
+        EXPECT_EQ(page.FindWindow(IDC_ADVPAGE_COLOR)->IsEnabled(), c.kind == 0);
+        dynamic_cast<wxTextCtrl*>(page.FindWindow(IDC_ADVPAGE_IMAGE))->ChangeValue(c.image);
+        dynamic_cast<CColorButton*>(page.FindWindow(IDC_ADVPAGE_COLOR))->SetColor(c.color);
+        page.OnFieldChanged();
+        Click(*sheet, IDOK);
+        EXPECT_EQ(layout.GetFillColorValue(), c.storedColor);
+        EXPECT_EQ(layout.GetBackgroundPath(), CString(c.storedImage));
+    }
+}
+
+} // namespace layoutpagestest
