@@ -11,6 +11,7 @@
 #include "foundation/Settings.h"
 #include "kit/ColorButton.h"
 #include "kit/PropertySheet.h"
+#include "props/ControlEvents.h"
 #include "props/LayoutPropsPages.h"
 #include "props/PropsSheetFixture.h"
 #include "props/ValueExchange.h"
@@ -24,28 +25,6 @@ using propstest::PropsSheetTest;
 
 constexpr int kLayoutPageIndex = 3;
 constexpr int kAdvancedPageIndex = 4;
-
-void ChooseOnPage(wxWindow& page, int id, int index)
-{
-    auto* list = dynamic_cast<wxChoice*>(page.FindWindow(id));
-    ASSERT_TRUE(list) << id;
-    list->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, id);
-    event.SetEventObject(list);
-    event.SetInt(index);
-    list->GetEventHandler()->ProcessEvent(event);
-}
-
-void PickRadio(wxWindow& page, int id)
-{
-    auto* radio = dynamic_cast<wxRadioButton*>(page.FindWindow(id));
-    ASSERT_TRUE(radio) << id;
-    radio->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, id);
-    event.SetEventObject(radio);
-    event.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(event);
-}
 
 CString EditText(wxWindow& page, int id)
 {
@@ -70,7 +49,7 @@ TEST_F(LayoutPagesTest, ANewScaleAppliesAtOnceAndACloseWithoutApplyRestoresIt)
     EXPECT_EQ(EditText(page, IDC_LAYOUTPAGE_WIDTH), FormatLengthText(width, 1, kDefaultScale));
     EXPECT_FALSE(sheet->IsEdited()) << "loading the page is no edit";
 
-    ChooseOnPage(page, IDC_LAYOUTPAGE_SCALE, ListPosFromScaleIndex(1));
+    propstest::ChooseItem(page, IDC_LAYOUTPAGE_SCALE, ListPosFromScaleIndex(1));
     EXPECT_EQ(layout.GetScale(), 1);
     EXPECT_EQ(EditText(page, IDC_LAYOUTPAGE_WIDTH), FormatLengthText(width, 1, 1));
     EXPECT_TRUE(sheet->IsEdited());
@@ -80,15 +59,20 @@ TEST_F(LayoutPagesTest, ANewScaleAppliesAtOnceAndACloseWithoutApplyRestoresIt)
 
     // Applied, the scale stays through the close and undoes as one change.
     sheet = Open(kLayoutPageIndex);
-    ChooseOnPage(sheet->GetLayoutPage(), IDC_LAYOUTPAGE_SCALE, ListPosFromScaleIndex(1));
+    propstest::ChooseItem(sheet->GetLayoutPage(), IDC_LAYOUTPAGE_SCALE, ListPosFromScaleIndex(1));
+    Type(*sheet, IDC_LAYOUTPAGE_NAME, "Hill Line");
+    Type(*sheet, IDC_LAYOUTPAGE_ID, "HL-1");
     // Applied from the other page, the close still keeps it.
     sheet->SetActivePage(kAdvancedPageIndex);
     Click(*sheet, ID_APPLY_NOW);
     EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), CString("Properties Change"));
     Click(*sheet, IDCANCEL);
     EXPECT_EQ(layout.GetScale(), 1);
+    EXPECT_EQ(layout.GetName(), CString("Hill Line"));
+    EXPECT_EQ(layout.GetIdentifier(), CString("HL-1"));
     ASSERT_TRUE(doc->UndoTask());
     EXPECT_EQ(layout.GetScale(), kDefaultScale);
+    EXPECT_NE(layout.GetName(), CString("Hill Line"));
 }
 
 TEST_F(LayoutPagesTest, TheBackgroundColourAndPictureApplyAsShown)
@@ -117,7 +101,7 @@ TEST_F(LayoutPagesTest, TheBackgroundColourAndPictureApplyAsShown)
         ASSERT_TRUE(sheet);
         CAdvLayoutPropsPage& page = sheet->GetAdvancedPage();
         EXPECT_FALSE(page.FindWindow(IDC_ADVPAGE_ROADSTYLES)->IsEnabled());
-        PickRadio(page, c.kind == 0 ? IDC_ADVPAGE_SOLID : IDC_ADVPAGE_BITMAP);
+        propstest::PickRadio(page, c.kind == 0 ? IDC_ADVPAGE_SOLID : IDC_ADVPAGE_BITMAP);
         EXPECT_EQ(page.FindWindow(IDC_ADVPAGE_IMAGE)->IsEnabled(), c.kind == 1);
         EXPECT_EQ(page.FindWindow(IDC_ADVPAGE_COLOR)->IsEnabled(), c.kind == 0);
         dynamic_cast<wxTextCtrl*>(page.FindWindow(IDC_ADVPAGE_IMAGE))->ChangeValue(c.image);

@@ -19,6 +19,7 @@
 #include "kit/ModalRun.h"
 #include "kit/WxText.h"
 #include "ops/TrackLocn.h"
+#include "props/ControlEvents.h"
 #include "props/NewLayoutDlg.h"
 #include "props/NewLocDlg.h"
 #include "props/ValueExchange.h"
@@ -42,29 +43,6 @@ CString Text(wxWindow& dialog, int id)
     if (auto* list = dynamic_cast<wxChoice*>(w))
         return FromWx(list->GetStringSelection());
     return w ? FromWx(w->GetLabel()) : CString("<none>");
-}
-
-// A pick in a list as the user makes it: the selection, then its event.
-void Choose(wxWindow& dialog, int id, int index)
-{
-    auto* list = Item<wxChoice>(dialog, id);
-    ASSERT_NE(list, nullptr) << id;
-    list->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, id);
-    event.SetEventObject(list);
-    event.SetInt(index);
-    list->GetEventHandler()->ProcessEvent(event);
-}
-
-void Tick(wxWindow& dialog, int id, bool on)
-{
-    auto* box = Item<wxCheckBox>(dialog, id);
-    ASSERT_NE(box, nullptr) << id;
-    box->SetValue(on);
-    wxCommandEvent event(wxEVT_CHECKBOX, id);
-    event.SetEventObject(box);
-    event.SetInt(on ? 1 : 0);
-    box->GetEventHandler()->ProcessEvent(event);
 }
 
 bool Enabled(wxWindow& dialog, int id)
@@ -124,7 +102,7 @@ TEST_F(NewLayoutTest, AModulePresetWithConnectorsIsStoredOnOK)
     GetSettings()[SettingNo::Units].value = "4";
     GetDocOpenFlags().starterTracks = false;
     const int result = Run([&](wxDialog& d) {
-        Tick(d, IDC_NEWLAYOUT_MODULE, true);
+        propstest::TickBox(d, IDC_NEWLAYOUT_MODULE, true);
         // The first preset at once, with the size and scale off.
         EXPECT_EQ(Text(d, IDC_NEWLAYOUT_PRESET), "N module 2'");
         EXPECT_EQ(Text(d, IDC_NEWLAYOUT_WIDTH), "4414");
@@ -137,9 +115,9 @@ TEST_F(NewLayoutTest, AModulePresetWithConnectorsIsStoredOnOK)
         auto* presets = Item<wxChoice>(d, IDC_NEWLAYOUT_PRESET);
         ASSERT_EQ(presets->GetCount(), 4u);
         EXPECT_EQ(presets->GetString(3), "N module 8'");
-        Choose(d, IDC_NEWLAYOUT_PRESET, 2);
+        propstest::ChooseItem(d, IDC_NEWLAYOUT_PRESET, 2);
         EXPECT_EQ(Text(d, IDC_NEWLAYOUT_WIDTH), "13242");
-        Tick(d, IDC_NEWLAYOUT_CONNECTORS, true);
+        propstest::TickBox(d, IDC_NEWLAYOUT_CONNECTORS, true);
         uitest::ClickButton(d, IDOK);
     });
     EXPECT_EQ(result, IDOK);
@@ -165,7 +143,7 @@ TEST_F(NewLayoutTest, AnotherScaleKeepsTheSizeInLayoutUnits)
     Run([&](wxDialog& d) {
         // A typed width is read in the scale it was typed in.
         Item<wxTextCtrl>(d, IDC_NEWLAYOUT_WIDTH)->ChangeValue("10' 0\"");
-        Choose(d, IDC_NEWLAYOUT_SCALE, n);
+        propstest::ChooseItem(d, IDC_NEWLAYOUT_SCALE, n);
         EXPECT_EQ(Text(d, IDC_NEWLAYOUT_WIDTH), FormatLengthText(12000, 1, 1));
         EXPECT_EQ(Text(d, IDC_NEWLAYOUT_HEIGHT), FormatLengthText(4800, 1, 1));
         uitest::ClickButton(d, IDOK);
@@ -180,9 +158,9 @@ TEST_F(NewLayoutTest, AnotherScaleKeepsTheSizeInLayoutUnits)
 TEST_F(NewLayoutTest, CancelKeepsEverythingButTheUnit)
 {
     Run([&](wxDialog& d) {
-        Choose(d, IDC_NEWLAYOUT_UNITS, 4);
+        propstest::ChooseItem(d, IDC_NEWLAYOUT_UNITS, 4);
         EXPECT_EQ(Text(d, IDC_NEWLAYOUT_WIDTH), "9600");
-        Tick(d, IDC_NEWLAYOUT_MODULE, true);
+        propstest::TickBox(d, IDC_NEWLAYOUT_MODULE, true);
         uitest::ClickButton(d, IDCANCEL);
     });
     EXPECT_EQ(Setting(SettingNo::Units), "4");
@@ -259,7 +237,7 @@ TEST_F(NewLocationTest, ShowsTheIdAndTrackCountAndTakesTheEdits)
         uitest::SaveScreenshot(uitest::Snapshot(d), "new-location");
         Item<wxTextCtrl>(d, IDC_NEWLOC_LABEL)->SetValue("Mill");
         Item<wxTextCtrl>(d, IDC_NEWLOC_NAME)->SetValue("Smith's Mill");
-        Choose(d, IDC_NEWLOC_KIND, 2);
+        propstest::ChooseItem(d, IDC_NEWLOC_KIND, 2);
         uitest::ClickButton(d, IDOK);
     });
     ASSERT_TRUE(ok);

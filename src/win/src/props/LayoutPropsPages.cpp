@@ -8,6 +8,7 @@
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "kit/ColorButton.h"
+#include "props/NewLayoutDlg.h"
 #include "props/ValueExchange.h"
 #include "track/Layout.h"
 #include "track/LayoutUnits.h"
@@ -17,11 +18,7 @@
 
 bool CLayoutPropsPage::OnInitDialog()
 {
-    if (auto* scales = GetDlgItemAs<wxChoice>(IDC_LAYOUTPAGE_SCALE)) {
-        scales->Clear();
-        for (int index : GetScaleListOrder())
-            scales->Append(GetScaleName(index));
-    }
+    FillScaleList(GetDlgItemAs<wxChoice>(IDC_LAYOUTPAGE_SCALE));
     FillUnitsCombo(GetDlgItemAs<wxChoice>(IDC_LAYOUTPAGE_UNITS));
     units = GetSettings().GetInt(SettingNo::Units);
     for (int id : {IDC_LAYOUTPAGE_HEIGHT, IDC_LAYOUTPAGE_WIDTH})

@@ -18,6 +18,15 @@ const NewLayoutPreset kNewLayoutPresets[kNewLayoutPresetCount] = {
     {"N module 8'", 17656, 4414, 1},
 };
 
+void FillScaleList(wxItemContainer* list)
+{
+    if (!list)
+        return;
+    list->Clear();
+    for (int index : GetScaleListOrder())
+        list->Append(GetScaleName(index));
+}
+
 NewLayoutParams& GetNewLayoutParams()
 {
     static NewLayoutParams params;
@@ -80,11 +89,7 @@ CNewLayoutDlg::CNewLayoutDlg(wxWindow* parent) : CPositionedDialog(IDD_NEW_LAYOU
 
 bool CNewLayoutDlg::OnInitDialog()
 {
-    if (auto* scales = GetDlgItemAs<wxChoice>(IDC_NEWLAYOUT_SCALE)) {
-        scales->Clear();
-        for (int index : GetScaleListOrder())
-            scales->Append(GetScaleName(index));
-    }
+    FillScaleList(GetDlgItemAs<wxChoice>(IDC_NEWLAYOUT_SCALE));
     if (auto* presets = GetDlgItemAs<wxChoice>(IDC_NEWLAYOUT_PRESET)) {
         presets->Clear();
         for (const NewLayoutPreset& p : kNewLayoutPresets)

@@ -6,6 +6,8 @@
 #include "CString.h"
 #include "kit/FontableDialog.h"
 
+class wxItemContainer;
+
 inline constexpr int IDD_NEW_LAYOUT = 285;
 
 enum : int {
@@ -46,6 +48,9 @@ struct NewLayoutParams {
     // The dialog-state text: preset, then "M" and "C" when set ("2MC").
     CString StateText() const;
 };
+
+// Fills a scale list with the scale names in list order (largest first).
+void FillScaleList(wxItemContainer* list);
 
 // The record of the last run, filled again by each dialog.
 NewLayoutParams& GetNewLayoutParams();
