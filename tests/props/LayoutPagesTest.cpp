@@ -8,6 +8,8 @@
 #include <wx/textctrl.h>
 
 #include "common/ScopedSetting.h"
+#include "common/TempDir.h"
+#include "foundation/FileRefs.h"
 #include "foundation/Settings.h"
 #include "kit/ColorButton.h"
 #include "kit/PropertySheet.h"
@@ -111,6 +113,44 @@ TEST_F(LayoutPagesTest, TheBackgroundColourAndPictureApplyAsShown)
         EXPECT_EQ(layout.GetFillColorValue(), c.storedColor);
         EXPECT_EQ(layout.GetBackgroundPath(), CString(c.storedImage));
     }
+}
+
+// Answers the picture browser and keeps where it started.
+struct StandInBrowser : IFolderBrowser {
+    StandInBrowser() : previous(GetFolderBrowser()) { SetFolderBrowser(this); }
+    ~StandInBrowser() override { SetFolderBrowser(previous); }
+    CString BrowseForFolder(const char*, const char*) override { return CString(); }
+    CString AskFileName(const char*, const char*, const char* initial, bool) override
+    {
+        starts.push_back(initial);
+        return answer;
+    }
+    IFolderBrowser* previous;
+    CString answer;
+    std::vector<CString> starts;
+};
+
+TEST_F(LayoutPagesTest, BrowsingForABackgroundStartsBesideTheLayoutFile)
+{
+    Layout& layout = doc->GetLayout();
+    layout.SetBackgroundPath("");
+    const CString saved = layout.GetFilePath();
+    ScopedTempDir folder("yard");
+    layout.SetFilePath((folder.Path() / "yard.kzm").string().c_str());
+    StandInBrowser browser;
+    browser.answer = "/pics/yard.png";
+    CPropsSheet* sheet = Open(kAdvancedPageIndex);
+    ASSERT_TRUE(sheet);
+    CAdvLayoutPropsPage& page = sheet->GetAdvancedPage();
+    propstest::PickRadio(page, IDC_ADVPAGE_BITMAP);
+    Click(page, IDC_ADVPAGE_BROWSE);
+    ASSERT_EQ(browser.starts.size(), 1u);
+    // The picture named after the layout: its folder, showing its kind.
+    EXPECT_EQ(browser.starts[0], CString((folder.Path() / "*.jpg").string().c_str()));
+    EXPECT_EQ(EditText(page, IDC_ADVPAGE_IMAGE), "/pics/yard.png");
+    EXPECT_TRUE(sheet->IsEdited());
+    Click(*sheet, IDCANCEL);
+    layout.SetFilePath(saved);
 }
 
 } // namespace layoutpagestest
