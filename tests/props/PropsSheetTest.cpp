@@ -127,6 +127,30 @@ TEST_F(PropsSheetTest, CarEditsAreCheckedBeforeTheyApply)
     }
 }
 
+TEST_F(PropsSheetTest, ChoosingAUnitReshowsSizesWithoutChangingThem)
+{
+    ScopedSetting units(SettingNo::Units, "4");
+    CPropsSheet* sheet = Open(0);
+    ASSERT_TRUE(sheet);
+    auto* width = dynamic_cast<wxTextCtrl*>(sheet->GetActivePage()->FindWindow(kWidth));
+    auto* combo = dynamic_cast<wxChoice*>(sheet->GetActivePage()->FindWindow(1030));
+    ASSERT_TRUE(width && combo);
+    EXPECT_EQ(width->GetValue(), "175");
+    EXPECT_EQ(combo->GetSelection(), 4);
+    combo->SetSelection(2);
+    wxCommandEvent e(wxEVT_CHOICE, 1030);
+    e.SetEventObject(combo);
+    e.SetInt(2);
+    combo->GetEventHandler()->ProcessEvent(e);
+    EXPECT_EQ(GetSettings()[SettingNo::Units].value, CString("2"));
+    EXPECT_EQ(width->GetValue(), "12.7");
+    // Untyped sizes are never read back, so the unit's rounding changes nothing.
+    Type(*sheet, kLabel, "AB 7");
+    EXPECT_TRUE(sheet->ApplyNow());
+    EXPECT_EQ(LayoutCar().GetWidth(), 175);
+    EXPECT_EQ(LayoutCar().GetLabel(false), CString("AB 7"));
+}
+
 TEST_F(PropsSheetTest, RefreshKeepsRefusedEditsPending)
 {
     ScopedSetting units(SettingNo::Units, "4");

@@ -4,6 +4,9 @@
 #include "app/KZMApp.h"
 #include "app/SoundMgr.h"
 #include "content/FavItemsList.h"
+#include "content/WebDownloader.h"
+#include "foundation/Filename.h"
+#include "foundation/Settings.h"
 
 namespace {
 
@@ -30,6 +33,25 @@ std::vector<CString> CAppPropsServices::GetWebRunningSoundSets()
         return {};
     app->ConnectToWeb(false);
     return app->GetWebChooserList().GetChuffSoundSets();
+}
+
+void CAppPropsServices::DownloadRunningSounds(wxWindow* /*parent*/)
+{
+    CKZMApp* app = GetKZMApp();
+    if (!app)
+        return;
+    const CString folder = RemoveTrailingBackslash(GetAppDataFolder()) + "/Sounds/Chuff";
+    WebDownloader downloader;
+    for (const CString& path : app->GetWebChooserList().GetChuffSounds()) {
+        WebDownloadItem item(path, true);
+        item.kind = kWebKindPlainFile;
+        // A web name with folders or odd parts gives no install path.
+        item.SetInstallFolder(folder);
+        if (!item.installPath.IsEmpty())
+            downloader.Append(item);
+    }
+    downloader.DownloadQueue(false, false, true);
+    theChuffSoundList.Load();
 }
 
 void CAppPropsServices::PlayTrainSound(int kind, const CString& file)

@@ -9,6 +9,9 @@ public:
     std::vector<CString> GetTrainSoundFiles() override;
     std::vector<CString> GetRunningSoundNames() override;
     std::vector<CString> GetWebRunningSoundSets() override;
+    // Each running sound of the web into the data folder's Sounds/Chuff,
+    // under its bare file name, then the running-sound list is read again.
+    void DownloadRunningSounds(wxWindow* parent) override;
     void PlayTrainSound(int kind, const CString& file) override;
 };
 

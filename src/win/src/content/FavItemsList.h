@@ -128,6 +128,9 @@ public:
     int scale = -1;
 };
 
+// The four built-in train sounds of the data folder: freight, horn, bell, whistle.
+std::vector<CString> ClassicTrainSoundFiles();
+
 class FavItemsList {
 public:
     FavItemsList() = default;

@@ -264,12 +264,19 @@ FavItem* FavItemsList::AddFileItem(const CString& path, FavItem* folder)
     return Append(std::move(item));
 }
 
-std::vector<CString> FavItemsList::GetTrainSoundFiles() const
+std::vector<CString> ClassicTrainSoundFiles()
 {
     const CString data = RemoveTrailingBackslash(GetAppDataFolder());
     std::vector<CString> files;
     for (const char* name : {"freight.wav", "horn.wav", "bell.wav", "whistle.wav"})
         files.push_back(data + "/Sounds/Classic/" + name);
+    return files;
+}
+
+std::vector<CString> FavItemsList::GetTrainSoundFiles() const
+{
+    const CString data = RemoveTrailingBackslash(GetAppDataFolder());
+    std::vector<CString> files = ClassicTrainSoundFiles();
     if (const FavItem* loco = FindItem(data + "/Sounds/Loco"))
         for (const FavItem* child : GetChildren(loco))
             if (child->kind == FAV_SOUND)

@@ -43,6 +43,16 @@ bool ShowsLoaded(const Car& car)
     return car.IsLoadable() && car.IsLoaded();
 }
 
+// The panel shows the copy as it is, loaded or not.
+void ShowCarInPanel(CarPanelEx* panel, const Car* car)
+{
+    if (!panel)
+        return;
+    panel->ShowCar(car, 0);
+    panel->SetDisplayFlag(car && ShowsLoaded(*car));
+    panel->Refresh();
+}
+
 } // namespace
 
 // --- CCarPropsPage
@@ -152,11 +162,7 @@ void CCarPropsPage::UpdateControls()
     EnableDlgItem(IDC_CAR_COLLECTION, car && car->GetTypeIndex() >= 0);
     for (const int id : std::initializer_list<int>{IDC_CAR_WIDTH, IDC_CAR_LENGTH, IDC_CAR_LABEL})
         EnableDlgItem(id, car != nullptr);
-    if (CarPanelEx* panel = GetPanel()) {
-        panel->ShowCar(car, 0);
-        panel->SetDisplayFlag(car && ShowsLoaded(*car));
-        panel->Refresh();
-    }
+    ShowCarInPanel(GetPanel(), car);
 }
 
 void CCarPropsPage::GatherInto(PropsBundle& bundle)
@@ -288,10 +294,7 @@ void CCarPropsDetPage::ShowCar()
     }
     if (!IsInitialised())
         return;
-    if (CarPanelEx* panel = GetPanel()) {
-        panel->ShowCar(car, 0);
-        panel->SetDisplayFlag(car && ShowsLoaded(*car));
-    }
+    ShowCarInPanel(GetPanel(), car);
     EnableDlgItem(IDC_DATA_LOADED, car && car->IsLoadable());
     if (auto* loads = GetDlgItemAs<wxComboBox>(IDC_DATA_LOAD)) {
         // The plain combo offers the recent loads; the car's own comes first.
@@ -334,11 +337,7 @@ void CCarPropsDetPage::UpdateControls()
     EnableDlgItem(IDC_DATA_LOADED, canLoad);
     for (const int id : std::initializer_list<int>{IDC_DATA_NOTE, IDC_DATA_DEST, IDC_DATA_PROPS, IDC_DATA_AAR})
         EnableDlgItem(id, car != nullptr);
-    if (CarPanelEx* panel = GetPanel()) {
-        panel->ShowCar(car, 0);
-        panel->SetDisplayFlag(car && ShowsLoaded(*car));
-        panel->Refresh();
-    }
+    ShowCarInPanel(GetPanel(), car);
     UpdateData(false);
 }
 

@@ -1,10 +1,8 @@
 #include "props/PropsServices.h"
 
 #include "content/ContentPickers.h"
+#include "content/FavItemsList.h"
 #include "doc/TrainOpsServices.h"
-#include "foundation/Filename.h"
-#include "foundation/Settings.h"
-#include "foundation/StringHelpers.h"
 
 namespace {
 
@@ -14,11 +12,7 @@ PropsServices* g_propsServices = nullptr;
 
 std::vector<CString> PropsServices::GetTrainSoundFiles()
 {
-    const CString data = RemoveTrailingBackslash(GetAppDataFolder());
-    std::vector<CString> files;
-    for (const char* name : {"freight.wav", "horn.wav", "bell.wav", "whistle.wav"})
-        files.push_back(data + "/Sounds/Classic/" + name);
-    return files;
+    return ClassicTrainSoundFiles();
 }
 
 bool PropsServices::PickSound(wxWindow* parent, const CString& subFolder, const CString& start, CString& chosen)
