@@ -177,11 +177,10 @@ TEST_F(LayoutOpeningTest, NewAsksForTheLayoutUnlessQuiet)
     ASSERT_EQ(OpenCount(), 2u);
     EXPECT_EQ(TrackCount(*CKZMDoc::GetOpenDocuments()[1]), 0);
 
-    // Until the dialog is built New makes the blank layout and says why.
+    // Without the dialog's window New still makes the blank layout.
     windows.withDialog = false;
     FrameCommand(wxID_NEW);
     EXPECT_EQ(OpenCount(), 3u);
-    EXPECT_EQ(StatusText(), "The New Layout dialog is not available yet");
 }
 
 TEST_F(LayoutOpeningTest, TheLayoutListStartsWhereItLeftOffAndRemembersThePick)

@@ -21,6 +21,7 @@
 #include "kit/InputDlg.h"
 #include "kit/ModelessMgr.h"
 #include "ops/TrackLocn.h"
+#include "props/NewLocDlg.h"
 #include "scenery/ScnObj.h"
 #include "track/Jxn.h"
 #include "track/TrackFixtures.h"
@@ -217,9 +218,9 @@ TEST_F(TrackCommandsTest, ANewLocationLabelsItsTracksAndIsRefusedOnLabelledOnes)
     ScriptedDialogs script;
     wxString longShown, shortShown;
     script.Answer([&](wxDialog& d) {
-        longShown = Item<wxTextCtrl>(d, IDC_NEWLOC_NAME)->GetValue();
-        shortShown = Item<wxTextCtrl>(d, IDC_NEWLOC_SHORT)->GetValue();
-        Item<wxTextCtrl>(d, IDC_NEWLOC_NAME)->SetValue("Mill");
+        longShown = Item<wxTextCtrl>(d, IDC_NEWLOC_LABEL)->GetValue();
+        shortShown = Item<wxTextCtrl>(d, IDC_NEWLOC_NAME)->GetValue();
+        Item<wxTextCtrl>(d, IDC_NEWLOC_LABEL)->SetValue("Mill");
         Click(d, IDOK);
     });
     Command(33511);
@@ -259,7 +260,7 @@ TEST_F(TrackCommandsTest, ANewLocationLabelsItsTracksAndIsRefusedOnLabelledOnes)
     Command(wxID_UNDO);
     boxes.Clear();
     script.Answer([&](wxDialog& d) {
-        Item<wxTextCtrl>(d, IDC_NEWLOC_NAME)->SetValue("");
+        Item<wxTextCtrl>(d, IDC_NEWLOC_LABEL)->SetValue("");
         Click(d, IDOK);
     });
     Command(33511);

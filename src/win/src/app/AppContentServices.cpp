@@ -1,5 +1,6 @@
 #include "app/AppContentServices.h"
 #include "app/AppLocoView.h"
+#include "app/AppNewDialogs.h"
 
 #include <memory>
 
@@ -84,6 +85,7 @@ public:
     {
         return new CCarCollPicker(view.GetFrame(), 0, true, start);
     }
+    wxDialog* NewNewLayoutDialog(wxWindow* owner) override { return MakeNewLayoutDialog(owner); }
     wxDialog* NewSoundChooser() override
     {
         auto* picker = new CSoundPickerEx(nullptr, 0, CString(), CString());

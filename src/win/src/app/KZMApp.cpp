@@ -33,6 +33,7 @@
 #include "app/AppImportServices.h"
 #include "app/AppLayoutCommandServices.h"
 #include "app/AppPanelServices.h"
+#include "app/AppNewDialogs.h"
 #include "app/AppScriptServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
@@ -101,6 +102,10 @@ public:
     void PostMainCommand(int commandId) override { m_app.PostMainCommand(commandId); }
     void SendMainCommand(int commandId) override { m_app.SendMainCommand(commandId); }
     void ShowModuleManager(CKZMDoc& doc) override { RunModuleManager(doc); }
+    bool AskNewLocation(TrackLocn& row, const std::set<RRObj*>& tracks, bool editMode) override
+    {
+        return RunNewLocationDialog(row, tracks, editMode);
+    }
     void ConnectToWeb() override { m_app.ConnectToWeb(false); }
     bool ConfirmMissingContent(CKZMDoc& doc, TextTable& missing, bool& sceneryInstalled) override
     {

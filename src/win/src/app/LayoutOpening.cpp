@@ -155,11 +155,8 @@ void CKZMApp::OnFileNew()
     if (!m_docManager)
         return;
     if (!QuietNew) {
-        wxDialog* dialog = GetAppWindowServices().NewNewLayoutDialog(MainFrame());
-        if (!dialog) {
-            // Until the dialog is built a new layout takes the settings as they are.
-            ShowNotAvailable("The New Layout dialog");
-        } else {
+        // Without its window a new layout takes the settings as they are.
+        if (wxDialog* dialog = GetAppWindowServices().NewNewLayoutDialog(MainFrame())) {
             const int result = RunModal(*dialog);
             dialog->Destroy();
             if (result != wxID_OK)

@@ -2,6 +2,7 @@
 // which the rest of the program tells the user interface that something
 // changed, the tool groups, the frame's panes and bars, its popup filter
 // and its closing.
+#include <algorithm>
 #include <memory>
 
 #include <wx/app.h>
@@ -470,6 +471,9 @@ void CMainFrame::OnWindowManager()
     if (children.empty())
         return;
     wxSingleChoiceDialog dialog(this, "Windows", "Window Manager", titles);
+    // A list of one or two titles is given too little height by the toolkit.
+    dialog.SetMinSize(wxSize(dialog.GetSize().GetWidth(), std::max(dialog.GetSize().GetHeight(), 260)));
+    dialog.SetSize(dialog.GetMinSize());
     if (RunModal(dialog) != wxID_OK)
         return;
     const int chosen = dialog.GetSelection();

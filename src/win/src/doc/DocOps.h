@@ -13,8 +13,9 @@ class RRObj;
 class TrackLocn;
 class Tracks;
 
-// The New Location dialog for the tracks; its values go into the row on OK.
-bool AskNewLocation(TrackLocn& row, const std::set<RRObj*>& tracks);
+// The New Location dialog for the tracks (the location's properties in edit
+// mode); its values go into the row on OK.
+bool AskNewLocation(TrackLocn& row, const std::set<RRObj*>& tracks, bool editMode = false);
 // Asked before the tracks carrying a label take another (an empty one
 // removes it); false without tracks.
 bool ConfirmLabelChange(const CString& oldLabel, const CString& newLabel, int tracks);

@@ -6,10 +6,14 @@
 // benchmark); the application registers its own at start-up.
 #pragma once
 
+#include <set>
+
 #include "CString.h"
 
 class CKZMDoc;
+class RRObj;
 class TextTable;
+class TrackLocn;
 
 class DocServices {
 public:
@@ -39,6 +43,14 @@ public:
     virtual bool ConfirmMissingContent(CKZMDoc& /*doc*/, TextTable& /*missing*/, bool& /*sceneryInstalled*/)
     {
         return true;
+    }
+
+    // The New Location dialog for the tracks (in edit mode the location's
+    // properties); true on OK with the values in the row.
+    virtual bool AskNewLocation(TrackLocn& /*row*/, const std::set<RRObj*>& /*tracks*/,
+                                bool /*editMode*/)
+    {
+        return false;
     }
 
     // The document's Module Manager dialog.

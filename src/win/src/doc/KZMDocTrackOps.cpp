@@ -11,6 +11,7 @@
 #include "MessageBox.h"
 #include "doc/DocCommands.h"
 #include "doc/DocOps.h"
+#include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/TrackDialogs.h"
 #include "foundation/ResourceStrings.h"
@@ -118,13 +119,9 @@ void CKZMDoc::AutoTrackCheck()
     RunAutoTrackCheck(&m_layout);
 }
 
-bool AskNewLocation(TrackLocn& row, const std::set<RRObj*>& tracks)
+bool AskNewLocation(TrackLocn& row, const std::set<RRObj*>& tracks, bool editMode)
 {
-    CNewLocDlg dialog(row, tracks, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-    if (dialog.DoModal() != IDOK)
-        return false;
-    dialog.GetResult(row);
-    return true;
+    return GetDocServices().AskNewLocation(row, tracks, editMode);
 }
 
 bool ConfirmLabelChange(const CString& oldLabel, const CString& newLabel, int tracks)

@@ -28,25 +28,6 @@ bool IsWholeNumber(const CString& text)
 
 } // namespace
 
-// --- CNewLocDlg
-
-CNewLocDlg::CNewLocDlg(const TrackLocn& row, const std::set<RRObj*>& tracks, wxWindow* parent)
-    : CFontableDialog(IDD_NEW_LOCATION, parent), m_longName(row.label), m_shortName(row.location),
-      m_trackCount(tracks.size())
-{}
-
-void CNewLocDlg::DoDataExchange(CDataExchange& dx)
-{
-    DDX_Text(dx, IDC_NEWLOC_NAME, m_longName);
-    DDX_Text(dx, IDC_NEWLOC_SHORT, m_shortName);
-}
-
-void CNewLocDlg::GetResult(TrackLocn& row) const
-{
-    row.label = m_longName;
-    row.location = m_shortName;
-}
-
 // --- CTrackHiliteDlg
 
 CTrackHiliteDlg::CTrackHiliteDlg(Tracks& tracks, const CString& text, wxWindow* parent)

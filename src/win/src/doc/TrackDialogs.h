@@ -1,6 +1,6 @@
-// The small dialogs of the track commands: the name of a new operations
-// location, the track or junction to highlight, and the modeless layout
-// check that lists what the track checker found.
+// The small dialogs of the track commands: the track or junction to
+// highlight, and the modeless layout check that lists what the track
+// checker found.
 #pragma once
 
 #include <set>
@@ -16,36 +16,17 @@ class Layout;
 class RRObj;
 class Tracks;
 
-inline constexpr int IDD_NEW_LOCATION = 1029;
 inline constexpr int IDD_TRACK_HILITE = 1031;
 inline constexpr int IDD_TRACK_FIXER = 387;
 
 // Ids of the dialogs' controls.
 enum : int {
-    IDC_NEWLOC_NAME = 1001,
-    IDC_NEWLOC_SHORT = 1002,
     IDC_HILITE_TEXT = 1001,
     IDC_HILITE_TRACKS = 1002,
     IDC_HILITE_JXNS = 1003,
     IDC_HILITE_ZOOM = 1004,
     IDC_HILITE_SELECT = 1005,
     IDC_FIXER_LIST = 1001,
-};
-
-// The long and the short name of a location for the tracks.
-class CNewLocDlg : public CFontableDialog {
-public:
-    CNewLocDlg(const TrackLocn& row, const std::set<RRObj*>& tracks, wxWindow* parent);
-    void DoDataExchange(CDataExchange& dx) override;
-    // Writes the edited names into the row.
-    void GetResult(TrackLocn& row) const;
-    size_t GetTrackCount() const { return m_trackCount; }
-
-    CString m_longName;
-    CString m_shortName;
-
-private:
-    size_t m_trackCount = 0;
 };
 
 // A track or junction to highlight, by number or by label.

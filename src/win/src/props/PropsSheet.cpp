@@ -286,6 +286,10 @@ void CPropsSheet::OnSheetCancel()
 {
     RememberActivePage();
     m_trainPage->StopPreview();
+    // The Layout page sets a chosen scale at once; a close without apply
+    // sets it back.
+    if (m_layoutPage->WasShown())
+        m_layoutPage->OnCancel();
     EndDialog(IDCANCEL);
 }
 

@@ -713,7 +713,7 @@ void CKZMView::EditLocationProperties(TrackLocn& location)
     for (Track* t : layout->GetTracks().FindTracksByLabel(location.label))
         tracks.insert(t);
     TrackLocn edited = location;
-    if (!AskNewLocation(edited, tracks))
+    if (!AskNewLocation(edited, tracks, true))
         return;
     const bool renamed = edited.label != location.label;
     const bool changed = renamed || edited.location != location.location ||
