@@ -8,13 +8,13 @@ namespace {
 // Script Central commands by their offset from 33550.
 enum : int { kScrCmdRefresh = 4, kScrCmdSelectAll = 8 };
 
+} // namespace
+
 void RecordScrCentralVisit(CPropertyPage& page)
 {
     if (auto* sheet = dynamic_cast<CScrCentralSheet*>(page.GetSheet()))
         sheet->RecordVisit(sheet->GetPageIndex(&page), -1);
 }
-
-} // namespace
 
 CScrCentralPage::CScrCentralPage(const CString& caption, const char* pageKey)
     : CResizablePropertyPage(kScrCentralPageTemplate), m_pageKey(pageKey)
@@ -53,16 +53,5 @@ CSCSubroutinesPage::CSCSubroutinesPage()
 }
 
 CSCCommandsPage::CSCCommandsPage() : CScrCentralPage(LoadResString(879, "Reference"), "SCP_Commands") {}
-
-CSCSettingsPage::CSCSettingsPage() : CResizablePropertyPage(kScrCentralSettingsTemplate)
-{
-    SetCaption(LoadResString(880, "Settings"));
-}
-
-bool CSCSettingsPage::OnSetActive()
-{
-    RecordScrCentralVisit(*this);
-    return CResizablePropertyPage::OnSetActive();
-}
 
 CSCVarsPage::CSCVarsPage() : CScrCentralPage(LoadResString(1526, "Variables"), "SCP_Variables") {}

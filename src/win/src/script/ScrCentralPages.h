@@ -12,6 +12,9 @@ class wxListCtrl;
 inline constexpr int kScrCentralPageTemplate = 875;
 inline constexpr int kScrCentralSettingsTemplate = 880;
 
+// The page's activation is a visit in its sheet's browse history.
+void RecordScrCentralVisit(CPropertyPage& page);
+
 class CScrCentralPage : public CResizablePropertyPage {
 public:
     CScrCentralPage(const CString& caption, const char* pageKey);
@@ -66,11 +69,46 @@ public:
     bool IsReferencePage() const override { return true; }
 };
 
-// Not a list page: commands and inserted texts pass it by.
+// Not a list page: commands and inserted texts pass it by. The rewind
+// point, the situation file, Trigger on Drag, the script font size and the
+// length of the command box's recent list.
 class CSCSettingsPage : public CResizablePropertyPage {
 public:
+    enum : int {
+        IDC_SC_SET_REWIND = 1589,
+        IDC_SC_CLEAR_REWIND = 1592,
+        IDC_SC_SAVE_SITUATION = 1282,
+        IDC_SC_LOAD_SITUATION = 1281,
+        IDC_SC_TRIGGER_ON_DRAG = 1335,
+        IDC_SC_FONT_SIZE = 1600,
+        IDC_SC_FONT_SPIN = 1215,
+        IDC_SC_MRU_SIZE = 1601,
+        IDC_SC_MRU_SPIN = 1216,
+        IDC_SC_FRAME = 1207,
+    };
+    // Document commands the buttons send to the main window.
+    enum : int { kSetRewindCommand = 354, kClearRewindCommand = 368, kSaveSituationCommand = 367,
+                 kLoadSituationCommand = 366 };
+
     CSCSettingsPage();
+    bool OnInitDialog() override;
     bool OnSetActive() override;
+    void DoDataExchange(CDataExchange& dx) override;
+    // "Set..." and "Clear..." follow the active document's rewind point.
+    void UpdateRewindButtons();
+
+    int m_triggerOnDrag = 0;
+    int m_fontSize = 0;
+    int m_mruSize = 0;
+
+private:
+    void OnRewindButton(int warning, int command);
+    void OnTriggerOnDrag();
+    // An edit changed: its value, clamped, into the setting.
+    void OnSizeEdit(int editId);
+
+    // The edits are read only once the page's controls are all made.
+    bool m_ready = false;
 };
 
 class CSCVarsPage : public CScrCentralPage {
