@@ -155,7 +155,9 @@ TEST_F(ScrCentralSheetTest, PageCommandsReachTheActivePage)
         for (int id = ID_SCRIPT_PAGE_FIRST; id <= ID_SCRIPT_PAGE_LAST; ++id) {
             const CommandUi ui = UpdateCommand(Frame(), id);
             const int index = id - ID_SCRIPT_PAGE_FIRST;
-            EXPECT_EQ(ui.enabled, c.refresh && (index == 4 || index == 8)) << id;
+            // A layout without master script and command box may add them.
+            const bool adds = index == 5 || index == 11 || (c.tab == 0 && index == 6);
+            EXPECT_EQ(ui.enabled, c.refresh && (index == 4 || index == 8 || adds)) << id;
             EXPECT_FALSE(ui.checked) << id;
         }
         EXPECT_EQ(sheet->IsActivePageUsable(), c.usable);
