@@ -40,6 +40,16 @@ void RefreshScriptCentralSheet(wxDialog& sheet)
         central->RefreshActivePage();
 }
 
+bool ShowScriptCentralVariable(const CString& name)
+{
+    CKZMApp* app = GetKZMApp();
+    auto* central = app ? dynamic_cast<CScrCentralSheet*>(app->ShowScriptCentral()) : nullptr;
+    if (!central || central->GetActivePage() != &central->m_varsPage || central->m_varsPage.FindVariableRow(name) < 0)
+        return false;
+    central->OnVariableChanged(name);
+    return true;
+}
+
 bool CAppViewServices::IsScriptCentralPageUsable()
 {
     CKZMApp* app = GetKZMApp();
