@@ -86,14 +86,15 @@ void BM_VariableRowRefreshed(benchmark::State& state)
     RunPendingPageEvents();
     int step = 0;
     for (auto _ : state) {
-        // As a running script's LET: the table tells the sheet.
+        // As a running script's LET: the table's hook tells the sheet.
         vars.SetValue("benchVar500", IntToStr(++step));
-        sheet->OnVariableChanged("benchVar500");
     }
-    state.counters["rows"] = sheet->m_varsPage.GetList()->GetItemCount();
-    state.PauseTiming();
+    wxListCtrl& list = *sheet->m_varsPage.GetList();
+    state.counters["rows"] = list.GetItemCount();
+    const int row = sheet->m_varsPage.FindVariableRow("benchVar500");
+    if (row < 0 || list.GetItemText(row, 1) != IntToStr(step).c_str())
+        state.SkipWithError("the row did not follow");
     RunPendingPageEvents();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_VariableRowRefreshed)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 

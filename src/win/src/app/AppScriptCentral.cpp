@@ -44,10 +44,8 @@ bool ShowScriptCentralVariable(const CString& name)
 {
     CKZMApp* app = GetKZMApp();
     auto* central = app ? dynamic_cast<CScrCentralSheet*>(app->ShowScriptCentral()) : nullptr;
-    if (!central || central->GetActivePage() != &central->m_varsPage || central->m_varsPage.FindVariableRow(name) < 0)
-        return false;
-    central->OnVariableChanged(name);
-    return true;
+    return central && central->GetActivePage() == &central->m_varsPage &&
+           central->m_varsPage.RefreshVariableRow(name);
 }
 
 bool CAppViewServices::IsScriptCentralPageUsable()

@@ -235,11 +235,12 @@ int CSCVarsPage::FindVariableRow(const CString& name)
     return -1;
 }
 
-void CSCVarsPage::RefreshVariableRow(const CString& name)
+bool CSCVarsPage::RefreshVariableRow(const CString& name)
 {
     const int row = FindVariableRow(name);
     if (row >= 0)
         UpdateRow(row);
+    return row >= 0;
 }
 
 bool CSCVarsPage::BeginValueEdit(int row)

@@ -415,7 +415,8 @@ public:
 
     // The row showing the variable (names ignore case); -1 for none.
     int FindVariableRow(const CString& name);
-    void RefreshVariableRow(const CString& name);
+    // False when no row shows the variable.
+    bool RefreshVariableRow(const CString& name);
     // Opens the in-place editor over the row's Value cell.
     bool BeginValueEdit(int row);
     // The in-place editor is there and has not been closed.
