@@ -43,6 +43,15 @@ void ShowReferenceDetails(CScrCentralPage& page, ScrHelpEntry* entry)
     page.WriteControls();
 }
 
+// Both pages key their rows as reference rows.
+void FillReferenceList(CScrCentralPage& page)
+{
+    page.DeleteAllRows();
+    page.CollectItems();
+    for (const ScrCentralItem& item : page.GetItems())
+        page.InsertRow(page.GetRowTexts(item), item, kScrCentralRefKind);
+}
+
 ScrCentralItem FindEntryByListNumber(std::vector<ScrHelpEntry>& entries, int number)
 {
     if (number <= 0)
@@ -96,10 +105,7 @@ void CSCCommandsPage::CollectItems()
 
 void CSCCommandsPage::FillList()
 {
-    DeleteAllRows();
-    CollectItems();
-    for (const ScrCentralItem& item : m_items)
-        InsertRow(GetRowTexts(item), item, kScrCentralRefKind);
+    FillReferenceList(*this);
 }
 
 std::vector<CString> CSCCommandsPage::GetRowTexts(ScrCentralItem item)
@@ -181,10 +187,7 @@ void CSCVarsPage::CollectItems()
 
 void CSCVarsPage::FillList()
 {
-    DeleteAllRows();
-    CollectItems();
-    for (const ScrCentralItem& item : m_items)
-        InsertRow(GetRowTexts(item), item, kScrCentralRefKind);
+    FillReferenceList(*this);
 }
 
 std::vector<CString> CSCVarsPage::GetRowTexts(ScrCentralItem item)
