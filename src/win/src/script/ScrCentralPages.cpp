@@ -346,6 +346,7 @@ ScrCentralItem CScrCentralPage::SelectedItem() const
 
 void CScrCentralPage::DeleteAllRows()
 {
+    m_pendingRows.clear();
     if (m_itemList)
         m_itemList->DeleteAllItems();
 }
@@ -355,7 +356,11 @@ void CScrCentralPage::InsertRow(const std::vector<CString>& texts, ScrCentralIte
     if (!m_itemList)
         return;
     std::vector<CString> four(texts.begin(), texts.begin() + std::min<size_t>(texts.size(), 4));
-    AddListRow(m_itemList, four, MakeItemKey(item, kind));
+    // While refilling, the rows go in once they are in order.
+    if (m_filling)
+        m_pendingRows.push_back({std::move(four), MakeItemKey(item, kind)});
+    else
+        AddListRow(m_itemList, four, MakeItemKey(item, kind));
 }
 
 std::vector<CString> CScrCentralPage::GetRowTexts(ScrCentralItem /*item*/)
@@ -365,12 +370,34 @@ std::vector<CString> CScrCentralPage::GetRowTexts(ScrCentralItem /*item*/)
 
 void CScrCentralPage::Refill()
 {
-    if (m_itemList)
-        m_itemList->Freeze();
+    if (!m_itemList) {
+        FillList();
+        return;
+    }
+    m_itemList->Freeze();
+    m_pendingRows.clear();
+    m_filling = true;
     FillList();
-    SortRows();
-    if (m_itemList)
-        m_itemList->Thaw();
+    m_filling = false;
+    std::vector<ScrCentralPendingRow> rows;
+    rows.swap(m_pendingRows);
+    std::vector<int> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    if (m_sortColumn >= 0) {
+        std::vector<CString> texts(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (m_sortColumn < static_cast<int>(rows[i].texts.size()))
+                texts[i] = rows[i].texts[m_sortColumn];
+        order = ScrCentralSortOrder(texts, m_sortColumn, m_sortDescending);
+    }
+    const int first = m_itemList->GetItemCount();
+    for (size_t i = 0; i < order.size(); ++i)
+        AddListRow(m_itemList, rows[order[i]].texts, rows[order[i]].key);
+    // Rows a page added without the framework are sorted as the list stands.
+    if (first > 0)
+        SortRows();
+    m_itemList->Thaw();
 }
 
 void CScrCentralPage::Refresh(bool selectNewest)
