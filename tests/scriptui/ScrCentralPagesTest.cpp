@@ -18,6 +18,7 @@
 #include "kit/PopupTracking.h"
 #include "script/JxnActionList.h"
 #include "script/ScrCentralSheet.h"
+#include "script/ScriptDlg.h"
 #include "script/ScriptTextEdit.h"
 #include "script/TScriptMgr.h"
 #include "track/Jxn.h"
@@ -541,6 +542,56 @@ TEST_F(ScrCentralPagesTest, JunctionActionsShowTheirJunctionAndMoveToAnother)
     EXPECT_EQ(boxes.LastText(), "Save changes?");
     EXPECT_NE(actions.GetAt(actions.FindIndexById(number))->text.Find("; more"), -1);
     EXPECT_FALSE(jxn->HasFlags(RRF_HILITE)) << "leaving the tab clears the highlight";
+}
+
+TEST_F(ScrCentralPagesTest, DoubleClickOpensOneEditorAndARunningScriptTakesItsNewText)
+{
+    m_view = OpenView();
+    ASSERT_NE(m_view, nullptr);
+    Scripts().AddNotesScript();
+    AddNumbered(1001, "; train\r\nWAIT 30\r\n");
+    CScrCentralSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    CSCScriptsPage& page = sheet->m_scriptsPage;
+    wxListCtrl& list = *page.GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    TScript& train = *Scripts().FindById(1001);
+    wxUIActionSimulator sim;
+    // Notes open nothing; a script's editor opens once and is shown again.
+    sim.MouseMove(RowPoint(list, 0));
+    uitest::Settle(80);
+    sim.MouseDblClick();
+    uitest::Settle(300);
+    EXPECT_TRUE(page.GetTextEditor()->IsShown()) << "notes show in the text editor";
+    EXPECT_EQ(Scripts().GetAt(Scripts().FindIndexById(page.shownNumber))->editor, nullptr);
+    wxWindow* first = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        ClickRow(list, 1);
+        sim.MouseDblClick();
+        uitest::Settle(300);
+        ASSERT_NE(train.editor, nullptr);
+        EXPECT_TRUE(train.editor->IsShown()) << round;
+        if (!first)
+            first = train.editor;
+        EXPECT_EQ(train.editor, first);
+        train.editor->Hide();
+    }
+
+    // Saved while running: compiled from the new text.
+    train.running = 1;
+    ClickRow(list, 1);
+    page.GetScriptEditor()->SetFocus();
+    page.GetScriptEditor()->SetInsertionPointEnd();
+    TypeText("; more");
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES);
+    ClickRow(list, 0);
+    EXPECT_EQ(boxes.LastText(), "Save changes?");
+    EXPECT_EQ(train.text, "; train\r\nWAIT 30\r\n; more");
+    // The open editor shows the saved text.
+    auto* editor = dynamic_cast<CScriptDlg*>(train.editor);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetScriptText(), train.text);
 }
 
 } // namespace scr_central_pages_test
