@@ -594,4 +594,21 @@ TEST_F(ScrCentralPagesTest, DoubleClickOpensOneEditorAndARunningScriptTakesItsNe
     EXPECT_EQ(editor->GetScriptText(), train.text);
 }
 
+TEST_F(ScrCentralPagesTest, APageFirstShownInAGrownSheetFillsIt)
+{
+    m_view = OpenView();
+    ASSERT_NE(m_view, nullptr);
+    CScrCentralSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(CScrCentralSheet::TabJunctions);
+    uitest::Settle(300);
+    for (CScrCentralPage* page : {static_cast<CScrCentralPage*>(&sheet->m_scriptsPage),
+                                  static_cast<CScrCentralPage*>(&sheet->m_jxnActionsPage)}) {
+        const wxSize size = page->GetClientSize();
+        const wxRect editor = page->GetScriptEditor()->GetRect();
+        EXPECT_GT(editor.GetRight(), size.x - 40) << page->GetPageKey();
+        EXPECT_GT(editor.GetBottom(), size.y - 40) << page->GetPageKey();
+    }
+}
+
 } // namespace scr_central_pages_test

@@ -152,11 +152,21 @@ bool CScrCentralPage::OnInitDialog()
     m_infoControl = GetDlgItemAs<wxStaticText>(IDC_SCP_INFO);
     if (!m_itemList || !m_textEditor || !m_scriptEditor)
         return true;
+    // The anchors are measured against the template's size: a page first
+    // shown in a sheet already made larger starts from its controls' places.
+    const wxSize actual = GetSize();
+    const bool grown = GetTemplateSize().x > 0 && actual != GetTemplateSize();
+    if (grown)
+        SetSize(GetTemplateSize());
     m_resizer.AddItem(m_itemList, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_BOTTOM);
     m_resizer.AddItem(m_textEditor, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP | ANCHOR_BOTTOM);
     m_resizer.AddItem(m_scriptEditor, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP | ANCHOR_BOTTOM);
     if (m_infoControl)
         m_resizer.AddItem(m_infoControl, ANCHOR_LEFT | ANCHOR_BOTTOM);
+    if (grown) {
+        SetSize(actual);
+        m_resizer.Resize(this);
+    }
 
     m_itemList->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { OnItemSelected(e.GetIndex()); });
     m_itemList->Bind(wxEVT_LIST_ITEM_DESELECTED,
