@@ -21,6 +21,7 @@
 #include "script/ScriptDlg.h"
 #include "script/ScriptTextEdit.h"
 #include "script/TScriptMgr.h"
+#include "ScrCentralTestFixture.h"
 #include "track/Jxn.h"
 
 namespace scr_central_pages_test {
@@ -49,16 +50,11 @@ TEST(ScrCentralSortModel, NamesWithNumbersSortByNumberOthersByText)
         EXPECT_EQ(ScrCentralSortOrder(c.texts, c.column, c.descending), c.order) << c.texts[0];
 }
 
-class ScrCentralPagesTest : public ViewTest {
+class ScrCentralPagesTest : public ScrCentralTest {
 protected:
     void SetUp() override
     {
-        ViewTest::SetUp();
-        CKZMApp& app = *GetKZMApp();
-        app.ScriptCentralLastPage = -1;
-        app.ScriptCentralLastItem = -1;
-        TheBrowseStack().Clear();
-        WriteProfileString("WindowPos", "Script_Central", "");
+        ScrCentralTest::SetUp();
         for (const char* key : {"SCP_Scripts", "SCP_Junctions"})
             WriteProfileString("WindowPos", key, "");
     }
@@ -66,10 +62,7 @@ protected:
     {
         SetPopupTracker(nullptr);
         SetJxnPicker(nullptr);
-        if (wxDialog* open = GetKZMApp()->ShowScriptCentral())
-            open->Destroy();
-        Pump();
-        ViewTest::TearDown();
+        ScrCentralTest::TearDown();
     }
     TScriptMgr& Scripts() { return m_view->GetKZMDoc()->GetLayout().GetScripts(); }
     int AddNumbered(int number, const CString& text, uint32_t flags = 0)
