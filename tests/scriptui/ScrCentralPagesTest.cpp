@@ -1,6 +1,8 @@
 // The list pages of Script Central driven as a user drives them: rows
 // clicked, headers clicked, the row menu answered, texts typed and rows
 // left, on the Scripts and Junction Actions pages of a small layout.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
@@ -602,6 +604,47 @@ TEST_F(ScrCentralPagesTest, APageFirstShownInAGrownSheetFillsIt)
         EXPECT_GT(editor.GetRight(), size.x - 40) << page->GetPageKey();
         EXPECT_GT(editor.GetBottom(), size.y - 40) << page->GetPageKey();
     }
+}
+
+TEST_F(ScrCentralPagesTest, DeleteAsksAboutTheFileOrTheScriptAndNoKeepsIt)
+{
+    m_view = OpenView();
+    ASSERT_NE(m_view, nullptr);
+    AddNumbered(4, "; in the layout\r\n");
+    AddNumbered(6, "; in a file\r\n");
+    Scripts().FindById(6)->name = "Scripts/Yard.txt";
+    CScrCentralSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    wxListCtrl& list = *sheet->m_scriptsPage.GetList();
+    struct Case {
+        int row;
+        int number;
+        const char* question;
+    };
+    const Case cases[] = {
+        {0, 4, "Are you sure you want to delete "},
+        {1, 6, "Script is stored in a file.  Do you wish to delete the file 'Scripts/Yard.txt'?"},
+    };
+    ScriptedMessageBoxes boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        boxes.Clear();
+        boxes.Answer(IDNO);
+        RightClick(list, c.row, ID_SCP_DELETE);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.LastText().Left(static_cast<int>(strlen(c.question))), c.question);
+        EXPECT_EQ(boxes.Shown()[0].type & MB_TYPEMASK, static_cast<unsigned>(MB_YESNO));
+        EXPECT_NE(Scripts().FindById(c.number), nullptr) << "No deletes nothing";
+    }
+    EXPECT_EQ(list.GetItemCount(), 2);
+    // Yes on the selected row's script: the first row left is selected.
+    ClickRow(list, 1);
+    boxes.Clear();
+    boxes.Answer(IDYES);
+    RightClick(list, 1, ID_SCP_DELETE);
+    EXPECT_EQ(Scripts().FindById(6), nullptr);
+    EXPECT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(GetFirstSelectedListItem(&list), 0);
 }
 
 } // namespace scr_central_pages_test
