@@ -1,6 +1,8 @@
 // The list pages of Script Central driven as a user drives them: rows
 // clicked, headers clicked, the row menu answered, texts typed and rows
 // left, on the Scripts and Junction Actions pages of a small layout.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
@@ -18,8 +20,10 @@
 #include "kit/PopupTracking.h"
 #include "script/JxnActionList.h"
 #include "script/ScrCentralSheet.h"
+#include "script/ScriptDlg.h"
 #include "script/ScriptTextEdit.h"
 #include "script/TScriptMgr.h"
+#include "ScrCentralTestFixture.h"
 #include "track/Jxn.h"
 
 namespace scr_central_pages_test {
@@ -48,16 +52,11 @@ TEST(ScrCentralSortModel, NamesWithNumbersSortByNumberOthersByText)
         EXPECT_EQ(ScrCentralSortOrder(c.texts, c.column, c.descending), c.order) << c.texts[0];
 }
 
-class ScrCentralPagesTest : public ViewTest {
+class ScrCentralPagesTest : public ScrCentralTest {
 protected:
     void SetUp() override
     {
-        ViewTest::SetUp();
-        CKZMApp& app = *GetKZMApp();
-        app.ScriptCentralLastPage = -1;
-        app.ScriptCentralLastItem = -1;
-        TheBrowseStack().Clear();
-        WriteProfileString("WindowPos", "Script_Central", "");
+        ScrCentralTest::SetUp();
         for (const char* key : {"SCP_Scripts", "SCP_Junctions"})
             WriteProfileString("WindowPos", key, "");
     }
@@ -65,10 +64,7 @@ protected:
     {
         SetPopupTracker(nullptr);
         SetJxnPicker(nullptr);
-        if (wxDialog* open = GetKZMApp()->ShowScriptCentral())
-            open->Destroy();
-        Pump();
-        ViewTest::TearDown();
+        ScrCentralTest::TearDown();
     }
     TScriptMgr& Scripts() { return m_view->GetKZMDoc()->GetLayout().GetScripts(); }
     int AddNumbered(int number, const CString& text, uint32_t flags = 0)
@@ -541,6 +537,114 @@ TEST_F(ScrCentralPagesTest, JunctionActionsShowTheirJunctionAndMoveToAnother)
     EXPECT_EQ(boxes.LastText(), "Save changes?");
     EXPECT_NE(actions.GetAt(actions.FindIndexById(number))->text.Find("; more"), -1);
     EXPECT_FALSE(jxn->HasFlags(RRF_HILITE)) << "leaving the tab clears the highlight";
+}
+
+TEST_F(ScrCentralPagesTest, DoubleClickOpensOneEditorAndARunningScriptTakesItsNewText)
+{
+    m_view = OpenView();
+    ASSERT_NE(m_view, nullptr);
+    Scripts().AddNotesScript();
+    AddNumbered(1001, "; train\r\nWAIT 30\r\n");
+    CScrCentralSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    CSCScriptsPage& page = sheet->m_scriptsPage;
+    wxListCtrl& list = *page.GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    TScript& train = *Scripts().FindById(1001);
+    wxUIActionSimulator sim;
+    // Notes open nothing; a script's editor opens once and is shown again.
+    sim.MouseMove(RowPoint(list, 0));
+    uitest::Settle(80);
+    sim.MouseDblClick();
+    uitest::Settle(300);
+    EXPECT_TRUE(page.GetTextEditor()->IsShown()) << "notes show in the text editor";
+    EXPECT_EQ(Scripts().GetAt(Scripts().FindIndexById(page.shownNumber))->editor, nullptr);
+    wxWindow* first = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        ClickRow(list, 1);
+        sim.MouseDblClick();
+        uitest::Settle(300);
+        ASSERT_NE(train.editor, nullptr);
+        EXPECT_TRUE(train.editor->IsShown()) << round;
+        if (!first)
+            first = train.editor;
+        EXPECT_EQ(train.editor, first);
+        train.editor->Hide();
+    }
+
+    // Saved while running: compiled from the new text.
+    train.running = 1;
+    ClickRow(list, 1);
+    page.GetScriptEditor()->SetFocus();
+    page.GetScriptEditor()->SetInsertionPointEnd();
+    TypeText("; more");
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDYES);
+    ClickRow(list, 0);
+    EXPECT_EQ(boxes.LastText(), "Save changes?");
+    EXPECT_EQ(train.text, "; train\r\nWAIT 30\r\n; more");
+    // The open editor shows the saved text.
+    auto* editor = dynamic_cast<CScriptDlg*>(train.editor);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetScriptText(), train.text);
+}
+
+TEST_F(ScrCentralPagesTest, APageFirstShownInAGrownSheetFillsIt)
+{
+    m_view = OpenView();
+    ASSERT_NE(m_view, nullptr);
+    CScrCentralSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(CScrCentralSheet::TabJunctions);
+    uitest::Settle(300);
+    for (CScrCentralPage* page : {static_cast<CScrCentralPage*>(&sheet->m_scriptsPage),
+                                  static_cast<CScrCentralPage*>(&sheet->m_jxnActionsPage)}) {
+        const wxSize size = page->GetClientSize();
+        const wxRect editor = page->GetScriptEditor()->GetRect();
+        EXPECT_GT(editor.GetRight(), size.x - 40) << page->GetPageKey();
+        EXPECT_GT(editor.GetBottom(), size.y - 40) << page->GetPageKey();
+    }
+}
+
+TEST_F(ScrCentralPagesTest, DeleteAsksAboutTheFileOrTheScriptAndNoKeepsIt)
+{
+    m_view = OpenView();
+    ASSERT_NE(m_view, nullptr);
+    AddNumbered(4, "; in the layout\r\n");
+    AddNumbered(6, "; in a file\r\n");
+    Scripts().FindById(6)->name = "Scripts/Yard.txt";
+    CScrCentralSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    wxListCtrl& list = *sheet->m_scriptsPage.GetList();
+    struct Case {
+        int row;
+        int number;
+        const char* question;
+    };
+    const Case cases[] = {
+        {0, 4, "Are you sure you want to delete "},
+        {1, 6, "Script is stored in a file.  Do you wish to delete the file 'Scripts/Yard.txt'?"},
+    };
+    ScriptedMessageBoxes boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        boxes.Clear();
+        boxes.Answer(IDNO);
+        RightClick(list, c.row, ID_SCP_DELETE);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.LastText().Left(static_cast<int>(strlen(c.question))), c.question);
+        EXPECT_EQ(boxes.Shown()[0].type & MB_TYPEMASK, static_cast<unsigned>(MB_YESNO));
+        EXPECT_NE(Scripts().FindById(c.number), nullptr) << "No deletes nothing";
+    }
+    EXPECT_EQ(list.GetItemCount(), 2);
+    // Yes on the selected row's script: the first row left is selected.
+    ClickRow(list, 1);
+    boxes.Clear();
+    boxes.Answer(IDYES);
+    RightClick(list, 1, ID_SCP_DELETE);
+    EXPECT_EQ(Scripts().FindById(6), nullptr);
+    EXPECT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(GetFirstSelectedListItem(&list), 0);
 }
 
 } // namespace scr_central_pages_test

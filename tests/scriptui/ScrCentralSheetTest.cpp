@@ -18,29 +18,14 @@
 #include "kit/ModelessMgr.h"
 #include "script/ScrCentralSheet.h"
 #include "view/ViewCommandServices.h"
+#include "ScrCentralTestFixture.h"
 
 namespace scr_central_sheet_test {
 
 using namespace doctest;
 
-class ScrCentralSheetTest : public ViewTest {
+class ScrCentralSheetTest : public ScrCentralTest {
 protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        CKZMApp& app = *GetKZMApp();
-        app.ScriptCentralLastPage = -1;
-        app.ScriptCentralLastItem = -1;
-        TheBrowseStack().Clear();
-        WriteProfileString("WindowPos", "Script_Central", "");
-    }
-    void TearDown() override
-    {
-        if (wxDialog* open = GetKZMApp()->ShowScriptCentral())
-            open->Destroy();
-        Pump();
-        ViewTest::TearDown();
-    }
     static CScrCentralSheet* OpenSheet()
     {
         FrameCommand(ID_SCRIPT_CENTRAL);

@@ -152,11 +152,21 @@ bool CScrCentralPage::OnInitDialog()
     m_infoControl = GetDlgItemAs<wxStaticText>(IDC_SCP_INFO);
     if (!m_itemList || !m_textEditor || !m_scriptEditor)
         return true;
+    // The anchors are measured against the template's size: a page first
+    // shown in a sheet already made larger starts from its controls' places.
+    const wxSize actual = GetSize();
+    const bool grown = GetTemplateSize().x > 0 && actual != GetTemplateSize();
+    if (grown)
+        SetSize(GetTemplateSize());
     m_resizer.AddItem(m_itemList, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_BOTTOM);
     m_resizer.AddItem(m_textEditor, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP | ANCHOR_BOTTOM);
     m_resizer.AddItem(m_scriptEditor, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP | ANCHOR_BOTTOM);
     if (m_infoControl)
         m_resizer.AddItem(m_infoControl, ANCHOR_LEFT | ANCHOR_BOTTOM);
+    if (grown) {
+        SetSize(actual);
+        m_resizer.Resize(this);
+    }
 
     m_itemList->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { OnItemSelected(e.GetIndex()); });
     m_itemList->Bind(wxEVT_LIST_ITEM_DESELECTED,
@@ -346,6 +356,7 @@ ScrCentralItem CScrCentralPage::SelectedItem() const
 
 void CScrCentralPage::DeleteAllRows()
 {
+    m_pendingRows.clear();
     if (m_itemList)
         m_itemList->DeleteAllItems();
 }
@@ -355,7 +366,11 @@ void CScrCentralPage::InsertRow(const std::vector<CString>& texts, ScrCentralIte
     if (!m_itemList)
         return;
     std::vector<CString> four(texts.begin(), texts.begin() + std::min<size_t>(texts.size(), 4));
-    AddListRow(m_itemList, four, MakeItemKey(item, kind));
+    // While refilling, the rows go in once they are in order.
+    if (m_filling)
+        m_pendingRows.push_back({std::move(four), MakeItemKey(item, kind)});
+    else
+        AddListRow(m_itemList, four, MakeItemKey(item, kind));
 }
 
 std::vector<CString> CScrCentralPage::GetRowTexts(ScrCentralItem /*item*/)
@@ -365,12 +380,34 @@ std::vector<CString> CScrCentralPage::GetRowTexts(ScrCentralItem /*item*/)
 
 void CScrCentralPage::Refill()
 {
-    if (m_itemList)
-        m_itemList->Freeze();
+    if (!m_itemList) {
+        FillList();
+        return;
+    }
+    m_itemList->Freeze();
+    m_pendingRows.clear();
+    m_filling = true;
     FillList();
-    SortRows();
-    if (m_itemList)
-        m_itemList->Thaw();
+    m_filling = false;
+    std::vector<ScrCentralPendingRow> rows;
+    rows.swap(m_pendingRows);
+    std::vector<int> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    if (m_sortColumn >= 0) {
+        std::vector<CString> texts(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (m_sortColumn < static_cast<int>(rows[i].texts.size()))
+                texts[i] = rows[i].texts[m_sortColumn];
+        order = ScrCentralSortOrder(texts, m_sortColumn, m_sortDescending);
+    }
+    const int first = m_itemList->GetItemCount();
+    for (size_t i = 0; i < order.size(); ++i)
+        AddListRow(m_itemList, rows[order[i]].texts, rows[order[i]].key);
+    // Rows a page added without the framework are sorted as the list stands.
+    if (first > 0)
+        SortRows();
+    m_itemList->Thaw();
 }
 
 void CScrCentralPage::Refresh(bool selectNewest)

@@ -244,6 +244,13 @@ private:
     // Writing the controls is no edit.
     bool m_writing = false;
     bool m_sorting = false;
+    // Rows of a refill, put in the list once sorted.
+    struct ScrCentralPendingRow {
+        std::vector<CString> texts;
+        int key;
+    };
+    std::vector<ScrCentralPendingRow> m_pendingRows;
+    bool m_filling = false;
 };
 
 // The junction action dialog hears of an action saved on the page.
