@@ -9,35 +9,23 @@
 
 #include "Profile.h"
 #include "app/KZMApp.h"
+#include "common/ScopedSetting.h"
+#include "common/TempDir.h"
 #include "doc/ViewTestFixture.h"
 #include "kit/BrowseStack.h"
 #include "kit/CommandIds.h"
+#include "foundation/Settings.h"
 #include "kit/ModelessMgr.h"
 #include "script/ScrCentralSheet.h"
 #include "view/ViewCommandServices.h"
+#include "ScrCentralTestFixture.h"
 
 namespace scr_central_sheet_test {
 
 using namespace doctest;
 
-class ScrCentralSheetTest : public ViewTest {
+class ScrCentralSheetTest : public ScrCentralTest {
 protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        CKZMApp& app = *GetKZMApp();
-        app.ScriptCentralLastPage = -1;
-        app.ScriptCentralLastItem = -1;
-        TheBrowseStack().Clear();
-        WriteProfileString("WindowPos", "Script_Central", "");
-    }
-    void TearDown() override
-    {
-        if (wxDialog* open = GetKZMApp()->ShowScriptCentral())
-            open->Destroy();
-        Pump();
-        ViewTest::TearDown();
-    }
     static CScrCentralSheet* OpenSheet()
     {
         FrameCommand(ID_SCRIPT_CENTRAL);
@@ -155,7 +143,9 @@ TEST_F(ScrCentralSheetTest, PageCommandsReachTheActivePage)
         for (int id = ID_SCRIPT_PAGE_FIRST; id <= ID_SCRIPT_PAGE_LAST; ++id) {
             const CommandUi ui = UpdateCommand(Frame(), id);
             const int index = id - ID_SCRIPT_PAGE_FIRST;
-            EXPECT_EQ(ui.enabled, c.refresh && (index == 4 || index == 8)) << id;
+            // A layout without master script and command box may add them.
+            const bool adds = index == 5 || index == 11 || (c.tab == 0 && index == 6);
+            EXPECT_EQ(ui.enabled, c.refresh && (index == 4 || index == 8 || adds)) << id;
             EXPECT_FALSE(ui.checked) << id;
         }
         EXPECT_EQ(sheet->IsActivePageUsable(), c.usable);
@@ -176,6 +166,9 @@ TEST_F(ScrCentralSheetTest, PageCommandsReachTheActivePage)
 
 TEST_F(ScrCentralSheetTest, OkRemembersTheTabAndCancelDoesNot)
 {
+    // No subroutine rows: a row chosen on tab 2 would be a visit of its own.
+    ScopedTempDir emptyData{"scsheet"};
+    ScopedSetting dataFolder{SettingNo::DataDirectory6, emptyData.Path().c_str()};
     CKZMView* view = OpenView();
     ASSERT_NE(view, nullptr);
     CKZMApp& app = *GetKZMApp();

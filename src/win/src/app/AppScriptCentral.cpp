@@ -40,6 +40,14 @@ void RefreshScriptCentralSheet(wxDialog& sheet)
         central->RefreshActivePage();
 }
 
+bool ShowScriptCentralVariable(const CString& name)
+{
+    CKZMApp* app = GetKZMApp();
+    auto* central = app ? dynamic_cast<CScrCentralSheet*>(app->ShowScriptCentral()) : nullptr;
+    return central && central->GetActivePage() == &central->m_varsPage &&
+           central->m_varsPage.RefreshVariableRow(name);
+}
+
 bool CAppViewServices::IsScriptCentralPageUsable()
 {
     CKZMApp* app = GetKZMApp();

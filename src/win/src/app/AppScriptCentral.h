@@ -3,6 +3,8 @@
 // that reach the open sheet.
 #pragma once
 
+#include "CString.h"
+
 class CKZMView;
 class CModelessPropertySheet;
 class CPropertySheet;
@@ -17,3 +19,6 @@ bool CanRunScriptCentralCommand(CPropertySheet& sheet, int offset, bool& checked
 // The active page offers to save its edited script.
 void ConfirmScriptCentralSave(CPropertySheet& sheet);
 void RefreshScriptCentralSheet(wxDialog& sheet);
+// The Variables page, when it is the open sheet's active page and shows
+// the variable, updates its row; false when no row took the change.
+bool ShowScriptCentralVariable(const CString& name);

@@ -5,6 +5,7 @@
 #include <wx/mdi.h>
 
 #include "app/AppPaneServices.h"
+#include "app/AppScriptCentral.h"
 #include "app/AppScriptServices.h"
 #include "app/AppViewCommands.h"
 #include "app/KZMApp.h"
@@ -27,11 +28,12 @@ namespace {
 
 bool g_variablesRefreshPending = false;
 
-// Script Central shows the variables: a loop that changes one on every
-// statement asks for one refresh, after the tick.
-void OnScriptVariableChanged(const CString& /*name*/, const CString& /*value*/)
+// Script Central shows the variables: a row the Variables page shows takes
+// the new value at once; anything else (a new variable, another page) asks
+// for one refresh after the tick, however often a loop changes values.
+void OnScriptVariableChanged(const CString& name, const CString& /*value*/)
 {
-    if (g_variablesRefreshPending || !wxTheApp)
+    if (!wxTheApp || ShowScriptCentralVariable(name) || g_variablesRefreshPending)
         return;
     g_variablesRefreshPending = true;
     wxTheApp->CallAfter([] {

@@ -4,6 +4,7 @@
 
 #include <wx/fontenum.h>
 #include <wx/settings.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include "foundation/FontText.h"
@@ -57,4 +58,29 @@ void SetDlgItemScriptFont(wxWindow* window, int controlId)
         return;
     if (wxWindow* control = window->FindWindow(controlId))
         control->SetFont(GetScriptFont());
+}
+
+wxDEFINE_EVENT(EVT_SCRIPT_FONT_CHANGED, wxCommandEvent);
+
+namespace {
+
+void SendScriptFontChangeTo(wxWindow& window)
+{
+    wxCommandEvent event(EVT_SCRIPT_FONT_CHANGED, window.GetId());
+    event.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEventLocally(event);
+    // A copy: a handler may make or close children.
+    const wxWindowList children = window.GetChildren();
+    for (wxWindow* child : children)
+        SendScriptFontChangeTo(*child);
+}
+
+} // namespace
+
+void BroadcastScriptFontChange()
+{
+    const wxWindowList tops = wxTopLevelWindows;
+    for (wxWindow* top : tops)
+        if (!top->IsBeingDeleted())
+            SendScriptFontChangeTo(*top);
 }

@@ -2,6 +2,7 @@
 // the grids that show script lines. Its size is setting `SCTextFontSize`.
 #pragma once
 
+#include <wx/event.h>
 #include <wx/font.h>
 
 class wxWindow;
@@ -24,3 +25,11 @@ wxFont MakeScriptFont(const CString& spec);
 // Gives the window's control of that id the script font; nothing when
 // there is no such control.
 void SetDlgItemScriptFont(wxWindow* window, int controlId);
+
+// Sent, with no parameters, to each window that shows script text once the
+// font size setting changed; such windows bind it and take the new font.
+wxDECLARE_EVENT(EVT_SCRIPT_FONT_CHANGED, wxCommandEvent);
+
+// Every open window of the program, top-level ones and their children,
+// handles EVT_SCRIPT_FONT_CHANGED (those that did not bind it ignore it).
+void BroadcastScriptFontChange();

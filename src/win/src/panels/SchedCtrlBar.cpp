@@ -175,6 +175,7 @@ SchedCtrlBar::SchedCtrlBar(wxWindow* parent, wxWindowID id)
     m_edit = new SchedTextEdit(this, kSchedEditId);
     m_edit->SetSize(GetClientSize());
     Bind(wxEVT_SIZE, &SchedCtrlBar::OnSize, this);
+    Bind(EVT_SCRIPT_FONT_CHANGED, [this](wxCommandEvent&) { OnScriptFontChanged(); });
 }
 
 void SchedCtrlBar::OnSize(wxSizeEvent& event)

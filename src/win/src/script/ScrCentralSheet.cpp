@@ -11,6 +11,8 @@
 #include "kit/BrowseStack.h"
 #include "kit/ListCtrlUtils.h"
 #include "kit/PopupTracking.h"
+#include "script/ScriptDlg.h"
+#include "script/TScript.h"
 
 namespace {
 
@@ -71,6 +73,10 @@ CScrCentralSheet::CScrCentralSheet(wxWindow* parent, int startTab, int* lastPage
                                     &m_commandsPage,  &m_settingsPage,   &m_varsPage};
     for (CPropertyPage* page : pages)
         InsertPage(page);
+    // A script editor's applied text reaches the Scripts page that shows it.
+    SetScriptChangedListener([](wxWindow* sender, TScript& script) {
+        CScrCentralPage::NotifyFromOutside(ScrCentralItem(&script), sender);
+    });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBack(); }, kScrCentralBackId);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnForward(); }, kScrCentralForwardId);
 }

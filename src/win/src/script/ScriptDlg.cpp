@@ -94,6 +94,7 @@ void CScriptDlg::Init(CKZMDoc* doc, int scriptNumber)
     Bind(wxEVT_BUTTON, &CScriptDlg::OnButtonClicked, this);
     Bind(wxEVT_SHOW, &CScriptDlg::OnShowWindow, this);
     Bind(wxEVT_ACTIVATE, &CScriptDlg::OnActivate, this);
+    Bind(EVT_SCRIPT_FONT_CHANGED, [this](wxCommandEvent&) { ApplyScriptFont(); });
 }
 
 CScriptDlg::~CScriptDlg()
