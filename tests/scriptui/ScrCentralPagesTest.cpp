@@ -139,7 +139,10 @@ protected:
     std::vector<MenuEntry> RightClick(wxListCtrl& list, int row, int choose = -1)
     {
         std::vector<MenuEntry> shown;
+        uitest::Settle(450);
         SetPopupTracker([&](wxMenu& menu, wxWindow&, const wxPoint&) {
+            if (!shown.empty())
+                return -1;
             for (wxMenuItem* item : menu.GetMenuItems())
                 if (!item->IsSeparator())
                     shown.push_back({CommandForUiId(item->GetId()), FromWxLabel(item->GetItemLabel()), item->IsEnabled(),
@@ -362,9 +365,20 @@ TEST_F(ScrCentralPagesTest, MenuEnablingFollowsTheClickedRow)
     const int master = Scripts().FindDefaultScript();
     ASSERT_GE(master, 0);
     EXPECT_EQ(sheet->m_scriptsPage.SelectedItem().script, Scripts().GetAt(master));
-    const std::vector<MenuEntry> menu = RightClick(list, 0);
+    int masterRow = -1;
+    for (int r = 0; r < list.GetItemCount(); ++r)
+        if (sheet->m_scriptsPage.ItemAtRow(r).script == Scripts().GetAt(master))
+            masterRow = r;
+    ASSERT_GE(masterRow, 0);
+    const std::vector<MenuEntry> menu = RightClick(list, masterRow);
     EXPECT_FALSE(Find(menu, ID_SCP_ADD_MASTER)->enabled);
     EXPECT_NE(Find(menu, ID_SCP_RESTART_MASTER), nullptr);
+    // The master script's Enabled is ticked while its disabled bit is clear.
+    ASSERT_TRUE(Find(menu, ID_SCP_ENABLED)->enabled);
+    EXPECT_TRUE(Find(menu, ID_SCP_ENABLED)->checked);
+    RightClick(list, masterRow, ID_SCP_ENABLED);
+    EXPECT_TRUE(Scripts().GetAt(master)->flags & TSCRF_DISABLED);
+    EXPECT_FALSE(Find(RightClick(list, masterRow), ID_SCP_ENABLED)->checked);
     (void)notes;
 }
 

@@ -8,6 +8,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/time.h>
 
 #include "Profile.h"
 #include "doc/KZMDoc.h"
@@ -175,18 +176,26 @@ bool CScrCentralPage::OnInitDialog()
         if (ScrCentralItem item = ItemAtRow(e.GetIndex()))
             EditItem(item);
     });
-    m_itemList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent& e) {
-        const wxPoint at = m_itemList->ScreenToClient(wxGetMousePosition());
-        ShowContextMenu(e.GetIndex(), at);
-    });
-    // A right click below the rows: the menu for no row.
-    m_itemList->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
-        const wxPoint at = m_itemList->ScreenToClient(e.GetPosition() == wxDefaultPosition
-                                                          ? wxGetMousePosition()
-                                                          : e.GetPosition());
-        int flags = 0;
-        if (m_itemList->HitTest(at, flags) < 0)
-            ShowContextMenu(-1, at);
+    // A right click gives the list's row event and the toolkit's context
+    // menu event, in either order and sometimes twice: the first shows the
+    // menu of the row under the mouse, the others within a moment nothing.
+    auto rowMenu = [this](const wxPoint& screen) {
+        if (wxGetUTCTimeMillis().GetValue() - m_lastMenuTime < 400)
+            return;
+        const wxPoint at = m_itemList->ScreenToClient(screen);
+        int row = -1;
+        const int top = std::max(0L, m_itemList->GetTopItem());
+        const int last = std::min(m_itemList->GetItemCount(), top + m_itemList->GetCountPerPage() + 1);
+        for (int r = top; r < last && row < 0; ++r) {
+            wxRect rect;
+            if (m_itemList->GetItemRect(r, rect) && rect.Contains(at))
+                row = r;
+        }
+        ShowContextMenu(row, at);
+    };
+    m_itemList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [rowMenu](wxListEvent&) { rowMenu(wxGetMousePosition()); });
+    m_itemList->Bind(wxEVT_CONTEXT_MENU, [rowMenu](wxContextMenuEvent& e) {
+        rowMenu(e.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : e.GetPosition());
     });
     m_itemList->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { SortByColumn(e.GetColumn()); });
     // Ctrl+C and Ctrl+A in the list; Ctrl+A in an editor selects its text.
@@ -814,8 +823,10 @@ void CScrCentralPage::ShowContextMenu(int row, const wxPoint& clientPoint)
 {
     m_contextRow = row;
     std::unique_ptr<wxMenu> menu = BuildContextMenu();
+    m_lastMenuTime = wxGetUTCTimeMillis().GetValue();
     const wxPoint onPage = ScreenToClient(m_itemList->ClientToScreen(clientPoint));
     TrackPopupAndSend(*menu, onPage.x, onPage.y, this);
+    m_lastMenuTime = wxGetUTCTimeMillis().GetValue();
 }
 
 // --- the splitter and the list layout

@@ -251,6 +251,7 @@ private:
     };
     std::vector<ScrCentralPendingRow> m_pendingRows;
     bool m_filling = false;
+    wxLongLong_t m_lastMenuTime = 0;
 };
 
 // The junction action dialog hears of an action saved on the page.
