@@ -1,12 +1,13 @@
 // The shipped sample operated as a user works it: the first switchlist,
 // the job train driven and its cars set out at their destinations, the
 // next switchlist, the layout saved; the same random seed gives the same
-// saved file.
+// saved file, and the saved file reopened goes on as the layout did.
 #include "DocTestFixture.h"
 
 #include "Services.h"
 #include "app/AppPaneServices.h"
 #include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "foundation/StringMatrix.h"
 #include "ops/AdvOpsMgr.h"
 #include "ops/AwardFlag.h"
@@ -148,21 +149,21 @@ protected:
     // A fresh copy of the sample in its own folder, operated through two
     // switchlists with the program's generator seeded; the saved file. The
     // cars of the first are set out by hand, or by completing the
-    // switchlist (CCS) once the job has run.
-    std::string OperateSample(const char* folder, uint32_t seed, bool byCompletion = false)
+    // switchlist (CCS) once the job has run. Saved and reopened first, the
+    // copy must work the same.
+    std::string OperateSample(const char* folder, uint32_t seed, bool byCompletion = false,
+                              bool savedAndReopened = false, std::string* continued = nullptr)
     {
         const fs::path home = dir.Path() / folder;
         fs::create_directories(home);
         const fs::path p = home / "Sample.kzm";
         fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
+        if (savedAndReopened && !SaveAndClose(p))
+            return {};
         SeedRand15(seed);
-        CKZMDoc* doc = Open(p);
-        EXPECT_NE(doc, nullptr);
+        CKZMDoc* doc = OpenStarted(p);
         if (!doc)
             return {};
-        if (!doc->IsStarted())
-            doc->DeferredStart();
-        Pump();
         Layout& layout = doc->GetLayout();
         AdvOpsMgr& ops = *layout.GetAdvOpsMgr();
         const int outputBefore = OpsOutput().GetLength();
@@ -269,10 +270,94 @@ protected:
         EXPECT_TRUE(doc->WriteDocumentFile(p.string().c_str()));
         const std::string saved = ReadAll(p);
         EXPECT_NE(saved.find("switchlistno=\"2\""), std::string::npos);
-        doc->Modify(false);
+        if (continued)
+            *continued = NextSwitchlistState(*doc, home / "Continued.kzm", seed + 1);
+        CloseUnsaved(*doc);
+        return saved;
+    }
+
+    CKZMDoc* OpenStarted(const fs::path& p)
+    {
+        CKZMDoc* doc = Open(p);
+        EXPECT_NE(doc, nullptr);
+        if (doc && !doc->IsStarted())
+            doc->DeferredStart();
+        Pump();
+        return doc;
+    }
+
+    void CloseUnsaved(CKZMDoc& doc)
+    {
+        doc.Modify(false);
         Manager().CloseDocuments(true);
         Pump();
-        return saved;
+    }
+
+    // The next switchlist generated with the generator seeded: its lines,
+    // then each car's place, waybill and load, then the saved operations
+    // data.
+    std::string NextSwitchlistState(CKZMDoc& doc, const fs::path& to, uint32_t seed)
+    {
+        Layout& layout = doc.GetLayout();
+        SeedRand15(seed);
+        const int before = layout.GetAdvOpsMgr()->GetEngine().nSwitchlistNo;
+        const int outputBefore = OpsOutput().GetLength();
+        RunCommand(doc, kNextSwitchlistCommand);
+        Pump();
+        EXPECT_EQ(layout.GetAdvOpsMgr()->GetEngine().nSwitchlistNo, before + 1);
+        std::string state = OpsOutput().Mid(outputBefore).str();
+        Trains& trains = layout.GetTrains();
+        for (int i = 0; i < trains.GetCount(); ++i)
+            for (Car& car : trains.GetTrainAt(i)->GetCars())
+                state += "\n" + (car.GetLabel(false) + " " + IntToStr(car.GetTrackNumber()) + " " +
+                                 car.GetDest() + "|" + car.GetNote() + "|" + car.GetPropStr() +
+                                 "|" + car.GetLoadName() + (car.IsLoaded() ? " loaded" : ""))
+                                    .str();
+        EXPECT_TRUE(doc.WriteDocumentFile(to.string().c_str()));
+        return state + "\n" + OpsSection(ReadAll(to));
+    }
+
+    static std::string OpsSection(const std::string& file)
+    {
+        const size_t from = file.find("<advops");
+        const size_t to = file.find("</advops>");
+        EXPECT_NE(from, std::string::npos);
+        return from == std::string::npos || to == std::string::npos ? std::string()
+                                                                     : file.substr(from, to - from);
+    }
+
+    // The saved layout reopened: its operations data saves the same, and
+    // its next switchlist is the one generated before it was saved.
+    std::string ReopenAndContinue(const std::string& saved, const char* folder, uint32_t seed)
+    {
+        const fs::path home = dir.Path() / folder;
+        fs::create_directories(home);
+        const fs::path p = home / "Sample.kzm";
+        {
+            std::ofstream out(p, std::ios::binary);
+            out << saved;
+        }
+        CKZMDoc* doc = OpenStarted(p);
+        if (!doc)
+            return {};
+        const fs::path resaved = home / "Resaved.kzm";
+        EXPECT_TRUE(doc->WriteDocumentFile(resaved.string().c_str()));
+        EXPECT_EQ(OpsSection(ReadAll(resaved)), OpsSection(saved)) << "saved again unchanged";
+        const std::string continued = NextSwitchlistState(*doc, home / "Continued.kzm", seed);
+        CloseUnsaved(*doc);
+        return continued;
+    }
+
+    // The layout opened, started and saved over itself by the program.
+    bool SaveAndClose(const fs::path& p)
+    {
+        CKZMDoc* doc = OpenStarted(p);
+        if (!doc)
+            return false;
+        const bool written = doc->WriteDocumentFile(p.string().c_str());
+        EXPECT_TRUE(written);
+        CloseUnsaved(*doc);
+        return written;
     }
 
     ManualTrainClock clock;
@@ -291,10 +376,14 @@ TEST_F(OperateSampleTest, TwoSwitchlistsWorkedOnTheSampleSaveTheSameFileForTheSa
 
 TEST_F(OperateSampleTest, CompletingTheFirstSwitchlistSetsOutItsCarsTheSameForTheSameSeed)
 {
-    const std::string first = OperateSample("ccs", 4545, true);
+    std::string continued;
+    const std::string first = OperateSample("ccs", 4545, true, false, &continued);
     ASSERT_FALSE(first.empty());
     const std::string again = OperateSample("ccs-again", 4545, true);
     EXPECT_EQ(first, again);
+    EXPECT_EQ(ReopenAndContinue(first, "ccs-continued", 4546), continued);
+    const std::string reopened = OperateSample("ccs-reopened", 4545, true, true);
+    EXPECT_EQ(first, reopened) << "saved and reopened before the first switchlist";
 }
 
 } // namespace operate_sample_test

@@ -80,6 +80,7 @@ TEST(XmlElement, ElementTextsRoundTrip)
         "plain", "", "a<b", "a\"b", "it's", "\"quoted\"", "x & y; z",
         "line1\r\nline2\n", "\"a\" then more", "tab\there", "\xC2\xA9 <M\xC3\xBCller>",
         "a]]>b", "<![cdata[not a section", "<![CDATA[open only", "<![CDATA[x]]> & more",
+        "\"\"", "<s a=\"\" b=\"1\"></s>", "say \"\"hi\"\"",
     };
     for (const char* t : texts)
         EXPECT_EQ(TextRoundTrip(t), t) << t;

@@ -65,17 +65,20 @@ struct RecordingHost : DevCommandHost {
 };
 
 // The engine's set-up layout: staging West, industry Mill, class yard
-// YardA, interchange IntA and a sound-only track; the current layout.
+// YardA, interchange IntA and a sound-only track (or no tracks at all);
+// the current layout.
 struct DevLayout {
-    DevLayout()
+    explicit DevLayout(bool withTracks = true)
     {
+        SetCurrentLayout(&layout);
+        if (!withTracks)
+            return;
         for (const auto& [label, kind] :
              {std::pair{"West", TLK_STAGING}, {"Mill", TLK_INDUSTRY}, {"YardA", TLK_CLASS_YARD},
               {"IntA", TLK_INTERCHANGE}, {"Snd", TLK_SOUND_ONLY}}) {
             tracks[label] = AddLabelledTrack(layout, label, 7000, rows++);
             AddLocation(layout, label, kind);
         }
-        SetCurrentLayout(&layout);
     }
     ~DevLayout()
     {
@@ -335,6 +338,35 @@ TEST(DevCommands, RunnerTurnsLineEndsIntoCrLf)
                               "Checking layout 'Yard':\r\n"));
 }
 
+// A Locations row on a numbered track: the checker's findings reach Test
+// Layout, the checklist and Show Counts alike.
+TEST(DevCommands, ReportsCarryTheCheckersFindings)
+{
+    DevLayout f(false);
+    f.layout.SetName("Yard");
+    f.tracks["123"] = AddLabelledTrack(f.layout, "123", 7000, 0);
+    AddLocation(f.layout, "123", TLK_CLASS_YARD);
+
+    const CString test = RunDevCommand(DEV_TEST_LAYOUT, nullptr, DEV_MODE_COMBO, false);
+    EXPECT_TRUE(StrStartsWith(test, "Checking layout 'Yard':\r\n\r\nLocations: \r\nrow 1:  "
+                                    "Numeric track label: 123\r\n0 valid, 1 invalid\r\n"))
+        << test;
+    for (const char* part : {"\r\nIndustries: grid empty\r\n", "\r\nError: Intro text is blank"})
+        EXPECT_TRUE(StrContains(test, part)) << part;
+    CString bare = test;
+    EXPECT_FALSE(StrContains(StrReplaceAll(bare, "\r\n", ""), "\n")) << "every line ends CR LF";
+    EXPECT_EQ(test.Right(2), "\r\n");
+
+    const CString checklist = RunDevCommand(DEV_CHECKLIST, nullptr, DEV_MODE_COMBO, false);
+    EXPECT_TRUE(StrContains(checklist, "Current status: Rows in Locations grid = 1 (1 invalid)\r\n"))
+        << checklist;
+    EXPECT_TRUE(StrContains(checklist,
+                            "For details about invalid entries, run Show Counts or Test Layout.\r\n"));
+
+    const CString counts = RunDevCommand(DEV_SHOW_COUNTS, nullptr, DEV_MODE_COMBO, false);
+    EXPECT_TRUE(StrContains(counts, "\r\nLocations grid has 1 rows [1 invalid]:\r\n")) << counts;
+}
+
 TEST(OpsReports, ChecklistOfALayoutWithoutOps)
 {
     ScopedTestHome home;
@@ -421,6 +453,13 @@ TEST(OpsReports, ShowCountsSectionsAndMismatches)
         "INDUSTRIES. Industries grid has 1 rows:\r\n\tShipping\t1\r\n \tReceiving\t0\r\n"
         "------------\r\nCARS. Layout has 1 cars: 1 regular, 0 XO.\r\n";
     EXPECT_EQ(text.Left(tracks.GetLength()), tracks) << "a sound-only row makes locs1 differ";
+    const CString tables = "AARs by location:\r\n\t\tInd\tYrd\tStg\tInt\tTxo\tTotal\r\n"
+                           "  XM\t\t1\t \t \t \t \t1\r\nTotals:  \t1\t0\t0\t0\t0\t1\r\n"
+                           "ERROR! Mismatch: rows in Cars grid = 0, cars on layout = 1\r\n"
+                           "------------\r\nXO CARS. Layout has 0 XO cars. AARs by location:\r\n"
+                           "\t\tInd\tYrd\tStg\tInt\tTxo\tTotal\r\nTotals:  \t0\t0\t0\t0\t0\t0\r\n"
+                           "------------\r\n";
+    EXPECT_TRUE(StrContains(text, tables)) << "the Cars grid is not rebuilt here\n" << text;
     for (const char* part : {"\r\nSEQUENCE. Sequence grid has 0 rows.\r\n",
                              "TRACK CAPACITIES.  Car-size spaces* by location:\r\n",
                              "*1 space = StdCarLen setting = 700 rru\r\n------------\r\n\r\n"})

@@ -323,7 +323,8 @@ void QXMLParser::SettleOwnText(Open& open)
     std::string core = text.substr(0, end + 1);
     if (!IsQuoted(CString(core)))
         return;
-    StdStrUnquote(core, true);
+    // The writer does not double the quotes inside: "" there is the text's own.
+    StdStrUnquote(core, false);
     text = core + text.substr(end + 1);
 }
 

@@ -64,7 +64,6 @@ constexpr int kDevCmdFirstSwitchlist = 33638;
 constexpr int kDevCmdNextSwitchlist = 33047;
 constexpr int kDevCmdDocumentChanged = 188;
 constexpr int kDevCmdActiveEngine = 33013;
-constexpr int kDevCmdRefresh = 174;
 
 DevCommandHost g_defaultDevHost;
 DevCommandHost* g_devHost = nullptr;
@@ -523,10 +522,9 @@ CString DevCmdResetTrains(Layout& layout)
 
 void DevCmdCompleteSwitchlist(Layout& layout)
 {
-    SuppressAwardDialogScope quiet;
+    // The same completion as CCS: award held back, layout redrawn.
     if (AdvOpsMgr* ops = layout.GetAdvOpsMgr())
-        ops->GetEngine().CompleteSwitchlist();
-    GetModelServices().SendMainCommand(kDevCmdRefresh);
+        ops->GetEngine().CompleteSwitchlistQuietly();
 }
 
 // --- values of the Advanced page

@@ -7,6 +7,8 @@
 #include "foundation/FileUtil.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "ops/AOChecker.h"
+#include "ops/AarLocationSummary.h"
 #include "ops/AdvOpsMgr.h"
 #include "ops/CarReportMgr.h"
 #include "ops/DevCommands.h"
@@ -125,38 +127,30 @@ CString ExpandChecklistStep(const CString& stepText, Layout& layout, int step)
 StepRowCounts CountChecklistStepRows(Layout& layout, int step)
 {
     StepRowCounts counts;
-    AdvOpsMgr* ops = layout.GetAdvOpsMgr();
-    if (!ops)
-        return counts;
-    switch (step) {
-    case 1:
-    case 3: counts.valid = ops->GetTrackLocnMgr().GetCount(); break;
-    case 2:
-        if (const CarReportMgr* cars = layout.GetCarReportMgr())
-            counts.valid = cars->GetCount();
-        break;
-    case 4: counts.valid = ops->GetXoCarMgr().GetCount(); break;
-    case 5: counts.valid = ops->GetSRDefMgr().GetCount(); break;
-    case 6: counts.valid = ops->GetTrainSeqMgr().GetCount(); break;
-    case 9: counts.valid = ops->GetSwRowMgr().GetCount(); break;
-    default: break;
-    }
+    if (layout.GetAdvOpsMgr())
+        AOChecker(layout).GetCountsByKind(step, counts.valid, counts.invalid);
     return counts;
 }
 
 StepRowCounts CountGridRowsByName(Layout& layout, const CString& gridName)
 {
-    static const std::pair<const char*, int> kGridSteps[] = {
-        {"Locations", 1}, {"Cars", 2}, {"XO Cars", 4}, {"Industries", 5}, {"Sequence", 6}};
-    for (const auto& [name, step] : kGridSteps)
-        if (gridName.CompareNoCase(name) == 0)
-            return CountChecklistStepRows(layout, step);
-    return StepRowCounts();
+    StepRowCounts counts;
+    if (layout.GetAdvOpsMgr())
+        AOChecker(layout).GetGridProblemCounts(gridName, counts.valid, counts.invalid);
+    return counts;
 }
 
-AarTables SummariseAarByLocation(Layout& /*layout*/)
+AarTables SummariseAarByLocation(Layout& layout)
 {
-    return AarTables();
+    AarTables tables;
+    AarLocationSummary summary(layout);
+    summary.FormatRegularTable(tables.regular);
+    summary.FormatXOTable(tables.xo);
+    tables.regularRowsTotal = summary.GetRegularRowsTotal();
+    tables.regularGrandTotal = summary.GetRegularGrandTotal();
+    tables.xoRowsTotal = summary.GetXORowsTotal();
+    tables.xoGrandTotal = summary.GetXOGrandTotal();
+    return tables;
 }
 
 CString FormatChecklistStepStatus(Layout& layout, int step)
@@ -261,9 +255,7 @@ CString DevCmdShowVariables(Layout& layout)
 
 CString DevCmdTestLayout(Layout& layout)
 {
-    // The readiness checker's report goes between the lines once it is
-    // there; until then the heading alone.
-    return OpsFormat("Checking layout '%s':\n%s\n", layout.GetName().c_str(), "");
+    return BuildLayoutTestReport(layout);
 }
 
 void AppendCountMismatch(const CString& key, int first, int second, CString& section)

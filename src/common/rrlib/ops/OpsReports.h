@@ -37,8 +37,8 @@ CString DevCmdTestLayout(Layout& layout);
 // "ERROR! Mismatch: " and the key's text, when the counts differ.
 void AppendCountMismatch(const CString& key, int first, int second, CString& section);
 
-// The valid and invalid rows of a checklist step's grid; the readiness
-// checker answers them. Until it is there every row counts as valid.
+// The valid and invalid rows of a checklist step's grid, as the readiness
+// checker finds them; none without operations data.
 struct StepRowCounts {
     int valid = 0;
     int invalid = 0;
@@ -49,8 +49,7 @@ StepRowCounts CountChecklistStepRows(Layout& layout, int step);
 StepRowCounts CountGridRowsByName(Layout& layout, const CString& gridName);
 
 // The AAR codes by location kind of the regular and the XO cars, with each
-// table's row sum and totals-row total; empty until the car summary
-// answers them.
+// table's row sum and totals-row total.
 struct AarTables {
     CString regular;
     CString xo;
