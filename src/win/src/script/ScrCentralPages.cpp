@@ -66,15 +66,15 @@ CString ScrCentralUpper(const CString& text)
 
 } // namespace
 
-JxnActionChangedListener& JxnActionChangedHook()
+JxnActionSavedOnPageListener& JxnActionSavedOnPageHook()
 {
-    static JxnActionChangedListener listener;
+    static JxnActionSavedOnPageListener listener;
     return listener;
 }
 
-void SetJxnActionChangedListener(JxnActionChangedListener listener)
+void SetJxnActionSavedOnPageListener(JxnActionSavedOnPageListener listener)
 {
-    JxnActionChangedHook() = std::move(listener);
+    JxnActionSavedOnPageHook() = std::move(listener);
 }
 
 std::vector<int> ScrCentralSortOrder(const std::vector<CString>& texts, int column, bool descending)
@@ -654,8 +654,8 @@ void CScrCentralPage::NotifyScriptChanged(ScrCentralItem item, wxWindow* sender)
             if (auto* editor = dynamic_cast<CScriptDlg*>(script->editor))
                 editor->NotifyScriptChanged(*script);
         } else if (auto* action = dynamic_cast<JxnAction*>(item.script)) {
-            if (JxnActionChangedHook())
-                JxnActionChangedHook()(*action);
+            if (JxnActionSavedOnPageHook())
+                JxnActionSavedOnPageHook()(*action);
         }
         return;
     }

@@ -255,9 +255,9 @@ private:
 };
 
 // The junction action dialog hears of an action saved on the page.
-using JxnActionChangedListener = std::function<void(class JxnAction& action)>;
-void SetJxnActionChangedListener(JxnActionChangedListener listener);
-JxnActionChangedListener& JxnActionChangedHook();
+using JxnActionSavedOnPageListener = std::function<void(class JxnAction& action)>;
+void SetJxnActionSavedOnPageListener(JxnActionSavedOnPageListener listener);
+JxnActionSavedOnPageListener& JxnActionSavedOnPageHook();
 
 // Sorts rows by the texts of one column as the list does: a column 0 whose
 // first text is a name and a number ("T2") compares the numbers, others
