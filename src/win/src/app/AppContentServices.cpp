@@ -22,6 +22,7 @@
 #include "kit/ModelessMgr.h"
 #include "panels/CarBar.h"
 #include "panels/TrainBarCtrl.h"
+#include "props/ScnPropsSheet.h"
 #include "trains/Car.h"
 #include "modules/CarCollPublishDlg.h"
 #include "ops/AdvOpsMgr.h"
@@ -232,6 +233,15 @@ public:
     void AddSceneryFavourite(const CString& path) override
     {
         GetKZMApp()->GetFavItemsList().AddFileUnderFolder("Scenery", path);
+    }
+    void ShowSceneryProperties(CKZMView& /*view*/, CKZMDoc& doc) override
+    {
+        OpenSceneryPropertiesSheet(doc);
+    }
+    void SetSceneryPropertiesObjects(wxDialog& sheet, CKZMDoc& doc) override
+    {
+        if (auto* scenery = dynamic_cast<CScnPropsSheet*>(&sheet))
+            scenery->SetObjects(doc.GetLayout().GetTracks().GetScenery());
     }
 };
 
