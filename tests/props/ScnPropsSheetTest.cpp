@@ -111,6 +111,7 @@ TEST_F(ScnPropsSheetTest, TransparencyAppliesToBothAndKeepsTheirColours)
     DragSlider(page, 127);
     EXPECT_EQ(page.GetDlgItemText(kPercent), CString("50%"));
     EXPECT_TRUE(sheet->IsModified());
+    EXPECT_TRUE(sheet->FindWindow(ID_APPLY_NOW)->IsEnabled());
     EXPECT_EQ(red->GetStyle().fill.transparency, 0) << "copies only until Apply";
 
     const int before = doc->GetTaskMgr().GetCount();
