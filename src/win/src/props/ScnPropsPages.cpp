@@ -69,6 +69,18 @@ bool InGroup(const ScnObj& obj)
     return obj.GetParent() != nullptr;
 }
 
+// The paint pages treat a group as its members: true when obj was a group
+// and fn ran on each of them.
+template <class Fn> bool ForScnGroupMembers(ScnObj& obj, Fn fn)
+{
+    if (!obj.IsGroup())
+        return false;
+    for (CObj* member : static_cast<GroupObj&>(obj).GetMembers().Items())
+        if (auto* scn = dynamic_cast<ScnObj*>(member))
+            fn(*scn);
+    return true;
+}
+
 } // namespace
 
 // --- General
@@ -230,7 +242,7 @@ bool CBackgroundPropPage::OnInitDialog()
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnFieldChanged(); }, IDC_SCN_HATCHTYPE);
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnFieldChanged(); }, IDC_SCN_BITMAP);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnLockClicked(); }, IDC_SCN_LOCK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPickBitmap(); }, IDC_SCN_PICK);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PickBitmapInto(m_bitmap); }, IDC_SCN_PICK);
     Bind(wxEVT_SCROLL_THUMBTRACK, &CBackgroundPropPage::OnSlider, this, IDC_SCN_TRANSPARENCY);
     Bind(wxEVT_SCROLL_CHANGED, &CBackgroundPropPage::OnSliderReleased, this, IDC_SCN_TRANSPARENCY);
     LoadControls();
@@ -280,10 +292,7 @@ void CBackgroundPropPage::LoadFromObject(ScnObj* obj)
         m_fillColor = ColorMember();
         m_hatchColor = ColorMember();
         m_transparencyLabel.Empty();
-    } else if (obj->IsGroup()) {
-        for (CObj* member : static_cast<GroupObj*>(obj)->GetMembers().Items())
-            if (auto* scn = dynamic_cast<ScnObj*>(member))
-                LoadFromObject(scn);
+    } else if (ForScnGroupMembers(*obj, [this](ScnObj& member) { LoadFromObject(&member); })) {
         return;
     } else {
         const PaintSpec& fill = obj->GetStyle().fill;
@@ -305,12 +314,8 @@ void CBackgroundPropPage::LoadFromObject(ScnObj* obj)
 
 void CBackgroundPropPage::ApplyToObject(ScnObj& obj)
 {
-    if (obj.IsGroup()) {
-        for (CObj* member : static_cast<GroupObj&>(obj).GetMembers().Items())
-            if (auto* scn = dynamic_cast<ScnObj*>(member))
-                ApplyToObject(*scn);
+    if (ForScnGroupMembers(obj, [this](ScnObj& member) { ApplyToObject(member); }))
         return;
-    }
     CScnPropsPage::ApplyToObject(obj);
     PaintSpec& fill = obj.GetStyle().fill;
     const CString stored = fill.GetBitmapPath(true);
@@ -367,16 +372,6 @@ void CBackgroundPropPage::OnLockClicked()
     OnFieldChanged();
 }
 
-void CBackgroundPropPage::OnPickBitmap()
-{
-    const CString path = GetSceneryCommandServices().PickSceneryFile(m_bitmap == kTextNone || m_bitmap == kTextDiffers ? CString() : m_bitmap);
-    if (path.IsEmpty())
-        return;
-    m_bitmap = path;
-    LoadControls();
-    OnFieldChanged();
-}
-
 // --- Line
 
 CLinePropPage::CLinePropPage() : CScnPropsPage(1524, 36) {}
@@ -405,7 +400,7 @@ bool CLinePropPage::OnInitDialog()
     }, IDC_SCN_LINEWIDTH);
     Bind(wxEVT_SPIN_UP, &CLinePropPage::OnSpin, this, IDC_SCN_WIDTHSPIN);
     Bind(wxEVT_SPIN_DOWN, &CLinePropPage::OnSpin, this, IDC_SCN_WIDTHSPIN);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPickBitmap(); }, IDC_SCN_PICK);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PickBitmapInto(m_bitmap); }, IDC_SCN_PICK);
     LoadControls();
     UpdateControls();
     return true;
@@ -444,10 +439,7 @@ void CLinePropPage::LoadFromObject(ScnObj* obj)
         m_lineColor = ColorMember();
         m_hatchColor = ColorMember();
         m_bitmap = kTextNone;
-    } else if (obj->IsGroup()) {
-        for (CObj* member : static_cast<GroupObj*>(obj)->GetMembers().Items())
-            if (auto* scn = dynamic_cast<ScnObj*>(member))
-                LoadFromObject(scn);
+    } else if (ForScnGroupMembers(*obj, [this](ScnObj& member) { LoadFromObject(&member); })) {
         return;
     } else {
         const ScnObjStyle& style = obj->GetStyle();
@@ -466,12 +458,8 @@ void CLinePropPage::LoadFromObject(ScnObj* obj)
 
 void CLinePropPage::ApplyToObject(ScnObj& obj)
 {
-    if (obj.IsGroup()) {
-        for (CObj* member : static_cast<GroupObj&>(obj).GetMembers().Items())
-            if (auto* scn = dynamic_cast<ScnObj*>(member))
-                ApplyToObject(*scn);
+    if (ForScnGroupMembers(obj, [this](ScnObj& member) { ApplyToObject(member); }))
         return;
-    }
     CScnPropsPage::ApplyToObject(obj);
     ScnObjStyle& style = obj.GetStyle();
     style.line.kind = ApplyInt(m_kind, style.line.kind);
@@ -496,12 +484,3 @@ void CLinePropPage::OnSpin(wxSpinEvent& event)
     OnFieldChanged();
 }
 
-void CLinePropPage::OnPickBitmap()
-{
-    const CString path = GetSceneryCommandServices().PickSceneryFile(m_bitmap == kTextNone || m_bitmap == kTextDiffers ? CString() : m_bitmap);
-    if (path.IsEmpty())
-        return;
-    m_bitmap = path;
-    LoadControls();
-    OnFieldChanged();
-}

@@ -55,7 +55,6 @@ private:
     void OnSlider(wxScrollEvent& event);
     void OnSliderReleased(wxScrollEvent& event);
     void OnLockClicked();
-    void OnPickBitmap();
 };
 
 // The line part of the style.
@@ -79,5 +78,4 @@ public:
 private:
     ColorMember* ColorMemberFor(int id) override;
     void OnSpin(wxSpinEvent& event);
-    void OnPickBitmap();
 };

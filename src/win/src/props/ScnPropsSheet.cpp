@@ -166,6 +166,17 @@ void CScnPropsPage::ChooseButtonColor(int id)
         TakeButtonColor(button);
 }
 
+void CScnPropsPage::PickBitmapInto(CString& member)
+{
+    const bool named = member != kTextNone && member != kTextDiffers;
+    const CString path = GetSceneryCommandServices().PickSceneryFile(named ? member : CString());
+    if (path.IsEmpty())
+        return;
+    member = path;
+    LoadControls();
+    OnFieldChanged();
+}
+
 void CScnPropsPage::TakeButtonColor(wxWindow* window)
 {
     auto* button = dynamic_cast<CColorButton*>(window);

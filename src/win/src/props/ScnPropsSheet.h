@@ -84,6 +84,9 @@ protected:
     virtual ColorMember* ColorMemberFor(int /*id*/) { return nullptr; }
     // The user picks the button's colour; the member takes it, even white.
     void ChooseButtonColor(int id);
+    // The scenery picker over the Scenery folder; a picked file becomes the
+    // member and counts as an edit.
+    void PickBitmapInto(CString& member);
 
 private:
     bool m_loading = false;
