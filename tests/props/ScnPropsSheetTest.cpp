@@ -14,6 +14,7 @@
 #include "kit/ColorButton.h"
 #include "kit/WxText.h"
 #include "props/ScnPropsPages.h"
+#include "scenery/GroupObj.h"
 #include "scenery/ScnObj.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
@@ -205,6 +206,42 @@ TEST_F(ScnPropsSheetTest, NewSelectionWithPendingEdits)
     EXPECT_DOUBLE_EQ(a->GetRotation(), 12.345);
     EXPECT_EQ(Scenery().FindIndexById(bId), -1);
     EXPECT_FALSE(sheet->IsModified());
+}
+
+// A group counts as its members on the paint pages; a list handed in (as
+// a note window does) is edited in place of the layout's selection.
+TEST_F(ScnPropsSheetTest, GroupMembersTakeTheFillColour)
+{
+    ScnObj* first = AddRect({0, 0, 400, 300}, kRed);
+    ScnObj* second = AddRect({500, 0, 900, 300}, kBlue);
+    GroupObj* group = Scenery().GroupSelected();
+    ASSERT_TRUE(group);
+    ScnObj* single = AddRect({0, 500, 400, 800}, kRed);
+    group->Select();
+    CScnPropsSheet* sheet = Open(1);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->GetWorkingList().GetCount(), 2);
+    PasteColor(sheet->GetBackgroundPage(), kFillColor, 0x00FF00);
+    sheet->ApplyChanges(true);
+    auto* applied = dynamic_cast<GroupObj*>(Scenery().GetAt(Scenery().FindIndexById(group->GetId())));
+    ASSERT_TRUE(applied);
+    for (CObj* member : applied->GetMembers().Items())
+        EXPECT_EQ(dynamic_cast<ScnObj*>(member)->GetStyle().fill.color, COLORREF(0x00FF00));
+    EXPECT_EQ(single->GetStyle().fill.color, COLORREF(0x00FF00));
+    (void)first;
+    (void)second;
+
+    ScnObjList note;
+    single->Deselect();
+    group->Deselect();
+    ScnObj* other = AddRect({0, 900, 100, 1000}, kBlue);
+    other->Deselect();
+    single->Select();
+    note.Append(single);
+    ASSERT_EQ(OpenSceneryPropertiesSheet(*doc, &note), sheet);
+    note.ClearPointers();
+    ASSERT_TRUE(sheet->GetSingleObject());
+    EXPECT_EQ(sheet->GetSingleObject()->GetId(), single->GetId());
 }
 
 TEST(ScnPropsValues, MarksMergeAndKeep)

@@ -31,6 +31,7 @@
 #include "trains/LoadManager.h"
 #include "trains/Train.h"
 #include "view/KZMView.h"
+#include "view/NoteWnd.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ public:
     std::vector<CString> GetPickedPaths() const override { return chosenPaths; }
 };
 
-class CAppContentServices : public AppWindowServices, public CarCommandServices, public SceneryCommandServices {
+class CAppContentServices : public AppWindowServices, public CarCommandServices, public SceneryCommandServices,
+                            public NoteServices {
 public:
     void AttachLocoView(CKZMDoc* doc) override { AttachLocoViewPane(doc); }
     void AdvanceRoutedCars(CKZMDoc& doc) override
@@ -243,12 +245,25 @@ public:
         if (auto* scenery = dynamic_cast<CScnPropsSheet*>(&sheet))
             scenery->SetObjects(doc.GetLayout().GetTracks().GetScenery());
     }
+
+    // --- the note windows' use of the sheet
+    void OpenSceneryProperties(CKZMView& view, ScnObjList& objects) override
+    {
+        if (CKZMDoc* doc = view.GetKZMDoc())
+            OpenSceneryPropertiesSheet(*doc, &objects);
+    }
+    const ScnObj* GetSceneryPropertiesObject(CKZMView& view) override
+    {
+        CScnPropsSheet* sheet = FindSceneryPropertiesSheet(view.GetKZMDoc());
+        return sheet ? sheet->GetSingleObject() : nullptr;
+    }
 };
 
 std::unique_ptr<CAppContentServices> g_contentServices;
 AppWindowServices* g_previousWindows = nullptr;
 CarCommandServices* g_previousCars = nullptr;
 SceneryCommandServices* g_previousScenery = nullptr;
+NoteServices* g_previousNotes = nullptr;
 
 } // namespace
 
@@ -261,6 +276,7 @@ void RegisterContentServices(CKZMApp& app)
     g_previousWindows = SetAppWindowServices(g_contentServices.get());
     g_previousCars = SetCarCommandServices(g_contentServices.get());
     g_previousScenery = SetSceneryCommandServices(g_contentServices.get());
+    g_previousNotes = SetNoteServices(g_contentServices.get());
     SetCollectionPublisher([](CarCollectionEx& collection, wxWindow* parent) {
         CCarCollPublishDlg publisher(collection, parent);
         publisher.DoModal();
@@ -281,6 +297,7 @@ void UnregisterContentServices()
     SetAppWindowServices(g_previousWindows);
     SetCarCommandServices(g_previousCars);
     SetSceneryCommandServices(g_previousScenery);
+    SetNoteServices(g_previousNotes);
     SetChooserDataReloader(nullptr);
     SetCollectionPublisher(nullptr);
     SetChooserFavourites(nullptr);

@@ -412,7 +412,7 @@ CScnPropsSheet* FindSceneryPropertiesSheet(CKZMDoc* doc)
     return mgr ? dynamic_cast<CScnPropsSheet*>(mgr->FindSheet(kSceneryPropertiesCaption)) : nullptr;
 }
 
-CScnPropsSheet* OpenSceneryPropertiesSheet(CKZMDoc& doc)
+CScnPropsSheet* OpenSceneryPropertiesSheet(CKZMDoc& doc, ScnObjList* objects)
 {
     CKZMView* view = doc.GetFirstView();
     ModelessMgr* mgr = view ? view->GetModelessMgr() : nullptr;
@@ -423,6 +423,6 @@ CScnPropsSheet* OpenSceneryPropertiesSheet(CKZMDoc& doc)
         return nullptr;
     sheet->Show(true);
     sheet->Raise();
-    sheet->SetObjects(doc.GetLayout().GetTracks().GetScenery());
+    sheet->SetObjects(objects ? *objects : doc.GetLayout().GetTracks().GetScenery());
     return sheet;
 }

@@ -143,6 +143,7 @@ private:
     bool m_noGeneral;
 };
 
-// Opens (or brings up) the view's sheet and hands it the layout's scenery.
-CScnPropsSheet* OpenSceneryPropertiesSheet(CKZMDoc& doc);
+// Opens (or brings up) the view's sheet and hands it the selected objects
+// of the list, the layout's scenery when none is given.
+CScnPropsSheet* OpenSceneryPropertiesSheet(CKZMDoc& doc, ScnObjList* objects = nullptr);
 CScnPropsSheet* FindSceneryPropertiesSheet(CKZMDoc* doc);
