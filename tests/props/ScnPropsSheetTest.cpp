@@ -155,6 +155,8 @@ TEST_F(ScnPropsSheetTest, ForegroundBoxKeepsLayersUntilClicked)
 {
     ScopedSetting units(SettingNo::Units, "4");
     ScnObj* back = AddRect({0, 0, 400, 300}, kRed, 2);
+    back->Rotate(30);
+    back->ResolveLinks();
     CScnPropsSheet* sheet = Open(0);
     ASSERT_TRUE(sheet);
     CGeneralPropPage& page = sheet->GetGeneralPage();
@@ -165,6 +167,7 @@ TEST_F(ScnPropsSheetTest, ForegroundBoxKeepsLayersUntilClicked)
     sheet->ApplyChanges(true);
     EXPECT_EQ(back->GetLayer(), 2);
     EXPECT_EQ(back->GetRect().Width(), 200);
+    const auto corners = back->GetCorners();
 
     auto* box = page.GetDlgItemAs<wxCheckBox>(kForeground);
     wxCommandEvent click(wxEVT_CHECKBOX, kForeground);
@@ -173,6 +176,8 @@ TEST_F(ScnPropsSheetTest, ForegroundBoxKeepsLayersUntilClicked)
     doctest::Pump();
     sheet->ApplyChanges(true);
     EXPECT_EQ(back->GetLayer(), 0);
+    EXPECT_DOUBLE_EQ(back->GetRotation(), 30);
+    EXPECT_EQ(back->GetCorners(), corners) << "an unchanged angle turns nothing";
 }
 
 // Pending edits and a new selection: Yes writes the style but keeps each
@@ -212,8 +217,8 @@ TEST_F(ScnPropsSheetTest, NewSelectionWithPendingEdits)
 // a note window does) is edited in place of the layout's selection.
 TEST_F(ScnPropsSheetTest, GroupMembersTakeTheFillColour)
 {
-    ScnObj* first = AddRect({0, 0, 400, 300}, kRed);
-    ScnObj* second = AddRect({500, 0, 900, 300}, kBlue);
+    AddRect({0, 0, 400, 300}, kRed);
+    AddRect({500, 0, 900, 300}, kBlue);
     GroupObj* group = Scenery().GroupSelected();
     ASSERT_TRUE(group);
     ScnObj* single = AddRect({0, 500, 400, 800}, kRed);
@@ -228,8 +233,6 @@ TEST_F(ScnPropsSheetTest, GroupMembersTakeTheFillColour)
     for (CObj* member : applied->GetMembers().Items())
         EXPECT_EQ(dynamic_cast<ScnObj*>(member)->GetStyle().fill.color, COLORREF(0x00FF00));
     EXPECT_EQ(single->GetStyle().fill.color, COLORREF(0x00FF00));
-    (void)first;
-    (void)second;
 
     ScnObjList note;
     single->Deselect();
