@@ -23,6 +23,7 @@
 #include "kit/ModelessMgr.h"
 #include "panels/CarBar.h"
 #include "panels/TrainBarCtrl.h"
+#include "props/ScnPropsSheet.h"
 #include "trains/Car.h"
 #include "modules/CarCollPublishDlg.h"
 #include "ops/AdvOpsMgr.h"
@@ -31,6 +32,7 @@
 #include "trains/LoadManager.h"
 #include "trains/Train.h"
 #include "view/KZMView.h"
+#include "view/NoteWnd.h"
 
 namespace {
 
@@ -42,7 +44,8 @@ public:
     std::vector<CString> GetPickedPaths() const override { return chosenPaths; }
 };
 
-class CAppContentServices : public AppWindowServices, public CarCommandServices, public SceneryCommandServices {
+class CAppContentServices : public AppWindowServices, public CarCommandServices, public SceneryCommandServices,
+                            public NoteServices {
 public:
     void AttachLocoView(CKZMDoc* doc) override { AttachLocoViewPane(doc); }
     void AdvanceRoutedCars(CKZMDoc& doc) override
@@ -235,12 +238,34 @@ public:
     {
         GetKZMApp()->GetFavItemsList().AddFileUnderFolder("Scenery", path);
     }
+    void ShowSceneryProperties(CKZMView& /*view*/, CKZMDoc& doc) override
+    {
+        OpenSceneryPropertiesSheet(doc);
+    }
+    void SetSceneryPropertiesObjects(wxDialog& sheet, CKZMDoc& doc) override
+    {
+        if (auto* scenery = dynamic_cast<CScnPropsSheet*>(&sheet))
+            scenery->SetObjects(doc.GetLayout().GetTracks().GetScenery());
+    }
+
+    // --- the note windows' use of the sheet
+    void OpenSceneryProperties(CKZMView& view, ScnObjList& objects) override
+    {
+        if (CKZMDoc* doc = view.GetKZMDoc())
+            OpenSceneryPropertiesSheet(*doc, &objects);
+    }
+    const ScnObj* GetSceneryPropertiesObject(CKZMView& view) override
+    {
+        CScnPropsSheet* sheet = FindSceneryPropertiesSheet(view.GetKZMDoc());
+        return sheet ? sheet->GetSingleObject() : nullptr;
+    }
 };
 
 std::unique_ptr<CAppContentServices> g_contentServices;
 AppWindowServices* g_previousWindows = nullptr;
 CarCommandServices* g_previousCars = nullptr;
 SceneryCommandServices* g_previousScenery = nullptr;
+NoteServices* g_previousNotes = nullptr;
 
 } // namespace
 
@@ -253,6 +278,7 @@ void RegisterContentServices(CKZMApp& app)
     g_previousWindows = SetAppWindowServices(g_contentServices.get());
     g_previousCars = SetCarCommandServices(g_contentServices.get());
     g_previousScenery = SetSceneryCommandServices(g_contentServices.get());
+    g_previousNotes = SetNoteServices(g_contentServices.get());
     SetCollectionPublisher([](CarCollectionEx& collection, wxWindow* parent) {
         CCarCollPublishDlg publisher(collection, parent);
         publisher.DoModal();
@@ -273,6 +299,7 @@ void UnregisterContentServices()
     SetAppWindowServices(g_previousWindows);
     SetCarCommandServices(g_previousCars);
     SetSceneryCommandServices(g_previousScenery);
+    SetNoteServices(g_previousNotes);
     SetChooserDataReloader(nullptr);
     SetCollectionPublisher(nullptr);
     SetChooserFavourites(nullptr);
