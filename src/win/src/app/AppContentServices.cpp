@@ -285,10 +285,12 @@ void RegisterContentServices(CKZMApp& app)
     });
     SetChooserDataReloader([&app] {
         app.LoadChooserData(true);
-        if (CCarBar* bar = GetCarBarWindow())
-            bar->ResetImageCache();
+        // The load index points into the collections just read again: it is
+        // rebuilt before the bar draws its cars' loads from it.
         if (LoadManager* loads = GetLoadManager())
             loads->Rebuild();
+        if (CCarBar* bar = GetCarBarWindow())
+            bar->ResetImageCache();
     });
 }
 

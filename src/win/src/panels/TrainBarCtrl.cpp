@@ -48,7 +48,40 @@ wxColour FromColorref(uint32_t c)
     return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
+// A strip car's picture, which can take the pictures another car of the
+// same look has read.
+class StripCarImage : public LargeCarImage {
+public:
+    using LargeCarImage::LargeCarImage;
+    void TakePicturesOf(const StripCarImage& other)
+    {
+        keyColour = other.keyColour;
+        overlayKey = other.overlayKey;
+        image = other.image;
+        overlay = other.overlay;
+        topMargin = other.topMargin;
+        mirrored = other.mirrored;
+        m_loadType = other.m_loadType;
+    }
+};
+
+// Cars without a paint job of the same type, load and direction look alike
+// (a paint job may carry the car's own number).
+bool StripLooksAlike(const LCICacheEntry& a, const LCICacheEntry& b)
+{
+    if (!a.paintJob.IsEmpty() || !b.paintJob.IsEmpty())
+        return false;
+    return a.image && a.top == b.top && a.backwards == b.backwards && a.loaded == b.loaded &&
+           a.typeKey.CompareNoCase(b.typeKey) == 0 && a.loadName.CompareNoCase(b.loadName) == 0 &&
+           a.topPaintJob.CompareNoCase(b.topPaintJob) == 0;
+}
+
 } // namespace
+
+std::unique_ptr<LargeCarImage> CStripImgMgr::MakeImage(const Car& car) const
+{
+    return std::make_unique<StripCarImage>(&car);
+}
 
 void CStripImgMgr::LoadTrainKept(const Train& train)
 {
@@ -63,8 +96,16 @@ void CStripImgMgr::LoadTrainKept(const Train& train)
             key.image->SetCar(&car);
         } else {
             key.image = MakeImage(car);
-            key.image->Load(0);
-            ++m_picturesRead;
+            // A long train is mostly cars alike: their pictures are read once.
+            auto alike = std::find_if(used.begin(), used.end(),
+                                      [&key](const LCICacheEntry& e) { return StripLooksAlike(e, key); });
+            if (alike != used.end()) {
+                static_cast<StripCarImage&>(*key.image)
+                    .TakePicturesOf(static_cast<const StripCarImage&>(*alike->image));
+            } else {
+                key.image->Load(0);
+                ++m_picturesRead;
+            }
         }
         LargeCarImage* img = key.image.get();
         if (overlayMode == 2 || (overlayMode == 1 && img->HasLoad()))
@@ -231,7 +272,7 @@ void CTrainBarCtrl::SetTrain(const Train* train)
             m_images.overlayMode = overlay;
             m_images.ReleaseKept();
         }
-        const bool same = m_strip.IsOk() && m_images.RebindIfSameLook(*m_train);
+        const bool same = m_stripReady && m_images.RebindIfSameLook(*m_train);
         if (!same)
             m_images.LoadTrainKept(*m_train);
         ScaleToStrip();
@@ -251,6 +292,7 @@ void CTrainBarCtrl::SetTrain(const Train* train)
         m_images.ReleaseKept();
         m_carSizes.clear();
         m_strip = wxBitmap();
+        m_stripReady = false;
         m_scrollPos = 0;
         m_stripWidth = 0;
         SetLabel("no train selected");
@@ -265,6 +307,7 @@ void CTrainBarCtrl::ResetImageCache()
     m_images.ClearCache();
     m_carSizes.clear();
     m_strip = wxBitmap();
+    m_stripReady = false;
     Refresh(false);
 }
 
@@ -282,34 +325,64 @@ void CTrainBarCtrl::ScaleToStrip()
         m_carSizes.push_back(m_images.GetImageSize(i));
 }
 
-// Rendered at the scale it is shown at: a long train at full size would be
-// wider than a picture may be.
+// Only the part of the train around what can be seen is drawn: a long train
+// drawn whole would take long and be wider than a picture may be.
 void CTrainBarCtrl::RenderStrip()
 {
     m_strip = wxBitmap();
-    if (m_train->GetCarCount() == 0)
+    m_stripReady = m_train->GetCarCount() > 0;
+    m_renderedScale = m_images.scale;
+}
+
+void CTrainBarCtrl::EnsureStripCovers(int left, int right)
+{
+    if (!m_stripReady)
         return;
+    const int trainRight = GetTrainRightX();
+    if (m_strip.IsOk() && trainRight + m_stripFrom <= left &&
+        trainRight + m_stripFrom + m_strip.GetWidth() >= right)
+        return;
+    m_strip = wxBitmap();
     const int width = std::max(10, m_images.GetTrainWidth(true));
     int height = 0;
     for (const CSize& s : m_carSizes)
         height = std::max(height, static_cast<int>(s.cy));
-    if (height <= 0)
+    if (height <= 0 || right <= left)
         return;
-    // Cairo makes no picture wider than 32767 pixels: a longer train keeps
-    // its right end, where the strip opens, and loses the far left.
-    constexpr int kMaxStripWidth = 32767;
-    const int shown = std::min(width, kMaxStripWidth);
+    // A view's width to either side, so that scrolling draws again seldom.
+    const int pad = right - left;
+    const int from = std::max(left - pad, trainRight - width);
+    const int to = std::min(right + pad, trainRight);
+    if (to <= from)
+        return;
+    const int shown = to - from;
     wxBitmap strip(shown, height, 24);
     {
         wxMemoryDC dc(strip);
         dc.SetBackground(wxBrush(FromColorref(m_options.backColour)));
         dc.Clear();
         DrawSurface surface(dc);
-        if (surface.IsOk())
-            m_images.DrawTrain(surface, CRect(shown - width, 0, shown, height), nullptr);
+        if (surface.IsOk()) {
+            // The train in the picture's coordinates; cars near enough to
+            // reach into it (a load's name may stand wider than its car).
+            const CRect train(trainRight - from - width, 0, trainRight - from, height);
+            surface.FillRect(CRect(train.left, train.bottom - 1, train.right, train.bottom), 0x808080);
+            int x = train.right;
+            for (int i = 0; i < m_images.GetCount() && i < static_cast<int>(m_carSizes.size()); ++i) {
+                const int w = m_carSizes[static_cast<size_t>(i)].cx;
+                if (x - w < 2 * shown && x > -shown) {
+                    LargeCarImage* img = m_images.GetImage(i);
+                    const bool keptSmall = img->smallText;
+                    img->smallText = m_images.smallText;
+                    img->DrawAt(surface, train, x, m_images.scale);
+                    img->smallText = keptSmall;
+                }
+                x -= w;
+            }
+        }
     }
     m_strip = strip;
-    m_renderedScale = m_images.scale;
+    m_stripFrom = from - trainRight;
 }
 
 // --- scrolling
@@ -415,8 +488,9 @@ void CTrainBarCtrl::PaintStrip(wxDC& dc)
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(back));
     dc.DrawRectangle(draw.left, draw.top, draw.Width(), draw.Height());
+    EnsureStripCovers(draw.left, draw.right);
     if (m_strip.IsOk()) {
-        const int x = GetTrainRightX() - m_strip.GetWidth();
+        const int x = GetTrainRightX() + m_stripFrom;
         const int y = strip.bottom - m_strip.GetHeight();
         dc.SetClippingRegion(draw.left, draw.top, draw.Width(), draw.Height());
         dc.DrawBitmap(m_strip, x, y);

@@ -41,6 +41,9 @@ public:
     // How many pictures were read from their files so far.
     int GetPicturesRead() const { return m_picturesRead; }
 
+protected:
+    std::unique_ptr<LargeCarImage> MakeImage(const Car& car) const override;
+
 private:
     std::vector<LCICacheEntry> m_kept;
     int m_picturesRead = 0;
@@ -135,7 +138,11 @@ private:
     void OnScroll(wxScrollEvent& event);
     void OnMenuButton(wxCommandEvent& event);
     void ScaleToStrip();
+    // Forgets the drawn strip: the next paint draws it again.
     void RenderStrip();
+    // Draws the part of the train around the client span [left, right)
+    // unless the strip drawn already covers it.
+    void EnsureStripCovers(int left, int right);
     int GetCarsWidth(int count) const;
 
     std::unique_ptr<::Layout> m_layout; // owns the private train only
@@ -145,7 +152,13 @@ private:
     std::vector<CSize> m_carSizes; // at the current scale
     wxScrollBar* m_scrollBar = nullptr;
     wxBitmapButton* m_menuButton = nullptr;
-    wxBitmap m_strip; // the train at the current scale over the background
+    // The part of the train drawn at the current scale over the background,
+    // m_stripFrom pixels from the train's right end (negative: to its left).
+    wxBitmap m_strip;
+    int m_stripFrom = 0;
+    // The pictures are ready for the train shown; the strip is drawn as it
+    // comes into view.
+    bool m_stripReady = false;
     TBarOptions m_options;
     int m_scrollPos = 0;
     int m_stripWidth = 0; // unscaled
