@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential g++ cmake ninja-build mold pkg-config ccache
   libwxgtk3.2-dev libwxgtk-media3.2-dev
   libgstreamer-plugins-base1.0-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-x
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-x gstreamer1.0-libav
   libexpat1-dev libpng-dev zlib1g-dev libcairo2-dev
   libcurl4-openssl-dev
   libsdl2-mixer-dev

@@ -189,6 +189,8 @@ TEST(ScrHelpListing, NoteOutOfRangeIsReportedEachTime)
 TEST(ScrHelpListing, MissingNotesFileSaidOncePerRun)
 {
     DataFolder data;
+    // Rows format through the shared table: forget notes an earlier test read.
+    GetScrHelpTable().DiscardDocNotes();
     ScrHelpTable table;
     ScriptedMessageBoxes boxes;
     EXPECT_EQ(table.GetDocNote(1), "");

@@ -139,10 +139,12 @@ protected:
     std::vector<MenuEntry> RightClick(wxListCtrl& list, int row, int choose = -1)
     {
         std::vector<MenuEntry> shown;
+        bool asked = false;
         uitest::Settle(450);
         SetPopupTracker([&](wxMenu& menu, wxWindow&, const wxPoint&) {
-            if (!shown.empty())
+            if (asked)
                 return -1;
+            asked = true;
             for (wxMenuItem* item : menu.GetMenuItems())
                 if (!item->IsSeparator())
                     shown.push_back({CommandForUiId(item->GetId()), FromWxLabel(item->GetItemLabel()), item->IsEnabled(),
@@ -152,10 +154,19 @@ protected:
         if (row >= 0) {
             ClickRow(list, row, wxMOUSE_BTN_RIGHT);
         } else {
+            // Midway between the last row and the bottom: the edge itself
+            // may hold an overlay scroll bar that shows on hover.
             const wxSize size = list.GetClientSize();
-            ClickAt(list.ClientToScreen(wxPoint(size.x / 2, size.y - 10)), wxMOUSE_BTN_RIGHT);
+            wxRect last;
+            if (list.GetItemCount() > 0)
+                list.GetItemRect(list.GetItemCount() - 1, last);
+            ClickAt(list.ClientToScreen(wxPoint(size.x / 2, (last.GetBottom() + size.y) / 2)), wxMOUSE_BTN_RIGHT);
         }
-        uitest::Settle(100);
+        // A loaded machine may take a while to deliver the click, and the
+        // click's second menu event comes later still: the tracker stays
+        // until it has been and gone, or it would open a real menu.
+        uitest::SettleUntil([&] { return asked; }, 3000);
+        uitest::Settle(450);
         SetPopupTracker(nullptr);
         return shown;
     }

@@ -2,6 +2,7 @@
 
 #include "Services.h"
 #include "script/ScrHelpTable.h"
+#include "script/ScrVariableMgr.h"
 #include "script/ScriptEvaluator.h"
 #include "script/ScriptRecorder.h"
 
@@ -22,6 +23,10 @@ const char* GetWaitKindName(int kind)
 CScript::~CScript()
 {
     GetScriptRecorder().ForgetScript(this);
+    // The variable table keeps the last script it looked into for locals.
+    ScrVariableMgr& vars = GetScriptVariables();
+    if (vars.GetCurrentScript() == this)
+        vars.SetCurrentScript(nullptr);
 }
 
 int CScript::GetKind() const
