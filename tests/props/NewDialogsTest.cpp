@@ -300,7 +300,7 @@ TEST_F(NewLocationTest, EditModeDisablesTheLabelBoxButStoresIt)
     }));
     EXPECT_EQ(title, "Location Properties");
     EXPECT_FALSE(boxOn);
-    EXPECT_FALSE(styleOn) << "no style editor yet";
+    EXPECT_TRUE(styleOn) << "the label style is edited in edit mode too";
     EXPECT_EQ(GetSettings()[SettingNo::LocNameAutoCreate].value, "0");
 }
 

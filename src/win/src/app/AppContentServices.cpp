@@ -24,6 +24,7 @@
 #include "panels/CarBar.h"
 #include "panels/TrainBarCtrl.h"
 #include "props/ScnPropsSheet.h"
+#include "props/ScnStylesSheet.h"
 #include "trains/Car.h"
 #include "modules/CarCollPublishDlg.h"
 #include "ops/AdvOpsMgr.h"
@@ -246,6 +247,10 @@ public:
     {
         if (auto* scenery = dynamic_cast<CScnPropsSheet*>(&sheet))
             scenery->SetObjects(doc.GetLayout().GetTracks().GetScenery());
+    }
+    void EditSceneryStyle(ScnObjStyle& style, const CString& name) override
+    {
+        RunScnStylesSheet(GetKZMApp()->MainFrame(), name, !name.IsEmpty(), &style);
     }
 
     // --- the note windows' use of the sheet

@@ -6,6 +6,7 @@
 #include "ops/TrackLocn.h"
 #include "props/NewLayoutDlg.h"
 #include "props/NewLocDlg.h"
+#include "props/ScnStylesSheet.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ bool RunNewLocationDialog(TrackLocn& row, const std::set<RRObj*>& tracks, bool e
 {
     CNewLocDlg dialog(row, tracks, wxTheApp ? wxTheApp->GetTopWindow() : nullptr, editMode);
     dialog.SetKindPictures(LocationKindPicture);
+    // Location names have a default style of their own, whatever the name.
+    dialog.SetStyleEditor([](wxWindow* parent, const CString& sample) {
+        RunScnStylesSheet(parent, sample, true);
+    });
     if (dialog.DoModal() != IDOK)
         return false;
     dialog.GetResult(row);
