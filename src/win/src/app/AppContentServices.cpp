@@ -213,9 +213,7 @@ public:
     CString PickSceneryFile(const CString& startPath) override
     {
         CSceneryPicker picker(GetKZMApp()->MainFrame(), 0, false, startPath, true, true);
-        if (picker.DoModal() != wxID_OK || picker.chosenPaths.empty())
-            return CString();
-        return picker.chosenPaths.front();
+        return picker.DoModal() == wxID_OK ? picker.GetFirstPickedPath() : CString();
     }
     bool IsSceneryChooserShown() override
     {

@@ -84,6 +84,8 @@ public:
     bool IsPlacedByDrag() const { return m_placedByDrag; }
     // OK hands the chosen file back instead of placing it.
     bool ReturnsChoice() const { return m_returnChoice; }
+    // After a run: the first item picked, empty when none was.
+    CString GetFirstPickedPath() const { return chosenPaths.empty() ? CString() : chosenPaths.front(); }
 
 protected:
     bool m_returnChoice;
