@@ -351,6 +351,7 @@ TEST_F(ScnPropsSheetTest, TransferTableAppliesInsideTheScenerySteps)
     auto* combo = page.GetDlgItemAs<wxChoice>(kBridgeScenery);
     ASSERT_TRUE(combo);
     EXPECT_EQ(FromWx(combo->GetString(0)), CString("(none)"));
+    EXPECT_EQ(combo->GetSelection(), 0) << "no bridge scenery yet";
     const int bridgeEntry = combo->FindString(ToWx(bridge->GetDisplayName(true)));
     ASSERT_GT(bridgeEntry, 0);
     EXPECT_EQ(combo->FindString(ToWx(pit->GetDisplayName(true))), wxNOT_FOUND) << "a pit is no bridge";
@@ -358,6 +359,7 @@ TEST_F(ScnPropsSheetTest, TransferTableAppliesInsideTheScenerySteps)
     // Guide rails stop at 8; two more bridge tracks; a bridge scenery.
     Spin(page, kRailSpin, true, 10);
     EXPECT_EQ(page.GetDlgItemText(kRails), CString("8"));
+    EXPECT_EQ(page.GetDlgItemAs<wxSpinButton>(kRailSpin)->GetValue(), 8) << "the buttons follow the count";
     Spin(page, kBridgeTrackSpin, true, 2);
     Choose(page, kBridgeScenery, bridgeEntry);
     EXPECT_EQ(table->GetRailCount(), rails) << "the table waits for Apply";

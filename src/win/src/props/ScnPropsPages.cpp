@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <wx/checkbox.h>
@@ -741,10 +742,11 @@ bool CXftblPropPage::OnInitDialog()
 {
     CScnPropsPage::OnInitDialog();
     FillBridgeSceneryCombo();
-    if (auto* spin = GetDlgItemAs<wxSpinButton>(IDC_XFT_RAILSPIN))
-        spin->SetRange(1, 6);
-    if (auto* spin = GetDlgItemAs<wxSpinButton>(IDC_XFT_TRACKSPIN))
-        spin->SetRange(1, 8);
+    // Both counts step within 0 to 8; the buttons follow the members so
+    // that neither end greys out a step that is still allowed.
+    for (const int id : {int(IDC_XFT_RAILSPIN), int(IDC_XFT_TRACKSPIN)})
+        if (auto* spin = GetDlgItemAs<wxSpinButton>(id))
+            spin->SetRange(0, 8);
     Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) { OnSpin(e, m_rails); }, IDC_XFT_RAILSPIN);
     Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) { OnSpin(e, m_rails); }, IDC_XFT_RAILSPIN);
     Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) { OnSpin(e, m_bridgeTracks); }, IDC_XFT_TRACKSPIN);
@@ -772,6 +774,12 @@ void CXftblPropPage::DoDataExchange(CDataExchange& dx)
     DDX_Length(dx, IDC_XFT_WIDTH, &m_bridgeWidth, layout, ScnUnitsSetting(), m_widthEdited, false);
     m_widthEdited = false;
     DDX_IntOrBlank(dx, IDC_XFT_TRACKS, &m_bridgeTracks, true);
+    if (!dx.m_bSaveAndValidate) {
+        const std::pair<int, int> spins[] = {{IDC_XFT_RAILSPIN, m_rails}, {IDC_XFT_TRACKSPIN, m_bridgeTracks}};
+        for (const auto& [id, value] : spins)
+            if (auto* spin = GetDlgItemAs<wxSpinButton>(id))
+                spin->SetValue(std::clamp(value, 0, 8));
+    }
 }
 
 void CXftblPropPage::LoadFromObject(ScnObj* obj)
@@ -794,8 +802,9 @@ void CXftblPropPage::LoadFromObject(ScnObj* obj)
         m_showBridge = table->IsBridgeHidden() ? 0 : 1;
         MergeDouble(m_bridgeWidth, table->GetBridgeWidth());
         MergeInt(m_bridgeTracks, static_cast<int>(table->GetExtraTracks().size()) + 1);
+        // Every entry begins with an empty name: "(none)" is found first.
         m_bridgeIndex = -1;
-        if (auto* combo = GetDlgItemAs<wxChoice>(IDC_XFT_SCENERY); combo && !m_tableScnName.IsEmpty()) {
+        if (auto* combo = GetDlgItemAs<wxChoice>(IDC_XFT_SCENERY)) {
             const wxString name = ToWx(m_tableScnName).Lower();
             for (unsigned i = 0; i < combo->GetCount(); ++i)
                 if (combo->GetString(i).Lower().StartsWith(name)) {
@@ -880,7 +889,6 @@ void CXftblPropPage::OnSpin(wxSpinEvent& event, int& member)
     member = std::clamp(std::max(member, 0) + step, 0, 8);
     LoadControls();
     OnFieldChanged();
-    event.Veto();
 }
 
 void CXftblPropPage::OnEdit(bool widthField)
