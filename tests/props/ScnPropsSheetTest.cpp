@@ -3,6 +3,8 @@
 // changes with edits pending.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/spinbutt.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
@@ -18,6 +20,7 @@
 #include "scenery/ScnObj.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
+#include "track/Xfertable.h"
 #include "undo/TaskMgr.h"
 
 namespace scnpropssheettest {
@@ -95,6 +98,40 @@ protected:
         paste.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(paste);
         doctest::Pump();
+    }
+
+    template <class Event> static void Send(CScnPropsPage& page, int id, Event event)
+    {
+        wxWindow* control = page.FindWindow(id);
+        ASSERT_TRUE(control) << id;
+        event.SetId(id);
+        event.SetEventObject(control);
+        control->GetEventHandler()->ProcessEvent(event);
+        doctest::Pump();
+    }
+    static void Tick(CScnPropsPage& page, int id) { Send(page, id, wxCommandEvent(wxEVT_CHECKBOX)); }
+    static void Choose(CScnPropsPage& page, int id, int index)
+    {
+        page.GetDlgItemAs<wxChoice>(id)->SetSelection(index);
+        wxCommandEvent e(wxEVT_CHOICE);
+        e.SetInt(index);
+        Send(page, id, e);
+    }
+    static void Spin(CScnPropsPage& page, int id, bool up, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            Send(page, id, wxSpinEvent(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN));
+    }
+    static void Type(CScnPropsPage& page, int id, const char* text)
+    {
+        dynamic_cast<wxTextCtrl*>(page.FindWindow(id))->SetValue(text);
+        doctest::Pump();
+    }
+    Xfertable* TableOf(int scnId)
+    {
+        const int i = Scenery().FindIndexById(scnId);
+        auto* scn = i >= 0 ? dynamic_cast<ScnObj*>(Scenery().GetAt(i)) : nullptr;
+        return scn ? dynamic_cast<Xfertable*>(scn->GetAttachedTable()) : nullptr;
     }
 
     CKZMDoc* doc = nullptr;
@@ -245,6 +282,129 @@ TEST_F(ScnPropsSheetTest, GroupMembersTakeTheFillColour)
     note.ClearPointers();
     ASSERT_TRUE(sheet->GetSingleObject());
     EXPECT_EQ(sheet->GetSingleObject()->GetId(), single->GetId());
+}
+
+constexpr int kTextField = 1289, kFontText = 1297, kAlign = 1203, kRotateText = 1216, kWrap = 1217;
+constexpr int kRails = 1314, kBridgeScenery = 1316, kBridgeTracks = 1318, kBridgeTrackSpin = 1319,
+              kRailSpin = 1315;
+
+// Two fonts show as "<multiple fonts>" and survive an alignment change; a
+// wrapped text never turns with the object.
+TEST_F(ScnPropsSheetTest, TextPageKeepsFontsAndWrapStopsTurning)
+{
+    ScnObj* a = AddRect({0, 0, 400, 300}, kRed);
+    ScnObj* b = AddRect({500, 0, 900, 300}, kBlue);
+    a->GetStyle().font = "80,400,0,0,Arial";
+    b->GetStyle().font = "120,700,0,0,Courier";
+    for (ScnObj* obj : {a, b}) {
+        obj->GetStyle().wrap = false;
+        obj->GetStyle().turnText = true;
+        obj->SetText("same");
+    }
+    CScnPropsSheet* sheet = Open(3);
+    ASSERT_TRUE(sheet);
+    CTextPropPage& page = sheet->GetTextPage();
+    EXPECT_EQ(page.GetDlgItemText(kFontText), CString("<multiple fonts>"));
+    EXPECT_EQ(page.GetDlgItemText(kTextField), CString("same"));
+    Choose(page, kAlign, 2);
+    sheet->ApplyChanges(true);
+    EXPECT_EQ(a->GetStyle().font, CString("80,400,0,0,Arial"));
+    EXPECT_EQ(b->GetStyle().font, CString("120,700,0,0,Courier"));
+    EXPECT_EQ(a->GetStyle().align, 2);
+    EXPECT_EQ(b->GetStyle().align, 2);
+    EXPECT_TRUE(a->GetStyle().turnText);
+
+    Tick(page, kWrap);
+    EXPECT_FALSE(page.GetDlgItemAs<wxCheckBox>(kRotateText)->IsEnabled());
+    EXPECT_EQ(page.GetDlgItemAs<wxCheckBox>(kRotateText)->Get3StateValue(), wxCHK_UNCHECKED);
+    Type(page, kTextField, "Depot");
+    sheet->ApplyChanges(true);
+    for (ScnObj* obj : {a, b}) {
+        EXPECT_TRUE(obj->GetStyle().wrap);
+        EXPECT_FALSE(obj->GetStyle().turnText);
+        EXPECT_EQ(obj->GetText(), CString("Depot"));
+    }
+}
+
+// The Transfer Table page is there for one object that carries a table;
+// its edits reach the table only at Apply, in the same undo step as the
+// object's, and one Undo takes both back.
+TEST_F(ScnPropsSheetTest, TransferTableAppliesInsideTheScenerySteps)
+{
+    ScnObj* bridge = AddRect({0, 2000, 400, 2300}, kBlue);
+    bridge->Deselect();
+    ScnObj* pit = AddRect({0, 0, 2000, 1000}, kRed);
+    Xfertable* table = pit->ConvertToXfertable(nullptr);
+    ASSERT_TRUE(table);
+    pit->LinkTable(table);
+    const int pitId = pit->GetId(), tableId = table->id;
+    const int rails = table->GetRailCount();
+    const int tracksBefore = doc->GetLayout().GetTracks().GetTrackList().GetCount();
+
+    CScnPropsSheet* sheet = OpenSceneryPropertiesSheet(*doc);
+    doctest::Pump();
+    ASSERT_TRUE(sheet);
+    CXftblPropPage& page = sheet->GetTablePage();
+    ASSERT_EQ(sheet->GetActivePage(), &page);
+    EXPECT_EQ(page.GetDlgItemText(kRails), IntToStr(rails));
+    EXPECT_EQ(page.GetDlgItemText(kBridgeTracks), CString("1"));
+    auto* combo = page.GetDlgItemAs<wxChoice>(kBridgeScenery);
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(FromWx(combo->GetString(0)), CString("(none)"));
+    EXPECT_EQ(combo->GetSelection(), 0) << "no bridge scenery yet";
+    const int bridgeEntry = combo->FindString(ToWx(bridge->GetDisplayName(true)));
+    ASSERT_GT(bridgeEntry, 0);
+    EXPECT_EQ(combo->FindString(ToWx(pit->GetDisplayName(true))), wxNOT_FOUND) << "a pit is no bridge";
+
+    // Guide rails stop at 8; two more bridge tracks; a bridge scenery.
+    Spin(page, kRailSpin, true, 10);
+    EXPECT_EQ(page.GetDlgItemText(kRails), CString("8"));
+    EXPECT_EQ(page.GetDlgItemAs<wxSpinButton>(kRailSpin)->GetValue(), 8) << "the buttons follow the count";
+    Spin(page, kBridgeTrackSpin, true, 2);
+    Choose(page, kBridgeScenery, bridgeEntry);
+    EXPECT_EQ(table->GetRailCount(), rails) << "the table waits for Apply";
+    EXPECT_TRUE(table->GetExtraTracks().empty());
+    // Another page in between keeps the table's edits.
+    sheet->SetActivePage(&sheet->GetBackgroundPage());
+    doctest::Pump();
+    DragSlider(sheet->GetBackgroundPage(), 127);
+
+    const int steps = doc->GetTaskMgr().GetCount();
+    Click(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(doc->GetTaskMgr().GetCount(), steps + 1);
+    EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), CString("Modify Scenery"));
+    ASSERT_EQ(TableOf(pitId), table);
+    EXPECT_EQ(table->GetRailCount(), 8);
+    EXPECT_EQ(table->GetExtraTracks().size(), 2u);
+    EXPECT_EQ(doc->GetLayout().GetTracks().GetTrackList().GetCount(), tracksBefore + 2);
+    EXPECT_EQ(table->GetScnObjName(), bridge->GetDisplayName(true));
+    EXPECT_TRUE(bridge->IsBridge());
+    EXPECT_EQ(pit->GetStyle().fill.transparency, 127);
+
+    ASSERT_TRUE(doc->UndoTask());
+    Xfertable* back = TableOf(pitId);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->id, tableId);
+    EXPECT_EQ(back->GetRailCount(), rails);
+    EXPECT_TRUE(back->GetExtraTracks().empty());
+    EXPECT_TRUE(back->GetScnObjName().IsEmpty());
+    EXPECT_EQ(doc->GetLayout().GetTracks().GetTrackList().GetCount(), tracksBefore);
+    const auto* pitBack = dynamic_cast<ScnObj*>(Scenery().GetAt(Scenery().FindIndexById(pitId)));
+    ASSERT_TRUE(pitBack);
+    EXPECT_EQ(pitBack->GetStyle().fill.transparency, 0);
+    const auto* bridgeBack = dynamic_cast<ScnObj*>(Scenery().GetAt(Scenery().FindIndexById(bridge->GetId())));
+    ASSERT_TRUE(bridgeBack);
+    EXPECT_FALSE(bridgeBack->IsBridge());
+
+    ASSERT_TRUE(doc->RedoTask());
+    EXPECT_EQ(TableOf(pitId)->GetExtraTracks().size(), 2u);
+    EXPECT_EQ(doc->GetLayout().GetTracks().GetTrackList().GetCount(), tracksBefore + 2);
+
+    // A second object selected: the page goes.
+    Scenery().GetAt(Scenery().FindIndexById(bridge->GetId()))->Select();
+    sheet->SetObjects(Scenery());
+    EXPECT_EQ(sheet->GetPageIndex(&page), -1);
+    EXPECT_NE(sheet->GetActivePage(), &page);
 }
 
 TEST(ScnPropsValues, MarksMergeAndKeep)

@@ -17,6 +17,7 @@
 #include "scenery/ScnObj.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
+#include "track/Xfertable.h"
 #include "undo/ScnSelTasks.h"
 #include "view/KZMView.h"
 #include "view/LayoutImage.h"
@@ -250,6 +251,8 @@ CScnPropsSheet::CScnPropsSheet(CKZMDoc* doc, wxWindow* parent, int startPage, bo
       m_general(std::make_unique<CGeneralPropPage>()),
       m_background(std::make_unique<CBackgroundPropPage>()),
       m_line(std::make_unique<CLinePropPage>()),
+      m_text(std::make_unique<CTextPropPage>()),
+      m_table(std::make_unique<CXftblPropPage>()),
       m_noGeneral(noGeneral)
 {
     m_sheetFlags |= PSH_HASHELP;
@@ -257,6 +260,8 @@ CScnPropsSheet::CScnPropsSheet(CKZMDoc* doc, wxWindow* parent, int startPage, bo
         AddPage(m_general.get());
     AddPage(m_background.get());
     AddPage(m_line.get());
+    AddPage(m_text.get());
+    // The Transfer Table page joins only for one object that carries a table.
     if (startPage < 0 || startPage >= GetPageCount())
         throw std::invalid_argument("scenery sheet start page");
 }
@@ -299,8 +304,20 @@ bool CScnPropsSheet::SetObjects(ScnObjList& list)
         SetModified(false);
     }
     DropCopies();
+    m_table->DropPendingTableEdits();
     if (list.CountWithFlags(OBJ_SELECTED) > 0)
         list.CloneSelectedInto(m_working, true);
+    if (GetSingleTable()) {
+        if (GetPageIndex(m_table.get()) < 0) {
+            AddPage(m_table.get());
+            m_table->FillBridgeSceneryCombo();
+        }
+        SetActivePage(m_table.get());
+    } else if (GetPageIndex(m_table.get()) >= 0) {
+        if (GetActivePage() == m_table.get())
+            SetActivePage(0);
+        RemovePage(m_table.get());
+    }
     if (auto* page = dynamic_cast<CScnPropsPage*>(GetActivePage()))
         ReloadPage(page);
     return true;
@@ -309,6 +326,12 @@ bool CScnPropsSheet::SetObjects(ScnObjList& list)
 ScnObj* CScnPropsSheet::GetSingleObject() const
 {
     return m_working.GetCount() == 1 ? dynamic_cast<ScnObj*>(m_working.GetAt(0)) : nullptr;
+}
+
+Xfertable* CScnPropsSheet::GetSingleTable() const
+{
+    ScnObj* single = GetSingleObject();
+    return single ? dynamic_cast<Xfertable*>(single->GetAttachedTable()) : nullptr;
 }
 
 void CScnPropsSheet::ReloadPage(CScnPropsPage* page)
@@ -338,6 +361,11 @@ void CScnPropsSheet::ApplyChanges(bool applyGeometry)
     ::Layout& layout = m_doc->GetLayout();
     ScnObjList& scenery = layout.GetTracks().GetScenery();
     auto task = std::make_unique<CEditScnObjsTask>(&layout);
+    // The pit's new rectangle moves its table: the table is on the record
+    // before anything is written back, its own page's edits included.
+    Xfertable* table = GetPageIndex(m_table.get()) >= 0 ? GetSingleTable() : nullptr;
+    if (table)
+        RecordTransferTableParts(*table, layout.GetTracks(), task->GetUndoer());
     for (CObj* obj : m_working.Items()) {
         auto* copy = dynamic_cast<ScnObj*>(obj);
         // Found again by number: an object deleted since the copy was made
@@ -361,6 +389,8 @@ void CScnPropsSheet::ApplyChanges(bool applyGeometry)
         else
             source->Deselect();
     }
+    if (table)
+        m_table->ApplyToTable(*table, task->GetUndoer());
     m_doc->PushTask(std::move(task));
     SetModified(false);
 }

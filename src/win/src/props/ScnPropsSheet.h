@@ -17,6 +17,9 @@ class CScnPropsSheet;
 class CGeneralPropPage;
 class CBackgroundPropPage;
 class CLinePropPage;
+class CTextPropPage;
+class CXftblPropPage;
+class Xfertable;
 class ScnObj;
 class wxDC;
 
@@ -124,6 +127,10 @@ public:
     CGeneralPropPage& GetGeneralPage() { return *m_general; }
     CBackgroundPropPage& GetBackgroundPage() { return *m_background; }
     CLinePropPage& GetLinePage() { return *m_line; }
+    CTextPropPage& GetTextPage() { return *m_text; }
+    CXftblPropPage& GetTablePage() { return *m_table; }
+    // The transfer table the only working copy carries, else null.
+    Xfertable* GetSingleTable() const;
 
 protected:
     void OnSheetOK() override;
@@ -138,6 +145,8 @@ private:
     std::unique_ptr<CGeneralPropPage> m_general;
     std::unique_ptr<CBackgroundPropPage> m_background;
     std::unique_ptr<CLinePropPage> m_line;
+    std::unique_ptr<CTextPropPage> m_text;
+    std::unique_ptr<CXftblPropPage> m_table;
     ScnObjList m_working;
     bool m_modified = false;
     bool m_noGeneral;
