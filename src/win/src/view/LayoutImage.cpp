@@ -17,6 +17,7 @@
 #include "foundation/CObjList.h"
 #include "scenery/DCState.h"
 #include "scenery/DrawUtil.h"
+#include "scenery/ScnObj.h"
 #include "track/Layout.h"
 #include "trains/CarClipShapes.h"
 #include "trains/Trains.h"
@@ -265,9 +266,12 @@ void DrawObjListPreview(wxDC& dc, CObjList& objects, const wxRect& rect, bool ma
                        inner.y + static_cast<int>(std::lround((inner.height - extent.Height() * scale) / 2)));
     {
         DCStateSaver state(dc);
+        // Marked while drawn, so an object can tell a preview from the layout.
+        objects.SetFlagsAll(SCNF_PREVIEW, true);
         for (CObj* obj : objects.Items())
             if (obj)
                 obj->Draw(dc);
+        objects.SetFlagsAll(SCNF_PREVIEW, false);
     }
     dc.SetUserScale(oldX, oldY);
     dc.SetLogicalOrigin(oldLogical.x, oldLogical.y);
