@@ -9,10 +9,12 @@
 #include "common/ScopedSetting.h"
 #include "foundation/Settings.h"
 #include "kit/PropertySheet.h"
+#include "kit/ScriptFont.h"
 #include "props/CarPropsPages.h"
 #include "props/TrainPropsPage.h"
 #include "panels/TrainBarCtrl.h"
 #include "undo/TaskMgr.h"
+#include "view/ViewServices.h"
 
 #include <filesystem>
 
@@ -341,6 +343,36 @@ TEST_F(PropsSheetTest, ALongTrainShowsInTheStrip)
     EXPECT_EQ(sheet->GetTrainPage().GetStrip()->GetCarCount(), 200);
     sheet->Destroy();
     doctest::Pump();
+}
+
+struct PropsHelpRecorder : ViewServices {
+    void ShowHelpTopic(int topic) override { topics.push_back(topic); }
+    std::vector<int> topics;
+};
+
+TEST_F(PropsSheetTest, HelpShowsThePageTopicAndCarTextsFollowTheScriptFont)
+{
+    CPropsSheet* sheet = Open(1);
+    ASSERT_TRUE(sheet);
+    PropsHelpRecorder recorder;
+    ViewServices* previous = SetViewServices(&recorder);
+    for (int page = 0; page < sheet->GetPageCount(); ++page) {
+        sheet->SetActivePage(page);
+        Click(*sheet, ID_SHEET_HELP);
+    }
+    SetViewServices(previous);
+    EXPECT_EQ(recorder.topics, (std::vector<int>{5, 71, 6, 7, 52}));
+
+    // The note, properties, destination, AAR and load fields take a new size.
+    sheet->SetActivePage(1);
+    ScopedSetting size(SettingNo::SCTextFontSize, "23");
+    BroadcastScriptFontChange();
+    for (const int id : {1598, 1239}) {
+        wxWindow* field = sheet->FindWindow(id);
+        ASSERT_TRUE(field) << id;
+        EXPECT_EQ(field->GetFont().GetPixelSize().y, GetScriptFont().GetPixelSize().y) << id;
+        EXPECT_EQ(field->GetFont().GetFamily(), wxFONTFAMILY_TELETYPE) << id;
+    }
 }
 
 } // namespace propssheettest

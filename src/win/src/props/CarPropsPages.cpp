@@ -9,6 +9,7 @@
 #include "content/CarCollSheet.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "kit/ScriptFont.h"
 #include "kit/WxText.h"
 #include "panels/CarPanel.h"
 #include "props/ValueExchange.h"
@@ -252,7 +253,17 @@ bool CCarPropsDetPage::OnInitDialog()
     if (wxWindow* aar = GetDlgItem(IDC_DATA_AAR))
         aar->Bind(wxEVT_KILL_FOCUS, &CCarPropsDetPage::OnAarKillFocus, this);
     Bind(wxEVT_COMBOBOX, &CCarPropsDetPage::OnLoadCombo, this, IDC_DATA_LOAD);
+    ApplyScriptFont();
+    Bind(EVT_SCRIPT_FONT_CHANGED, [this](wxCommandEvent&) { ApplyScriptFont(); });
     return true;
+}
+
+// The car's own texts read in the script font, as script lines do.
+void CCarPropsDetPage::ApplyScriptFont()
+{
+    for (const int id : {IDC_DATA_NOTE, IDC_DATA_PROPS, IDC_DATA_DEST, IDC_DATA_AAR, IDC_DATA_LOAD})
+        SetDlgItemScriptFont(this, id);
+    Refresh();
 }
 
 bool CCarPropsDetPage::OnSetActive()

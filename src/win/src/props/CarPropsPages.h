@@ -71,6 +71,7 @@ private:
     void OnTextEdited(wxCommandEvent& event);
     void OnAarKillFocus(wxFocusEvent& event);
     void OnLoadCombo(wxCommandEvent& event);
+    void ApplyScriptFont();
 
     bool m_loaded = false;
     CString m_loadName;

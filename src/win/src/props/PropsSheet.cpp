@@ -14,6 +14,7 @@
 #include "trains/Trains.h"
 #include "undo/TaskMgr.h"
 #include "view/KZMView.h"
+#include "view/ViewServices.h"
 
 namespace {
 
@@ -135,6 +136,10 @@ bool CPropsSheet::Create(wxWindow* parent)
 bool CPropsSheet::OnInitDialog()
 {
     CResizablePropertySheet::OnInitDialog();
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (auto* page = dynamic_cast<CPropsPage*>(GetActivePage()))
+            GetViewServices().ShowHelpTopic(page->GetHelpTopic());
+    }, ID_SHEET_HELP);
     if (::Layout* layout = GetLayout())
         CaptureProps(*layout, m_captured);
     return true;

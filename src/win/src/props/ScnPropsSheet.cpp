@@ -20,6 +20,7 @@
 #include "track/Xfertable.h"
 #include "undo/ScnSelTasks.h"
 #include "view/KZMView.h"
+#include "view/ViewServices.h"
 #include "view/LayoutImage.h"
 
 namespace {
@@ -287,6 +288,10 @@ bool CScnPropsSheet::Create(wxWindow* parent)
 bool CScnPropsSheet::OnInitDialog()
 {
     CResizablePropertySheet::OnInitDialog();
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (auto* page = dynamic_cast<CScnPropsPage*>(GetActivePage()))
+            GetViewServices().ShowHelpTopic(page->GetHelpTopic());
+    }, ID_SHEET_HELP);
     if (CPropertyPage* page = GetActivePage())
         if (auto* scn = dynamic_cast<CScnPropsPage*>(page))
             ReloadPage(scn);
