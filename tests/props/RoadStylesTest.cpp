@@ -7,6 +7,7 @@
 
 #include <wx/button.h>
 #include <wx/spinbutt.h>
+#include <wx/uiaction.h>
 
 #include "common/ScopedSetting.h"
 #include "doc/DocTestFixture.h"
@@ -24,6 +25,7 @@
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
+#include "ui/ScreenGrab.h"
 #include "undo/TaskMgr.h"
 
 namespace roadstylestest {
@@ -151,6 +153,37 @@ TEST_F(RoadStylesTest, CreateNewStyleAddsTheNextNumberAndOkPushesOneUndoStep)
     EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Road Style Change");
     ASSERT_TRUE(doc->UndoTask());
     EXPECT_EQ(Styles().GetCount(), 4);
+}
+
+// The same through the window system: the mouse presses "V", "<", ">" and OK.
+TEST_F(RoadStylesTest, TheMouseCreatesAStyleAndWalksTheList)
+{
+    RunSheet([](CTrkStyleSheetEx& sheet) {
+        sheet.Raise();
+        uitest::Settle(200);
+        CPropertyPage& page = *sheet.GetActivePage();
+        wxUIActionSimulator sim;
+        auto click = [&](wxWindow& window, int id) {
+            wxWindow* control = window.FindWindow(id);
+            ASSERT_TRUE(control) << id;
+            sim.MouseMove(control->GetScreenRect().GetPosition() + wxPoint(6, 6));
+            uitest::Settle(100);
+            sim.MouseClick();
+            uitest::Settle(200);
+        };
+        {
+            MenuAnswer answer(ID_ROADSTYLE_CREATE);
+            click(page, IDC_TRKSTYLE_OPTIONS);
+            EXPECT_TRUE(answer.enabled);
+        }
+        EXPECT_EQ(ControlText(page, IDC_TRKSTYLE_COUNTER), "5 of 5");
+        click(page, IDC_TRKSTYLE_PREV);
+        EXPECT_EQ(ControlText(page, IDC_TRKSTYLE_COUNTER), "4 of 5");
+        click(page, IDC_TRKSTYLE_NEXT);
+        EXPECT_EQ(ControlText(page, IDC_TRKSTYLE_NAME), "Style 5");
+        click(sheet, IDOK);
+    });
+    EXPECT_EQ(Styles().GetCount(), 5);
 }
 
 TEST_F(RoadStylesTest, NothingChangedOrCancelledPushesNothing)

@@ -302,6 +302,13 @@ void CTrkStylePage::StepWeight(double& weight, int step)
     CommitPage();
 }
 
+void CTrkStylePage::ShowWeightOnSpin(double weight)
+{
+    // The arrows follow the weight, so that each is disabled at its end.
+    if (auto* spin = GetDlgItemAs<wxSpinButton>(IDC_TRKSTYLE_WEIGHTSPIN))
+        spin->SetValue(static_cast<int>(std::clamp(std::lround(weight), 1L, 8L)));
+}
+
 void CTrkStylePage::BindLengthField(int id, bool commitOnly)
 {
     if (wxWindow* field = GetDlgItem(id))
@@ -414,6 +421,8 @@ void CLineTrkPage::DoDataExchange(CDataExchange& dx)
 {
     CTrkStylePage::DoDataExchange(dx);
     DDX_Length(dx, IDC_TRKSTYLE_WEIGHT, &weight, LengthLayout(), -1, edited, false);
+    if (!dx.m_bSaveAndValidate)
+        ShowWeightOnSpin(weight);
     edited = false;
 }
 
@@ -454,6 +463,8 @@ void CRailsTrkPage::DoDataExchange(CDataExchange& dx)
 {
     CTrkStylePage::DoDataExchange(dx);
     DDX_Length(dx, IDC_TRKSTYLE_WEIGHT, &weight, LengthLayout(), -1, edited, false);
+    if (!dx.m_bSaveAndValidate)
+        ShowWeightOnSpin(weight);
     DDX_Length(dx, IDC_TRKSTYLE_RAILSPACING, &spacing, LengthLayout(), units, edited, true);
     edited = false;
 }
