@@ -309,6 +309,35 @@ TEST_F(RoadStylesTest, ANewDefaultReachesTheSettingsOnlyAtOkAndOnlyWhenItDiffers
     EXPECT_NE(boxes.Shown()[0].text.Find("global registry settings"), -1);
 }
 
+TEST_F(RoadStylesTest, PasteKeepsTheNumberAndFactoryDefaultKeepsNumberAndDefaultName)
+{
+    const RoadStyle copied = Styles().GetStyle(2);
+    RunSheet([](CTrkStyleSheetEx& sheet) {
+        CPropertyPage& page = *sheet.GetActivePage();
+        EXPECT_FALSE(RunOption(sheet, ID_ROADSTYLE_PASTE)) << "nothing copied yet";
+        Press(page, IDC_TRKSTYLE_NEXT);
+        RunOption(sheet, ID_ROADSTYLE_COPY);
+        Press(page, IDC_TRKSTYLE_NEXT);
+        EXPECT_TRUE(RunOption(sheet, ID_ROADSTYLE_PASTE));
+        EXPECT_EQ(ControlText(page, IDC_TRKSTYLE_NUMBER), "3");
+        Press(page, IDC_TRKSTYLE_PREV);
+        RunOption(sheet, ID_ROADSTYLE_FACTORY);
+        Press(page, IDC_TRKSTYLE_PREV);
+        RunOption(sheet, ID_ROADSTYLE_FACTORY);
+        Press(sheet, IDOK);
+    });
+    const RoadStyle& pasted = Styles().GetStyles()[2];
+    EXPECT_EQ(pasted.id, 3);
+    EXPECT_TRUE(pasted.Equals(copied, true));
+    RoadStyle factory(true);
+    factory.SetFactoryDefaults();
+    const RoadStyle& second = Styles().GetStyles()[1];
+    EXPECT_EQ(second.id, 2);
+    EXPECT_TRUE(second.Equals(factory, false)) << "named \"Factory Default\"";
+    EXPECT_EQ(Styles().GetStyles()[0].id, 1);
+    EXPECT_EQ(Styles().GetStyles()[0].name, "Default");
+}
+
 TEST_F(RoadStylesTest, WeightUpDownStaysWithinOneAndEight)
 {
     Styles().GetStyle(2).trkwid = 8;

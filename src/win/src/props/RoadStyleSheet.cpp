@@ -70,6 +70,16 @@ void ExchangeRoadStyleName(CDataExchange& dx, int id, CString& value)
         DDX_Text(dx, id, value);
 }
 
+// The name a style keeps: a bitmap inside the Scenery folder stays
+// relative to it in the stored form, as layout files hold it, so that the
+// files move between systems; any other path stays full.
+CString StoredRoadBitmapName(const CString& shown)
+{
+    const CString full = RoadBitmapToFullPath(shown);
+    const CString relative = RoadBitmapToShownName(full);
+    return IsAbsolutePath(relative) ? full : ToStoredPath(relative);
+}
+
 } // namespace
 
 // --- the sample track
@@ -302,6 +312,20 @@ void CTrkStylePage::StepWeight(double& weight, int step)
     CommitPage();
 }
 
+void CTrkStylePage::BindWeightUpDown(double& weight)
+{
+    // The page steps the weight itself; the arrows only follow it.
+    auto step = [this, &weight](wxSpinEvent& e) {
+        e.Veto();
+        UpdateData(true);
+        StepWeight(weight, e.GetEventType() == wxEVT_SPIN_UP ? 1 : -1);
+    };
+    Bind(wxEVT_SPIN_UP, step, IDC_TRKSTYLE_WEIGHTSPIN);
+    Bind(wxEVT_SPIN_DOWN, step, IDC_TRKSTYLE_WEIGHTSPIN);
+    if (auto* spin = GetDlgItemAs<wxSpinButton>(IDC_TRKSTYLE_WEIGHTSPIN))
+        spin->SetRange(1, 8);
+}
+
 void CTrkStylePage::ShowWeightOnSpin(double weight)
 {
     // The arrows follow the weight, so that each is disabled at its end.
@@ -405,15 +429,7 @@ bool CLineTrkPage::OnInitDialog()
 {
     CTrkStylePage::OnInitDialog();
     BindLengthField(IDC_TRKSTYLE_WEIGHT, true);
-    auto step = [this](wxSpinEvent& e) {
-        e.Veto();
-        UpdateData(true);
-        StepWeight(weight, e.GetEventType() == wxEVT_SPIN_UP ? 1 : -1);
-    };
-    Bind(wxEVT_SPIN_UP, step, IDC_TRKSTYLE_WEIGHTSPIN);
-    Bind(wxEVT_SPIN_DOWN, step, IDC_TRKSTYLE_WEIGHTSPIN);
-    if (auto* spin = GetDlgItemAs<wxSpinButton>(IDC_TRKSTYLE_WEIGHTSPIN))
-        spin->SetRange(1, 8);
+    BindWeightUpDown(weight);
     return true;
 }
 
@@ -447,15 +463,7 @@ bool CRailsTrkPage::OnInitDialog()
     CTrkStylePage::OnInitDialog();
     BindLengthField(IDC_TRKSTYLE_WEIGHT, true);
     BindLengthField(IDC_TRKSTYLE_RAILSPACING);
-    auto step = [this](wxSpinEvent& e) {
-        e.Veto();
-        UpdateData(true);
-        StepWeight(weight, e.GetEventType() == wxEVT_SPIN_UP ? 1 : -1);
-    };
-    Bind(wxEVT_SPIN_UP, step, IDC_TRKSTYLE_WEIGHTSPIN);
-    Bind(wxEVT_SPIN_DOWN, step, IDC_TRKSTYLE_WEIGHTSPIN);
-    if (auto* spin = GetDlgItemAs<wxSpinButton>(IDC_TRKSTYLE_WEIGHTSPIN))
-        spin->SetRange(1, 8);
+    BindWeightUpDown(weight);
     return true;
 }
 
@@ -483,7 +491,7 @@ void CRbedTrkPage::StoreFields(RoadStyle& s) const
     s.showrb = show;
     s.roadbed.color = color;
     s.roadbed.kind = kindIndex == 1 ? 3 : 1;
-    s.roadbed.bitmap = RoadBitmapToFullPath(bitmap);
+    s.roadbed.bitmap = StoredRoadBitmapName(bitmap);
     s.rwid = width;
 }
 

@@ -108,6 +108,8 @@ protected:
     // A length field that commits when left and marks the sheet modified
     // while typed in.
     void BindLengthField(int id, bool commitOnly = false);
+    // The up-down 1626 steps the page's weight member.
+    void BindWeightUpDown(double& weight);
     // The weight up-down shows the weight, within its range 1 to 8.
     void ShowWeightOnSpin(double weight);
     // The layout the lengths are shown at the scale of; null without one.
