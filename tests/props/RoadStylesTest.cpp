@@ -3,9 +3,12 @@
 // roadbed kind, the new default reaching the settings only at OK, one
 // "Road Style Change" per OK, the sample track's fit, and the Advanced
 // page's "Road Styles..." button.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/settings.h>
 #include <wx/spinbutt.h>
 #include <wx/uiaction.h>
 
@@ -416,6 +419,60 @@ TEST_F(RoadStylesTest, AFirstStyleShowingNothingIsShownWhileOpenAndStoredOff)
     const RoadStyle& after = Styles().GetStyles().front();
     EXPECT_EQ(after.trkwid, 3);
     EXPECT_EQ(after.showra + after.showt + after.showrb, 0);
+}
+
+TEST_F(RoadStylesTest, APresetIndexOpensThereAndOkHandsBackTheIndexLeftOn)
+{
+    for (const int end : {IDOK, IDCANCEL}) {
+        CTrkStyleSheetEx sheet(&doctest::Frame(), nullptr);
+        sheet.SetCurrentIndex(2);
+        ASSERT_TRUE(sheet.CreateModal(&doctest::Frame()));
+        ScriptedDialogs dialogs;
+        dialogs.Answer([end](wxDialog& dialog) {
+            auto& styles = dynamic_cast<CTrkStyleSheetEx&>(dialog);
+            EXPECT_EQ(ControlText(*styles.GetActivePage(), IDC_TRKSTYLE_COUNTER), "3 of 4");
+            Press(*styles.GetActivePage(), IDC_TRKSTYLE_NEXT);
+            Press(styles, end);
+        });
+        EXPECT_EQ(RunModal(sheet), end);
+        EXPECT_EQ(sheet.GetCurrentIndex(), 3);
+    }
+}
+
+// The shipped sample: the preview draws its first style, and a new style
+// made and kept is undone in one step.
+TEST_F(RoadStylesTest, OnTheSampleANewStyleIsKeptAndUndone)
+{
+    const std::filesystem::path p = dir.Path() / "Sample.kzm";
+    std::filesystem::copy_file(std::filesystem::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
+    doc = Open(p);
+    ASSERT_TRUE(doc);
+    doc->GetFirstView()->Activate(true);
+    doctest::Pump();
+    const int count = Styles().GetCount();
+    RunSheet([](CTrkStyleSheetEx& sheet) {
+        sheet.SetActivePage(kLinePage);
+        wxWindow* preview = sheet.GetActivePage()->FindWindow(IDC_TRKSTYLE_PREVIEW);
+        ASSERT_TRUE(preview);
+        const wxImage shot = uitest::Shot(*preview);
+        ASSERT_TRUE(shot.IsOk());
+        // Button face above and below the track, the track's colours along
+        // the middle.
+        const int mid = shot.GetHeight() / 2;
+        const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        int drawn = 0;
+        for (int x = 12; x < shot.GetWidth() - 12; ++x)
+            drawn += shot.GetRed(x, mid) != face.Red() || shot.GetGreen(x, mid) != face.Green() ||
+                     shot.GetBlue(x, mid) != face.Blue();
+        EXPECT_GT(drawn, (shot.GetWidth() - 24) * 9 / 10) << "the track spans the preview";
+        EXPECT_EQ(shot.GetRed(shot.GetWidth() / 2, 6), face.Red());
+        RunOption(sheet, ID_ROADSTYLE_CREATE);
+        Press(sheet, IDOK);
+    });
+    EXPECT_EQ(Styles().GetCount(), count + 1);
+    EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Road Style Change");
+    ASSERT_TRUE(doc->UndoTask());
+    EXPECT_EQ(Styles().GetCount(), count);
 }
 
 TEST(RoadStyleSample, APreviewTwiceAsWideAsHighDrawsEightHundredUnits)
