@@ -338,7 +338,7 @@ void CTrkStylePage::BindLengthField(int id, bool commitOnly)
     if (wxWindow* field = GetDlgItem(id))
         field->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
             e.Skip();
-            if (m_loading)
+            if (m_loading || IsBeingDeleted())
                 return;
             edited = true;
             UpdateData(true);
@@ -502,7 +502,7 @@ bool CRbedTrkPage::OnInitDialog()
     if (wxWindow* field = GetDlgItem(IDC_TRKSTYLE_BITMAPNAME))
         field->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
             e.Skip();
-            if (!IsLoading())
+            if (!IsLoading() && !IsBeingDeleted())
                 CommitPage();
         });
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
@@ -603,7 +603,15 @@ CTrkStyleSheetEx::CTrkStyleSheetEx(wxWindow* parent, ::Layout* /*layout*/)
          ID_SHEET_HELP);
 }
 
-CTrkStyleSheetEx::~CTrkStyleSheetEx() = default;
+CTrkStyleSheetEx::~CTrkStyleSheetEx()
+{
+    // The pages go while the working styles they read still exist: a
+    // field that loses the focus as it goes commits into them.
+    m_rails.reset();
+    m_ties.reset();
+    m_roadbed.reset();
+    m_line.reset();
+}
 
 bool CTrkStyleSheetEx::OnInitDialog()
 {
