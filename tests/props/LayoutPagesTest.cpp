@@ -102,7 +102,7 @@ TEST_F(LayoutPagesTest, TheBackgroundColourAndPictureApplyAsShown)
         CPropsSheet* sheet = Open(kAdvancedPageIndex);
         ASSERT_TRUE(sheet);
         CAdvLayoutPropsPage& page = sheet->GetAdvancedPage();
-        EXPECT_FALSE(page.FindWindow(IDC_ADVPAGE_ROADSTYLES)->IsEnabled());
+        EXPECT_TRUE(page.FindWindow(IDC_ADVPAGE_ROADSTYLES)->IsEnabled());
         propstest::PickRadio(page, c.kind == 0 ? IDC_ADVPAGE_SOLID : IDC_ADVPAGE_BITMAP);
         EXPECT_EQ(page.FindWindow(IDC_ADVPAGE_IMAGE)->IsEnabled(), c.kind == 1);
         EXPECT_EQ(page.FindWindow(IDC_ADVPAGE_COLOR)->IsEnabled(), c.kind == 0);

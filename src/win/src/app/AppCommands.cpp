@@ -381,8 +381,12 @@ void CKZMApp::BindCommands()
         RunModalWindow(GetAppWindowServices().NewSoundChooser(), "The sound chooser");
     });
     on(ID_ROAD_STYLES, [this](wxCommandEvent&) {
-        if (GetActiveDoc())
-            RunModalWindow(GetAppWindowServices().NewRoadStyles(MainFrame()), "Road Styles");
+        if (!GetActiveDoc())
+            return;
+        if (wxDialog* sheet = GetAppWindowServices().NewRoadStyles(MainFrame())) {
+            RunModal(*sheet);
+            sheet->Destroy();
+        }
     });
     on(ID_TB_CUSTOMIZE, [this](wxCommandEvent&) {
         CMainFrame* frame = MainFrame();

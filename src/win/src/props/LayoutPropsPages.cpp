@@ -8,7 +8,9 @@
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "kit/ColorButton.h"
+#include "kit/ModalRun.h"
 #include "props/NewLayoutDlg.h"
+#include "props/RoadStyleSheet.h"
 #include "props/ValueExchange.h"
 #include "track/Layout.h"
 #include "track/LayoutUnits.h"
@@ -142,8 +144,7 @@ bool CAdvLayoutPropsPage::OnInitDialog()
         if (!m_loading)
             OnFieldChanged();
     }, IDC_ADVPAGE_IMAGE);
-    // The road-style sheet is not part of the program yet.
-    EnableDlgItem(IDC_ADVPAGE_ROADSTYLES, false);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRoadStyles(); }, IDC_ADVPAGE_ROADSTYLES);
     for (int id : {IDC_ADVPAGE_PATH, IDC_ADVPAGE_IMAGE})
         m_resizer.AddItem(this, id, ANCHOR_LEFT | ANCHOR_RIGHT);
     for (int id : {IDC_ADVPAGE_BROWSE, IDC_ADVPAGE_COLOR})
@@ -212,6 +213,15 @@ void CAdvLayoutPropsPage::OnColorClicked()
     auto* button = GetDlgItemAs<CColorButton>(IDC_ADVPAGE_COLOR);
     if (button && button->ChooseColor())
         OnFieldChanged();
+}
+
+void CAdvLayoutPropsPage::OnRoadStyles()
+{
+    CTrkStyleSheetEx sheet(this, GetSheetLayout());
+    if (!sheet.CreateModal(this) || RunModal(sheet) != IDOK)
+        return;
+    roadStyles = *sheet.GetWorkingStyles();
+    OnFieldChanged();
 }
 
 void CAdvLayoutPropsPage::OnBrowse()

@@ -86,6 +86,8 @@ public:
 private:
     void OnColorClicked();
     void OnBrowse();
+    // The road-style sheet; on OK the page takes its styles.
+    void OnRoadStyles();
 
     bool m_loading = false;
 };
