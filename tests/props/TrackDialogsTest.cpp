@@ -37,21 +37,8 @@
 
 namespace trackdialogstest {
 
-CString Text(wxWindow& dialog, int id)
-{
-    wxWindow* w = dialog.FindWindow(id);
-    if (auto* entry = dynamic_cast<wxTextEntry*>(w))
-        return FromWx(entry->GetValue());
-    if (auto* list = dynamic_cast<wxChoice*>(w))
-        return FromWx(list->GetStringSelection());
-    return w ? FromWx(w->GetLabel()) : CString("<none>");
-}
-
-bool Enabled(wxWindow& dialog, int id)
-{
-    wxWindow* w = dialog.FindWindow(id);
-    return w && w->IsEnabled();
-}
+using propstest::Enabled;
+using propstest::Text;
 
 void TypeText(wxWindow& dialog, int id, const char* text)
 {
