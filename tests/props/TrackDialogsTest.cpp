@@ -20,6 +20,7 @@
 #include "props/ControlEvents.h"
 #include "props/LayoutCheckDlg.h"
 #include "props/TrackPropsDlg.h"
+#include "script/LayoutLinkDlg.h"
 #include "scenery/ScnObj.h"
 #include "track/Curve.h"
 #include "track/Layout.h"
@@ -163,6 +164,36 @@ TEST_F(TrackDialogsTest, ANumericLabelIsAskedAboutAndRenamesTheLocationOnYes)
     doctest::Pump();
     EXPECT_EQ(TrackAt(0)->GetTag(), "yard");
     EXPECT_TRUE(locations.FindByName("yard"));
+}
+
+TEST_F(TrackDialogsTest, ALoneSpurIsLinkedThroughTheLayoutLinkDialog)
+{
+    ASSERT_TRUE(TrackAt(0)->IsSpur());
+    TrackPropsExDlg* dialog = OpenTrackProps(*TrackAt(0));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(Enabled(*dialog, IDC_TRK_LINKED));
+    EXPECT_FALSE(Enabled(*dialog, IDC_TRK_LINK_EDIT)) << "not linked yet";
+    propstest::TickBox(*dialog, IDC_TRK_LINKED, true);
+    ASSERT_TRUE(Enabled(*dialog, IDC_TRK_LINK_EDIT));
+    ScriptedDialogs script;
+    wxString title;
+    script.Answer([&](wxDialog& d) {
+        title = d.GetTitle();
+        dynamic_cast<wxTextEntry*>(d.FindWindow(IDC_LINK_DOCUMENT))->SetValue(kSelfLinkText);
+        dynamic_cast<wxTextEntry*>(d.FindWindow(IDC_LINK_ID))->SetValue("Q");
+        uitest::ClickButton(d, IDOK);
+    });
+    Click(*dialog, IDC_TRK_LINK_EDIT);
+    EXPECT_EQ(title, "Layout Link");
+    Click(*dialog, IDC_TRK_APPLY);
+    EXPECT_TRUE(TrackAt(0)->HasLink());
+    EXPECT_EQ(TrackAt(0)->GetLinkTrackRef(), "Q");
+    EXPECT_EQ(TrackAt(0)->GetLinkLayoutName(), kSelfLinkText);
+
+    // Unticked, the link goes.
+    propstest::TickBox(*dialog, IDC_TRK_LINKED, false);
+    Click(*dialog, IDC_TRK_APPLY);
+    EXPECT_FALSE(TrackAt(0)->HasLink());
 }
 
 TEST_F(TrackDialogsTest, VisibilityNormalClearsHiddenAndTheCarsChoice)
