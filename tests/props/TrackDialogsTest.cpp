@@ -23,6 +23,7 @@
 #include "script/LayoutLinkDlg.h"
 #include "scenery/ScnObj.h"
 #include "track/Curve.h"
+#include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
@@ -88,6 +89,7 @@ TEST_F(TrackDialogsTest, DifferingLabelsShowMixedAndApplyKeepsEach)
 {
     TrackAt(0)->SetTag("A");
     TrackAt(1)->SetTag("B");
+    TrackAt(0)->SetUntouchable(true);
     SelectBoth();
     TrackPropsExDlg* dialog = OpenTrackProps(*TrackAt(0));
     ASSERT_TRUE(dialog);
@@ -99,20 +101,32 @@ TEST_F(TrackDialogsTest, DifferingLabelsShowMixedAndApplyKeepsEach)
     EXPECT_FALSE(Enabled(*dialog, IDC_TRK_APPLY));
     EXPECT_FALSE(Enabled(*dialog, IDC_TRK_LINKED)) << "two tracks";
 
-    // Overpass on for both; the labels stay as they were.
+    auto* untouchable = dynamic_cast<wxCheckBox*>(dialog->FindWindow(IDC_TRK_UNTOUCHABLE));
+    ASSERT_TRUE(untouchable);
+    EXPECT_EQ(untouchable->Get3StateValue(), wxCHK_UNDETERMINED);
+
+    // Overpass and untouchable on for both; the labels stay as they were.
     propstest::TickBox(*dialog, IDC_TRK_OVERPASS, true);
+    propstest::TickBox(*dialog, IDC_TRK_UNTOUCHABLE, true);
+    EXPECT_EQ(untouchable->Get3StateValue(), wxCHK_CHECKED);
     EXPECT_TRUE(Enabled(*dialog, IDC_TRK_APPLY));
     Click(*dialog, IDC_TRK_APPLY);
     EXPECT_EQ(TrackAt(0)->GetTag(), "A");
     EXPECT_EQ(TrackAt(1)->GetTag(), "B");
     EXPECT_TRUE(TrackAt(0)->HasFlags(RRF_OVERPASS));
     EXPECT_TRUE(TrackAt(1)->HasFlags(RRF_OVERPASS));
+    EXPECT_TRUE(TrackAt(1)->IsUntouchable());
     EXPECT_FALSE(Enabled(*dialog, IDC_TRK_APPLY));
     EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Track Properties Change");
+    Jxn* far = TrackAt(1)->GetJxnAtEnd(1);
+    ASSERT_TRUE(far);
+    EXPECT_TRUE(far->HasFlags(RRF_UNTOUCHABLE));
     ASSERT_TRUE(doc->UndoTask());
     doctest::Pump();
     EXPECT_FALSE(TrackAt(0)->HasFlags(RRF_OVERPASS));
     EXPECT_FALSE(TrackAt(1)->HasFlags(RRF_OVERPASS));
+    EXPECT_FALSE(TrackAt(1)->IsUntouchable());
+    EXPECT_FALSE(TrackAt(1)->GetJxnAtEnd(1)->HasFlags(RRF_UNTOUCHABLE)) << "the junction's mark is undone too";
 }
 
 TEST_F(TrackDialogsTest, AStraightAndACurveAreStraightsAndCurves)

@@ -22,6 +22,7 @@
 #include "scenery/ScnObjList.h"
 #include "script/LayoutLinkDlg.h"
 #include "track/Curve.h"
+#include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
@@ -588,9 +589,16 @@ void TrackPropsExDlg::ApplyToTracks()
         return;
     const std::vector<Track*> tracks = ResolveTracks();
     auto task = std::make_unique<CEditTrackObjsTask>(m_layout);
-    for (Track* t : tracks)
+    // Untouchable marks the end junctions too: they are recorded with the
+    // tracks so that Undo takes their marks back as well.
+    const bool marksJxns = m_untouchable == 0 || m_untouchable == 1;
+    for (Track* t : tracks) {
         if (!task->IsRecorded(t))
             task->Record(t, UNDO_MODIFIED);
+        for (int end = 0; marksJxns && end < 2; ++end)
+            if (Jxn* j = t->GetJxnAtEnd(end); j && !task->IsRecorded(j))
+                task->Record(j, UNDO_MODIFIED);
+    }
     CKZMDoc* doc = m_view ? m_view->GetKZMDoc() : nullptr;
     TrackLocnMgr* locations = m_layout->GetTrackLocnMgr();
     bool labelChanged = false;
