@@ -412,8 +412,7 @@ TEST_F(LayoutCheckTest, TheWindowFollowsTheActiveLayoutAndForgetsOneThatCloses)
     CKZMDoc* other = OpenActive("othertrk");
     ASSERT_TRUE(other);
     doctest::Pump();
-    CTrackFixerDlg::OnViewActivated();
-    ASSERT_EQ(check->GetDocument(), other);
+    ASSERT_EQ(check->GetDocument(), other) << "its view's activation re-lists";
     other->Modify(false);
     ASSERT_TRUE(other->Close());
     other->DeleteAllViews();
