@@ -264,10 +264,16 @@ TEST_F(TrackDialogsTest, TurntableAttachesTheChosenScenery)
     ASSERT_TRUE(obj);
     auto* table = dynamic_cast<Turntable*>(tracks.GetCtrList().GetAt(tracks.NewTurntable(2000, 1000, 300, 0)));
     ASSERT_TRUE(table);
+    ScopedSetting units{SettingNo::Units, "1"};
     ScriptedDialogs script;
     wxString title, first;
     script.Answer([&](wxDialog& d) {
         title = d.GetTitle();
+        // A unit chosen is every dialog's unit from then on.
+        EXPECT_EQ(Text(d, IDC_TRK_LENGTH_LABEL), "Radius:");
+        propstest::ChooseItem(d, IDC_TRK_UNITS, 4);
+        EXPECT_EQ(Text(d, IDC_TRK_LENGTH), "300");
+        EXPECT_EQ(GetSettings()[SettingNo::Units].value, "4");
         auto* list = dynamic_cast<wxChoice*>(d.FindWindow(IDC_TRK_SCENERY));
         ASSERT_TRUE(list);
         ASSERT_EQ(list->GetCount(), 2u);
