@@ -90,6 +90,7 @@ TEST_F(TrackDialogsTest, DifferingLabelsShowMixedAndApplyKeepsEach)
     TrackAt(0)->SetTag("A");
     TrackAt(1)->SetTag("B");
     TrackAt(0)->SetUntouchable(true);
+    TrackAt(1)->SetHidden(true);
     SelectBoth();
     TrackPropsExDlg* dialog = OpenTrackProps(*TrackAt(0));
     ASSERT_TRUE(dialog);
@@ -116,6 +117,10 @@ TEST_F(TrackDialogsTest, DifferingLabelsShowMixedAndApplyKeepsEach)
     EXPECT_TRUE(TrackAt(0)->HasFlags(RRF_OVERPASS));
     EXPECT_TRUE(TrackAt(1)->HasFlags(RRF_OVERPASS));
     EXPECT_TRUE(TrackAt(1)->IsUntouchable());
+    // Differing visibility stays each track's own: a group of radio
+    // buttons always has one on, and is never read back as a value.
+    EXPECT_FALSE(TrackAt(0)->IsHidden());
+    EXPECT_TRUE(TrackAt(1)->IsHidden());
     EXPECT_FALSE(Enabled(*dialog, IDC_TRK_APPLY));
     EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), "Track Properties Change");
     Jxn* far = TrackAt(1)->GetJxnAtEnd(1);
