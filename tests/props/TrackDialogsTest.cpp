@@ -215,6 +215,28 @@ TEST_F(TrackDialogsTest, ALoneSpurIsLinkedThroughTheLayoutLinkDialog)
     EXPECT_FALSE(TrackAt(0)->HasLink());
 }
 
+TEST_F(TrackDialogsTest, RoadStylesFromTheStyleListLeavesThePreviousStyleWhenCancelled)
+{
+    TrackPropsExDlg* dialog = OpenTrackProps(*TrackAt(0));
+    ASSERT_TRUE(dialog);
+    auto* styles = dynamic_cast<wxChoice*>(dialog->FindWindow(IDC_TRK_STYLE));
+    ASSERT_TRUE(styles);
+    ASSERT_GE(styles->GetCount(), 2u);
+    EXPECT_EQ(styles->GetString(0), "Default");
+    EXPECT_EQ(styles->GetString(styles->GetCount() - 1), "Road Styles...");
+    EXPECT_EQ(styles->GetSelection(), 0);
+    int ran = 0;
+    SetTrackRoadStylesRunner([&](wxWindow*, Layout&, int& index) {
+        ++ran;
+        EXPECT_EQ(index, 0) << "opens on the track's style";
+        return false;
+    });
+    propstest::ChooseItem(*dialog, IDC_TRK_STYLE, static_cast<int>(styles->GetCount()) - 1);
+    SetTrackRoadStylesRunner(nullptr);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(styles->GetSelection(), 0);
+}
+
 TEST_F(TrackDialogsTest, VisibilityNormalClearsHiddenAndTheCarsChoice)
 {
     for (int i = 0; i < 2; ++i) {

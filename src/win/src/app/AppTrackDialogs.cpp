@@ -34,8 +34,7 @@ void CAppViewServices::OpenObjectProperties(CKZMView& view, RRObj& object, Objec
     Layout* layout = view.GetLayout();
     if (!layout)
         return;
-    static const bool runnerSet = (SetTrackRoadStylesRunner(RunRoadStylesForTrack), true);
-    (void)runnerSet;
+    SetTrackRoadStylesRunner(RunRoadStylesForTrack);
     switch (dialog) {
     case ObjectPropsDialog::TrackObject: {
         TrackObjPropsDlg props(layout, &object, view.GetFrame());

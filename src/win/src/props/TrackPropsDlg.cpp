@@ -377,7 +377,7 @@ bool TrackPropsExDlg::OnInitDialog()
     m_labelAccepted = false;
 
     auto onTri = [this](int id, int& value) {
-        Bind(wxEVT_CHECKBOX, [this, id, &value](wxCommandEvent&) { OnTriState(id, value); }, id);
+        Bind(wxEVT_CHECKBOX, [this, &value](wxCommandEvent&) { OnTriState(value); }, id);
     };
     onTri(IDC_TRK_HIDE_LABEL, m_hideLabel);
     onTri(IDC_TRK_UNTOUCHABLE, m_untouchable);
@@ -453,10 +453,10 @@ void TrackPropsExDlg::MarkDirty()
     UpdateControls();
 }
 
-void TrackPropsExDlg::OnTriState(int id, int& value)
+void TrackPropsExDlg::OnTriState(int& value)
 {
+    // A click turns a mixed or clear box on, an on box off.
     value = value != 1 ? 1 : 0;
-    (void)id;
     MarkDirty();
 }
 

@@ -140,7 +140,7 @@ private:
     void FillStyleList();
     void UpdateControls();
     void MarkDirty();
-    void OnTriState(int id, int& value);
+    void OnTriState(int& value);
     void OnVisibility(int index);
     void OnCars(int index);
     void OnStyleChosen();
