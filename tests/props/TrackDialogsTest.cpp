@@ -143,11 +143,22 @@ TEST_F(TrackDialogsTest, AStraightAndACurveAreStraightsAndCurves)
         tracks.NewCurve(a, far, CPoint(100, 500), 400, false, false)));
     ASSERT_TRUE(curve);
     tracks.ResolveAllLinks();
+    ScopedSetting units{SettingNo::Units, "4"};
     tracks.SelectObjects({TrackAt(0), curve}, false);
     TrackPropsExDlg* dialog = OpenTrackProps(*curve);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->GetTypeText(), "Straights + curves");
     EXPECT_EQ(Text(*dialog, IDC_TRK_TYPE), "Straights + curves");
+    EXPECT_EQ(Text(*dialog, IDC_TRK_RADIUS), "400") << "the curve's radius, the straight having none";
+    EXPECT_EQ(Text(*dialog, IDC_TRK_RADIUS_LABEL), "Radius:");
+
+    // A straight alone shows no radius.
+    tracks.DeselectAll();
+    tracks.SelectObject(TrackAt(0), false);
+    dialog->LoadSelection();
+    EXPECT_EQ(Text(*dialog, IDC_TRK_TYPE), "Straight track");
+    EXPECT_EQ(Text(*dialog, IDC_TRK_RADIUS), "");
+    EXPECT_EQ(Text(*dialog, IDC_TRK_RADIUS_LABEL), "");
 }
 
 TEST_F(TrackDialogsTest, ANumericLabelIsAskedAboutAndRenamesTheLocationOnYes)

@@ -304,10 +304,10 @@ void TrackPropsExDlg::MergeTrack(Track& t)
     if (t.GetLength() <= 0)
         t.ResolveLinks();
     MergeDouble(m_length, t.GetLength());
+    // Straights have no radius: a mixed selection shows the curves' own,
+    // whatever the order of the tracks.
     if (const auto* curve = dynamic_cast<const Curve*>(&t))
         MergeDouble(m_radius, RoundHalfUp(curve->GetArc().radius));
-    else
-        m_radius = kLengthNone;
     MergeInt(m_visibility, TrackVisibility(t));
     MergeInt(m_cars, TrackCars(t));
     MergeTriState(m_untouchable, t.HasFlags(RRF_UNTOUCHABLE));
