@@ -9,12 +9,14 @@
 
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include "app/MainFrame.h"
 #include "doc/DocOps.h"
 #include "doc/TrackDialogs.h"
+#include "props/LayoutCheckDlg.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "kit/CommandIds.h"
@@ -366,10 +368,9 @@ TEST_F(TrackCommandsTest, CheckTrackShowsTheModelessCheckAndHidesItAgain)
     EXPECT_TRUE(fixer->IsShown());
     EXPECT_TRUE(Update(*doc, 32905).GetChecked());
     ASSERT_FALSE(fixer->GetLines().empty());
-    EXPECT_NE(fixer->GetLines()[0], "No problems found.");
-    auto* list = Item<wxListBox>(*fixer, IDC_FIXER_LIST);
+    auto* list = Item<wxListCtrl>(*fixer, IDC_CHECK_LIST);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->GetCount(), fixer->GetLines().size());
+    EXPECT_EQ(static_cast<size_t>(list->GetItemCount()), fixer->GetLines().size());
 
     Command(32905);
     EXPECT_EQ(modeless.FindDialog(IDD_TRACK_FIXER), fixer) << "hidden, not closed";

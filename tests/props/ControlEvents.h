@@ -1,5 +1,5 @@
 // Picks in a page's or dialog's controls as the user makes them: the
-// control's value, then the event it sends.
+// control's value, then the event it sends; and what a control shows.
 #pragma once
 
 #include <type_traits>
@@ -8,6 +8,10 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
+#include <wx/textentry.h>
+
+#include "CString.h"
+#include "kit/WxText.h"
 
 namespace propstest {
 
@@ -37,6 +41,23 @@ inline void TickBox(wxWindow& parent, int id, bool on)
 inline void PickRadio(wxWindow& parent, int id)
 {
     SendControlEvent<wxRadioButton>(parent, id, wxEVT_RADIOBUTTON, 1);
+}
+
+// An edit's text, a list's chosen entry, else the control's label.
+inline CString Text(wxWindow& dialog, int id)
+{
+    wxWindow* w = dialog.FindWindow(id);
+    if (auto* entry = dynamic_cast<wxTextEntry*>(w))
+        return FromWx(entry->GetValue());
+    if (auto* list = dynamic_cast<wxChoice*>(w))
+        return FromWx(list->GetStringSelection());
+    return w ? FromWx(w->GetLabel()) : CString("<none>");
+}
+
+inline bool Enabled(wxWindow& dialog, int id)
+{
+    wxWindow* w = dialog.FindWindow(id);
+    return w && w->IsEnabled();
 }
 
 } // namespace propstest

@@ -35,21 +35,8 @@ T* Item(wxWindow& dialog, int id)
     return dynamic_cast<T*>(dialog.FindWindow(id));
 }
 
-CString Text(wxWindow& dialog, int id)
-{
-    wxWindow* w = dialog.FindWindow(id);
-    if (auto* entry = dynamic_cast<wxTextEntry*>(w))
-        return FromWx(entry->GetValue());
-    if (auto* list = dynamic_cast<wxChoice*>(w))
-        return FromWx(list->GetStringSelection());
-    return w ? FromWx(w->GetLabel()) : CString("<none>");
-}
-
-bool Enabled(wxWindow& dialog, int id)
-{
-    wxWindow* w = dialog.FindWindow(id);
-    return w && w->IsEnabled();
-}
+using propstest::Enabled;
+using propstest::Text;
 
 // --- New Layout
 

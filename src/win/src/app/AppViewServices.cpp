@@ -53,6 +53,7 @@ void CAppViewServices::OnViewActivated(CKZMView& view)
     if (theStatBar)
         theStatBar->UpdateZoomSlider(&view);
     ShowClockOfView(view);
+    RefreshLayoutChecks();
 }
 
 void CAppViewServices::ReDockToolBars(int flag)

@@ -3,8 +3,9 @@
 // dragged across a layout link is handed over as a running one is, and the
 // view's bar commands re-dock the main frame's tool bars, and an industry's
 // label shows the industry's summary, and the dialogs' Help buttons open
-// the help book, and the junction action and layout link dialogs open. The
-// other requests keep their do-nothing defaults until their parts exist.
+// the help book, and the junction action, layout link, track property and
+// car swap dialogs open. The other requests keep their do-nothing defaults
+// until their parts exist.
 #pragma once
 
 #include "view/ViewCommandServices.h"
@@ -12,6 +13,13 @@
 
 // The Clock pane shows the view's layout clock (AppPaneServices.cpp).
 void ShowClockOfView(CKZMView& view);
+
+// The layout check windows (AppTrackDialogs.cpp): a new one over the
+// document, a closing document forgotten, the active document listed.
+class CModelessDialog;
+CModelessDialog* NewAppLayoutCheck(CKZMDoc& doc, CKZMView& view);
+void ForgetLayoutCheckDocument(CKZMDoc& doc);
+void RefreshLayoutChecks();
 
 class CAppViewServices : public ViewServices, public ViewCommandServices {
 public:
@@ -62,6 +70,12 @@ public:
     // track (AppJxnLinkDialogs.cpp).
     void OpenJxnActionDialog(CKZMView& view, int jxnNumber, int actionId) override;
     bool EditLayoutLink(CKZMView& view, Track& track) override;
+    // The track object dialogs: curve centres and turntables modally, any
+    // other track in the view's one "Track Properties" window, which
+    // follows the selection while it shows (AppTrackDialogs.cpp).
+    void OpenObjectProperties(CKZMView& view, RRObj& object, ObjectPropsDialog dialog) override;
+    void TrackSelectionMayHaveChanged(CKZMView& view) override;
+    void ShowCarReplaceOptions(CKZMView& view) override;
     // The Loco View pane refreshes its detail picture (AppLocoView.cpp).
     void RefreshLocoView() override;
     void NotifyJxnChanged(int jxnNumber, CKZMDoc& doc) override;

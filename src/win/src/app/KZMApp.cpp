@@ -120,8 +120,13 @@ public:
         return result != IDCANCEL;
     }
     void ShowCarMonitor(bool on) override { ShowPanelBarCarMonitor(on); }
+    CModelessDialog* NewLayoutCheck(CKZMDoc& doc, CKZMView& view) override
+    {
+        return NewAppLayoutCheck(doc, view);
+    }
     void DocumentClosing(CKZMDoc& doc) override
     {
+        ForgetLayoutCheckDocument(doc);
         if (JxnBar* bar = m_app.MainFrame() ? m_app.MainFrame()->GetJxnBar() : nullptr)
             if (bar->GetLayout() == &doc.GetLayout())
                 bar->SetLayout(nullptr);

@@ -11,6 +11,8 @@
 #include "CString.h"
 
 class CKZMDoc;
+class CKZMView;
+class CModelessDialog;
 class RRObj;
 class TextTable;
 class TrackLocn;
@@ -52,6 +54,10 @@ public:
     {
         return false;
     }
+
+    // A new "Layout Check" window over the document, owned by the view
+    // (no window yet); null while there is none.
+    virtual CModelessDialog* NewLayoutCheck(CKZMDoc& /*doc*/, CKZMView& /*view*/) { return nullptr; }
 
     // The document's Module Manager dialog.
     virtual void ShowModuleManager(CKZMDoc& /*doc*/) {}

@@ -10,11 +10,13 @@
 #include "MessageBox.h"
 #include "doc/DocCommands.h"
 #include "doc/DocOps.h"
+#include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/TrackDialogs.h"
 #include "foundation/Settings.h"
 #include "foundation/TextForms.h"
 #include "kit/CommandIds.h"
+#include "kit/FontableDialog.h"
 #include "kit/InputDlg.h"
 #include "kit/ModelessMgr.h"
 #include "kit/WinUtils.h"
@@ -302,13 +304,13 @@ void OnCheckTrack(CKZMDoc& doc, int)
             open->Hide();
             return;
         }
-        if (auto* fixer = dynamic_cast<CTrackFixerDlg*>(open))
-            fixer->RunCheck();
+        // Showing it checks the layout again.
         open->Show();
         return;
     }
-    if (wxDialog* made = modeless->OpenDialog(new CTrackFixerDlg(doc, *view, view->GetFrame())))
-        made->Show();
+    if (CModelessDialog* check = GetDocServices().NewLayoutCheck(doc, *view))
+        if (wxDialog* made = modeless->OpenDialog(check))
+            made->Show();
 }
 
 void UpdateCheckTrack(CKZMDoc& doc, wxUpdateUIEvent& event)

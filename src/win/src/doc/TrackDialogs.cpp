@@ -5,13 +5,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include <wx/listbox.h>
-
-#include "doc/KZMDoc.h"
-#include "track/Jxn.h"
-#include "track/Layout.h"
-#include "track/Track.h"
-#include "track/TrackFixer.h"
 #include "track/Tracks.h"
 
 namespace {
@@ -60,53 +53,4 @@ std::set<int> CTrackHiliteDlg::GetMatchingNumbers() const
         if (const RRObj* obj = list.GetObjAt(i); obj && obj->GetTag().CompareNoCase(text) == 0)
             numbers.insert(obj->id);
     return numbers;
-}
-
-// --- CTrackFixerDlg
-
-std::vector<CString> DescribeTrackProblems(Layout& layout)
-{
-    TrackFixer fixer(&layout);
-    CString report;
-    std::vector<CString> lines;
-    if (fixer.CheckLayout(&report)) {
-        lines.emplace_back("No problems found.");
-        return lines;
-    }
-    for (const TrackFixProblem& p : fixer.GetProblems()) {
-        CString line;
-        if (p.obj)
-            line.Format("%s %d: %s", p.obj->GetTypeName().c_str(), p.obj->id,
-                        TrackFixer::GetProblemText(p.kind));
-        else
-            line = TrackFixer::GetProblemText(p.kind);
-        if (!p.detail.IsEmpty()) {
-            line += " (";
-            line += p.detail;
-            line += ")";
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-CTrackFixerDlg::CTrackFixerDlg(CKZMDoc& doc, CKZMView& /*view*/, wxWindow* parent)
-    : CModelessDialog(IDD_TRACK_FIXER, parent), m_doc(doc)
-{}
-
-bool CTrackFixerDlg::OnInitDialog()
-{
-    CModelessDialog::OnInitDialog();
-    RunCheck();
-    return true;
-}
-
-void CTrackFixerDlg::RunCheck()
-{
-    m_lines = DescribeTrackProblems(m_doc.GetLayout());
-    if (auto* list = GetDlgItemAs<wxListBox>(IDC_FIXER_LIST)) {
-        list->Clear();
-        for (const CString& line : m_lines)
-            list->Append(wxString::FromUTF8(line.c_str()));
-    }
 }

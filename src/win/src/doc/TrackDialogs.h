@@ -1,18 +1,14 @@
 // The small dialogs of the track commands: the track or junction to
-// highlight, and the modeless layout check that lists what the track
-// checker found.
+// highlight. The layout check (template 387) is made through the
+// document's services.
 #pragma once
 
 #include <set>
-#include <vector>
 
 #include "CString.h"
 #include "kit/FontableDialog.h"
-#include "ops/TrackLocn.h"
 
 class CKZMDoc;
-class CKZMView;
-class Layout;
 class RRObj;
 class Tracks;
 
@@ -26,7 +22,6 @@ enum : int {
     IDC_HILITE_JXNS = 1003,
     IDC_HILITE_ZOOM = 1004,
     IDC_HILITE_SELECT = 1005,
-    IDC_FIXER_LIST = 1001,
 };
 
 // A track or junction to highlight, by number or by label.
@@ -47,25 +42,3 @@ public:
 private:
     Tracks& m_tracks;
 };
-
-// The layout check, open beside the view: runs the check each time it is
-// shown and lists what was found.
-class CTrackFixerDlg : public CModelessDialog {
-public:
-    CTrackFixerDlg(CKZMDoc& doc, CKZMView& view, wxWindow* parent);
-    CString GetPositionKey() const override { return "TrackFixer_Dialog"; }
-    bool OnInitDialog() override;
-    // Closing by Escape tells the view too.
-    void OnCancel() override { OnOK(); }
-    // Checks the layout again and lists the problems.
-    void RunCheck();
-    const std::vector<CString>& GetLines() const { return m_lines; }
-
-private:
-    CKZMDoc& m_doc;
-    std::vector<CString> m_lines;
-};
-
-// The rows of a layout check: one per problem found, or a single line
-// saying there is none.
-std::vector<CString> DescribeTrackProblems(Layout& layout);
