@@ -19,6 +19,7 @@
 #include "props/CarReplOptsDlg.h"
 #include "props/ControlEvents.h"
 #include "props/LayoutCheckDlg.h"
+#include "props/RoadStyleSheet.h"
 #include "props/TrackPropsDlg.h"
 #include "script/LayoutLinkDlg.h"
 #include "scenery/ScnObj.h"
@@ -245,6 +246,35 @@ TEST_F(TrackDialogsTest, RoadStylesFromTheStyleListLeavesThePreviousStyleWhenCan
     propstest::ChooseItem(*dialog, IDC_TRK_STYLE, static_cast<int>(styles->GetCount()) - 1);
     SetTrackRoadStylesRunner(nullptr);
     EXPECT_EQ(ran, 1);
+    EXPECT_EQ(styles->GetSelection(), 0);
+}
+
+// The application's own runner: the road styles sheet opens on the track's
+// style, and OK hands back the style it was left on.
+TEST_F(TrackDialogsTest, RoadStylesFromTheStyleListOpensTheSheetOnTheTrackStyle)
+{
+    GetTracks().GetRoadStyles().AddStyle(GetTracks().GetRoadStyles().GetStyles()[0]);
+    TrackPropsExDlg* dialog = OpenTrackProps(*TrackAt(0));
+    ASSERT_TRUE(dialog);
+    auto* styles = dynamic_cast<wxChoice*>(dialog->FindWindow(IDC_TRK_STYLE));
+    ASSERT_TRUE(styles);
+    const int count = static_cast<int>(styles->GetCount()) - 1;
+    ASSERT_EQ(count, 2);
+    styles->SetSelection(1);
+    propstest::ChooseItem(*dialog, IDC_TRK_STYLE, 1);
+    CString counter;
+    ScriptedDialogs dialogs;
+    dialogs.Answer([&](wxDialog& shown) {
+        auto* sheet = dynamic_cast<CTrkStyleSheetEx*>(&shown);
+        ASSERT_TRUE(sheet);
+        wxWindow* page = sheet->GetActivePage();
+        ASSERT_TRUE(page);
+        counter = FromWx(page->FindWindow(IDC_TRKSTYLE_COUNTER)->GetLabel());
+        uitest::ClickButton(*page, IDC_TRKSTYLE_PREV);
+        uitest::ClickButton(*sheet, IDOK);
+    });
+    propstest::ChooseItem(*dialog, IDC_TRK_STYLE, count);
+    EXPECT_EQ(counter, CString("2 of ") + IntToStr(count));
     EXPECT_EQ(styles->GetSelection(), 0);
 }
 

@@ -2,12 +2,12 @@
 // layout check windows, opened and kept in step for it by the application.
 #include "app/AppViewServices.h"
 
-#include "app/AppWindowServices.h"
 #include "doc/KZMDoc.h"
 #include "kit/ModalRun.h"
 #include "kit/ModelessMgr.h"
 #include "props/CarReplOptsDlg.h"
 #include "props/LayoutCheckDlg.h"
+#include "props/RoadStyleSheet.h"
 #include "props/TrackPropsDlg.h"
 #include "track/Layout.h"
 #include "track/RRObj.h"
@@ -16,13 +16,19 @@
 
 namespace {
 
-// The style list's "Road Styles..." opens the layout's road styles.
-bool RunRoadStylesForTrack(wxWindow* parent, Layout& /*layout*/, int& /*styleIndex*/)
+// The style list's "Road Styles..." opens the layout's road styles on the
+// track's style; after OK the track takes the style the sheet ended on.
+bool RunRoadStylesForTrack(wxWindow* parent, Layout& /*layout*/, int& styleIndex)
 {
-    wxDialog* sheet = GetAppWindowServices().NewRoadStyles(parent);
-    if (!sheet)
+    auto* sheet = new CTrkStyleSheetEx(parent, nullptr);
+    sheet->SetCurrentIndex(styleIndex);
+    if (!sheet->CreateModal(parent)) {
+        delete sheet;
         return false;
+    }
     const int result = RunModal(*sheet);
+    if (result == IDOK)
+        styleIndex = sheet->GetCurrentIndex();
     sheet->Destroy();
     return result == IDOK;
 }
