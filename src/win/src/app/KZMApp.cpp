@@ -24,6 +24,7 @@
 #include "Services.h"
 #include "app/AppContentServices.h"
 #include "app/AppDevCommands.h"
+#include "app/AppOpsUiServices.h"
 #include "app/AppPropsServices.h"
 #include "app/DriveCopy.h"
 #include "app/AppModelServices.h"
@@ -329,6 +330,7 @@ bool CKZMApp::OnInit()
     m_previousRunServices = SetRunCommandServices(m_runServices.get());
     SetTrainOpsServices(&AppTrainOpsServices());
     RegisterPropsServices();
+    RegisterOpsUiServices();
     SetImportServices(&AppImportServices());
     SetLayoutCommandServices(&AppLayoutCommandServices());
     RegisterContentServices(*this);
@@ -449,6 +451,7 @@ void CKZMApp::ReleaseServices()
     if (&GetTrainOpsServices() == &AppTrainOpsServices())
         SetTrainOpsServices(nullptr);
     UnregisterPropsServices();
+    UnregisterOpsUiServices();
     if (&GetImportServices() == &AppImportServices())
         SetImportServices(nullptr);
     if (&GetLayoutCommandServices() == &AppLayoutCommandServices())
