@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "MessageBox.h"
 #include "common/ScopedSetting.h"
@@ -62,13 +63,18 @@ protected:
         if (auto* edit = dynamic_cast<wxTextCtrl*>(d.FindWindow(id)))
             edit->SetValue(text);
     }
+    // A click on the upper or lower arrow of the start-time spin.
     static void Spin(wxDialog& d, bool up)
     {
         wxWindow* spin = d.FindWindow(ClockSettgsDlg::IDC_START_SPIN);
         ASSERT_NE(spin, nullptr);
-        wxSpinEvent event(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, ClockSettgsDlg::IDC_START_SPIN);
-        event.SetEventObject(spin);
-        spin->GetEventHandler()->ProcessEvent(event);
+        const CString before = Text(d, ClockSettgsDlg::IDC_START_TIME);
+        const wxSize size = spin->GetClientSize();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(spin->ClientToScreen(wxPoint(size.x / 2, up ? size.y / 4 : size.y * 3 / 4)));
+        uitest::Pump(5);
+        mouse.MouseClick();
+        uitest::PumpUntil([&] { return Text(d, ClockSettgsDlg::IDC_START_TIME) != before; }, 1000);
     }
     static void Click(wxDialog& d, int id, bool checked)
     {

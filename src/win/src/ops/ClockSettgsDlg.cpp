@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include <wx/checkbox.h>
-#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include "MessageBox.h"
 #include "doc/DocCommands.h"
 #include "foundation/Settings.h"
+#include "kit/ArrowSpin.h"
 #include "panels/ClockBar.h"
 #include "view/ViewServices.h"
 
@@ -68,7 +68,7 @@ bool ClockSettgsDlg::OnInitDialog()
 {
     CPositionedDialog::OnInitDialog();
     const auto setRange = [this](int id, int low, int high, int value) {
-        if (auto* spin = GetDlgItemAs<wxSpinButton>(id)) {
+        if (auto* spin = GetDlgItemAs<CArrowSpin>(id)) {
             spin->SetRange(low, high);
             spin->SetValue(value);
         }
@@ -139,7 +139,7 @@ void ClockSettgsDlg::StepStartTime(bool up)
     time = CTime(time.GetTime() + (up ? kHalfHourSeconds : -kHalfHourSeconds));
     m_startTime = FormatClockTime(time);
     SetDlgItemText(IDC_START_TIME, m_startTime);
-    if (auto* spin = GetDlgItemAs<wxSpinButton>(IDC_START_SPIN))
+    if (auto* spin = GetDlgItemAs<CArrowSpin>(IDC_START_SPIN))
         spin->SetValue(24);
 }
 
@@ -157,6 +157,9 @@ void ClockSettgsDlg::OnSpeedEdited()
         return;
     ApplySettings();
     UpdateButtons();
+    // A typed number is where the arrows step on from.
+    if (auto* spin = GetDlgItemAs<CArrowSpin>(IDC_SPEED_SPIN))
+        spin->SetValue(std::clamp(m_speed, 1, 100));
 }
 
 void ClockSettgsDlg::OnFontSizeEdited()
@@ -166,6 +169,8 @@ void ClockSettgsDlg::OnFontSizeEdited()
     UpdateData(true);
     GetSettings().SetInt(SettingNo::ClockFontSize, m_fontSize);
     RedrawClockBar(true);
+    if (auto* spin = GetDlgItemAs<CArrowSpin>(IDC_FONT_SPIN))
+        spin->SetValue(std::clamp(m_fontSize, 1, 64));
 }
 
 void ClockSettgsDlg::RedrawClockBar(bool newFonts)
