@@ -329,6 +329,9 @@ TEST_F(CarBarTest, CarsAreAddedByDoubleClickAndFromTheNamesWindow)
     bar->OnMenuCommand(carbarcmd::ChooseByName);
     ASSERT_TRUE(bar->IsNamesDlgOpen(true));
     CCartypeNamesDlg& names = *bar->GetNamesDlg();
+    EXPECT_EQ(names.GetTitle(), "Car Types");
+    EXPECT_EQ(names.FindWindow(IDOK)->GetLabel(), "Add");
+    EXPECT_EQ(names.FindWindow(IDCANCEL)->GetLabel(), "Done");
     auto* list = dynamic_cast<wxListBox*>(names.FindWindow(CCartypeNamesDlg::IDC_NAMES));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(static_cast<int>(list->GetCount()), bar->GetTrain()->GetCarCount());
