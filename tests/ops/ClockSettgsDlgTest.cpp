@@ -12,6 +12,7 @@
 #include "MessageBox.h"
 #include "common/ScopedSetting.h"
 #include "doc/DocServices.h"
+#include "doc/OpsUiServices.h"
 #include "foundation/Settings.h"
 #include "kit/ModalRun.h"
 #include "kit/WxText.h"
@@ -201,6 +202,22 @@ TEST_F(ClockDialogTest, AnUnreadableStartTimeKeepsTheResetTimeWithAMessage)
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(ResetTime(), "19:15");
+}
+
+// The layout's "Clock settings" command reaches the dialog through the
+// operations services the application registers.
+TEST_F(ClockDialogTest, TheApplicationRunsTheDialogOnTheClock)
+{
+    ScriptedDialogs script;
+    script.Answer([](wxDialog& d) {
+        EXPECT_EQ(d.GetTitle(), "Clock");
+        Type(d, ClockSettgsDlg::IDC_SPEED, "20");
+        uitest::ClickButton(d, IDOK);
+    });
+    GetOpsUiServices().RunClockSettings(clock);
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].id, ClockSettgsDlg::IDD);
+    EXPECT_EQ(clock.GetMultiplier(), 20);
 }
 
 } // namespace clock_settgs_dlg_test

@@ -344,6 +344,11 @@ TEST_F(CarBarTest, CarsAreAddedByDoubleClickAndFromTheNamesWindow)
     uitest::ClickButton(names, IDOK);
     EXPECT_EQ(train->GetCarCount(), before + 2);
     EXPECT_TRUE(hasType(third, 1));
+    // A double click in the list is one Add, not two.
+    wxCommandEvent listTwice(wxEVT_LISTBOX_DCLICK, CCartypeNamesDlg::IDC_NAMES);
+    listTwice.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(listTwice);
+    EXPECT_EQ(train->GetCarCount(), before + 3);
     // Closed, it is only hidden; the bar takes it down with itself.
     uitest::ClickButton(names, IDCANCEL);
     EXPECT_FALSE(bar->IsNamesDlgOpen(true));
