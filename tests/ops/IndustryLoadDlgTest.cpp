@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
+#include <wx/frame.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 
@@ -11,6 +12,10 @@
 #include "kit/WxText.h"
 #include "ops/IndustryLoadDlg.h"
 #include "ops/LoadCombo.h"
+#include "track/Layout.h"
+#include "trains/Car.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
 #include "ui/UiTestSupport.h"
 
 namespace industry_load_dlg_test {
@@ -154,6 +159,30 @@ TEST(IndustryLoadDlg, EachBoxShowsItsNoteWhenDroppedDown)
     EXPECT_EQ(notes, (std::vector<CString>{"(*) => AAR is suitable for selected load", "(S) = staging track",
                                            "(S) = staging track, (Y) = class yard", ""}));
     EXPECT_EQ(loadEntries, (std::vector<CString>{"---", "Load Chooser..."})) << "no layout, no local loads";
+}
+
+TEST(IndustryLoadDlg, TheCarrierBoxListsTheLayoutsLoadableCodesOnceInOrder)
+{
+    Layout layout;
+    Trains& trains = layout.GetTrains();
+    auto* train = new Train(&trains);
+    int id = 100;
+    for (const char* code : {"XM", "fm", "HT", "XM"}) {
+        Car car;
+        car.id = ++id;
+        car.SetAarOverride(code);
+        train->AddCar(car);
+    }
+    trains.AddTrain(train);
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "carrier");
+    auto* box = new wxComboBox(frame, wxID_ANY);
+    FillCarrierAarCombo(&layout, *box, CString());
+    std::vector<CString> entries;
+    for (unsigned i = 0; i < box->GetCount(); ++i)
+        entries.push_back(FromWx(box->GetString(i)));
+    EXPECT_EQ(entries, (std::vector<CString>{"fm", "HT", "XM", "---", "AAR Chooser..."}));
+    frame->Destroy();
+    uitest::Pump();
 }
 
 } // namespace industry_load_dlg_test
