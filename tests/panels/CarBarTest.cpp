@@ -329,6 +329,9 @@ TEST_F(CarBarTest, CarsAreAddedByDoubleClickAndFromTheNamesWindow)
     bar->OnMenuCommand(carbarcmd::ChooseByName);
     ASSERT_TRUE(bar->IsNamesDlgOpen(true));
     CCartypeNamesDlg& names = *bar->GetNamesDlg();
+    EXPECT_EQ(names.GetTitle(), "Car Types");
+    EXPECT_EQ(names.FindWindow(IDOK)->GetLabel(), "Add");
+    EXPECT_EQ(names.FindWindow(IDCANCEL)->GetLabel(), "Done");
     auto* list = dynamic_cast<wxListBox*>(names.FindWindow(CCartypeNamesDlg::IDC_NAMES));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(static_cast<int>(list->GetCount()), bar->GetTrain()->GetCarCount());
@@ -341,6 +344,11 @@ TEST_F(CarBarTest, CarsAreAddedByDoubleClickAndFromTheNamesWindow)
     uitest::ClickButton(names, IDOK);
     EXPECT_EQ(train->GetCarCount(), before + 2);
     EXPECT_TRUE(hasType(third, 1));
+    // A double click in the list is one Add, not two.
+    wxCommandEvent listTwice(wxEVT_LISTBOX_DCLICK, CCartypeNamesDlg::IDC_NAMES);
+    listTwice.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(listTwice);
+    EXPECT_EQ(train->GetCarCount(), before + 3);
     // Closed, it is only hidden; the bar takes it down with itself.
     uitest::ClickButton(names, IDCANCEL);
     EXPECT_FALSE(bar->IsNamesDlgOpen(true));

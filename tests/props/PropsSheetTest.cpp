@@ -10,6 +10,7 @@
 #include "foundation/Settings.h"
 #include "kit/PropertySheet.h"
 #include "kit/ScriptFont.h"
+#include "ops/LoadCombo.h"
 #include "props/CarPropsPages.h"
 #include "props/TrainPropsPage.h"
 #include "panels/TrainBarCtrl.h"
@@ -232,6 +233,38 @@ TEST_F(PropsSheetTest, CarDataPageEditsTheCopy)
     EXPECT_EQ(LayoutCar().GetNote(), CString("a note"));
     EXPECT_EQ(LayoutCar().GetLoadName(), CString("Coal"));
     EXPECT_EQ(LayoutCar().GetAarOverride(), CString("xm"));
+}
+
+// The car data page's load box is the load combo: its chooser's answer
+// and "<none>" reach the car copy through the combo's notice.
+TEST_F(PropsSheetTest, CarDataPageLoadBoxIsTheLoadCombo)
+{
+    ASSERT_TRUE(LayoutCar().IsLoadable());
+    LayoutCar().SetLoad(false, "Coal");
+    CPropsSheet* sheet = Open(1);
+    ASSERT_TRUE(sheet);
+    auto* loads = dynamic_cast<CLoadCombo*>(sheet->FindWindow(1203));
+    ASSERT_TRUE(loads);
+    EXPECT_TRUE(loads->IsEnabled());
+    EXPECT_EQ(loads->GetValue(), "Coal");
+    loads->SetLoadPicker([](const CString&, wxWindow*) { return CString("Lumber"); });
+    const auto choose = [&](const char* entry) {
+        const int at = loads->FindString(entry, true);
+        ASSERT_NE(at, wxNOT_FOUND) << entry;
+        loads->SetSelection(at);
+        wxCommandEvent e(wxEVT_COMBOBOX, 1203);
+        e.SetEventObject(loads);
+        e.SetInt(at);
+        loads->GetEventHandler()->ProcessEvent(e);
+    };
+    choose("Load Chooser...");
+    Car* copy = sheet->GetCarPage().GetCar(true);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetLoadName(), CString("Lumber"));
+    EXPECT_EQ(loads->GetValue(), "Lumber");
+    choose("<none>");
+    EXPECT_EQ(loads->GetValue(), "<none>");
+    EXPECT_TRUE(loads->GetLoad().IsEmpty());
 }
 
 TEST_F(PropsSheetTest, HornChoicesArePreviewedUntilTheSheetCloses)

@@ -24,6 +24,7 @@
 #include "Services.h"
 #include "app/AppContentServices.h"
 #include "app/AppDevCommands.h"
+#include "app/AppOpsUiServices.h"
 #include "app/AppPropsServices.h"
 #include "app/DriveCopy.h"
 #include "app/AppModelServices.h"
@@ -334,6 +335,7 @@ bool CKZMApp::OnInit()
     m_previousRunServices = SetRunCommandServices(m_runServices.get());
     SetTrainOpsServices(&AppTrainOpsServices());
     RegisterPropsServices();
+    RegisterOpsUiServices();
     SetImportServices(&AppImportServices());
     SetLayoutCommandServices(&AppLayoutCommandServices());
     RegisterContentServices(*this);
@@ -454,6 +456,7 @@ void CKZMApp::ReleaseServices()
     if (&GetTrainOpsServices() == &AppTrainOpsServices())
         SetTrainOpsServices(nullptr);
     UnregisterPropsServices();
+    UnregisterOpsUiServices();
     if (&GetImportServices() == &AppImportServices())
         SetImportServices(nullptr);
     if (&GetLayoutCommandServices() == &AppLayoutCommandServices())

@@ -1,8 +1,10 @@
 #include "panels/CartypeNamesDlg.h"
 
+#include <wx/button.h>
 #include <wx/listbox.h>
 
 #include "doc/KZMDoc.h"
+#include "kit/WxText.h"
 #include "panels/CarBar.h"
 #include "panels/CtlPanelMgr.h"
 #include "trains/Car.h"
@@ -11,55 +13,70 @@
 #include "view/KZMViewDrop.h"
 #include "view/tools/Tool.h"
 
-CCartypeNamesDlg::CCartypeNamesDlg(CCarBar& bar) : CModelessDialog(IDD, &bar), m_bar(bar) {}
+std::vector<CString> GetTrainCarTypeNames(const Train& train)
+{
+    std::vector<CString> names;
+    for (const Car& car : train.GetCars())
+        names.push_back(car.GetCarTypeName());
+    return names;
+}
+
+CCartypeNamesDlg::CCartypeNamesDlg(const CString& current, CCarBar& bar)
+    : CLoadNamesDlg({}, current, "Car Types", &bar), m_bar(bar)
+{
+}
 
 bool CCartypeNamesDlg::Create(wxWindow* parent)
 {
-    if (!CModelessDialog::Create(IDD, parent))
-        return false;
-    OnInitDialog();
-    return true;
+    return CDialog::Create(IDD, parent);
 }
 
 bool CCartypeNamesDlg::OnInitDialog()
 {
-    CModelessDialog::OnInitDialog();
-    Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnNameChosen(); }, IDC_NAMES);
-    Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnOK(); }, IDC_NAMES);
+    names.clear();
+    CLoadNamesDlg::OnInitDialog();
+    if (auto* add = GetDlgItemAs<wxButton>(IDOK))
+        add->SetLabel("Add");
+    if (auto* done = GetDlgItemAs<wxButton>(IDCANCEL))
+        done->SetLabel("Done");
     FillFromTrain();
     return true;
 }
 
+bool CCartypeNamesDlg::Show(bool show)
+{
+    if (show && GetHandle())
+        FillFromTrain();
+    return CLoadNamesDlg::Show(show);
+}
+
 void CCartypeNamesDlg::FillFromTrain()
 {
-    auto* list = dynamic_cast<wxListBox*>(FindWindow(IDC_NAMES));
-    if (!list)
-        return;
-    list->Clear();
+    names.clear();
     if (const Train* train = m_bar.GetTrain())
-        for (const Car& car : train->GetCars())
-            list->Append(wxString::FromUTF8(car.GetCarTypeName().c_str()));
+        names = GetTrainCarTypeNames(*train);
+    FillList();
 }
 
 void CCartypeNamesDlg::SelectName(const CString& name)
 {
-    auto* list = dynamic_cast<wxListBox*>(FindWindow(IDC_NAMES));
+    auto* list = GetDlgItemAs<wxListBox>(IDC_NAMES);
     if (!list)
         return;
-    const int at = list->FindString(wxString::FromUTF8(name.c_str()), false);
+    const int at = list->FindString(ToWx(name), false);
     if (at != wxNOT_FOUND)
         list->SetSelection(at);
 }
 
 CString CCartypeNamesDlg::GetSelectedName() const
 {
-    const auto* list = dynamic_cast<const wxListBox*>(FindWindow(IDC_NAMES));
-    return list && list->GetSelection() != wxNOT_FOUND ? CString(list->GetStringSelection().utf8_string())
-                                                       : CString();
+    const auto* list = GetDlgItemAs<wxListBox>(IDC_NAMES);
+    return list && list->GetSelection() != wxNOT_FOUND ? FromWx(list->GetStringSelection()) : CString();
 }
 
-void CCartypeNamesDlg::OnNameChosen()
+void CCartypeNamesDlg::OnListSelected()
 {
+    CLoadNamesDlg::OnListSelected();
     m_bar.SelectCarByName(GetSelectedName());
 }
 
@@ -72,7 +89,7 @@ void CCartypeNamesDlg::CaptureToolState()
 
 void CCartypeNamesDlg::OnOK()
 {
-    const auto* list = dynamic_cast<const wxListBox*>(FindWindow(IDC_NAMES));
+    const auto* list = GetDlgItemAs<wxListBox>(IDC_NAMES);
     const int index = list ? list->GetSelection() : wxNOT_FOUND;
     Train* train = m_bar.GetTrain();
     Car* car = train && index != wxNOT_FOUND ? train->GetCar(index) : nullptr;
@@ -82,6 +99,8 @@ void CCartypeNamesDlg::OnOK()
     tool.hoverNumber = m_toolValue;
     tool.hoverKind = m_toolFlags;
     AddCarLikeToActiveLayout(*car);
+    m_toolValue = -1;
+    m_toolFlags = 0;
 }
 
 void CCartypeNamesDlg::OnCancel()

@@ -7,10 +7,12 @@
 #include <wx/textctrl.h>
 
 #include "content/CarCollSheet.h"
+#include "foundation/AppStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "kit/ScriptFont.h"
 #include "kit/WxText.h"
+#include "ops/LoadCombo.h"
 #include "panels/CarPanel.h"
 #include "props/ValueExchange.h"
 #include "track/Layout.h"
@@ -252,7 +254,7 @@ bool CCarPropsDetPage::OnInitDialog()
         Bind(wxEVT_TEXT, &CCarPropsDetPage::OnTextEdited, this, id);
     if (wxWindow* aar = GetDlgItem(IDC_DATA_AAR))
         aar->Bind(wxEVT_KILL_FOCUS, &CCarPropsDetPage::OnAarKillFocus, this);
-    Bind(wxEVT_COMBOBOX, &CCarPropsDetPage::OnLoadCombo, this, IDC_DATA_LOAD);
+    Bind(VM_EVT_LOAD_CHANGED, &CCarPropsDetPage::OnLoadCombo, this, IDC_DATA_LOAD);
     ApplyScriptFont();
     Bind(EVT_SCRIPT_FONT_CHANGED, [this](wxCommandEvent&) { ApplyScriptFont(); });
     return true;
@@ -307,15 +309,12 @@ void CCarPropsDetPage::ShowCar()
         return;
     ShowCarInPanel(GetPanel(), car);
     EnableDlgItem(IDC_DATA_LOADED, car && car->IsLoadable());
-    if (auto* loads = GetDlgItemAs<wxComboBox>(IDC_DATA_LOAD)) {
-        // The plain combo offers the recent loads; the car's own comes first.
-        loads->Clear();
-        if (!m_loadName.IsEmpty())
-            loads->Append(ToWx(m_loadName));
-        if (LoadManager* mgr = GetLoadManager())
-            for (const CString& name : mgr->Recent().Names())
-                if (name.CompareNoCase(m_loadName) != 0)
-                    loads->Append(ToWx(name));
+    if (auto* loads = GetDlgItemAs<CLoadCombo>(IDC_DATA_LOAD)) {
+        if (car)
+            loads->SetFromCar(car, m_aar);
+        else
+            loads->SetState(false, CString(), CString());
+        loads->RefillList();
     }
     UpdateData(false);
     UpdateControls();
@@ -327,7 +326,9 @@ void CCarPropsDetPage::DoDataExchange(CDataExchange& dx)
     if (!dx.m_bSaveAndValidate)
         m_loading = true;
     DDX_Text(dx, IDC_CAR_DESCRIPTION, m_title);
-    DDX_Text(dx, IDC_DATA_LOAD, m_loadName);
+    // The load combo shows "<none>" or "unloadable" for no load.
+    if (auto* loads = GetDlgItemAs<CLoadCombo>(IDC_DATA_LOAD); loads && !dx.m_bSaveAndValidate)
+        loads->SetValue(ToWx(loads->GetDisplayText()));
     DDX_Text(dx, IDC_DATA_AAR, m_aar);
     DDX_Text(dx, IDC_DATA_NOTE, m_note);
     DDX_Text(dx, IDC_DATA_DEST, m_dest);
@@ -409,18 +410,20 @@ void CCarPropsDetPage::OnAarKillFocus(wxFocusEvent& event)
 
 void CCarPropsDetPage::OnLoadCombo(wxCommandEvent& event)
 {
-    OnLoadPicked(FromWx(event.GetString()));
+    if (const auto* load = static_cast<const CString*>(event.GetClientData()))
+        OnLoadPicked(load->IsEmpty() ? CString(AppStrings::NoneEntryText) : *load);
 }
 
 void CCarPropsDetPage::OnLoadPicked(const CString& loadName)
 {
-    m_loadName = loadName;
+    const bool none = loadName.CompareNoCase(AppStrings::NoneEntryText) == 0;
+    m_loadName = none ? CString() : loadName;
     if (Car* car = GetSheetCar(true)) {
         car->SetLoad(car->IsLoaded(), loadName);
         car->DiscardTopImage();
     }
     UpdateData(false);
     OnFieldChanged();
-    if (LoadManager* mgr = GetLoadManager())
+    if (LoadManager* mgr = GetLoadManager(); mgr && !none)
         mgr->Recent().Add(loadName);
 }
