@@ -140,9 +140,14 @@ public:
     CCallbackImageGridItem(int userWord, CellDrawFunction draw);
     int GetUserWord() const { return m_userWord; }
     void SetUserWord(int word) { m_userWord = word; }
+    // The number of the model object the cell pictures (0: none), kept
+    // with the cell when it is filled so that drawing looks nothing up.
+    int GetObjectNumber() const { return m_objectNumber; }
+    void SetObjectNumber(int number) { m_objectNumber = number; }
     void Draw(wxDC& dc, const wxRect& rect, bool selected) override;
 
 private:
     int m_userWord;
+    int m_objectNumber = 0;
     CellDrawFunction m_draw;
 };

@@ -14,6 +14,7 @@
 #include "foundation/StringHelpers.h"
 #include "kit/CommandIds.h"
 #include "ops/CarReportMgr.h"
+#include "ops/CarlistGridCtrl.h"
 #include "ops/TrackLocn.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
@@ -290,10 +291,13 @@ void CManagedGridCtrl::FillRow(int gridRow, const ManagedObj& row, const CString
         const CString text = IsIdTitle(def.name) ? IntToStr(id) : row.GetField(def.name);
         CGridItem* cell = table.GetItem(gridRow, c);
         if (flags & COLDEF_IMAGE) {
-            if (auto* image = dynamic_cast<CCallbackImageGridItem*>(cell))
+            auto* image = dynamic_cast<CCallbackImageGridItem*>(cell);
+            if (image)
                 image->SetUserWord(id);
             else
-                cell = table.ReplaceItem(gridRow, c, MakeCellFor(def, row, text));
+                image = static_cast<CCallbackImageGridItem*>(
+                    cell = table.ReplaceItem(gridRow, c, MakeCellFor(def, row, text)));
+            FillCarPictureCell(*image, row);
         } else if (flags & COLDEF_COLOUR) {
             if (!dynamic_cast<CColorItem*>(cell))
                 cell = table.ReplaceItem(gridRow, c, MakeCellFor(def, row, text));
@@ -331,6 +335,17 @@ void CManagedGridCtrl::FillRow(int gridRow, const ManagedObj& row, const CString
     }
     if (!GetBatchCount() && GetNumberCols() > 0)
         RefreshBlock(gridRow, 0, gridRow, GetNumberCols() - 1);
+}
+
+void CManagedGridCtrl::FillCarPictureCell(CCallbackImageGridItem& cell, const ManagedObj& row)
+{
+    const int number = StrToInt(row.GetField("Car_ID"));
+    cell.SetObjectNumber(number);
+    // A car pictured before is looked at again: a car that changed is drawn anew.
+    CCarCellPictures& pictures = GetCarCellPictures();
+    if (number > 0 && pictures.Find(number))
+        if (const auto* car = dynamic_cast<const Car*>(row.GetModelObject()))
+            pictures.DropIfStale(*car);
 }
 
 int CManagedGridCtrl::CreateRowForObject(const ManagedObj& row)

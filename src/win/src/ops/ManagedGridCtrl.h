@@ -149,6 +149,8 @@ protected:
     int m_groupColumn = -1;
 
 private:
+    // A picture cell keeps the number of the row's car ("Car_ID").
+    void FillCarPictureCell(CCallbackImageGridItem& cell, const ManagedObj& row);
     // The manager's rows in group order, each group after its header row.
     void AppendGroupedRows(IObjManager& manager);
     // The text of the row's group: its cell in the group column.
