@@ -27,6 +27,7 @@
 #include "track/TrackFixtures.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
+#include "ui/ScreenGrab.h"
 #include "ui/UiTestSupport.h"
 
 namespace ops_grids_test {
@@ -292,6 +293,16 @@ TEST_F(OpsGridsTest, GroupedRowsStayUnderTheirHeaderWhateverTheSort)
     EXPECT_EQ(grid->GetRowOfGridRow(1), &rows.GetAt(1));
     grid->SortByColumn(1, false, false);
     EXPECT_EQ(shown(), (std::vector<std::string>{"[East]", "d", "b", "[West]", "c", "a"}));
+    // The header rows are drawn shaded, the data rows plain.
+    grid->SetSize(0, 0, 400, 200);
+    Pump(3);
+    const wxImage shot = uitest::Shot(*grid->GetGridWindow());
+    uitest::SaveScreenshot(shot, "ops_grid_groups");
+    const wxRect header = grid->CellToRect(0, 1), data = grid->CellToRect(1, 1);
+    const wxPoint at = grid->CalcScrolledPosition(header.GetTopRight()) + wxPoint(-3, 3);
+    const wxPoint plain = grid->CalcScrolledPosition(data.GetTopRight()) + wxPoint(-3, 3);
+    EXPECT_EQ(shot.GetRed(at.x, at.y), 226);
+    EXPECT_EQ(shot.GetRed(plain.x, plain.y), 255);
     // A grouped grid offers to fold its groups.
     grid->ShowContextMenu(opsgridtest::CellWindowPoint(*grid, 1, 1));
     EXPECT_TRUE(popup.enabled.count("&Collapse All Items"));

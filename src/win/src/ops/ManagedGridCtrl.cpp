@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include <wx/dc.h>
 #include <wx/weakref.h>
 
 #include "MessageBox.h"
@@ -81,6 +82,39 @@ public:
 private:
     wxWeakRef<CManagedGridCtrl> m_grid;
     CString m_text;
+};
+
+// A cell of a group's header row: shaded, and in the group's column the
+// column's title and the group's text in bold. Its text is the group's
+// text, by which the rows keep to their group.
+class GroupHeaderCell : public CGridItem {
+public:
+    GroupHeaderCell(const CString& key, const CString& title) : m_title(title)
+    {
+        SetText(key);
+        SetEditable(false);
+    }
+    void Draw(wxDC& dc, const wxRect& rect, bool selected) override
+    {
+        if (!selected) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(wxColour(226, 226, 226)));
+            dc.DrawRectangle(rect);
+        }
+        if (m_title.IsEmpty())
+            return;
+        wxFont font = dc.GetFont();
+        font.MakeBold();
+        wxDCFontChanger bold(dc, font);
+        wxRect inner = rect;
+        inner.Deflate(2, 1);
+        wxDCClipper clip(dc, rect);
+        const CString label = m_title + ": " + GetText();
+        dc.DrawLabel(wxString::FromUTF8(label.c_str()), inner, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
+    }
+
+private:
+    CString m_title;
 };
 
 } // namespace
@@ -508,13 +542,9 @@ void CManagedGridCtrl::AppendGroupedRows(IObjManager& manager)
         if (!previous || CDataGridCtrl::CompareCellTexts(*previous, row.key) != 0) {
             std::vector<std::unique_ptr<CGridItem>> cells;
             for (size_t c = 0; c < m_columns.size(); ++c) {
-                std::unique_ptr<CGridItem> cell;
-                if (static_cast<int>(c) == m_groupColumn)
-                    cell = std::make_unique<CVertTextGridItem>(row.key, GRID_VALIGN_BOTTOM);
-                else
-                    cell = std::make_unique<CGridItem>();
-                cell->SetEditable(false);
-                cells.push_back(std::move(cell));
+                const bool keyCell = static_cast<int>(c) == m_groupColumn;
+                cells.push_back(std::make_unique<GroupHeaderCell>(
+                    keyCell ? row.key : CString(), keyCell ? def.name : CString()));
             }
             GetItems().AppendRow(std::move(cells)).data = 0;
         }
