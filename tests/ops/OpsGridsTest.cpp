@@ -198,6 +198,14 @@ TEST_F(OpsGridsTest, MoveRowUpPassesOverAGapAndMoveRowDownStopsAtTheCount)
     grid.SelectObjectRow(rows.FindById(2));
     EXPECT_FALSE(grid.MoveSelectedRowDown());
     EXPECT_EQ(SequenceIds(), (std::map<int, std::string>{{1, "D"}, {2, "A"}, {4, "B"}}));
+
+    // Grouped, a selected header row deletes nothing and closes up no number.
+    grid.SetGroupColumn(0);
+    ASSERT_TRUE(grid.IsGroupRow(0));
+    grid.ClearSelection();
+    grid.SelectRow(0);
+    EXPECT_TRUE(grid.RunCommand(ID_GRID_DELETE_ROW));
+    EXPECT_EQ(SequenceIds(), (std::map<int, std::string>{{1, "D"}, {2, "A"}, {4, "B"}}));
 }
 
 TEST_F(OpsGridsTest, SwitchlistWithoutLocationsShowsItsStoredRowsInOrder)

@@ -23,6 +23,19 @@ bool IsDevGridCommand(int command)
     return GetGridDevCommand(command) >= 0;
 }
 
+// One manager of the current layout's operations data; null without one.
+template <class Mgr> IObjManager* CurrentOpsManager(Mgr& (AdvOpsMgr::*manager)())
+{
+    AdvOpsMgr* ops = CurrentGridAdvOps();
+    return ops ? &(ops->*manager)() : nullptr;
+}
+
+void SortGridByFirstColumn(CDataGridCtrl& grid)
+{
+    if (grid.GetNumberCols() > 0)
+        grid.SortByColumn(0, true, false);
+}
+
 } // namespace
 
 AdvOpsMgr* CurrentGridAdvOps()
@@ -52,8 +65,7 @@ void COpsDevGridCtrl::RunOwnCommand(int command)
 
 IObjManager* CTrkLocnsGridCtrl::GetManager()
 {
-    AdvOpsMgr* ops = CurrentGridAdvOps();
-    return ops ? &ops->GetTrackLocnMgr() : nullptr;
+    return CurrentOpsManager(&AdvOpsMgr::GetTrackLocnMgr);
 }
 
 void CTrkLocnsGridCtrl::RefreshRows()
@@ -68,8 +80,7 @@ void CTrkLocnsGridCtrl::RefreshRows()
 
 IObjManager* CSRDefGridCtrl::GetManager()
 {
-    AdvOpsMgr* ops = CurrentGridAdvOps();
-    return ops ? &ops->GetSRDefMgr() : nullptr;
+    return CurrentOpsManager(&AdvOpsMgr::GetSRDefMgr);
 }
 
 void CSRDefGridCtrl::AppendContextMenu(wxMenu& menu)
@@ -81,8 +92,7 @@ void CSRDefGridCtrl::AppendContextMenu(wxMenu& menu)
 
 IObjManager* CTrnSeqGridCtrl::GetManager()
 {
-    AdvOpsMgr* ops = CurrentGridAdvOps();
-    return ops ? &ops->GetTrainSeqMgr() : nullptr;
+    return CurrentOpsManager(&AdvOpsMgr::GetTrainSeqMgr);
 }
 
 void CTrnSeqGridCtrl::AppendContextMenu(wxMenu& menu)
@@ -93,8 +103,7 @@ void CTrnSeqGridCtrl::AppendContextMenu(wxMenu& menu)
 void CTrnSeqGridCtrl::RefreshRows()
 {
     COpsDevGridCtrl::RefreshRows();
-    if (GetNumberCols() > 0)
-        SortByColumn(0, true, false);
+    SortGridByFirstColumn(*this);
 }
 
 bool CTrnSeqGridCtrl::IsOwnCommand(int command) const
@@ -122,6 +131,16 @@ void CTrnSeqGridCtrl::RunOwnCommand(int command)
     }
 }
 
+void CTrnSeqGridCtrl::TradeIds(IObjManager& manager, ManagedObj& row, int otherId)
+{
+    manager.FindById(otherId)->id = row.id;
+    row.id = otherId;
+    manager.RebuildIdSet();
+    // The moved row stays selected through the refill.
+    manager.SetCurRow(&row);
+    RefreshAll();
+}
+
 bool CTrnSeqGridCtrl::MoveSelectedRowUp()
 {
     ManagedObj* row = GetSelectedObject();
@@ -134,12 +153,7 @@ bool CTrnSeqGridCtrl::MoveSelectedRowUp()
         if (--other < 1)
             return false;
     }
-    const int id = row->id;
-    manager->FindById(other)->id = id;
-    row->id = other;
-    manager->RebuildIdSet();
-    manager->SetCurRow(row);
-    RefreshAll();
+    TradeIds(*manager, *row, other);
     return true;
 }
 
@@ -156,12 +170,7 @@ bool CTrnSeqGridCtrl::MoveSelectedRowDown()
             return false;
         ++other;
     } while (manager->FindIndexById(other) < 0);
-    const int id = row->id;
-    manager->FindById(other)->id = id;
-    row->id = other;
-    manager->RebuildIdSet();
-    manager->SetCurRow(row);
-    RefreshAll();
+    TradeIds(*manager, *row, other);
     return true;
 }
 
@@ -169,8 +178,7 @@ bool CTrnSeqGridCtrl::MoveSelectedRowDown()
 
 IObjManager* CSwitchlistGridCtrl::GetManager()
 {
-    AdvOpsMgr* ops = CurrentGridAdvOps();
-    return ops ? &ops->GetSwRowMgr() : nullptr;
+    return CurrentOpsManager(&AdvOpsMgr::GetSwRowMgr);
 }
 
 void CSwitchlistGridCtrl::AppendContextMenu(wxMenu& menu)
@@ -188,16 +196,14 @@ void CSwitchlistGridCtrl::RefreshRows()
     if (ops && ops->GetTrackLocnMgr().GetCount() > 0)
         ops->GetSwRowMgr().Rebuild(*layout);
     COpsDevGridCtrl::RefreshRows();
-    if (GetNumberCols() > 0)
-        SortByColumn(0, true, false);
+    SortGridByFirstColumn(*this);
 }
 
 // --- XO Cars
 
 IObjManager* CXOCarsGridCtrl::GetManager()
 {
-    AdvOpsMgr* ops = CurrentGridAdvOps();
-    return ops ? &ops->GetXoCarMgr() : nullptr;
+    return CurrentOpsManager(&AdvOpsMgr::GetXoCarMgr);
 }
 
 void CXOCarsGridCtrl::AppendContextMenu(wxMenu& menu)
@@ -225,6 +231,5 @@ bool CXOCarsGridCtrl::RefreshObjectRow(CObj* object, uint32_t columnMask)
 
 IObjManager* CAOVarsGridCtrl::GetManager()
 {
-    AdvOpsMgr* ops = CurrentGridAdvOps();
-    return ops ? &ops->GetVarMgr() : nullptr;
+    return CurrentOpsManager(&AdvOpsMgr::GetVarMgr);
 }

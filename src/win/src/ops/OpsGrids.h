@@ -65,6 +65,10 @@ public:
     // False when the selected row cannot move that way.
     bool MoveSelectedRowUp();
     bool MoveSelectedRowDown();
+
+private:
+    // The row takes the other id and the row of that id takes the row's.
+    void TradeIds(IObjManager& manager, ManagedObj& row, int otherId);
 };
 
 class CSwitchlistGridCtrl : public COpsDevGridCtrl {

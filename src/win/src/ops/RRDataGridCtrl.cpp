@@ -448,7 +448,8 @@ void CRRDataGridCtrl::DeleteSelectedRows()
         return;
     std::set<int32_t> ids;
     for (const int row : CollectSelectedRows())
-        ids.insert(static_cast<int32_t>(GetItems().GetRowData(row)));
+        if (!IsGroupRow(row)) // a header has no row to delete, nor a number to close up
+            ids.insert(static_cast<int32_t>(GetItems().GetRowData(row)));
     for (const int32_t id : ids)
         DeleteRow(GetRowById(id));
     if (GetGridOptions() & GRIDOPT_ROW_NUMBERED)
