@@ -337,6 +337,7 @@ TEST_F(OpsGridsTest, VariablesGridShowsTheBuiltInTableWithKinds)
     EXPECT_EQ(kinds["cAvailable"].substr(0, 9), "Car Queue");
     EXPECT_EQ(grid.GetItem(0, name)->GetText(), "AARlist");
     EXPECT_EQ(grid.GetItem(42, name)->GetText(), "tYards");
+    uitest::SaveScreenshot(uitest::Shot(grid), "ops_grid_variables");
     // Only the editable variables take a value.
     const int value = opsgridtest::ColumnOf(grid, "Value");
     for (int r = 0; r < grid.GetNumberRows(); ++r) {

@@ -426,7 +426,7 @@ AOVarMgr::AOVarMgr()
 {
     AddColumn("Name", 60, 0x11, nullptr, CString());
     AddColumn("Editable", 30, 0x11, nullptr, CString());
-    AddColumn("Type", 60, 0x11, nullptr, CString());
+    AddColumn("Type", 110, 0x11, nullptr, CString());
     AddColumn("Value", 120, 0x0, nullptr, CString());
     AddColumn("Description", 120, 0x11, nullptr, CString());
 }

@@ -69,19 +69,6 @@ const CCarCellPictures::Picture& CCarCellPictures::Get(const Car& car)
     return entry.picture;
 }
 
-const CCarCellPictures::Picture* CCarCellPictures::Find(int carNumber) const
-{
-    auto found = m_entries.find(carNumber);
-    return found == m_entries.end() ? nullptr : &found->second.picture;
-}
-
-void CCarCellPictures::DropIfStale(const Car& car)
-{
-    auto found = m_entries.find(car.GetId());
-    if (found != m_entries.end() && !CLCICache::SameKey(found->second.key, CLCICache::KeyOf(car, false)))
-        m_entries.erase(found);
-}
-
 CCarCellPictures& GetCarCellPictures()
 {
     static CCarCellPictures pictures;
@@ -92,26 +79,27 @@ void DrawCarImageCell(CGridItem& cell, int userWord, wxDC& dc, int left, int top
                       int bottom)
 {
     auto* grid = dynamic_cast<CManagedGridCtrl*>(cell.GetGrid());
-    const auto* image = dynamic_cast<const CCallbackImageGridItem*>(&cell);
-    const int number = image ? image->GetObjectNumber() : 0;
-    if (!grid || number < 1)
+    auto* image = dynamic_cast<CCallbackImageGridItem*>(&cell);
+    if (!grid || !image || image->GetObjectNumber() < 1)
         return;
-    CCarCellPictures& pictures = GetCarCellPictures();
-    const CCarCellPictures::Picture* picture = pictures.Find(number);
-    if (!picture) {
-        // The first sight of the car: its picture is made from the model once.
+    if (!image->GetPicture()) {
+        // The first paint since the fill: the car as it looks now.
         ManagedObj* row = grid->GetRowById(userWord);
         if (!row || !(dynamic_cast<CarReport*>(row) || dynamic_cast<AOSwRow*>(row)))
             return;
         const Car* car = dynamic_cast<const Car*>(row->GetModelObject());
-        if (!car || car->GetId() != number)
+        if (!car)
             return;
-        picture = &pictures.Get(*car);
+        const CCarCellPictures::Picture& made = GetCarCellPictures().Get(*car);
+        image->SetPicture(std::make_shared<const wxBitmap>(made.bitmap),
+                          wxSize(made.imageSize.cx, made.imageSize.cy));
     }
     const CRect rect(left, top, right, bottom);
-    if (picture->bitmap.IsOk()) {
-        const CRect target = CarImageTargetRect(rect, picture->imageSize);
-        dc.DrawBitmap(picture->bitmap, target.left, target.top, true);
+    const wxBitmap& picture = *image->GetPicture();
+    if (picture.IsOk()) {
+        const wxSize size = image->GetPictureSize();
+        const CRect target = CarImageTargetRect(rect, CSize(size.x, size.y));
+        dc.DrawBitmap(picture, target.left, target.top, true);
     }
     const int rowIndex = cell.GetRowIndex();
     if (rowIndex >= 0 && rowIndex == grid->GetPendingRow()) {

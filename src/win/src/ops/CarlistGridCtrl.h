@@ -34,9 +34,9 @@ public:
 // The rectangle centred on the cell whose sides are an eighth of the image's.
 CRect CarImageTargetRect(const CRect& cell, const CSize& image);
 // Draws the car of a car-report or switchlist row into its image cell, and
-// a red frame while the row is the target of a car-type drag. The car is
-// the one the cell was filled with; a paint reads the model only for a car
-// not pictured yet.
+// a red frame while the row is the target of a car-type drag. The cell
+// keeps the picture from its first paint after each fill: later paints
+// read nothing of the model.
 void DrawCarImageCell(CGridItem& cell, int userWord, wxDC& dc, int left, int top, int right,
                       int bottom);
 
@@ -50,10 +50,6 @@ public:
     };
     // The picture of the car as it looks now; made when missing or stale.
     const Picture& Get(const Car& car);
-    // The picture kept for the car's number, as it was made; null when none.
-    const Picture* Find(int carNumber) const;
-    // A picture that no longer shows how the car looks is dropped.
-    void DropIfStale(const Car& car);
     void Clear() { m_entries.clear(); }
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     // Pictures made since the start (a measure for tests and benchmarks).

@@ -15,7 +15,6 @@
 #include "foundation/StringHelpers.h"
 #include "kit/CommandIds.h"
 #include "ops/CarReportMgr.h"
-#include "ops/CarlistGridCtrl.h"
 #include "ops/TrackLocn.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
@@ -247,6 +246,8 @@ void CManagedGridCtrl::RefreshRows()
     ForgetSort();
     if (IObjManager* manager = GetManager()) {
         manager->ClearChoiceCache();
+        // Car rows read their car for every field: looked up by number at once.
+        CarLookupScope cars;
         GetItems().HoldAppends(true);
         if (IsGrouped() && m_groupColumn < static_cast<int>(m_columns.size())) {
             AppendGroupedRows(*manager);
@@ -373,13 +374,9 @@ void CManagedGridCtrl::FillRow(int gridRow, const ManagedObj& row, const CString
 
 void CManagedGridCtrl::FillCarPictureCell(CCallbackImageGridItem& cell, const ManagedObj& row)
 {
-    const int number = StrToInt(row.GetField("Car_ID"));
-    cell.SetObjectNumber(number);
-    // A car pictured before is looked at again: a car that changed is drawn anew.
-    CCarCellPictures& pictures = GetCarCellPictures();
-    if (number > 0 && pictures.Find(number))
-        if (const auto* car = dynamic_cast<const Car*>(row.GetModelObject()))
-            pictures.DropIfStale(*car);
+    cell.SetObjectNumber(StrToInt(row.GetField("Car_ID")));
+    // The next paint looks at the car again: one that changed is drawn anew.
+    cell.ForgetPicture();
 }
 
 int CManagedGridCtrl::CreateRowForObject(const ManagedObj& row)

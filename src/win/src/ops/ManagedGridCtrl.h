@@ -149,7 +149,8 @@ protected:
     int m_groupColumn = -1;
 
 private:
-    // A picture cell keeps the number of the row's car ("Car_ID").
+    // A picture cell keeps the number of the row's car ("Car_ID") and
+    // drops the picture of its last paint.
     void FillCarPictureCell(CCallbackImageGridItem& cell, const ManagedObj& row);
     // The manager's rows in group order, each group after its header row.
     void AppendGroupedRows(IObjManager& manager);

@@ -16,6 +16,7 @@
 #include "kit/GridRowIds.h"
 #include "kit/PopupTracking.h"
 #include "kit/WinUtils.h"
+#include "ops/CarReportMgr.h"
 #include "ops/OpsGridActions.h"
 #include "ops/OpsGridMenu.h"
 #include "ops/TrackLocn.h"
@@ -103,6 +104,7 @@ int CRRDataGridCtrl::FindRowById(int number, int* managerIndex)
         return -1;
     CString wanted;
     wanted.Format("%d", number);
+    CarLookupScope cars;
     for (int i = 0; i < manager->GetCount(); ++i) {
         const ManagedObj& row = manager->GetAt(i);
         if (row.GetField("Car_ID") != wanted)
