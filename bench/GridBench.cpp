@@ -105,8 +105,12 @@ void PaintCells(benchmark::State& state, bool cached)
     g.PaintScreen(dc);
     const int before = GetCarCellPictures().GetMadeCount();
     for (auto _ : state) {
-        if (!cached)
+        if (!cached) {
             GetCarCellPictures().Clear();
+            for (int r = 0; r < g.grid->GetNumberRows(); ++r)
+                if (auto* cell = dynamic_cast<CCallbackImageGridItem*>(g.grid->GetItem(r, CarGrid::kImageColumn)))
+                    cell->ForgetPicture();
+        }
         g.PaintScreen(dc);
     }
     state.counters["pictures_made_per_paint"] = benchmark::Counter(

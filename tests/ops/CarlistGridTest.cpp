@@ -152,9 +152,13 @@ TEST_F(CarlistFixture, PicturesAreMadeOncePerLookOfACar)
     uitest::Shot(g);
     uitest::Shot(g);
     EXPECT_EQ(GetCarCellPictures().GetMadeCount(), before + 4);
-    // A car that now looks otherwise is made again.
+    // A car that now looks otherwise is made again once its row is refilled
+    // (as its change is reported); until then paints read nothing of it.
     Car& boxcar = layout.GetTrains().GetTrainAt(0)->GetCars()[1];
     boxcar.SetPaintJob("R:10,G:200,B:10", false);
+    DrawImageCell(1);
+    EXPECT_EQ(GetCarCellPictures().GetMadeCount(), before + 4);
+    EXPECT_TRUE(g.RefreshObjectRow(&boxcar, 0));
     DrawImageCell(1);
     EXPECT_EQ(GetCarCellPictures().GetMadeCount(), before + 5);
 }
@@ -164,6 +168,7 @@ TEST_F(CarlistFixture, AGoneCarDrawsNothingAndTheDropTargetIsFramedInRed)
     services.layout = &layout;
     CCarlistGridCtrlEx& g = MakeCarlist();
     static_cast<CarReport&>(layout.GetCarReportMgr()->GetAt(2)).carNumber = 0;
+    g.FillRow(2, layout.GetCarReportMgr()->GetAt(2));
     g.SetPendingRow(2);
     EXPECT_EQ(NonWhite(DrawImageCell(2)), 0);
     g.SetPendingRow(1);

@@ -157,4 +157,29 @@ TEST_F(CarReportFixture, TheNotifierRebuildsAndTellsTheMainWindow)
     }
 }
 
+TEST_F(CarReportFixture, ALookupScopeFindsTheSameCarsAsTheWalkOfTheTrains)
+{
+    // A second car of a number already taken, and a train emptied of its cars.
+    auto* later = AddCarsOnTrack(layout, bare, {{-1, 50}});
+    later->GetCars()[0].id = first->GetCars()[0].id;
+    auto* emptied = AddCarsOnTrack(layout, yard, {{-1, 50}});
+    emptied->flags |= TRNF_EMPTIED;
+    const int numbers[] = {first->GetCars()[0].id, first->GetCars()[1].id, second->GetCars()[0].id,
+                           emptied->GetCars()[0].id, 999, 0};
+    std::vector<Car*> walked;
+    for (int n : numbers)
+        walked.push_back(FindRowCar(&layout, n));
+    EXPECT_EQ(walked[0], &first->GetCars()[0]) << "the first of a number";
+    EXPECT_EQ(walked[3], nullptr);
+    {
+        CarLookupScope outer;
+        CarLookupScope inner;
+        for (size_t i = 0; i < std::size(numbers); ++i)
+            EXPECT_EQ(FindRowCar(&layout, numbers[i]), walked[i]) << numbers[i];
+    }
+    // Once the scope ends the trains are walked again: a car added since is found.
+    auto* added = AddCarsOnTrack(layout, yard, {{-1, 50}});
+    EXPECT_EQ(FindRowCar(&layout, added->GetCars()[0].id), &added->GetCars()[0]);
+}
+
 } // namespace car_report_test

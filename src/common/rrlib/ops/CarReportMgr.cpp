@@ -1,6 +1,7 @@
 #include "ops/CarReportMgr.h"
 
 #include <initializer_list>
+#include <unordered_map>
 
 #include "foundation/ModelServices.h"
 #include "foundation/StringHelpers.h"
@@ -65,12 +66,65 @@ std::vector<const Car*> LiveCarsInTrainOrder(Layout& layout)
     return cars;
 }
 
+namespace {
+
+// The cars of each layout looked into by number, while a CarLookupScope lives.
+struct CarLookupIndex {
+    int depth = 0;
+    std::unordered_map<const Layout*, std::unordered_map<int32_t, Car*>> byLayout;
+};
+
+CarLookupIndex& TheCarLookupIndex()
+{
+    static CarLookupIndex index;
+    return index;
+}
+
+Car* FindIndexedCar(Layout& layout, int32_t carNumber)
+{
+    auto& byLayout = TheCarLookupIndex().byLayout;
+    auto found = byLayout.find(&layout);
+    if (found == byLayout.end()) {
+        std::unordered_map<int32_t, Car*> cars;
+        Trains& trains = layout.GetTrains();
+        for (int t = 0; t < trains.GetCount(); ++t) {
+            Train* train = trains.GetTrainAt(t);
+            if (!train || (train->flags & TRNF_EMPTIED))
+                continue;
+            // The first car of a number wins, as the walk of the trains finds it.
+            for (Car& car : train->GetCars())
+                cars.emplace(car.GetId(), &car);
+        }
+        found = byLayout.emplace(&layout, std::move(cars)).first;
+    }
+    auto car = found->second.find(carNumber);
+    return car == found->second.end() ? nullptr : car->second;
+}
+
+} // namespace
+
+CarLookupScope::CarLookupScope()
+{
+    ++TheCarLookupIndex().depth;
+}
+
+CarLookupScope::~CarLookupScope()
+{
+    CarLookupIndex& index = TheCarLookupIndex();
+    if (--index.depth == 0)
+        index.byLayout.clear();
+}
+
 Car* FindRowCar(Layout* layout, int32_t carNumber)
 {
     if (carNumber < 1)
         return nullptr;
     Layout* source = layout ? layout : GetCurrentLayout();
-    return source ? source->GetTrains().FindCarById(carNumber) : nullptr;
+    if (!source)
+        return nullptr;
+    if (TheCarLookupIndex().depth > 0)
+        return FindIndexedCar(*source, carNumber);
+    return source->GetTrains().FindCarById(carNumber);
 }
 
 Car* CarReport::GetCar() const

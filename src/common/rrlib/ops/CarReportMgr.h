@@ -78,6 +78,18 @@ std::vector<const Car*> LiveCarsInTrainOrder(Layout& layout);
 // a number below 1.
 Car* FindRowCar(Layout* layout, int32_t carNumber);
 
+// While one lives, FindRowCar looks cars up in an index of the trains'
+// cars made at the first look into each layout, instead of walking the
+// trains: for a refill that reads every field of thousands of rows. The
+// trains must not change while it lives. UI thread only; scopes nest.
+class CarLookupScope {
+public:
+    CarLookupScope();
+    ~CarLookupScope();
+    CarLookupScope(const CarLookupScope&) = delete;
+    CarLookupScope& operator=(const CarLookupScope&) = delete;
+};
+
 // Whether the text names a column of the car report, ignoring case.
 bool IsCarReportColumnName(const CString& text);
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <wx/event.h>
@@ -14,6 +15,7 @@
 #include "CString.h"
 #include "foundation/ManagedObj.h"
 
+class wxBitmap;
 class wxDC;
 class wxGrid;
 class CGridItemTable;
@@ -140,9 +142,26 @@ public:
     CCallbackImageGridItem(int userWord, CellDrawFunction draw);
     int GetUserWord() const { return m_userWord; }
     void SetUserWord(int word) { m_userWord = word; }
+    // The number of the model object the cell pictures (0: none), kept
+    // with the cell when it is filled.
+    int GetObjectNumber() const { return m_objectNumber; }
+    void SetObjectNumber(int number) { m_objectNumber = number; }
+    // The picture the draw function made for the cell, kept until the cell
+    // is filled again, so that a paint looks nothing up; null for none.
+    const wxBitmap* GetPicture() const { return m_picture.get(); }
+    wxSize GetPictureSize() const { return m_pictureSize; }
+    void SetPicture(std::shared_ptr<const wxBitmap> picture, const wxSize& size)
+    {
+        m_picture = std::move(picture);
+        m_pictureSize = size;
+    }
+    void ForgetPicture() { m_picture.reset(); }
     void Draw(wxDC& dc, const wxRect& rect, bool selected) override;
 
 private:
     int m_userWord;
+    int m_objectNumber = 0;
+    std::shared_ptr<const wxBitmap> m_picture;
+    wxSize m_pictureSize;
     CellDrawFunction m_draw;
 };

@@ -79,17 +79,27 @@ void DrawCarImageCell(CGridItem& cell, int userWord, wxDC& dc, int left, int top
                       int bottom)
 {
     auto* grid = dynamic_cast<CManagedGridCtrl*>(cell.GetGrid());
-    ManagedObj* row = grid ? grid->GetRowById(userWord) : nullptr;
-    if (!row || !(dynamic_cast<CarReport*>(row) || dynamic_cast<AOSwRow*>(row)))
+    auto* image = dynamic_cast<CCallbackImageGridItem*>(&cell);
+    if (!grid || !image || image->GetObjectNumber() < 1)
         return;
-    const Car* car = dynamic_cast<const Car*>(row->GetModelObject());
-    if (!car)
-        return;
+    if (!image->GetPicture()) {
+        // The first paint since the fill: the car as it looks now.
+        ManagedObj* row = grid->GetRowById(userWord);
+        if (!row || !(dynamic_cast<CarReport*>(row) || dynamic_cast<AOSwRow*>(row)))
+            return;
+        const Car* car = dynamic_cast<const Car*>(row->GetModelObject());
+        if (!car)
+            return;
+        const CCarCellPictures::Picture& made = GetCarCellPictures().Get(*car);
+        image->SetPicture(std::make_shared<const wxBitmap>(made.bitmap),
+                          wxSize(made.imageSize.cx, made.imageSize.cy));
+    }
     const CRect rect(left, top, right, bottom);
-    const CCarCellPictures::Picture& picture = GetCarCellPictures().Get(*car);
-    if (picture.bitmap.IsOk()) {
-        const CRect target = CarImageTargetRect(rect, picture.imageSize);
-        dc.DrawBitmap(picture.bitmap, target.left, target.top, true);
+    const wxBitmap& picture = *image->GetPicture();
+    if (picture.IsOk()) {
+        const wxSize size = image->GetPictureSize();
+        const CRect target = CarImageTargetRect(rect, CSize(size.x, size.y));
+        dc.DrawBitmap(picture, target.left, target.top, true);
     }
     const int rowIndex = cell.GetRowIndex();
     if (rowIndex >= 0 && rowIndex == grid->GetPendingRow()) {

@@ -34,7 +34,9 @@ public:
 // The rectangle centred on the cell whose sides are an eighth of the image's.
 CRect CarImageTargetRect(const CRect& cell, const CSize& image);
 // Draws the car of a car-report or switchlist row into its image cell, and
-// a red frame while the row is the target of a car-type drag.
+// a red frame while the row is the target of a car-type drag. The cell
+// keeps the picture from its first paint after each fill: later paints
+// read nothing of the model.
 void DrawCarImageCell(CGridItem& cell, int userWord, wxDC& dc, int left, int top, int right,
                       int bottom);
 

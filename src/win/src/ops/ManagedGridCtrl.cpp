@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include <wx/dc.h>
 #include <wx/weakref.h>
 
 #include "MessageBox.h"
@@ -80,6 +81,39 @@ public:
 private:
     wxWeakRef<CManagedGridCtrl> m_grid;
     CString m_text;
+};
+
+// A cell of a group's header row: shaded, and in the group's column the
+// column's title and the group's text in bold. Its text is the group's
+// text, by which the rows keep to their group.
+class GroupHeaderCell : public CGridItem {
+public:
+    GroupHeaderCell(const CString& key, const CString& title) : m_title(title)
+    {
+        SetText(key);
+        SetEditable(false);
+    }
+    void Draw(wxDC& dc, const wxRect& rect, bool selected) override
+    {
+        if (!selected) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(wxColour(226, 226, 226)));
+            dc.DrawRectangle(rect);
+        }
+        if (m_title.IsEmpty())
+            return;
+        wxFont font = dc.GetFont();
+        font.MakeBold();
+        wxDCFontChanger bold(dc, font);
+        wxRect inner = rect;
+        inner.Deflate(2, 1);
+        wxDCClipper clip(dc, rect);
+        const CString label = m_title + ": " + GetText();
+        dc.DrawLabel(wxString::FromUTF8(label.c_str()), inner, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
+    }
+
+private:
+    CString m_title;
 };
 
 } // namespace
@@ -212,11 +246,17 @@ void CManagedGridCtrl::RefreshRows()
     ForgetSort();
     if (IObjManager* manager = GetManager()) {
         manager->ClearChoiceCache();
+        // Car rows read their car for every field: looked up by number at once.
+        CarLookupScope cars;
         GetItems().HoldAppends(true);
-        for (int i = 0; i < manager->GetCount(); ++i) {
-            const ManagedObj& row = manager->GetAt(i);
-            if (row.id > 0)
-                CreateRowForObject(row);
+        if (IsGrouped() && m_groupColumn < static_cast<int>(m_columns.size())) {
+            AppendGroupedRows(*manager);
+        } else {
+            for (int i = 0; i < manager->GetCount(); ++i) {
+                const ManagedObj& row = manager->GetAt(i);
+                if (row.id > 0)
+                    CreateRowForObject(row);
+            }
         }
         GetItems().HoldAppends(false);
     }
@@ -286,10 +326,13 @@ void CManagedGridCtrl::FillRow(int gridRow, const ManagedObj& row, const CString
         const CString text = IsIdTitle(def.name) ? IntToStr(id) : row.GetField(def.name);
         CGridItem* cell = table.GetItem(gridRow, c);
         if (flags & COLDEF_IMAGE) {
-            if (auto* image = dynamic_cast<CCallbackImageGridItem*>(cell))
+            auto* image = dynamic_cast<CCallbackImageGridItem*>(cell);
+            if (image)
                 image->SetUserWord(id);
             else
-                cell = table.ReplaceItem(gridRow, c, MakeCellFor(def, row, text));
+                image = static_cast<CCallbackImageGridItem*>(
+                    cell = table.ReplaceItem(gridRow, c, MakeCellFor(def, row, text)));
+            FillCarPictureCell(*image, row);
         } else if (flags & COLDEF_COLOUR) {
             if (!dynamic_cast<CColorItem*>(cell))
                 cell = table.ReplaceItem(gridRow, c, MakeCellFor(def, row, text));
@@ -327,6 +370,13 @@ void CManagedGridCtrl::FillRow(int gridRow, const ManagedObj& row, const CString
     }
     if (!GetBatchCount() && GetNumberCols() > 0)
         RefreshBlock(gridRow, 0, gridRow, GetNumberCols() - 1);
+}
+
+void CManagedGridCtrl::FillCarPictureCell(CCallbackImageGridItem& cell, const ManagedObj& row)
+{
+    cell.SetObjectNumber(StrToInt(row.GetField("Car_ID")));
+    // The next paint looks at the car again: one that changed is drawn anew.
+    cell.ForgetPicture();
 }
 
 int CManagedGridCtrl::CreateRowForObject(const ManagedObj& row)
@@ -418,6 +468,96 @@ void CManagedGridCtrl::OnSelectCell(wxGridEvent& event)
 {
     event.Skip();
     m_selectedRow = event.GetRow();
+}
+
+// --- groups
+
+void CManagedGridCtrl::SetGroupColumn(int col)
+{
+    m_groupColumn = col < 0 ? -1 : col;
+    if (GetManager() && GetNumberCols() > 0)
+        RefreshRows();
+}
+
+bool CManagedGridCtrl::IsGroupRow(int gridRow) const
+{
+    const CGridRow* row = GetItems().GetRow(gridRow);
+    return IsGrouped() && row && row->data == 0;
+}
+
+int CManagedGridCtrl::GetDataRowCount() const
+{
+    if (!IsGrouped())
+        return GetNumberRows();
+    int n = 0;
+    for (int r = 0; r < GetNumberRows(); ++r)
+        n += !IsGroupRow(r);
+    return n;
+}
+
+void CManagedGridCtrl::ExpandAllGroups(bool expand)
+{
+    if (!IsGrouped())
+        return;
+    BeginBatch();
+    for (int r = 0; r < GetNumberRows(); ++r) {
+        if (IsGroupRow(r))
+            continue;
+        if (expand)
+            ShowRow(r);
+        else
+            HideRow(r);
+    }
+    EndBatch();
+}
+
+CString CManagedGridCtrl::GroupKeyOf(const CGridRow& row) const
+{
+    const auto col = static_cast<size_t>(m_groupColumn);
+    return col < row.cells.size() && row.cells[col] ? row.cells[col]->GetText() : CString();
+}
+
+void CManagedGridCtrl::AppendGroupedRows(IObjManager& manager)
+{
+    const ColDef& def = m_columns[m_groupColumn];
+    struct Keyed {
+        CString key;
+        int index;
+    };
+    std::vector<Keyed> rows;
+    rows.reserve(manager.GetCount());
+    for (int i = 0; i < manager.GetCount(); ++i) {
+        const ManagedObj& row = manager.GetAt(i);
+        if (row.id > 0)
+            rows.push_back({IsIdTitle(def.name) ? IntToStr(GetRowId(row)) : row.GetField(def.name), i});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Keyed& a, const Keyed& b) {
+        return CDataGridCtrl::CompareCellTexts(a.key, b.key) < 0;
+    });
+    const CString* previous = nullptr;
+    for (const Keyed& row : rows) {
+        if (!previous || CDataGridCtrl::CompareCellTexts(*previous, row.key) != 0) {
+            std::vector<std::unique_ptr<CGridItem>> cells;
+            for (size_t c = 0; c < m_columns.size(); ++c) {
+                const bool keyCell = static_cast<int>(c) == m_groupColumn;
+                cells.push_back(std::make_unique<GroupHeaderCell>(
+                    keyCell ? row.key : CString(), keyCell ? def.name : CString()));
+            }
+            GetItems().AppendRow(std::move(cells)).data = 0;
+        }
+        previous = &row.key;
+        CreateRowForObject(manager.GetAt(row.index));
+    }
+}
+
+int CManagedGridCtrl::CompareGroups(const CGridRow& a, const CGridRow& b) const
+{
+    if (!IsGrouped())
+        return 0;
+    if (const int d = CompareCellTexts(GroupKeyOf(a), GroupKeyOf(b)))
+        return d;
+    // The header leads its group.
+    return (b.data == 0) - (a.data == 0);
 }
 
 int CManagedGridCtrl::CompareRows(const CGridRow& a, const CGridRow& b, int col) const
