@@ -1,6 +1,7 @@
 #include "app/AppContentServices.h"
 #include "app/AppLocoView.h"
 #include "app/AppNewDialogs.h"
+#include "app/AppOpsWindows.h"
 
 #include <memory>
 
@@ -89,6 +90,7 @@ public:
         return new CCarCollPicker(view.GetFrame(), 0, true, start);
     }
     wxDialog* NewNewLayoutDialog(wxWindow* owner) override { return MakeNewLayoutDialog(owner); }
+    wxWindow* NewWaybillWindow(wxWindow* parent) override { return MakeWaybillWindow(parent); }
     wxDialog* NewSoundChooser() override
     {
         auto* picker = new CSoundPickerEx(nullptr, 0, CString(), CString());

@@ -34,6 +34,7 @@
 #include "app/AppLayoutCommandServices.h"
 #include "app/AppPanelServices.h"
 #include "app/AppNewDialogs.h"
+#include "app/AppOpsWindows.h"
 #include "app/AppScriptServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
@@ -332,6 +333,7 @@ bool CKZMApp::OnInit()
     SetImportServices(&AppImportServices());
     SetLayoutCommandServices(&AppLayoutCommandServices());
     RegisterContentServices(*this);
+    RegisterOpsWindowServices();
     RegisterPanelServices();
     RegisterDevCommandHost();
     RegisterScriptServices();
@@ -454,6 +456,7 @@ void CKZMApp::ReleaseServices()
     if (&GetLayoutCommandServices() == &AppLayoutCommandServices())
         SetLayoutCommandServices(nullptr);
     UnregisterContentServices();
+    ReleaseOpsWindowServices();
     ReleasePanelServices();
     ReleaseDevCommandHost();
     if (&GetTickServices() == &AppTickServices())
