@@ -10,6 +10,7 @@
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/ShellServices.h"
+#include "kit/CommandIds.h"
 #include "foundation/RectMapping.h"
 #include "kit/PopupTracking.h"
 #include "kit/VidCtrl.h"
@@ -230,6 +231,7 @@ void CCarMonitorAwardDlg::OnPlayVideo()
     }
     FitVideoToControl();
     m_video->PlayFile(m_videoPath);
+    ++m_plays;
 }
 
 void CCarMonitorAwardDlg::FitVideoToControl()
@@ -272,10 +274,11 @@ void CCarMonitorAwardDlg::ShowVideoPopup(const wxPoint& at)
 {
     const bool visible = m_video && m_video->IsShown();
     wxMenu menu("Video Popup");
-    menu.Append(ID_HIDE_VIDEO, "Hide Video");
-    menu.Append(ID_SHOW_VIDEO, "Show Video");
-    menu.Enable(ID_HIDE_VIDEO, visible);
-    menu.Enable(ID_SHOW_VIDEO, !visible);
+    // Menus carry the toolkit's ids; the chosen one comes back as the command.
+    menu.Append(UiIdForCommand(ID_HIDE_VIDEO), "Hide Video");
+    menu.Append(UiIdForCommand(ID_SHOW_VIDEO), "Show Video");
+    menu.Enable(UiIdForCommand(ID_HIDE_VIDEO), visible);
+    menu.Enable(UiIdForCommand(ID_SHOW_VIDEO), !visible);
     const wxPoint screen = ClientToScreen(at);
     TrackPopupAndSend(menu, screen.x, screen.y, this);
 }

@@ -64,6 +64,8 @@ public:
     const CString& GetVideoPath() const { return m_videoPath; }
     CVidCtrl* GetVideoCtrl() const { return m_video; }
     bool IsPlayTimerRunning() const { return m_playTimer.IsRunning(); }
+    // How often a video was started.
+    int GetPlayCount() const { return m_plays; }
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -81,6 +83,7 @@ private:
     CString m_awardText;
     CString m_frameSizePath; // the video m_frameSize was read from
     CSize m_frameSize;
+    int m_plays = 0;
     wxTimer m_playTimer;
 };
 
