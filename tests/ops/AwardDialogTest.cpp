@@ -38,17 +38,6 @@ struct PostedCommands : DocServices {
     DocServices* previous;
 };
 
-template <class Condition>
-bool SettleUntil(Condition done, int milliseconds)
-{
-    for (int waited = 0; waited < milliseconds; waited += 20) {
-        if (done())
-            return true;
-        uitest::Settle(20);
-    }
-    return done();
-}
-
 class AwardDialogTest : public DocTest {
 protected:
     void TearDown() override
@@ -109,7 +98,7 @@ TEST_F(AwardDialogTest, NewSwitchlistAsksForTheNextSwitchlistAndHides)
     award->Show();
     Pump();
     // No video known: the video window hides and nothing is fetched.
-    EXPECT_TRUE(SettleUntil([&] { return !award->IsPlayTimerRunning(); }, 1000));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return !award->IsPlayTimerRunning(); }, 1000));
     Pump();
     ASSERT_NE(award->GetVideoCtrl(), nullptr);
     EXPECT_FALSE(award->GetVideoCtrl()->IsShown());
@@ -169,7 +158,7 @@ TEST_F(AwardDialogTest, TheServedClipIsFetchedAheadAndPlaysInALoop)
     award->Show();
     CVidCtrl* video = award->GetVideoCtrl();
     ASSERT_NE(video, nullptr);
-    ASSERT_TRUE(SettleUntil([&] { return video->IsPlaying(); }, 3000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return video->IsPlaying(); }, 3000));
     EXPECT_EQ(award->GetVideoPath(), CVidCacherEx::MakeVideoPath(first, true));
     // The next video is current now and fetched for the next award.
     EXPECT_NE(cacher.GetCurrentVideo(), first);
@@ -178,11 +167,11 @@ TEST_F(AwardDialogTest, TheServedClipIsFetchedAheadAndPlaysInALoop)
     EXPECT_TRUE(video->IsShown());
 
     // The clip ends and starts again, the same video.
-    const bool again = SettleUntil([&] { return award->GetPlayCount() >= 2; }, 10000);
+    const bool again = uitest::SettleUntil([&] { return award->GetPlayCount() >= 2; }, 10000);
     if (!again)
         GTEST_SKIP() << "GStreamer did not play the clip to its end";
     EXPECT_EQ(award->GetVideoPath(), CVidCacherEx::MakeVideoPath(first, true));
-    EXPECT_TRUE(SettleUntil([&] { return video->IsPlaying(); }, 3000));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return video->IsPlaying(); }, 3000));
 
     award->OnClose();
     Pump();
