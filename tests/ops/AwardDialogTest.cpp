@@ -1,7 +1,8 @@
 // The switchlist award: its text from the engine, its opening through the
 // car monitor's award slot (never while the engine holds awards back), the
 // served clip fetched and played in a loop, the right-click video menu and
-// "New Switchlist", which asks the main window for the next switchlist.
+// "New Switchlist", which asks the main window for the next switchlist; and
+// the whole round on the shipped sample.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,6 +21,9 @@
 #include "ops/AwardFlag.h"
 #include "ops/CarMonitorAwardDlg.h"
 #include "ops/VidCacher.h"
+#include "trains/Car.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
 #include "panels/BarButtons.h"
 #include "ui/ScreenGrab.h"
 
@@ -36,6 +40,30 @@ struct PostedCommands : DocServices {
     void PostMainCommand(int command) override { posted.push_back(command); }
     std::vector<int> posted;
     DocServices* previous;
+};
+
+// The clip served as the web's award videos while the object lives.
+class ServedVideos {
+public:
+    ServedVideos()
+    {
+        std::ifstream in(kAwardClip.c_str(), std::ios::binary);
+        std::ostringstream clip;
+        clip << in.rdbuf();
+        for (const char* var : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
+            ::unsetenv(var);
+        ResetWebAccessForTests();
+        for (const char* name : {"/Goods/Videos/train01.wmv", "/Goods/Videos/train02.wmv"})
+            server.Route(name, HttpReply::Of(200, clip.str()));
+    }
+    ~ServedVideos()
+    {
+        CloseWebSession();
+        ResetWebAccessForTests();
+    }
+    LocalHttpServer server;
+    ScopedSetting connect{SettingNo::ConnectToWeb, "1"};
+    ScopedSetting address{SettingNo::WebServerAddress, server.BaseUrl().c_str()};
 };
 
 class AwardDialogTest : public DocTest {
@@ -135,18 +163,8 @@ TEST_F(AwardDialogTest, TheServedClipIsFetchedAheadAndPlaysInALoop)
 {
     if (GetVideoFrameSize(nullptr, kAwardClip) == CSize())
         GTEST_SKIP() << "GStreamer cannot read the test clip";
-    std::ifstream in(kAwardClip.c_str(), std::ios::binary);
-    std::ostringstream clip;
-    clip << in.rdbuf();
-    LocalHttpServer server;
-    ASSERT_TRUE(server.IsRunning());
-    for (const char* var : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
-        ::unsetenv(var);
-    ResetWebAccessForTests();
-    ScopedSetting connect{SettingNo::ConnectToWeb, "1"};
-    ScopedSetting address{SettingNo::WebServerAddress, server.BaseUrl().c_str()};
-    for (const char* name : {"/Goods/Videos/train01.wmv", "/Goods/Videos/train02.wmv"})
-        server.Route(name, HttpReply::Of(200, clip.str()));
+    ServedVideos served;
+    ASSERT_TRUE(served.server.IsRunning());
     ASSERT_NE(OpenOpsLayout(1, 2), nullptr);
 
     CVidCacherEx cacher;
@@ -177,8 +195,65 @@ TEST_F(AwardDialogTest, TheServedClipIsFetchedAheadAndPlaysInALoop)
     Pump();
     EXPECT_FALSE(award->IsShown());
     EXPECT_FALSE(video->IsPlaying());
-    CloseWebSession();
-    ResetWebAccessForTests();
+}
+
+TEST_F(AwardDialogTest, TheSampleWorkedToItsEndEarnsTheAwardAndTheNextSwitchlist)
+{
+    ServedVideos served;
+    ASSERT_TRUE(served.server.IsRunning());
+    const fs::path p = dir.Path() / "Sample.kzm";
+    fs::copy_file(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm", p);
+    CKZMDoc* doc = Open(p);
+    ASSERT_NE(doc, nullptr);
+    if (!doc->IsStarted())
+        doc->DeferredStart();
+    doc->GetFirstView()->Activate(true);
+    Pump();
+    GetVidCacher().ShuffleOrder(2);
+    ASSERT_TRUE(GetVidCacher().WaitUntilIdle(10000));
+
+    RunCommand(*doc, 33638); // the first switchlist
+    Pump();
+    AOHelper& engine = doc->GetLayout().GetAdvOpsMgr()->GetEngine();
+    ASSERT_EQ(engine.nSwitchlistNo, 1);
+    CTBCarMonButton* monitor = CTBCarMonButton::GetActive();
+    ASSERT_NE(monitor, nullptr);
+    monitor->Update(doc);
+    ASSERT_GT(monitor->GetToSpot(), 0);
+    EXPECT_EQ(CCarMonitorAwardDlg::GetOpen(), nullptr);
+
+    // Every car where it goes: here the model is told that each car's
+    // destination is where it stands.
+    Trains& trains = doc->GetLayout().GetTrains();
+    for (int i = 0; i < trains.GetCount(); ++i)
+        for (Car& car : trains.GetTrainAt(i)->GetCars()) {
+            ASSERT_TRUE(car.GetTrack());
+            if (car.IsSpotted())
+                continue;
+            if (car.GetTrack()->GetTag().IsEmpty())
+                car.GetTrack()->SetTag("Spot");
+            car.SetDest(car.GetTrack()->GetTag());
+        }
+    monitor->Update(doc);
+    EXPECT_EQ(monitor->GetToSpot(), 0);
+    CCarMonitorAwardDlg* award = CCarMonitorAwardDlg::GetOpen();
+    ASSERT_NE(award, nullptr);
+    EXPECT_TRUE(award->IsShown());
+    EXPECT_EQ(award->GetParent(), monitor);
+    CString expected;
+    expected.Format("You have successfully completed Switchlist 1.\nCars delivered = %d", engine.nStillToSpot);
+    EXPECT_EQ(award->GetAwardText(), expected);
+    if (GetVideoFrameSize(nullptr, kAwardClip) != CSize())
+        EXPECT_TRUE(uitest::SettleUntil([&] { return award->GetPlayCount() > 0; }, 3000));
+
+    wxWindow* button = award->FindWindow(IDOK);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, IDOK);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    uitest::SettleUntil([&] { return engine.nSwitchlistNo == 2; }, 3000);
+    EXPECT_EQ(engine.nSwitchlistNo, 2);
+    EXPECT_FALSE(award->IsShown());
 }
 
 } // namespace award_dialog_test
