@@ -27,7 +27,6 @@
 #include "props/ScnPropsSheet.h"
 #include "trains/Car.h"
 #include "modules/CarCollPublishDlg.h"
-#include "ops/AdvOpsMgr.h"
 #include "track/Layout.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/LoadManager.h"
@@ -49,11 +48,7 @@ class CAppContentServices : public AppWindowServices, public CarCommandServices,
                             public NoteServices {
 public:
     void AttachLocoView(CKZMDoc* doc) override { AttachLocoViewPane(doc); }
-    void AdvanceRoutedCars(CKZMDoc& doc) override
-    {
-        if (AdvOpsMgr* ops = doc.GetLayout().GetAdvOpsMgr(); ops && doc.GetLayout().HasAdvOps())
-            ops->GetEngine().AdvanceRoutedCars();
-    }
+    void AdvanceRoutedCars(CKZMDoc& doc) override { AdvanceRoutedCarsOf(doc); }
     // The car monitor counts routed cars where they go next.
     bool UpdateCarMonitor(CKZMDoc* doc, int& spotted, int& toSpot) override
     {

@@ -28,11 +28,7 @@ public:
 
 class CAppCarMonitorServices : public CarMonitorServices {
 public:
-    void AdvanceRoutedCars(CKZMDoc& doc) override
-    {
-        if (AdvOpsMgr* ops = doc.GetLayout().GetAdvOpsMgr(); ops && doc.GetLayout().HasAdvOps())
-            ops->GetEngine().AdvanceRoutedCars();
-    }
+    void AdvanceRoutedCars(CKZMDoc& doc) override { AdvanceRoutedCarsOf(doc); }
     void ShowAward(wxWindow* parent) override { CCarMonitorAwardDlg::OpenAward(parent); }
     void CloseAward() override { CCarMonitorAwardDlg::HideOpen(); }
 };
@@ -61,6 +57,12 @@ void ReleaseOpsWindowServices()
     SetOpsUiServices(g_previousOpsUi);
     SetCarMonitorServices(g_previousCarMonitor);
     g_opsWindowsRegistered = false;
+}
+
+void AdvanceRoutedCarsOf(CKZMDoc& doc)
+{
+    if (AdvOpsMgr* ops = doc.GetLayout().GetAdvOpsMgr(); ops && doc.GetLayout().HasAdvOps())
+        ops->GetEngine().AdvanceRoutedCars();
 }
 
 wxWindow* MakeWaybillWindow(wxWindow* parent)
