@@ -243,8 +243,9 @@ TEST_F(AwardDialogTest, TheSampleWorkedToItsEndEarnsTheAwardAndTheNextSwitchlist
     CString expected;
     expected.Format("You have successfully completed Switchlist 1.\nCars delivered = %d", engine.nStillToSpot);
     EXPECT_EQ(award->GetAwardText(), expected);
-    if (GetVideoFrameSize(nullptr, kAwardClip) != CSize())
+    if (GetVideoFrameSize(nullptr, kAwardClip) != CSize()) {
         EXPECT_TRUE(uitest::SettleUntil([&] { return award->GetPlayCount() > 0; }, 3000));
+    }
 
     wxWindow* button = award->FindWindow(IDOK);
     ASSERT_NE(button, nullptr);

@@ -33,6 +33,23 @@ std::string ReadClip()
     return s.str();
 }
 
+TEST(VideoType, TheFirstBytesNameAVideoContainer)
+{
+    struct Case {
+        std::string bytes;
+        bool video;
+    };
+    const std::string asf("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+    for (const Case& c : {Case{asf + "rest", true}, Case{asf.substr(0, 15), false},
+                          Case{"OggS\x00\x02", true}, Case{std::string("\x1A\x45\xDF\xA3", 4), true},
+                          Case{std::string("\x00\x00\x00\x18" "ftypmp42", 12), true},
+                          Case{"<!DOCTYPE html>", false}, Case{"", false}}) {
+        EXPECT_EQ(LooksLikeVideo(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
+                  c.video)
+            << c.bytes.size();
+    }
+}
+
 class VidCacherTest : public ::testing::Test {
 protected:
     void SetUp() override
