@@ -9,7 +9,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-#include "app/VidCtrl.h"
+#include "kit/VidCtrl.h"
 #include "common/TempDir.h"
 #include "doc/DocTestFixture.h"
 #include "doc/FrameTestSupport.h"

@@ -360,10 +360,8 @@ void CKZMApp::BindCommands()
                return;
            }
            wxWindow* made = GetAppWindowServices().NewWaybillWindow(MainFrame());
-           if (!made) {
-               ShowNotAvailable("The waybill window");
+           if (!made)
                return;
-           }
            made->Show();
            WaybillWindow = made;
        },

@@ -1,6 +1,7 @@
 #include "app/AppContentServices.h"
 #include "app/AppLocoView.h"
 #include "app/AppNewDialogs.h"
+#include "app/AppOpsWindows.h"
 
 #include <memory>
 
@@ -28,7 +29,6 @@
 #include "props/ScnStylesSheet.h"
 #include "trains/Car.h"
 #include "modules/CarCollPublishDlg.h"
-#include "ops/AdvOpsMgr.h"
 #include "track/Layout.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/LoadManager.h"
@@ -50,11 +50,7 @@ class CAppContentServices : public AppWindowServices, public CarCommandServices,
                             public NoteServices {
 public:
     void AttachLocoView(CKZMDoc* doc) override { AttachLocoViewPane(doc); }
-    void AdvanceRoutedCars(CKZMDoc& doc) override
-    {
-        if (AdvOpsMgr* ops = doc.GetLayout().GetAdvOpsMgr(); ops && doc.GetLayout().HasAdvOps())
-            ops->GetEngine().AdvanceRoutedCars();
-    }
+    void AdvanceRoutedCars(CKZMDoc& doc) override { AdvanceRoutedCarsOf(doc); }
     // The car monitor counts routed cars where they go next.
     bool UpdateCarMonitor(CKZMDoc* doc, int& spotted, int& toSpot) override
     {
@@ -92,6 +88,7 @@ public:
     }
     wxDialog* NewNewLayoutDialog(wxWindow* owner) override { return MakeNewLayoutDialog(owner); }
     wxDialog* NewRoadStyles(wxWindow* owner) override { return MakeRoadStylesSheet(owner); }
+    wxWindow* NewWaybillWindow(wxWindow* parent) override { return MakeWaybillWindow(parent); }
     wxDialog* NewSoundChooser() override
     {
         auto* picker = new CSoundPickerEx(nullptr, 0, CString(), CString());

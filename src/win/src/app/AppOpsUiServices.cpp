@@ -3,6 +3,7 @@
 #include "app/AppPaneServices.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
+#include "ops/AOWaybillDlg.h"
 #include "ops/ClockSettgsDlg.h"
 #include "ops/LoadNamesDlg.h"
 
@@ -17,6 +18,18 @@ wxWindow* OpsDialogParent()
 }
 
 } // namespace
+
+bool CAppOpsUiServices::IsWaybillWindowVisible()
+{
+    const CAOWaybillDlg* open = CAOWaybillDlg::GetOpen();
+    return open && open->IsShown();
+}
+
+void CAppOpsUiServices::ShowWaybill()
+{
+    if (CAOWaybillDlg* open = CAOWaybillDlg::GetOpen(); open && open->IsShown())
+        open->OnShowWaybill();
+}
 
 void CAppOpsUiServices::RunClockSettings(RRClock& clock)
 {

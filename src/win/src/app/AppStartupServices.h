@@ -54,7 +54,7 @@ public:
     virtual void CheckSubroutineUpdates();
     virtual void OfferNewVersion();
     // The play order of the award videos.
-    virtual void ShuffleVideos() {}
+    virtual void ShuffleVideos();
 
     // --- shutdown
     // The favourites written back with the standard folders.

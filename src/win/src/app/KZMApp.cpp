@@ -35,6 +35,7 @@
 #include "app/AppLayoutCommandServices.h"
 #include "app/AppPanelServices.h"
 #include "app/AppNewDialogs.h"
+#include "app/AppOpsWindows.h"
 #include "app/AppScriptServices.h"
 #include "app/AppTrainOpsServices.h"
 #include "app/AppViewServices.h"
@@ -339,6 +340,7 @@ bool CKZMApp::OnInit()
     SetImportServices(&AppImportServices());
     SetLayoutCommandServices(&AppLayoutCommandServices());
     RegisterContentServices(*this);
+    RegisterOpsWindowServices();
     RegisterPanelServices();
     RegisterDevCommandHost();
     RegisterScriptServices();
@@ -462,6 +464,7 @@ void CKZMApp::ReleaseServices()
     if (&GetLayoutCommandServices() == &AppLayoutCommandServices())
         SetLayoutCommandServices(nullptr);
     UnregisterContentServices();
+    ReleaseOpsWindowServices();
     ReleasePanelServices();
     ReleaseDevCommandHost();
     if (&GetTickServices() == &AppTickServices())

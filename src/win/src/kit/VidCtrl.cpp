@@ -1,4 +1,4 @@
-#include "app/VidCtrl.h"
+#include "kit/VidCtrl.h"
 
 #include <filesystem>
 #include <system_error>
