@@ -23,6 +23,7 @@
 #include "kit/ModelessMgr.h"
 #include "panels/CarBar.h"
 #include "panels/TrainBarCtrl.h"
+#include "props/PrefsSheet.h"
 #include "props/ScnPropsSheet.h"
 #include "props/ScnStylesSheet.h"
 #include "trains/Car.h"
@@ -90,6 +91,10 @@ public:
         return new CCarCollPicker(view.GetFrame(), 0, true, start);
     }
     wxDialog* NewNewLayoutDialog(wxWindow* owner) override { return MakeNewLayoutDialog(owner); }
+    CPropertySheet* NewPreferencesSheet(wxWindow* owner, const CString& caption, int firstPage) override
+    {
+        return new CGPrefsSheet(caption, owner, firstPage);
+    }
     wxDialog* NewSoundChooser() override
     {
         auto* picker = new CSoundPickerEx(nullptr, 0, CString(), CString());
