@@ -22,6 +22,7 @@
 #include "trains/Car.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+#include "view/ViewServices.h"
 
 namespace prefssheettest {
 
@@ -41,6 +42,17 @@ public:
 
 private:
     PrefsServices* m_previous;
+};
+
+class HelpTopics : public ViewServices {
+public:
+    HelpTopics() : m_previous(SetViewServices(this)) {}
+    ~HelpTopics() override { SetViewServices(m_previous); }
+    void ShowHelpTopic(int topic) override { topics.push_back(topic); }
+    std::vector<int> topics;
+
+private:
+    ViewServices* m_previous;
 };
 
 class TrainRemovals : public ModelServices {
@@ -320,6 +332,19 @@ TEST_F(PrefsSheetTest, StylePageNamesAndNumbers)
             EXPECT_EQ(frame.looks, std::vector<int>({3, 17})) << "the look before the sheet comes back";
         }
     }
+}
+
+TEST_F(PrefsSheetTest, HelpShowsThePageTopic)
+{
+    HelpTopics help;
+    RunSheet(kPreferencesCommand, [&](wxDialog& d) {
+        for (int page : {0, 3, 5, 7}) {
+            ShowPage(Sheet(d), page);
+            uitest::ClickButton(d, ID_SHEET_HELP);
+        }
+        uitest::ClickButton(d, IDCANCEL);
+    });
+    EXPECT_EQ(help.topics, std::vector<int>({0, 3, 45, 82}));
 }
 
 // Every window lets go of the trains before they are freed.

@@ -129,8 +129,8 @@ CString GetPrefsStyleName(int style)
 
 // --- the page base
 
-CPrefPage::CPrefPage(int templateId, const char* caption, char letter)
-    : CPropertyPage(templateId), m_letter(letter)
+CPrefPage::CPrefPage(int templateId, const char* caption, char letter, int helpTopic)
+    : CPropertyPage(templateId), m_letter(letter), m_helpTopic(helpTopic)
 {
     SetCaption(caption);
 }
@@ -255,7 +255,7 @@ void CPrefPage::OnColorButton(int id, std::function<void()> afterChange)
 
 // --- General
 
-CPrefPageGeneral::CPrefPageGeneral() : CPrefPage(263, "General", 'G') {}
+CPrefPageGeneral::CPrefPageGeneral() : CPrefPage(263, "General", 'G', 0) {}
 
 void CPrefPageGeneral::Load(const Settings& s)
 {
@@ -350,7 +350,7 @@ void CPrefPageGeneral::OnMetric()
 
 // --- Operation
 
-CPrefPageOpern::CPrefPageOpern() : CPrefPage(260, "Operation", 'O') {}
+CPrefPageOpern::CPrefPageOpern() : CPrefPage(260, "Operation", 'O', 1) {}
 
 void CPrefPageOpern::Load(const Settings& s)
 {
@@ -474,7 +474,7 @@ void CPrefPageOpern::ReadAndApply()
 
 // --- Trains
 
-CPrefPageTrains::CPrefPageTrains() : CPrefPage(286, "Trains", 'N') {}
+CPrefPageTrains::CPrefPageTrains() : CPrefPage(286, "Trains", 'N', 2) {}
 
 void CPrefPageTrains::Load(const Settings& s)
 {
@@ -627,7 +627,7 @@ void CPrefPageTrains::OnClassNames()
 
 // --- Sound
 
-CPrefPageSound::CPrefPageSound() : CPrefPage(1552, "Sound", 'D') {}
+CPrefPageSound::CPrefPageSound() : CPrefPage(1552, "Sound", 'D', 82) {}
 
 void CPrefPageSound::Load(const Settings& s)
 {
@@ -692,7 +692,7 @@ int PrefsScaleIndex()
 
 // --- Track
 
-CPrefPageTrack::CPrefPageTrack() : CPrefPage(394, "Track", 'T')
+CPrefPageTrack::CPrefPageTrack() : CPrefPage(394, "Track", 'T', 3)
 {
     const Settings& s = GetSettings();
     if (!s.GetBool(SettingNo::DoThickHilites))
@@ -876,7 +876,7 @@ void CPrefPageTrack::OnFactoryDefaults()
 
 // --- Switches
 
-CPrefPageSwitches::CPrefPageSwitches() : CPrefPage(258, "Switches", 'S') {}
+CPrefPageSwitches::CPrefPageSwitches() : CPrefPage(258, "Switches", 'S', 4) {}
 
 void CPrefPageSwitches::Load(const Settings& s)
 {
@@ -955,7 +955,7 @@ bool CPrefPageSwitches::OnInitDialog()
 
 // --- Style
 
-CPrefPageDisplay::CPrefPageDisplay() : CPrefPage(401, "Style", 'B') {}
+CPrefPageDisplay::CPrefPageDisplay() : CPrefPage(401, "Style", 'B', 45) {}
 
 void CPrefPageDisplay::Load(const Settings& s)
 {
@@ -1200,7 +1200,7 @@ void CPrefPageDisplay::OnFactoryDefaults()
 
 // --- Scenery
 
-CPrefPageScenery::CPrefPageScenery() : CPrefPage(1523, "Scenery", 'C') {}
+CPrefPageScenery::CPrefPageScenery() : CPrefPage(1523, "Scenery", 'C', 67) {}
 
 void CPrefPageScenery::Load(const Settings& s)
 {

@@ -20,9 +20,10 @@ class wxCommandEvent;
 
 class CPrefPage : public CPropertyPage {
 public:
-    CPrefPage(int templateId, const char* caption, char letter);
+    CPrefPage(int templateId, const char* caption, char letter, int helpTopic);
 
     char GetLetter() const { return m_letter; }
+    int GetHelpTopic() const { return m_helpTopic; }
     virtual void Load(const Settings& s) = 0;
     virtual void Store(Settings& s) = 0;
     // "Defaults": the page's factory values; the sheet then shows them.
@@ -50,6 +51,7 @@ protected:
 
 private:
     char m_letter;
+    int m_helpTopic;
     bool m_showing = false;
     std::map<int, std::function<void()>> m_colorHandlers;
 };

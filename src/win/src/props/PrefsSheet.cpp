@@ -12,6 +12,7 @@
 #include "track/Layout.h"
 #include "trains/CarMgrEx.h"
 #include "trains/Trains.h"
+#include "view/ViewServices.h"
 #include "view/tools/SnapOptions.h"
 
 namespace {
@@ -79,6 +80,10 @@ CGPrefsSheet::CGPrefsSheet(const CString& caption, wxWindow* parent, int firstPa
     for (CPrefPage* page : m_pages)
         InsertPage(page);
     m_sheetFlags |= PSH_HASHELP;
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (auto* page = dynamic_cast<CPrefPage*>(GetActivePage()))
+            GetViewServices().ShowHelpTopic(page->GetHelpTopic());
+    }, ID_SHEET_HELP);
     LoadPages(' ', false);
 }
 
