@@ -184,6 +184,29 @@ TEST_F(PrefsSheetTest, MetricUnitsLiveThenCancel)
     EXPECT_EQ(Value(SettingNo::MaxMPH), "100");
 }
 
+// The Track page's units list changes the unit at once and shows the
+// lengths in it; a typed length is stored while the sheet is open.
+TEST_F(PrefsSheetTest, TrackUnitsAndLengthsLive)
+{
+    Set(SettingNo::Units, "1");
+    Set(SettingNo::SnapParallelDist, "200");
+    CString unitsWhileOpen, shown, storedWhileOpen;
+    RunSheet(kViewPreferencesCommand, [&](wxDialog& d) {
+        CPropertyPage& page = *Sheet(d).GetActivePage();
+        ChooseItem(page, 1030, 4);
+        unitsWhileOpen = Value(SettingNo::Units);
+        shown = Text(page, 1040);
+        Type(page, 1040, "350");
+        storedWhileOpen = Value(SettingNo::SnapParallelDist);
+        uitest::ClickButton(d, IDCANCEL);
+    });
+    EXPECT_EQ(unitsWhileOpen, "4");
+    EXPECT_EQ(shown, "200");
+    EXPECT_EQ(storedWhileOpen, "350");
+    EXPECT_EQ(Value(SettingNo::Units), "1");
+    EXPECT_EQ(Value(SettingNo::SnapParallelDist), "200");
+}
+
 // What a page's control turns into in the catalogue at OK.
 TEST_F(PrefsSheetTest, ValuesAsStored)
 {

@@ -615,6 +615,7 @@ void CPrefPageTrains::OnCollection()
     CString name = collection;
     ResolveLayoutDefaultCollection(name, layout, nullptr, false);
     doc->TrainsChanged(true);
+    collectionChanged = true;
 }
 
 void CPrefPageTrains::OnClassNames()

@@ -104,6 +104,8 @@ public:
     COLORREF labelBack = 0, textLoadColor = 0;
     int idsOffMoving = 0, numericIds = 0, classNames = 0;
     bool labelFontChanged = false;
+    // The layout took another collection while the sheet was open.
+    bool collectionChanged = false;
 
 private:
     void FillCollections();

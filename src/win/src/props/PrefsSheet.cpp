@@ -176,7 +176,8 @@ void CGPrefsSheet::RevertAndClose()
         m_general->OnCancel();
     if (m_display->IsInitialised())
         m_display->OnCancel();
-    if (CKZMDoc* doc = ActiveDoc(); doc && m_savedCollection.CompareNoCase(m_trains->collection) != 0) {
+    if (CKZMDoc* doc = ActiveDoc();
+        doc && m_trains->collectionChanged && m_savedCollection.CompareNoCase(m_trains->collection) != 0) {
         CString name = m_savedCollection;
         layout->SetDefCarsText(name);
         ResolveLayoutDefaultCollection(name, *layout, nullptr, false);
