@@ -196,6 +196,9 @@ TEST_F(PrefsSheetTest, TrackUnitsAndLengthsLive)
         ChooseItem(page, 1030, 4);
         unitsWhileOpen = Value(SettingNo::Units);
         shown = Text(page, 1040);
+        // An emptied field is no length yet: nothing asks while typing.
+        Type(page, 1040, "");
+        EXPECT_TRUE(boxes.Shown().empty());
         Type(page, 1040, "350");
         storedWhileOpen = Value(SettingNo::SnapParallelDist);
         uitest::ClickButton(d, IDCANCEL);

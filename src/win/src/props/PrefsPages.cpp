@@ -201,9 +201,10 @@ void CPrefPage::OnFocusLost(int id, std::function<void()> handler)
     if (wxWindow* w = GetDlgItem(id))
         w->Bind(wxEVT_KILL_FOCUS, [this, handler](wxFocusEvent& event) {
             event.Skip();
-            // After the focus has moved, so a message box does not fight it.
+            // After the focus has moved, so a message box does not fight it;
+            // not once the sheet has closed.
             CallAfter([this, handler] {
-                if (!m_showing)
+                if (!m_showing && IsShownOnScreen())
                     handler();
             });
         });
@@ -214,7 +215,7 @@ void CPrefPage::OnSpinChange(int spinId, std::function<void()> handler)
     auto run = [this, handler](wxSpinEvent& event) {
         event.Skip();
         CallAfter([this, handler] {
-            if (!m_showing)
+            if (!m_showing && IsShownOnScreen())
                 handler();
         });
     };
@@ -683,6 +684,17 @@ void PrefsShowUnits(CDataExchange& dx, int id)
     }
 }
 
+// A length being typed is applied once it holds a number; an emptied or
+// half-typed field waits for OK, which then checks it.
+bool PrefsHoldsNumber(const CPropertyPage& page, int id)
+{
+    const CString text = page.GetDlgItemText(id);
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text.GetAt(i) >= '0' && text.GetAt(i) <= '9')
+            return true;
+    return false;
+}
+
 int PrefsScaleIndex()
 {
     const ::Layout* layout = CGPrefsSheet::ActiveLayout();
@@ -825,9 +837,10 @@ bool CPrefPageTrack::OnInitDialog()
     });
     OnControl(1030, [this] { OnUnits(); });
     for (int id : {1040, 1041})
-        OnControl(id, [this] {
+        OnControl(id, [this, id] {
             lengthsEdited = true;
-            ApplyWithLabelFont();
+            if (PrefsHoldsNumber(*this, id))
+                ApplyWithLabelFont();
         });
     return true;
 }
@@ -1240,7 +1253,8 @@ bool CPrefPageScenery::OnInitDialog()
     OnColorButton(1242, [this] { StoreAndRefresh(); });
     OnControl(1214, [this] {
         spacingEdited = true;
-        StoreAndRefresh();
+        if (PrefsHoldsNumber(*this, 1214))
+            StoreAndRefresh();
     });
     return true;
 }
