@@ -514,8 +514,12 @@ TEST_F(AppCommandsTest, SettingsCommandsAndTheirRules)
 
     // Save All needs a layout; windows not built yet say so.
     EXPECT_FALSE(CommandEnabled(Frame(), ID_SAVE_ALL));
-    FrameCommand(ID_PREFERENCES);
-    EXPECT_TRUE(theStatBar->GetInformation() == "The Preferences sheet is not available yet");
+    {
+        // The stand-in windows make no sheet: the command then shows nothing.
+        ScriptedDialogs sheet;
+        FrameCommand(ID_PREFERENCES);
+        EXPECT_TRUE(sheet.Shown().empty());
+    }
     ASSERT_NE(OpenView(), nullptr);
     EXPECT_TRUE(CommandEnabled(Frame(), ID_SAVE_ALL));
     EXPECT_FALSE(CommandEnabled(Frame(), ID_WAYBILL)); // no operations data

@@ -208,23 +208,7 @@ void CKZMApp::BindCommands()
     on(ID_FAQ, [](wxCommandEvent&) { OnFaq(); });
 
     // --- preferences
-    on(ID_PREFERENCES, [this](wxCommandEvent&) {
-        CMainFrame* frame = MainFrame();
-        CPropertySheet* sheet = GetAppWindowServices().NewPreferencesSheet(
-            frame, LoadResString(40432, "Preferences"));
-        if (!sheet) {
-            ShowNotAvailable("The Preferences sheet");
-            return;
-        }
-        OpenPreferencesSheet = sheet;
-        const int result = RunModal(*sheet);
-        OpenPreferencesSheet = nullptr;
-        sheet->Destroy();
-        if (result == wxID_OK) {
-            theSoundMgr.Enabled = GetSettings().GetBool(SettingNo::OtherSounds);
-            SendMainCommand(ID_REFRESH);
-        }
-    });
+    on(ID_PREFERENCES, [this](wxCommandEvent&) { RunPreferences(0); });
     on(ID_SAVE_PREFERENCES,
        [this](wxCommandEvent&) {
            GetSettings().SaveAll();
@@ -672,5 +656,21 @@ void CKZMApp::ToggleMinimalCtlPanel()
     } else {
         minimal->SetSize(SwappedCtlPanelRect(minRect, fullRect, false, v));
         services.GiveCtlPanelTrain(*minimal, *full);
+    }
+}
+
+void CKZMApp::RunPreferences(int firstPage)
+{
+    CPropertySheet* sheet =
+        GetAppWindowServices().NewPreferencesSheet(MainFrame(), LoadResString(40432, "Preferences"), firstPage);
+    if (!sheet)
+        return;
+    OpenPreferencesSheet = sheet;
+    const int result = sheet->DoModal();
+    OpenPreferencesSheet = nullptr;
+    sheet->Destroy();
+    if (result == wxID_OK) {
+        theSoundMgr.Enabled = GetSettings().GetBool(SettingNo::OtherSounds);
+        SendMainCommand(ID_REFRESH);
     }
 }

@@ -25,6 +25,7 @@
 #include "panels/CarBar.h"
 #include "panels/TrainBarCtrl.h"
 #include "props/RoadStyleSheet.h"
+#include "props/PrefsSheet.h"
 #include "props/ScnPropsSheet.h"
 #include "props/ScnStylesSheet.h"
 #include "trains/Car.h"
@@ -89,6 +90,10 @@ public:
     wxDialog* NewNewLayoutDialog(wxWindow* owner) override { return MakeNewLayoutDialog(owner); }
     wxDialog* NewRoadStyles(wxWindow* owner) override { return MakeRoadStylesSheet(owner); }
     wxWindow* NewWaybillWindow(wxWindow* parent) override { return MakeWaybillWindow(parent); }
+    CPropertySheet* NewPreferencesSheet(wxWindow* owner, const CString& caption, int firstPage) override
+    {
+        return new CGPrefsSheet(caption, owner, firstPage);
+    }
     wxDialog* NewSoundChooser() override
     {
         auto* picker = new CSoundPickerEx(nullptr, 0, CString(), CString());

@@ -62,10 +62,12 @@ void CAppPropsServices::PlayTrainSound(int kind, const CString& file)
 void RegisterPropsServices()
 {
     SetPropsServices(&g_appPropsServices);
+    RegisterPrefsServices();
 }
 
 void UnregisterPropsServices()
 {
     if (&GetPropsServices() == &g_appPropsServices)
         SetPropsServices(nullptr);
+    UnregisterPrefsServices();
 }

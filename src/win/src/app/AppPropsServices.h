@@ -18,3 +18,6 @@ public:
 // Registers the one object (at start-up), and takes it out again.
 void RegisterPropsServices();
 void UnregisterPropsServices();
+// The same for the frame's side of the Preferences sheet (AppPrefsServices.cpp).
+void RegisterPrefsServices();
+void UnregisterPrefsServices();

@@ -174,6 +174,12 @@ bool CAppViewServices::ShowTrainMenuSettings()
     return dialog.DoModal() == IDOK;
 }
 
+void CAppViewServices::ShowPreferences(int page)
+{
+    if (CKZMApp* app = GetKZMApp())
+        app->RunPreferences(page);
+}
+
 void CAppViewServices::ShowBarSettings()
 {
     RunBarSettingsSheet(kTrainBarSettingsPage);

@@ -60,6 +60,7 @@ public:
     bool ShowTrainMenuSettings() override;
     // "Train/Car Bar Settings" on its Train Bar page.
     void ShowBarSettings() override;
+    void ShowPreferences(int page) override;
     // The help book at the topic, for the dialogs below the application.
     void ShowHelpTopic(int topic) override;
     // The open script window that takes inserted text, and the insert.

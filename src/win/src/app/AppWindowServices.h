@@ -75,7 +75,9 @@ public:
     virtual void ConfirmSaveScriptChanges(CPropertySheet& /*sheet*/) {}
 
     // --- other windows the commands open
-    virtual CPropertySheet* NewPreferencesSheet(wxWindow* /*owner*/, const CString& /*caption*/)
+    // The "Preferences" sheet on the page (0: the page of the last OK).
+    virtual CPropertySheet* NewPreferencesSheet(wxWindow* /*owner*/, const CString& /*caption*/,
+                                                int /*firstPage*/ = 0)
     {
         return nullptr;
     }

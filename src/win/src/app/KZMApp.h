@@ -250,6 +250,8 @@ public:
     bool ClockHintShown = false;
     // The Preferences sheet while it runs.
     CPropertySheet* OpenPreferencesSheet = nullptr;
+    // Runs the "Preferences" sheet modally on the page (0: the last OK page).
+    void RunPreferences(int firstPage);
     // The one waybill window, null when none.
     wxWeakRef<wxWindow> WaybillWindow;
 
