@@ -1,6 +1,7 @@
 #include "app/AppDevCommands.h"
 
 #include "app/AppPaneServices.h"
+#include "app/AppZorSheet.h"
 #include "panels/SchedCtrlBar.h"
 
 namespace {
@@ -20,6 +21,16 @@ bool CAppDevCommandHost::EchoToScheduleBar(const CString& text)
         return false;
     bar->AppendOutput(text, false);
     return true;
+}
+
+void CAppDevCommandHost::MarkPagesStale(void* page, const CString& codes)
+{
+    MarkZorPagesStale(page, codes);
+}
+
+void CAppDevCommandHost::ReloadSheet(void* page)
+{
+    ReloadZorSheetOf(page);
 }
 
 void RegisterDevCommandHost()

@@ -1,0 +1,48 @@
+#include "app/AppZorSheet.h"
+
+#include "app/KZMApp.h"
+#include "ops/ZorSheet.h"
+#include "view/KZMView.h"
+
+CModelessPropertySheet* NewZorSheetFor(CKZMView& view, int firstPage)
+{
+    CKZMApp* app = GetKZMApp();
+    if (firstPage < 0 || firstPage >= COpsCentralSheet::TabCount)
+        firstPage = 0;
+    return new COpsCentralSheet(view.GetFrame(), firstPage, app ? &app->OpsCentralLastPage : nullptr,
+                                app ? &app->OpsCentralLastPageState : nullptr);
+}
+
+void ResetZorSheet(CPropertySheet& sheet)
+{
+    if (auto* zor = dynamic_cast<COpsCentralSheet*>(&sheet))
+        zor->ResetRememberedState();
+}
+
+void SelectZorSheetRow(CPropertySheet& sheet, int rowId)
+{
+    if (auto* page = dynamic_cast<COpsCentralPage*>(sheet.GetActivePage()))
+        page->SelectRow(rowId);
+}
+
+int ZorSheetPageForCode(CPropertySheet& sheet, const CString& code)
+{
+    auto* zor = dynamic_cast<COpsCentralSheet*>(&sheet);
+    COpsCentralPage* page = zor ? zor->PageForCode(code) : nullptr;
+    return page ? sheet.GetPageIndex(page) : -1;
+}
+
+void MarkZorPagesStale(void* page, const CString& codes)
+{
+    if (COpsCentralSheet* sheet = SheetOfPage(page))
+        sheet->MarkPagesStale(codes);
+}
+
+void ReloadZorSheetOf(void* page)
+{
+    if (COpsCentralSheet* sheet = SheetOfPage(page); sheet && sheet->IsShown()) {
+        sheet->OnReload();
+        // A command the user chose is no more Cancel's to undo, whatever page is shown.
+        sheet->RetakeSnapshot();
+    }
+}
