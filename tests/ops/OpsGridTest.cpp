@@ -31,40 +31,8 @@ namespace {
 using opsgridtest::ColumnOf;
 using TestGrid = opsgridtest::RowsGrid;
 
-// The labels of the menu's items, separators as "-".
-std::vector<std::string> Labels(wxMenu& menu)
-{
-    std::vector<std::string> out;
-    for (wxMenuItem* item : menu.GetMenuItems())
-        out.push_back(item->IsSeparator() ? "-" : item->GetItemLabel().utf8_string());
-    return out;
-}
-
-// Answers the popups: records each menu and chooses the command (0: none).
-class PopupAnswer {
-public:
-    PopupAnswer()
-        : m_previous(SetPopupTracker([this](wxMenu& menu, wxWindow&, const wxPoint&) {
-              labels = Labels(menu);
-              enabled.clear();
-              for (wxMenuItem* item : menu.GetMenuItems())
-                  if (!item->IsSeparator())
-                      enabled[item->GetItemLabel().utf8_string()] = item->IsEnabled();
-              ++shown;
-              return choose ? UiIdForCommand(choose) : -1;
-          }))
-    {
-    }
-    ~PopupAnswer() { SetPopupTracker(m_previous); }
-
-    int choose = 0;
-    int shown = 0;
-    std::vector<std::string> labels;
-    std::map<std::string, bool> enabled;
-
-private:
-    PopupTracker m_previous;
-};
+using opsgridtest::Labels;
+using opsgridtest::PopupAnswer;
 
 class OpsGridTest : public ::testing::Test {
 protected:

@@ -4,9 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <wx/menu.h>
 
+#include "kit/CommandIds.h"
+#include "kit/PopupTracking.h"
 #include "ops/RRDataGridCtrl.h"
 
 namespace opsgridtest {
@@ -45,5 +50,40 @@ inline wxPoint CellWindowPoint(wxGrid& grid, int row, int col)
     const wxRect r = grid.CellToRect(row, col);
     return grid.CalcScrolledPosition(r.GetPosition() + wxPoint(3, 3));
 }
+
+// The labels of the menu's items, separators as "-".
+inline std::vector<std::string> Labels(wxMenu& menu)
+{
+    std::vector<std::string> out;
+    for (wxMenuItem* item : menu.GetMenuItems())
+        out.push_back(item->IsSeparator() ? "-" : item->GetItemLabel().utf8_string());
+    return out;
+}
+
+// Answers the popups: records each menu and chooses the command (0: none).
+class PopupAnswer {
+public:
+    PopupAnswer()
+        : m_previous(SetPopupTracker([this](wxMenu& menu, wxWindow&, const wxPoint&) {
+              labels = Labels(menu);
+              enabled.clear();
+              for (wxMenuItem* item : menu.GetMenuItems())
+                  if (!item->IsSeparator())
+                      enabled[item->GetItemLabel().utf8_string()] = item->IsEnabled();
+              ++shown;
+              return choose ? UiIdForCommand(choose) : -1;
+          }))
+    {
+    }
+    ~PopupAnswer() { SetPopupTracker(m_previous); }
+
+    int choose = 0;
+    int shown = 0;
+    std::vector<std::string> labels;
+    std::map<std::string, bool> enabled;
+
+private:
+    PopupTracker m_previous;
+};
 
 } // namespace opsgridtest

@@ -334,6 +334,7 @@ TEST(OpsRows, ColumnSetsOfEveryManager)
         {&ops.GetVarMgr(), "ao_vars", "Variables", 0,
          {{"Name", 60, 0x11, "", false},
           {"Editable", 30, 0x11, "", false},
+          {"Type", 60, 0x11, "", false},
           {"Value", 120, 0x0, "", false},
           {"Description", 120, 0x11, "", false}}},
         {&ops.GetXoCarMgr(), "carlistXO", "XO Cars", 0,

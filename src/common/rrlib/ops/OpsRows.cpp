@@ -275,7 +275,7 @@ const BuiltInVar kBuiltInVars[] = {
     {"tLocationsSR", false, "", "All track labels listed in Industries tab"},
     {"tSpotsnew", false, "Q", "Spots that will be vacated by pulled cars after Switchlist generation"},
     {"tSpotsvacant", true, "Q", "Industry labels with space to accept additional cars"},
-    {"tStaging", false, "", ""},
+    {"tStaging", false, "", "Track Labels designated as staging in the Locations grid"},
     {"tStagingPlus", false, "",
      "Union of the Tstaging and Tinterchange sets used by K7, cars in these locations require "
      "waybills generated"},
@@ -313,22 +313,72 @@ void AOVarMgr::ResetToDefaults()
     RenumberIds();
 }
 
-CString AOVar::GetCurrentValue() const
+int AOVar::GetKind() const
 {
+    if (kind.CompareNoCase("SS") == 0)
+        return AOVAR_STRING_SET;
+    const bool car = !name.IsEmpty() && (name[0] == 'c' || name[0] == 'C');
+    if (kind.Find('Q') >= 0 || kind.Find('q') >= 0)
+        return car ? AOVAR_CAR_QUEUE : AOVAR_TRACK_QUEUE;
+    switch (name.IsEmpty() ? '\0' : name[0]) {
+    case 'c':
+    case 'C': return AOVAR_CAR_SET;
+    case 't':
+    case 'T': return AOVAR_TRACK_SET;
+    case 'n':
+    case 'N': return AOVAR_NUMBER;
+    case 's':
+    case 'S': return AOVAR_STRING;
+    default: return AOVAR_UNKNOWN;
+    }
+}
+
+CString AOVar::KindText(int kind)
+{
+    static const char* const texts[] = {"?",          "Number",      "Track Set", "Car Set",
+                                        "Track Queue", "Car Queue", "String",    "String Set"};
+    return kind >= 0 && kind < static_cast<int>(std::size(texts)) ? texts[kind] : "?";
+}
+
+CString AOVar::ReadValue(int* size) const
+{
+    if (size)
+        *size = -1;
     AdvOpsMgr* ops = CurrentAdvOps();
     if (!ops)
         return CString();
     AOHelper& engine = ops->GetEngine();
     StrSet set;
-    if (engine.GetNamedSet(name, set))
+    if (engine.GetNamedSet(name, set)) {
+        if (size)
+            *size = static_cast<int>(set.size());
         return StrSetToCommaList(set);
+    }
     StringVector queue;
-    if (engine.GetListVariable(name, queue))
+    if (engine.GetListVariable(name, queue)) {
+        if (size)
+            *size = static_cast<int>(queue.size());
         return JoinCommaList(queue);
+    }
     CString value;
     if (engine.GetVariable(name, value))
         return value;
     return ops->IsVariable(name) ? ops->GetVariable(name) : CString();
+}
+
+CString AOVar::GetCurrentValue() const
+{
+    return ReadValue(nullptr);
+}
+
+CString AOVar::GetTypeText() const
+{
+    int size = -1;
+    ReadValue(&size);
+    CString text = KindText(GetKind());
+    if (size >= 0)
+        text += " -- size " + IntToStr(size);
+    return text;
 }
 
 void AOVar::AssignValue(const CString& text)
@@ -349,6 +399,8 @@ CString AOVar::GetField(const CString& column) const
         return GetCurrentValue();
     if (ColumnIs(column, "Description"))
         return description;
+    if (ColumnIs(column, "Type"))
+        return GetTypeText();
     if (ColumnIs(column, "Editable"))
         return (flags & 1) ? CString() : CString("Y");
     return ManagedObj::GetField(column);
@@ -374,6 +426,7 @@ AOVarMgr::AOVarMgr()
 {
     AddColumn("Name", 60, 0x11, nullptr, CString());
     AddColumn("Editable", 30, 0x11, nullptr, CString());
+    AddColumn("Type", 60, 0x11, nullptr, CString());
     AddColumn("Value", 120, 0x0, nullptr, CString());
     AddColumn("Description", 120, 0x11, nullptr, CString());
 }

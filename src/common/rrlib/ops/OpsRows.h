@@ -77,7 +77,20 @@ public:
     void SortRows();
 };
 
-// Operations variables: a name, a description and a kind text.
+// The kinds of the operations variables, as the Variables grid names them.
+enum AOVarKind : int {
+    AOVAR_UNKNOWN = 0,
+    AOVAR_NUMBER = 1,
+    AOVAR_TRACK_SET = 2,
+    AOVAR_CAR_SET = 3,
+    AOVAR_TRACK_QUEUE = 4,
+    AOVAR_CAR_QUEUE = 5,
+    AOVAR_STRING = 6,
+    AOVAR_STRING_SET = 7,
+};
+
+// Operations variables: a name, a description and a type code ("SS" a set
+// of texts, "Q" a queue, empty: by the name's first letter).
 // Flag value 1 marks a read-only variable. The value is never kept in the
 // row: it is read from and stored into the current layout's engine.
 class AOVar : public ManagedObj {
@@ -86,12 +99,21 @@ public:
     CString GetField(const CString& column) const override;
     void SetField(const CString& column, const CString& text) override;
     CString GetCurrentValue() const;
+    // By the type code, then by the name's first letter (case ignored).
+    int GetKind() const;
+    static CString KindText(int kind);
+    // The kind's text, and " -- size n" for a set or queue of n items.
+    CString GetTypeText() const;
     // Into the manager's own variables or a named queue; sets and the
     // active train's values cannot be written.
     void AssignValue(const CString& text);
 
     CString description;
-    CString kind;
+    CString kind; // the type code
+
+private:
+    // The current value; the number of items of a set or queue (else -1).
+    CString ReadValue(int* size) const;
 };
 
 class AOVarMgr : public ObjManager<AOVar> {

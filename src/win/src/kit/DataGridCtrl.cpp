@@ -215,6 +215,8 @@ void CDataGridCtrl::SortByColumn(int col, bool ascending, bool add)
     const int cursorRow = GetGridCursorRow();
     const CGridRow* kept = GetItems().GetRow(cursorRow);
     GetItems().SortRows([this](const CGridRow& a, const CGridRow& b) {
+        if (const int g = CompareGroups(a, b))
+            return g;
         for (const auto& [c, up] : m_sortKeys)
             if (const int d = CompareRows(a, b, c))
                 return up ? d : -d;

@@ -68,6 +68,9 @@ public:
 protected:
     // Row comparison of the sort: negative when a goes first.
     virtual int CompareRows(const CGridRow& a, const CGridRow& b, int col) const;
+    // Rows of a grouped grid stay under their group whatever the sort's
+    // direction: negative when a's group goes first, 0 within one group.
+    virtual int CompareGroups(const CGridRow& /*a*/, const CGridRow& /*b*/) const { return 0; }
     void OnEditorKeyDown(int virtualKey) override;
     // Rows made afresh come in their own order: no column is sorted.
     void ForgetSort();

@@ -213,10 +213,14 @@ void CManagedGridCtrl::RefreshRows()
     if (IObjManager* manager = GetManager()) {
         manager->ClearChoiceCache();
         GetItems().HoldAppends(true);
-        for (int i = 0; i < manager->GetCount(); ++i) {
-            const ManagedObj& row = manager->GetAt(i);
-            if (row.id > 0)
-                CreateRowForObject(row);
+        if (IsGrouped() && m_groupColumn < static_cast<int>(m_columns.size())) {
+            AppendGroupedRows(*manager);
+        } else {
+            for (int i = 0; i < manager->GetCount(); ++i) {
+                const ManagedObj& row = manager->GetAt(i);
+                if (row.id > 0)
+                    CreateRowForObject(row);
+            }
         }
         GetItems().HoldAppends(false);
     }
@@ -418,6 +422,100 @@ void CManagedGridCtrl::OnSelectCell(wxGridEvent& event)
 {
     event.Skip();
     m_selectedRow = event.GetRow();
+}
+
+// --- groups
+
+void CManagedGridCtrl::SetGroupColumn(int col)
+{
+    m_groupColumn = col < 0 ? -1 : col;
+    if (GetManager() && GetNumberCols() > 0)
+        RefreshRows();
+}
+
+bool CManagedGridCtrl::IsGroupRow(int gridRow) const
+{
+    const CGridRow* row = GetItems().GetRow(gridRow);
+    return IsGrouped() && row && row->data == 0;
+}
+
+int CManagedGridCtrl::GetDataRowCount() const
+{
+    if (!IsGrouped())
+        return GetNumberRows();
+    int n = 0;
+    for (int r = 0; r < GetNumberRows(); ++r)
+        n += !IsGroupRow(r);
+    return n;
+}
+
+void CManagedGridCtrl::ExpandAllGroups(bool expand)
+{
+    if (!IsGrouped())
+        return;
+    BeginBatch();
+    for (int r = 0; r < GetNumberRows(); ++r) {
+        if (IsGroupRow(r))
+            continue;
+        if (expand)
+            ShowRow(r);
+        else
+            HideRow(r);
+    }
+    EndBatch();
+}
+
+CString CManagedGridCtrl::GroupKeyOf(const CGridRow& row) const
+{
+    const auto col = static_cast<size_t>(m_groupColumn);
+    return col < row.cells.size() && row.cells[col] ? row.cells[col]->GetText() : CString();
+}
+
+void CManagedGridCtrl::AppendGroupedRows(IObjManager& manager)
+{
+    const ColDef& def = m_columns[m_groupColumn];
+    struct Keyed {
+        CString key;
+        int index;
+    };
+    std::vector<Keyed> rows;
+    rows.reserve(manager.GetCount());
+    for (int i = 0; i < manager.GetCount(); ++i) {
+        const ManagedObj& row = manager.GetAt(i);
+        if (row.id > 0)
+            rows.push_back({IsIdTitle(def.name) ? IntToStr(GetRowId(row)) : row.GetField(def.name), i});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Keyed& a, const Keyed& b) {
+        return CDataGridCtrl::CompareCellTexts(a.key, b.key) < 0;
+    });
+    const CString* previous = nullptr;
+    for (const Keyed& row : rows) {
+        if (!previous || CDataGridCtrl::CompareCellTexts(*previous, row.key) != 0) {
+            std::vector<std::unique_ptr<CGridItem>> cells;
+            for (size_t c = 0; c < m_columns.size(); ++c) {
+                std::unique_ptr<CGridItem> cell;
+                if (static_cast<int>(c) == m_groupColumn)
+                    cell = std::make_unique<CVertTextGridItem>(row.key, GRID_VALIGN_BOTTOM);
+                else
+                    cell = std::make_unique<CGridItem>();
+                cell->SetEditable(false);
+                cells.push_back(std::move(cell));
+            }
+            GetItems().AppendRow(std::move(cells)).data = 0;
+        }
+        previous = &row.key;
+        CreateRowForObject(manager.GetAt(row.index));
+    }
+}
+
+int CManagedGridCtrl::CompareGroups(const CGridRow& a, const CGridRow& b) const
+{
+    if (!IsGrouped())
+        return 0;
+    if (const int d = CompareCellTexts(GroupKeyOf(a), GroupKeyOf(b)))
+        return d;
+    // The header leads its group.
+    return (b.data == 0) - (a.data == 0);
 }
 
 int CManagedGridCtrl::CompareRows(const CGridRow& a, const CGridRow& b, int col) const

@@ -51,6 +51,9 @@ public:
     virtual bool ReplaceCarType(CartypeEx* type, Car* car);
     // The view's "Swap Car Popup" for the car at a screen point.
     virtual void ShowSwapCarPopup(Car* car, const CString& dragText, const wxPoint& screenPoint);
+    // The operations page holding the grid, as the development commands
+    // take it (the page's sheet knows what it is); null here.
+    virtual void* FindOwnerOpsPage(wxWindow& /*grid*/) { return nullptr; }
 };
 GridServices& GetGridServices();
 // Answers the services replaced (null for the default).
@@ -96,6 +99,20 @@ public:
     // -1 when no row is selected.
     int GetSelectedRowIndex() const { return m_selectedRow; }
     ManagedObj* GetRowOfGridRow(int gridRow);
+
+    // --- groups
+    // Rows grouped under a header row for each distinct text of the grid
+    // column (-1: no groups), groups in the column's order; the rows are
+    // made again.
+    void SetGroupColumn(int col);
+    int GetGroupColumn() const { return m_groupColumn; }
+    bool IsGrouped() const { return m_groupColumn >= 0; }
+    // A header row: it shows no manager row (its data word is 0).
+    bool IsGroupRow(int gridRow) const;
+    // The rows showing manager rows, header rows aside.
+    int GetDataRowCount() const;
+    // Shows or hides the rows under every header.
+    void ExpandAllGroups(bool expand);
     // Writes the edited cell to its row: GRID_COMMIT_NONE, _CHANGED, or
     // _REFILL (refused: the row shows its old value again).
     int CommitCellEdit(int gridRow, int col, ::Layout* layout);
@@ -124,12 +141,18 @@ protected:
     // A real manager row for Enter on the last row; none in a read-only grid.
     int AppendRowOnEnter() override;
     int CompareRows(const CGridRow& a, const CGridRow& b, int col) const override;
+    int CompareGroups(const CGridRow& a, const CGridRow& b) const override;
 
     ColList m_columns;
     int m_pendingRow = -1;
     int m_selectedRow = -1;
+    int m_groupColumn = -1;
 
 private:
+    // The manager's rows in group order, each group after its header row.
+    void AppendGroupedRows(IObjManager& manager);
+    // The text of the row's group: its cell in the group column.
+    CString GroupKeyOf(const CGridRow& row) const;
     void OnCellEditedEvent(wxCommandEvent& event);
     void OnSelectCell(wxGridEvent& event);
     // The grid row at a point of the grid window, and its column; false when none.

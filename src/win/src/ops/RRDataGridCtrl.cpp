@@ -9,6 +9,7 @@
 #include "doc/KZMDoc.h"
 #include "foundation/Clipboard.h"
 #include "foundation/ObjManager.h"
+#include "foundation/Settings.h"
 #include "kit/CommandIds.h"
 #include "kit/GridFieldChooser.h"
 #include "kit/GridPrintout.h"
@@ -241,13 +242,14 @@ void CRRDataGridCtrl::ShowContextMenu(const wxPoint& cellWindowPoint)
         spec.columnFlags = static_cast<uint32_t>(columns[column].flags);
     ::Layout* layout = GetGridServices().GetCurrentLayout();
     spec.hasAdvOps = layout && layout->HasAdvOps();
+    spec.rowHasGroup = row >= 0 && IsGrouped();
     std::unique_ptr<wxMenu> menu = BuildOpsGridMenu(spec);
     menu->AppendSeparator();
     AppendContextMenu(*menu);
     TidyMenuSeparators(menu.get());
     for (wxMenuItem* item : menu->GetMenuItems()) {
         const int command = CommandForUiId(item->GetId());
-        if (item->IsSeparator() || !IsGridCommand(command))
+        if (item->IsSeparator() || !(IsGridCommand(command) || IsOwnCommand(command)))
             continue;
         item->Enable(IsCommandEnabled(command));
         if (item->IsCheckable())
@@ -259,6 +261,8 @@ void CRRDataGridCtrl::ShowContextMenu(const wxPoint& cellWindowPoint)
 
 bool CRRDataGridCtrl::IsCommandEnabled(int command)
 {
+    if (IsOwnCommand(command))
+        return IsOwnCommandEnabled(command);
     ManagedObj* row = GetRowObject();
     const bool layout = GetGridServices().GetCurrentLayout() != nullptr;
     switch (command) {
@@ -295,6 +299,11 @@ void CRRDataGridCtrl::OnMenuCommand(wxCommandEvent& event)
 
 bool CRRDataGridCtrl::RunCommand(int command)
 {
+    if (IsOwnCommand(command)) {
+        if (IsOwnCommandEnabled(command))
+            RunOwnCommand(command);
+        return true;
+    }
     if (!IsGridCommand(command))
         return false;
     ManagedObj* row = GetRowObject();
@@ -309,8 +318,8 @@ bool CRRDataGridCtrl::RunCommand(int command)
     case ID_GRID_SELECT_ALL: SelectAll(); break;
     case ID_GRID_PRINT: PrintGrid(*this); break;
     case ID_GRID_REFRESH: Reload(true); break;
-    case ID_GRID_EXPAND_ALL:
-    case ID_GRID_COLLAPSE_ALL: break; // the grid's rows have no groups
+    case ID_GRID_EXPAND_ALL: ExpandAllGroups(true); break;
+    case ID_GRID_COLLAPSE_ALL: ExpandAllGroups(false); break;
     case ID_GRID_FIELD_CHOOSER: ToggleFieldChooser(); break;
     case ID_GRID_GROUP_BY_BOX: m_groupByBoxShown = !m_groupByBoxShown; break;
     case ID_GRID_AUTO_RESIZE: SetColumnAutoSize(!IsColumnAutoSize()); break;
@@ -351,6 +360,22 @@ bool CRRDataGridCtrl::RunCommand(int command)
         break;
     default: return false;
     }
+    return true;
+}
+
+bool CRRDataGridCtrl::GroupGridOnce()
+{
+    Settings& settings = GetSettings();
+    const int flags = settings.GetInt(SettingNo::OCGridsInited);
+    const int bit = GetGroupingBit();
+    if (bit < 1 || (flags & bit) == bit)
+        return false;
+    IObjManager* manager = GetManager();
+    if (!manager)
+        return false;
+    SetGroupColumn(manager->GetGroupColumn());
+    ForceRefresh();
+    settings.SetInt(SettingNo::OCGridsInited, flags | bit);
     return true;
 }
 

@@ -37,6 +37,20 @@ public:
     virtual void AppendContextMenu(wxMenu& /*menu*/) {}
     // Where the grid's column layout is saved.
     virtual int GetStateIndex() const = 0;
+    // The concrete grid's own menu commands (its items and the row moves):
+    // whether the grid has the command, may run it now, and runs it.
+    virtual bool IsOwnCommand(int /*command*/) const { return false; }
+    virtual bool IsOwnCommandEnabled(int /*command*/) { return false; }
+    virtual void RunOwnCommand(int /*command*/) {}
+
+    // --- the one-time grouping
+    // The grid's bit in setting 316 "OCGridsInited"; 0 for a grid that is
+    // never grouped.
+    virtual int GetGroupingBit() const { return 0; }
+    // The first time a grid of its kind is ever shown it is grouped by the
+    // grid column the manager names (GetGroupColumn), and the bit is kept
+    // in the setting; true when it was grouped now.
+    bool GroupGridOnce();
 
     // Then the saved layout is restored, and the row heights set.
     void SetupColumns(const ColList& columns) override;
