@@ -2,6 +2,7 @@
 
 #include "app/AppPaneServices.h"
 #include "app/AppZorSheet.h"
+#include "ops/ManagedGridCtrl.h"
 #include "panels/SchedCtrlBar.h"
 
 namespace {
@@ -11,6 +12,20 @@ CAppDevCommandHost& AppDevCommandHost()
     static CAppDevCommandHost host;
     return host;
 }
+
+// The grids hand their operations page to the commands they run.
+class CAppGridServices : public GridServices {
+public:
+    void* FindOwnerOpsPage(wxWindow& grid) override { return FindZorPageOfGrid(grid); }
+};
+
+CAppGridServices& AppGridServices()
+{
+    static CAppGridServices services;
+    return services;
+}
+
+GridServices* g_previousGridServices = nullptr;
 
 } // namespace
 
@@ -36,10 +51,13 @@ void CAppDevCommandHost::ReloadSheet(void* page)
 void RegisterDevCommandHost()
 {
     SetDevCommandHost(&AppDevCommandHost());
+    g_previousGridServices = SetGridServices(&AppGridServices());
 }
 
 void ReleaseDevCommandHost()
 {
     if (&GetDevCommandHost() == &AppDevCommandHost())
         SetDevCommandHost(nullptr);
+    if (&GetGridServices() == &AppGridServices())
+        SetGridServices(g_previousGridServices);
 }

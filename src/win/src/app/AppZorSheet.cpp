@@ -46,3 +46,8 @@ void ReloadZorSheetOf(void* page)
         sheet->RetakeSnapshot();
     }
 }
+
+void* FindZorPageOfGrid(wxWindow& grid)
+{
+    return FindOwnerOpsPage(&grid);
+}

@@ -8,6 +8,7 @@
 class CKZMView;
 class CModelessPropertySheet;
 class CPropertySheet;
+class wxWindow;
 
 // A new sheet on the view opening on the page (0 outside the eight); it
 // remembers into the application's last page and row.
@@ -21,3 +22,5 @@ int ZorSheetPageForCode(CPropertySheet& sheet, const CString& code);
 // What the development commands ask of the sheet a page is on.
 void MarkZorPagesStale(void* page, const CString& codes);
 void ReloadZorSheetOf(void* page);
+// The sheet's page the grid is on, as the commands take it; null for none.
+void* FindZorPageOfGrid(wxWindow& grid);

@@ -19,7 +19,7 @@
 #include "kit/ScriptFont.h"
 #include "ops/AdvOpsMgr.h"
 #include "ops/CarReportMgr.h"
-#include "ops/CarlistGridCtrl.h"
+#include "ops/OpsGrids.h"
 #include "ops/DevCommands.h"
 #include "ops/OpsReports.h"
 #include "ops/ZorSheet.h"
@@ -31,77 +31,10 @@ namespace {
 
 // --- the grids of the pages
 
-using ZorManagerOf = IObjManager* (*)(AdvOpsMgr&);
-
-// A grid over one row manager of the current layout's operations data.
-class COCManagerGrid : public CRRDataGridCtrl {
-public:
-    COCManagerGrid(wxWindow* parent, ZorManagerOf managerOf, int stateIndex, uint32_t options,
-                   int gridNumber)
-        : CRRDataGridCtrl(parent, kZorGridId), m_managerOf(managerOf), m_stateIndex(stateIndex),
-          m_options(options), m_gridNumber(gridNumber)
-    {
-    }
-    IObjManager* GetManager() override
-    {
-        ::Layout* layout = GetGridServices().GetCurrentLayout();
-        AdvOpsMgr* ops = layout ? layout->GetAdvOpsMgr() : nullptr;
-        return ops ? m_managerOf(*ops) : nullptr;
-    }
-    uint32_t GetGridOptions() const override { return m_options; }
-    int GetStateIndex() const override { return m_stateIndex; }
-    int GetGridNumber() const override { return m_gridNumber; }
-
-private:
-    ZorManagerOf m_managerOf;
-    int m_stateIndex;
-    uint32_t m_options;
-    int m_gridNumber;
-};
-
-// The layout's cars, kept under a layout of their own.
-class COCCarsGrid : public CCarlistGridCtrlEx {
-public:
-    explicit COCCarsGrid(wxWindow* parent) : CCarlistGridCtrlEx(parent, kZorGridId) {}
-    int GetStateIndex() const override { return 3; }
-};
-
-CRRDataGridCtrl* MakeLocationsGrid(wxWindow* parent)
+template <class Grid>
+CRRDataGridCtrl* MakeZorGrid(wxWindow* parent)
 {
-    return new COCManagerGrid(
-        parent, [](AdvOpsMgr& ops) -> IObjManager* { return &ops.GetTrackLocnMgr(); }, 5, 0, 5);
-}
-
-CRRDataGridCtrl* MakeIndustriesGrid(wxWindow* parent)
-{
-    return new COCManagerGrid(
-        parent, [](AdvOpsMgr& ops) -> IObjManager* { return &ops.GetSRDefMgr(); }, 4, 0, 4);
-}
-
-CRRDataGridCtrl* MakeSequenceGrid(wxWindow* parent)
-{
-    return new COCManagerGrid(
-        parent, [](AdvOpsMgr& ops) -> IObjManager* { return &ops.GetTrainSeqMgr(); }, 6,
-        GRIDOPT_ROW_NUMBERED, 6);
-}
-
-CRRDataGridCtrl* MakeXOCarsGrid(wxWindow* parent)
-{
-    return new COCManagerGrid(
-        parent, [](AdvOpsMgr& ops) -> IObjManager* { return &ops.GetXoCarMgr(); }, 9,
-        GRIDOPT_CAR_ROWS, 9);
-}
-
-CRRDataGridCtrl* MakeSwitchlistGrid(wxWindow* parent)
-{
-    return new COCManagerGrid(
-        parent, [](AdvOpsMgr& ops) -> IObjManager* { return &ops.GetSwRowMgr(); }, 7,
-        GRIDOPT_CAR_ROWS | GRIDOPT_ROW_NUMBERED, 7);
-}
-
-CRRDataGridCtrl* MakeCarsGrid(wxWindow* parent)
-{
-    return new COCCarsGrid(parent);
+    return new Grid(parent, kZorGridId);
 }
 
 bool ZorTextHas(const CString& text, const char* word)
@@ -172,29 +105,6 @@ void COpsCentralPage::SelectRow(int id)
         m_rowToSelect = id;
 }
 
-void COpsCentralPage::GroupGridOnce(CRRDataGridCtrl& grid)
-{
-    Settings& settings = GetSettings();
-    const int flags = settings.GetInt(SettingNo::OCGridsInited);
-    const int bit = GetGroupingBit();
-    if (bit < 1 || (flags & bit) == bit)
-        return;
-    if (IObjManager* manager = grid.GetManager()) {
-        const ColList& managerColumns = manager->GetColList();
-        const int groupColumn = manager->GetGroupColumn();
-        if (groupColumn >= 0 && groupColumn < static_cast<int>(managerColumns.size())) {
-            const ColList& columns = grid.GetColumns();
-            for (size_t i = 0; i < columns.size(); ++i)
-                if (columns[i].name == managerColumns[groupColumn].name) {
-                    // Rows of one value stand together.
-                    grid.SortByColumn(static_cast<int>(i), true, false);
-                    break;
-                }
-        }
-    }
-    settings.SetInt(SettingNo::OCGridsInited, flags | bit);
-}
-
 bool COpsCentralPage::OnInitDialog()
 {
     SetCurrentLayout(GetLayout());
@@ -259,14 +169,17 @@ bool COCGridPage::OnInitDialog()
     }
     m_grid->Reload(true);
     if (m_groupingBit > 0)
-        GroupGridOnce(*m_grid);
+        m_grid->GroupGridOnce();
     if (m_rowToSelect > 0)
         SelectRowById(*m_grid, m_rowToSelect);
     m_rowToSelect = 0;
     return true;
 }
 
-COCSwitchlistPage::COCSwitchlistPage() : COCGridPage("Switchlist", MakeSwitchlistGrid, 77, 0) {}
+COCSwitchlistPage::COCSwitchlistPage()
+    : COCGridPage("Switchlist", MakeZorGrid<CSwitchlistGridCtrl>, 77, 0)
+{
+}
 
 bool COCSwitchlistPage::OnSetActive()
 {
@@ -274,7 +187,7 @@ bool COCSwitchlistPage::OnSetActive()
     return COCGridPage::OnSetActive();
 }
 
-COCCarsPage::COCCarsPage() : COCGridPage("Cars", MakeCarsGrid, 78, 0) {}
+COCCarsPage::COCCarsPage() : COCGridPage("Cars", MakeZorGrid<CAdvCarsGridCtrl>, 78, 0) {}
 
 bool COCCarsPage::OnInitDialog()
 {
@@ -284,11 +197,16 @@ bool COCCarsPage::OnInitDialog()
     return COCGridPage::OnInitDialog();
 }
 
-COCTrkLocnsPage::COCTrkLocnsPage() : COCGridPage("Locations", MakeLocationsGrid, 73, 2) {}
-COCSRDefsPage::COCSRDefsPage() : COCGridPage("Industries", MakeIndustriesGrid, 74, 1) {}
+COCTrkLocnsPage::COCTrkLocnsPage()
+    : COCGridPage("Locations", MakeZorGrid<CTrkLocnsGridCtrl>, 73, 2)
+{
+}
+COCSRDefsPage::COCSRDefsPage() : COCGridPage("Industries", MakeZorGrid<CSRDefGridCtrl>, 74, 1) {}
 // Bit 4: with 3 the Sequence grid would count the other two as grouped.
-COCTrnSeqsPage::COCTrnSeqsPage() : COCGridPage("Sequence", MakeSequenceGrid, 75, 4) {}
-COCCarsXOPage::COCCarsXOPage() : COCGridPage("XO Cars", MakeXOCarsGrid, 76, 0) {}
+COCTrnSeqsPage::COCTrnSeqsPage() : COCGridPage("Sequence", MakeZorGrid<CTrnSeqGridCtrl>, 75, 4)
+{
+}
+COCCarsXOPage::COCCarsXOPage() : COCGridPage("XO Cars", MakeZorGrid<CXOCarsGridCtrl>, 76, 0) {}
 
 // --- Intro
 
@@ -544,7 +462,7 @@ void COCSettingsPage::OnDevCommandChosen()
     CString reason;
     ::Layout* layout = GetLayout();
     if (layout && CheckDevCommandReady(*layout, index, reason))
-        output = RunDevCommand(index, this, DEV_MODE_COMBO, false);
+        output = RunDevCommand(index, static_cast<COpsCentralPage*>(this), DEV_MODE_COMBO, false);
     else
         output.Format("Error! Command cannot be run.\n\n%s", reason.c_str());
     if (output.Find("\r\n") < 0)

@@ -31,7 +31,8 @@ public:
     COpsCentralPage(int templateId, const char* caption);
 
     virtual int GetHelpTopic() const { return 0; }
-    // The bit of "OCGridsInited" for the grid's one-time grouping; 0 none.
+    // The bit of "OCGridsInited" for the grid's one-time grouping (the grid
+    // keeps it); 0 none.
     virtual int GetGroupingBit() const { return 0; }
     virtual CRRDataGridCtrl* GetGrid() const { return nullptr; }
     // The id of the grid's selected row; 0 when none.
@@ -41,9 +42,6 @@ public:
     // The active document's layout; null when none is open.
     static ::Layout* GetLayout();
     static AdvOpsMgr* GetOps();
-    // The first time a kind of grid is shown (remembered in setting 316)
-    // its rows are grouped by the manager's group column.
-    void GroupGridOnce(CRRDataGridCtrl& grid);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

@@ -104,7 +104,7 @@ COpsCentralSheet* SheetOfPage(void* page)
 {
     for (COpsCentralSheet* sheet : LiveZorSheets())
         for (int i = 0; i < sheet->GetPageCount(); ++i)
-            if (static_cast<void*>(sheet->GetPage(i)) == page)
+            if (static_cast<void*>(dynamic_cast<COpsCentralPage*>(sheet->GetPage(i))) == page)
                 return sheet;
     return nullptr;
 }
