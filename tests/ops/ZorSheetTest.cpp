@@ -268,6 +268,14 @@ TEST_F(ZorSheetTest, PageAndRowAreRememberedAndReloadShowsNewRows)
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->GetActiveIndex(), COpsCentralSheet::TabSequence);
     EXPECT_EQ(sheet->m_sequencePage.GetSelectedRow(), id);
+
+    // Closing the layout forgets the page.
+    ClickButton(*sheet->GetDlgItem(IDOK));
+    for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
+        doc->Modify(false);
+    Manager().CloseDocuments(true);
+    Pump();
+    EXPECT_EQ(GetKZMApp()->OpsCentralLastPage, -1);
 }
 
 TEST_F(ZorSheetTest, IntroStatusFollowsTheSwitchlistCycle)
@@ -373,6 +381,44 @@ TEST_F(ZorSheetTest, ComboFollowsUnspottedCarsAndTheSavedPlacement)
     EXPECT_TRUE(Holds(items, "Complete Current Switchlist..."));
     EXPECT_FALSE(Holds(items, "Generate New Switchlist..."));
     EXPECT_TRUE(Holds(items, "Reset Trains to Start Positions..."));
+}
+
+} // namespace zor_sheet_test
+
+namespace zor_sheet_test {
+
+TEST_F(ZorSheetTest, FirstSwitchlistFromTheComboShowsOnTheSwitchlistAndIntroPages)
+{
+    ASSERT_NE(OpenSample(), nullptr);
+    COpsCentralSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(COpsCentralSheet::TabAdvanced);
+    Pump();
+    boxes.Answer(IDYES);
+    Choose(*sheet, "7. Generate First Switchlist...");
+    ASSERT_FALSE(boxes.Shown().empty()) << "the command is confirmed first";
+    EXPECT_EQ(COpsCentralPage::GetOps()->GetEngine().nSwitchlistNo, 1);
+    EXPECT_EQ(GetDevRememberedChoice().title, "7. Generate First Switchlist...");
+
+    sheet->SetActivePage(COpsCentralSheet::TabSwitchlist);
+    Pump();
+    CRRDataGridCtrl* grid = sheet->m_switchlistPage.GetGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_GT(grid->GetNumberRows(), 0) << "the switchlist's cars";
+    sheet->SetActivePage(COpsCentralSheet::TabIntro);
+    Pump();
+    EXPECT_GE(sheet->m_mainPage.GetStatusText().Find("\nSwitchlist 1"), 0)
+        << sheet->m_mainPage.GetStatusText().c_str();
+
+    // Reopened, a command with "..." shows its old output and runs nothing.
+    ClickButton(*sheet->GetDlgItem(IDOK));
+    sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetActiveIndex(), COpsCentralSheet::TabIntro);
+    sheet->SetActivePage(COpsCentralSheet::TabAdvanced);
+    Pump();
+    EXPECT_EQ(sheet->m_settingsPage.GetComboText(), "7. Generate First Switchlist...");
+    EXPECT_EQ(COpsCentralPage::GetOps()->GetEngine().nSwitchlistNo, 1);
 }
 
 } // namespace zor_sheet_test
