@@ -24,6 +24,8 @@
 #include "ops/DevCommands.h"
 #include "ops/RRDataGridCtrl.h"
 #include "ops/ZorSheet.h"
+#include "Profile.h"
+#include "ui/PictureCompare.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
@@ -419,6 +421,22 @@ TEST_F(ZorSheetTest, FirstSwitchlistFromTheComboShowsOnTheSwitchlistAndIntroPage
     Pump();
     EXPECT_EQ(sheet->m_settingsPage.GetComboText(), "7. Generate First Switchlist...");
     EXPECT_EQ(COpsCentralPage::GetOps()->GetEngine().nSwitchlistNo, 1);
+}
+
+} // namespace zor_sheet_test
+
+namespace zor_sheet_test {
+
+TEST_F(ZorSheetTest, SequencePageLooksAsStored)
+{
+    ASSERT_NE(OpenSample(), nullptr);
+    WriteProfileString("WindowPos", "Ops_Central", "");
+    COpsCentralSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(COpsCentralSheet::TabSequence);
+    sheet->Move(40, 40);
+    uitest::Settle(500);
+    uitest::ComparePictureWithFixture(uitest::Shot(*sheet->GetBook()), "ops_sheet_sequence");
 }
 
 } // namespace zor_sheet_test
