@@ -357,12 +357,30 @@ TEST_F(ZorSheetTest, AdvancedPageNumbersComboAndZoom)
     Choose(*sheet, "Show Counts");
     EXPECT_FALSE(page.GetDlgItemAs<wxTextCtrl>(1214)->IsEditable());
 
+    // A flag checked enables Apply; applied, Cancel keeps it.
+    ASSERT_FALSE(ops.GetShowOnOpen());
+    ClickButton(*page.GetDlgItem(1335));
+    EXPECT_TRUE(ops.GetShowOnOpen());
+    wxWindow* apply = sheet->GetDlgItem(ID_APPLY_NOW);
+    ASSERT_NE(apply, nullptr);
+    EXPECT_TRUE(apply->IsEnabled());
+    ClickButton(*apply);
+    EXPECT_FALSE(apply->IsEnabled());
+    EXPECT_TRUE(view->GetKZMDoc()->IsModified());
+    ASSERT_NE(sheet->GetDlgItem(ID_SHEET_HELP), nullptr);
+
     // "Set..." stores the view's zoom times 1000, truncated.
     view->SetZoom(0.4567f);
     boxes.Answer(IDYES);
     boxes.Answer(IDOK);
     ClickButton(*page.GetDlgItem(1766));
     EXPECT_EQ(GetSettings().GetInt(SettingNo::ZoomFactorEx), 456);
+
+    const CString intro = ops.GetIntro();
+    ops.SetIntro("edited after Apply");
+    ClickButton(*sheet->GetDlgItem(IDCANCEL));
+    EXPECT_TRUE(ops.GetShowOnOpen());
+    EXPECT_EQ(ops.GetIntro(), intro);
 }
 
 TEST_F(ZorSheetTest, ComboFollowsUnspottedCarsAndTheSavedPlacement)

@@ -1,5 +1,6 @@
 #include "app/AppZorSheet.h"
 
+#include "app/HelpCommands.h"
 #include "app/KZMApp.h"
 #include "ops/ZorSheet.h"
 #include "view/KZMView.h"
@@ -9,8 +10,19 @@ CModelessPropertySheet* NewZorSheetFor(CKZMView& view, int firstPage)
     CKZMApp* app = GetKZMApp();
     if (firstPage < 0 || firstPage >= COpsCentralSheet::TabCount)
         firstPage = 0;
-    return new COpsCentralSheet(view.GetFrame(), firstPage, app ? &app->OpsCentralLastPage : nullptr,
-                                app ? &app->OpsCentralLastPageState : nullptr);
+    auto* sheet = new COpsCentralSheet(view.GetFrame(), firstPage,
+                                       app ? &app->OpsCentralLastPage : nullptr,
+                                       app ? &app->OpsCentralLastPageState : nullptr);
+    // Help shows the active page's topic.
+    sheet->Bind(
+        wxEVT_BUTTON,
+        [sheet](wxCommandEvent&) {
+            auto* page = dynamic_cast<COpsCentralPage*>(sheet->GetActivePage());
+            if (page && page->GetHelpTopic() > 0)
+                ShowHelpPage(page->GetHelpTopic());
+        },
+        ID_SHEET_HELP);
+    return sheet;
 }
 
 void ResetZorSheet(CPropertySheet& sheet)

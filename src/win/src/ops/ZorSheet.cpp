@@ -118,6 +118,8 @@ COpsCentralSheet::COpsCentralSheet(wxWindow* parent, int firstPage, int* lastPag
 {
     if (firstPage < 0 || firstPage >= TabCount)
         throw std::invalid_argument("the operations sheet has no such page");
+    // Every page has a help topic.
+    m_sheetFlags |= PSH_HASHELP;
     CPropertyPage* const pages[] = {&m_mainPage,   &m_locationsPage,  &m_industriesPage,
                                     &m_sequencePage, &m_xoCarsPage,   &m_switchlistPage,
                                     &m_carsPage,   &m_settingsPage};
