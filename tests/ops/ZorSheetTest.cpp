@@ -419,6 +419,9 @@ TEST_F(ZorSheetTest, FirstSwitchlistFromTheComboShowsOnTheSwitchlistAndIntroPage
     ASSERT_FALSE(boxes.Shown().empty()) << "the command is confirmed first";
     EXPECT_EQ(COpsCentralPage::GetOps()->GetEngine().nSwitchlistNo, 1);
     EXPECT_EQ(GetDevRememberedChoice().title, "7. Generate First Switchlist...");
+    EXPECT_TRUE(Holds(ComboItems(*sheet), "Reset Trains to Start Positions..."))
+        << "the switchlist saved the trains' places";
+    EXPECT_EQ(sheet->m_settingsPage.GetComboText(), "7. Generate First Switchlist...");
 
     sheet->SetActivePage(COpsCentralSheet::TabSwitchlist);
     Pump();

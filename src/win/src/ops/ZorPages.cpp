@@ -397,6 +397,9 @@ bool COCSettingsPage::OnSetActive()
 {
     if (m_output)
         m_output->SetFont(GetScriptFont());
+    // The titles follow what was done on the other pages meanwhile.
+    if (m_initialised)
+        FillDevCombo();
     return COpsCentralPage::OnSetActive();
 }
 
@@ -472,6 +475,8 @@ void COCSettingsPage::OnDevCommandChosen()
     m_initialised = true;
     RememberChoice();
     m_initialised = wasInitialised;
+    // What the command did may change which commands are offered.
+    FillDevCombo();
 }
 
 void COCSettingsPage::OnNumberEdited(int editId, const char* variable)
