@@ -112,7 +112,7 @@ bool Skipped(int id)
 const std::set<int>& NotBuiltCommands()
 {
     static const std::set<int> ids = {
-        ID_PREFERENCES, ID_TB_CUSTOMIZE, ID_ROAD_STYLES, ID_OPS_CENTRAL};
+        ID_PREFERENCES, ID_TB_CUSTOMIZE, ID_ROAD_STYLES};
     return ids;
 }
 
