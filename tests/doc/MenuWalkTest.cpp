@@ -112,7 +112,7 @@ bool Skipped(int id)
 const std::set<int>& NotBuiltCommands()
 {
     static const std::set<int> ids = {
-        ID_TB_CUSTOMIZE, ID_OPS_CENTRAL};
+        ID_TB_CUSTOMIZE};
     return ids;
 }
 

@@ -51,6 +51,7 @@ CString StripTildeItems(CString text)
 
 void AOHelper::RunAgent()
 {
+    const OpsEngineRunNotice ranNotice(layout);
     OpsLogPrintf("------------Running AGENT on layout %s",
                  layout ? layout->GetName().c_str() : "");
     LogTimestamp();

@@ -259,6 +259,7 @@ void CarSpotter::SpotCarsAtRun(ao::TrackGroup& group, ao::TrackRun& run)
 
 void AOHelper::CompleteSwitchlist()
 {
+    const OpsEngineRunNotice ranNotice(layout);
     const int n = nSwitchlistNo;
     OpsPrint("Completing switchlist %d:", n);
     const CompletionReportHold oneNotice(GetTrains());

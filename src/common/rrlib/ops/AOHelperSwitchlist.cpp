@@ -143,6 +143,7 @@ void AOHelper::LogTimestamp()
 
 void AOHelper::GenerateSwitchlist()
 {
+    const OpsEngineRunNotice ranNotice(layout);
     OpsLogPrintf("------------Running K7 on layout %s", layout ? layout->GetName().c_str() : "");
     LogTimestamp();
     ++nSwitchlistNo;

@@ -274,6 +274,23 @@ void PostOpsDataChanged()
     GetModelServices().PostMainCommand(kRefreshOpsCentral);
 }
 
+namespace {
+OpsEngineRunListener g_opsEngineRunListener = nullptr;
+} // namespace
+
+OpsEngineRunListener SetOpsEngineRunListener(OpsEngineRunListener listener)
+{
+    const OpsEngineRunListener previous = g_opsEngineRunListener;
+    g_opsEngineRunListener = listener;
+    return previous;
+}
+
+void NotifyOpsEngineRan(Layout* layout)
+{
+    if (layout && g_opsEngineRunListener)
+        g_opsEngineRunListener(*layout);
+}
+
 // --- the operations output and the CarX timer
 
 void StartCarXTimer()

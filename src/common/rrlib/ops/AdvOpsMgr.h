@@ -45,6 +45,8 @@ public:
     void SetNotes(const CString& t) { m_notes = t; }
     bool GetShowOnOpen() const { return m_showOnOpen; }
     bool GetZoomOnOpen() const { return m_zoomOnOpen; }
+    void SetShowOnOpen(bool on) { m_showOnOpen = on; }
+    void SetZoomOnOpen(bool on) { m_zoomOnOpen = on; }
     // The two lists of texts a layout's features copy carries over.
     std::vector<CString>& GetTextList(int which) { return which == 0 ? m_listA : m_listB; }
     bool HasSavedPlacement() const { return m_captured != nullptr; }
@@ -118,6 +120,23 @@ private:
 // Posts the main window the Zor Edeveru refresh command (33345), so an
 // open operations window shows the changed rows after the statement.
 void PostOpsDataChanged();
+// Told after each engine run that moves the switchlist cycle on (AGENT,
+// K7 and GNSL, CCS), whoever started it: the operations window keeps its
+// undo copy from there, so Cancel never takes a run back. Null for none.
+using OpsEngineRunListener = void (*)(Layout& layout);
+OpsEngineRunListener SetOpsEngineRunListener(OpsEngineRunListener listener);
+void NotifyOpsEngineRan(Layout* layout);
+// Tells the listener when the run it guards ends, by whatever way out.
+class OpsEngineRunNotice {
+public:
+    explicit OpsEngineRunNotice(Layout* layout) : m_layout(layout) {}
+    ~OpsEngineRunNotice() { NotifyOpsEngineRan(m_layout); }
+    OpsEngineRunNotice(const OpsEngineRunNotice&) = delete;
+    OpsEngineRunNotice& operator=(const OpsEngineRunNotice&) = delete;
+
+private:
+    Layout* m_layout;
+};
 // Starts the main window's CarX timer for setting 294's seconds; nothing
 // when that is not above 0.
 void StartCarXTimer();

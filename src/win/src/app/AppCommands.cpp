@@ -511,10 +511,8 @@ void CKZMApp::OnOpsCentral()
     AppWindowServices& services = GetAppWindowServices();
     CPropertySheet* sheet = OpenKeyedSheet(
         *mgr, services.NewOpsCentralSheet(*view, std::max(OpsCentralLastPage, 0)), kOpsCentralKey);
-    if (!sheet) {
-        ShowNotAvailable("Zor Edeveru");
+    if (!sheet)
         return;
-    }
     if (sheet->GetActivePage()) {
         if (OpsCentralLastPage < 0)
             services.ResetOpsCentral(*sheet);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppScriptCentral.h"
+#include "app/AppZorSheet.h"
 #include "app/AppWindowServices.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
@@ -58,6 +59,20 @@ public:
         if (doc)
             AdvanceRoutedCars(*doc);
         return AppWindowServices::UpdateCarMonitor(doc, spotted, toSpot);
+    }
+    // --- the operations sheet
+    CModelessPropertySheet* NewOpsCentralSheet(CKZMView& view, int firstPage) override
+    {
+        return NewZorSheetFor(view, firstPage);
+    }
+    void ResetOpsCentral(CPropertySheet& sheet) override { ResetZorSheet(sheet); }
+    void SetOpsCentralPageState(CPropertySheet& sheet, int state) override
+    {
+        SelectZorSheetRow(sheet, state);
+    }
+    int OpsCentralPageForCode(CPropertySheet& sheet, const CString& code) override
+    {
+        return ZorSheetPageForCode(sheet, code);
     }
     // --- Script Central
     CModelessPropertySheet* NewScriptCentralSheet(CKZMView& view, int firstPage) override

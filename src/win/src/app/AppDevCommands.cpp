@@ -1,6 +1,8 @@
 #include "app/AppDevCommands.h"
 
 #include "app/AppPaneServices.h"
+#include "app/AppZorSheet.h"
+#include "ops/ManagedGridCtrl.h"
 #include "panels/SchedCtrlBar.h"
 
 namespace {
@@ -10,6 +12,20 @@ CAppDevCommandHost& AppDevCommandHost()
     static CAppDevCommandHost host;
     return host;
 }
+
+// The grids hand their operations page to the commands they run.
+class CAppGridServices : public GridServices {
+public:
+    void* FindOwnerOpsPage(wxWindow& grid) override { return FindZorPageOfGrid(grid); }
+};
+
+CAppGridServices& AppGridServices()
+{
+    static CAppGridServices services;
+    return services;
+}
+
+GridServices* g_previousGridServices = nullptr;
 
 } // namespace
 
@@ -22,13 +38,26 @@ bool CAppDevCommandHost::EchoToScheduleBar(const CString& text)
     return true;
 }
 
+void CAppDevCommandHost::MarkPagesStale(void* page, const CString& codes)
+{
+    MarkZorPagesStale(page, codes);
+}
+
+void CAppDevCommandHost::ReloadSheet(void* page)
+{
+    ReloadZorSheetOf(page);
+}
+
 void RegisterDevCommandHost()
 {
     SetDevCommandHost(&AppDevCommandHost());
+    g_previousGridServices = SetGridServices(&AppGridServices());
 }
 
 void ReleaseDevCommandHost()
 {
     if (&GetDevCommandHost() == &AppDevCommandHost())
         SetDevCommandHost(nullptr);
+    if (&GetGridServices() == &AppGridServices())
+        SetGridServices(g_previousGridServices);
 }

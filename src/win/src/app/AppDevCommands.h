@@ -7,6 +7,9 @@
 class CAppDevCommandHost : public CDevCommandWindows {
 public:
     bool EchoToScheduleBar(const CString& text) override;
+    // The operations sheet the page is on.
+    void MarkPagesStale(void* page, const CString& codes) override;
+    void ReloadSheet(void* page) override;
 };
 
 void RegisterDevCommandHost();

@@ -135,6 +135,8 @@ public:
         // The map's picture may be of this layout even while it shows another.
         if (MapViewBar* map = m_app.MainFrame() ? m_app.MainFrame()->GetMapViewBar() : nullptr)
             map->SetLayout(nullptr);
+        // The next layout's operations sheet opens on its first page.
+        m_app.OpsCentralLastPage = -1;
     }
 
 private:

@@ -226,10 +226,8 @@ void CMainFrame::OnLayoutChange(int kind, const CString& text, const CFrameMessa
             CModelessPropertySheet* made = mgr ? services.NewOpsCentralSheet(*view, 0) : nullptr;
             auto* sheet = dynamic_cast<CPropertySheet*>(made ? mgr->OpenSheet(made)
                                                              : app->ShowOpsCentral());
-            if (!sheet) {
-                ShowNotAvailable("Zor Edeveru");
+            if (!sheet)
                 return;
-            }
             if (!sheet->IsShown())
                 sheet->Show();
             if (!text.IsEmpty())
