@@ -240,5 +240,26 @@ TEST_F(ModMgrSettingsDlgTest, LoadAndSaveHandTheChosenFileToTheManager)
     RunModuleDisplaySettings(&Frame(), items);
 }
 
+TEST_F(ModMgrSettingsDlgTest, AFontChooserNotConfirmedLeavesTheFont)
+{
+    for (const int answer : {wxID_CANCEL, wxID_OK}) {
+        items.Find("ml")->font = "120,400,1,0,Courier";
+        dialogs.Answer([&](wxDialog& d) {
+            Select(d, 2);
+            ScriptedDialogs chooser;
+            // Ended without the chooser's own answer: no font was chosen.
+            chooser.AnswerWith(answer);
+            const int before = host.refreshes;
+            uitest::ClickButton(d, IDC_MMS_CHOOSE_FONT);
+            EXPECT_EQ(chooser.Shown().size(), 1u);
+            EXPECT_GT(host.refreshes, before);
+            EXPECT_EQ(d.FindWindow(IDC_MMS_FONT_TEXT)->GetLabel(), "Courier 12 Italic ");
+            uitest::ClickButton(d, IDOK);
+        });
+        RunModuleDisplaySettings(&Frame(), items, &host);
+        EXPECT_EQ(items.GetFont("ml"), CString("120,400,1,0,Courier")) << answer;
+    }
+}
+
 } // namespace modmgrsettingsdlgtest
 } // namespace doctest

@@ -36,8 +36,10 @@ bool AskModuleFont(wxWindow* parent, const CString& spec, CString& chosen)
     wxFontDialog ask(parent, data);
     if (RunModal(ask) != wxID_OK)
         return false;
-    LOGFONT out = LogFontFromWxFont(ask.GetFontData().GetChosenFont());
-    chosen = FormatFontSpec(out, colour);
+    const wxFont font = ask.GetFontData().GetChosenFont();
+    if (!font.IsOk())
+        return false;
+    chosen = FormatFontSpec(LogFontFromWxFont(font), colour);
     return true;
 }
 
