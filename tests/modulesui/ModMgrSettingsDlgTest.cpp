@@ -123,6 +123,8 @@ TEST_F(ModMgrSettingsDlgTest, EachItemOffersOnlyTheValuesItHas)
         EXPECT_EQ(static_cast<CDialogItems&>(dynamic_cast<CModMgrSettingsDlg&>(d)).GetDlgItemText(IDC_MMS_WIDTH),
                   CString("1"));
         EXPECT_EQ(spin->GetValue(), 1);
+        Select(d, 2);
+        uitest::Pump(60); // the toolkit fades state changes in
         EXPECT_TRUE(uitest::SaveScreenshot(uitest::Snapshot(d), "modmgr_settings"));
         uitest::ClickButton(d, IDCANCEL);
     });
@@ -150,7 +152,14 @@ TEST_F(ModMgrSettingsDlgTest, EditsAreLiveAndCancelPutsEveryItemBack)
         // A text that is no number leaves the width alone while typing.
         dlg.SetDlgItemText(IDC_MMS_WIDTH, "");
         EXPECT_EQ(frame->width, 5);
-        dlg.SetDlgItemText(IDC_MMS_WIDTH, "5");
+        dlg.SetDlgItemText(IDC_MMS_WIDTH, "4");
+        // The up arrow key in the edit steps on from the width typed.
+        d.FindWindow(IDC_MMS_WIDTH)->SetFocus();
+        uitest::Pump(5);
+        wxUIActionSimulator keys;
+        keys.Char(WXK_UP);
+        EXPECT_TRUE(uitest::PumpUntil([&] { return frame->width == 5; }, 1500));
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_MMS_WIDTH), CString("5"));
         // Label: hidden by a click on "Show this".
         Select(d, 2);
         before = host.refreshes;

@@ -87,6 +87,16 @@ bool CModMgrSettingsDlg::OnInitDialog()
     EnableDlgItem(IDC_MMS_LOAD, assembly);
     EnableDlgItem(IDC_MMS_SAVE, assembly);
     CPositionedDialog::OnInitDialog();
+    // The arrow keys in the width edit step it as the arrows beside it do.
+    if (wxWindow* edit = GetDlgItem(IDC_MMS_WIDTH))
+        edit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+            auto* spin = GetDlgItemAs<CArrowSpin>(IDC_MMS_SPIN);
+            const int key = event.GetKeyCode();
+            if (spin && (key == WXK_UP || key == WXK_DOWN))
+                spin->Step(key == WXK_UP ? 1 : -1);
+            else
+                event.Skip();
+        });
     ShowItem();
     m_ready = true;
     return true;
@@ -138,8 +148,11 @@ void CModMgrSettingsDlg::ApplyToItem()
     // Read quietly: a half-typed width must not raise a message box.
     bool ok = false;
     const int width = GetDlgItemInt(IDC_MMS_WIDTH, &ok);
-    if (ok)
+    if (ok) {
         m_width = width;
+        if (auto* spin = GetDlgItemAs<CArrowSpin>(IDC_MMS_SPIN))
+            spin->SetValue(width);
+    }
     m_shown = IsDlgButtonChecked(IDC_MMS_SHOW) == 1 ? 1 : 0;
     if (const auto* button = GetDlgItemAs<CColorButton>(IDC_MMS_COLOR))
         m_colour = button->GetColor();
