@@ -22,7 +22,7 @@ constexpr int kModMgrSettingsHelpTopic = 54;
 constexpr int kModMgrMaxLineWidth = 8;
 // The colour that marks an item as having no colour to edit.
 constexpr COLORREF kModMgrNoColour = RGB(241, 241, 241);
-constexpr const char* kMdefFilter = "MDef (*.mdef)|*.mdef|Xml (*.xml)|*.xml|All Files (*.*)|*.*||";
+constexpr const char* kModMgrSettingsMdefFilter = "MDef (*.mdef)|*.mdef|Xml (*.xml)|*.xml|All Files (*.*)|*.*||";
 
 // The font chooser started on the font text; false when cancelled. The
 // chosen font keeps the text's colour.
@@ -249,7 +249,7 @@ void CModMgrSettingsDlg::OnLoad()
     IFolderBrowser* browser = GetFolderBrowser();
     if (!m_host || !browser)
         return;
-    const CString path = browser->AskFileName(kMdefFilter, ".mdef", "*.mdef", true);
+    const CString path = browser->AskFileName(kModMgrSettingsMdefFilter, ".mdef", "*.mdef", true);
     if (path.IsEmpty())
         return;
     m_host->LoadModuleDefinition(path);
@@ -261,7 +261,7 @@ void CModMgrSettingsDlg::OnSave()
     IFolderBrowser* browser = GetFolderBrowser();
     if (!m_host || !browser)
         return;
-    const CString path = browser->AskFileName(kMdefFilter, ".mdef", "saved.mdef", false);
+    const CString path = browser->AskFileName(kModMgrSettingsMdefFilter, ".mdef", "saved.mdef", false);
     if (!path.IsEmpty())
         m_host->SaveModuleDefinition(path);
 }
