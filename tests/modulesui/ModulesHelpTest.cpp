@@ -1,5 +1,5 @@
-// The Help buttons of the export wizard and the two publishers open their
-// own pages of the help book.
+// The Help buttons of the export wizard, the two publishers and the module
+// display settings open their own pages of the help book.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +11,8 @@
 #include "kit/ModalRun.h"
 #include "modules/CarCollPublishDlg.h"
 #include "modules/ExportWizard.h"
+#include "modules/ModMgrSettings.h"
+#include "modules/ModMgrSettingsDlg.h"
 #include "modules/PublishDlg.h"
 #include "trains/CarCollectionEx.h"
 
@@ -54,6 +56,7 @@ TEST_F(ModulesHelpTest, EachDialogsHelpButtonOpensItsOwnPage)
     ASSERT_NE(view, nullptr);
     CKZMDoc& doc = *view->GetKZMDoc();
     CarCollectionEx coll("Tank Cars", CString((dir.Path() / "Tank Cars.xml").string()));
+    ModMgrSettings items;
 
     const struct {
         const char* what;
@@ -64,6 +67,7 @@ TEST_F(ModulesHelpTest, EachDialogsHelpButtonOpensItsOwnPage)
         {"wizard", wxID_HELP, [&] { CExportWizard(&Frame(), doc).Run(); }, 51},
         {"layout publisher", 9, [&] { CPublishDlg(doc, &Frame()).DoModal(); }, 23},
         {"collection publisher", 9, [&] { CCarCollPublishDlg(coll, &Frame()).DoModal(); }, 11},
+        {"module display settings", 9, [&] { RunModuleDisplaySettings(&Frame(), items); }, 54},
     };
     for (const auto& c : cases) {
         HelpRecorder help;

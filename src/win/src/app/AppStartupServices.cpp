@@ -12,6 +12,7 @@
 #include "content/WebDownloader.h"
 #include "foundation/AppServices.h"
 #include "kit/ServiceSlot.h"
+#include "modules/ModMgrSettings.h"
 #include "view/NoteWnd.h"
 
 namespace {
@@ -53,6 +54,11 @@ void AppStartupServices::DeleteSplash()
 void AppStartupServices::LoadChuffSounds()
 {
     theChuffSoundList.Load();
+}
+
+void AppStartupServices::InitModuleSettings(const CString& settingText)
+{
+    TheModMgrSettings().InitAtStartup(settingText);
 }
 
 void AppStartupServices::SetUpScripting()

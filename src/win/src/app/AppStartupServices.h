@@ -4,7 +4,7 @@
 // parts own. The application calls them in its fixed order; the default
 // object runs the steps of the parts built so far (the splash screen,
 // content loading and web checks, the tool bars, the sounds, the
-// heartbeat, scripting and its menu commands) and does nothing for the others (letting start-up go on);
+// heartbeat, scripting and its menu commands, the module display items) and does nothing for the others (letting start-up go on);
 // tests register their own.
 #pragma once
 
@@ -33,7 +33,7 @@ public:
     virtual bool LoadChooserData();
     virtual void LoadChuffSounds();
     // The module manager's display items from their setting text.
-    virtual void InitModuleSettings(const CString& /*settingText*/) {}
+    virtual void InitModuleSettings(const CString& settingText);
     // The script hooks and the system-property table.
     virtual void SetUpScripting();
 
