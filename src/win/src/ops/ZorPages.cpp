@@ -20,6 +20,7 @@
 #include "ops/AdvOpsMgr.h"
 #include "ops/CarReportMgr.h"
 #include "ops/OpsGrids.h"
+#include "ops/DevCommandWindows.h"
 #include "ops/DevCommands.h"
 #include "ops/OpsReports.h"
 #include "ops/ZorSheet.h"
