@@ -30,13 +30,13 @@ CModuleManager MakeBenchModules()
     while (mm.GetCount() < 200) {
         const int i = mm.GetCount();
         if (i % 25 == 24) {
-            const int j = add(MODULE_KIND_JUNCTION, 0);
+            const int j = add(MODULE_JUNCTION, 0);
             mm.GetModule(j).bx = chain;
             for (int k = 0; k < 4 && mm.GetCount() < 200; ++k)
-                add(MODULE_KIND_STRAIGHT, chain);
+                add(MODULE_STRAIGHT, chain);
             ++chain;
         } else {
-            add(i % 10 == 9 ? MODULE_KIND_CORNER : MODULE_KIND_STRAIGHT, 0);
+            add(i % 10 == 9 ? MODULE_CORNER : MODULE_STRAIGHT, 0);
         }
     }
     return mm;

@@ -18,10 +18,20 @@ namespace ModuleManagerTestHelpers {
 
 namespace fs = std::filesystem;
 
-// A module layout file of the kind and size; each y gives a track from
-// (100, y) to (3000, y), so its open end near the left edge.
+using TrackLine = std::pair<CPoint, CPoint>;
+
+// Tracks from (100, y) to (3000, y): an open end near the left edge each.
+std::vector<TrackLine> LeftTracks(const std::vector<int>& ys)
+{
+    std::vector<TrackLine> out;
+    for (const int y : ys)
+        out.push_back({CPoint(100, y), CPoint(3000, y)});
+    return out;
+}
+
+// A module layout file of the kind and size holding the tracks.
 CString WriteModuleLayout(const fs::path& file, const char* kind, int w = 8828, int h = 4414,
-                          const std::vector<int>& leftYs = {})
+                          const std::vector<TrackLine>& lines = {})
 {
     fs::create_directories(file.parent_path());
     Layout layout;
@@ -29,10 +39,10 @@ CString WriteModuleLayout(const fs::path& file, const char* kind, int w = 8828, 
     layout.SetWidth(w);
     layout.SetHeight(h);
     layout.SetModuleKind(ModuleKindFromText(kind));
-    for (const int y : leftYs) {
+    for (const TrackLine& line : lines) {
         Tracks& tracks = layout.GetTracks();
-        const int a = tracks.GetJxnList().GetAt(tracks.NewJxn(100, y, 0))->GetId();
-        const int b = tracks.GetJxnList().GetAt(tracks.NewJxn(3000, y, 0))->GetId();
+        const int a = tracks.GetJxnList().GetAt(tracks.NewJxn(line.first.x, line.first.y, 0))->GetId();
+        const int b = tracks.GetJxnList().GetAt(tracks.NewJxn(line.second.x, line.second.y, 0))->GetId();
         tracks.NewTrack(a, b, false);
     }
     QXElement root;
@@ -49,7 +59,7 @@ std::string ReadAll(const fs::path& p)
     return s.str();
 }
 
-CModule PlainModule(int number, int chain = 0, int kind = MODULE_KIND_STRAIGHT)
+CModule PlainModule(int number, int chain = 0, int kind = MODULE_STRAIGHT)
 {
     CModule m;
     m.Reset();
@@ -75,11 +85,11 @@ TEST(ModuleModel, KindTextGivesTheEndsOfItsKind)
         int edgeOfEnd1;
         int endCount;
     } cases[] = {
-        {"straight", MODULE_KIND_STRAIGHT, MODULE_EDGE_RIGHT, 2},
-        {"Corner", MODULE_KIND_CORNER, MODULE_EDGE_TOP, 2},
-        {"JUNCTION", MODULE_KIND_JUNCTION, MODULE_EDGE_RIGHT, 4},
-        {"Inside Corner", MODULE_KIND_INSIDE_CORNER, MODULE_EDGE_BOTTOM, 2},
-        {"roundhouse", MODULE_KIND_OTHER, MODULE_EDGE_RIGHT, 2},
+        {"straight", MODULE_STRAIGHT, MODULE_EDGE_RIGHT, 2},
+        {"Corner", MODULE_CORNER, MODULE_EDGE_TOP, 2},
+        {"JUNCTION", MODULE_JUNCTION, MODULE_EDGE_RIGHT, 4},
+        {"Inside Corner", MODULE_INSIDE_CORNER, MODULE_EDGE_BOTTOM, 2},
+        {"roundhouse", MODULE_NONE, MODULE_EDGE_RIGHT, 2},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -97,17 +107,24 @@ TEST(ModuleModel, KindTextGivesTheEndsOfItsKind)
 TEST(ModuleModel, EndsFindTheirTrackAndTheMouse)
 {
     ScopedTempDir dir("modends");
-    const CString path = WriteModuleLayout(dir.Path() / "Three.kzm", "straight", 8828, 4414, {100, 300, 200});
+    const CString path = WriteModuleLayout(dir.Path() / "Three.kzm", "straight", 8828, 4414, LeftTracks({100, 300, 200}));
     CModule m = CModuleManager::CreateModule(path, nullptr);
     ASSERT_EQ(m.ends[0].trackEnds.size(), 3u);
     EXPECT_EQ(m.GetTrackPoint(0), CPoint(100, 300));
     EXPECT_EQ(m.GetTrackPoint(1), CPoint()); // no open track end at the right edge
 
     // An inside-corner end takes n - 2 (n - 3 for N modules): none of one.
-    m.header.moduleKind = MODULE_KIND_INSIDE_CORNER;
+    m.header.moduleKind = MODULE_INSIDE_CORNER;
     EXPECT_EQ(m.GetTrackPoint(0), CPoint(100, 200));
     m.header.scale = 1;
     EXPECT_EQ(m.GetTrackPoint(0), CPoint(100, 300));
+
+    // Both ends of one short track lie in the band: the one nearer the edge counts.
+    const CString shortPath = WriteModuleLayout(dir.Path() / "Short.kzm", "straight", 8828, 4414,
+                                                {{CPoint(400, 1000), CPoint(50, 1000)}});
+    const CModule shortOne = CModuleManager::CreateModule(shortPath, nullptr);
+    ASSERT_EQ(shortOne.ends[0].trackEnds.size(), 1u);
+    EXPECT_EQ(shortOne.GetTrackPoint(0), CPoint(50, 1000));
 
     const CModule plain = PlainModule(1);
     EXPECT_EQ(plain.HitTestEnd(CPoint(-900, 2207)), 0);
@@ -124,7 +141,7 @@ TEST(ModuleModel, ChainNumbersAndBranchReferences)
 {
     CModuleManager mm;
     EXPECT_EQ(mm.NewChainNumber(), 1);
-    CModule j = PlainModule(1, 0, MODULE_KIND_JUNCTION);
+    CModule j = PlainModule(1, 0, MODULE_JUNCTION);
     j.be = 4;
     j.bx = 2;
     mm.AddModule(j);
@@ -154,7 +171,7 @@ TEST(ModuleFiles, SectionWritesOnlyWhatEachModuleNeeds)
     mm.AddModule(a);
     a.chain = 2;
     mm.AddModule(a);
-    CModule j = PlainModule(4, 0, MODULE_KIND_JUNCTION);
+    CModule j = PlainModule(4, 0, MODULE_JUNCTION);
     j.path = "/deep/folder/J.kzm";
     mm.AddModule(j);
     QXElement out;
@@ -207,15 +224,16 @@ TEST(ModuleFiles, MissingLayoutStaysAndIsSavedBackUnderItsName)
     const CString here = WriteModuleLayout(dir.Path() / "Here.kzm", "straight");
     QXElement section;
     ASSERT_TRUE(section.ParseString("<modules><module filename=\"Here.kzm\" id=\"abc\"/>"
-                                    "<module filename=\"Gone\\Away.kzm\" id=\"5\" branch=\"1\"/></modules>"));
+                                    "<module filename=\"Gone\\Away.kzm\" id=\"5\" branch=\"1\"/>"
+                                    "<module filename=\"Gone\\Fork.kzm\" id=\"6\" bx=\"2\" be=\"0\"/></modules>"));
     CModuleManager mm;
     std::vector<CString> missing;
     mm.ReadXml(section, CString((dir.Path() / "L.kzm").string()), &missing);
-    ASSERT_EQ(mm.GetCount(), 2);
+    ASSERT_EQ(mm.GetCount(), 3);
     EXPECT_EQ(mm.GetModule(0).number, 0);
     EXPECT_EQ(mm.GetModule(1).GetName(), CString("??"));
     EXPECT_EQ(mm.GetModule(1).chain, 1);
-    ASSERT_EQ(missing.size(), 1u);
+    ASSERT_EQ(missing.size(), 2u);
     EXPECT_EQ(missing[0], CString("Gone\\Away.kzm"));
     EXPECT_NE(MissingModulesMessage(missing).Find("Gone\\Away.kzm"), -1);
 
@@ -224,6 +242,7 @@ TEST(ModuleFiles, MissingLayoutStaysAndIsSavedBackUnderItsName)
                                  .ToXmlString()
                                  .c_str();
     EXPECT_NE(text.find("filename=\"Gone\\Away.kzm\" id=\"5\" branch=\"1\""), std::string::npos) << text;
+    EXPECT_NE(text.find("filename=\"Gone\\Fork.kzm\" id=\"6\" bx=\"2\" be=\"0\""), std::string::npos) << text;
 }
 
 TEST(ModuleFiles, MdefWriteIsWholeOrReported)
@@ -302,7 +321,7 @@ TEST(ModuleArrange, CornersTurnTheChainAndBranchesHangFromJunctions)
 {
     CModuleManager mm;
     mm.AddModule(PlainModule(1));
-    mm.AddModule(PlainModule(2, 0, MODULE_KIND_CORNER));
+    mm.AddModule(PlainModule(2, 0, MODULE_CORNER));
     mm.AddModule(PlainModule(3));
     mm.Arrange();
     // The corner sits right of the first, the next module above it, turned.
@@ -314,7 +333,7 @@ TEST(ModuleArrange, CornersTurnTheChainAndBranchesHangFromJunctions)
     EXPECT_FALSE(mm.HasOverlap());
 
     CModuleManager branch;
-    CModule j = PlainModule(1, 0, MODULE_KIND_JUNCTION);
+    CModule j = PlainModule(1, 0, MODULE_JUNCTION);
     j.bx = 1;
     branch.AddModule(j);
     branch.AddModule(PlainModule(2, 1));

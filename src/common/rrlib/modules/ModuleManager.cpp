@@ -111,13 +111,6 @@ int ModAddDegrees(int a, int b)
     return sum == 360 ? 0 : sum;
 }
 
-bool ModRectsOverlap(const CRect& a, const CRect& b)
-{
-    if (a.IsRectNull() || b.IsRectNull())
-        return false;
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // The middle of the outer line of a search band.
 CPoint ModOuterEdgeMiddle(const CRect& r, int edge)
 {
@@ -161,7 +154,7 @@ bool CModule::IsNTrak() const
     CString p = path;
     p.Replace('/', '\\');
     p.MakeLower();
-    return p.Find("\\modules\\n\\") >= 0 || p.Find("ntrak") >= 0;
+    return p.Find("\\modules\\n\\") >= 0;
 }
 
 CString CModule::GetName() const
@@ -218,9 +211,9 @@ void CModule::Reset()
 int CModule::GetEndEdge(int side) const
 {
     switch (Kind()) {
-    case MODULE_KIND_CORNER: return side == 1 ? MODULE_EDGE_TOP : MODULE_EDGE_LEFT;
-    case MODULE_KIND_INSIDE_CORNER: return side == 1 ? MODULE_EDGE_BOTTOM : MODULE_EDGE_LEFT;
-    case MODULE_KIND_JUNCTION: {
+    case MODULE_CORNER: return side == 1 ? MODULE_EDGE_TOP : MODULE_EDGE_LEFT;
+    case MODULE_INSIDE_CORNER: return side == 1 ? MODULE_EDGE_BOTTOM : MODULE_EDGE_LEFT;
+    case MODULE_JUNCTION: {
         static const int edges[] = {MODULE_EDGE_LEFT, MODULE_EDGE_RIGHT, MODULE_EDGE_TOP_RIGHT,
                                     MODULE_EDGE_TOP_LEFT};
         return side >= 0 && side < 4 ? edges[side] : 0;
@@ -565,19 +558,8 @@ void CModuleManager::ClearBranchRefs(int chain)
 CRect CModuleManager::GetExtent() const
 {
     CRect out;
-    for (const CModule& m : m_modules) {
-        const CRect& r = m.placement;
-        if (r.IsRectNull())
-            continue;
-        if (out.IsRectNull()) {
-            out = r;
-            continue;
-        }
-        out.left = std::min(out.left, r.left);
-        out.top = std::min(out.top, r.top);
-        out.right = std::max(out.right, r.right);
-        out.bottom = std::max(out.bottom, r.bottom);
-    }
+    for (const CModule& m : m_modules)
+        UnionRects(out, out, m.placement);
     return out;
 }
 
@@ -630,7 +612,7 @@ bool CModuleManager::OverlapsEarlier(int index) const
         return false;
     const CRect& r = GetModule(index).placement;
     for (int i = 0; i < index; ++i)
-        if (ModRectsOverlap(r, GetModule(i).placement))
+        if (RectsOverlap(r, GetModule(i).placement))
             return true;
     return false;
 }
@@ -814,6 +796,9 @@ void CModuleManager::ReadXml(const QXElement& element, const CString& basePath,
             m = CModule(stored);
             m.missing = true;
             m.storedName = stored;
+            // Branch references survive as well: a junction says so by them.
+            if (!child->GetAttr("bx").IsEmpty() || !child->GetAttr("be").IsEmpty())
+                m.header.moduleKind = MODULE_JUNCTION;
             if (missing)
                 missing->push_back(stored);
         } else {

@@ -9,20 +9,10 @@
 
 #include "CString.h"
 #include "Geometry.h"
+#include "track/Layout.h"
 #include "track/LayoutHeader.h"
 
 class QXElement;
-class Layout;
-
-// Module kinds as the layout's root "module" attribute names them; any other
-// text is 0 and behaves as a straight module.
-enum ModuleKind : int32_t {
-    MODULE_KIND_OTHER = 0,
-    MODULE_KIND_STRAIGHT = 1,
-    MODULE_KIND_CORNER = 2,
-    MODULE_KIND_JUNCTION = 3,
-    MODULE_KIND_INSIDE_CORNER = 4,
-};
 
 // Edge codes of a module's unrotated box; 5 and 9 are the right and the left
 // half of the top edge.
@@ -81,9 +71,9 @@ public:
     CString storedName;
 
     int Kind() const { return header.moduleKind; }
-    bool IsJunction() const { return Kind() == MODULE_KIND_JUNCTION; }
-    bool IsInsideCorner() const { return Kind() == MODULE_KIND_INSIDE_CORNER; }
-    bool IsCorner() const { return Kind() == MODULE_KIND_CORNER || IsInsideCorner(); }
+    bool IsJunction() const { return Kind() == MODULE_JUNCTION; }
+    bool IsInsideCorner() const { return Kind() == MODULE_INSIDE_CORNER; }
+    bool IsCorner() const { return Kind() == MODULE_CORNER || IsInsideCorner(); }
     // N scale (index 1) or a file under an N modules folder.
     bool IsNTrak() const;
     int EndCount() const { return IsJunction() ? 4 : 2; }
