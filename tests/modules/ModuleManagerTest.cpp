@@ -347,3 +347,68 @@ TEST(ModuleArrange, CornersTurnTheChainAndBranchesHangFromJunctions)
     EXPECT_LE(branch.GetModule(1).placement.bottom, branch.GetModule(0).placement.top);
     EXPECT_FALSE(branch.HasOverlap());
 }
+
+TEST(ModuleArrange, InsideCornersTurnDownAndBeBranchesGrowBackward)
+{
+    CModuleManager mm;
+    mm.AddModule(PlainModule(1));
+    mm.AddModule(PlainModule(2, 0, MODULE_INSIDE_CORNER));
+    mm.AddModule(PlainModule(3));
+    mm.Arrange();
+    const CRect& corner = mm.GetModule(1).placement;
+    EXPECT_EQ(corner.left, mm.GetModule(0).placement.right);
+    EXPECT_EQ(mm.GetModule(2).rotation, 90);
+    EXPECT_EQ(mm.GetModule(2).placement.right, corner.right);
+    EXPECT_EQ(mm.GetModule(2).placement.top, corner.bottom);
+    EXPECT_FALSE(mm.HasOverlap());
+
+    CModuleManager branch;
+    CModule j = PlainModule(1, 0, MODULE_JUNCTION);
+    j.be = 1;
+    branch.AddModule(j);
+    branch.AddModule(PlainModule(2, 1));
+    branch.AddModule(PlainModule(3, 1));
+    branch.Arrange();
+    ASSERT_EQ(branch.GetJoints().size(), 2u);
+    EXPECT_EQ(branch.GetJoints()[0].kind, 3);
+    EXPECT_EQ(branch.GetJoints()[0].endA, 2);
+    EXPECT_EQ(branch.GetJoints()[1].kind, 0);
+    EXPECT_EQ(branch.GetModule(1).rotation, 90);
+    EXPECT_EQ(branch.GetModule(2).rotation, 90);
+    EXPECT_EQ(branch.GetModule(1).placement.bottom, branch.GetModule(0).placement.top);
+    EXPECT_EQ(branch.GetModule(2).placement.bottom, branch.GetModule(1).placement.top);
+    EXPECT_FALSE(branch.HasOverlap());
+
+    // A second arrangement gives the same result.
+    std::vector<CRect> first;
+    for (const CModule& m : branch.GetModules())
+        first.push_back(m.placement);
+    branch.Arrange();
+    for (int i = 0; i < branch.GetCount(); ++i)
+        EXPECT_EQ(branch.GetModule(i).placement, first[static_cast<size_t>(i)]) << i;
+}
+
+TEST(ModuleModel, PlacedPointsGoBackToTheirLocalPlace)
+{
+    for (const int rotation : {0, 90, 180, 270}) {
+        CModule m = PlainModule(1);
+        m.rotation = rotation;
+        const bool turned = rotation == 90 || rotation == 270;
+        m.placement = turned ? CRect(1000, 500, 1000 + 4414, 500 + 8828) : CRect(1000, 500, 9828, 4914);
+        for (const CPoint p : {CPoint(0, 0), CPoint(100, 300), CPoint(8828, 4414)}) {
+            const CPoint placed = m.LocalToPlaced(p);
+            EXPECT_TRUE(CRect(m.placement.left, m.placement.top, m.placement.right + 1,
+                              m.placement.bottom + 1)
+                            .PtInRect(placed))
+                << rotation;
+            EXPECT_EQ(m.PlacedToLocal(placed), p) << rotation;
+        }
+        // The left edge's band turns with the module.
+        const CRect band = m.GetBand(0);
+        EXPECT_EQ(turned ? band.Height() : band.Width(), 400) << rotation;
+    }
+    // A junction's top ends take one half of the top edge each.
+    const CModule j = PlainModule(1, 0, MODULE_JUNCTION);
+    EXPECT_EQ(j.GetBand(2), CRect(4414, -200, 8828, 200));
+    EXPECT_EQ(j.GetBand(3), CRect(0, -200, 4414, 200));
+}
