@@ -58,6 +58,46 @@ std::vector<size_t> SectionPositions(const std::string& text)
 
 } // namespace
 
+TEST_F(DocTest, AModuleWhoseLayoutIsGoneIsNamedOnceAndSavedBack)
+{
+    const fs::path p = dir.Path() / "Modular.kzm";
+    MakeLayoutFile(p, "Modular");
+    MakeLayoutFile(dir.Path() / "Kept.kzm", "Kept");
+    {
+        std::string text = ReadAll(p);
+        const size_t end = text.rfind("</layout>");
+        ASSERT_NE(end, std::string::npos);
+        text.insert(end, "<modules><module filename=\"Kept.kzm\" id=\"1\"></module>"
+                             "<module filename=\"Lost.kzm\" id=\"2\" branch=\"1\"></module>"
+                             "<module filename=\"Gone.kzm\" id=\"3\"></module></modules>");
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    // A module layout open as a document is read from its file, the
+    // document left as it was.
+    CKZMDoc* kept = Open(dir.Path() / "Kept.kzm");
+    ASSERT_NE(kept, nullptr);
+    const int keptJxns = kept->GetLayout().GetTracks().GetJxnList().GetCount();
+    CKZMDoc* doc = Open(p);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(CKZMDoc::GetOpenDocuments().size(), 2u);
+    EXPECT_FALSE(kept->IsModified());
+    EXPECT_EQ(kept->GetLayout().GetTracks().GetJxnList().GetCount(), keptJxns);
+    EXPECT_EQ(doc->GetModules().GetModule(0).GetSize(), CSize(4800, 2400));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.Find("Lost.kzm"), -1);
+    EXPECT_NE(boxes.Shown()[0].text.Find("Gone.kzm"), -1);
+    ASSERT_EQ(doc->GetModules().GetCount(), 3);
+    EXPECT_EQ(doc->GetModules().GetModule(1).GetName(), CString("??"));
+    doc->Modify(true);
+    ASSERT_TRUE(doc->Save());
+    const std::string saved = ReadAll(p);
+    EXPECT_NE(saved.find("<module filename=\"Lost.kzm\" id=\"2\" branch=\"1\""), std::string::npos);
+    EXPECT_NE(saved.find("<module filename=\"Gone.kzm\" id=\"3\""), std::string::npos);
+    doc->Modify(false);
+    Manager().CloseDocuments(true);
+    Pump();
+}
+
 TEST_F(DocTest, SaveWritesDeclarationSectionsInOrderAndReopensTheSame)
 {
     const fs::path p = dir.Path() / "A.kzm";

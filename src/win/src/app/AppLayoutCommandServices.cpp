@@ -38,6 +38,16 @@ void CAppLayoutCommandServices::ExportLayoutImage(CKZMDoc& doc)
     ::ExportLayoutImage(settings, doc, nullptr);
 }
 
+void CAppLayoutCommandServices::ArrangeModules(CKZMDoc& doc)
+{
+    doc.GetModules().Arrange();
+}
+
+bool CAppLayoutCommandServices::HasOverlappingModules(CKZMDoc& doc)
+{
+    return doc.GetModules().HasOverlap();
+}
+
 void CAppLayoutCommandServices::RunPublishDialog(CKZMDoc& doc)
 {
     CPublishDlg dialog(doc, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);

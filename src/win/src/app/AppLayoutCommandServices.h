@@ -14,6 +14,9 @@ public:
     bool RunExportWizard(CKZMDoc& doc) override;
     void ExportLayoutImage(CKZMDoc& doc) override;
     void RunPublishDialog(CKZMDoc& doc) override;
+    // The document's modules placed again, and whether any overlaps.
+    void ArrangeModules(CKZMDoc& doc) override;
+    bool HasOverlappingModules(CKZMDoc& doc) override;
     // A one-off script of the command, stepped by the document's tick.
     void RunImmediate(CKZMDoc& doc, const CString& command) override;
     // A line of the operations output, shown only while its setting is on.

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+#include "MessageBox.h"
 #include "app/ChuffSoundList.h"
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
@@ -264,7 +265,13 @@ void CKZMApp::OpenModuleFile(const CString& path)
     }
     if (!active)
         return;
-    if (!path.IsEmpty())
-        active->GetModules().LoadMdefFile(path);
+    if (!path.IsEmpty()) {
+        CString error;
+        std::vector<CString> missing;
+        if (!active->GetModules().LoadMdefFile(path, &error, &missing))
+            AppMessageBox(error, MB_OK | MB_ICONWARNING);
+        else if (!missing.empty())
+            AppMessageBox(MissingModulesMessage(missing), MB_OK | MB_ICONWARNING);
+    }
     GetDocServices().ShowModuleManager(*active);
 }

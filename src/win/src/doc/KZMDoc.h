@@ -27,7 +27,7 @@
 
 #include "CString.h"
 #include "doc/Backups.h"
-#include "doc/ModuleManager.h"
+#include "modules/ModuleManager.h"
 #include "doc/NoteSection.h"
 #include "foundation/StringMatrix.h"
 #include "foundation/WindowPlacement.h"

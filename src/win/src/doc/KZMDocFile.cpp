@@ -92,8 +92,12 @@ void CKZMDoc::ReadSections(QXElement& root, const CString& path)
     if (CKZMView* view = GetFirstView())
         view->fit = m_placement.m_fit;
 
-    if (const QXElement* modules = root.FindChild("modules"))
-        m_modules.ReadXml(*modules, path);
+    if (const QXElement* modules = root.FindChild("modules")) {
+        std::vector<CString> missing;
+        m_modules.ReadXml(*modules, path, &missing);
+        if (!missing.empty() && !GetDocOpenFlags().thumbnailOnly)
+            AppMessageBox(MissingModulesMessage(missing), MB_OK | MB_ICONWARNING);
+    }
     if (QXElement* scripts = root.FindChild(ScriptsSectionName());
         scripts && !GetDocOpenFlags().thumbnailOnly)
         m_layout.GetScripts().SerializeXml(*scripts, true);
