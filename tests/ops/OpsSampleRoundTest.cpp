@@ -13,7 +13,7 @@
 
 #include "app/KZMApp.h"
 #include "doc/SetOutCars.h"
-#include "doc/ViewTestFixture.h"
+#include "ZorSheetFixture.h"
 #include "foundation/Settings.h"
 #include "kit/CommandIds.h"
 #include "kit/VidCtrl.h"
@@ -80,43 +80,18 @@ private:
     bool m_open = false;
 };
 
-class OpsSampleRoundTest : public ViewTest {
+class OpsSampleRoundTest : public opstest::ZorSheetFixture {
 protected:
     void SetUp() override
     {
-        ViewTest::SetUp();
-        CKZMApp& app = *GetKZMApp();
-        app.OpsCentralLastPage = -1;
-        app.OpsCentralLastPageState = -1;
-        ResetDevRememberedChoice();
-        GetSettings().SetInt(SettingNo::OCGridsInited, 0);
+        ZorSheetFixture::SetUp();
         WriteProfileString("WindowPos", "Ops_Central", "");
     }
     void TearDown() override
     {
         if (CCarMonitorAwardDlg* award = CCarMonitorAwardDlg::GetOpen())
             award->Destroy();
-        if (wxDialog* open = GetKZMApp()->ShowOpsCentral())
-            open->Destroy();
-        Pump();
-        ViewTest::TearDown();
-    }
-    static COpsCentralSheet* Shown()
-    {
-        auto* sheet = dynamic_cast<COpsCentralSheet*>(GetKZMApp()->ShowOpsCentral());
-        return sheet && sheet->IsShown() ? sheet : nullptr;
-    }
-    static void ClickAt(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT)
-    {
-        wxUIActionSimulator sim;
-        sim.MouseMove(screen);
-        uitest::Settle(100);
-        sim.MouseClick(button);
-        uitest::Settle(200);
-    }
-    static wxPoint Middle(wxWindow& w)
-    {
-        return w.ClientToScreen(wxPoint(w.GetClientSize().x / 2, w.GetClientSize().y / 2));
+        ZorSheetFixture::TearDown();
     }
     // The main window's menu item, chosen as the menu bar sends it.
     static void ChooseMenuItem(const char* label)
@@ -168,7 +143,7 @@ TEST_F(OpsSampleRoundTest, FirstSwitchlistWaybillAwardAndTheNextSwitchlist)
     ASSERT_NE(target, wxNOT_FOUND);
     {
         KeyedMessageBoxes keyed;
-        ClickAt(Middle(*combo));
+        ClickButton(*combo);
         uitest::Settle(300);
         wxUIActionSimulator sim;
         for (int i = std::max(combo->GetSelection(), 0); i < target; ++i) {
@@ -249,7 +224,7 @@ TEST_F(OpsSampleRoundTest, FirstSwitchlistWaybillAwardAndTheNextSwitchlist)
         KeyedMessageBoxes keyed;
         award->Raise();
         uitest::Settle(100);
-        ClickAt(Middle(*next));
+        ClickButton(*next);
         EXPECT_TRUE(uitest::SettleUntil([&] { return engine.nSwitchlistNo == 2; }, 10000));
     }
     EXPECT_FALSE(award->IsShown());
