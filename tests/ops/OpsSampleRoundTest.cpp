@@ -144,7 +144,9 @@ TEST_F(OpsSampleRoundTest, FirstSwitchlistWaybillAwardAndTheNextSwitchlist)
     {
         KeyedMessageBoxes keyed;
         ClickButton(*combo);
-        uitest::Settle(300);
+        // The keys must reach the dropped list: on the closed combo each
+        // Down would choose, and run, the command it passes.
+        uitest::Settle(600);
         wxUIActionSimulator sim;
         for (int i = std::max(combo->GetSelection(), 0); i < target; ++i) {
             sim.Char(WXK_DOWN);
