@@ -236,6 +236,11 @@ TEST_F(OpsSampleRoundTest, FirstSwitchlistWaybillAwardAndTheNextSwitchlist)
     EXPECT_GE(sheet->m_mainPage.GetStatusText().Find("\nSwitchlist 2"), 0)
         << sheet->m_mainPage.GetStatusText().c_str();
 
+    // The open waybill follows the selection to the new job's engine.
+    Car* selected = doc->GetLayout().GetTrains().GetSelectedCar();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(waybill->IsShown());
+    EXPECT_EQ(waybill->GetCaptionText(), "Waybill -- Car " + selected->GetLabel(true));
     sheet->SetActivePage(COpsCentralSheet::TabSwitchlist);
     if (waybill->IsShown())
         waybill->Hide();
