@@ -3,6 +3,7 @@
 // next switchlist, the layout saved; the same random seed gives the same
 // saved file, and the saved file reopened goes on as the layout did.
 #include "DocTestFixture.h"
+#include "SetOutCars.h"
 
 #include "Services.h"
 #include "app/AppPaneServices.h"
@@ -23,6 +24,8 @@ namespace doctest {
 
 namespace operate_sample_test {
 
+using namespace setout;
+
 enum : int {
     kFirstSwitchlistCommand = 33638,
     kNextSwitchlistCommand = 33047,
@@ -35,19 +38,6 @@ CString OpsOutput()
 {
     SchedCtrlBar* schedule = GetFrameScheduleBar();
     return schedule ? schedule->GetOutput() : CString();
-}
-
-// The cars of the layout's trains that are not standing at their
-// destination.
-std::vector<Car*> UnspottedCars(Layout& layout)
-{
-    std::vector<Car*> out;
-    Trains& trains = layout.GetTrains();
-    for (int i = 0; i < trains.GetCount(); ++i)
-        for (Car& car : trains.GetTrainAt(i)->GetCars())
-            if (!car.IsSpotted())
-                out.push_back(&car);
-    return out;
 }
 
 // No two cars of the layout overlap on a track: a refresh of the layout
@@ -71,65 +61,6 @@ std::vector<Car*> UnspottedCars(Layout& layout)
                            << cars[b]->GetLabel(false).c_str() << " overlap on track " << track;
             }
     return ::testing::AssertionSuccess();
-}
-
-// A centre distance on the track where a car of that length stands clear
-// of every other car and of both ends; -1 when there is no room.
-int FindFreeSpot(Layout& layout, const Track& track, int length)
-{
-    constexpr int kClearance = 60;
-    std::vector<std::pair<int, int>> taken;
-    Trains& trains = layout.GetTrains();
-    for (int i = 0; i < trains.GetCount(); ++i)
-        for (const Car& car : trains.GetTrainAt(i)->GetCars())
-            if (car.GetTrackNumber() == track.id) {
-                const int at = car.GetPos().GetDistFromStart();
-                taken.emplace_back(at - car.GetLength() / 2, at + car.GetLength() / 2);
-            }
-    for (int at = length / 2 + kClearance; at + length / 2 + kClearance <= track.GetLength();
-         at += 20) {
-        const int from = at - length / 2 - kClearance;
-        const int to = at + length / 2 + kClearance;
-        if (std::none_of(taken.begin(), taken.end(),
-                         [&](const auto& span) { return span.first < to && from < span.second; }))
-            return at;
-    }
-    return -1;
-}
-
-// Cuts the car out of its train, as the user uncouples it on either side,
-// and sets the one-car cut down on a free spot of its destination track.
-void SetOutAtDestination(Layout& layout, Car& car)
-{
-    const int id = car.id;
-    Trains& trains = layout.GetTrains();
-    // Either side of the car, found again after the first cut.
-    for (int side : {1, -1}) {
-        Car* at = trains.FindCarById(id);
-        Train* train = at ? at->GetTrain() : nullptr;
-        ASSERT_NE(train, nullptr);
-        const int index = train->FindCarIndexById(id);
-        const int other = index + side;
-        if (other < 0 || other >= train->GetCarCount())
-            continue;
-        UncouplePair pair;
-        pair.train = train->id;
-        pair.carA = side > 0 ? id : train->GetCar(other)->id;
-        pair.carB = side > 0 ? train->GetCar(other)->id : id;
-        ASSERT_EQ(train->UncoupleBetweenCars(pair), 0);
-    }
-    Car* cut = trains.FindCarById(id);
-    ASSERT_NE(cut, nullptr);
-    ASSERT_EQ(cut->GetTrain()->GetCarCount(), 1) << cut->GetLabel(false).c_str();
-    const std::set<Track*> tracks = layout.GetTracks().FindTracksByLabel(cut->GetDest());
-    ASSERT_FALSE(tracks.empty()) << cut->GetDest().c_str();
-    const Track& track = **tracks.begin();
-    const int at = FindFreeSpot(layout, track, cut->GetLength());
-    ASSERT_GE(at, 0) << "no room on " << cut->GetDest().c_str();
-    TrkPos pos;
-    pos.TrkPosOnTrack(&layout.GetTracks(), track.id, at, false);
-    ASSERT_EQ(cut->SetPosition(pos, true), 0);
-    ASSERT_TRUE(cut->IsSpotted()) << cut->GetLabel(false).c_str();
 }
 
 class OperateSampleTest : public DocTest {
@@ -226,14 +157,9 @@ protected:
             EXPECT_FALSE(SuppressAwardDialog);
         }
         // Every car still to spot is cut out and set out where it goes.
-        for (int round = 0; round < 20; ++round) {
-            const std::vector<Car*> left = UnspottedCars(layout);
-            if (left.empty())
-                break;
-            SetOutAtDestination(layout, *left.front());
-            if (::testing::Test::HasFatalFailure())
-                return {};
-        }
+        SetOutUnspottedCars(layout);
+        if (::testing::Test::HasFatalFailure())
+            return {};
         EXPECT_TRUE(UnspottedCars(layout).empty());
         ops.GetEngine().MarkCarsChanged();
         ops.GetEngine().UpdateCarStatus();

@@ -11,7 +11,6 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 
-#include "common/LocalHttpServer.h"
 #include "common/ScopedSetting.h"
 #include "doc/DocTestFixture.h"
 #include "foundation/WebAccess.h"
@@ -21,6 +20,7 @@
 #include "ops/AwardFlag.h"
 #include "ops/CarMonitorAwardDlg.h"
 #include "ops/VidCacher.h"
+#include "ops/ServedVideos.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
@@ -30,8 +30,8 @@
 namespace award_dialog_test {
 
 using namespace doctest;
-
-const CString kAwardClip = VM_FIXTURES_DIR "/video/pattern32x24.ogv";
+using opstest::kAwardClip;
+using opstest::ServedVideos;
 
 // The commands posted to the main window.
 struct PostedCommands : DocServices {
@@ -40,30 +40,6 @@ struct PostedCommands : DocServices {
     void PostMainCommand(int command) override { posted.push_back(command); }
     std::vector<int> posted;
     DocServices* previous;
-};
-
-// The clip served as the web's award videos while the object lives.
-class ServedVideos {
-public:
-    ServedVideos()
-    {
-        std::ifstream in(kAwardClip.c_str(), std::ios::binary);
-        std::ostringstream clip;
-        clip << in.rdbuf();
-        for (const char* var : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
-            ::unsetenv(var);
-        ResetWebAccessForTests();
-        for (const char* name : {"/Goods/Videos/train01.wmv", "/Goods/Videos/train02.wmv"})
-            server.Route(name, HttpReply::Of(200, clip.str()));
-    }
-    ~ServedVideos()
-    {
-        CloseWebSession();
-        ResetWebAccessForTests();
-    }
-    LocalHttpServer server;
-    ScopedSetting connect{SettingNo::ConnectToWeb, "1"};
-    ScopedSetting address{SettingNo::WebServerAddress, server.BaseUrl().c_str()};
 };
 
 class AwardDialogTest : public DocTest {

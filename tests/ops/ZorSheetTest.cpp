@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 
 #include "app/KZMApp.h"
+#include "ZorSheetFixture.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "kit/CommandIds.h"
@@ -36,42 +37,8 @@ using namespace doctest;
 
 constexpr int kFirstSwitchlistCommand = 33638;
 
-class ZorSheetTest : public ViewTest {
+class ZorSheetTest : public opstest::ZorSheetFixture {
 protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        CKZMApp& app = *GetKZMApp();
-        app.OpsCentralLastPage = -1;
-        app.OpsCentralLastPageState = -1;
-        ResetDevRememberedChoice();
-        GetSettings().SetInt(SettingNo::OCGridsInited, 0);
-    }
-    void TearDown() override
-    {
-        if (wxDialog* open = GetKZMApp()->ShowOpsCentral())
-            open->Destroy();
-        Pump();
-        ViewTest::TearDown();
-    }
-    static COpsCentralSheet* OpenSheet()
-    {
-        FrameCommand(ID_OPS_CENTRAL);
-        return dynamic_cast<COpsCentralSheet*>(GetKZMApp()->ShowOpsCentral());
-    }
-    static COpsCentralSheet* Shown()
-    {
-        auto* sheet = dynamic_cast<COpsCentralSheet*>(GetKZMApp()->ShowOpsCentral());
-        return sheet && sheet->IsShown() ? sheet : nullptr;
-    }
-    static void ClickButton(wxWindow& button)
-    {
-        wxUIActionSimulator sim;
-        sim.MouseMove(button.ClientToScreen(wxPoint(button.GetSize().x / 2, button.GetSize().y / 2)));
-        uitest::Settle(100);
-        sim.MouseClick();
-        uitest::Settle(200);
-    }
     // Chooses the title in the Advanced page's combo as the list would.
     static void Choose(COpsCentralSheet& sheet, const char* title)
     {

@@ -10,6 +10,7 @@
 #include "doc/DocCommands.h"
 #include "doc/DocOps.h"
 #include "doc/KZMDoc.h"
+#include "doc/OpsUiServices.h"
 #include "doc/ShellServices.h"
 #include "doc/TrainOpsServices.h"
 #include "foundation/ModelServices.h"
@@ -266,6 +267,11 @@ bool CKZMDoc::SwapCars(Train& train, int i, int j)
 void CKZMDoc::ShowCar(Car& car)
 {
     m_layout.GetTrains().SelectCar(&car);
+    // An open waybill window follows the selection: the car shown after a
+    // new switchlist is the new job's engine.
+    OpsUiServices& ops = GetOpsUiServices();
+    if (ops.IsWaybillWindowVisible())
+        ops.ShowWaybill();
     CRect bounds;
     car.GetBounds(bounds);
     if (CKZMView* view = GetFirstView())
