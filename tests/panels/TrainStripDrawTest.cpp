@@ -135,4 +135,24 @@ TEST_F(TrainStripDrawTest, CarsAlikeReadTheirPictureOnce)
     }
 }
 
+// A train shorter than the strip is drawn once: later paints (a refresh
+// hands the bar the same train again) use the drawn strip as it is.
+TEST_F(TrainStripDrawTest, AShortTrainIsDrawnOnceForManyPaints)
+{
+    ASSERT_GT(train->GetCarCount(), 0);
+    Trains& trains = doc->GetLayout().GetTrains();
+    Train shortTrain(&trains);
+    shortTrain.AddCar(*train->GetCar(0));
+    CTrainBarCtrl* strip = NewStrip();
+    strip->SetTrain(&shortTrain);
+    const wxImage first = Drawn(*strip);
+    const wxBitmap drawn = strip->GetDrawnStrip();
+    ASSERT_TRUE(drawn.IsOk());
+    strip->SetTrain(&shortTrain);
+    const wxImage again = Drawn(*strip);
+    EXPECT_TRUE(strip->GetDrawnStrip().IsSameAs(drawn));
+    EXPECT_TRUE(SameImage(first, again));
+    strip->Destroy();
+}
+
 } // namespace trainstripdrawtest

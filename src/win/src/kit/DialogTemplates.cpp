@@ -112,15 +112,38 @@ bool ParseSize(const wxString& text, wxSize& size, bool& dialogUnits)
 }
 
 // Loads through a resource object of our own, one template at a time: the
-// shared wxXmlResource stays free for anything else that wants it.
-wxXmlResource& Loader()
+// shared wxXmlResource stays free for anything else that wants it. It can
+// also make single controls of a template inside a window that exists.
+class TemplateLoader : public wxXmlResource {
+public:
+    TemplateLoader() : wxXmlResource(wxXRC_NO_RELOADING) {}
+    wxObject* MakeChild(wxXmlNode* node, wxWindow* parent) { return CreateResFromNode(node, parent); }
+};
+
+TemplateLoader& Loader()
 {
-    static std::unique_ptr<wxXmlResource> loader;
+    static std::unique_ptr<TemplateLoader> loader;
     if (!loader) {
-        loader = std::make_unique<wxXmlResource>(wxXRC_NO_RELOADING);
+        loader = std::make_unique<TemplateLoader>();
         loader->InitAllHandlers();
     }
     return *loader;
+}
+
+bool IsControlNode(const wxXmlNode& node)
+{
+    return node.GetType() == wxXML_ELEMENT_NODE && (node.GetName() == "object" || node.GetName() == "object_ref");
+}
+
+// The template as it is made: in the dialog font, or in the templates'
+// own font where it names none.
+std::unique_ptr<wxXmlNode> PreparedTemplate(const wxXmlNode& found, bool dialogFont)
+{
+    std::unique_ptr<wxXmlNode> node =
+        dialogFont ? RewriteTemplateFont(found) : std::make_unique<wxXmlNode>(found);
+    if (!dialogFont && !ParamNode(*node, "font"))
+        ApplyFontSpec(*node, kTemplateFontSpec);
+    return node;
 }
 
 // The templates give check boxes and radio buttons the room of smaller
@@ -148,15 +171,21 @@ void GrowTemplateChoiceButtons(wxWindow& window)
 }
 
 template <class Load>
-bool CreateFromTemplate(wxWindow& window, int templateId, bool dialogFont, Load load)
+bool CreateFromTemplate(wxWindow& window, int templateId, bool dialogFont, bool withControls, Load load)
 {
     const wxXmlNode* found = Find(templateId);
     if (!found)
         return false;
-    std::unique_ptr<wxXmlNode> node =
-        dialogFont ? RewriteTemplateFont(*found) : std::make_unique<wxXmlNode>(*found);
-    if (!dialogFont && !ParamNode(*node, "font"))
-        ApplyFontSpec(*node, kTemplateFontSpec);
+    std::unique_ptr<wxXmlNode> node = PreparedTemplate(*found, dialogFont);
+    if (!withControls)
+        for (wxXmlNode* c = node->GetChildren(); c;) {
+            wxXmlNode* next = c->GetNext();
+            if (IsControlNode(*c)) {
+                node->RemoveChild(c);
+                delete c;
+            }
+            c = next;
+        }
     // The loader sizes a dialog before it sets the dialog's font; the size
     // is set here once the font is in place.
     wxSize size;
@@ -177,12 +206,12 @@ bool CreateFromTemplate(wxWindow& window, int templateId, bool dialogFont, Load 
 
     static int serial = 0;
     const wxString docName = wxString::Format("template-%d-%d", templateId, ++serial);
-    wxXmlResource& loader = Loader();
+    TemplateLoader& loader = Loader();
     if (!loader.LoadDocument(doc, docName))
         return false;
     const bool ok = load(loader, name);
     loader.Unload(docName);
-    if (ok)
+    if (ok && withControls)
         GrowTemplateChoiceButtons(window);
     if (ok && hasSize)
         window.SetClientSize(dialogUnits ? window.ConvertDialogToPixels(size) : size);
@@ -230,18 +259,33 @@ bool AddXrc(const wxString& xrcText, const wxString& sourceName)
 
 bool CreateDialog(wxDialog& dialog, wxWindow* parent, int templateId, bool dialogFont)
 {
-    return CreateFromTemplate(dialog, templateId, dialogFont,
+    return CreateFromTemplate(dialog, templateId, dialogFont, true,
                               [&](wxXmlResource& loader, const wxString& name) {
                                   return loader.LoadDialog(&dialog, parent, name);
                               });
 }
 
-bool CreatePanel(wxPanel& panel, wxWindow* parent, int templateId, bool dialogFont)
+bool CreatePanel(wxPanel& panel, wxWindow* parent, int templateId, bool dialogFont, bool withControls)
 {
-    return CreateFromTemplate(panel, templateId, dialogFont,
+    return CreateFromTemplate(panel, templateId, dialogFont, withControls,
                               [&](wxXmlResource& loader, const wxString& name) {
                                   return loader.LoadPanel(&panel, parent, name);
                               });
+}
+
+bool AddPanelControls(wxPanel& panel, int templateId, bool dialogFont)
+{
+    const wxXmlNode* found = Find(templateId);
+    if (!found)
+        return false;
+    std::unique_ptr<wxXmlNode> node = PreparedTemplate(*found, dialogFont);
+    TemplateLoader& loader = Loader();
+    bool ok = true;
+    for (wxXmlNode* c = node->GetChildren(); c; c = c->GetNext())
+        if (IsControlNode(*c))
+            ok = loader.MakeChild(c, &panel) != nullptr && ok;
+    GrowTemplateChoiceButtons(panel);
+    return ok;
 }
 
 } // namespace DialogTemplates

@@ -55,6 +55,9 @@ bool AddXrc(const wxString& xrcText, const wxString& sourceName);
 // font (RewriteTemplateFont). False, and no window, when the template is
 // missing or cannot be made.
 bool CreateDialog(wxDialog& dialog, wxWindow* parent, int templateId, bool dialogFont);
-bool CreatePanel(wxPanel& panel, wxWindow* parent, int templateId, bool dialogFont);
+// Without controls the panel gets only its own size, font and style; its
+// controls come later with AddPanelControls.
+bool CreatePanel(wxPanel& panel, wxWindow* parent, int templateId, bool dialogFont, bool withControls = true);
+bool AddPanelControls(wxPanel& panel, int templateId, bool dialogFont);
 
 } // namespace DialogTemplates

@@ -43,11 +43,13 @@ CString CPropertyPage::GetCaption() const
     return CString(DialogTemplates::Caption(m_templateId).utf8_string());
 }
 
-bool CPropertyPage::CreatePage(CPropertySheet* sheet, wxWindow* book, bool dialogFont)
+bool CPropertyPage::CreatePage(CPropertySheet* sheet, wxWindow* book, bool dialogFont, bool controlsLater)
 {
     m_sheet = sheet;
-    if (!DialogTemplates::CreatePanel(*this, book, m_templateId, dialogFont))
+    m_dialogFont = dialogFont;
+    if (!DialogTemplates::CreatePanel(*this, book, m_templateId, dialogFont, !controlsLater))
         return false;
+    m_controlsPending = controlsLater;
     m_templateSize = GetSize();
     SetMinSize(m_templateSize);
     return true;
@@ -58,6 +60,10 @@ void CPropertyPage::EnsureInitialised()
     if (m_initialised)
         return;
     m_initialised = true;
+    if (m_controlsPending) {
+        m_controlsPending = false;
+        DialogTemplates::AddPanelControls(*this, m_templateId, m_dialogFont);
+    }
     OnInitDialog();
     m_firstActive = true;
 }
@@ -161,7 +167,7 @@ void CPropertySheet::RemovePage(CPropertyPage* page)
 bool CPropertySheet::AddPageWindow(CPropertyPage* page)
 {
     // A page taken out earlier still has its window.
-    if (page->GetParent() != m_book && !page->CreatePage(this, m_book, UsesDialogFont()))
+    if (page->GetParent() != m_book && !page->CreatePage(this, m_book, UsesDialogFont(), MakesControlsWhenShown()))
         return false;
     m_changingPage = true; // the first page may be selected as it is added
     m_book->AddPage(page, wxString::FromUTF8(page->GetCaption().c_str()), false);

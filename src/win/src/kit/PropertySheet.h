@@ -77,7 +77,9 @@ public:
     bool IsModified() const { return m_modified; }
 
     // Makes the page's window in the sheet's page area (the sheet calls it).
-    bool CreatePage(CPropertySheet* sheet, wxWindow* book, bool dialogFont);
+    // With controlsLater the template's controls are made when the page is
+    // first shown.
+    bool CreatePage(CPropertySheet* sheet, wxWindow* book, bool dialogFont, bool controlsLater = false);
     // Size of the template in pixels, as made.
     wxSize GetTemplateSize() const { return m_templateSize; }
 
@@ -91,6 +93,8 @@ private:
     CPropertySheet* m_sheet = nullptr;
     wxSize m_templateSize;
     bool m_initialised = false;
+    bool m_controlsPending = false;
+    bool m_dialogFont = false;
     bool m_firstActive = false;
     bool m_modified = false;
 };
@@ -143,6 +147,9 @@ public:
 protected:
     // True when the sheet and its pages take the program's dialog font.
     virtual bool UsesDialogFont() const { return false; }
+    // True when a page's controls are made only when it is first shown (a
+    // sheet of many pages opens faster); its members serve until then.
+    virtual bool MakesControlsWhenShown() const { return false; }
     // The window style the sheet is made with.
     virtual long GetSheetStyle() const;
     bool MakeWindow(wxWindow* parent, bool withButtons);

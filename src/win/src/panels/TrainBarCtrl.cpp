@@ -339,11 +339,15 @@ void CTrainBarCtrl::EnsureStripCovers(int left, int right)
     if (!m_stripReady)
         return;
     const int trainRight = GetTrainRightX();
-    if (m_strip.IsOk() && trainRight + m_stripFrom <= left &&
-        trainRight + m_stripFrom + m_strip.GetWidth() >= right)
+    const int width = std::max(10, m_images.GetTrainWidth(true));
+    // Only the part of the view the train takes needs covering: a train
+    // shorter than the view is not drawn again at every paint.
+    const int needFrom = std::max(left, trainRight - width);
+    const int needTo = std::min(right, trainRight);
+    if (m_strip.IsOk() && trainRight + m_stripFrom <= needFrom &&
+        trainRight + m_stripFrom + m_strip.GetWidth() >= needTo)
         return;
     m_strip = wxBitmap();
-    const int width = std::max(10, m_images.GetTrainWidth(true));
     int height = 0;
     for (const CSize& s : m_carSizes)
         height = std::max(height, static_cast<int>(s.cy));

@@ -102,6 +102,8 @@ public:
 
     // Draws the strip into the DC over the client area (the paint handler's work).
     void PaintStrip(wxDC& dc);
+    // The part of the train drawn so far (invalid before the first paint).
+    const wxBitmap& GetDrawnStrip() const { return m_strip; }
 
     // The bar the strip sits in; null when its parent is no train bar.
     CTrainBar* GetOwnerBar() const;

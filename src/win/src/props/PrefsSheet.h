@@ -96,6 +96,7 @@ protected:
     void OnSheetOK() override;
     void OnSheetCancel() override { RevertAndClose(); }
     void OnApplyNow() override { OnDefaults(); }
+    bool MakesControlsWhenShown() const override { return true; }
 
 private:
     std::vector<SettingEntry> m_saved;
