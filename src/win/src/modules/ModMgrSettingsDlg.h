@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "Geometry.h"
 #include "kit/FontableDialog.h"
 
 class ModMgrSettings;
