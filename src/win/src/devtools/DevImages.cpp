@@ -1,11 +1,145 @@
-// Placeholder bodies, replaced as the actions are written.
+// The picture, HTML-table and help-index actions: each hands its inputs to
+// the routines of devtools/PictureTools and devtools/HelpBookmarks, leaves
+// what they composed in the output box and reports a failure in one box.
 #include "devtools/DevActions.h"
 
-void ProcessHelpBookmarks(DevActionIO& /*io*/) {}
-void DeleteSmallCarImages(DevActionIO& /*io*/) {}
-void WhitenNearWhitePixels(DevActionIO& /*io*/) {}
-void TabTextToHtmlTable(DevActionIO& /*io*/) {}
-void ImageFolderTo2ColTables(DevActionIO& /*io*/) {}
-void ImageFolderToThumbnailTable(DevActionIO& /*io*/) {}
-void BuildToolbarSvgsFromCsv(DevActionIO& /*io*/) {}
-void BitmapToPng32(DevActionIO& /*io*/) {}
+#include <vector>
+
+#include "MessageBox.h"
+#include "devtools/HelpBookmarks.h"
+#include "devtools/PictureTools.h"
+#include "foundation/Filename.h"
+#include "foundation/StringHelpers.h"
+
+namespace {
+
+void ShowDevImagesProblem(const CString& text)
+{
+    AppMessageBox(text, MB_OK | MB_ICONWARNING);
+}
+
+// One line per path after the heading; nothing for no paths.
+CString DevImagesPathList(const char* heading, const std::vector<CString>& paths)
+{
+    CString text;
+    if (paths.empty())
+        return text;
+    text = heading;
+    for (const CString& path : paths)
+        text += "\n" + path;
+    return text;
+}
+
+CString JoinDevImagesLines(const std::vector<CString>& lines)
+{
+    CString text;
+    for (const CString& line : lines) {
+        if (!text.IsEmpty())
+            text += "\n";
+        text += line;
+    }
+    return text;
+}
+
+} // namespace
+
+void ProcessHelpBookmarks(DevActionIO& io)
+{
+    devimg::HelpIndexEntries found;
+    if (!devimg::ProcessHelpBookmarks(io.file, found)) {
+        ShowDevImagesProblem("Cannot read the folder " + io.file);
+        return;
+    }
+    if (found.pages == 0) {
+        ShowDevImagesProblem("No help pages in " + io.file);
+        return;
+    }
+    io.output = JoinDevImagesLines(found.entries);
+}
+
+void DeleteSmallCarImages(DevActionIO& io)
+{
+    const devimg::SmallImageDeletion result = devimg::DeleteSmallCarImages(io.file);
+    if (!result.folderRead) {
+        ShowDevImagesProblem("Cannot read the folder " + io.file);
+        return;
+    }
+    io.output = JoinDevImagesLines(result.deleted);
+    if (!result.failed.empty())
+        ShowDevImagesProblem(DevImagesPathList("Could not delete", result.failed));
+}
+
+void WhitenNearWhitePixels(DevActionIO& io)
+{
+    switch (devimg::WhitenNearWhitePixels(io.file)) {
+    case devimg::ImageFileResult::ReadFailed:
+        ShowDevImagesProblem("Cannot read " + io.file);
+        break;
+    case devimg::ImageFileResult::WriteFailed:
+        ShowDevImagesProblem("Could not write " + io.file);
+        break;
+    case devimg::ImageFileResult::Done:
+        break;
+    }
+}
+
+void TabTextToHtmlTable(DevActionIO& io)
+{
+    const CString html = devimg::TabTextToHtmlTable(io.output, io.aux);
+    if (!html.IsEmpty())
+        io.output = html;
+}
+
+void ImageFolderTo2ColTables(DevActionIO& io)
+{
+    CString filled;
+    if (!devimg::ImageFolderTemplatePass(io.file, io.aux, devimg::kTwoColumnWebPrefix, 2, filled)) {
+        ShowDevImagesProblem("Cannot read the template " + io.aux);
+        return;
+    }
+    io.output = filled;
+}
+
+void ImageFolderToThumbnailTable(DevActionIO& io)
+{
+    if (io.file.IsEmpty() || !IsFolder(io.file)) {
+        ShowDevImagesProblem("Cannot read the folder " + io.file);
+        return;
+    }
+    io.output = devimg::ImageFolderToThumbnailTable(io.file);
+}
+
+void BuildToolbarSvgsFromCsv(DevActionIO& io)
+{
+    const devimg::ToolbarSvgReport report = devimg::BuildToolbarSvgsFromCsv(io.file, io.aux);
+    if (!report.definitionsRead) {
+        ShowDevImagesProblem("Cannot read " + io.file);
+        return;
+    }
+    io.output = JoinDevImagesLines(report.written);
+    CString problems = DevImagesPathList("Could not write", report.failed);
+    const CString refused = DevImagesPathList("Not a tool-bar file name:", report.refused);
+    if (!refused.IsEmpty())
+        problems += (problems.IsEmpty() ? "" : "\n") + refused;
+    if (!problems.IsEmpty())
+        ShowDevImagesProblem(problems);
+}
+
+void BitmapToPng32(DevActionIO& io)
+{
+    CString png;
+    switch (devimg::BitmapToPng32(io.file, &png)) {
+    case devimg::PngCopyResult::NotBitmapName:
+        ShowDevImagesProblem("Enter the path of a .bmp file");
+        break;
+    case devimg::PngCopyResult::ReadFailed:
+        ShowDevImagesProblem("Cannot read " + io.file);
+        break;
+    case devimg::PngCopyResult::WriteFailed:
+        ShowDevImagesProblem("Could not write " + png);
+        break;
+    case devimg::PngCopyResult::Created:
+        AppMessageBox("Created " + png, MB_OK);
+        break;
+    }
+}
