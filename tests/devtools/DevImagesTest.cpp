@@ -56,6 +56,7 @@ TEST(DevImages, FailuresOfTheOtherActionsAreReported)
 {
     ScopedTempDir dir("devfail");
     const CString missing = (dir.Path() / "missing").string();
+    dir.Write("templ.txt", "$FNAME1");
     struct Case {
         DevActionFn action;
         const char* file;
@@ -67,6 +68,7 @@ TEST(DevImages, FailuresOfTheOtherActionsAreReported)
         {DeleteSmallCarImages, "missing", "", "Cannot read the folder " + missing},
         {ImageFolderToThumbnailTable, "missing", "", "Cannot read the folder " + missing},
         {ImageFolderTo2ColTables, "", "missing", "Cannot read the template " + missing},
+        {ImageFolderTo2ColTables, "missing", "templ.txt", "Cannot read the folder " + missing},
         {BuildToolbarSvgsFromCsv, "missing", "", "Cannot read " + missing},
         {ProcessHelpBookmarks, "missing", "", "Cannot read the folder " + missing},
         {ProcessHelpBookmarks, ".", "", "No help pages in " + CString(dir.Path().string() + "/.")},

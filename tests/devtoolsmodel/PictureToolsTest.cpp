@@ -37,12 +37,34 @@ void SavePicture(const fs::path& path, int w, int h, unsigned char r = 10, unsig
                                                                             : wxBITMAP_TYPE_JPEG));
 }
 
+// A picture of two pixels side by side.
+void SaveTwoPixels(const fs::path& path, COLORREF left, COLORREF right, wxBitmapType type)
+{
+    EnsureImageHandlers();
+    wxImage image(2, 1);
+    image.SetRGB(0, 0, GetRValue(left), GetGValue(left), GetBValue(left));
+    image.SetRGB(1, 0, GetRValue(right), GetGValue(right), GetBValue(right));
+    ASSERT_TRUE(image.SaveFile(path.string(), type));
+}
+
 wxSize PictureSize(const fs::path& path)
 {
     wxImage image;
     if (!image.LoadFile(path.string()))
         return wxSize(0, 0);
     return image.GetSize();
+}
+
+// Runs the check while the folder takes no new file (a save then fails);
+// skipped as root, whom permissions do not stop.
+template <typename Check>
+void WithFolderLocked(const fs::path& dir, Check check)
+{
+    if (::geteuid() == 0)
+        return;
+    ::chmod(dir.c_str(), 0500);
+    check();
+    ::chmod(dir.c_str(), 0700);
 }
 
 std::string FileBytes(const fs::path& path)
@@ -64,9 +86,6 @@ TEST(PictureTools, NamesAndTests)
 {
     EXPECT_EQ(BaseNameOfPath("/a/b/page.htm"), "page");
     EXPECT_EQ(BaseNameOfPath("x\\page.v2.htm"), "page.v2");
-    EXPECT_EQ(NameToTitle("track_layout_tips"), "Track layout tips");
-    EXPECT_EQ(NameToTitle("_x"), " x");
-    EXPECT_EQ(NameToTitle(""), "");
     EXPECT_EQ(ThumbnailPathOf("/p/a.b/c.jpg"), "/p/a.b/c_t.jpg");
     EXPECT_EQ(ThumbnailPathOf("/p/c.png"), "/p/c_t.png");
     EXPECT_TRUE(IsThumbnailName("/p/c_T.PNG"));
@@ -96,11 +115,7 @@ TEST(PictureTools, WhitensOnlyNearWhiteAndReportsFailures)
 {
     ScopedTempDir dir("whiten");
     const fs::path png = dir.Path() / "pic.png";
-    EnsureImageHandlers();
-    wxImage image(2, 1);
-    image.SetRGB(0, 0, 239, 239, 239);
-    image.SetRGB(1, 0, 239, 239, 238);
-    ASSERT_TRUE(image.SaveFile(png.string(), wxBITMAP_TYPE_PNG));
+    SaveTwoPixels(png, RGB(239, 239, 239), RGB(239, 239, 238), wxBITMAP_TYPE_PNG);
     EXPECT_EQ(WhitenNearWhitePixels(P(png)), ImageFileResult::Done);
     wxImage back(png.string());
     EXPECT_EQ(back.GetRed(0, 0), 255);
@@ -111,12 +126,9 @@ TEST(PictureTools, WhitensOnlyNearWhiteAndReportsFailures)
     dir.Write("broken.png", "not a picture");
     EXPECT_EQ(WhitenNearWhitePixels(P(dir.Path() / "broken.png")), ImageFileResult::ReadFailed);
     EXPECT_EQ(WhitenNearWhitePixels(P(dir.Path() / "none.png")), ImageFileResult::ReadFailed);
-    if (::geteuid() != 0) {
-        // A folder that takes no new file: the save fails and the picture stays.
-        ::chmod(dir.Path().c_str(), 0500);
+    WithFolderLocked(dir.Path(), [&] {
         EXPECT_EQ(WhitenNearWhitePixels(P(png)), ImageFileResult::WriteFailed);
-        ::chmod(dir.Path().c_str(), 0700);
-    }
+    });
 }
 
 TEST(PictureTools, ThumbnailKeepsProportionAndFailsCleanly)
@@ -247,11 +259,7 @@ TEST(PictureTools, BitmapCopiedAsPngWithKeyTransparent)
 {
     ScopedTempDir dir("bmp");
     const fs::path bmp = dir.Path() / "bar.bmp";
-    EnsureImageHandlers();
-    wxImage image(2, 1);
-    image.SetRGB(0, 0, 255, 0, 255);
-    image.SetRGB(1, 0, 1, 2, 3);
-    ASSERT_TRUE(image.SaveFile(bmp.string(), wxBITMAP_TYPE_BMP));
+    SaveTwoPixels(bmp, RGB(255, 0, 255), RGB(1, 2, 3), wxBITMAP_TYPE_BMP);
     CString png;
     EXPECT_EQ(BitmapToPng32(P(bmp), &png), PngCopyResult::Created);
     EXPECT_EQ(png, P(dir.Path() / "bar.png"));
@@ -263,11 +271,9 @@ TEST(PictureTools, BitmapCopiedAsPngWithKeyTransparent)
     EXPECT_EQ(BitmapToPng32(P(dir.Path() / "bar.BMP"), nullptr), PngCopyResult::NotBitmapName);
     EXPECT_EQ(BitmapToPng32(P(dir.Path() / "none.bmp"), nullptr), PngCopyResult::ReadFailed);
     // A failed save is no success even when an older copy is there.
-    if (::geteuid() != 0) {
-        ::chmod(dir.Path().c_str(), 0500);
+    WithFolderLocked(dir.Path(), [&] {
         EXPECT_EQ(BitmapToPng32(P(bmp), nullptr), PngCopyResult::WriteFailed);
-        ::chmod(dir.Path().c_str(), 0700);
-    }
+    });
 }
 
 } // namespace picturetoolstest

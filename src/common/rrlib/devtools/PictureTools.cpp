@@ -1,6 +1,5 @@
 #include "devtools/PictureTools.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,15 +65,6 @@ CString BaseNameOfPath(const CString& path)
     CString name = FileNameOf(path);
     const int dot = name.ReverseFind('.');
     return dot >= 0 ? name.Left(dot) : name;
-}
-
-CString NameToTitle(const CString& name)
-{
-    CString title = name;
-    title.Replace('_', ' ');
-    if (!title.IsEmpty())
-        title.SetAt(0, static_cast<char>(std::toupper(static_cast<unsigned char>(title[0]))));
-    return title;
 }
 
 bool IsThumbnailName(const CString& path)

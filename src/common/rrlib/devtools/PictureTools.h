@@ -23,9 +23,6 @@ constexpr int kTemplatePictureWidth = 280;
 // The file name without folder and without its last extension
 // ("a/page.v2.htm" gives "page.v2").
 CString BaseNameOfPath(const CString& path);
-// "_" made spaces and the first character upper case ("track_tips" gives
-// "Track tips").
-CString NameToTitle(const CString& name);
 // The base name ends in "_t" (ignoring case): the picture is a thumbnail.
 bool IsThumbnailName(const CString& path);
 // The thumbnail's path: "_t" before the extension, in the same folder.

@@ -97,6 +97,10 @@ void ImageFolderTo2ColTables(DevActionIO& io)
         ShowDevImagesProblem("Cannot read the template " + io.aux);
         return;
     }
+    if (io.file.IsEmpty() || !IsFolder(io.file)) {
+        ShowDevImagesProblem("Cannot read the folder " + io.file);
+        return;
+    }
     io.output = filled;
 }
 

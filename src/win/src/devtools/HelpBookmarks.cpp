@@ -7,6 +7,7 @@
 #include "foundation/Filename.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/Tokenizer.h"
+#include "kit/HelpFileTools.h"
 
 namespace devimg {
 
@@ -49,7 +50,7 @@ void IndexHtmlFileBookmarks(const CString& folder, const CString& fileName, cons
         CString token;
         if (!SplitToken(token, rest, " >") || token.IsEmpty() || StrEqual(token, "keywords", true))
             continue;
-        const CString title = NameToTitle(token);
+        const CString title = ReadableName(token);
         out.entries.push_back(HelpIndexEntry(title, local + "#" + token));
         if (std::find(out.names.begin(), out.names.end(), title) == out.names.end())
             out.names.push_back(title);

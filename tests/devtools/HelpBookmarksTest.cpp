@@ -2,10 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
+
+#include <wx/filesys.h>
+#include <wx/html/helpdata.h>
 
 #include "common/TempDir.h"
 #include "devtools/HelpBookmarks.h"
+#include "kit/HelpFileTools.h"
 
 namespace helpbookmarkstest {
 
@@ -38,20 +44,46 @@ TEST(HelpBookmarks, PageAndAnchorEntriesInIndexForm)
     // The bookmark names of the index, fresh ones counted once.
     EXPECT_EQ(found.names, (std::vector<CString>{"Car swap", "Two Words", "Fresh"}));
 
+    // Display names of anchors.
+    EXPECT_EQ(ReadableName("track_layout_tips"), "Track layout tips");
+    EXPECT_EQ(ReadableName("_x"), " x");
+    EXPECT_EQ(ReadableName(""), "");
+
     HelpIndexEntries none;
     EXPECT_FALSE(ProcessHelpBookmarks(CString((dir.Path() / "missing").string()), none));
     EXPECT_FALSE(ProcessHelpBookmarks("", none));
 }
 
-TEST(HelpBookmarks, ShippedHelpPagesAreAllIndexed)
+TEST(HelpBookmarks, ShippedBookReadsTheEntriesAsItsIndex)
 {
-    // Every page of the shipped book gets its page entry.
+    // The entries of the shipped pages, made the book's index, lead the
+    // help viewer to pages it can open, in subfolders too.
+    ScopedTempDir dir("helpbook");
+    std::filesystem::copy(VM_SOURCE_DIR "/src/win/src/res/help", dir.Path(),
+                          std::filesystem::copy_options::recursive);
     HelpIndexEntries found;
-    ASSERT_TRUE(ProcessHelpBookmarks(VM_SOURCE_DIR "/src/win/src/res/help", found));
+    ASSERT_TRUE(ProcessHelpBookmarks(CString(dir.Path().string()), found));
     EXPECT_GT(found.pages, 30);
-    EXPECT_NE(std::find(found.entries.begin(), found.entries.end(),
-                        HelpIndexEntry("Car Collection Editor", "Ops\\Car Collection Editor.htm")),
-              found.entries.end());
+    std::string index = "<HTML>\n<BODY>\n<UL>\n";
+    for (const CString& entry : found.entries)
+        index += entry.str() + "\n";
+    dir.Write("vl_help90.hhk", index + "</UL>\n</BODY>\n</HTML>\n");
+
+    wxHtmlHelpData book;
+    ASSERT_TRUE(book.AddBook(wxString::FromUTF8((dir.Path() / "vl_help90.hhp").string())));
+    const wxHtmlHelpDataItems& items = book.GetIndexArray();
+    EXPECT_EQ(items.size(), found.entries.size());
+    bool sawSubfolderPage = false;
+    wxFileSystem files;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const wxHtmlHelpDataItem& item = items[i];
+        if (item.name != "Car Collection Editor")
+            continue;
+        sawSubfolderPage = true;
+        std::unique_ptr<wxFSFile> page(files.OpenFile(item.GetFullPath()));
+        EXPECT_TRUE(page) << item.GetFullPath();
+    }
+    EXPECT_TRUE(sawSubfolderPage);
 }
 
 } // namespace helpbookmarkstest
