@@ -72,6 +72,7 @@ TEST(DevImages, FailuresOfTheOtherActionsAreReported)
         {BuildToolbarSvgsFromCsv, "missing", "", "Cannot read " + missing},
         {ProcessHelpBookmarks, "missing", "", "Cannot read the folder " + missing},
         {ProcessHelpBookmarks, ".", "", "No help pages in " + CString(dir.Path().string() + "/.")},
+        {TabTextToHtmlTable, "", "", "Enter the number of columns in Aux"},
     };
     for (const Case& c : cases) {
         ScriptedMessageBoxes boxes;

@@ -51,7 +51,7 @@ CString PicturePathIn(const CString& folder, const CString& name)
     return folder.IsEmpty() ? name : AddTrailingBackslash(folder) + name;
 }
 
-CString FolderNameOf(const CString& path)
+CString PictureFolderNameOf(const CString& path)
 {
     return FileNameOf(RemoveTrailingBackslash(GetPathFolder(path)));
 }
@@ -166,7 +166,7 @@ bool TwoPictureTemplate::Add(const CString& picture, const CString& templ, const
         return false;
     const int slot = m_count++;
     m_name[slot] = base;
-    m_folder[slot] = prefix + FolderNameOf(picture);
+    m_folder[slot] = prefix + PictureFolderNameOf(picture);
     m_height[slot] = GetScaledImageHeight(picture, kTemplatePictureWidth);
     if (m_count < 2)
         return true;

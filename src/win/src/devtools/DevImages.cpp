@@ -64,7 +64,7 @@ void DeleteSmallCarImages(DevActionIO& io)
         ShowDevImagesProblem("Cannot read the folder " + io.file);
         return;
     }
-    io.output = JoinDevImagesLines(result.deleted);
+    io.output = result.deleted.empty() ? CString("Nothing deleted") : JoinDevImagesLines(result.deleted);
     if (!result.failed.empty())
         ShowDevImagesProblem(DevImagesPathList("Could not delete", result.failed));
 }
@@ -86,8 +86,11 @@ void WhitenNearWhitePixels(DevActionIO& io)
 void TabTextToHtmlTable(DevActionIO& io)
 {
     const CString html = devimg::TabTextToHtmlTable(io.output, io.aux);
-    if (!html.IsEmpty())
-        io.output = html;
+    if (html.IsEmpty()) {
+        ShowDevImagesProblem("Enter the number of columns in Aux");
+        return;
+    }
+    io.output = html;
 }
 
 void ImageFolderTo2ColTables(DevActionIO& io)
@@ -120,7 +123,7 @@ void BuildToolbarSvgsFromCsv(DevActionIO& io)
         ShowDevImagesProblem("Cannot read " + io.file);
         return;
     }
-    io.output = JoinDevImagesLines(report.written);
+    io.output = report.written.empty() ? CString("Nothing written") : JoinDevImagesLines(report.written);
     CString problems = DevImagesPathList("Could not write", report.failed);
     const CString refused = DevImagesPathList("Not a tool-bar file name:", report.refused);
     if (!refused.IsEmpty())
