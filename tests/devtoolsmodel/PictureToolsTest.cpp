@@ -226,7 +226,8 @@ TEST(PictureTools, ToolbarSvgsFromDefinitions)
     ScopedTempDir dir("svgs");
     dir.Write("icons/a.svg", "<?xml version=\"1.0\"?>\n<svg x=\"0\" id=\"a\"/>\n");
     dir.Write("icons/b.svg", "  <svg x=\"0\" id=\"b\"/>  ");
-    dir.Write("icons/c.svg", "<svg y=\"5\" id=\"c\"/>");
+    dir.Write("icons/c.svg", "<svg x=\"0\" id=\"c\"><g x=\"0\"/></svg>");
+    dir.Write("icons/plain.svg", "<svg y=\"5\" id=\"p\"/>");
     dir.Write("icons/named.svg", "<svg x=\"0\" id=\"n\"/>");
     dir.Write("defs/list.csv", "* comment\n"
                                "Main,,,,,\n"
@@ -236,6 +237,7 @@ TEST(PictureTools, ToolbarSvgsFromDefinitions)
                                ",x,y,b.svg,,\n"
                                ",x,y,c.svg,,\n"
                                "Edit,,,,,\n"
+                               ",x,y,plain.svg,,\n"
                                ",x,y,a.svg,,named\n"
                                "../escape,,,,,\n"
                                ",x,y,a.svg,,\n"
@@ -246,10 +248,15 @@ TEST(PictureTools, ToolbarSvgsFromDefinitions)
     EXPECT_EQ(report.written.size(), 2u);
     EXPECT_TRUE(report.failed.empty());
     EXPECT_EQ(report.refused, std::vector<CString>{"../escape"});
+    // Three icons, five lines; only the outer svg's x moves.
     EXPECT_EQ(FileBytes(dir.Path() / "defs" / "Main.svg"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n<svg>\r\n"
-              "<svg x=\"0\" id=\"a\"/>\r\n<svg x=\"32\" id=\"b\"/>\r\n<svg y=\"5\" id=\"c\"/>\r\n</svg>\r\n");
-    EXPECT_NE(ReadTextFile(P(dir.Path() / "defs" / "Edit.svg"), false, false).Find("id=\"n\""), -1);
+              "<svg x=\"0\" id=\"a\"/>\r\n<svg x=\"32\" id=\"b\"/>\r\n"
+              "<svg x=\"64\" id=\"c\"><g x=\"0\"/></svg>\r\n</svg>\r\n");
+    // An icon without x keeps its place yet takes its room; column 5 names the icon.
+    EXPECT_EQ(FileBytes(dir.Path() / "defs" / "Edit.svg"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n<svg>\r\n"
+              "<svg y=\"5\" id=\"p\"/>\r\n<svg x=\"32\" id=\"n\"/>\r\n</svg>\r\n");
     EXPECT_FALSE(fs::exists(dir.Path() / "escape.svg"));
     EXPECT_FALSE(fs::exists(dir.Path() / "defs" / "Empty.svg"));
     EXPECT_FALSE(BuildToolbarSvgsFromCsv(P(dir.Path() / "none.csv"), "").definitionsRead);
