@@ -153,19 +153,29 @@ TEST(PictureTools, ThumbnailTableMakesEachThumbnailOnce)
     SavePicture(dir.Path() / "c.png", 40, 20);
     SavePicture(dir.Path() / "_hidden.jpg", 40, 20);
     SavePicture(dir.Path() / "_skip" / "x.jpg", 40, 20);
-    const CString html = ImageFolderToThumbnailTable(P(dir.Path()));
+    dir.Write("z.jpg", "not a picture");
+    std::vector<CString> failed;
+    const CString html = ImageFolderToThumbnailTable(P(dir.Path()), &failed);
+    EXPECT_EQ(failed, std::vector<CString>{P(dir.Path() / "z.jpg")});
     EXPECT_EQ(PictureSize(dir.Path() / "a_t.jpg"), wxSize(4, 3)); // already there: not made again
     EXPECT_EQ(PictureSize(dir.Path() / "b_t.jpg"), wxSize(200, 151));
     EXPECT_EQ(PictureSize(dir.Path() / "c_t.png"), wxSize(200, 100));
     EXPECT_EQ(html, "<table>\n<tr>\n"
                     "<td><a href=\"a.jpg\">\n<img src=\"a_t.jpg\">\n</a></td>\n"
                     "<td><a href=\"b.jpg\">\n<img src=\"b_t.jpg\">\n</a></td>\n"
+                    "<td><a href=\"z.jpg\">\n<img src=\"z_t.jpg\">\n</a></td>\n"
+                    "</tr><tr>\n"
                     "<td><a href=\"c.png\">\n<img src=\"c_t.png\">\n</a></td>\n"
+                    "<td><a href=\"\">\n<img src=\"\">\n</a></td>\n"
+                    "<td><a href=\"\">\n<img src=\"\">\n</a></td>\n"
                     "</tr></table>\n<!-------------------->\n");
+    EXPECT_FALSE(fs::exists(dir.Path() / "z_t.jpg"));
     const std::set<std::string> before = FilesBelow(dir.Path());
     // A second run lists the same pictures and writes nothing, PNG thumbnails included.
     EXPECT_EQ(ImageFolderToThumbnailTable(P(dir.Path())), html);
     EXPECT_EQ(FilesBelow(dir.Path()), before);
+    // No folder is no folder, not the current one.
+    EXPECT_EQ(ImageFolderToThumbnailTable(""), PictureTableStart() + PictureTableEnd());
 }
 
 TEST(PictureTools, ThumbnailTableGivesFolderRowsCellsWithoutThumbnails)

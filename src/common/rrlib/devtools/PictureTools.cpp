@@ -1,5 +1,6 @@
 #include "devtools/PictureTools.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,10 +35,13 @@ bool PictureFileExists(const CString& path)
 }
 
 // The rows of a picture walk below the folder: names starting with "_"
-// skipped, folders in which nothing matched left out.
+// skipped, folders in which nothing matched left out. No rows without a
+// folder (the walker would take the current one).
 CStringMatrix WalkPictureFolder(const CString& folder)
 {
     CStringMatrix rows(2);
+    if (folder.IsEmpty() || !IsFolder(folder))
+        return rows;
     DirWalker walker(folder, "*.jpg,*.jpeg,*.png", true, &rows, false, false, true, true);
     while (walker.Step()) {
     }
@@ -144,10 +148,12 @@ CString PictureTableEnd()
     return "</table>\n<!-------------------->\n";
 }
 
-CString PictureTableCell(const CString& path, bool makeThumbnail)
+CString PictureTableCell(const CString& path, bool makeThumbnail, std::vector<CString>* failed)
 {
     const CString thumbnail =
         makeThumbnail ? GetPictureThumbnail(path, kThumbnailWidth) : CString();
+    if (failed && !thumbnail.IsEmpty() && !PictureFileExists(thumbnail))
+        failed->push_back(path);
     return "<td><a href=\"" + FileNameOf(path) + "\">\n<img src=\"" + FileNameOf(thumbnail) +
            "\">\n</a></td>";
 }
@@ -334,7 +340,7 @@ bool ImageFolderTemplatePass(const CString& folder, const CString& templatePath,
     return true;
 }
 
-CString ImageFolderToThumbnailTable(const CString& folder)
+CString ImageFolderToThumbnailTable(const CString& folder, std::vector<CString>* failed)
 {
     CStringMatrix rows = WalkPictureFolder(folder);
     // Thumbnails of every format stay out of the table, so a second run
@@ -343,10 +349,10 @@ CString ImageFolderToThumbnailTable(const CString& folder)
         if (!IsStackWord(rows.GetAt(r, 0)) && IsThumbnailName(rows.GetAt(r, 0)))
             rows.RemoveRow(r);
     CString html = PictureTableStart();
-    auto cell = [&rows](int r) {
+    auto cell = [&rows, failed](int r) {
         // Folder rows and the places past the end give a cell without a thumbnail.
         const bool picture = r < rows.GetRowCount() && !IsStackWord(rows.GetAt(r, 0));
-        return PictureTableCell(rows.GetAt(r, 1), picture);
+        return PictureTableCell(rows.GetAt(r, 1), picture, failed);
     };
     for (int r = 0; r < rows.GetRowCount(); r += 3)
         html += "<tr>\n" + cell(r) + "\n" + cell(r + 1) + "\n" + cell(r + 2) + "\n</tr>";

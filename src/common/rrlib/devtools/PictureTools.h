@@ -51,8 +51,10 @@ int GetScaledImageHeight(const CString& path, int width);
 CString PictureTableStart();
 CString PictureTableEnd();
 // A cell linking the picture to its thumbnail; the thumbnail is made when
-// missing unless makeThumbnail is off.
-CString PictureTableCell(const CString& path, bool makeThumbnail = true);
+// missing unless makeThumbnail is off. A picture whose thumbnail could not
+// be made is added to `failed` when given.
+CString PictureTableCell(const CString& path, bool makeThumbnail = true,
+                         std::vector<CString>* failed = nullptr);
 CString PictureTableRow(const CString& a, const CString& b, const CString& c);
 
 // Fills a copy of the template for every pair of pictures handed to it.
@@ -111,7 +113,8 @@ inline const char* const kTwoColumnWebPrefix = "photos/nov18/";
 
 // A table of three linked thumbnails a row over the pictures below the
 // folder, thumbnails made where missing; thumbnails are never listed.
-CString ImageFolderToThumbnailTable(const CString& folder);
+// Pictures that got no thumbnail go to `failed` when given.
+CString ImageFolderToThumbnailTable(const CString& folder, std::vector<CString>* failed = nullptr);
 
 struct ToolbarSvgReport {
     bool definitionsRead = false;

@@ -113,7 +113,10 @@ void ImageFolderToThumbnailTable(DevActionIO& io)
         ShowDevImagesProblem("Cannot read the folder " + io.file);
         return;
     }
-    io.output = devimg::ImageFolderToThumbnailTable(io.file);
+    std::vector<CString> failed;
+    io.output = devimg::ImageFolderToThumbnailTable(io.file, &failed);
+    if (!failed.empty())
+        ShowDevImagesProblem(DevImagesPathList("Could not make a thumbnail of", failed));
 }
 
 void BuildToolbarSvgsFromCsv(DevActionIO& io)
