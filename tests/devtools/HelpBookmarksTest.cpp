@@ -20,8 +20,9 @@ using namespace devimg;
 TEST(HelpBookmarks, PageAndAnchorEntriesInIndexForm)
 {
     ScopedTempDir dir("helpidx");
-    dir.Write("Track_Tips.htm", "<meta name=\"keywords\" content=\"x\">\n"
-                                "<a name=car_swap>Swap</a> <a name=\"Two_Words\"></a> <a name=car_swap></a>");
+    dir.Write("Track_Tips.htm",
+              "<meta name=\"keywords\" content=\"x\">\n"
+              "<a name=car_swap>Swap</a> <a name=\"Two_Words\"></a> <a name=car_swap></a>");
     dir.Write("readme.htm", "<a name=never>");
     dir.Write("notes.txt", "<a name=never>");
     dir.Write("Ops/Station.html", "<p>plain</p>");

@@ -32,9 +32,9 @@ void SavePicture(const fs::path& path, int w, int h, unsigned char r = 10, unsig
     fs::create_directories(path.parent_path());
     wxImage image(w, h);
     image.SetRGB(wxRect(0, 0, w, h), r, g, b);
-    ASSERT_TRUE(image.SaveFile(path.string(), path.extension() == ".png" ? wxBITMAP_TYPE_PNG
+    ASSERT_TRUE(image.SaveFile(path.string(), path.extension() == ".png"   ? wxBITMAP_TYPE_PNG
                                               : path.extension() == ".bmp" ? wxBITMAP_TYPE_BMP
-                                                                            : wxBITMAP_TYPE_JPEG));
+                                                                           : wxBITMAP_TYPE_JPEG));
 }
 
 // A picture of two pixels side by side.
@@ -106,8 +106,9 @@ TEST(PictureTools, DeletesOnlyPlainImagesWithBothCompanions)
     EXPECT_EQ(result.deleted.size(), 2u);
     EXPECT_TRUE(result.failed.empty());
     const std::set<std::string> left = FilesBelow(dir.Path());
-    EXPECT_EQ(left, (std::set<std::string>{"a_f.png", "a_t.png", "b.png", "b_f.png", "c_t.png", "d.PNG",
-                                           "d_f.png", "d_t.png", "sub/e_f.png", "sub/e_t.png"}));
+    EXPECT_EQ(left,
+              (std::set<std::string>{"a_f.png", "a_t.png", "b.png", "b_f.png", "c_t.png", "d.PNG",
+                                     "d_f.png", "d_t.png", "sub/e_f.png", "sub/e_t.png"}));
     EXPECT_FALSE(DeleteSmallCarImages(P(dir.Path() / "missing")).folderRead);
 }
 
@@ -224,8 +225,8 @@ TEST(PictureTools, TemplateFilledForEachPairSkippingThumbnails)
     EXPECT_EQ(pairs.PairCount(), 0);
 
     CString out;
-    ASSERT_TRUE(ImageFolderTemplatePass(P(dir.Path()), P(dir.Path() / "templ.txt"), kTwoColumnWebPrefix,
-                                        2, out));
+    ASSERT_TRUE(ImageFolderTemplatePass(P(dir.Path()), P(dir.Path() / "templ.txt"),
+                                        kTwoColumnWebPrefix, 2, out));
     // Walk order one, one_t, three, two: the pair is one and three; two waits for a partner.
     EXPECT_EQ(out, "[photos/nov18/trip/one 50|photos/nov18/trip/three 100|280]");
     EXPECT_FALSE(ImageFolderTemplatePass(P(dir.Path()), P(dir.Path() / "none.txt"), "", 2, out));
@@ -288,9 +289,8 @@ TEST(PictureTools, BitmapCopiedAsPngWithKeyTransparent)
     EXPECT_EQ(BitmapToPng32(P(dir.Path() / "bar.BMP"), nullptr), PngCopyResult::NotBitmapName);
     EXPECT_EQ(BitmapToPng32(P(dir.Path() / "none.bmp"), nullptr), PngCopyResult::ReadFailed);
     // A failed save is no success even when an older copy is there.
-    WithFolderLocked(dir.Path(), [&] {
-        EXPECT_EQ(BitmapToPng32(P(bmp), nullptr), PngCopyResult::WriteFailed);
-    });
+    WithFolderLocked(
+        dir.Path(), [&] { EXPECT_EQ(BitmapToPng32(P(bmp), nullptr), PngCopyResult::WriteFailed); });
 }
 
 } // namespace picturetoolstest

@@ -9,8 +9,8 @@
 
 #include "foundation/DirWalker.h"
 #include "foundation/FileUtil.h"
-#include "foundation/ImageHelpers.h"
 #include "foundation/Filename.h"
+#include "foundation/ImageHelpers.h"
 #include "foundation/Rounding.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringMatrix.h"
@@ -160,8 +160,8 @@ CString PictureTableCell(const CString& path, bool makeThumbnail, std::vector<CS
 
 CString PictureTableRow(const CString& a, const CString& b, const CString& c)
 {
-    return "<tr>\n" + PictureTableCell(a) + "\n" + PictureTableCell(b) + "\n" + PictureTableCell(c) +
-           "\n</tr>";
+    return "<tr>\n" + PictureTableCell(a) + "\n" + PictureTableCell(b) + "\n" +
+           PictureTableCell(c) + "\n</tr>";
 }
 
 bool TwoPictureTemplate::Add(const CString& picture, const CString& templ, const CString& prefix,
@@ -197,7 +197,8 @@ void ShiftSvgX(CString& text, int x)
     text.Replace("svg x=\"0\"", CString("svg x=\"" + std::to_string(x) + "\""));
 }
 
-bool AssembleToolbarSvg(const CString& name, const std::vector<CString>& icons, const CString& folder)
+bool AssembleToolbarSvg(const CString& name, const std::vector<CString>& icons,
+                        const CString& folder)
 {
     if (icons.empty())
         return true;
@@ -315,15 +316,16 @@ CString TabTextToHtmlTable(const CString& text, const CString& countText)
         }
         html += "\t<tr>\n";
         for (int i = 0; i < columns; ++i)
-            html += "\t\t<td>" + CString(i < static_cast<int>(cells.size()) ? cells[i] : std::string()) +
+            html += "\t\t<td>" +
+                    CString(i < static_cast<int>(cells.size()) ? cells[i] : std::string()) +
                     "</td>\n";
         html += "\t</tr>\n";
     }
     return html;
 }
 
-bool ImageFolderTemplatePass(const CString& folder, const CString& templatePath, const CString& prefix,
-                             int mode, CString& filled)
+bool ImageFolderTemplatePass(const CString& folder, const CString& templatePath,
+                             const CString& prefix, int mode, CString& filled)
 {
     const CString templ = ReadTextFile(templatePath, true, true);
     if (templ.IsEmpty())

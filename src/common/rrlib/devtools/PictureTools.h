@@ -78,7 +78,8 @@ private:
 void ShiftSvgX(CString& text, int x);
 // The icons side by side, 32 apart, in "<folder><name>.svg". Nothing is
 // written for an empty list; false when the file could not be written.
-bool AssembleToolbarSvg(const CString& name, const std::vector<CString>& icons, const CString& folder);
+bool AssembleToolbarSvg(const CString& name, const std::vector<CString>& icons,
+                        const CString& folder);
 
 // --- actions
 
@@ -106,8 +107,8 @@ CString TabTextToHtmlTable(const CString& text, const CString& countText);
 // The pictures below the folder (names starting with "_" left out) handed
 // to the template in pairs (mode 2); the filled copies, one after another.
 // False when the template cannot be read.
-bool ImageFolderTemplatePass(const CString& folder, const CString& templatePath, const CString& prefix,
-                             int mode, CString& filled);
+bool ImageFolderTemplatePass(const CString& folder, const CString& templatePath,
+                             const CString& prefix, int mode, CString& filled);
 // The web folder prefix of the two-column tables.
 inline const char* const kTwoColumnWebPrefix = "photos/nov18/";
 

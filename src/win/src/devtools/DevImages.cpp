@@ -10,6 +10,7 @@
 #include "devtools/PictureTools.h"
 #include "foundation/Filename.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/StringSets.h"
 
 namespace {
 
@@ -21,24 +22,7 @@ void ShowDevImagesProblem(const CString& text)
 // One line per path after the heading; nothing for no paths.
 CString DevImagesPathList(const char* heading, const std::vector<CString>& paths)
 {
-    CString text;
-    if (paths.empty())
-        return text;
-    text = heading;
-    for (const CString& path : paths)
-        text += "\n" + path;
-    return text;
-}
-
-CString JoinDevImagesLines(const std::vector<CString>& lines)
-{
-    CString text;
-    for (const CString& line : lines) {
-        if (!text.IsEmpty())
-            text += "\n";
-        text += line;
-    }
-    return text;
+    return paths.empty() ? CString() : heading + CString("\n") + JoinWithSeparator(paths, "\n");
 }
 
 } // namespace
@@ -54,7 +38,7 @@ void ProcessHelpBookmarks(DevActionIO& io)
         ShowDevImagesProblem("No help pages in " + io.file);
         return;
     }
-    io.output = JoinDevImagesLines(found.entries);
+    io.output = JoinWithSeparator(found.entries, "\n");
 }
 
 void DeleteSmallCarImages(DevActionIO& io)
@@ -64,23 +48,19 @@ void DeleteSmallCarImages(DevActionIO& io)
         ShowDevImagesProblem("Cannot read the folder " + io.file);
         return;
     }
-    io.output = result.deleted.empty() ? CString("Nothing deleted") : JoinDevImagesLines(result.deleted);
+    io.output = result.deleted.empty() ? CString("Nothing deleted")
+                                       : JoinWithSeparator(result.deleted, "\n");
     if (!result.failed.empty())
         ShowDevImagesProblem(DevImagesPathList("Could not delete", result.failed));
 }
 
 void WhitenNearWhitePixels(DevActionIO& io)
 {
-    switch (devimg::WhitenNearWhitePixels(io.file)) {
-    case devimg::ImageFileResult::ReadFailed:
+    const devimg::ImageFileResult result = devimg::WhitenNearWhitePixels(io.file);
+    if (result == devimg::ImageFileResult::ReadFailed)
         ShowDevImagesProblem("Cannot read " + io.file);
-        break;
-    case devimg::ImageFileResult::WriteFailed:
+    else if (result == devimg::ImageFileResult::WriteFailed)
         ShowDevImagesProblem("Could not write " + io.file);
-        break;
-    case devimg::ImageFileResult::Done:
-        break;
-    }
 }
 
 void TabTextToHtmlTable(DevActionIO& io)
@@ -126,7 +106,8 @@ void BuildToolbarSvgsFromCsv(DevActionIO& io)
         ShowDevImagesProblem("Cannot read " + io.file);
         return;
     }
-    io.output = report.written.empty() ? CString("Nothing written") : JoinDevImagesLines(report.written);
+    io.output = report.written.empty() ? CString("Nothing written")
+                                       : JoinWithSeparator(report.written, "\n");
     CString problems = DevImagesPathList("Could not write", report.failed);
     const CString refused = DevImagesPathList("Not a tool-bar file name:", report.refused);
     if (!refused.IsEmpty())
@@ -142,14 +123,8 @@ void BitmapToPng32(DevActionIO& io)
     case devimg::PngCopyResult::NotBitmapName:
         ShowDevImagesProblem("Enter the path of a .bmp file");
         break;
-    case devimg::PngCopyResult::ReadFailed:
-        ShowDevImagesProblem("Cannot read " + io.file);
-        break;
-    case devimg::PngCopyResult::WriteFailed:
-        ShowDevImagesProblem("Could not write " + png);
-        break;
-    case devimg::PngCopyResult::Created:
-        AppMessageBox("Created " + png, MB_OK);
-        break;
+    case devimg::PngCopyResult::ReadFailed: ShowDevImagesProblem("Cannot read " + io.file); break;
+    case devimg::PngCopyResult::WriteFailed: ShowDevImagesProblem("Could not write " + png); break;
+    case devimg::PngCopyResult::Created: AppMessageBox("Created " + png, MB_OK); break;
     }
 }

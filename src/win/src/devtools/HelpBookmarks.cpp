@@ -23,8 +23,8 @@ bool IsHelpPageName(const CString& name)
 const std::vector<CString>& HelpSourceSubfolders()
 {
     static const std::vector<CString> subfolders = {
-        "",        "Scenery",  "Quorvelind", "DialogPages", "Ops",     "Modules",
-        "Scripting6", "Update70", "Update71", "Update80",    "Update83"};
+        "",           "Scenery",  "Quorvelind", "DialogPages", "Ops",     "Modules",
+        "Scripting6", "Update70", "Update71",   "Update80",    "Update83"};
     return subfolders;
 }
 
@@ -34,8 +34,8 @@ CString HelpIndexEntry(const CString& name, const CString& local)
            "\">\n\t\t<param name=\"Local\" value=\"" + local + "\">\n\t\t</OBJECT>";
 }
 
-void IndexHtmlFileBookmarks(const CString& folder, const CString& fileName, const CString& subfolder,
-                            HelpIndexEntries& out)
+void IndexHtmlFileBookmarks(const CString& folder, const CString& fileName,
+                            const CString& subfolder, HelpIndexEntries& out)
 {
     // The index keeps its local paths in the stored form, with '\'.
     const CString local = subfolder.IsEmpty() ? fileName : subfolder + "\\" + fileName;
@@ -63,7 +63,8 @@ bool CollectHtmlBookmarks(const CString& folder, const CString& subfolder, HelpI
     if (dir.IsEmpty() || !IsFolder(dir))
         return false;
     for (const FileFindData& entry : FindMatchingEntries(dir, "*")) {
-        if (entry.IsFolder() || !IsHelpPageName(entry.name) || StrStartsWith(entry.name, "readme", true))
+        if (entry.IsFolder() || !IsHelpPageName(entry.name) ||
+            StrStartsWith(entry.name, "readme", true))
             continue;
         IndexHtmlFileBookmarks(dir, entry.name, subfolder, out);
     }

@@ -9,8 +9,8 @@
 namespace devimg {
 
 struct HelpIndexEntries {
-    std::vector<CString> entries;  // page and bookmark entries in order
-    std::vector<CString> names;    // display names of the bookmarks, each once
+    std::vector<CString> entries; // page and bookmark entries in order
+    std::vector<CString> names;   // display names of the bookmarks, each once
     int pages = 0;
 };
 
@@ -22,8 +22,8 @@ CString HelpIndexEntry(const CString& name, const CString& local);
 
 // The entries of one page: the page itself, then each " name=" anchor but
 // "keywords". `subfolder` goes before the file name in the local paths.
-void IndexHtmlFileBookmarks(const CString& folder, const CString& fileName, const CString& subfolder,
-                            HelpIndexEntries& out);
+void IndexHtmlFileBookmarks(const CString& folder, const CString& fileName,
+                            const CString& subfolder, HelpIndexEntries& out);
 // Every ".htm" and ".html" page of the folder (or of its subfolder) but the
 // "readme" ones. False when that folder cannot be read.
 bool CollectHtmlBookmarks(const CString& folder, const CString& subfolder, HelpIndexEntries& out);
