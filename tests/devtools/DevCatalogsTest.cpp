@@ -173,10 +173,11 @@ TEST(DevCatalogs, FailuresAreToldAndNothingRuns)
     struct Case {
         DevActionFn action;
         CString file, aux, diffTool;
-        const char* message; // beginning of the one box shown
+        std::string message; // beginning of the one box shown
     } const cases[] = {
         {DirListingToXml, missing, Str(tmp.Path() / "out.xml"), "", "Unable to read folder "},
-        {DirListingToXml, data, badOut, "", "Unable to write file "},
+        {DirListingToXml, "", Str(tmp.Path() / "out.xml"), "", "No folder was given."},
+        {DirListingToXml, data, badOut, "", "Unable to write file " + std::string(badOut) + ": No such file"},
         {DirListingToXml, data, "", "", "No output file was given."},
         {ExportSubroutineFolderList, missing, Str(tmp.Path() / "subs.xml"), "", "Unable to read folder "},
         {ExportSubroutineFolderList, data, badOut, "", "Unable to write file "},
@@ -185,6 +186,7 @@ TEST(DevCatalogs, FailuresAreToldAndNothingRuns)
         {FileListToBatch, missing, data, "", "Unable to read file "},
         {SortAndCompareTextFiles, list, list, "", "No diff program is set"},
         {SortAndCompareTextFiles, missing, list, noTool, "Unable to read file "},
+        {SortAndCompareTextFiles, list, "", noTool, "No file was given."},
         {SortAndCompareTextFiles, empty, list, noTool, "Unable to make a sorted copy of "},
         {SortAndCompareTextFiles, list, list, noTool, "Failed to launch "},
     };
@@ -197,7 +199,7 @@ TEST(DevCatalogs, FailuresAreToldAndNothingRuns)
         t.aux = c.aux;
         c.action(t.io);
         ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_TRUE(StrStartsWith(boxes.LastText(), c.message)) << boxes.LastText();
+        EXPECT_TRUE(StrStartsWith(boxes.LastText(), CString(c.message))) << boxes.LastText();
     }
     EXPECT_FALSE(fs::exists(tmp.Path() / "out.xml"));
     EXPECT_FALSE(fs::exists(tmp.Path() / "subs.xml"));

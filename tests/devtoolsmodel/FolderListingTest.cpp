@@ -3,6 +3,7 @@
 // with file times, and what is written when.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,7 @@ TEST(FolderListing, AFailedWriteIsTold)
     EXPECT_FALSE(text.IsEmpty());
     EXPECT_TRUE(outcome.sawFile);
     EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.writeError, ENOENT);
 }
 
 } // namespace folder_listing_test

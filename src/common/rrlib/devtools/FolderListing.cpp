@@ -1,6 +1,7 @@
 #include "devtools/FolderListing.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 #include <memory>
 #include <string_view>
@@ -112,8 +113,10 @@ CString DirListingToXml(const CString& folder, const CString& outputPath, bool d
     if (result.sawFile) {
         SortListingTree(top);
         text = top.ToXmlString();
-        if (!details)
+        if (!details) {
             result.written = WriteTextFile(outputPath.c_str(), text, true);
+            result.writeError = result.written ? 0 : errno;
+        }
     }
     if (outcome)
         *outcome = result;

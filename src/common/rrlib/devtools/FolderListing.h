@@ -27,6 +27,7 @@ struct DirListingOutcome {
     bool folderFound = false; // the folder exists and could be walked
     bool sawFile = false;     // the tree holds at least one file
     bool written = false;     // the output file was written
+    int writeError = 0;       // errno of a failed write
 };
 
 // The listing of the folder and all its subfolders as XML text (no

@@ -5,7 +5,9 @@
 // devtools/CatalogText; these actions find the inputs and report failures.
 #include "devtools/DevCatalogs.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,16 +40,47 @@ void ReportCatalogProblem(const CString& text)
     AppMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// Writes the text as UTF-8; a failure is told, with what was asked.
+// Tells why a file could not be written: no path, or the system's reason.
+void ReportCatalogWriteFailure(const CString& path, int error)
+{
+    if (path.IsEmpty())
+        ReportCatalogProblem("No output file was given.");
+    else if (error != 0)
+        ReportCatalogProblem("Unable to write file " + path + ": " + std::strerror(error));
+    else
+        ReportCatalogProblem("Unable to write file " + path);
+}
+
+// Writes the text as UTF-8; a failure is told.
 bool WriteCatalogFile(const CString& path, const CString& text)
 {
-    if (path.IsEmpty()) {
-        ReportCatalogProblem("No output file was given.");
-        return false;
-    }
-    if (WriteTextFile(path.c_str(), text, true))
+    if (!path.IsEmpty() && WriteTextFile(path.c_str(), text, true))
         return true;
-    ReportCatalogProblem("Unable to write file " + path);
+    ReportCatalogWriteFailure(path, path.IsEmpty() ? 0 : errno);
+    return false;
+}
+
+// The input folder is there; else the problem is told.
+bool CatalogFolderReadable(const CString& folder)
+{
+    if (folder.IsEmpty())
+        ReportCatalogProblem("No folder was given.");
+    else if (!IsFolder(folder))
+        ReportCatalogProblem("Unable to read folder " + folder);
+    else
+        return true;
+    return false;
+}
+
+// The input file is there; else the problem is told.
+bool CatalogFileReadable(const CString& path)
+{
+    if (path.IsEmpty())
+        ReportCatalogProblem("No file was given.");
+    else if (!IsExistingFile(path))
+        ReportCatalogProblem("Unable to read file " + path);
+    else
+        return true;
     return false;
 }
 
@@ -138,11 +171,8 @@ void ExportChooserTreesToXml(DevActionIO& io)
 
 void CreateDiscLayoutChooser(DevActionIO& io)
 {
-    if (io.file.IsEmpty() || !IsFolder(io.file)) {
-        ReportCatalogProblem("Unable to read folder " + io.file);
-        return;
-    }
-    WriteCatalogFile(io.aux, MakeDiscLayoutChooserText(io.file));
+    if (CatalogFolderReadable(io.file))
+        WriteCatalogFile(io.aux, MakeDiscLayoutChooserText(io.file));
 }
 
 void SortAndCompareTextFiles(DevActionIO& io)
@@ -152,12 +182,8 @@ void SortAndCompareTextFiles(DevActionIO& io)
         ReportCatalogProblem("No diff program is set: enter its path as the developer setting \"DiffTool\".");
         return;
     }
-    for (const CString* input : {&io.file, &io.aux}) {
-        if (!IsExistingFile(*input)) {
-            ReportCatalogProblem("Unable to read file " + *input);
-            return;
-        }
-    }
+    if (!CatalogFileReadable(io.file) || !CatalogFileReadable(io.aux))
+        return;
     const CString folder = NewSortedCopyFolder();
     if (folder.IsEmpty()) {
         ReportCatalogProblem("Unable to make a folder for the sorted copies in " + GetCacheFolder());
@@ -178,32 +204,26 @@ void SortAndCompareTextFiles(DevActionIO& io)
 
 void DirListingToXml(DevActionIO& io)
 {
+    if (!CatalogFolderReadable(io.file))
+        return;
     DirListingOutcome outcome;
     DirListingToXml(io.file, io.aux, false, &outcome);
-    if (!outcome.folderFound)
-        ReportCatalogProblem("Unable to read folder " + io.file);
-    else if (outcome.sawFile && !outcome.written)
-        ReportCatalogProblem(io.aux.IsEmpty() ? CString("No output file was given.")
-                                              : "Unable to write file " + io.aux);
+    if (outcome.sawFile && !outcome.written)
+        ReportCatalogWriteFailure(io.aux, outcome.writeError);
 }
 
 void ExportSubroutineFolderList(DevActionIO& io)
 {
-    DirListingOutcome outcome;
-    const CString listing = DirListingToXml(io.file, CString(), true, &outcome);
-    if (!outcome.folderFound) {
-        ReportCatalogProblem("Unable to read folder " + io.file);
+    if (!CatalogFolderReadable(io.file))
         return;
-    }
+    const CString listing = DirListingToXml(io.file, CString(), true);
     WriteCatalogFile(io.aux, WebCatalogText(kWebSubroutinesName, CatalogSetting("WebAddress"), {listing}));
 }
 
 void FileListToBatch(DevActionIO& io)
 {
-    if (!IsExistingFile(io.file)) {
-        ReportCatalogProblem("Unable to read file " + io.file);
+    if (!CatalogFileReadable(io.file))
         return;
-    }
     // The web site copy's root is the Aux folder unless a setting names it.
     CString webRoot = CatalogSetting("WebSiteCopy");
     if (webRoot.IsEmpty())
