@@ -60,25 +60,17 @@ bool WriteCatalogFile(const CString& path, const CString& text)
     return false;
 }
 
-// The input folder is there; else the problem is told.
-bool CatalogFolderReadable(const CString& folder)
-{
-    if (folder.IsEmpty())
-        ReportCatalogProblem("No folder was given.");
-    else if (!IsFolder(folder))
-        ReportCatalogProblem("Unable to read folder " + folder);
-    else
-        return true;
-    return false;
-}
+enum class CatalogInput { Folder, File };
 
-// The input file is there; else the problem is told.
-bool CatalogFileReadable(const CString& path)
+// The input folder or file is there; else the problem is told.
+bool CatalogInputReadable(const CString& path, CatalogInput kind)
 {
+    const bool folder = kind == CatalogInput::Folder;
+    const CString what = folder ? "folder" : "file";
     if (path.IsEmpty())
-        ReportCatalogProblem("No file was given.");
-    else if (!IsExistingFile(path))
-        ReportCatalogProblem("Unable to read file " + path);
+        ReportCatalogProblem("No " + what + " was given.");
+    else if (!(folder ? IsFolder(path) : IsExistingFile(path)))
+        ReportCatalogProblem("Unable to read " + what + " " + path);
     else
         return true;
     return false;
@@ -171,7 +163,7 @@ void ExportChooserTreesToXml(DevActionIO& io)
 
 void CreateDiscLayoutChooser(DevActionIO& io)
 {
-    if (CatalogFolderReadable(io.file))
+    if (CatalogInputReadable(io.file, CatalogInput::Folder))
         WriteCatalogFile(io.aux, MakeDiscLayoutChooserText(io.file));
 }
 
@@ -182,7 +174,7 @@ void SortAndCompareTextFiles(DevActionIO& io)
         ReportCatalogProblem("No diff program is set: enter its path as the developer setting \"DiffTool\".");
         return;
     }
-    if (!CatalogFileReadable(io.file) || !CatalogFileReadable(io.aux))
+    if (!CatalogInputReadable(io.file, CatalogInput::File) || !CatalogInputReadable(io.aux, CatalogInput::File))
         return;
     const CString folder = NewSortedCopyFolder();
     if (folder.IsEmpty()) {
@@ -204,7 +196,7 @@ void SortAndCompareTextFiles(DevActionIO& io)
 
 void DirListingToXml(DevActionIO& io)
 {
-    if (!CatalogFolderReadable(io.file))
+    if (!CatalogInputReadable(io.file, CatalogInput::Folder))
         return;
     DirListingOutcome outcome;
     DirListingToXml(io.file, io.aux, false, &outcome);
@@ -214,7 +206,7 @@ void DirListingToXml(DevActionIO& io)
 
 void ExportSubroutineFolderList(DevActionIO& io)
 {
-    if (!CatalogFolderReadable(io.file))
+    if (!CatalogInputReadable(io.file, CatalogInput::Folder))
         return;
     const CString listing = DirListingToXml(io.file, CString(), true);
     WriteCatalogFile(io.aux, WebCatalogText(kWebSubroutinesName, CatalogSetting("WebAddress"), {listing}));
@@ -222,7 +214,7 @@ void ExportSubroutineFolderList(DevActionIO& io)
 
 void FileListToBatch(DevActionIO& io)
 {
-    if (!CatalogFileReadable(io.file))
+    if (!CatalogInputReadable(io.file, CatalogInput::File))
         return;
     // The web site copy's root is the Aux folder unless a setting names it.
     CString webRoot = CatalogSetting("WebSiteCopy");
