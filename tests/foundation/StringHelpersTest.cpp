@@ -65,6 +65,8 @@ TEST(StringHelpers, IsQuotedRule)
         {"\"a\"\t\"b\"", 0},
         {"\"say \"\"hi\"\"\"", '"'}, // doubled quotes inside
         {"\"a\" b\"", '"'},          // the blank is not followed by a quote
+        {"\"a\" \"", '"'},           // the closing quote starts no second item
+        {"\"a\", \"\"", 0},         // the empty second item lies inside
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsQuoted(c.text), c.expected) << c.text;
@@ -89,6 +91,9 @@ TEST(StringHelpers, UnquoteAndQuote)
     EXPECT_EQ(QuoteString("a\"b", '"', false), "\"a\"b\"");
     EXPECT_EQ(QuoteString("'x'", '"', true), "\"'x'\"");
     EXPECT_EQ(QuoteString("", '\'', true), "''");
+    EXPECT_EQ(QuoteString("\"", '"', true), "\"\"\"\"");
+    EXPECT_EQ(QuoteString("\"", '"', false), "\"\"\"");
+    EXPECT_EQ(QuoteString("*ab*", '*', false), "**ab**"); // not a quote character: always added
     // Quoting and unquoting give back the text.
     for (const char* t : {"plain", "a\"b", "\"", "x, \"y\""})
         EXPECT_EQ(Unquote(QuoteString(t, '"', true)), t) << t;

@@ -29,6 +29,7 @@ TEST(ValueOps, FileNamePartsOfAbsoluteAndRelativePaths)
         {"C:\\a\\..\\b\\c.txt", "C:/b/c.txt", "C:/b/", "c", ".txt"},
         {"/maps/map.old.bak", "/maps/map.old.bak", "/maps/", "map.old", ".bak"},
         {"/maps/README", "/maps/README", "/maps/", "README", ""},
+        {"/maps/.kzm", "/maps/.kzm", "/maps/", "", ".kzm"},
         {"C:\\Layouts\\", "C:/Layouts/", "C:/Layouts/", "", ""},
         // Past the old 260-byte limit the path is kept whole.
         {longFolder + "x.kzm", longFolder + "x.kzm", longFolder, "x", ".kzm"},

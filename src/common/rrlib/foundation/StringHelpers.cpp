@@ -130,14 +130,15 @@ char QuoteOf(const std::string& s)
     if ((q != '\'' && q != '"') || s[n - 1] != q)
         return 0;
     // A quote followed by separators and another quote ends one item of a
-    // list: such a text is not one quoted text.
+    // list: such a text is not one quoted text. Both quotes lie inside the
+    // enclosing pair; the closing quote itself starts no item.
     for (size_t i = 1; i + 1 < n; ++i) {
         if (s[i] != q)
             continue;
         size_t j = i + 1;
-        while (j < n && (s[j] == ' ' || s[j] == ',' || s[j] == '\t'))
+        while (j + 1 < n && (s[j] == ' ' || s[j] == ',' || s[j] == '\t'))
             ++j;
-        if (j > i + 1 && j < n && s[j] == q)
+        if (j > i + 1 && j + 1 < n && s[j] == q)
             return 0;
     }
     return q;

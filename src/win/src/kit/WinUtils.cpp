@@ -245,23 +245,46 @@ CString CommandLineArgument(const CString& argument)
     return "\"" + doubled + "\"";
 }
 
+namespace {
+
+// Starts the program with the arguments as they are (no shell reads them):
+// the process id when not waiting, else the exit code; -1 when it could not
+// be started.
+long ExecuteFoundProgram(const CString& program, const std::vector<CString>& arguments, int flags)
+{
+    const std::string path = FindProgram(program);
+    if (path.empty())
+        return -1;
+    std::vector<std::string> words{path};
+    for (const CString& a : arguments)
+        words.push_back(a.str());
+    std::vector<const char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
+    argv.push_back(nullptr);
+    return wxExecute(argv.data(), flags);
+}
+
+} // namespace
+
 bool LaunchProgram(const CString& program, const std::vector<CString>& arguments)
 {
-    // Each argument goes to the program as it is: no shell reads the line.
-    const std::string path = FindProgram(program);
-    if (!path.empty()) {
-        std::vector<std::string> words{path};
-        for (const CString& a : arguments)
-            words.push_back(a.str());
-        std::vector<const char*> argv;
-        for (const std::string& w : words)
-            argv.push_back(w.c_str());
-        argv.push_back(nullptr);
-        if (wxExecute(argv.data(), wxEXEC_ASYNC) > 0)
-            return true;
-    }
+    if (ExecuteFoundProgram(program, arguments, wxEXEC_ASYNC) > 0)
+        return true;
     ReportLaunchFailure(40034, program);
     return false;
+}
+
+bool RunProgramAndWait(const CString& program, const std::vector<CString>& arguments, int* exitCode)
+{
+    const long code = ExecuteFoundProgram(program, arguments, wxEXEC_SYNC);
+    if (code == -1) {
+        ReportLaunchFailure(40034, program);
+        return false;
+    }
+    if (exitCode)
+        *exitCode = static_cast<int>(code);
+    return true;
 }
 
 bool ShellOpen(const CString& target)

@@ -66,6 +66,10 @@ CString CommandLineArgument(const CString& argument);
 // Starts the program (a path or a name found on PATH) with each argument
 // passed as it is; shows "Failed to launch " and the program when it cannot.
 bool LaunchProgram(const CString& program, const std::vector<CString>& arguments = {});
+// The same, waiting until the program ends (the windows are disabled
+// meanwhile); its exit code goes to exitCode.
+bool RunProgramAndWait(const CString& program, const std::vector<CString>& arguments,
+                       int* exitCode = nullptr);
 // Opens a document, folder or web address with the desktop's handler;
 // shows "Failed to launch " and the target when it cannot.
 bool ShellOpen(const CString& target);
