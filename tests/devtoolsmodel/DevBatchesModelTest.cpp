@@ -20,6 +20,7 @@
 #include "track/LayoutUnits.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/CarMgrEx.h"
+#include "trains/CartypeFixtures.h"
 #include "trains/TrainFixtures.h"
 
 namespace devbatchesmodeltest {
@@ -291,6 +292,42 @@ TEST(CsvFields, FirstFourFieldsQuoted)
 {
     EXPECT_EQ(QuoteCsvFields("1,two,\"three, four\",x,y"), "\"1\",\"two\",\"three, four\",\"x\"");
     EXPECT_EQ(QuoteCsvFields("say \"hi\",b"), "\"say \"\"hi\"\"\",\"b\",\"\",\"\"");
+}
+
+class LoadedCollectionsTest : public CartypeDataTest {
+protected:
+    CString Collection(const std::string& rel, const std::string& name)
+    {
+        Picture(rel.substr(0, rel.size() - 4) + "/Boxcar.png");
+        Text(rel, "<carcollection name=\"" + name + "\">\n<cartype name=\"Boxcar\" aar=\"XM\" "
+                  "length=\"500\" width=\"100\" fside=\"Boxcar.png\"/>\n</carcollection>\n");
+        return In(rel);
+    }
+    CarMgrEx mgr;
+    ScopedCarMgr scope{&mgr};
+};
+
+TEST_F(LoadedCollectionsTest, TypeNamesAndDuplicateCollections)
+{
+    mgr.AddCollection(CarCollectionEx("Rio", Collection("Defaults/rio.xml", "Rio")));
+    mgr.AddCollection(CarCollectionEx("Rio", Collection("Defaults/rio2.xml", "Rio")));
+    EXPECT_EQ(ListAllCartypeNames(), "Boxcar\tXM\tRio\t/Defaults/rio.xml\r\n"
+                                     "Boxcar\tXM\tRio\t/Defaults/rio2.xml\r\n");
+    EXPECT_EQ(ListDuplicateCollections(), "Rio\t0\t1\r\nRio\t0\t1\r\n");
+}
+
+TEST_F(LayoutFileTest, GalleryGivesOneRowPerFamily)
+{
+    for (const char* name : {"A", "A_kx", "B"}) {
+        Write(name, "d", nullptr);
+        ASSERT_TRUE(WriteFileSafely((dir.Path() / (std::string(name) + "_t.jpg")).string().c_str(), "jpg"));
+    }
+    const CString rows = MakeLayoutGalleryRows(dir.Path().string().c_str(), "web/");
+    int count = 0;
+    for (int at = rows.Find("<tr>"); at >= 0; at = rows.Find("<tr>", at + 1))
+        ++count;
+    EXPECT_EQ(count, 2) << rows;
+    EXPECT_GE(rows.Find("/B_t.jpg\""), 0) << rows;
 }
 
 } // namespace devbatchesmodeltest
