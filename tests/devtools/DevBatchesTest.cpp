@@ -91,4 +91,15 @@ TEST_F(DevBatchesTest, FolderBatchesLeaveOpenDocumentsAlone)
     EXPECT_GE(in.output.Find("Cannot read the folder"), 0);
 }
 
+TEST_F(DevBatchesTest, ToolBarsAndScriptReferenceGoToTheOutputBox)
+{
+    Inputs in;
+    DumpToolBars(in.io);
+    EXPECT_EQ(in.output.Find("Main Tools\r\n\t"), 0) << in.output;
+    in.file = "0";
+    ListScriptReference(in.io);
+    EXPECT_EQ(in.output.Find("Flow Commands\r\n"), 0);
+    EXPECT_GT(in.output.Find("Wait Conditions\r\n"), 0);
+}
+
 } // namespace devbatchestest

@@ -42,22 +42,6 @@ bool ContainsNoCase(const CString& text, const CString& part)
     return a.Find(b) >= 0;
 }
 
-// The stored placement stands in for a view when a layout is written
-// without a window.
-class BatchPlacementView : public PlacementView {
-public:
-    explicit BatchPlacementView(const WinPlacement& p) : m_p(p) {}
-    float GetZoom() const override { return m_p.m_zoom > 0.001 ? static_cast<float>(m_p.m_zoom) : 1.0f; }
-    CPoint GetClientCentre() const override { return m_p.m_centre; }
-    bool ZoomBy(const CPoint*, float) override { return false; }
-    bool ZoomToFit() override { return false; }
-    bool GetFramePlacement(FramePlacement&) const override { return false; }
-    bool SetFramePlacement(const FramePlacement&) override { return false; }
-
-private:
-    const WinPlacement& m_p;
-};
-
 // Track lines, rails, ties and roadbed off, the background on.
 constexpr int32_t kNoteTrackBits = 0x2 | 0x8 | 0x400 | 0x800;
 constexpr int32_t kNoteBackgroundBit = 0x4;
@@ -244,7 +228,7 @@ NoteExtraction ExtractNoteOfLayoutFile(const CString& path, StringVector& fromLi
     placement.ReadXml(root.FindChild("winview"), bits);
     bits = (bits & ~kNoteTrackBits) | kNoteBackgroundBit;
     QXElement winview;
-    const BatchPlacementView view(placement);
+    const StoredPlacementView view(placement);
     out.AddChildCopy(placement.WriteXml(winview, view, bits, placement.m_fit, false));
     if (const QXElement* modules = root.FindChild("modules"))
         out.AddChildCopy(*modules);

@@ -199,7 +199,7 @@ void DumpToolBars(DevActionIO& io)
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     CString out;
     for (int id = ID_TB_MAIN; id <= ID_TB_MAIN + 13; ++id) {
-        auto* bar = dynamic_cast<wxAuiToolBar*>(wxWindow::FindWindowById(id, top));
+        auto* bar = dynamic_cast<wxAuiToolBar*>(wxWindow::FindWindowById(UiIdForCommand(id), top));
         if (bar)
             out += ToolBarButtonLines(*bar);
     }
