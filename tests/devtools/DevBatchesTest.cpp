@@ -5,6 +5,8 @@
 
 #include <wx/image.h>
 
+#include "content/ChooserSheet.h"
+#include "content/FavItemsList.h"
 #include "devtools/DevActions.h"
 #include "foundation/FileUtil.h"
 
@@ -100,6 +102,26 @@ TEST_F(DevBatchesTest, ToolBarsAndScriptReferenceGoToTheOutputBox)
     ListScriptReference(in.io);
     EXPECT_EQ(in.output.Find("Flow Commands\r\n"), 0);
     EXPECT_GT(in.output.Find("Wait Conditions\r\n"), 0);
+}
+
+TEST_F(DevBatchesTest, SceneryNamesOfTheChooserTreeAreListed)
+{
+    FavItemsList* tree = GetChooserFavourites();
+    ASSERT_NE(tree, nullptr);
+    FavItem* scenery = tree->FindFolder("Scenery");
+    ASSERT_NE(scenery, nullptr);
+    FavItem* rocks = tree->AddFolder("Rock Scenery", "/scn/rocks", scenery);
+    tree->AddFolder("Boulders", "/scn/rocks/b", rocks);
+    FavItem* trees = tree->AddFolder("Trees", "/scn/trees", scenery);
+
+    Inputs in;
+    ListSceneryAndLoadNames(in.io);
+    EXPECT_GE(in.output.Find("Rock Scenery\tscenery folder\r\nBoulders\tfolder\r\nTrees\tfolder\r\n"), 0)
+        << in.output;
+
+    tree->RemoveDescendants(rocks);
+    tree->RemoveItem(rocks);
+    tree->RemoveItem(trees);
 }
 
 } // namespace devbatchestest

@@ -79,7 +79,7 @@ void ListSceneryAndLoadNames(DevActionIO& io)
     FavItemsList* tree = GetChooserFavourites();
     const FavItem* scenery = tree ? tree->FindFolder("Scenery") : nullptr;
     if (scenery) {
-        tree->ClearFlags(1);
+        tree->ClearFlags(FAVF_MARK);
         tree->MarkChildren(scenery, true, false);
         // Depth first below the folder, the marked items named.
         std::vector<const FavItem*> stack{scenery};
@@ -89,7 +89,7 @@ void ListSceneryAndLoadNames(DevActionIO& io)
             const std::vector<FavItem*> children = tree->GetChildren(parent);
             for (auto it = children.rbegin(); it != children.rend(); ++it)
                 stack.push_back(*it);
-            if (parent == scenery || !(parent->flags & 1))
+            if (parent == scenery || !(parent->flags & FAVF_MARK))
                 continue;
             CString name = parent->name;
             CString upper = name;
