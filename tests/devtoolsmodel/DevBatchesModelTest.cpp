@@ -21,6 +21,7 @@
 #include "trains/CarCollectionEx.h"
 #include "trains/CarMgrEx.h"
 #include "trains/CartypeFixtures.h"
+#include "trains/LoadManager.h"
 #include "trains/TrainFixtures.h"
 
 namespace devbatchesmodeltest {
@@ -286,6 +287,14 @@ TEST(CollectionRows, StatusAndPremiumSubfolder)
     EXPECT_EQ(table.GetRow(0), (std::vector<CString>{"Rio", "a.kzm", "Club", "", ""}));
     EXPECT_EQ(table.GetRow(1), (std::vector<CString>{"gold", "a.kzm", "Club", "PREMIUM", "Steam"}));
     EXPECT_EQ(table.GetRow(2), (std::vector<CString>{"Lost", "a.kzm", "Club", "NOT FOUND", ""}));
+}
+
+TEST(AarListing, ModeWordsIgnoreCase)
+{
+    EXPECT_EQ(AarListingMode("CC"), LoadCollectionMode::AllWithLarge);
+    EXPECT_EQ(AarListingMode("cc"), LoadCollectionMode::AllWithLarge);
+    EXPECT_EQ(AarListingMode("Nc"), LoadCollectionMode::NoLarge);
+    EXPECT_EQ(AarListingMode("CCX"), LoadCollectionMode::All);
 }
 
 TEST(CsvFields, FirstFourFieldsQuoted)

@@ -401,13 +401,18 @@ CString ListDuplicateCollections()
     return out;
 }
 
+LoadCollectionMode AarListingMode(const CString& modeText)
+{
+    if (modeText.CompareNoCase("CC") == 0)
+        return LoadCollectionMode::AllWithLarge;
+    if (modeText.CompareNoCase("NC") == 0)
+        return LoadCollectionMode::NoLarge;
+    return LoadCollectionMode::All;
+}
+
 CString ListLoadsForEveryAar(const CString& modeText)
 {
-    LoadCollectionMode mode = LoadCollectionMode::All;
-    if (modeText.CompareNoCase("CC") == 0)
-        mode = LoadCollectionMode::AllWithLarge;
-    else if (modeText.CompareNoCase("NC") == 0)
-        mode = LoadCollectionMode::NoLarge;
+    const LoadCollectionMode mode = AarListingMode(modeText);
     CString out;
     const AARTypesMgrEx* codes = GetAarTypesManager();
     if (!codes)

@@ -11,6 +11,7 @@
 #include "foundation/StringSets.h"
 
 class CStringMatrix;
+enum class LoadCollectionMode : int;
 class Layout;
 struct LayoutFileInfo;
 
@@ -89,8 +90,10 @@ CString MakeLayoutGalleryRows(const CString& folder, const CString& webPath);
 CString ListAllCartypeNames();
 // Each collection's name with the indexes of all collections matching it.
 CString ListDuplicateCollections();
-// "CC" and "NC" (ignoring case) choose the load collections taken; one
-// "code<TAB>loads" line per AAR code that has loads.
+// "CC" (ignoring case) takes the collections of large pictures too, "NC"
+// leaves them out, anything else takes every load collection.
+LoadCollectionMode AarListingMode(const CString& modeText);
+// One "code<TAB>loads" line per AAR code that has loads in those collections.
 CString ListLoadsForEveryAar(const CString& modeText);
 // The first four comma-separated fields, each quoted with inner quotes
 // doubled, joined with commas.
