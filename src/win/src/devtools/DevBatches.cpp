@@ -3,7 +3,6 @@
 // reference and the tool bars. Layout files are read privately, so the
 // documents the user has open are never closed, saved or changed; every
 // listing goes to the dialog's output box.
-#include <filesystem>
 #include <set>
 
 #include <wx/app.h>
