@@ -57,3 +57,19 @@ public:
     CPoint m_centre;
     FramePlacement m_placement;
 };
+
+// What the placement writer needs where no view is open (a document
+// without a window, a layout file rewritten by a batch): the stored record.
+class StoredPlacementView : public PlacementView {
+public:
+    explicit StoredPlacementView(const WinPlacement& p) : m_p(p) {}
+    float GetZoom() const override { return m_p.m_zoom > 0.001 ? static_cast<float>(m_p.m_zoom) : 1.0f; }
+    CPoint GetClientCentre() const override { return m_p.m_centre; }
+    bool ZoomBy(const CPoint*, float) override { return false; }
+    bool ZoomToFit() override { return false; }
+    bool GetFramePlacement(FramePlacement&) const override { return false; }
+    bool SetFramePlacement(const FramePlacement&) override { return false; }
+
+private:
+    const WinPlacement& m_p;
+};

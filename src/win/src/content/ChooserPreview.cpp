@@ -29,35 +29,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(CChooserPreviewCtrl, wxPanel);
 
 namespace {
 
-// The layout read from its file alone (no document: its scripts never
-// run) and drawn whole at the zoom at which its larger side fits 600
-// pixels.
-bool MakeLayoutThumbnailFromFile(const CString& layoutPath, const CString& thumbnailPath)
-{
-    const CString text = ReadTextFile(layoutPath, false, false);
-    if (text.IsEmpty())
-        return false;
-    Layout layout;
-    try {
-        ReadLayoutText(layout, text, layoutPath);
-    } catch (const std::exception&) {
-        return false; // a layout that does not read has no picture
-    }
-    const int percent = GetFitZoomPercent(layout.GetWidth(), layout.GetHeight(), 600);
-    uint32_t flags = kNewViewFlags;
-    // Written under a name of its own and then renamed, so that nobody
-    // reads a half-written picture.
-    CString partial;
-    partial.Format("%s.%d.jpg", thumbnailPath.c_str(), static_cast<int>(::getpid()));
-    if (!SaveLayoutImage(partial, percent, layout, nullptr, flags, true))
-        return false;
-    std::error_code ec;
-    std::filesystem::rename(partial.c_str(), thumbnailPath.c_str(), ec);
-    if (ec)
-        std::filesystem::remove(partial.c_str(), ec);
-    return IsExistingFile(thumbnailPath);
-}
-
 // The scenery file's objects, read onto a layout of their own, drawn fitted
 // into a white picture of the size.
 wxImage DrawScnFileThumbnail(const CString& scnPath, int width, int height)
@@ -125,6 +96,34 @@ void DrawLoudspeaker(wxDC& dc, const wxRect& box)
 }
 
 } // namespace
+
+bool MakeLayoutThumbnailFromFile(const CString& layoutPath, const CString& thumbnailPath)
+{
+    const CString text = ReadTextFile(layoutPath, false, false);
+    if (text.IsEmpty())
+        return false;
+    Layout layout;
+    try {
+        ReadLayoutText(layout, text, layoutPath);
+    } catch (const std::exception&) {
+        return false; // a layout that does not read has no picture
+    }
+    // The fit is of the picture's own size, not of the layout units.
+    const CSize full = LayoutImageSize(layout.GetWidth(), layout.GetHeight(), 100);
+    const int percent = GetFitZoomPercent(full.cx, full.cy, 600);
+    uint32_t flags = kNewViewFlags;
+    // Written under a name of its own and then renamed, so that nobody
+    // reads a half-written picture.
+    CString partial;
+    partial.Format("%s.%d.jpg", thumbnailPath.c_str(), static_cast<int>(::getpid()));
+    if (!SaveLayoutImage(partial, percent, layout, nullptr, flags, true))
+        return false;
+    std::error_code ec;
+    std::filesystem::rename(partial.c_str(), thumbnailPath.c_str(), ec);
+    if (ec)
+        std::filesystem::remove(partial.c_str(), ec);
+    return IsExistingFile(thumbnailPath);
+}
 
 int GetFitZoomPercent(int width, int height, int size)
 {

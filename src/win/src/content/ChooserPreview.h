@@ -58,6 +58,10 @@ void DrawCartypePictures(wxDC& dc, const CartypeEx& type, const wxRect& rect);
 CString LayoutThumbnailPath(const CString& layoutPath);
 // The zoom percent at which the larger side fits the size: rounded, 2 to 100.
 int GetFitZoomPercent(int width, int height, int size);
+// The layout read from its file alone (no document: its scripts never
+// run) and drawn whole at the zoom at which its larger side fits 600
+// pixels; the picture replaces the thumbnail file only once written.
+bool MakeLayoutThumbnailFromFile(const CString& layoutPath, const CString& thumbnailPath);
 // Makes the thumbnail picture of a layout at the path (by default the
 // layout is read and drawn whole; tests may stand in). False when none
 // was made.

@@ -39,21 +39,6 @@ CString ReadDocumentText(const CString& path)
     return CString(std::string(bytes.get(), nul ? static_cast<size_t>(nul - bytes.get()) : length));
 }
 
-// What the placement writer needs when the document has no view.
-class StoredPlacementView : public PlacementView {
-public:
-    explicit StoredPlacementView(const WinPlacement& p) : m_p(p) {}
-    float GetZoom() const override { return m_p.m_zoom > 0.001 ? static_cast<float>(m_p.m_zoom) : 1.0f; }
-    CPoint GetClientCentre() const override { return m_p.m_centre; }
-    bool ZoomBy(const CPoint*, float) override { return false; }
-    bool ZoomToFit() override { return false; }
-    bool GetFramePlacement(FramePlacement&) const override { return false; }
-    bool SetFramePlacement(const FramePlacement&) override { return false; }
-
-private:
-    const WinPlacement& m_p;
-};
-
 } // namespace
 
 void CKZMDoc::ReadDocumentFile(const CString& path)
