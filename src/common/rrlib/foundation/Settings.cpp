@@ -1,4 +1,5 @@
 #include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,13 +19,6 @@ namespace {
 
 const char* const kSection = "Settings";
 const char* const kUnused = "UNUSED";
-
-const char* SkipBlanks(const char* s)
-{
-    while (*s && std::isspace(static_cast<unsigned char>(*s)))
-        ++s;
-    return s;
-}
 
 // Leading blanks, a sign and digits, as "%d" reads them. Texts from
 // 2147483648 to 4294967295 stand for the same 32-bit pattern, so a negative

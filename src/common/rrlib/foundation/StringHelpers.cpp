@@ -451,15 +451,14 @@ int StrToInt(const char* text)
     return static_cast<int>(value);
 }
 
-namespace {
-
-// The first byte that is not a blank.
 const char* SkipBlanks(const char* p)
 {
     while (*p && std::isspace(static_cast<unsigned char>(*p)))
         ++p;
     return p;
 }
+
+namespace {
 
 // One number of the type filling the whole text, blanks around it allowed.
 template <typename Number>

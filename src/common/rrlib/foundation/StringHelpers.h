@@ -80,6 +80,9 @@ CString CopyCapitalization(const CString& text, const CString& model);
 // value is written as stream output with precision 12 (0.5 -> "0.5",
 // 100.0 -> "100"), always in the C locale.
 
+// The first byte that is not a blank (isspace).
+const char* SkipBlanks(const char* p);
+
 CString IntToStr(int32_t value, const char* format = nullptr);
 std::string IntToStdString(int32_t value, const char* format = nullptr);
 // The decimal form of the number, as "%d" writes it, added to `out`: the
