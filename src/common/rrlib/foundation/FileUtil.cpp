@@ -352,9 +352,16 @@ CString ReadTextFileCapped(const char* path, bool lfToCrLf, bool fromUtf8, size_
 std::vector<CString> ReadTextLines(const char* path, bool fromUtf8)
 {
     std::vector<CString> lines;
+    ReadTextLinesChecked(path, fromUtf8, lines);
+    return lines;
+}
+
+bool ReadTextLinesChecked(const char* path, bool fromUtf8, std::vector<CString>& lines)
+{
+    lines.clear();
     std::string bytes;
     if (!ReadWholeFile(path, bytes))
-        return lines;
+        return false;
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
@@ -370,7 +377,7 @@ std::vector<CString> ReadTextLines(const char* path, bool fromUtf8)
         lines.push_back(fromUtf8 ? Utf8ToAnsi(line) : line);
         start = next;
     }
-    return lines;
+    return true;
 }
 
 bool ReadFileBytes(const char* path, std::unique_ptr<char[]>& buffer, uint32_t& length)
