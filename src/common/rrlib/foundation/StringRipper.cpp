@@ -11,6 +11,7 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringMatrix.h"
+#include "foundation/StringSets.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ CString ListExtResourceStrings()
 {
     constexpr int kFirstExtString = 40000;
     constexpr int kLastExtString = 40663;
-    CString listing;
+    std::vector<CString> lines;
     for (int id = kFirstExtString; id <= kLastExtString; ++id) {
         CString text = LoadResString(id);
         if (text.IsEmpty() || text.FindOneOf("\r\n") < 0)
@@ -230,9 +231,7 @@ CString ListExtResourceStrings()
         text.Replace("\r", "\\r");
         CString line;
         line.Format("%d\t", id);
-        if (!listing.IsEmpty())
-            listing += "\r\n";
-        listing += line + text;
+        lines.push_back(line + text);
     }
-    return listing;
+    return JoinWithSeparator(lines, "\r\n");
 }

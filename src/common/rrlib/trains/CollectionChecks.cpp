@@ -1,6 +1,7 @@
 #include "trains/CollectionChecks.h"
 
 #include "foundation/StringHelpers.h"
+#include "foundation/StringSets.h"
 #include "trains/AarCodes.h"
 #include "trains/CarCollectionEx.h"
 #include "trains/CarMgrEx.h"
@@ -19,13 +20,7 @@ bool HoldsNoCase(const std::vector<CString>& list, const CString& text)
 
 CString JoinCheckLines(const std::vector<CString>& lines)
 {
-    CString text;
-    for (const CString& line : lines) {
-        if (!text.IsEmpty())
-            text += "\r\n";
-        text += line;
-    }
-    return text;
+    return JoinWithSeparator(lines, "\r\n");
 }
 
 template <typename Visit>
