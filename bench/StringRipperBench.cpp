@@ -41,12 +41,16 @@ public:
         constexpr int kFiles = 120;
         const size_t perFile = kTarget / kFiles;
         for (int f = 0; f < kFiles; ++f) {
-            const fs::path dir = m_root / ("module" + std::to_string(f % 8)) / ((f % 3) ? "src" : "inc");
+            const fs::path dir =
+                m_root / ("module" + std::to_string(f % 8)) / ((f % 3) ? "src" : "inc");
             fs::create_directories(dir);
-            std::ofstream out(dir / ("file" + std::to_string(f) + ((f % 3) ? ".cpp" : ".h")), std::ios::binary);
+            std::ofstream out(dir / ("file" + std::to_string(f) + ((f % 3) ? ".cpp" : ".h")),
+                              std::ios::binary);
             size_t written = 0;
             for (size_t line = 0; written < perFile; ++line) {
-                const std::string text = std::string(kRipBenchLines[(line * 7 + f) % std::size(kRipBenchLines)]) + "\r\n";
+                const std::string text =
+                    std::string(kRipBenchLines[(line * 7 + f) % std::size(kRipBenchLines)]) +
+                    "\r\n";
                 out << text;
                 written += text.size();
             }
@@ -73,6 +77,9 @@ void BM_RipSourceTree(benchmark::State& state)
         benchmark::DoNotOptimize(rows.GetRowCount());
     }
 }
-BENCHMARK(BM_RipSourceTree)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RipSourceTree)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -64,7 +64,8 @@ TEST(DevStringsTest, RipActionsTakeFileAndAuxAndReportInOneBox)
     const CString out = (dir.Path() / "out.txt").string();
     for (DevActionFn dump : {DumpQuotedStrings, ConvertRcToCsv}) {
         boxes.Clear();
-        const CString input = (dir.Path() / "src" / (dump == DumpQuotedStrings ? "*.cpp" : "a.cpp")).string();
+        const CString input =
+            (dir.Path() / "src" / (dump == DumpQuotedStrings ? "*.cpp" : "a.cpp")).string();
         EXPECT_EQ(RunDevAction(dump, input, out), "");
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.LastText(), "File saved to " + out);

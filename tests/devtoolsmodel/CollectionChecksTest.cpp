@@ -46,7 +46,8 @@ protected:
         return CString((m_tmp.Path() / rel).string());
     }
     // The same, registered unread.
-    CarCollectionEx* Add(const std::string& rel, const char* name, const std::vector<std::string>& types)
+    CarCollectionEx* Add(const std::string& rel, const char* name,
+                         const std::vector<std::string>& types)
     {
         return m_mgr.AddCollection(CarCollectionEx(name, Write(rel, name, types)));
     }
@@ -105,7 +106,8 @@ TEST_F(CollectionChecksTest, DuplicateLoadNamesNameBothCollections)
     Add("Cartypes/Loads/a.xml", "Alpha", {"Coal|HT", "Logs|FM"});
     Add("Cartypes/Loads/b.xml", "Beta", {"COAL|HT", "Ore|HT"});
     Add("Cartypes/Cars.xml", "Cars", {"Coal|HT"});
-    EXPECT_EQ(CheckDuplicateLoadNames(), "Duplicate load COAL: Alpha and Beta\r\n3 load names, 1 duplicates");
+    EXPECT_EQ(CheckDuplicateLoadNames(),
+              "Duplicate load COAL: Alpha and Beta\r\n3 load names, 1 duplicates");
 }
 
 } // namespace collection_checks_test

@@ -15,8 +15,9 @@ TEST(MenuDumpTest, OptionsAreReadFromTheLettersIgnoringCase)
         char separator;
     };
     const Case cases[] = {
-        {"XF", false, true, true, ','}, {"xf", false, true, true, ','}, {"T", false, false, false, '\t'},
-        {"P", true, false, false, ','}, {"", false, false, false, ','}, {"CF", false, false, true, ','},
+        {"XF", false, true, true, ','},   {"xf", false, true, true, ','},
+        {"T", false, false, false, '\t'}, {"P", true, false, false, ','},
+        {"", false, false, false, ','},   {"CF", false, false, true, ','},
     };
     for (const Case& c : cases) {
         const MenuDumpOptions o = ParseMenuDumpOptions(c.text);
@@ -29,7 +30,8 @@ TEST(MenuDumpTest, OptionsAreReadFromTheLettersIgnoringCase)
 
 TEST(MenuDumpTest, IdentifierIsOneWordJoinedByUnderscores)
 {
-    EXPECT_EQ(MakeMenuIdentifier("Car Popup", "Properties...", "(\"All\" <cars>)"), "Car_Popup_Properties_All_cars");
+    EXPECT_EQ(MakeMenuIdentifier("Car Popup", "Properties...", "(\"All\" <cars>)"),
+              "Car_Popup_Properties_All_cars");
     EXPECT_EQ(MakeMenuIdentifier("File", "Open", ""), "File_Open");
 }
 
@@ -58,7 +60,9 @@ TEST(MenuDumpTest, RowsOpenEachMenuWithASectionAndSkipHiddenOnes)
     const CString csv = FormatMenuDump(rows, ParseMenuDumpOptions("C"));
     EXPECT_NE(csv.Find("\"Stop, now\",,,\"Track_Run_Popup_Stop,_now\""), -1) << csv;
     const CString xml = FormatMenuDump(rows, ParseMenuDumpOptions("XF"));
-    EXPECT_NE(xml.Find("  <item text=\"Open\" prompt=\"Open an existing layout\" id=\"File_Open\"/>\r\n"), -1)
+    EXPECT_NE(
+        xml.Find("  <item text=\"Open\" prompt=\"Open an existing layout\" id=\"File_Open\"/>\r\n"),
+        -1)
         << xml;
     EXPECT_TRUE(xml.Find("<menus>\r\n") == 0 && StrEndsWith(xml, "</menus>")) << xml;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "MessageBox.h"
 #include "common/FullDisk.h"
 #include "common/TempDir.h"
@@ -46,14 +48,14 @@ TEST(StringRipperTest, RipLineTakesOnlyTheFirstLiteralOfAKeptLine)
         {"#INCLUDE \"someheader.h\"", nullptr},
         {"TRACE(\"Long literal here\");", nullptr},
         {"elem.AddTag(\"Long literal\");", nullptr},
-        {"f(\"abc\", \"longer\")", nullptr},          // the first literal is too short
-        {"f(\"C:\\\\path\\\\file\")", nullptr},      // a backslash
+        {"f(\"abc\", \"longer\")", nullptr},    // the first literal is too short
+        {"f(\"C:\\\\path\\\\file\")", nullptr}, // a backslash
         {"f(\"Line one\\n\")", nullptr},
-        {"f(\"say \\\"hi\\\" now\")", nullptr},  // escaped quotes: a backslash too
+        {"f(\"say \\\"hi\\\" now\")", nullptr},              // escaped quotes: a backslash too
         {"f(\"say \"\"hi\"\" now\")", "say \"\"hi\"\" now"}, // doubled quotes stay inside
-        {"f(\"    \")", nullptr},                    // blanks only
-        {"f(\"  abcd\")", "  abcd"},                 // kept with its blanks
-        {"f(\"\")", nullptr},                        // an empty literal reads as a doubled quote
+        {"f(\"    \")", nullptr},                            // blanks only
+        {"f(\"  abcd\")", "  abcd"},                         // kept with its blanks
+        {"f(\"\")", nullptr}, // an empty literal reads as a doubled quote
         {"f(\"http://x.org\")", nullptr},
         {"f(\"IDR_MAINFRAME\")", nullptr},
         {"f(\"%d items\")", nullptr},
@@ -81,9 +83,9 @@ TEST(StringRipperTest, FindStringQuotePassesEscapedAndDoubledQuotes)
         int expected;
     };
     const Case cases[] = {
-        {"\"abc\"", 0, 0},     {"\"abc\"", 1, 4},   {"a\\\"b\"", 0, 4}, {"\\\"x\"", 0, 3},
-        {"a\\\\\"b", 0, 3},     {"a\"\"b\"", 0, 4},  {"abc", 0, -1},    {"abc", -1, -1},
-        {"abc", 4, -1},        {"ab\"", 3, -1},
+        {"\"abc\"", 0, 0},  {"\"abc\"", 1, 4},  {"a\\\"b\"", 0, 4}, {"\\\"x\"", 0, 3},
+        {"a\\\\\"b", 0, 3}, {"a\"\"b\"", 0, 4}, {"abc", 0, -1},     {"abc", -1, -1},
+        {"abc", 4, -1},     {"ab\"", 3, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindStringQuote(c.text, c.start), c.expected) << c.text << " from " << c.start;
@@ -100,8 +102,8 @@ TEST(StringRipperTest, RipFolderWalksEveryMaskAndSkipsUnderscoreFolders)
     CStringMatrix rows(4);
     ASSERT_TRUE(CStringRipper().RipFolder(Str(dir.Path() / "*.cpp;*.h"), rows));
     ASSERT_EQ(rows.GetRowCount(), 2);
-    EXPECT_EQ(rows.GetRow(0), (std::vector<CString>{"a.cpp", "2", " MsgBox(\"Hello world\");",
-                                                     "Hello world"}));
+    EXPECT_EQ(rows.GetRow(0),
+              (std::vector<CString>{"a.cpp", "2", " MsgBox(\"Hello world\");", "Hello world"}));
     EXPECT_EQ(rows.GetAt(1, 0), "b.h");
     EXPECT_EQ(rows.GetAt(1, 3), "Header text");
 
@@ -129,10 +131,23 @@ TEST_F(RipperActionTest, DumpWritesTabRowsAndSaysSavedOnlyAfterAGoodWrite)
 
     // Nothing to read: said so, and the earlier output is left alone.
     m_boxes.Clear();
-    const CString missing = DumpQuotedStringsToFile(Str(m_dir.Path() / "nothere" / "*.cpp"), Str(out));
+    const CString missing =
+        DumpQuotedStringsToFile(Str(m_dir.Path() / "nothere" / "*.cpp"), Str(out));
     EXPECT_EQ(missing.Find("File saved to"), -1) << missing;
     EXPECT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(ReadAll(out), "a.cpp\t1\tx = MsgBox(\"Hello, world\");\tHello, world\r\n");
+}
+
+TEST_F(RipperActionTest, FilesThatCannotBeReadAreNamedAfterTheSave)
+{
+    m_dir.Write("src/a.cpp", "x = MsgBox(\"Hello world\");\n");
+    // A pipe is never read as a file.
+    const fs::path pipe = m_dir.Path() / "src" / "b.cpp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path out = m_dir.Path() / "out.txt";
+    const CString told = DumpQuotedStringsToFile(Str(m_dir.Path() / "src" / "*.cpp"), Str(out));
+    EXPECT_EQ(told, "File saved to " + Str(out) + "\n\nThis file could not be read:\n" + Str(pipe));
+    EXPECT_EQ(ReadAll(out), "a.cpp\t1\tx = MsgBox(\"Hello world\");\tHello world\r\n");
 }
 
 TEST_F(RipperActionTest, WriteFailuresAreReportedAndLeaveTheOldFile)
@@ -145,8 +160,8 @@ TEST_F(RipperActionTest, WriteFailuresAreReportedAndLeaveTheOldFile)
     EXPECT_TRUE(full.Find("Could not write") == 0) << full;
     EXPECT_EQ(ReadAll(out), "old");
 
-    for (const CString& target : {Str(m_dir.Path() / "no" / "such" / "x.csv"), CString("C:\\out.csv"),
-                                  CString()}) {
+    for (const CString& target :
+         {Str(m_dir.Path() / "no" / "such" / "x.csv"), CString("C:\\out.csv"), CString()}) {
         const CString told = ConvertRcToCsvFile(rc, target);
         EXPECT_EQ(told.Find("File saved to"), -1) << told;
     }
@@ -179,7 +194,8 @@ TEST_F(RipperActionTest, CsvToRcWritesNoOutputFromAnUnreadableInput)
     const CString rc = Str(m_dir.Path() / "strings.rc");
     const CString csv = Str(m_dir.Path() / "in.csv");
     const CString missing = Str(m_dir.Path() / "missing.rc");
-    for (const auto& [script, table] : {std::pair{missing, csv}, std::pair{rc, Str(m_dir.Path() / "x.csv")}}) {
+    for (const auto& [script, table] :
+         {std::pair{missing, csv}, std::pair{rc, Str(m_dir.Path() / "x.csv")}}) {
         const CString told = CsvToRcFile(script, table);
         EXPECT_TRUE(told.Find("Could not read") == 0) << told;
     }

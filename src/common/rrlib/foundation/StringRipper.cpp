@@ -61,8 +61,8 @@ CString RipperUnreadableNote(const std::vector<CString>& unreadable)
 {
     if (unreadable.empty())
         return CString();
-    CString note;
-    note.Format("\n\n%d files could not be read:", static_cast<int>(unreadable.size()));
+    CString note = unreadable.size() == 1 ? "\n\nThis file could not be read:"
+                                          : "\n\nThese files could not be read:";
     constexpr size_t kListed = 10;
     for (size_t i = 0; i < unreadable.size() && i < kListed; ++i)
         note += "\n" + unreadable[i];

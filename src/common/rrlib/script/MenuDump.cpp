@@ -1,7 +1,7 @@
 #include "script/MenuDump.h"
 
-#include "foundation/StringHelpers.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/StringHelpers.h"
 #include "foundation/TextEncoding.h"
 
 namespace {

@@ -35,9 +35,10 @@ MenuCommandList CollectDumpedPopups(const wxMenu& contexts, MenuIdToCommand toCo
         for (const wxMenuItem* item : popup->GetMenuItems()) {
             if (!item || item->IsSeparator())
                 continue;
-            const int command = toCommand ? toCommand(item->GetId()) : CommandForUiId(item->GetId());
-            AddMenuCommand(list, name + " Popup", CString(item->GetItemLabel().utf8_string()), "", "",
-                           command, 0);
+            const int command =
+                toCommand ? toCommand(item->GetId()) : CommandForUiId(item->GetId());
+            AddMenuCommand(list, name + " Popup", CString(item->GetItemLabel().utf8_string()), "",
+                           "", command, 0);
         }
     }
     return list;
