@@ -179,11 +179,11 @@ TEST_F(RipperActionTest, RcToCsvAndBackTranslatesTheScript)
 
     // The translator's third column; the quoted token reads back whole.
     m_dir.Write("in.csv", "1,\"Open, then close\",\"Ouvrir, puis fermer\"\n3,Cancel OK,\n"
-                          "3,OK,Okay\n3,Okay,Fine\nx,OK,Bad\n99,OK,Beyond\n");
+                          "3,OK,Okay\n2,OK,D'accord\n3,Okay,Fine\nx,OK,Bad\n99,OK,Beyond\n");
     const CString told = CsvToRcFile(rc, Str(m_dir.Path() / "in.csv"));
     const fs::path outRc = m_dir.Path() / "strings_OUT.rc";
     EXPECT_EQ(told, "File saved to " + Str(outRc));
-    EXPECT_EQ(ReadAll(outRc), "MENUITEM \"Ouvrir, puis fermer\", 1\r\nLTEXT \"OK\"\r\n"
+    EXPECT_EQ(ReadAll(outRc), "MENUITEM \"Ouvrir, puis fermer\", 1\r\nLTEXT \"D'accord\"\r\n"
                               "PUSHBUTTON \"Cancel Fine\", 2\r\n");
 }
 
@@ -199,6 +199,8 @@ TEST_F(RipperActionTest, CsvToRcWritesNoOutputFromAnUnreadableInput)
         const CString told = CsvToRcFile(script, table);
         EXPECT_TRUE(told.Find("Could not read") == 0) << told;
     }
+    EXPECT_EQ(CsvToRcFile(rc, ""), "No input file was given");
+    EXPECT_EQ(ConvertRcToCsvFile(rc, " "), "No output file was given");
     EXPECT_FALSE(fs::exists(m_dir.Path() / "missing_OUT.rc"));
     EXPECT_FALSE(fs::exists(m_dir.Path() / "strings_OUT.rc"));
 }

@@ -34,6 +34,8 @@ CString RipperReport(const CString& text, bool ok)
 
 CString RipperReadFailure(const CString& path)
 {
+    if (CString(path).Trim().IsEmpty())
+        return RipperReport("No input file was given", false);
     return RipperReport("Could not read " + path, false);
 }
 
@@ -43,6 +45,8 @@ CString RipperWriteLines(const CString& typedPath, const std::vector<CString>& l
                          const CString& note = CString())
 {
     const CString path = RipperLocalPath(typedPath);
+    if (path.IsEmpty() && CString(typedPath).Trim().IsEmpty())
+        return RipperReport("No output file was given", false);
     if (path.IsEmpty())
         return RipperReport("Could not write \"" + typedPath + "\": not a file path here", false);
     errno = 0;
