@@ -119,21 +119,26 @@ bool CStringRipper::RipLine(const CString& line, CString& literal) const
 
 bool CStringRipper::RipFile(const CString& path, CStringMatrix& result) const
 {
-    std::vector<CString> lines;
-    if (!ReadTextLinesChecked(path, true, lines))
+    std::string bytes;
+    if (!ReadFileContent(path, bytes))
         return false;
     const CString name = FileNameOf(path);
     CString literal;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!RipLine(lines[i], literal))
-            continue;
-        CString shown = lines[i];
+    int number = 0;
+    ForEachTextLine(bytes, [&](std::string_view text) {
+        ++number;
+        // Most lines hold no quote: they are passed over before any copy.
+        if (text.find('"') == std::string_view::npos)
+            return;
+        const CString line = Utf8ToAnsi(CString(text));
+        if (!RipLine(line, literal))
+            return;
+        CString shown = line;
         shown.Replace('\t', ' ');
-        CString number;
-        number.Format("%d", static_cast<int>(i + 1));
-        const int row = result.GetRowCount();
-        result.SetRow(row, {name, number, shown, literal});
-    }
+        CString lineNumber;
+        lineNumber.Format("%d", number);
+        result.SetRow(result.GetRowCount(), {name, lineNumber, shown, literal});
+    });
     return true;
 }
 
