@@ -88,6 +88,14 @@ TEST_F(FileUtilTest, TextLinesWriteCrLfAndReadEitherLineEnd)
     Put(path, "");
     EXPECT_TRUE(ReadTextLines(path.c_str(), true).empty());
     EXPECT_TRUE(ReadTextLines(Path("missing.txt").c_str(), true).empty());
+
+    // The checked form tells the empty file from the missing one.
+    std::vector<CString> lines{"stale"};
+    EXPECT_TRUE(ReadTextLinesChecked(path.c_str(), true, lines));
+    EXPECT_TRUE(lines.empty());
+    lines = {"stale"};
+    EXPECT_FALSE(ReadTextLinesChecked(Path("missing.txt").c_str(), true, lines));
+    EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(FileUtilTest, ReadFileBytesIsBinaryAndReportsBytesRead)

@@ -164,9 +164,11 @@ bool IsIgnoredSourceLine(const CString& line)
 {
     CString t = line;
     t.Trim();
-    return StrContains(t, "#include", true) || StrStartsWith(t, "TRACE", true) || StrStartsWith(t, "//") ||
-           StrContains(t, "AddTag") || StrContains(t, "FindTag") || StrStartsWith(t, "FONT") ||
-           StrContains(t, "GetLabel()") || StrStartsWith(t, "QXElement") || StrContains(t, "ProfileString");
+    // The '#' is looked for first: the case-blind search is the slow part.
+    return (t.Find('#') >= 0 && StrContains(t, "#include", true)) || StrStartsWith(t, "TRACE", true) ||
+           StrStartsWith(t, "//") || StrContains(t, "AddTag") || StrContains(t, "FindTag") ||
+           StrStartsWith(t, "FONT") || StrContains(t, "GetLabel()") || StrStartsWith(t, "QXElement") ||
+           StrContains(t, "ProfileString");
 }
 
 bool IsIgnoredLiteral(const CString& text)

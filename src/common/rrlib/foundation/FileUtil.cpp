@@ -352,25 +352,42 @@ CString ReadTextFileCapped(const char* path, bool lfToCrLf, bool fromUtf8, size_
 std::vector<CString> ReadTextLines(const char* path, bool fromUtf8)
 {
     std::vector<CString> lines;
+    ReadTextLinesChecked(path, fromUtf8, lines);
+    return lines;
+}
+
+bool ReadTextLinesChecked(const char* path, bool fromUtf8, std::vector<CString>& lines)
+{
+    lines.clear();
     std::string bytes;
     if (!ReadWholeFile(path, bytes))
-        return lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        size_t next = (end == std::string::npos) ? bytes.size() : end + 1;
-        if (end == std::string::npos)
-            end = bytes.size();
-        size_t len = end - start;
-        if (len > 0 && end < bytes.size() && bytes[end - 1] == '\r')
-            --len;
-        else if (len > 0 && end == bytes.size() && bytes[end - 1] == '\r')
-            --len;
-        CString line(bytes.substr(start, len));
+        return false;
+    ForEachTextLine(bytes, [&](std::string_view text) {
+        CString line(text);
         lines.push_back(fromUtf8 ? Utf8ToAnsi(line) : line);
+    });
+    return true;
+}
+
+bool ReadFileContent(const char* path, std::string& bytes)
+{
+    return ReadWholeFile(path, bytes);
+}
+
+void ForEachTextLine(std::string_view text, const std::function<void(std::string_view line)>& visit)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        const size_t next = (end == std::string_view::npos) ? text.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = text.size();
+        size_t len = end - start;
+        if (len > 0 && text[end - 1] == '\r')
+            --len;
+        visit(text.substr(start, len));
         start = next;
     }
-    return lines;
 }
 
 bool ReadFileBytes(const char* path, std::unique_ptr<char[]>& buffer, uint32_t& length)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,15 @@ CString ReadTextFileCapped(const char* path, bool lfToCrLf, bool fromUtf8, size_
 // One entry per line, without its line end (LF or CR LF); converted from
 // UTF-8 when asked. A file that cannot be opened gives no lines.
 std::vector<CString> ReadTextLines(const char* path, bool fromUtf8);
+// The same into `lines` (emptied first), telling a file that cannot be read
+// (false) from an empty one (true, no lines).
+bool ReadTextLinesChecked(const char* path, bool fromUtf8, std::vector<CString>& lines);
+// The file's bytes as they are; false when it cannot be read (an empty file
+// gives true and no bytes).
+bool ReadFileContent(const char* path, std::string& bytes);
+// Each line of the text, without its line end (LF or CR LF), in order; as
+// ReadTextLines splits a file.
+void ForEachTextLine(std::string_view text, const std::function<void(std::string_view line)>& visit);
 
 // The file's bytes, read in binary. `length` is the number of bytes read;
 // the buffer is allocated only when there is at least one. False when the

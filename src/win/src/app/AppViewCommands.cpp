@@ -8,6 +8,7 @@
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "app/VLToolBar.h"
+#include "devtools/DevMenuSource.h"
 #include "doc/KZMDoc.h"
 #include "script/MenuCommands.h"
 #include "script/MenuWalks.h"
@@ -80,6 +81,45 @@ std::unique_ptr<wxMenu> MakeContextMenuCollection()
         all->AppendSubMenu(popup ? popup.release() : new wxMenu, wxString::FromUTF8(name.c_str()));
     }
     return all;
+}
+
+std::unique_ptr<wxMenu> MakeMainMenuCollection()
+{
+    auto all = std::make_unique<wxMenu>();
+    std::unique_ptr<wxMenuBar> bar(CreateMainMenuBar(nullptr));
+    while (bar->GetMenuCount() > 0) {
+        const wxString label = bar->GetMenuLabelText(0);
+        all->AppendSubMenu(bar->Remove(0), label);
+    }
+    return all;
+}
+
+namespace {
+
+class CAppDevMenuSource : public DevMenuSource {
+public:
+    std::unique_ptr<wxMenu> NewMainMenu() override { return MakeMainMenuCollection(); }
+    std::unique_ptr<wxMenu> NewContextMenus() override { return MakeContextMenuCollection(); }
+    MenuIdToCommand GetCommandMapper() override { return &StockCommandForUiId; }
+};
+
+CAppDevMenuSource& AppDevMenuSource()
+{
+    static CAppDevMenuSource source;
+    return source;
+}
+
+} // namespace
+
+void RegisterDevMenuSource()
+{
+    SetDevMenuSource(&AppDevMenuSource());
+}
+
+void ReleaseDevMenuSource()
+{
+    if (&GetDevMenuSource() == &AppDevMenuSource())
+        SetDevMenuSource(nullptr);
 }
 
 void CollectAppMenuCommands()

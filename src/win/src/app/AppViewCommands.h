@@ -38,3 +38,9 @@ std::unique_ptr<wxMenu> MakeContextMenuCollection();
 // The program's menu-command list made anew from the command menu and the
 // context menus.
 void CollectAppMenuCommands();
+// The main menu bar's menus as one menu: each top entry a menu of the bar.
+std::unique_ptr<wxMenu> MakeMainMenuCollection();
+
+// The menus the developer tools' menu dump walks.
+void RegisterDevMenuSource();
+void ReleaseDevMenuSource();

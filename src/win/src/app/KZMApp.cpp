@@ -38,6 +38,7 @@
 #include "app/AppOpsWindows.h"
 #include "app/AppScriptServices.h"
 #include "app/AppTrainOpsServices.h"
+#include "app/AppViewCommands.h"
 #include "app/AppViewServices.h"
 #include "app/AppWindowServices.h"
 #include "app/AppObjects.h"
@@ -345,6 +346,7 @@ bool CKZMApp::OnInit()
     RegisterOpsWindowServices();
     RegisterPanelServices();
     RegisterDevCommandHost();
+    RegisterDevMenuSource();
     RegisterScriptServices();
     RegisterDriveCopyServices();
     SetTickServices(&AppTickServices());
@@ -469,6 +471,7 @@ void CKZMApp::ReleaseServices()
     ReleaseOpsWindowServices();
     ReleasePanelServices();
     ReleaseDevCommandHost();
+    ReleaseDevMenuSource();
     if (&GetTickServices() == &AppTickServices())
         SetTickServices(nullptr);
     if (&GetShellServices() == &AppShellServices())

@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 
 #include "ProgramName.h"
+#include "app/AppViewCommands.h"
 #include "app/MainFrame.h"
 #include "app/ToolBarDefs.h"
 #include "doc/SceneryCommands.h"
@@ -295,12 +296,7 @@ wxMenu& GetCommandMenu()
 {
     // Made once from the menus and tool bars; never shown, only read.
     static wxMenu* menu = [] {
-        auto* all = new wxMenu;
-        std::unique_ptr<wxMenuBar> bar(CreateMainMenuBar(nullptr));
-        while (bar->GetMenuCount() > 0) {
-            const wxString label = bar->GetMenuLabelText(0);
-            all->AppendSubMenu(bar->Remove(0), label);
-        }
+        wxMenu* all = MakeMainMenuCollection().release();
         for (const ToolBarDef& def : FrameToolBarDefs()) {
             auto* sub = new wxMenu;
             for (const ToolButtonDef& b : def.buttons)
