@@ -97,6 +97,7 @@ protected:
 
 TEST_F(DebugDlgTest, OpensWithTheActionListAndDefaultChosen)
 {
+    DeleteProfileEntry("WindowPos", "Debug_Dialog");
     EXPECT_EQ(RunWith([](wxDialog& d) {
                   EXPECT_EQ(d.GetTitle(), "Debug Dialog");
                   wxComboBox& list = ActionList(d);
@@ -112,6 +113,8 @@ TEST_F(DebugDlgTest, OpensWithTheActionListAndDefaultChosen)
                   uitest::ClickButton(d, IDCANCEL);
               }),
               IDCANCEL);
+    // The window's place is kept for the next time.
+    EXPECT_TRUE(ProfileHasEntry("WindowPos", "Debug_Dialog"));
 }
 
 TEST_F(DebugDlgTest, ChoosingARowPutsItsTextsInTheFieldsOverWhatWasTyped)
@@ -242,7 +245,10 @@ TEST_F(DebugDlgTest, BrowsingPutsTheChosenPathInAndCancelKeepsTheText)
 TEST_F(DebugDlgTest, ResizingStretchesTheFieldsAndMovesTheButtons)
 {
     RunWith([&](wxDialog& d) {
-        EXPECT_EQ(d.GetMinSize(), wxSize(250, 225));
+        d.SetSize(100, 100);
+        EXPECT_EQ(d.GetSize(), wxSize(250, 225));
+        d.SetSize(400, 300);
+        uitest::Pump();
         struct Anchor {
             int id;
             int dx, dy, dw, dh; // multiples of the growth
