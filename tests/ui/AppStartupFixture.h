@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "MessageBox.h"
 #include "Profile.h"
@@ -15,6 +16,41 @@
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
 #include "ui/UiTestSupport.h"
+
+// The application's command line replaced for a while (a start parses it),
+// the test runner's own put back at the end.
+class ScopedAppArgs {
+public:
+    explicit ScopedAppArgs(std::vector<std::string> args) : m_args(std::move(args))
+    {
+        wxApp& app = *wxTheApp;
+        m_oldArgc = app.argc;
+        for (const wxString& a : app.argv.GetArguments())
+            m_oldArgs.push_back(a.utf8_string());
+        Set(m_args);
+    }
+    ~ScopedAppArgs()
+    {
+        wxTheApp->argc = m_oldArgc;
+        Set(m_oldArgs);
+    }
+    ScopedAppArgs(const ScopedAppArgs&) = delete;
+    ScopedAppArgs& operator=(const ScopedAppArgs&) = delete;
+
+private:
+    static void Set(std::vector<std::string>& args)
+    {
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        wxTheApp->argc = static_cast<int>(args.size());
+        wxTheApp->argv.Init(static_cast<int>(args.size()), argv.data());
+    }
+    std::vector<std::string> m_args;
+    std::vector<std::string> m_oldArgs;
+    int m_oldArgc = 0;
+};
 
 // A profile of its own, the shipped data folder, and the application
 // started over them.

@@ -53,33 +53,15 @@ protected:
     {
         const fs::path data = home.Dir() / "run-data";
         fs::copy(fs::path(VM_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
-        m_args = {"velmorantis", "--data", data.string(), (data / "Layouts" / "Sample.kzm").string()};
-        char* argv[5];
-        for (size_t i = 0; i < m_args.size(); ++i)
-            argv[i] = m_args[i].data();
-        argv[4] = nullptr;
-        wxApp& app = *wxTheApp;
-        m_oldArgc = app.argc;
-        m_oldArgv.assign(app.argv.GetArguments().begin(), app.argv.GetArguments().end());
-        app.argc = 4;
-        app.argv.Init(4, argv);
+        m_args = std::make_unique<ScopedAppArgs>(std::vector<std::string>{
+            "velmorantis", "--data", data.string(), (data / "Layouts" / "Sample.kzm").string()});
         StoreInt("ShowSplashScreen", 0);
         ASSERT_TRUE(Start());
     }
     void TearDown() override
     {
         AppStartup::TearDown();
-        if (!m_oldArgv.empty()) {
-            std::vector<std::string> keep;
-            for (const wxString& a : m_oldArgv)
-                keep.push_back(a.utf8_string());
-            std::vector<char*> argv;
-            for (std::string& a : keep)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            wxTheApp->argc = m_oldArgc;
-            wxTheApp->argv.Init(m_oldArgc, argv.data());
-        }
+        m_args.reset();
     }
     // A click in the middle of a tool button, as the user gives it.
     static bool ClickTool(wxAuiToolBar& bar, int toolId)
@@ -97,9 +79,7 @@ protected:
         return true;
     }
 
-    std::vector<std::string> m_args;
-    int m_oldArgc = 0;
-    std::vector<wxString> m_oldArgv;
+    std::unique_ptr<ScopedAppArgs> m_args;
 };
 
 TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1)

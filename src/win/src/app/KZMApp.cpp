@@ -24,6 +24,7 @@
 #include "Services.h"
 #include "app/AppContentServices.h"
 #include "app/AppDevCommands.h"
+#include "app/AppDevTools.h"
 #include "app/AppOpsUiServices.h"
 #include "app/AppPropsServices.h"
 #include "app/DriveCopy.h"
@@ -165,6 +166,7 @@ void CKZMApp::OnInitCmdLine(wxCmdLineParser& parser)
 {
     wxApp::OnInitCmdLine(parser);
     parser.AddOption("d", "data", "data folder to use", wxCMD_LINE_VAL_STRING);
+    parser.AddSwitch("", "developer", "offer the developer's Debug Dialog (Ctrl+Alt+Shift+D)");
     parser.AddParam("layout", wxCMD_LINE_VAL_STRING,
                     wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
@@ -176,6 +178,7 @@ bool CKZMApp::OnCmdLineParsed(wxCmdLineParser& parser)
     wxString v;
     if (parser.Found("data", &v))
         m_dataFolder = CString(v.utf8_string());
+    m_developer = parser.Found("developer");
     // "/RESTART" reads as a parameter here; it is a switch, not a file.
     std::vector<CString> params;
     for (size_t i = 0; i < parser.GetParamCount(); ++i)
@@ -353,6 +356,8 @@ bool CKZMApp::OnInit()
 
     m_frame = new CMainFrame(m_docManager);
     SetTopWindow(m_frame);
+    if (m_developer)
+        EnableDeveloperCommand(*m_frame);
     // After the frame, whose File menu then shows the files read.
     LoadRecentFiles();
     if (settings.GetBool(SettingNo::TbarAuto))

@@ -91,6 +91,8 @@ public:
     const CString& StartDocument() const { return m_startDocument; }
     // "/RESTART" was on the command line.
     bool IsRestart() const { return m_restart; }
+    // Started with --developer: the Debug Dialog's key is on the main frame.
+    bool IsDeveloper() const { return m_developer; }
     CKZMDocManager* DocManager() const { return m_docManager; }
     // The program's car collections, registered as the program-wide manager.
     CarMgrEx& CarManager() { return m_carMgr; }
@@ -314,6 +316,7 @@ private:
     CString m_dataFolder;
     CString m_startDocument;
     bool m_restart = false;
+    bool m_developer = false;
     wxWeakRef<wxWindow> m_fullCtlPanel;
     wxWeakRef<wxWindow> m_minCtlPanel;
 

@@ -177,6 +177,7 @@ enum : int {
     ID_TOOL_GROUP_ADD_CAR = 115,
     ID_MPH_BOX = 267,
     ID_TRAIN_WINDOW = 266,
+    ID_DEBUG_DIALOG = 5809,       // no menu: its key exists only with --developer
 };
 
 // The document's and the view's commands that the train panels send to the

@@ -4,6 +4,7 @@
 
 #include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
+#include "devtools/JtestHook.h"
 #include "doc/KZMDocManager.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
@@ -136,6 +137,8 @@ void ExecLanguage(CScript& script, ScrStatement& s, const CString& raw, const CS
         ExecSet(script, raw);
         return;
     case SCR_CMD_ECHO:
+        if (IsJtestStatement(s))
+            ExecJtestCommand(script, s);
         services.ShowOutput(script.ExpandMessageText(raw), SCR_OUT_SCRIPT);
         return;
     case SCR_CMD_GOTO:
