@@ -126,7 +126,7 @@ TEST_F(DebugDialogKey, TheKeyOpensTheDialogOnlyWithTheSwitch)
 }
 
 // Runs once "Dir listing to xml" writes its listing.
-TEST_F(DebugDialogKey, DISABLED_DirListingToXmlWritesTheFolderTyped)
+TEST_F(DebugDialogKey, DirListingToXmlWritesTheFolderTyped)
 {
     const fs::path folder = fs::path(VM_FIXTURES_DIR) / "devtools" / "listing";
     const fs::path out = home.Dir() / "dir_out.xml";

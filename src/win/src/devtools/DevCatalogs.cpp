@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "Profile.h"
 #include "content/ChooserSheet.h"
 #include "content/FavItemsList.h"
 #include "content/WebDownloader.h"
 #include "devtools/CatalogText.h"
+#include "devtools/DevActionTable.h"
 #include "devtools/DevActions.h"
 #include "devtools/FolderListing.h"
 #include "foundation/FileUtil.h"
@@ -26,14 +26,6 @@
 #include "kit/WinUtils.h"
 
 namespace {
-
-// The developer's own settings; empty unless the developer sets them.
-constexpr const char* kCatalogSettingsSection = "Developer";
-
-CString CatalogSetting(const char* key)
-{
-    return GetProfileString(kCatalogSettingsSection, key, "");
-}
 
 void ReportCatalogProblem(const CString& text)
 {
@@ -158,7 +150,7 @@ void ExportChooserTreesToXml(DevActionIO& io)
         ReportCatalogProblem("The chooser trees are not loaded.");
         return;
     }
-    WriteCatalogFile(io.file, ChooserTreesCatalogText(*tree, CatalogSetting("WebAddress")));
+    WriteCatalogFile(io.file, ChooserTreesCatalogText(*tree, GetDeveloperSetting("WebAddress")));
 }
 
 void CreateDiscLayoutChooser(DevActionIO& io)
@@ -169,7 +161,7 @@ void CreateDiscLayoutChooser(DevActionIO& io)
 
 void SortAndCompareTextFiles(DevActionIO& io)
 {
-    const CString tool = CatalogSetting("DiffTool");
+    const CString tool = GetDeveloperSetting("DiffTool");
     if (tool.IsEmpty()) {
         ReportCatalogProblem("No diff program is set: enter its path as the developer setting \"DiffTool\".");
         return;
@@ -209,7 +201,7 @@ void ExportSubroutineFolderList(DevActionIO& io)
     if (!CatalogInputReadable(io.file, CatalogInput::Folder))
         return;
     const CString listing = DirListingToXml(io.file, CString(), true);
-    WriteCatalogFile(io.aux, WebCatalogText(kWebSubroutinesName, CatalogSetting("WebAddress"), {listing}));
+    WriteCatalogFile(io.aux, WebCatalogText(kWebSubroutinesName, GetDeveloperSetting("WebAddress"), {listing}));
 }
 
 void FileListToBatch(DevActionIO& io)
@@ -217,7 +209,7 @@ void FileListToBatch(DevActionIO& io)
     if (!CatalogInputReadable(io.file, CatalogInput::File))
         return;
     // The web site copy's root is the Aux folder unless a setting names it.
-    CString webRoot = CatalogSetting("WebSiteCopy");
+    CString webRoot = GetDeveloperSetting("WebSiteCopy");
     if (webRoot.IsEmpty())
         webRoot = io.aux;
     const std::vector<FileCopyStep> steps =

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "track/RRObj.h"
 #include "track/Tracks.h"
 
 namespace {
