@@ -4,6 +4,7 @@
 // memory, clicks in the schematic and what drops on it do.
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
 
@@ -437,6 +438,38 @@ TEST_F(ModuleMgrDlgTest, DropsMoveRemoveReplaceAndAddModules)
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(branches, c.branches);
     }
+}
+
+// The pane as it paints: the floor's colour, a navy outline at the edge
+// and the modules drawn over it.
+TEST_F(ModuleMgrDlgTest, TheSchematicFillsTheFloorInsideANavyOutline)
+{
+    ScopedSetting stored{SettingNo::ModMgrSettings, ""};
+    TheModMgrSettings().InitAtStartup("flc=10,100,20");
+    AddThree();
+    wxImage picture;
+    Run([&](CModuleMgrDlg& d) {
+        CModuleSchematicCtrl& s = *d.GetSchematic();
+        const wxSize size = s.GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            s.PrepareDC(dc);
+            s.Draw(dc);
+        }
+        picture = bitmap.ConvertToImage();
+    });
+    TheModMgrSettings().InitAtStartup("");
+    ASSERT_TRUE(picture.IsOk());
+    const int w = picture.GetWidth(), h = picture.GetHeight();
+    const auto colour = [&](int x, int y) {
+        return RGB(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+    };
+    EXPECT_EQ(colour(w / 2, 3), RGB(10, 100, 20));
+    for (const wxPoint p : {wxPoint(0, h / 2), wxPoint(w - 1, h / 2), wxPoint(w / 2, 0), wxPoint(w / 2, h - 1)})
+        EXPECT_EQ(colour(p.x, p.y), RGB(0, 0, 128)) << p.x << "," << p.y;
 }
 
 TEST(ModuleDropText, LinesBecomeNames)

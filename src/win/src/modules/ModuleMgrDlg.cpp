@@ -15,6 +15,7 @@
 #include "kit/BitmapResources.h"
 #include "kit/ColorButton.h"
 #include "kit/ListCtrlUtils.h"
+#include "kit/ModalRun.h"
 #include "kit/WxText.h"
 #include "modules/ModMgrSettings.h"
 #include "track/LayoutUnits.h"
@@ -340,6 +341,7 @@ void CModuleMgrDlg::OnAdd()
             delete made;
             return;
         }
+        TakeInputBesideModal(*made);
         picker = made;
     }
     picker->Show();

@@ -132,10 +132,19 @@ void CModuleSchematicCtrl::Draw(wxDC& dc)
                        dc.DeviceToLogicalY(size.y));
     const ModMgrSettings& settings = TheModMgrSettings();
     const ModMgrDisplayItem* floor = settings.Find("fl");
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(ToWxColour(floor ? floor->colour : RGB(0, 0, 0))));
-    dc.DrawRectangle(client.left, client.top, client.Width(), client.Height());
-    DrawRectOutline(dc, client, kSchematicOutline, 0);
+    {
+        // The floor and its outline in pixels: the outline, a pixel wide,
+        // stays on the window's edge at any zoom.
+        double sx = 1, sy = 1;
+        dc.GetUserScale(&sx, &sy);
+        const wxPoint origin = dc.GetDeviceOrigin();
+        dc.SetUserScale(1, 1);
+        dc.SetDeviceOrigin(0, 0);
+        FillRectWithColour(dc, CRect(0, 0, size.x, size.y), floor ? floor->colour : RGB(0, 0, 0));
+        DrawRectOutline(dc, CRect(0, 0, size.x, size.y), kSchematicOutline, 1);
+        dc.SetUserScale(sx, sy);
+        dc.SetDeviceOrigin(origin.x, origin.y);
+    }
     wxDCClipper clip(dc, wxRect(client.left, client.top, client.Width(), client.Height()));
     DrawModuleSchematic(m_host.GetModuleManager(), dc, client, settings);
 }
