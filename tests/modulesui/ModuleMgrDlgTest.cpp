@@ -372,6 +372,8 @@ TEST_F(ModuleMgrDlgTest, DropsMoveRemoveReplaceAndAddModules)
     pair.AddModule(Module("Creek.kzm", 9, 2));
     const CString mdef = Path(dir.Path() / "pair.mdef");
     ASSERT_TRUE(pair.SaveMdefFile(mdef));
+    const CString notes = Path(dir.Path() / "notes.txt");
+    WriteAll(notes.c_str(), "not a layout");
 
     enum Where { OwnPlace, FarCorner, OnModule };
     struct Case {
@@ -390,6 +392,9 @@ TEST_F(ModuleMgrDlgTest, DropsMoveRemoveReplaceAndAddModules)
         {"dragged far away", 0, -1, -1, 0, FarCorner, {}, {"2", "4"}, {"", ""}},
         {"moved to the first's left end", 2, -1, 0, 0, OnModule, {}, {"4", "1", "2"}, {"", "", ""}},
         {"a file on a module's centre", -1, 1, -1, 0, OnModule, {mill}, {"1", "3", "4"}, {"", "", ""}},
+        // Nothing to take its place: the module under the pointer stays.
+        {"a file that is no layout on a module's centre", -1, 1, -1, 0, OnModule, {notes}, {"1", "2", "4"},
+         {"", "", ""}},
         {"a file on the junction's end 2", -1, -1, 3, 2, OnModule, {mill}, {"1", "2", "4", "5", "3"},
          {"", "", "", "1,0", "1"}},
         {"a file with its chain on empty space", -1, -1, -1, 0, FarCorner, {mill + ",3"},
