@@ -13,6 +13,8 @@
 #include "content/ChooserPage.h"
 #include "content/ContentPickers.h"
 #include "content/FavItemsList.h"
+#include "foundation/Filename.h"
+#include "foundation/StringHelpers.h"
 #include "kit/ListCtrlUtils.h"
 #include "modules/ModuleMgrDlg.h"
 #include "modules/ModuleSchematicDraw.h"
@@ -113,6 +115,9 @@ TEST_F(ModuleManagerScreenTest, ModulesPickedAndJoinedByMouseStayWithTheLayoutAn
         CLayoutPicker* picker = nullptr;
         if (!uitest::SettleUntil([&] { return (picker = FindShownPicker()) != nullptr; }, 5000))
             return notes.push_back("no picker");
+        // The first time at the N modules' components.
+        if (!StrEndsWith(ToInternalSeparators(picker->initialPath), "/Layouts/Modules/N/Components"))
+            return notes.push_back("the picker starts at " + picker->initialPath);
         wxListCtrl* rows = picker->GetLocalPage().GetList();
         if (!uitest::SettleUntil([&] { return rows->GetItemCount() == 3; }, 5000))
             return notes.push_back("the picker lists " + CString(std::to_string(rows->GetItemCount()).c_str()));

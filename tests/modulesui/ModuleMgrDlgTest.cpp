@@ -10,7 +10,9 @@
 
 #include "common/ScopedSetting.h"
 #include "doc/DocTestFixture.h"
+#include "Profile.h"
 #include "kit/ListCtrlUtils.h"
+#include "kit/WindowPos.h"
 #include "modules/ModMgrSettings.h"
 #include "modules/ModuleMgrDlg.h"
 #include "modules/ModuleSchematicCtrl.h"
@@ -146,6 +148,38 @@ TEST_F(ModuleMgrDlgTest, AnEmptyManagerOffersOnlyAdd)
     EXPECT_TRUE(ran);
     // The copy Cancel needs is kept in memory, not in the shared folder.
     EXPECT_EQ(fs::exists(oldBackup), backupBefore);
+    EXPECT_FALSE(GetProfileString(kWindowPosSection, "ModuleManager_Dialog").IsEmpty());
+}
+
+// Made larger, the schematic takes the room; the list widens and keeps
+// its height, the buttons keep their corners.
+TEST_F(ModuleMgrDlgTest, ControlsFollowTheirEdgesWhenTheDialogGrows)
+{
+    AddThree();
+    Run([&](CModuleMgrDlg& d) {
+        const struct {
+            int id;
+            wxRect change; // of x, y, width and height
+        } cases[] = {
+            {IDC_MM_SCHEMATIC, wxRect(0, 0, 100, 80)}, {IDC_MM_LIST, wxRect(0, 80, 100, 0)},
+            {IDC_MM_ADD, wxRect(100, 80, 0, 0)},        {IDC_MM_ZOOM_OUT, wxRect(100, 80, 0, 0)},
+            {IDOK, wxRect(100, 80, 0, 0)},              {IDC_MM_SETTINGS, wxRect(0, 80, 0, 0)},
+            {IDC_MM_HELP, wxRect(0, 80, 0, 0)},
+        };
+        std::vector<wxRect> before;
+        for (const auto& c : cases)
+            before.push_back(d.FindWindow(c.id)->GetRect());
+        const wxSize size = d.GetSize();
+        d.SetSize(size + wxSize(100, 80));
+        ASSERT_TRUE(uitest::PumpUntil([&] { return d.GetSize() == size + wxSize(100, 80); }));
+        uitest::Pump(10);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const wxRect now = d.FindWindow(cases[i].id)->GetRect(), was = before[i];
+            EXPECT_EQ(wxRect(now.x - was.x, now.y - was.y, now.width - was.width, now.height - was.height),
+                      cases[i].change)
+                << cases[i].id;
+        }
+    });
 }
 
 TEST_F(ModuleMgrDlgTest, RowsShowTheModulesAndAMissingFileAsUnknown)
