@@ -14,6 +14,7 @@
 #include "kit/ListCtrlUtils.h"
 #include "kit/WindowPos.h"
 #include "modules/ModMgrSettings.h"
+#include "modules/ModMgrSettingsDlg.h"
 #include "modules/ModuleMgrDlg.h"
 #include "modules/ModuleSchematicCtrl.h"
 #include "track/Tracks.h"
@@ -368,6 +369,42 @@ TEST_F(ModuleMgrDlgTest, SettingsOpensTheDisplaySettingsOverTheManager)
         uitest::ClickButton(d, IDC_MM_SETTINGS);
     });
     EXPECT_EQ(title, "Module Manager Settings");
+}
+
+// The settings dialog's Save and Load work on the manager's modules: a
+// file that cannot be written or read says so and changes nothing.
+TEST_F(ModuleMgrDlgTest, TheSettingsSaveAndLoadTheManagersModules)
+{
+    ScopedSetting stored{SettingNo::ModMgrSettings, ""};
+    AddThree();
+    const fs::path saved = dir.Path() / "saved.mdef";
+    const fs::path bad = dir.Path() / "bad.mdef";
+    WriteAll(bad, "<modules><module");
+    Recorder files;
+    files.answers = {Path(saved), Path(dir.Path() / "no" / "such" / "x.mdef"), Path(bad), Path(saved)};
+    std::vector<CString> afterBadLoad, afterLoad;
+    Run([&](CModuleMgrDlg& d) {
+        dialogs.Answer([&](wxDialog& settings) {
+            uitest::ClickButton(settings, IDC_MMS_SAVE);
+            uitest::ClickButton(settings, IDC_MMS_SAVE);
+            uitest::ClickButton(settings, IDC_MMS_LOAD);
+            afterBadLoad = Column(d, MM_COL_NUMBER);
+            // The file saved first, with one module fewer than now.
+            SelectRowByList(d, 0);
+            uitest::ClickButton(d, IDC_MM_REMOVE);
+            uitest::ClickButton(settings, IDC_MMS_LOAD);
+            afterLoad = Column(d, MM_COL_NUMBER);
+            uitest::ClickButton(settings, IDOK);
+        });
+        uitest::ClickButton(d, IDC_MM_SETTINGS);
+    });
+    EXPECT_TRUE(fs::exists(saved));
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_GE(boxes.Shown()[0].text.Find("x.mdef"), 0) << boxes.Shown()[0].text.c_str();
+    EXPECT_GE(boxes.Shown()[1].text.Find("bad.mdef"), 0) << boxes.Shown()[1].text.c_str();
+    EXPECT_EQ(afterBadLoad, (std::vector<CString>{"1", "2", "4"}));
+    EXPECT_EQ(afterLoad, (std::vector<CString>{"1", "2", "4"}));
+    EXPECT_EQ(manager.GetCount(), 3);
 }
 
 TEST_F(ModuleMgrDlgTest, AClickSelectsInTheSchematicAndTheList)
