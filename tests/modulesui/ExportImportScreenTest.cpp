@@ -21,83 +21,15 @@
 #include "modules/ExportImage.h"
 #include "modules/ExportWizard.h"
 #include "track/Tracks.h"
+#include "modulesui/ScreenSteps.h"
 #include "ui/PictureCompare.h"
 
 namespace doctest {
 namespace exportimportscreentest {
 
+using namespace screensteps;
+
 constexpr int kFileExportImageCommand = 33065;
-
-// The main window at the top left, its menu in reach of the keyboard.
-CMainFrame& PlaceMainWindow()
-{
-    CMainFrame& frame = Frame();
-    frame.SetPosition(wxPoint(0, 0));
-    frame.SetClientSize(900, 640);
-    frame.Raise();
-    uitest::Settle(300);
-    return frame;
-}
-
-bool g_fileMenuOpen = false;
-
-void NoteMenuOpen(wxMenuEvent& e)
-{
-    g_fileMenuOpen = true;
-    e.Skip();
-}
-
-// File, then Down to the command and Return, as a user does without a
-// mouse: the menu opens on its first item and the arrows pass over
-// separators and disabled items.
-bool ChooseFromFileMenu(CMainFrame& frame, int command)
-{
-    wxMenuBar* bar = frame.GetMenuBar();
-    wxMenu* file = bar ? bar->GetMenu(0) : nullptr;
-    if (!file)
-        return false;
-    file->UpdateUI(&frame);
-    int downs = -1;
-    int steps = 0;
-    for (wxMenuItem* item : file->GetMenuItems()) {
-        if (item->IsSeparator() || !item->IsEnabled())
-            continue;
-        if (item->GetId() == UiIdForCommand(command)) {
-            downs = steps;
-            break;
-        }
-        ++steps;
-    }
-    if (downs < 0)
-        return false;
-    frame.SetFocus();
-    uitest::Settle(200);
-    // The arrows are pressed only once the menu is up.
-    g_fileMenuOpen = false;
-    frame.Bind(wxEVT_MENU_OPEN, &NoteMenuOpen);
-    wxUIActionSimulator keys;
-    keys.Char('f', wxMOD_ALT);
-    const bool up = uitest::SettleUntil([] { return g_fileMenuOpen; }, 5000);
-    frame.Unbind(wxEVT_MENU_OPEN, &NoteMenuOpen);
-    if (!up)
-        return false;
-    uitest::Settle(200);
-    for (int i = 0; i < downs; ++i) {
-        keys.Char(WXK_DOWN);
-        uitest::Settle(30);
-    }
-    keys.Char(WXK_RETURN);
-    return true;
-}
-
-void ClickOn(wxWindow& w)
-{
-    wxUIActionSimulator sim;
-    sim.MouseMove(w.ClientToScreen(wxPoint(w.GetSize().x / 2, w.GetSize().y / 2)));
-    uitest::Settle(100);
-    sim.MouseClick();
-    uitest::Settle(200);
-}
 
 // Next (or Finish) pressed with the mouse; true once the page changed.
 bool ClickNext(wxWizard& wizard)

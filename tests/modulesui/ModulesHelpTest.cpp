@@ -1,5 +1,5 @@
-// The Help buttons of the export wizard, the two publishers and the module
-// display settings open their own pages of the help book.
+// The Help buttons of the export wizard, the two publishers, the module
+// display settings and the Module Manager open their own pages of the help book.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include "modules/ExportWizard.h"
 #include "modules/ModMgrSettings.h"
 #include "modules/ModMgrSettingsDlg.h"
+#include "modules/ModuleMgrDlg.h"
 #include "modules/PublishDlg.h"
 #include "trains/CarCollectionEx.h"
 
@@ -57,6 +58,7 @@ TEST_F(ModulesHelpTest, EachDialogsHelpButtonOpensItsOwnPage)
     CKZMDoc& doc = *view->GetKZMDoc();
     CarCollectionEx coll("Tank Cars", CString((dir.Path() / "Tank Cars.xml").string()));
     ModMgrSettings items;
+    CModuleManager modules;
 
     const struct {
         const char* what;
@@ -68,6 +70,7 @@ TEST_F(ModulesHelpTest, EachDialogsHelpButtonOpensItsOwnPage)
         {"layout publisher", 9, [&] { CPublishDlg(doc, &Frame()).DoModal(); }, 23},
         {"collection publisher", 9, [&] { CCarCollPublishDlg(coll, &Frame()).DoModal(); }, 11},
         {"module display settings", 9, [&] { RunModuleDisplaySettings(&Frame(), items); }, 54},
+        {"module manager", 9, [&] { RunModuleManagerDlg(modules, nullptr); }, 53},
     };
     for (const auto& c : cases) {
         HelpRecorder help;

@@ -179,4 +179,31 @@ TEST_F(ZoomCtrlTest, CheckDisplaySize)
     }
 }
 
+// The zoom buttons' enabling: in while more than 15 units fall on a pixel,
+// out while the content, less its margins, is still large.
+TEST_F(ZoomCtrlTest, CanZoomInAndOut)
+{
+    struct Case {
+        CRect content;
+        double scale; // 0: fitted
+        bool in, out;
+    } cases[] = {
+        {CRect(), 0, false, false},
+        {CRect(0, 0, 10000, 10000), 0, true, false},  // 50 a pixel, 176 × 184 shown
+        {CRect(0, 0, 8000, 4000), 0, true, true},     // 20 a pixel, 376 × 184
+        {CRect(0, 0, 8000, 4000), 15, false, true},   // 15 a pixel: no further in
+        {CRect(0, 0, 8000, 4000), 160, true, false},  // 26 × 1 left after the margins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.content.right << " at " << c.scale);
+        ctrl->SetRefit(c.scale == 0);
+        if (c.scale > 0)
+            ctrl->SetScale(c.scale);
+        ctrl->SetContentRect(c.content, true);
+        EXPECT_EQ(ctrl->CanZoom(true), c.in);
+        EXPECT_EQ(ctrl->CanZoom(false), c.out);
+        EXPECT_EQ(ctrl->IsFitMode(), c.scale == 0);
+    }
+}
+
 } // namespace zoom_ctrl_test

@@ -11,6 +11,7 @@
 #include "app/LayoutOpening.h"
 #include "doc/KZMDoc.h"
 #include "modules/ExportWizard.h"
+#include "modules/ModuleMgrDlg.h"
 #include "modules/PublishDlg.h"
 #include "panels/TrainGenDlg.h"
 
@@ -36,6 +37,11 @@ void CAppLayoutCommandServices::ExportLayoutImage(CKZMDoc& doc)
     const ExportImageSettings settings = *m_export;
     m_export.reset();
     ::ExportLayoutImage(settings, doc, nullptr);
+}
+
+bool CAppLayoutCommandServices::RunModuleManagerDialog(CKZMDoc& doc)
+{
+    return RunModuleManagerDlg(doc.GetModules(), nullptr);
 }
 
 void CAppLayoutCommandServices::ArrangeModules(CKZMDoc& doc)

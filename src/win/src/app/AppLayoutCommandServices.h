@@ -14,6 +14,9 @@ public:
     bool RunExportWizard(CKZMDoc& doc) override;
     void ExportLayoutImage(CKZMDoc& doc) override;
     void RunPublishDialog(CKZMDoc& doc) override;
+    // The Module Manager on the document's modules, modal and without a
+    // parent; true for OK.
+    bool RunModuleManagerDialog(CKZMDoc& doc) override;
     // The document's modules placed again, and whether any overlaps.
     void ArrangeModules(CKZMDoc& doc) override;
     bool HasOverlappingModules(CKZMDoc& doc) override;

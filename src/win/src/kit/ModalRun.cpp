@@ -5,6 +5,8 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include <gtk/gtk.h>
+
 namespace {
 ScriptedDialogs* g_active = nullptr;
 
@@ -84,4 +86,15 @@ int RunModal(wxDialog& dialog)
     if (ScriptedDialogs* now = g_active)
         now->m_shown.push_back(record);
     return record.result;
+}
+
+void TakeInputBesideModal(wxWindow& topLevel)
+{
+    // The grab holds only within a window group: a group of its own frees it.
+    GtkWidget* widget = topLevel.GetHandle();
+    if (!widget || !GTK_IS_WINDOW(widget))
+        return;
+    GtkWindowGroup* group = gtk_window_group_new();
+    gtk_window_group_add_window(group, GTK_WINDOW(widget));
+    g_object_unref(group); // the window holds it from now on
 }

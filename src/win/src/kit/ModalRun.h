@@ -14,6 +14,12 @@ class wxDialog;
 // Shows the dialog modally and answers the code it ended with.
 int RunModal(wxDialog& dialog);
 
+class wxWindow;
+// A modeless window opened over a running modal dialog (a picker the
+// dialog keeps beside it) takes the mouse and keys too; the toolkit's
+// modal grab would otherwise keep them from it.
+void TakeInputBesideModal(wxWindow& topLevel);
+
 // Acts on a dialog once it is up and running modally: drives its controls
 // (by id or with simulated input) and lets it end.
 using DialogResponder = std::function<void(wxDialog&)>;

@@ -106,6 +106,16 @@ bool CZoomCtrl::CheckDisplaySize(bool zoomedOutTest)
     return d.Width() >= 40 && d.Height() >= 40 && (d.Width() > 240 || d.Height() > 240);
 }
 
+bool CZoomCtrl::CanZoom(bool zoomIn)
+{
+    if (m_content.IsRectEmpty())
+        return false;
+    const CRect d = GetDisplayRect(true); // refreshes the scale
+    if (zoomIn)
+        return m_scale > 15;
+    return d.Width() > 39 && d.Height() > 39 && (d.Width() > 240 || d.Height() > 240);
+}
+
 void CZoomCtrl::Draw(wxDC& /*dc*/) {}
 
 int CZoomCtrl::ClientWidth() const

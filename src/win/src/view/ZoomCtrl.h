@@ -36,6 +36,13 @@ public:
     // What the control shows, in content units.
     virtual void Draw(wxDC& dc);
 
+    // Zooming in is possible while more than 15 content units fall on a
+    // pixel; zooming out while the content, less the margins, is over 39
+    // pixels each way and over 240 on a side. False for empty content.
+    bool CanZoom(bool zoomIn);
+    // Fit mode keeps the content fitted to the window through resizes.
+    bool IsFitMode() const { return m_refit; }
+
     ScrollBarManager& GetScrollBars() { return m_bars; }
     double GetScale() const { return m_scale; }
 

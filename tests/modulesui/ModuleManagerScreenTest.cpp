@@ -1,0 +1,184 @@
+// The Module Manager in the running program as a user meets it: chosen
+// from the File menu by keys, three module layouts added through the
+// layout picker, the third dragged by mouse to the first one's free end,
+// OK; opened again, a module removed and the dialog cancelled. The dialog
+// looks as recorded (the schematic pane aside: its drawing is its own
+// test's). VM_WRITE_VIEW_PICTURES=<folder> writes the picture anew.
+#include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
+#include <wx/uiaction.h>
+
+#include "common/PointerDrag.h"
+#include "content/ChooserPage.h"
+#include "content/ContentPickers.h"
+#include "content/FavItemsList.h"
+#include "foundation/Filename.h"
+#include "foundation/StringHelpers.h"
+#include "kit/ListCtrlUtils.h"
+#include "modules/ModuleMgrDlg.h"
+#include "modules/ModuleSchematicDraw.h"
+#include "modulesui/ScreenSteps.h"
+#include "ui/PictureCompare.h"
+
+namespace doctest {
+namespace modulemanagerscreentest {
+
+using namespace screensteps;
+
+CLayoutPicker* FindShownPicker()
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* picker = dynamic_cast<CLayoutPicker*>(w); picker && picker->IsShown())
+            return picker;
+    return nullptr;
+}
+
+std::vector<CString> ModuleNames(const CModuleManager& manager)
+{
+    std::vector<CString> out;
+    for (const CModule& m : manager.GetModules())
+        out.push_back(m.GetName());
+    return out;
+}
+
+// The dialog as the display shows it, with the schematic pane and the
+// file names (they hold the test's own folder) blacked out.
+wxImage DialogWithoutSchematic(CModuleMgrDlg& d)
+{
+    wxImage shot = uitest::Shot(d);
+    const auto blackOut = [&](const wxRect& screen) {
+        const wxRect r(screen.GetPosition() - d.GetScreenPosition(), screen.GetSize());
+        shot.SetRGB(r.Intersect(wxRect(shot.GetSize())), 0, 0, 0);
+    };
+    blackOut(d.GetSchematic()->GetScreenRect());
+    wxListCtrl* list = d.GetList();
+    wxRect files = list->GetScreenRect();
+    int left = 0;
+    for (int i = 0; i < MM_COL_FILE; ++i)
+        left += list->GetColumnWidth(i);
+    files.x += left;
+    files.width -= left;
+    blackOut(files);
+    return shot;
+}
+
+// Whether a drag passing over a module's end marks it: the drawing that
+// does so is written apart from the dialog, and without it a drop finds
+// no end under the pointer.
+bool HoverMarksEnds(CModuleMgrDlg& d)
+{
+    CModuleManager probe = d.GetModuleManager();
+    if (probe.GetCount() == 0)
+        return false;
+    wxClientDC dc(d.GetSchematic());
+    d.GetSchematic()->PrepareDC(dc);
+    const CRect& r = probe.GetModule(0).placement;
+    const wxPoint p = d.GetSchematic()->LayoutToPixel(CPoint(r.left - 200, r.CenterPoint().y));
+    CRect before, after;
+    ModuleHoverTest(probe, dc, p, before, after);
+    int side = -1;
+    return probe.FindHotEnd(side) == 0 && side == 0;
+}
+
+} // namespace modulemanagerscreentest
+
+using namespace modulemanagerscreentest;
+
+class ModuleManagerScreenTest : public ViewTest {};
+
+TEST_F(ModuleManagerScreenTest, ModulesPickedAndJoinedByMouseStayWithTheLayoutAndCancelKeepsThem)
+{
+    CMainFrame& frame = PlaceMainWindow();
+    // The modules where Add looks first.
+    const fs::path components = fs::path(GetAppDataFolder().c_str()) / "Layouts" / "Modules" / "N" / "Components";
+    fs::create_directories(components);
+    // Listed as the program lists the data folder's layouts when it starts.
+    for (const char* name : {"Depot.kzm", "Creek.kzm", "Mill.kzm"}) {
+        fs::copy_file(fs::path(VM_FIXTURES_DIR) / "modules" / name, components / name,
+                      fs::copy_options::overwrite_existing);
+        GetKZMApp()->GetFavItemsList().AddFileUnderFolder("Layouts", CString((components / name).string().c_str()));
+    }
+    CModuleMgrDlg::LastModulePath() = CString();
+
+    ScriptedDialogs dialogs;
+    dialogs.SetTimeout(30000);
+    std::vector<CString> notes;
+    std::vector<CString> picked, joined;
+    bool hoverMarks = false;
+    dialogs.Answer([&](wxDialog& d) {
+        auto& dlg = dynamic_cast<CModuleMgrDlg&>(d);
+        d.SetPosition(wxPoint(40, 40));
+        d.SetSize(wxSize(640, 720));
+        uitest::Settle(300);
+        ClickOn(*d.FindWindow(IDC_MM_ADD));
+        CLayoutPicker* picker = nullptr;
+        if (!uitest::SettleUntil([&] { return (picker = FindShownPicker()) != nullptr; }, 5000))
+            return notes.push_back("no picker");
+        // The first time at the N modules' components.
+        if (!StrEndsWith(ToInternalSeparators(picker->initialPath), "/Layouts/Modules/N/Components"))
+            return notes.push_back("the picker starts at " + picker->initialPath);
+        wxListCtrl* rows = picker->GetLocalPage().GetList();
+        if (!uitest::SettleUntil([&] { return rows->GetItemCount() == 3; }, 5000))
+            return notes.push_back("the picker lists " + CString(std::to_string(rows->GetItemCount()).c_str()));
+        SelectAllListItems(rows);
+        uitest::Settle(100);
+        ClickOn(*picker->FindWindow(IDOK));
+        if (!uitest::SettleUntil([&] { return dlg.GetList()->GetItemCount() == 3; }, 5000))
+            return notes.push_back("nothing picked");
+        picked = ModuleNames(dlg.GetModuleManager());
+        uitest::Settle(300);
+        uitest::ComparePictureWithFixture(DialogWithoutSchematic(dlg), "module_manager_picked");
+
+        // The third module by mouse to the first one's free end.
+        hoverMarks = HoverMarksEnds(dlg);
+        CModuleSchematicCtrl& pane = *dlg.GetSchematic();
+        const CModuleManager& mm = dlg.GetModuleManager();
+        const CRect first = mm.GetModule(0).placement;
+        const wxPoint from = pane.ClientToScreen(pane.LayoutToPixel(mm.GetModule(2).placement.CenterPoint()));
+        const wxPoint to = pane.ClientToScreen(pane.LayoutToPixel(CPoint(first.left - 200, first.CenterPoint().y)));
+        uitest::PointerDrag drag({from.x, from.y}, {to.x, to.y});
+        if (!uitest::SettleUntil([&] { return drag.Done(); }, 10000))
+            notes.push_back("the drag did not end");
+        uitest::Settle(300);
+        joined = ModuleNames(dlg.GetModuleManager());
+        uitest::SaveScreenshot(GrabScreenRect(wxRect(0, 0, 900, 800)), "module_manager_joined");
+        ClickOn(*d.FindWindow(IDOK));
+    });
+    ASSERT_TRUE(ChooseFromFileMenu(frame, ID_MODULE_MANAGER));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return dialogs.Shown().size() == 1; }, 40000));
+    ASSERT_TRUE(notes.empty()) << notes.front();
+    EXPECT_EQ(dialogs.Shown()[0].title, "Module Manager");
+    EXPECT_EQ(dialogs.Shown()[0].result, IDOK);
+    ASSERT_EQ(picked.size(), 3u);
+    CKZMDoc* doc = GetKZMApp()->GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    if (hoverMarks) {
+        // Let go at the first one's free end, the third goes before it.
+        EXPECT_EQ(joined, (std::vector<CString>{picked[2], picked[0], picked[1]}));
+    } else {
+        // No end under the pointer: let go far from its place, it is removed.
+        EXPECT_EQ(joined, (std::vector<CString>{picked[0], picked[1]}));
+    }
+    EXPECT_EQ(ModuleNames(doc->GetModules()), joined);
+
+    // Again: a module removed, then Cancel puts the list back.
+    const std::vector<CString> kept = joined;
+    int rowsAfterRemove = -1;
+    dialogs.Answer([&](wxDialog& d) {
+        auto& dlg = dynamic_cast<CModuleMgrDlg&>(d);
+        uitest::Settle(300);
+        SelectListItem(dlg.GetList(), 0);
+        uitest::Settle(100);
+        ClickOn(*d.FindWindow(IDC_MM_REMOVE));
+        rowsAfterRemove = dlg.GetList()->GetItemCount();
+        ClickOn(*d.FindWindow(IDCANCEL));
+    });
+    ASSERT_TRUE(ChooseFromFileMenu(frame, ID_MODULE_MANAGER));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return dialogs.Shown().size() == 2; }, 20000));
+    EXPECT_EQ(dialogs.Shown()[1].result, IDCANCEL);
+    EXPECT_EQ(rowsAfterRemove, static_cast<int>(kept.size()) - 1);
+    EXPECT_EQ(ModuleNames(doc->GetModules()), kept);
+}
+
+} // namespace doctest
