@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <utility>
 
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/settings.h>
 
 #include "modules/ModMgrSettings.h"
 #include "modules/ModuleManager.h"
+#include "foundation/FontConvert.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
 
@@ -94,6 +98,69 @@ void SchemDrawModuleRect(wxDC& dc, const CRect& r, const wxPen& pen, const wxBru
     wxDCPenChanger penKeeper(dc, pen);
     wxDCBrushChanger brushKeeper(dc, brush);
     dc.DrawRectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// Module numbers as small pictures, each drawn once for its text, font and
+// colour: laying out a text is the dearest part of a paint, and the
+// schematic is painted again on every step of a drag.
+class SchemLabelPictures {
+public:
+    // The picture of the text, its colour in an alpha mask.
+    const wxBitmap& Get(const wxString& text, const wxFont& font, const wxColour& colour)
+    {
+        const wxString key = font.GetNativeFontInfoDesc() + colour.GetAsString(wxC2S_HTML_SYNTAX);
+        if (key != m_key) {
+            m_key = key;
+            m_pictures.clear();
+        }
+        auto found = m_pictures.find(text);
+        if (found != m_pictures.end())
+            return found->second;
+        return m_pictures.emplace(text, RenderText(text, font, colour)).first->second;
+    }
+private:
+    static wxBitmap RenderText(const wxString& text, const wxFont& font, const wxColour& colour)
+    {
+        wxMemoryDC dc;
+        wxBitmap probe(1, 1, 24);
+        dc.SelectObject(probe);
+        dc.SetFont(font);
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(text, &w, &h);
+        wxBitmap canvas(std::max(w, 1), std::max(h, 1), 24);
+        dc.SelectObject(canvas);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(text, 0, 0);
+        dc.SelectObject(wxNullBitmap);
+        return ToMask(canvas, colour);
+    }
+    // Black on white becomes the colour over transparency.
+    static wxBitmap ToMask(const wxBitmap& canvas, const wxColour& colour)
+    {
+        wxImage image = canvas.ConvertToImage();
+        image.InitAlpha();
+        unsigned char* rgb = image.GetData();
+        unsigned char* alpha = image.GetAlpha();
+        const int n = image.GetWidth() * image.GetHeight();
+        for (int i = 0; i < n; ++i) {
+            alpha[i] = static_cast<unsigned char>(255 - rgb[3 * i]);
+            rgb[3 * i] = colour.Red();
+            rgb[3 * i + 1] = colour.Green();
+            rgb[3 * i + 2] = colour.Blue();
+        }
+        return wxBitmap(image, 32);
+    }
+
+    wxString m_key;
+    std::map<wxString, wxBitmap> m_pictures;
+};
+
+SchemLabelPictures& TheSchemLabelPictures()
+{
+    static SchemLabelPictures pictures;
+    return pictures;
 }
 
 // The two marks of a corner: the diagonal across it and the line from the
@@ -246,14 +313,22 @@ void DrawModuleSchematic(CModuleManager& manager, wxDC& dc, const CRect& clientR
     const COLORREF marksColour = settings.GetColour("af");
     const SchemWidths widths(dc);
     const int hw = PixelsToLogical(dc, settings.GetWidth("mh"));
+    // Crisp one-pixel lines, as a schematic wants, and much quicker.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    const wxAntialiasMode antialias = gc ? gc->GetAntialiasMode() : wxANTIALIAS_DEFAULT;
+    if (gc)
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
 
+    // The label font at its size on the screen.
     LOGFONT lf;
     COLORREF fontColour = 0;
     ParseFontSpec(settings.GetFont("ml"), lf, fontColour);
-    wxDCFontChanger fontKeeper(dc, PointFontFor(dc, lf));
-    wxDCTextColourChanger colourKeeper(dc, ToWxColour(settings.GetColour("ml")));
-    const int mode = dc.GetBackgroundMode();
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    wxFont labelFont = MakeWxFont(lf);
+    if (labelFont.IsOk() && lf.lfHeight != 0)
+        labelFont.SetFractionalPointSize(std::abs(lf.lfHeight) / 10.0);
+    if (!labelFont.IsOk())
+        labelFont = *wxNORMAL_FONT;
+    const wxColour labelColour = ToWxColour(settings.GetColour("ml"));
 
     // The module rectangles are drawn in device pixels, where the frame's
     // width is given.
@@ -279,8 +354,15 @@ void DrawModuleSchematic(CModuleManager& manager, wxDC& dc, const CRect& clientR
         else
             SchemDrawModuleRect(dc, r, normalPen, normalBrush);
 
-        if (labelShown)
-            SchemDrawCentred(dc, wxString::Format("%d", m.number), r);
+        if (labelShown) {
+            const wxBitmap& picture = TheSchemLabelPictures().Get(wxString::Format("%d", m.number),
+                                                                  labelFont, labelColour);
+            const CPoint c = r.CenterPoint();
+            const wxPoint at(dc.LogicalToDeviceX(c.x) - picture.GetWidth() / 2,
+                             dc.LogicalToDeviceY(c.y) - picture.GetHeight() / 2);
+            SchemDeviceSpace device(dc);
+            dc.DrawBitmap(picture, at.x, at.y, true);
+        }
         if (trackShown)
             SchemDrawTrackLine(dc, widths, trackTools, branchTools, m);
         if (frameShown && (m.IsCorner() || m.IsJunction()))
@@ -301,7 +383,8 @@ void DrawModuleSchematic(CModuleManager& manager, wxDC& dc, const CRect& clientR
     }
     if (hotModule >= 0)
         DrawRectOutline(dc, manager.GetModule(hotModule).GetBand(hotSide), kSchematicRed, widths.two);
-    dc.SetBackgroundMode(mode);
+    if (gc)
+        gc->SetAntialiasMode(antialias);
 }
 
 bool ModuleHoverTest(CModuleManager& manager, wxDC& dc, const wxPoint& mouse, CRect& oldRect,
