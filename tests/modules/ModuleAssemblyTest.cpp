@@ -31,6 +31,18 @@ CModule LoadedModule(const CString& path, int number, int chain = 0)
     return m;
 }
 
+// The modules in list order, arranged and assembled into the layout.
+CModuleManager Assemble(Layout& layout, const std::vector<CModule>& modules,
+                        const ModMgrSettings& settings = ModMgrSettings())
+{
+    CModuleManager mm;
+    for (const CModule& m : modules)
+        mm.AddModule(m);
+    mm.Arrange();
+    mm.BuildLayout(layout, settings);
+    return mm;
+}
+
 std::vector<const Track*> TracksOf(const Layout& layout)
 {
     std::vector<const Track*> out;
@@ -69,12 +81,8 @@ TEST(ModuleAssembly, EndNearTheEdgeIsPulledInAndJoinedBy200)
     const CString b = WriteModuleLayout(dir.Path() / "B.kzm", "straight", 8828, 4414,
                                         {{CPoint(60, 2000), CPoint(3000, 2000)}});
     const std::string before = ReadBytes(a);
-    CModuleManager mm;
-    mm.AddModule(LoadedModule(a, 1));
-    mm.AddModule(LoadedModule(b, 2));
-    mm.Arrange();
     Layout layout;
-    mm.BuildLayout(layout, ModMgrSettings());
+    Assemble(layout, {LoadedModule(a, 1), LoadedModule(b, 2)});
 
     EXPECT_EQ(layout.GetWidth(), 2 * 8828);
     EXPECT_EQ(layout.GetHeight(), 4414);
@@ -106,12 +114,8 @@ TEST(ModuleAssembly, EndsJoinOnlyWhenCloseAlongTheEdge)
             dir.Path() / "B.kzm", "straight", 8828, 4414,
             {{CPoint(100, 1000), CPoint(3000, 1000)},
              {CPoint(100, 3000 + c.apart), CPoint(3000, 3000 + c.apart)}});
-        CModuleManager mm;
-        mm.AddModule(LoadedModule(a, 1));
-        mm.AddModule(LoadedModule(b, 2));
-        mm.Arrange();
         Layout layout;
-        mm.BuildLayout(layout, ModMgrSettings());
+        Assemble(layout, {LoadedModule(a, 1), LoadedModule(b, 2)});
         EXPECT_EQ(TracksOf(layout).size(), 4 + c.joins) << c.apart;
         for (size_t i = 4; i < TracksOf(layout).size(); ++i)
             EXPECT_LT(TracksOf(layout)[i]->GetLength(), 226) << c.apart;
@@ -125,15 +129,11 @@ TEST(ModuleAssembly, TurnedModulesJoinAroundACorner)
                                                {{CPoint(100, 2200), CPoint(8728, 2200)}});
     const CString corner = WriteModuleLayout(dir.Path() / "C.kzm", "corner", 4414, 4414,
                                              {{CPoint(100, 2200), CPoint(2200, 100)}});
-    CModuleManager mm;
-    mm.AddModule(LoadedModule(straight, 1));
-    mm.AddModule(LoadedModule(corner, 2));
-    mm.AddModule(LoadedModule(straight, 3));
-    mm.Arrange();
+    Layout layout;
+    const CModuleManager mm =
+        Assemble(layout, {LoadedModule(straight, 1), LoadedModule(corner, 2), LoadedModule(straight, 3)});
     ASSERT_EQ(mm.GetModule(2).rotation, 270);
     ASSERT_FALSE(mm.HasOverlap());
-    Layout layout;
-    mm.BuildLayout(layout, ModMgrSettings());
     // Three module tracks and two joining ones: only the chain's own two
     // ends stay open, the turned module's track runs upward.
     EXPECT_EQ(TracksOf(layout).size(), 5u);
@@ -152,18 +152,13 @@ TEST(ModuleAssembly, OverlappingAndUnreadableModulesAreLeftOut)
     const CString other = WriteModuleLayout(dir.Path() / "O.kzm", "straight", 8828, 4414,
                                             {{CPoint(100, 2000), CPoint(4000, 2000)},
                                              {CPoint(4000, 2000), CPoint(8728, 2000)}});
-    CModuleManager mm;
-    mm.AddModule(LoadedModule(a, 1));
-    // A branch no junction names lies over the first module.
-    mm.AddModule(LoadedModule(other, 2, 5));
     CModule gone = LoadedModule(CString((dir.Path() / "Gone.kzm").string()), 3);
     gone.header.width = 8828;
     gone.header.height = 4414;
-    mm.AddModule(gone);
-    mm.Arrange();
-    ASSERT_NE(mm.GetModule(1).flags & MODULE_FLAG_OVERLAPPING, 0u);
     Layout layout;
-    mm.BuildLayout(layout, ModMgrSettings());
+    // A branch no junction names lies over the first module.
+    const CModuleManager mm = Assemble(layout, {LoadedModule(a, 1), LoadedModule(other, 2, 5), gone});
+    ASSERT_NE(mm.GetModule(1).flags & MODULE_FLAG_OVERLAPPING, 0u);
     EXPECT_EQ(TracksOf(layout).size(), 1u);
     EXPECT_EQ(CountOpenEnds(layout), 2);
 }
@@ -190,11 +185,8 @@ TEST(ModuleAssembly, DecorationsFollowTheDisplayItems)
     for (const auto& c : cases) {
         ModMgrSettings settings;
         settings.InitAtStartup(c.settings);
-        CModuleManager mm;
-        mm.AddModule(LoadedModule(c.corner ? corner : straight, 1));
-        mm.Arrange();
         Layout layout;
-        mm.BuildLayout(layout, settings);
+        Assemble(layout, {LoadedModule(c.corner ? corner : straight, 1)}, settings);
         int lines = 0, frames = 0, labels = 0;
         for (const CObj* obj : layout.GetTracks().GetScenery().Items()) {
             const auto* s = dynamic_cast<const ScnObj*>(obj);
@@ -242,11 +234,8 @@ TEST(ModuleAssembly, BackgroundPictureGoesOnTheFrameOnlyWhenItCoversTheModule)
         source.SetBackgroundSize(c.size);
         ASSERT_TRUE(SaveLayoutFile(source, CString(file.string())));
 
-        CModuleManager mm;
-        mm.AddModule(LoadedModule(CString(file.string()), 1));
-        mm.Arrange();
         Layout layout;
-        mm.BuildLayout(layout, ModMgrSettings());
+        Assemble(layout, {LoadedModule(CString(file.string()), 1)});
         const ScnObjList& scenery = layout.GetTracks().GetScenery();
         ASSERT_EQ(static_cast<size_t>(scenery.GetCount()), c.objects);
         const auto* first = dynamic_cast<const ScnObj*>(scenery.GetAt(0));
@@ -271,12 +260,8 @@ TEST(ModuleAssembly, TrackCheckSettingKeepsItsValue)
     const CString kept = settings[SettingNo::AutoTrackCheck].value;
     for (const bool on : {true, false}) {
         settings.SetBool(SettingNo::AutoTrackCheck, on);
-        CModuleManager mm;
-        mm.AddModule(LoadedModule(a, 1));
-        mm.AddModule(LoadedModule(a, 2));
-        mm.Arrange();
         Layout layout;
-        mm.BuildLayout(layout, ModMgrSettings());
+        Assemble(layout, {LoadedModule(a, 1), LoadedModule(a, 2)});
         EXPECT_EQ(settings.GetBool(SettingNo::AutoTrackCheck), on);
         EXPECT_EQ(TracksOf(layout).size(), 3u);
     }

@@ -53,7 +53,7 @@ bool Is(const wxImage& image, int x, int y, COLORREF c)
 }
 
 // Pixels of the rectangle (device units) for which the test holds.
-int Count(const wxImage& image, const wxRect& r, const std::function<bool(int, int)>& test)
+int Count(const wxRect& r, const std::function<bool(int, int)>& test)
 {
     int n = 0;
     for (int y = r.y; y < r.y + r.height; ++y)
@@ -130,14 +130,15 @@ TEST(ModuleSchematic, HiddenFrameOutlinesInTheBackgroundColourWithoutCornerMarks
         const COLORREF mb = settings.GetColour("mb");
         const COLORREF af = settings.GetColour("af");
         // The left edge at mid height.
-        const int dark = Count(image, wxRect(19, 120, 3, 1), [&](int x, int y) {
+        const int dark = Count(wxRect(19, 120, 3, 1), [&](int x, int y) {
             return image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100;
         });
         EXPECT_EQ(dark > 0, c.frame) << c.settings;
-        if (!c.frame)
+        if (!c.frame) {
             EXPECT_TRUE(Is(image, 20, 120, mb) || Is(image, 21, 120, mb)) << c.settings;
+        }
         // Around the middle of the mark from the bottom middle to the right middle.
-        const int marks = Count(image, wxRect(20 + 160, 20 + 160, 8, 8), [&](int x, int y) {
+        const int marks = Count(wxRect(20 + 160, 20 + 160, 8, 8), [&](int x, int y) {
             return image.GetRed(x, y) < GetRValue(mb) - 30 && IsNear(image, x, y, af);
         });
         EXPECT_EQ(marks > 0, c.frame) << c.settings;
@@ -156,11 +157,11 @@ TEST(ModuleSchematic, DraggedAndOverlappingModulesDoNotChangeTheOnesAfterThem)
     const COLORREF mb = settings.GetColour("mb");
     // Away from the number in the middle: a corner of each module's inside.
     const auto inside = [](int module) { return wxRect(30 + module * 240, 30, 40, 40); };
-    EXPECT_GT(Count(image, inside(0), [&](int x, int y) { return IsReddish(image, x, y); }), 20);
-    EXPECT_EQ(Count(image, inside(1), [&](int x, int y) { return !IsWhite(image, x, y); }), 0);
-    EXPECT_EQ(Count(image, inside(2), [&](int x, int y) { return !Is(image, x, y, mb); }), 0);
+    EXPECT_GT(Count(inside(0), [&](int x, int y) { return IsReddish(image, x, y); }), 20);
+    EXPECT_EQ(Count(inside(1), [&](int x, int y) { return !IsWhite(image, x, y); }), 0);
+    EXPECT_EQ(Count(inside(2), [&](int x, int y) { return !Is(image, x, y, mb); }), 0);
     // The third module's frame is solid: every pixel down its left edge.
-    EXPECT_EQ(Count(image, wxRect(20 + 480, 40, 2, 150), [&](int x, int y) {
+    EXPECT_EQ(Count(wxRect(20 + 480, 40, 2, 150), [&](int x, int y) {
                   return image.GetRed(x, y) < 100;
               }),
               150);
@@ -179,10 +180,10 @@ TEST(ModuleSchematic, TrackLineNeedsTrackAtBothEnds)
         mm.AddModule(m);
         const wxImage image = Draw(mm, settings, wxSize(480, 260));
         // The dot at end 0, 5 pixels in at y = 170.
-        EXPECT_GT(Count(image, wxRect(22, 167, 6, 6), [&](int x, int y) { return Is(image, x, y, tl); }), 0)
+        EXPECT_GT(Count(wxRect(22, 167, 6, 6), [&](int x, int y) { return Is(image, x, y, tl); }), 0)
             << both;
         // Halfway along, only the line.
-        EXPECT_EQ(Count(image, wxRect(150, 166, 60, 8), [&](int x, int y) {
+        EXPECT_EQ(Count(wxRect(150, 166, 60, 8), [&](int x, int y) {
                       return image.GetBlue(x, y) > 180 && IsNear(image, x, y, tl);
                   }) > 0,
                   both);

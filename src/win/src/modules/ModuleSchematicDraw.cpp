@@ -14,6 +14,7 @@
 #include "foundation/FontConvert.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/GeomUtil.h"
+#include "view/ViewMapping.h"
 
 namespace {
 
@@ -57,44 +58,13 @@ struct SchemWidths {
     int two;
 };
 
-// The context drawn in device pixels for a while: hatches and dashes keep
-// their look on the screen at any zoom.
-class SchemDeviceSpace {
-public:
-    explicit SchemDeviceSpace(wxDC& dc) : m_dc(dc)
-    {
-        dc.GetUserScale(&m_scaleX, &m_scaleY);
-        m_logical = dc.GetLogicalOrigin();
-        m_device = dc.GetDeviceOrigin();
-        m_mode = dc.GetMapMode();
-        dc.SetMapMode(wxMM_TEXT);
-        dc.SetUserScale(1, 1);
-        dc.SetLogicalOrigin(0, 0);
-        dc.SetDeviceOrigin(0, 0);
-    }
-    ~SchemDeviceSpace()
-    {
-        m_dc.SetMapMode(m_mode);
-        m_dc.SetUserScale(m_scaleX, m_scaleY);
-        m_dc.SetLogicalOrigin(m_logical.x, m_logical.y);
-        m_dc.SetDeviceOrigin(m_device.x, m_device.y);
-    }
-    SchemDeviceSpace(const SchemDeviceSpace&) = delete;
-    SchemDeviceSpace& operator=(const SchemDeviceSpace&) = delete;
-
-private:
-    wxDC& m_dc;
-    double m_scaleX = 1, m_scaleY = 1;
-    wxPoint m_logical, m_device;
-    wxMappingMode m_mode = wxMM_TEXT;
-};
-
 // The module's rectangle with the pen and brush given in device pixels.
 void SchemDrawModuleRect(wxDC& dc, const CRect& r, const wxPen& pen, const wxBrush& brush)
 {
     const wxPoint a(dc.LogicalToDeviceX(r.left), dc.LogicalToDeviceY(r.top));
     const wxPoint b(dc.LogicalToDeviceX(r.right), dc.LogicalToDeviceY(r.bottom));
-    SchemDeviceSpace device(dc);
+    // Hatches and dashes keep their look on the screen at any zoom.
+    DevicePixels device(dc);
     wxDCPenChanger penKeeper(dc, pen);
     wxDCBrushChanger brushKeeper(dc, brush);
     dc.DrawRectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
@@ -360,7 +330,7 @@ void DrawModuleSchematic(CModuleManager& manager, wxDC& dc, const CRect& clientR
             const CPoint c = r.CenterPoint();
             const wxPoint at(dc.LogicalToDeviceX(c.x) - picture.GetWidth() / 2,
                              dc.LogicalToDeviceY(c.y) - picture.GetHeight() / 2);
-            SchemDeviceSpace device(dc);
+            DevicePixels device(dc);
             dc.DrawBitmap(picture, at.x, at.y, true);
         }
         if (trackShown)
