@@ -129,8 +129,9 @@ private:
 
 SchemLabelPictures& TheSchemLabelPictures()
 {
-    static SchemLabelPictures pictures;
-    return pictures;
+    // Never destroyed: its pictures must not outlive the toolkit at exit.
+    static SchemLabelPictures* pictures = new SchemLabelPictures;
+    return *pictures;
 }
 
 // The two marks of a corner: the diagonal across it and the line from the
