@@ -8,6 +8,7 @@
 
 #include "common/FullDisk.h"
 #include "common/TempDir.h"
+#include "ModuleTestLayouts.h"
 #include "foundation/QXElement.h"
 #include "foundation/Settings.h"
 #include "modules/ModuleManager.h"
@@ -17,39 +18,7 @@
 namespace ModuleManagerTestHelpers {
 
 namespace fs = std::filesystem;
-
-using TrackLine = std::pair<CPoint, CPoint>;
-
-// Tracks from (100, y) to (3000, y): an open end near the left edge each.
-std::vector<TrackLine> LeftTracks(const std::vector<int>& ys)
-{
-    std::vector<TrackLine> out;
-    for (const int y : ys)
-        out.push_back({CPoint(100, y), CPoint(3000, y)});
-    return out;
-}
-
-// A module layout file of the kind and size holding the tracks.
-CString WriteModuleLayout(const fs::path& file, const char* kind, int w = 8828, int h = 4414,
-                          const std::vector<TrackLine>& lines = {})
-{
-    fs::create_directories(file.parent_path());
-    Layout layout;
-    layout.SetName("Module " + CString(file.stem().string()));
-    layout.SetWidth(w);
-    layout.SetHeight(h);
-    layout.SetModuleKind(ModuleKindFromText(kind));
-    for (const TrackLine& line : lines) {
-        Tracks& tracks = layout.GetTracks();
-        const int a = tracks.GetJxnList().GetAt(tracks.NewJxn(line.first.x, line.first.y, 0))->GetId();
-        const int b = tracks.GetJxnList().GetAt(tracks.NewJxn(line.second.x, line.second.y, 0))->GetId();
-        tracks.NewTrack(a, b, false);
-    }
-    QXElement root;
-    layout.WriteXml(root, CString(file.string()));
-    std::ofstream(file, std::ios::binary) << (XmlDeclaration() + "\r\n" + root.ToXmlString()).c_str();
-    return CString(file.string());
-}
+using namespace ModuleTestLayouts;
 
 std::string ReadAll(const fs::path& p)
 {

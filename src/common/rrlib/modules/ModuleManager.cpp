@@ -299,72 +299,66 @@ int CModule::GetHotEnd() const
     return -1;
 }
 
+std::vector<int> CModule::FindOpenTrackEnds(const Tracks& tracks, int side, bool placed) const
+{
+    std::vector<int> out;
+    if (side < 0 || side >= EndCount())
+        return out;
+    const RRObjList& jxns = tracks.GetJxnList();
+    const int edge = placed ? GetPlacedEdge(side) : GetEdge(side);
+    const CRect search = GetSearchRect(side, placed);
+    const CPoint outer = ModOuterEdgeMiddle(search, edge);
+    // Of the two open ends of one short track both inside the band, the
+    // one nearer the edge stands for it.
+    std::vector<const Jxn*> chosen;
+    for (int i = 0; i < jxns.GetCount(); ++i) {
+        const Jxn* j = dynamic_cast<const Jxn*>(jxns.GetAt(i));
+        if (!j || (j->GetFlags() & 0x10) || j->GetLinkCount() != 1 || !search.PtInRect(j->GetPoint()))
+            continue;
+        const int other = ModOtherEndJxn(tracks, *j);
+        bool drop = false;
+        for (auto it = chosen.begin(); it != chosen.end();) {
+            if ((*it)->GetId() == other) {
+                if (PointDistanceRounded((*it)->GetPoint(), outer) <
+                    PointDistanceRounded(j->GetPoint(), outer)) {
+                    drop = true;
+                    ++it;
+                } else {
+                    it = chosen.erase(it);
+                }
+            } else {
+                ++it;
+            }
+        }
+        if (!drop)
+            chosen.push_back(j);
+    }
+    for (int i = 0; i < jxns.GetCount(); ++i) {
+        const CObj* obj = jxns.GetAt(i);
+        if (std::find(chosen.begin(), chosen.end(), obj) != chosen.end())
+            out.push_back(obj->id);
+    }
+    return out;
+}
+
 void CModule::CollectTrackEnds(const Layout& layout)
 {
     const Tracks& tracks = layout.GetTracks();
-    const RRObjList& jxns = tracks.GetJxnList();
     for (int side = 0; side < EndCount(); ++side) {
         ModuleEnd& end = ends[side];
         end.trackEnds.clear();
-        const int edge = GetEdge(side);
-        const CRect search = GetSearchRect(side, true);
-        const CPoint outer = ModOuterEdgeMiddle(search, edge);
-        // Of the two open ends of one short track both inside the band,
-        // the one nearer the edge stands for it.
-        std::vector<const Jxn*> chosen;
-        for (int i = 0; i < jxns.GetCount(); ++i) {
-            const Jxn* j = dynamic_cast<const Jxn*>(jxns.GetAt(i));
-            if (!j || (j->GetFlags() & 0x10) || j->GetLinkCount() != 1 ||
-                !search.PtInRect(j->GetPoint()))
-                continue;
-            const int other = ModOtherEndJxn(tracks, *j);
-            bool drop = false;
-            for (auto it = chosen.begin(); it != chosen.end();) {
-                if ((*it)->GetId() == other) {
-                    if (PointDistanceRounded((*it)->GetPoint(), outer) <
-                        PointDistanceRounded(j->GetPoint(), outer)) {
-                        drop = true;
-                        ++it;
-                    } else {
-                        it = chosen.erase(it);
-                    }
-                } else {
-                    ++it;
-                }
-            }
-            if (!drop)
-                chosen.push_back(j);
-        }
-        // Junction-list order.
-        for (int i = 0; i < jxns.GetCount(); ++i) {
-            const CObj* obj = jxns.GetAt(i);
-            if (std::find(chosen.begin(), chosen.end(), obj) == chosen.end())
-                continue;
-            const Jxn* j = static_cast<const Jxn*>(obj);
-            end.trackEnds.push_back({j->GetId(), j->GetPoint().x, j->GetPoint().y});
-        }
+        for (const int number : FindOpenTrackEnds(tracks, side, true))
+            if (const Jxn* j = tracks.FindJxn(number))
+                end.trackEnds.push_back({j->GetId(), j->GetPoint().x, j->GetPoint().y});
     }
 }
 
 bool CModule::LoadGeometry()
 {
-    if (path.IsEmpty() || !CFilename(path).Exists())
-        return false;
-    std::unique_ptr<char[]> bytes;
-    uint32_t length = 0;
-    if (!ReadFileBytes(path.c_str(), bytes, length))
-        return false;
     // A private copy: an open document of the same file is left alone.
     Layout layout;
-    try {
-        CString text(std::string(bytes.get(), length));
-        const CString decl = XmlDeclaration();
-        if (text.Left(decl.GetLength()).CompareNoCase(decl) == 0)
-            text = StripXmlDeclaration(text);
-        ReadLayoutText(layout, text, path);
-    } catch (const std::exception&) {
+    if (!ReadLayout(layout))
         return false;
-    }
     if (header.width == 0 && header.height == 0) {
         header.width = layout.GetWidth();
         header.height = layout.GetHeight();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "CString.h"
@@ -12,7 +13,13 @@
 #include "track/Layout.h"
 #include "track/LayoutHeader.h"
 
+class ModMgrSettings;
 class QXElement;
+class Tracks;
+
+// Called on each module layout once it is read for the assembly, with the
+// module file's path (the application resolves its scenery pictures there).
+using ModuleLayoutHook = std::function<void(Layout&, const CString&)>;
 
 // Edge codes of a module's unrotated box; 5 and 9 are the right and the left
 // half of the top edge.
@@ -110,6 +117,26 @@ public:
     // file into a private layout; false when it could not be read.
     bool LoadGeometry();
     void CollectTrackEnds(const Layout& layout);
+    // The numbers of the open track ends at the end (junctions with one
+    // track, no automatic routes, in the search band placed or local), in
+    // junction-list order; of the two ends of one short track the one
+    // nearer the edge.
+    std::vector<int> FindOpenTrackEnds(const Tracks& tracks, int side, bool placed) const;
+    // The module's layout file read into a layout of its own; an open
+    // document of the same file is never touched. False when unreadable.
+    bool ReadLayout(Layout& layout) const;
+
+    // --- the assembly
+    // The six points of a corner or inside-corner module's outline.
+    std::vector<CPoint> GetCornerOutline(const CRect& r) const;
+    // Frame, background and label added to the module layout as scenery
+    // (beneath and above its own), and its open track ends at ends 0 and 1
+    // pulled 100 inside the edges.
+    void PrepareLayout(Layout& layout, const ModMgrSettings& settings) const;
+    // The module layout read, prepared, turned and pasted into the target
+    // at the placement, with fresh numbers; false when it could not be read.
+    bool MergeInto(Layout& target, const ModMgrSettings& settings,
+                   const ModuleLayoutHook& afterRead) const;
 
     QXElement WriteXml(const CString& basePath, bool namesOnly) const;
     // Reads "id", "branch" and, on junctions, "bx" and "be" from a "module"
@@ -169,6 +196,20 @@ public:
     void Arrange();
     bool HasOverlap() const;
     bool OverlapsEarlier(int index) const;
+
+    // The modular layout put together in the target, which the caller has
+    // emptied, on the last arrangement: scale and extent, each module merged
+    // (overlapping ones left out), then the track ends facing each other at
+    // every joint and contact joined by straight tracks. The track check
+    // setting is off meanwhile and keeps its value. Nothing for no modules.
+    void BuildLayout(Layout& target, const ModMgrSettings& settings,
+                     const ModuleLayoutHook& afterRead = {});
+    // Pairs of ends not joined yet whose bands meet, such as modules that
+    // close a loop; reversed set when the two sides have the same parity.
+    std::vector<ModuleJoint> FindContacts(bool* anyReversed = nullptr) const;
+    // The open track ends of both ends that face each other across A's
+    // edge, less than 26 apart along it, joined; both ends then joined.
+    void JoinAtJoint(Tracks& tracks, const ModuleJoint& joint);
 
     // Fills `out` as "modules"; with namesOnly each file is named without
     // its folders, else stored relative to the base path or the modules folder.

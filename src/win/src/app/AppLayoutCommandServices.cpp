@@ -9,11 +9,15 @@
 
 #include "app/AppScriptCentral.h"
 #include "app/LayoutOpening.h"
+#include "doc/DocServices.h"
+#include "kit/CommandIds.h"
 #include "doc/KZMDoc.h"
 #include "modules/ExportWizard.h"
+#include "modules/ModMgrSettings.h"
 #include "modules/ModuleMgrDlg.h"
 #include "modules/PublishDlg.h"
 #include "panels/TrainGenDlg.h"
+#include "view/KZMView.h"
 
 bool CAppLayoutCommandServices::RunExportWizard(CKZMDoc& doc)
 {
@@ -52,6 +56,24 @@ void CAppLayoutCommandServices::ArrangeModules(CKZMDoc& doc)
 bool CAppLayoutCommandServices::HasOverlappingModules(CKZMDoc& doc)
 {
     return doc.GetModules().HasOverlap();
+}
+
+void CAppLayoutCommandServices::BuildLayoutFromModules(CKZMDoc& doc)
+{
+    CModuleManager& modules = doc.GetModules();
+    if (modules.GetCount() == 0)
+        return;
+    doc.DeleteContents();
+    modules.BuildLayout(doc.GetLayout(), TheModMgrSettings(), [](Layout& layout, const CString& path) {
+        ResolveSceneryImages(path, false, nullptr, layout.GetTracks().GetScenery());
+    });
+    doc.Modify(true);
+    if (CKZMView* view = doc.GetFirstView()) {
+        view->ZoomTo(false, nullptr);
+        view->fit = false;
+        view->FitToWindow();
+    }
+    GetDocServices().PostMainCommand(ID_REFRESH);
 }
 
 void CAppLayoutCommandServices::RunPublishDialog(CKZMDoc& doc)

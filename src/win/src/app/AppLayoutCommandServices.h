@@ -20,6 +20,10 @@ public:
     // The document's modules placed again, and whether any overlaps.
     void ArrangeModules(CKZMDoc& doc) override;
     bool HasOverlappingModules(CKZMDoc& doc) override;
+    // The document's layout replaced by the one assembled from its modules,
+    // as opening a layout replaces it (the undo stack starts afresh), and
+    // the first view fitted to it.
+    void BuildLayoutFromModules(CKZMDoc& doc) override;
     // A one-off script of the command, stepped by the document's tick.
     void RunImmediate(CKZMDoc& doc, const CString& command) override;
     // A line of the operations output, shown only while its setting is on.

@@ -27,34 +27,6 @@ bool CPlate::Allocate(const PlateAllocGate* gate)
 
 namespace {
 
-// Puts a context in plain client pixels for as long as it lives.
-class DevicePixels {
-public:
-    explicit DevicePixels(wxDC& dc) : m_dc(dc)
-    {
-        dc.GetUserScale(&m_sx, &m_sy);
-        m_logical = dc.GetLogicalOrigin();
-        m_device = dc.GetDeviceOrigin();
-        m_mode = dc.GetMapMode();
-        ViewMapping{}.Apply(dc);
-    }
-    ~DevicePixels()
-    {
-        m_dc.SetMapMode(m_mode);
-        m_dc.SetUserScale(m_sx, m_sy);
-        m_dc.SetLogicalOrigin(m_logical.x, m_logical.y);
-        m_dc.SetDeviceOrigin(m_device.x, m_device.y);
-    }
-    DevicePixels(const DevicePixels&) = delete;
-    DevicePixels& operator=(const DevicePixels&) = delete;
-
-private:
-    wxDC& m_dc;
-    double m_sx = 1, m_sy = 1;
-    wxPoint m_logical, m_device;
-    wxMappingMode m_mode;
-};
-
 // Copies the bitmap's pixels `from` to `to` in the context's device pixels.
 // Plates are opaque, so their pixels replace what was there. Straight
 // through the context's own cairo: the toolkit's blit of a part of a bitmap
