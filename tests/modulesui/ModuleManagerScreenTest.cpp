@@ -17,7 +17,10 @@
 #include "foundation/StringHelpers.h"
 #include "kit/ListCtrlUtils.h"
 #include "modules/ModuleMgrDlg.h"
-#include "modules/ModuleSchematicDraw.h"
+#include "track/Jxn.h"
+#include "track/Layout.h"
+#include "track/Track.h"
+#include "track/Tracks.h"
 #include "modulesui/ScreenSteps.h"
 #include "ui/PictureCompare.h"
 
@@ -63,24 +66,6 @@ wxImage DialogWithoutSchematic(CModuleMgrDlg& d)
     return shot;
 }
 
-// Whether a drag passing over a module's end marks it: the drawing that
-// does so is written apart from the dialog, and without it a drop finds
-// no end under the pointer.
-bool HoverMarksEnds(CModuleMgrDlg& d)
-{
-    CModuleManager probe = d.GetModuleManager();
-    if (probe.GetCount() == 0)
-        return false;
-    wxClientDC dc(d.GetSchematic());
-    d.GetSchematic()->PrepareDC(dc);
-    const CRect& r = probe.GetModule(0).placement;
-    const wxPoint p = d.GetSchematic()->LayoutToPixel(CPoint(r.left - 200, r.CenterPoint().y));
-    CRect before, after;
-    ModuleHoverTest(probe, dc, p, before, after);
-    int side = -1;
-    return probe.FindHotEnd(side) == 0 && side == 0;
-}
-
 } // namespace modulemanagerscreentest
 
 using namespace modulemanagerscreentest;
@@ -105,7 +90,6 @@ TEST_F(ModuleManagerScreenTest, ModulesPickedAndJoinedByMouseStayWithTheLayoutAn
     dialogs.SetTimeout(30000);
     std::vector<CString> notes;
     std::vector<CString> picked, joined;
-    bool hoverMarks = false;
     dialogs.Answer([&](wxDialog& d) {
         auto& dlg = dynamic_cast<CModuleMgrDlg&>(d);
         d.SetPosition(wxPoint(40, 40));
@@ -131,7 +115,6 @@ TEST_F(ModuleManagerScreenTest, ModulesPickedAndJoinedByMouseStayWithTheLayoutAn
         uitest::ComparePictureWithFixture(DialogWithoutSchematic(dlg), "module_manager_picked");
 
         // The third module by mouse to the first one's free end.
-        hoverMarks = HoverMarksEnds(dlg);
         CModuleSchematicCtrl& pane = *dlg.GetSchematic();
         const CModuleManager& mm = dlg.GetModuleManager();
         const CRect first = mm.GetModule(0).placement;
@@ -153,13 +136,21 @@ TEST_F(ModuleManagerScreenTest, ModulesPickedAndJoinedByMouseStayWithTheLayoutAn
     ASSERT_EQ(picked.size(), 3u);
     CKZMDoc* doc = GetKZMApp()->GetActiveDoc();
     ASSERT_NE(doc, nullptr);
-    if (hoverMarks) {
-        // Let go at the first one's free end, the third goes before it.
-        EXPECT_EQ(joined, (std::vector<CString>{picked[2], picked[0], picked[1]}));
-    } else {
-        // No end under the pointer: let go far from its place, it is removed.
-        EXPECT_EQ(joined, (std::vector<CString>{picked[0], picked[1]}));
-    }
+    // Let go at the first one's free end, the third goes before it.
+    EXPECT_EQ(joined, (std::vector<CString>{picked[2], picked[0], picked[1]}));
+    // Assembled: each module's one straight and a joining straight between
+    // neighbours; only the two outer ends stay open.
+    const Layout& built = doc->GetLayout();
+    int tracks = 0;
+    for (const CObj* obj : built.GetTracks().GetTrackList().Items())
+        tracks += dynamic_cast<const Track*>(obj) != nullptr;
+    int openEnds = 0;
+    for (const CObj* obj : built.GetTracks().GetJxnList().Items())
+        if (const auto* j = dynamic_cast<const Jxn*>(obj); j && j->GetLinkCount() == 1)
+            ++openEnds;
+    EXPECT_EQ(tracks, 5);
+    EXPECT_EQ(openEnds, 2);
+    EXPECT_EQ(doc->GetModules().GetJoints().size(), 2u);
     EXPECT_EQ(ModuleNames(doc->GetModules()), joined);
 
     // Again: a module removed, then Cancel puts the list back.
@@ -169,8 +160,11 @@ TEST_F(ModuleManagerScreenTest, ModulesPickedAndJoinedByMouseStayWithTheLayoutAn
         auto& dlg = dynamic_cast<CModuleMgrDlg&>(d);
         uitest::Settle(300);
         SelectListItem(dlg.GetList(), 0);
-        uitest::Settle(100);
-        ClickOn(*d.FindWindow(IDC_MM_REMOVE));
+        wxWindow* remove = d.FindWindow(IDC_MM_REMOVE);
+        if (!uitest::SettleUntil([&] { return remove->IsEnabled(); }, 5000))
+            notes.push_back("Remove stays disabled");
+        ClickOn(*remove);
+        uitest::SettleUntil([&] { return dlg.GetList()->GetItemCount() < static_cast<int>(kept.size()); }, 3000);
         rowsAfterRemove = dlg.GetList()->GetItemCount();
         ClickOn(*d.FindWindow(IDCANCEL));
     });

@@ -111,6 +111,18 @@ CModuleMgrDlg::CModuleMgrDlg(CModuleManager& manager, wxWindow* parent)
     });
     Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { OnListSelection(e, true); }, IDC_MM_LIST);
     Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent& e) { OnListSelection(e, false); }, IDC_MM_LIST);
+    // GTK's list can select a row by itself (its first, when it takes the
+    // focus) without a selection event: the row buttons follow what the
+    // list shows.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        const int selected = GetFirstSelectedListItem(GetList());
+        const int count = m_manager.GetCount();
+        switch (e.GetId()) {
+        case IDC_MM_REMOVE: e.Enable(count > 0 && selected >= 0); break;
+        case IDC_MM_ROW_UP: e.Enable(selected > 0); break;
+        default: e.Enable(selected >= 0 && selected < count - 1); break;
+        }
+    }, IDC_MM_REMOVE, IDC_MM_ROW_DOWN);
 }
 
 CModuleMgrDlg::~CModuleMgrDlg() = default;
