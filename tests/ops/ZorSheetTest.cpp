@@ -19,6 +19,7 @@
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "kit/CommandIds.h"
+#include "kit/BookTabs.h"
 #include "kit/FrameMessageEvent.h"
 #include "kit/NumSpinCtrl.h"
 #include "ops/AdvOpsMgr.h"
@@ -414,6 +415,32 @@ TEST_F(ZorSheetTest, FirstSwitchlistFromTheComboShowsOnTheSwitchlistAndIntroPage
 } // namespace zor_sheet_test
 
 namespace zor_sheet_test {
+
+TEST_F(ZorSheetTest, FirstOpeningShowsEveryTabAndAStoredPlaceKeepsItsSize)
+{
+    ASSERT_NE(OpenSample(), nullptr);
+    WriteProfileString("WindowPos", "Ops_Central", "");
+    COpsCentralSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    uitest::Settle(300);
+    for (int tab = 0; tab < COpsCentralSheet::TabCount; ++tab)
+        EXPECT_TRUE(IsTabInView(*sheet->GetBook(), tab)) << "tab " << tab;
+    const wxSize first = sheet->GetSize();
+    const int smallest = sheet->GetMinSize().x;
+    EXPECT_LT(smallest, first.x) << "the pages alone need less room than the tabs";
+    sheet->Destroy();
+    Pump();
+
+    // A narrower place the user left it in stays as it was.
+    const wxSize stored((smallest + first.x) / 2, first.y + 40);
+    CString place;
+    place.Format("%d,%d,%d,%d", 60, 50, 60 + stored.y, 50 + stored.x);
+    WriteProfileString("WindowPos", "Ops_Central", place);
+    sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    uitest::Settle(300);
+    EXPECT_EQ(sheet->GetSize(), stored);
+}
 
 TEST_F(ZorSheetTest, SequencePageLooksAsStored)
 {

@@ -63,6 +63,8 @@ public:
     COCCarsXOPage m_xoCarsPage;
 
 protected:
+    // Opens wide enough for its eight tabs (a stored place keeps its size).
+    bool OpensWithAllTabs() const override { return true; }
     void OnSheetOK() override;
     void OnSheetCancel() override;
     void OnApplyNow() override;
