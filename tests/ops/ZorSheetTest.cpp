@@ -455,3 +455,54 @@ TEST_F(ZorSheetTest, SequencePageLooksAsStored)
 }
 
 } // namespace zor_sheet_test
+
+namespace zor_sheet_test {
+
+// The sample's "On Layout Open" switches: the sheet opens on its first page
+// when asked to, and the view goes to the current job's engine when asked to.
+TEST_F(ZorSheetTest, LayoutOpeningShowsTheSheetAndZoomsToTheEngineAsItsSwitchesSay)
+{
+    const std::string sample = ReadAll(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm");
+    const std::string stored = "<advops showoconopen=\"0\" zoomonopen=\"0\">";
+    ASSERT_NE(sample.find(stored), std::string::npos);
+    struct Case {
+        const char* advops;
+        bool showsSheet;
+        bool zooms;
+    };
+    const Case cases[] = {
+        {"<advops zoomonopen=\"0\">", true, false},
+        {"<advops showoconopen=\"0\">", false, true},
+        {"<advops showoconopen=\"0\" zoomonopen=\"0\">", false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.advops);
+        std::string text = sample;
+        text.replace(text.find(stored), stored.size(), c.advops);
+        const fs::path p = dir.Path() / ("Sample" + std::to_string(++n) + ".kzm");
+        WriteAll(p, text);
+        GetKZMApp()->OpsCentralLastPage = COpsCentralSheet::TabCars;
+        CKZMDoc* doc = Open(p);
+        ASSERT_TRUE(doc && doc->GetFirstView());
+        CKZMView* view = doc->GetFirstView();
+        view->Activate(true);
+        Pump();
+        const float zoomBefore = view->GetZoomFactor();
+        if (!doc->IsStarted())
+            doc->DeferredStart();
+        Pump();
+        COpsCentralSheet* sheet = Shown();
+        EXPECT_EQ(sheet != nullptr, c.showsSheet);
+        if (sheet)
+            EXPECT_EQ(sheet->GetActiveIndex(), COpsCentralSheet::TabIntro);
+        EXPECT_EQ(view->GetZoomFactor() != zoomBefore, c.zooms);
+        if (wxDialog* open = GetKZMApp()->ShowOpsCentral())
+            open->Destroy();
+        Pump();
+        Manager().CloseDocuments(true);
+        Pump();
+    }
+}
+
+} // namespace zor_sheet_test
