@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 
 #include "app/KZMApp.h"
+#include "common/ScopedSetting.h"
 #include "ZorSheetFixture.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
@@ -22,6 +23,7 @@
 #include "kit/BookTabs.h"
 #include "kit/FrameMessageEvent.h"
 #include "kit/NumSpinCtrl.h"
+#include "kit/ScriptFont.h"
 #include "ops/AdvOpsMgr.h"
 #include "ops/DevCommands.h"
 #include "ops/RRDataGridCtrl.h"
@@ -502,6 +504,42 @@ TEST_F(ZorSheetTest, LayoutOpeningShowsTheSheetAndZoomsToTheEngineAsItsSwitchesS
         Pump();
         Manager().CloseDocuments(true);
         Pump();
+    }
+}
+
+} // namespace zor_sheet_test
+
+namespace zor_sheet_test {
+
+// A new script font size reaches the shown page's script text at once.
+TEST_F(ZorSheetTest, ScriptFontChangeReachesTheShownPage)
+{
+    ASSERT_NE(OpenSample(), nullptr);
+    COpsCentralSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    struct Case {
+        int tab;
+        int control;
+        const char* size;
+    };
+    const Case cases[] = {
+        {COpsCentralSheet::TabIntro, 1668, "23"},
+        {COpsCentralSheet::TabAdvanced, 1214, "12"},
+        {COpsCentralSheet::TabAdvanced, 1613, "30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        sheet->SetActivePage(c.tab);
+        Pump();
+        COpsCentralPage* page = dynamic_cast<COpsCentralPage*>(sheet->GetActivePage());
+        ASSERT_NE(page, nullptr);
+        wxWindow* control = page->GetDlgItem(c.control);
+        ASSERT_NE(control, nullptr);
+        ScopedSetting size(SettingNo::SCTextFontSize, c.size);
+        const wxFont wanted = GetScriptFont();
+        ASSERT_NE(control->GetFont(), wanted);
+        BroadcastScriptFontChange();
+        EXPECT_EQ(control->GetFont(), wanted);
     }
 }
 
