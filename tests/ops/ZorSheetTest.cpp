@@ -68,6 +68,18 @@ protected:
     {
         return std::find(items.begin(), items.end(), wxString(title)) != items.end();
     }
+    // The sheet over the sample, on the tab; null when it did not open.
+    COpsCentralSheet* OpenSampleSheetOn(int tab)
+    {
+        if (!OpenSample())
+            return nullptr;
+        COpsCentralSheet* sheet = OpenSheet();
+        if (sheet) {
+            sheet->SetActivePage(tab);
+            Pump();
+        }
+        return sheet;
+    }
 };
 
 TEST_F(ZorSheetTest, CommandTogglesTheSheetWithItsCaptionTabsAndCodes)
@@ -514,8 +526,7 @@ namespace zor_sheet_test {
 // A new script font size reaches the shown page's script text at once.
 TEST_F(ZorSheetTest, ScriptFontChangeReachesTheShownPage)
 {
-    ASSERT_NE(OpenSample(), nullptr);
-    COpsCentralSheet* sheet = OpenSheet();
+    COpsCentralSheet* sheet = OpenSampleSheetOn(COpsCentralSheet::TabIntro);
     ASSERT_NE(sheet, nullptr);
     struct Case {
         int tab;
@@ -541,6 +552,35 @@ TEST_F(ZorSheetTest, ScriptFontChangeReachesTheShownPage)
         BroadcastScriptFontChange();
         EXPECT_EQ(control->GetFont(), wanted);
     }
+}
+
+} // namespace zor_sheet_test
+
+namespace zor_sheet_test {
+
+// A car taken off its train leaves the Cars grid at once: the notice names
+// the train, and the rows of cars on no train go.
+TEST_F(ZorSheetTest, ACarTakenOffItsTrainLeavesTheCarsGrid)
+{
+    COpsCentralSheet* sheet = OpenSampleSheetOn(COpsCentralSheet::TabCars);
+    ASSERT_NE(sheet, nullptr);
+    CRRDataGridCtrl* grid = sheet->m_carsPage.GetGrid();
+    ASSERT_NE(grid, nullptr);
+    Trains& trains = COpsCentralPage::GetLayout()->GetTrains();
+    Train* train = nullptr;
+    for (int i = 0; i < trains.GetCount() && !train; ++i)
+        if (Train* t = trains.GetTrainAt(i); t && t->GetCarCount() > 1)
+            train = t;
+    ASSERT_NE(train, nullptr);
+    const int removed = train->GetCar(train->GetCarCount() - 1)->id;
+    const int kept = train->GetCar(0)->id;
+    ASSERT_GE(grid->FindRowById(removed), 0);
+    const int rows = grid->GetNumberRows();
+    ASSERT_TRUE(train->RemoveCar(train->GetCarCount() - 1));
+    Pump();
+    EXPECT_LT(grid->FindRowById(removed), 0);
+    EXPECT_GE(grid->FindRowById(kept), 0);
+    EXPECT_EQ(grid->GetNumberRows(), rows - 1);
 }
 
 } // namespace zor_sheet_test

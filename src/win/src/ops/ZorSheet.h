@@ -50,8 +50,9 @@ public:
 
     // Command 33345: every page but Advanced stale, the active grid at once.
     void OnReload();
-    // A layout change of the kind (message 0x823E).
-    void OnLayoutChanged(int kind);
+    // A layout change of the kind (message 0x823E) about the object of that
+    // number (0: none named).
+    void OnLayoutChanged(int kind, int objectId = 0);
 
     COCMainPage m_mainPage;
     COCSRDefsPage m_industriesPage;
