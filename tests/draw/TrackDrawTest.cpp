@@ -141,6 +141,31 @@ TEST_F(TrackDrawTest, TrackLineColourAndWidthFollowTheState)
     }
 }
 
+// The network strokes its lines in the order of the pieces, whatever pens
+// they take: a selected piece drawn between two plain ones lies over the
+// first and under the last where they cross; the context keeps its pen.
+TEST_F(TrackDrawTest, NetworkLinesKeepTheirOrderAcrossPens)
+{
+    Track* across = t.FindTrack(AddTrack(t, AddJxn(t, 200, 20), AddJxn(t, 200, 180)));
+    Track* last = t.FindTrack(AddTrack(t, AddJxn(t, 100, 140), AddJxn(t, 300, 140)));
+    ASSERT_TRUE(across && last);
+    t.RebuildAllJxnLinks();
+    across->flags |= RRF_SELECTED;
+    TrackDrawOptions options;
+    options.trackLines = true;
+    const wxPen own(*wxCYAN, 3);
+    bool penKept = false;
+    const wxImage img = Paint([&](wxDC& dc) {
+        dc.SetPen(own);
+        t.Draw(dc, nullptr, options);
+        penKept = dc.GetPen() == own;
+    });
+    EXPECT_EQ(PixelAt(img, 200, 100), 0xFF0000u) << "the selected piece over the first";
+    EXPECT_EQ(PixelAt(img, 200, 140), kTrackCol) << "the last piece over the selected one";
+    EXPECT_EQ(PixelAt(img, 120, 100), kTrackCol);
+    EXPECT_TRUE(penKept);
+}
+
 TEST_F(TrackDrawTest, TraversedCallerColourAndHiddenBridge)
 {
     GetSettings().SetBool(SettingNo::RecolorIfTraversed, true);

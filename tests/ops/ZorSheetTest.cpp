@@ -15,12 +15,15 @@
 #include <wx/uiaction.h>
 
 #include "app/KZMApp.h"
+#include "common/ScopedSetting.h"
 #include "ZorSheetFixture.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "kit/CommandIds.h"
+#include "kit/BookTabs.h"
 #include "kit/FrameMessageEvent.h"
 #include "kit/NumSpinCtrl.h"
+#include "kit/ScriptFont.h"
 #include "ops/AdvOpsMgr.h"
 #include "ops/DevCommands.h"
 #include "ops/RRDataGridCtrl.h"
@@ -64,6 +67,18 @@ protected:
     static bool Holds(const std::vector<wxString>& items, const char* title)
     {
         return std::find(items.begin(), items.end(), wxString(title)) != items.end();
+    }
+    // The sheet over the sample, on the tab; null when it did not open.
+    COpsCentralSheet* OpenSampleSheetOn(int tab)
+    {
+        if (!OpenSample())
+            return nullptr;
+        COpsCentralSheet* sheet = OpenSheet();
+        if (sheet) {
+            sheet->SetActivePage(tab);
+            Pump();
+        }
+        return sheet;
     }
 };
 
@@ -415,6 +430,32 @@ TEST_F(ZorSheetTest, FirstSwitchlistFromTheComboShowsOnTheSwitchlistAndIntroPage
 
 namespace zor_sheet_test {
 
+TEST_F(ZorSheetTest, FirstOpeningShowsEveryTabAndAStoredPlaceKeepsItsSize)
+{
+    ASSERT_NE(OpenSample(), nullptr);
+    WriteProfileString("WindowPos", "Ops_Central", "");
+    COpsCentralSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    uitest::Settle(300);
+    for (int tab = 0; tab < COpsCentralSheet::TabCount; ++tab)
+        EXPECT_TRUE(IsTabInView(*sheet->GetBook(), tab)) << "tab " << tab;
+    const wxSize first = sheet->GetSize();
+    const int smallest = sheet->GetMinSize().x;
+    EXPECT_LT(smallest, first.x) << "the pages alone need less room than the tabs";
+    sheet->Destroy();
+    Pump();
+
+    // A narrower place the user left it in stays as it was.
+    const wxSize stored((smallest + first.x) / 2, first.y + 40);
+    CString place;
+    place.Format("%d,%d,%d,%d", 60, 50, 60 + stored.y, 50 + stored.x);
+    WriteProfileString("WindowPos", "Ops_Central", place);
+    sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    uitest::Settle(300);
+    EXPECT_EQ(sheet->GetSize(), stored);
+}
+
 TEST_F(ZorSheetTest, SequencePageLooksAsStored)
 {
     ASSERT_NE(OpenSample(), nullptr);
@@ -425,6 +466,121 @@ TEST_F(ZorSheetTest, SequencePageLooksAsStored)
     sheet->Move(40, 40);
     uitest::Settle(500);
     uitest::ComparePictureWithFixture(uitest::Shot(*sheet->GetBook()), "ops_sheet_sequence");
+}
+
+} // namespace zor_sheet_test
+
+namespace zor_sheet_test {
+
+// The sample's "On Layout Open" switches: the sheet opens on its first page
+// when asked to, and the view goes to the current job's engine when asked to.
+TEST_F(ZorSheetTest, LayoutOpeningShowsTheSheetAndZoomsToTheEngineAsItsSwitchesSay)
+{
+    const std::string sample = ReadAll(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm");
+    const std::string stored = "<advops showoconopen=\"0\" zoomonopen=\"0\">";
+    ASSERT_NE(sample.find(stored), std::string::npos);
+    struct Case {
+        const char* advops;
+        bool showsSheet;
+        bool zooms;
+    };
+    const Case cases[] = {
+        {"<advops zoomonopen=\"0\">", true, false},
+        {"<advops showoconopen=\"0\">", false, true},
+        {"<advops showoconopen=\"0\" zoomonopen=\"0\">", false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.advops);
+        std::string text = sample;
+        text.replace(text.find(stored), stored.size(), c.advops);
+        const fs::path p = dir.Path() / ("Sample" + std::to_string(++n) + ".kzm");
+        WriteAll(p, text);
+        GetKZMApp()->OpsCentralLastPage = COpsCentralSheet::TabCars;
+        CKZMDoc* doc = Open(p);
+        ASSERT_TRUE(doc && doc->GetFirstView());
+        CKZMView* view = doc->GetFirstView();
+        view->Activate(true);
+        Pump();
+        const float zoomBefore = view->GetZoomFactor();
+        if (!doc->IsStarted())
+            doc->DeferredStart();
+        Pump();
+        COpsCentralSheet* sheet = Shown();
+        EXPECT_EQ(sheet != nullptr, c.showsSheet);
+        if (sheet)
+            EXPECT_EQ(sheet->GetActiveIndex(), COpsCentralSheet::TabIntro);
+        EXPECT_EQ(view->GetZoomFactor() != zoomBefore, c.zooms);
+        if (wxDialog* open = GetKZMApp()->ShowOpsCentral())
+            open->Destroy();
+        Pump();
+        Manager().CloseDocuments(true);
+        Pump();
+    }
+}
+
+} // namespace zor_sheet_test
+
+namespace zor_sheet_test {
+
+// A new script font size reaches the shown page's script text at once.
+TEST_F(ZorSheetTest, ScriptFontChangeReachesTheShownPage)
+{
+    COpsCentralSheet* sheet = OpenSampleSheetOn(COpsCentralSheet::TabIntro);
+    ASSERT_NE(sheet, nullptr);
+    struct Case {
+        int tab;
+        int control;
+        const char* size;
+    };
+    const Case cases[] = {
+        {COpsCentralSheet::TabIntro, 1668, "23"},
+        {COpsCentralSheet::TabAdvanced, 1214, "12"},
+        {COpsCentralSheet::TabAdvanced, 1613, "30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        sheet->SetActivePage(c.tab);
+        Pump();
+        COpsCentralPage* page = dynamic_cast<COpsCentralPage*>(sheet->GetActivePage());
+        ASSERT_NE(page, nullptr);
+        wxWindow* control = page->GetDlgItem(c.control);
+        ASSERT_NE(control, nullptr);
+        ScopedSetting size(SettingNo::SCTextFontSize, c.size);
+        const wxFont wanted = GetScriptFont();
+        ASSERT_NE(control->GetFont(), wanted);
+        BroadcastScriptFontChange();
+        EXPECT_EQ(control->GetFont(), wanted);
+    }
+}
+
+} // namespace zor_sheet_test
+
+namespace zor_sheet_test {
+
+// A car taken off its train leaves the Cars grid at once: the notice names
+// the train, and the rows of cars on no train go.
+TEST_F(ZorSheetTest, ACarTakenOffItsTrainLeavesTheCarsGrid)
+{
+    COpsCentralSheet* sheet = OpenSampleSheetOn(COpsCentralSheet::TabCars);
+    ASSERT_NE(sheet, nullptr);
+    CRRDataGridCtrl* grid = sheet->m_carsPage.GetGrid();
+    ASSERT_NE(grid, nullptr);
+    Trains& trains = COpsCentralPage::GetLayout()->GetTrains();
+    Train* train = nullptr;
+    for (int i = 0; i < trains.GetCount() && !train; ++i)
+        if (Train* t = trains.GetTrainAt(i); t && t->GetCarCount() > 1)
+            train = t;
+    ASSERT_NE(train, nullptr);
+    const int removed = train->GetCar(train->GetCarCount() - 1)->id;
+    const int kept = train->GetCar(0)->id;
+    ASSERT_GE(grid->FindRowById(removed), 0);
+    const int rows = grid->GetNumberRows();
+    ASSERT_TRUE(train->RemoveCar(train->GetCarCount() - 1));
+    Pump();
+    EXPECT_LT(grid->FindRowById(removed), 0);
+    EXPECT_GE(grid->FindRowById(kept), 0);
+    EXPECT_EQ(grid->GetNumberRows(), rows - 1);
 }
 
 } // namespace zor_sheet_test

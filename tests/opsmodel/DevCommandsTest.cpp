@@ -422,6 +422,20 @@ TEST(OpsReports, IntroTextAndInstructionsFile)
     std::filesystem::remove(file);
 }
 
+// The instructions shipped in the data folder name every page of the sheet
+// and every numbered set-up command as the program shows them.
+TEST(OpsReports, ShippedInstructionsNameThePagesAndTheNumberedCommands)
+{
+    ScopedSetting data(SettingNo::DataDirectory6, VM_SOURCE_DIR "/data");
+    const CString text = ReadOpsInstructions("Sample");
+    EXPECT_FALSE(StrContains(text, "Missing instructions file"));
+    for (const char* page : {"Intro", "Locations", "Industries", "Sequence", "XO Cars", "Switchlist",
+                             "Cars", "Advanced", "Zor Edeveru"})
+        EXPECT_TRUE(StrContains(text, page)) << page;
+    for (int command = DEV_CHECKLIST; command <= DEV_FIRST_SWITCHLIST; ++command)
+        EXPECT_TRUE(StrContains(text, GetDevCommandTitle(command))) << command;
+}
+
 TEST(OpsReports, ShowVariablesAndMismatchLines)
 {
     DevLayout f;

@@ -17,9 +17,32 @@
 #include "track/Curve.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
+#include "track/TrackLinePens.h"
 #include "track/Tracks.h"
 
 namespace {
+
+// What the network's open scope gathered, stroked before other drawing.
+void FlushTrackLines(wxDC& dc)
+{
+    if (TrackLinePens* pens = TrackLinePens::Open(dc))
+        pens->Flush();
+}
+
+// A centre line drawn with the pen: through the network's open scope, else
+// with the context's pen put back after.
+template <class Draw>
+void DrawTrackLineWith(wxDC& dc, const wxPen& pen, Draw draw)
+{
+    if (TrackLinePens* pens = TrackLinePens::Open(dc)) {
+        pens->Use(pen);
+        pens->Flush();
+        draw();
+        return;
+    }
+    wxDCPenChanger changer(dc, pen);
+    draw();
+}
 
 constexpr COLORREF kSelectedColor = 0xFF0000;
 constexpr COLORREF kRubberBandColor = 0xFF00;
@@ -215,10 +238,16 @@ void Track::DrawTrack(wxDC& dc, bool thick, bool defaultStyle, COLORREF color)
     const CPoint p0 = GetEndPoint(0);
     const CPoint p1 = GetEndPoint(1);
     if (line.dashes) {
+        FlushTrackLines(dc);
         DrawDashedLine(dc, p0, p1, line.dash, line.gap, line.color, line.width);
         return;
     }
-    wxDCPenChanger pen(dc, wxPen(ToWxColour(line.color), line.width, line.style));
+    const wxPen pen(ToWxColour(line.color), line.width, line.style);
+    if (TrackLinePens* pens = TrackLinePens::Open(dc)) {
+        pens->AddLine(pen, p0, p1);
+        return;
+    }
+    wxDCPenChanger changer(dc, pen);
     dc.DrawLine(p0.x, p0.y, p1.x, p1.y);
 }
 
@@ -367,11 +396,12 @@ void Curve::DrawTrack(wxDC& dc, bool thick, bool defaultStyle, COLORREF color)
     const CPoint to = GetEndPoint(m_ccw ? 1 : 0);
     const CRect square = GetCircleSquare();
     if (line.dashes) {
+        FlushTrackLines(dc);
         DrawArcPiece(dc, square, from, to, line.dash, line.gap, 1, line.color, line.width);
         return;
     }
-    wxDCPenChanger pen(dc, wxPen(ToWxColour(line.color), line.width, line.style));
-    DrawPlainArc(dc, square, from, to);
+    DrawTrackLineWith(dc, wxPen(ToWxColour(line.color), line.width, line.style),
+                      [&] { DrawPlainArc(dc, square, from, to); });
 }
 
 void Curve::DrawRoadbed(wxDC& dc)

@@ -31,6 +31,7 @@
 #include "track/LayoutDrawLock.h"
 #include "track/Station.h"
 #include "track/Track.h"
+#include "track/TrackLinePens.h"
 #include "track/Tracks.h"
 
 // The numbers font of one drawing (TrackLabels.cpp).
@@ -379,15 +380,18 @@ void Tracks::Draw(wxDC& dc, const CRect* clipRect, const TrackDrawOptions& o)
     }
 
     // Track lines.
-    for (Track* t : pieces) {
-        const bool hi = t->IsHighlighted();
-        const bool line = t->IsSelected() ||
-                          ((o.trackLines || t->StyleForcesOn(SettingNo::ShowTrackLine)) &&
-                           (!t->IsTunnel() || o.tunnelLines || hi) &&
-                           (!t->StyleForcesOff(SettingNo::ShowTrackLine) || hi) &&
-                           (o.fullTables || !t->IsOnTurntable()));
-        if (line && drawable(*t, 10))
-            t->Draw(dc);
+    {
+        TrackLinePens linePens(dc);
+        for (Track* t : pieces) {
+            const bool hi = t->IsHighlighted();
+            const bool line = t->IsSelected() ||
+                              ((o.trackLines || t->StyleForcesOn(SettingNo::ShowTrackLine)) &&
+                               (!t->IsTunnel() || o.tunnelLines || hi) &&
+                               (!t->StyleForcesOff(SettingNo::ShowTrackLine) || hi) &&
+                               (o.fullTables || !t->IsOnTurntable()));
+            if (line && drawable(*t, 10))
+                t->Draw(dc);
+        }
     }
 
     // Numbers: pieces, then every centre and table.

@@ -120,9 +120,12 @@ void CAppModelServices::OnCarReportChange(Car* car, int kind)
     OnLayoutChange(kind, car);
 }
 
-void CAppModelServices::OnLayoutChange(int kind, CObj* /*object*/)
+void CAppModelServices::OnLayoutChange(int kind, CObj* object)
 {
-    SendFrameMessage(FrameMessage::LayoutChange, kind);
+    CFrameMessageEvent message(FrameMessage::LayoutChange, kind);
+    if (object)
+        message.SetObjectId(object->id);
+    SendFrameMessage(message);
 }
 
 void CAppModelServices::OnOpsRefresh(int kind)

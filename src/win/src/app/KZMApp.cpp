@@ -54,6 +54,8 @@
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "doc/LayoutCommands.h"
+#include "kit/CommandIds.h"
+#include "ops/AdvOpsMgr.h"
 #include "track/Layout.h"
 #include "view/JxnBar.h"
 #include "view/MapViewBar.h"
@@ -124,6 +126,18 @@ public:
         return result != IDCANCEL;
     }
     void ShowCarMonitor(bool on) override { ShowPanelBarCarMonitor(on); }
+    void StartOperations(CKZMDoc& doc) override
+    {
+        // The layout may ask for Zor Edeveru, on its first page, when it
+        // opens in one window; an open sheet stays as it is.
+        const AdvOpsMgr* ops = doc.GetLayout().GetAdvOpsMgr();
+        if (!ops || !ops->GetShowOnOpen() || doc.GetViews().GetCount() > 1)
+            return;
+        if (const wxDialog* open = m_app.ShowOpsCentral(); open && open->IsShown())
+            return;
+        m_app.OpsCentralLastPage = -1;
+        m_app.PostMainCommand(ID_OPS_CENTRAL);
+    }
     CModelessDialog* NewLayoutCheck(CKZMDoc& doc, CKZMView& view) override
     {
         return NewAppLayoutCheck(doc, view);

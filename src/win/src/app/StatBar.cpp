@@ -247,6 +247,7 @@ bool CStatBar::ShowInformation(int /*pane*/, const CString& text, bool /*flag*/)
     if (text == m_information)
         return true;
     m_information = text;
+    m_informationPainted = false;
     // Only the message field shows it: the zoom label and slider stay usable.
     wxRect field;
     if (GetFieldRect(kMessageField, field))
@@ -258,12 +259,16 @@ bool CStatBar::ShowInformation(int /*pane*/, const CString& text, bool /*flag*/)
 
 void CStatBar::ShowInformationNow(const CString& text)
 {
+    if (text == m_information && m_informationPainted)
+        return;
     ShowInformation(0, text, false);
     Update();
 }
 
 void CStatBar::DrawFieldText(wxDC& dc, const wxRect& rect, int field, int textHeight)
 {
+    if (field == kMessageField)
+        m_informationPainted = true;
     if (field != kMessageField || m_information.IsEmpty()) {
         wxStatusBar::DrawFieldText(dc, rect, field, textHeight);
         return;

@@ -86,7 +86,9 @@ public:
     // Shows the text in the message pane in place of the pane's own text;
     // an empty text brings that back. The pane and flag are not used.
     bool ShowInformation(int pane, const CString& text, bool flag = false);
-    // The same, painted at once for a long operation that holds the UI.
+    // The same, painted at once for a long operation that holds the UI;
+    // a text already painted there paints nothing (painting the bar paints
+    // the whole frame).
     void ShowInformationNow(const CString& text);
     const CString& GetInformation() const { return m_information; }
 
@@ -127,6 +129,8 @@ private:
 
     ZoomStepList m_zoomSteps;
     CString m_information;
+    // The message field was painted since its text last changed.
+    bool m_informationPainted = false;
     wxPanel* m_zoomPanel = nullptr;
     wxSlider* m_slider = nullptr;
     wxWindow* m_zoomOut = nullptr;

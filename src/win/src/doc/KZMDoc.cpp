@@ -10,11 +10,13 @@
 #include "doc/AnyLayoutFile.h"
 #include "doc/DocCommands.h"
 #include "doc/DocServices.h"
+#include "doc/RunCommands.h"
 #include "doc/UndoCommands.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "ops/AdvOpsMgr.h"
 #include "ops/StationLocationBuilder.h"
 #include "scenery/BitmapUtil.h"
 #include "trains/CarMgrEx.h"
@@ -386,6 +388,10 @@ void CKZMDoc::DeferredStart()
         if (!wasModified)
             Modify(false);
         services.ShowCarMonitor(true);
+        // The layout may ask to open on its current job's engine.
+        if (const AdvOpsMgr* ops = m_layout.GetAdvOpsMgr(); ops && ops->GetZoomOnOpen())
+            if (Car* engine = FindActiveEngine(*this))
+                ShowCar(*engine);
     } else {
         services.ShowCarMonitor(false);
     }

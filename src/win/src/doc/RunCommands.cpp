@@ -125,18 +125,6 @@ void OnZoomToMain(CKZMDoc&, int id)
     }
 }
 
-Car* FindActiveEngine(CKZMDoc& doc)
-{
-    Layout& layout = doc.GetLayout();
-    AdvOpsMgr* ops = layout.GetAdvOpsMgr();
-    if (!ops || !ops->HasData())
-        return nullptr;
-    const CString label = GetRunCommandServices().GetActiveEngineLabel(layout);
-    if (label.IsEmpty())
-        return nullptr;
-    return layout.GetTrains().FindCarByLabel(label, true);
-}
-
 void OnActiveEngine(CKZMDoc& doc, int)
 {
     if (Car* car = FindActiveEngine(doc))
@@ -315,6 +303,18 @@ void UpdatePaintShop(CKZMDoc&, wxUpdateUIEvent& event)
 void OnNothing(CKZMDoc&, int) {}
 
 } // namespace
+
+Car* FindActiveEngine(CKZMDoc& doc)
+{
+    Layout& layout = doc.GetLayout();
+    AdvOpsMgr* ops = layout.GetAdvOpsMgr();
+    if (!ops || !ops->HasData())
+        return nullptr;
+    const CString label = GetRunCommandServices().GetActiveEngineLabel(layout);
+    if (label.IsEmpty())
+        return nullptr;
+    return layout.GetTrains().FindCarByLabel(label, true);
+}
 
 // --- the services' defaults
 

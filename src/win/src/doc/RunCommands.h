@@ -106,5 +106,7 @@ void StopRunTimer(CKZMDoc& doc);
 void RestartRunTimer(CKZMDoc& doc);
 // Pause (33567): stands still until the box closes.
 void PauseLayout(CKZMDoc& doc);
+// The engine of the current train sequence on the layout; null when none.
+Car* FindActiveEngine(CKZMDoc& doc);
 // The mouse-wheel choice of the cab view: value when it was not set, else 0.
 int ToggleWheelSetting(int current, int value);

@@ -34,6 +34,11 @@ public:
     FrameMessage GetMessage() const { return m_message; }
     int GetWParam() const { return m_wParam; }
     const CString& GetText() const { return m_text; }
+    // The number of the object a layout change is about (a car or a train,
+    // by the kind), 0 for none: a number, since a posted message may be
+    // handled after the object went.
+    int GetObjectId() const { return m_objectId; }
+    void SetObjectId(int id) { m_objectId = id; }
     // The layout point of a map repaint; none repaints the whole map.
     bool HasPoint() const { return m_hasPoint; }
     const CPoint& GetPoint() const { return m_point; }
@@ -52,6 +57,7 @@ private:
     FrameMessage m_message;
     int m_wParam;
     CString m_text; // a copy: the sender's text may go as soon as it returns
+    int m_objectId = 0;
     CPoint m_point;
     bool m_hasPoint = false;
     int m_result = 0;

@@ -150,6 +150,9 @@ protected:
     // True when a page's controls are made only when it is first shown (a
     // sheet of many pages opens faster); its members serve until then.
     virtual bool MakesControlsWhenShown() const { return false; }
+    // True when the sheet opens wide enough to show every tab, none behind
+    // the tab strip's arrows.
+    virtual bool OpensWithAllTabs() const { return false; }
     // The window style the sheet is made with.
     virtual long GetSheetStyle() const;
     bool MakeWindow(wxWindow* parent, bool withButtons);

@@ -2,6 +2,8 @@
 
 #include <wx/bookctrl.h>
 
+#include "kit/BookTabs.h"
+
 CResizablePropertyPage::CResizablePropertyPage(int templateId, int captionId)
     : CPropertyPage(templateId, captionId)
 {
@@ -30,6 +32,15 @@ bool CResizablePropertySheet::OnInitDialog()
     }
     AddStandardControls(true);
     SetMinClientSize(client);
+    // Wider at first than the pages need, never narrower than them later:
+    // a stored place of the old width stays as it was.
+    if (wxBookCtrlBase* book = GetBook(); book && OpensWithAllTabs()) {
+        const int missing = TabStripWidth(*book) - book->GetSize().x;
+        if (missing > 0) {
+            SetClientSize(client.x + missing, client.y);
+            m_resizer.Resize(this);
+        }
+    }
     return true;
 }
 

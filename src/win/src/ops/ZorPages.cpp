@@ -63,6 +63,23 @@ CString ZorFromControlText(const wxString& text)
     return lines;
 }
 
+// The controls of a page that show script text: the intro, and the
+// Advanced page's output and numbers.
+constexpr int kZorIntroScriptFontIds[] = {1668};
+constexpr int kZorAdvancedScriptFontIds[] = {1214, 1613, 1614, 1615};
+
+// Those of the page's controls that exist take the script font as it is now.
+template <size_t N>
+void ZorGiveScriptFont(CPropertyPage& page, const int (&ids)[N])
+{
+    const wxFont font = GetScriptFont();
+    for (int id : ids)
+        if (wxWindow* control = page.GetDlgItem(id)) {
+            control->SetFont(font);
+            control->Refresh();
+        }
+}
+
 // The sheet the page is on, told of a layout change of the kind later.
 void PostZorLayoutChange(CPropertyPage& page, int kind)
 {
@@ -211,7 +228,10 @@ COCCarsXOPage::COCCarsXOPage() : COCGridPage("XO Cars", MakeZorGrid<CXOCarsGridC
 
 // --- Intro
 
-COCMainPage::COCMainPage() : COpsCentralPage(kZorIntroTemplate, "Intro") {}
+COCMainPage::COCMainPage() : COpsCentralPage(kZorIntroTemplate, "Intro")
+{
+    Bind(EVT_SCRIPT_FONT_CHANGED, [this](wxCommandEvent&) { ZorGiveScriptFont(*this, kZorIntroScriptFontIds); });
+}
 
 bool COCMainPage::OnInitDialog()
 {
@@ -235,16 +255,14 @@ bool COCMainPage::OnInitDialog()
     for (const auto& [id, flags] : anchors)
         if (wxWindow* control = GetDlgItem(id))
             m_resizer.AddItem(control, flags);
-    if (wxWindow* edit = GetDlgItem(1668))
-        edit->SetFont(GetScriptFont());
+    ZorGiveScriptFont(*this, kZorIntroScriptFontIds);
     UpdateIntro();
     return true;
 }
 
 bool COCMainPage::OnSetActive()
 {
-    if (wxWindow* edit = GetDlgItem(1668))
-        edit->SetFont(GetScriptFont());
+    ZorGiveScriptFont(*this, kZorIntroScriptFontIds);
     UpdateIntro();
     return COpsCentralPage::OnSetActive();
 }
@@ -280,7 +298,11 @@ void COCMainPage::UpdateIntro()
 
 // --- Advanced
 
-COCSettingsPage::COCSettingsPage() : COpsCentralPage(kZorAdvancedTemplate, "Advanced") {}
+COCSettingsPage::COCSettingsPage() : COpsCentralPage(kZorAdvancedTemplate, "Advanced")
+{
+    Bind(EVT_SCRIPT_FONT_CHANGED,
+         [this](wxCommandEvent&) { ZorGiveScriptFont(*this, kZorAdvancedScriptFontIds); });
+}
 
 CString COCSettingsPage::GetComboText() const
 {

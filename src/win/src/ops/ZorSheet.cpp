@@ -272,12 +272,12 @@ void COpsCentralSheet::OnReload()
 void COpsCentralSheet::OnFrameMessage(CFrameMessageEvent& event)
 {
     if (event.GetMessage() == FrameMessage::LayoutChange)
-        OnLayoutChanged(event.GetWParam());
+        OnLayoutChanged(event.GetWParam(), event.GetObjectId());
     else
         event.Skip();
 }
 
-void COpsCentralSheet::OnLayoutChanged(int kind)
+void COpsCentralSheet::OnLayoutChanged(int kind, int objectId)
 {
     constexpr int kAllOpsData = 14;
     if (kind == kAllOpsData) {
@@ -289,7 +289,8 @@ void COpsCentralSheet::OnLayoutChanged(int kind)
     if (!grid)
         return;
     if (page == &m_locationsPage) {
-        // The changed row is not named: every row is filled again.
+        // A location row is no layout object and the notice names none:
+        // every row is filled again.
         if (kind == kLayoutModified)
             grid->RefreshRows();
         return;
@@ -306,13 +307,33 @@ void COpsCentralSheet::OnLayoutChanged(int kind)
         return;
     Trains& trains = layout->GetTrains();
     Car* selected = trains.GetSelectedCar();
+    constexpr int kTrainChanged = 9;
+    constexpr int kCarAdded = 12;
+    constexpr int kCarRemoved = 13;
     constexpr int kTrainDeleted = 28;
     if (kind == kOpsCentralPageActive && !selected) {
         grid->ClearSelection();
         return;
     }
-    if (kind == kTrainDeleted)
+    // A changed train brings the rows of its own cars up to date.
+    if (Train* train = kind == kTrainChanged && objectId ? trains.FindTrain(objectId) : nullptr) {
+        for (int i = 0; i < train->GetCarCount(); ++i)
+            grid->RefreshObjectRow(train->GetCar(i), 0);
+        return;
+    }
+    // The notice names the train a car left: the rows of cars on no train go.
+    if (kind == kTrainDeleted || kind == kCarRemoved)
         grid->PruneVanishedCarRows(trains);
+    constexpr int kCarChanged = 8;
+    if (kind == kCarChanged && objectId)
+        if (Car* changed = trains.FindCarById(objectId))
+            grid->RefreshObjectRow(changed, 0);
+    if (!selected && kind == kCarAdded && objectId)
+        if (Car* added = trains.FindCarById(objectId)) {
+            grid->RefreshObjectRow(added, 0);
+            ZorSelectCarRow(*grid, *added);
+            return;
+        }
     if (selected) {
         grid->RefreshObjectRow(selected, 0);
         ZorSelectCarRow(*grid, *selected);

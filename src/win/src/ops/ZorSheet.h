@@ -50,8 +50,9 @@ public:
 
     // Command 33345: every page but Advanced stale, the active grid at once.
     void OnReload();
-    // A layout change of the kind (message 0x823E).
-    void OnLayoutChanged(int kind);
+    // A layout change of the kind (message 0x823E) about the object of that
+    // number (0: none named).
+    void OnLayoutChanged(int kind, int objectId = 0);
 
     COCMainPage m_mainPage;
     COCSRDefsPage m_industriesPage;
@@ -63,6 +64,8 @@ public:
     COCCarsXOPage m_xoCarsPage;
 
 protected:
+    // Opens wide enough for its eight tabs (a stored place keeps its size).
+    bool OpensWithAllTabs() const override { return true; }
     void OnSheetOK() override;
     void OnSheetCancel() override;
     void OnApplyNow() override;
