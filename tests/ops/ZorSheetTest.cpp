@@ -15,6 +15,8 @@
 #include <wx/uiaction.h>
 
 #include "app/KZMApp.h"
+#include "app/KZMAppServices.h"
+#include "script/ScrVariableMgr.h"
 #include "common/ScopedSetting.h"
 #include "ZorSheetFixture.h"
 #include "doc/ViewTestFixture.h"
@@ -581,6 +583,45 @@ TEST_F(ZorSheetTest, ACarTakenOffItsTrainLeavesTheCarsGrid)
     EXPECT_LT(grid->FindRowById(removed), 0);
     EXPECT_GE(grid->FindRowById(kept), 0);
     EXPECT_EQ(grid->GetNumberRows(), rows - 1);
+}
+
+} // namespace zor_sheet_test
+
+namespace zor_sheet_test {
+
+// Opening a layout with operations data runs its "ao_init" routine when it
+// has one (a file beside the layout here), says nothing when it has none,
+// and leaves the program in run mode. Without comes first: a routine once
+// found stays in the subroutine library.
+TEST_F(ZorSheetTest, LayoutOpeningRunsItsOpsStartRoutineWhenThereIsOne)
+{
+    const std::string sample = ReadAll(fs::path(VM_SOURCE_DIR) / "data/Layouts/Sample.kzm");
+    for (const bool withRoutine : {false, true}) {
+        SCOPED_TRACE(withRoutine ? "with ao_init" : "without");
+        const fs::path folder = dir.Path() / (withRoutine ? "with" : "without");
+        fs::create_directories(folder);
+        const fs::path p = folder / "Sample.kzm";
+        WriteAll(p, sample);
+        if (withRoutine)
+            WriteAll(folder / "ao_init.txt", "LET opsstart = ran\r\nRETURN\r\n");
+        GetScriptVariables().Remove("opsstart");
+        doctest::FrameCommand(ID_TOOL_EDIT_TRACK);
+        CKZMDoc* doc = Open(p);
+        ASSERT_TRUE(doc && doc->GetFirstView());
+        doc->GetFirstView()->Activate(true);
+        Pump();
+        if (!doc->IsStarted())
+            doc->DeferredStart();
+        Pump();
+        CString value;
+        EXPECT_EQ(GetScriptVariables().GetValue("opsstart", value), withRoutine);
+        if (withRoutine)
+            EXPECT_EQ(value, "ran");
+        EXPECT_TRUE(boxes.Shown().empty()) << "no script error for a layout without the routine";
+        EXPECT_EQ(GetActiveToolCommandId(), ID_TOOL_RUN);
+        Manager().CloseDocuments(true);
+        Pump();
+    }
 }
 
 } // namespace zor_sheet_test

@@ -19,6 +19,8 @@
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "MessageBox.h"
+#include <set>
+
 #include "foundation/TraceLog.h"
 #include "Profile.h"
 #include "Services.h"
@@ -56,6 +58,11 @@
 #include "doc/LayoutCommands.h"
 #include "kit/CommandIds.h"
 #include "ops/AdvOpsMgr.h"
+#include "script/ScriptExecutor.h"
+#include "script/SubroutineManager.h"
+#include "script/TScriptMgr.h"
+#include "trains/Trains.h"
+#include "foundation/Filename.h"
 #include "track/Layout.h"
 #include "view/JxnBar.h"
 #include "view/MapViewBar.h"
@@ -77,6 +84,23 @@ const char* const kRecentFileSection = "Recent File List";
 CString RecentFileKey(int i)
 {
     return "File" + IntToStr(i + 1);
+}
+
+// The next switchlist, sent when a layout opens on a finished one.
+constexpr int ID_NEXT_SWITCHLIST_AT_START = 33047;
+constexpr const char* kOpsStartRoutine = "ao_init";
+
+// Whether "call ao_init" finds something to run: a procedure, a loaded
+// subroutine, or its file beside the layout or among the subroutines.
+bool HasOpsStartRoutine(CKZMDoc& doc)
+{
+    if (theProcManager.FindByName(kOpsStartRoutine) || theSubroutineManager.FindByBaseName(kOpsStartRoutine))
+        return true;
+    const CString fileName = CString(kOpsStartRoutine) + ".txt";
+    const CString path(doc.GetFilename().utf8_string().c_str());
+    if (!path.IsEmpty() && !FindFileInFolder(CFilename(path).GetFolder(), fileName).IsEmpty())
+        return true;
+    return !FindFileInFolder(SubroutineManager::DefaultFolder(), fileName).IsEmpty();
 }
 
 } // namespace
@@ -128,9 +152,22 @@ public:
     void ShowCarMonitor(bool on) override { ShowPanelBarCarMonitor(on); }
     void StartOperations(CKZMDoc& doc) override
     {
+        Layout& layout = doc.GetLayout();
+        // The layout's own start-up routine runs when it has one; a layout
+        // without one would otherwise show a script error at every opening.
+        if (HasOpsStartRoutine(doc))
+            layout.GetScripts().RunImmediateNow("call ao_init", ExecuteStatement);
+        AdvOpsMgr* ops = layout.GetAdvOpsMgr();
+        if (ops && ops->GetEngine().nSwitchlistNo > 0) {
+            // A finished switchlist is followed by the next one.
+            std::set<Car*> unspotted;
+            layout.GetTrains().CollectCarsMatching(unspotted, "unspotted");
+            if (unspotted.empty())
+                m_app.SendMainCommand(ID_NEXT_SWITCHLIST_AT_START);
+        }
+        m_app.PostMainCommand(ID_TOOL_RUN);
         // The layout may ask for Zor Edeveru, on its first page, when it
         // opens in one window; an open sheet stays as it is.
-        const AdvOpsMgr* ops = doc.GetLayout().GetAdvOpsMgr();
         if (!ops || !ops->GetShowOnOpen() || doc.GetViews().GetCount() > 1)
             return;
         if (const wxDialog* open = m_app.ShowOpsCentral(); open && open->IsShown())
