@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/FullDisk.h"
+#include "common/ScopedSetting.h"
 #include "common/TempDir.h"
 #include "ModuleTestLayouts.h"
 #include "foundation/QXElement.h"
@@ -154,8 +155,9 @@ TEST(ModuleFiles, SectionWritesOnlyWhatEachModuleNeeds)
 TEST(ModuleFiles, NamesOnlySaveIsFoundAgainWhereModulesAreKept)
 {
     ScopedTempDir dir("modfind");
-    const fs::path data(GetAppDataFolder().c_str());
-    ASSERT_FALSE(data.empty());
+    // A data folder of the test's own: the shipped one is never written.
+    const fs::path data = dir.Path() / "data";
+    ScopedSetting dataFolder(SettingNo::DataDirectory6, data.string().c_str());
     const CString mdef((dir.Path() / "Set.mdef").string());
     const fs::path places[] = {
         dir.Path() / "Beside.kzm",
@@ -184,7 +186,6 @@ TEST(ModuleFiles, NamesOnlySaveIsFoundAgainWhereModulesAreKept)
         EXPECT_EQ(back.GetModule(i).be, 2);
         EXPECT_TRUE(back.GetModule(i).IsJunction());
     }
-    fs::remove_all(data / "Layouts");
 }
 
 TEST(ModuleFiles, MissingLayoutStaysAndIsSavedBackUnderItsName)

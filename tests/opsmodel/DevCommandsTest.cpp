@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "common/ScopedSetting.h"
+#include "common/TempDir.h"
 #include "MessageBox.h"
 #include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
@@ -409,9 +410,10 @@ TEST(OpsReports, IntroTextAndInstructionsFile)
     const CString rule = "\r\n---------------------------\r\n\r\n";
     EXPECT_EQ(BuildIntroText(f.layout, true), rule + "Good luck and enjoy Yard!\r\n")
         << "no instructions without an intro";
-    const std::filesystem::path file =
-        std::filesystem::path(GetAppDataFolder().c_str()) / "ao_instruc.txt";
-    std::filesystem::remove(file);
+    // A data folder of the test's own: the shipped instructions stay.
+    ScopedTempDir data("introdata");
+    ScopedSetting dataFolder(SettingNo::DataDirectory6, data.Path().string().c_str());
+    const std::filesystem::path file = data.Path() / "ao_instruc.txt";
     EXPECT_EQ(ReadOpsInstructions("Yard"),
               rule + "Missing instructions file " + CString(file.string().c_str()) + "\r\n");
     std::filesystem::create_directories(file.parent_path());
@@ -419,7 +421,6 @@ TEST(OpsReports, IntroTextAndInstructionsFile)
     f.ops().SetIntro("Hello");
     EXPECT_EQ(BuildIntroText(f.layout, true),
               "Hello" + rule + "Line 1\r\nLine 2\r\n" + rule + "Good luck and enjoy Yard!\r\n");
-    std::filesystem::remove(file);
 }
 
 // The instructions shipped in the data folder name every page of the sheet
