@@ -4,6 +4,8 @@
 // labels, loads set, toggled and chosen, and the enabling rules.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <wx/textctrl.h>
 
 #include "doc/CarCommands.h"
@@ -123,7 +125,16 @@ protected:
         return ids;
     }
     int Tasks() const { return doc->GetTaskMgr().GetCount(); }
+    // The cars of the open documents point into the catalog's collections:
+    // it goes only after the documents are closed.
+    FakeCatalog& UseCatalog() { return m_catalog.emplace(); }
+    void TearDown() override
+    {
+        DocTest::TearDown();
+        m_catalog.reset();
+    }
     CKZMDoc* doc = nullptr;
+    std::optional<FakeCatalog> m_catalog;
     SettingGuard defaultCollection{SettingNo::DefaultCarColl};
 };
 
@@ -131,7 +142,7 @@ protected:
 
 TEST_F(CarCommandsTest, AddCarOfKindIsOneUndoStep)
 {
-    FakeCatalog catalog;
+    FakeCatalog& catalog = UseCatalog();
     catalog.Offer(CARKIND_BOXCAR, "XM", 90);
     Train* train = OpenWithTrain("AddKind");
     ASSERT_NE(train, nullptr);
@@ -158,7 +169,7 @@ TEST_F(CarCommandsTest, AddCarOfKindIsOneUndoStep)
 // lacks is refused with its name and nothing goes on the undo stack.
 TEST_F(CarCommandsTest, AddCarOfKindFallsBackToTheAarCodeElseRefuses)
 {
-    FakeCatalog catalog;
+    FakeCatalog& catalog = UseCatalog();
     catalog.Offer(-1, "XM", 90);
     Train* train = OpenWithTrain("AddByAar");
     ASSERT_NE(train, nullptr);
@@ -177,7 +188,7 @@ TEST_F(CarCommandsTest, AddCarOfKindFallsBackToTheAarCodeElseRefuses)
 // one undo step; a type index the collection lacks adds nothing.
 TEST_F(CarCommandsTest, AddLastCarTypeIsOneUndoStep)
 {
-    FakeCatalog catalog;
+    FakeCatalog& catalog = UseCatalog();
     catalog.Offer(CARKIND_GONDOLA, "GB", 80);
     CarWindows windows;
     Train* train = OpenWithTrain("AddLast");
@@ -331,7 +342,7 @@ TEST_F(CarCommandsTest, EmptyAndLoadedChangeTheCarDirectly)
 // The first loadable car decides; the engine is skipped.
 TEST_F(CarCommandsTest, ToggleLoadedFollowsTheFirstLoadableCar)
 {
-    FakeCatalog catalog;
+    FakeCatalog& catalog = UseCatalog();
     catalog.Offer(CARKIND_HOPPER, "HT", 100);
     Train* train = OpenWithTrain("Toggle", 3);
     ASSERT_NE(train, nullptr);
@@ -424,7 +435,7 @@ TEST_F(CarCommandsTest, LoadsByNameAreUndoSteps)
 
 TEST_F(CarCommandsTest, CarBarAndChooserFollowTheSelectedCar)
 {
-    FakeCatalog catalog;
+    FakeCatalog& catalog = UseCatalog();
     catalog.Offer(CARKIND_BOXCAR, "XM", 90);
     CarWindows windows;
     Train* train = OpenWithTrain("CarBar");
