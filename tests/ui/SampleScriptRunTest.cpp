@@ -100,6 +100,9 @@ TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1)
     ASSERT_NE(yardSwitch, nullptr);
     const auto routesToYard = [&] { return JxnRoutesToTrack(*yardSwitch, kYardLead); };
     ASSERT_FALSE(routesToYard());
+    // The opening finishes first: an operations layout's start switches
+    // to run mode, which may change the tool bars.
+    ASSERT_TRUE(uitest::SettleUntil([&] { return doc.IsStarted(); }, 20000));
     frame.Raise();
     uitest::Settle(300);
 
