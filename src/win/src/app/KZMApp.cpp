@@ -60,9 +60,9 @@
 #include "ops/AdvOpsMgr.h"
 #include "script/ScriptExecutor.h"
 #include "script/SubroutineManager.h"
+#include "script/TScript.h"
 #include "script/TScriptMgr.h"
 #include "trains/Trains.h"
-#include "foundation/Filename.h"
 #include "track/Layout.h"
 #include "view/JxnBar.h"
 #include "view/MapViewBar.h"
@@ -90,17 +90,12 @@ CString RecentFileKey(int i)
 constexpr int ID_NEXT_SWITCHLIST_AT_START = 33047;
 constexpr const char* kOpsStartRoutine = "ao_init";
 
-// Whether "call ao_init" finds something to run: a procedure, a loaded
-// subroutine, or its file beside the layout or among the subroutines.
+// Whether "call ao_init" finds something to run: a procedure, or a
+// subroutine as the layout's own scripts look for one.
 bool HasOpsStartRoutine(CKZMDoc& doc)
 {
-    if (theProcManager.FindByName(kOpsStartRoutine) || theSubroutineManager.FindByBaseName(kOpsStartRoutine))
-        return true;
-    const CString fileName = CString(kOpsStartRoutine) + ".txt";
-    const CString path(doc.GetFilename().utf8_string().c_str());
-    if (!path.IsEmpty() && !FindFileInFolder(CFilename(path).GetFolder(), fileName).IsEmpty())
-        return true;
-    return !FindFileInFolder(SubroutineManager::DefaultFolder(), fileName).IsEmpty();
+    const TScript probe(&doc.GetLayout().GetScripts());
+    return theProcManager.FindByName(kOpsStartRoutine) || probe.SubroutineFileExists(kOpsStartRoutine);
 }
 
 } // namespace
