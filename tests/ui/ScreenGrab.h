@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "common/WaitBound.h"
 #include "kit/ScreenPixel.h"
 
 namespace uitest {
@@ -39,7 +40,7 @@ inline void Settle(int milliseconds = 300)
 
 // Lets the display's events in until the condition holds or the time is up.
 template <class Condition>
-bool SettleUntil(Condition done, int milliseconds = 2000)
+bool SettleUntil(Condition done, int milliseconds = kWaitMs)
 {
     for (int waited = 0; waited < milliseconds && !done(); waited += 50)
         Settle(50);

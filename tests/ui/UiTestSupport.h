@@ -14,6 +14,8 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "common/WaitBound.h"
+
 namespace uitest {
 
 // Runs queued events and idle handling (which also deletes destroyed
@@ -32,7 +34,7 @@ inline void Pump(int rounds = 20)
 
 // Runs events until the condition holds or the time is up.
 template <class Condition>
-bool PumpUntil(Condition done, int milliseconds = 3000)
+bool PumpUntil(Condition done, int milliseconds = kWaitMs)
 {
     for (int waited = 0; waited < milliseconds; waited += 10) {
         if (done())
