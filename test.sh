@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds Velmorantis, checks that includes run one way through the layers,
-# runs every test under a virtual display, checks that every header compiles
-# on its own, then builds the model tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs them
-# (VM_SKIP_HEADER_CHECK=1 and VM_SKIP_SANITIZE=1 skip those two).
+# runs every test (the window tests on a pool of virtual displays), checks
+# that every header compiles on its own, then builds the model tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer and runs them
+# (VM_SKIP_HEADER_CHECK=1 and VM_SKIP_SANITIZE=1 skip those two). Prints the
+# time each stage took at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,13 +12,36 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 JOBS=${JOBS:-$(nproc)}
+# Window tests spend much of their time waiting for the toolkit, so more of
+# them run at once than there are cores.
+TEST_JOBS=${TEST_JOBS:-$((JOBS * 2))}
+
+stages=()
+stage_start=0
+begin_stage() { stage_start=$(date +%s); echo "== $1"; }
+end_stage() { stages+=("$(printf '%-34s %4d s' "$1" $(($(date +%s) - stage_start)))"); }
+print_stages() {
+  echo "== time per stage"
+  local s
+  for s in "${stages[@]}"; do echo "   $s"; done
+}
+
+work=$(mktemp -d)
+displays=()
+cleanup() {
+  local pid
+  for pid in "${displays[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+begin_stage "build (build)"
 ./scripts/configure.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$JOBS"
+end_stage build
 
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export VELMORANTIS_HOME="$home/home"
-export VELMORANTIS_DATA="$home/data"
+export VELMORANTIS_HOME="$work/home"
+export VELMORANTIS_DATA="$work/data"
 mkdir -p "$VELMORANTIS_HOME" "$VELMORANTIS_DATA"
 export SDL_AUDIODRIVER=dummy
 # Drawn text is compared with stored pictures: only the fonts that
@@ -25,40 +49,81 @@ export SDL_AUDIODRIVER=dummy
 export FONTCONFIG_FILE="$PWD/tests/fonts.conf"
 export NO_AT_BRIDGE=1
 export GTK_A11Y=none
+# Tests that need no display run without one.
+unset DISPLAY WAYLAND_DISPLAY
 
 # An include that runs upward fails the run; the tests still run.
 echo "== includes run one way through the layers (check-layers)"
 layers_rc=0
 ./scripts/check-layers.sh || layers_rc=1
 
+# One virtual display for each test that may run at once. Each server picks
+# a free display number itself and writes it to its file.
+start_displays() {
+  local n=$1 i
+  for ((i = 0; i < n; i++)); do
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp \
+      3>"$work/display$i" >"$work/xvfb$i.log" 2>&1 &
+    displays+=($!)
+  done
+  local spec="" number waited
+  for ((i = 0; i < n; i++)); do
+    for ((waited = 0; waited < 300; waited++)); do
+      number=$(head -n1 "$work/display$i" 2>/dev/null || true)
+      [ -n "$number" ] && break
+      if ! kill -0 "${displays[$i]}" 2>/dev/null; then break; fi
+      sleep 0.1
+    done
+    if [ -z "$number" ]; then
+      echo "a virtual display did not start:" >&2
+      cat "$work/xvfb$i.log" >&2
+      return 1
+    fi
+    spec+="${spec:+,}{\"id\":\"d$number\",\"slots\":2}"
+  done
+  printf '{"version":{"major":1,"minor":0},"local":[{"display":[%s]}]}\n' "$spec" \
+    >"$work/displays.json"
+}
+
+begin_stage "tests (build)"
+start_displays "$TEST_JOBS"
 set +e
-(cd build && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$JOBS" "$@")
+(cd build && ctest --output-on-failure -j "$TEST_JOBS" --resource-spec-file "$work/displays.json" "$@")
 rc=$?
 set -e
+end_stage tests
 if [ $layers_rc -ne 0 ]; then rc=1; fi
 
 # Each header is parsed on its own; VM_SKIP_HEADER_CHECK=1 skips it.
 if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
-  echo "== every header on its own (build-headers)"
+  begin_stage "every header on its own (build-headers)"
   if ! JOBS="$JOBS" ./scripts/check-headers.sh; then
     rc=1
   fi
+  end_stage "header check"
 fi
 
 if [ "${VM_SKIP_SANITIZE:-0}" = 1 ]; then
+  print_stages
   exit $rc
 fi
 
-echo "== model tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
+begin_stage "model tests under AddressSanitizer and UndefinedBehaviorSanitizer: build (build-asan)"
 ./scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON
 cmake --build build-asan -j "$JOBS"
+end_stage "sanitizer build"
+
+begin_stage "model tests under AddressSanitizer and UndefinedBehaviorSanitizer: run"
 export ASAN_OPTIONS=detect_leaks=1
 # Instrumented frames are several times larger; the deep-nesting tests that
 # fit the normal stack need more room here.
 ulimit -s 262144 2>/dev/null || ulimit -s unlimited 2>/dev/null || true
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 set +e
-(cd build-asan && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$JOBS" "$@")
+(cd build-asan && ctest --output-on-failure -j "$JOBS" "$@")
 asan_rc=$?
+set -e
+end_stage "sanitizer tests"
 if [ $rc -eq 0 ]; then rc=$asan_rc; fi
+print_stages
 exit $rc

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential g++ cmake ninja-build mold pkg-config ccache
+  build-essential g++ cmake ninja-build mold pkg-config
   libwxgtk3.2-dev libwxgtk-media3.2-dev
   libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-x gstreamer1.0-libav

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,24 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/utils.h>
+
+// test.sh runs the window tests side by side, each on a virtual display of
+// a pool that CTest hands out as a resource ("id:d<number>,slots:<n>");
+// run any other way, the test keeps the DISPLAY it was given.
+inline void UseDisplayGivenByCTest()
+{
+    const char* given = std::getenv("CTEST_RESOURCE_GROUP_0_DISPLAY");
+    if (!given)
+        return;
+    const std::string text(given);
+    const size_t id = text.find("id:d");
+    if (id == std::string::npos)
+        return;
+    const size_t start = id + 4;
+    const size_t end = text.find(',', start);
+    const std::string number = text.substr(start, end == std::string::npos ? end : end - start);
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+}
 
 // makeApp gives a new application object each try, since a failed start
 // deletes it. The display may refuse a connection for a moment while other
@@ -22,6 +42,7 @@ bool StartToolkitForTests(char* argv0, MakeApp makeApp)
     // The toolkit keeps the arguments for the length of the run.
     static int argc = 1;
     static char* argv[] = {argv0, nullptr};
+    UseDisplayGivenByCTest();
     bool started = false;
     for (int attempt = 0; attempt < 10 && !started; ++attempt) {
         wxApp::SetInstance(makeApp());

@@ -112,9 +112,22 @@ wxBitmap WoodTexture()
     const int w = 1500, h = 1115;
     wxImage image(w, h);
     unsigned char* p = image.GetData();
+    // The wander, sin(0.004 x + 0.011 y), comes from per-column and per-row
+    // tables (the sine of a sum): every window that shows a bar makes this
+    // picture, and half its sines are saved.
+    std::vector<double> sinX(w), cosX(w), sideX(w), sinY(h), cosY(h);
+    for (int x = 0; x < w; ++x) {
+        sinX[x] = std::sin(x * 0.004);
+        cosX[x] = std::cos(x * 0.004);
+        sideX[x] = std::sin(x * 0.021) * 1.5;
+    }
+    for (int y = 0; y < h; ++y) {
+        sinY[y] = std::sin(y * 0.011);
+        cosY[y] = std::cos(y * 0.011);
+    }
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const double wave = std::sin(x * 0.004 + y * 0.011) * 6.0 + std::sin(x * 0.021) * 1.5;
+            const double wave = (sinX[x] * cosY[y] + cosX[x] * sinY[y]) * 6.0 + sideX[x];
             const double grain = std::sin((y + wave) * 0.9) * 0.5 + std::sin((y + wave) * 0.23) * 0.5;
             const int shade = static_cast<int>(grain * 14.0);
             *p++ = static_cast<unsigned char>(150 + shade);
