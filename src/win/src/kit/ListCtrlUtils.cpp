@@ -346,22 +346,27 @@ void GetCheckedBoxTexts(wxCheckListBox* box, std::vector<CString>& out)
 {
     CheckedTexts(box, out);
 }
+
 void GetSelectedBoxTexts(wxCheckListBox* box, std::vector<CString>& out)
 {
     SelectedTexts(box, out);
 }
+
 void SetBoxChecksFromBits(wxCheckListBox* box, const std::vector<bool>& bits)
 {
     ChecksFromBits(box, bits);
 }
+
 void GetBoxChecksAsBits(wxCheckListBox* box, std::vector<bool>& bits)
 {
     ChecksAsBits(box, bits);
 }
+
 void CheckSelectedBoxEntries(wxCheckListBox* box, bool check)
 {
     CheckSelected(box, check);
 }
+
 void CheckBoxEntriesByText(wxCheckListBox* box, const std::vector<CString>& texts)
 {
     ChecksByText(box, texts);
@@ -371,22 +376,27 @@ void GetCheckedBoxTexts(CStyledCheckListBox* box, std::vector<CString>& out)
 {
     CheckedTexts(box, out);
 }
+
 void GetSelectedBoxTexts(CStyledCheckListBox* box, std::vector<CString>& out)
 {
     SelectedTexts(box, out);
 }
+
 void SetBoxChecksFromBits(CStyledCheckListBox* box, const std::vector<bool>& bits)
 {
     ChecksFromBits(box, bits);
 }
+
 void GetBoxChecksAsBits(CStyledCheckListBox* box, std::vector<bool>& bits)
 {
     ChecksAsBits(box, bits);
 }
+
 void CheckSelectedBoxEntries(CStyledCheckListBox* box, bool check)
 {
     CheckSelected(box, check);
 }
+
 void CheckBoxEntriesByText(CStyledCheckListBox* box, const std::vector<CString>& texts)
 {
     ChecksByText(box, texts);
