@@ -13,6 +13,8 @@
 #include "content/WebContentFixture.h"
 #include "foundation/StringMatrix.h"
 #include "trains/CarMgrEx.h"
+#include "ui/UiTestSupport.h"
+#include "view/ViewServices.h"
 
 namespace carcollalerttest {
 
@@ -134,6 +136,47 @@ TEST(CarCollAlertResizeTest, TheLogGrowsAndTheButtonsKeepToTheBottomLeft)
     wxYield();
     EXPECT_GE(alert->GetClientSize().x, smallest.x);
     EXPECT_GE(alert->GetClientSize().y, smallest.y);
+    alert->Destroy();
+}
+
+} // namespace carcollalerttest
+
+namespace carcollalerttest {
+
+struct HelpRecorder : ViewServices {
+    HelpRecorder() : previous(SetViewServices(this)) {}
+    ~HelpRecorder() override { SetViewServices(previous); }
+    void ShowHelpTopic(int topic) override { topics.push_back(topic); }
+    ViewServices* previous;
+    std::vector<int> topics;
+};
+
+// The alert had the caption's context help: here its Help button, and F1,
+// open its page of the help book.
+TEST(CarCollAlertHelpTest, HelpButtonAndF1OpenTheAlertsTopic)
+{
+    CStringMatrix table = Table({{"Missing car type", "Tank", "Tank Cars"}});
+    auto* alert = new CCarCollAlert(table, nullptr);
+    ASSERT_TRUE(alert->Create(IDD_CARCOLL_ALERT, nullptr));
+    alert->Show();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return alert->IsShownOnScreen(); }));
+    HelpRecorder help;
+    wxWindow* button = alert->FindWindow(IDHELP);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetLabel(), "Help");
+    // Inside the dialog, below the log and clear of the other buttons' labels.
+    const wxRect inside(wxPoint(0, 0), alert->GetClientSize());
+    EXPECT_TRUE(inside.Contains(button->GetRect()));
+    for (int id : {1214, 1257})
+        EXPECT_FALSE(button->GetRect().Intersects(alert->FindWindow(id)->GetRect())) << id;
+
+    uitest::ClickButton(*alert, IDHELP);
+    wxKeyEvent f1(wxEVT_CHAR_HOOK);
+    f1.m_keyCode = WXK_F1;
+    f1.SetEventObject(alert);
+    alert->GetEventHandler()->ProcessEvent(f1);
+    EXPECT_EQ(help.topics, (std::vector<int>{IDH_CARCOLL_ALERT, IDH_CARCOLL_ALERT}));
+    EXPECT_EQ(IDH_CARCOLL_ALERT, 55);
     alert->Destroy();
 }
 

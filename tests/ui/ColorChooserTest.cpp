@@ -13,6 +13,8 @@
 #include <wx/textctrl.h>
 #include "kit/ArrowSpin.h"
 
+#include "app/AppWindowServices.h"
+#include "app/HelpCommands.h"
 #include "foundation/Clipboard.h"
 #include "foundation/Settings.h"
 #include "kit/BitmapResources.h"
@@ -539,4 +541,48 @@ TEST_F(ColorChooser, ImageButtonAndTransparentImage)
     };
     EXPECT_EQ(pixelAt(image, 5, 10), wxColour(0, 255, 0));
     EXPECT_EQ(pixelAt(image, 25, 10), wxColour(0, 0, 200));
+}
+
+namespace {
+
+// The help pages the application would show.
+struct HelpRecorder : AppWindowServices {
+    HelpRecorder() : previous(SetAppWindowServices(this)) {}
+    ~HelpRecorder() override { SetAppWindowServices(previous); }
+    bool ShowHelpPage(int topic) override
+    {
+        topics.push_back(topic);
+        return true;
+    }
+    AppWindowServices* previous;
+    std::vector<int> topics;
+};
+
+} // namespace
+
+// The chooser had the caption's context help: here F1 and its Help button
+// open its page of the help book through the application's help.
+TEST_F(ColorChooser, F1AndHelpButtonOpenTheChoosersTopic)
+{
+    HelpRecorder help;
+    const DialogHelpShower previous = SetDialogHelpShower(nullptr);
+    RegisterDialogHelp();
+    COLORREF color = RGB(10, 20, 30);
+    m_script.Answer([&](wxDialog& d) {
+        ASSERT_TRUE(uitest::SettleUntil([&] { return d.IsShownOnScreen(); }));
+        wxWindow* button = d.FindWindow(CJColorDlg::IDC_HELP);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->IsShownOnScreen());
+        // In the dialog, clear of the palette button above it.
+        EXPECT_TRUE(wxRect(wxPoint(0, 0), d.GetClientSize()).Contains(button->GetRect()));
+        EXPECT_FALSE(button->GetRect().Intersects(d.FindWindow(CJColorDlg::IDC_PALETTE)->GetRect()));
+        Key(d, WXK_F1);
+        EXPECT_EQ(help.topics, std::vector<int>{83});
+        Click(d, CJColorDlg::IDC_HELP);
+        uitest::SaveScreenshot(Shot(d), "color-chooser-help");
+        Click(d, 2);
+    });
+    EXPECT_FALSE(ChooseColorWithDialog(color, m_owner));
+    SetDialogHelpShower(previous);
+    EXPECT_EQ(help.topics, (std::vector<int>{83, 83}));
 }

@@ -11,6 +11,8 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
@@ -259,6 +261,41 @@ TEST_F(DialogBases, EnterPressesDefaultButtonAndEscapeCancels)
         d.GetEventHandler()->ProcessEvent(enter);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+// F1 presses the Help button on show: of a book only the current page's,
+// and nothing when every Help button is hidden or disabled.
+TEST_F(DialogBases, F1PressesTheHelpButtonOnShow)
+{
+    auto* dlg = new wxDialog(m_owner, wxID_ANY, "Help", wxDefaultPosition, wxSize(300, 260));
+    auto* book = new wxNotebook(dlg, wxID_ANY, wxPoint(0, 0), wxSize(300, 150));
+    std::vector<int> pressed;
+    for (int page = 0; page < 2; ++page) {
+        auto* panel = new wxPanel(book);
+        new wxButton(panel, wxID_HELP, "Help", wxPoint(10, 10));
+        book->AddPage(panel, page ? "Second" : "First");
+        panel->Bind(wxEVT_BUTTON, [&pressed, page](wxCommandEvent&) { pressed.push_back(page); });
+    }
+    auto* own = new wxButton(dlg, IDHELP, "Help", wxPoint(10, 200));
+    own->Bind(wxEVT_BUTTON, [&pressed](wxCommandEvent&) { pressed.push_back(IDHELP); });
+    dlg->Show();
+    Pump();
+    const auto f1 = [&] {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_F1;
+        return HandleDialogKey(*dlg, key, [] {});
+    };
+
+    EXPECT_TRUE(f1());
+    own->Hide();
+    book->SetSelection(1);
+    EXPECT_TRUE(f1());
+    book->SetSelection(0);
+    EXPECT_TRUE(f1());
+    book->GetPage(0)->FindWindow(wxID_HELP)->Disable();
+    EXPECT_FALSE(f1());
+    EXPECT_EQ(pressed, (std::vector<int>{IDHELP, 1, 0}));
+    dlg->Destroy();
 }
 
 TEST(WindowPos, EntryTextAndKeepingOnScreen)

@@ -13,6 +13,9 @@
 #include "foundation/StringMatrix.h"
 #include "kit/BrowseStack.h"
 #include "kit/ListCtrlUtils.h"
+#include "kit/ScreenPixel.h"
+#include "kit/StyledCheckListBox.h"
+#include "ui/ScreenGrab.h"
 #include "ui/UiTestSupport.h"
 
 using Texts = std::vector<CString>;
@@ -214,6 +217,126 @@ TEST_F(ListFixture, CheckListBoxEntries)
     checked.clear();
     GetCheckedBoxTexts(box, checked);
     EXPECT_EQ(checked, (Texts{"$Heading"}));
+}
+
+namespace {
+
+bool Is(const wxImage& image, const wxPoint& at, const wxColour& colour)
+{
+    return image.GetRed(at.x, at.y) == colour.Red() && image.GetGreen(at.x, at.y) == colour.Green() &&
+           image.GetBlue(at.x, at.y) == colour.Blue();
+}
+
+// How many pixels of the row are drawn in the colour, and the mean column
+// of those away from the row's edge.
+std::pair<int, double> ColourInRow(const wxImage& image, const wxRect& row, const wxColour& colour)
+{
+    int count = 0;
+    double columns = 0;
+    for (int y = row.y + 1; y < row.GetBottom(); ++y)
+        for (int x = row.x + 1; x < row.GetRight(); ++x)
+            if (Is(image, {x, y}, colour)) {
+                ++count;
+                columns += x;
+            }
+    return {count, count ? columns / count : 0.0};
+}
+
+} // namespace
+
+// Entries beginning with "$" are green bars with their text centred and no
+// check box; they take no check from a click, Space, or the helpers, while
+// the other rows check as a check list does.
+TEST(StyledCheckListBox, HeadingsAreBarsThatTakeNoCheck)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Styled", wxPoint(40, 40), wxSize(260, 200));
+    auto* box = new CStyledCheckListBox(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLB_MULTIPLE);
+    for (const char* text : {"$Freight", "boxcar", "$Passenger", "coach"})
+        box->Append(text);
+    std::vector<int> toggled;
+    box->Bind(wxEVT_CHECKLISTBOX, [&](wxCommandEvent& e) { toggled.push_back(e.GetInt()); });
+    frame->Show();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return box->IsShownOnScreen(); }));
+
+    const auto grab = [&] {
+        box->Refresh();
+        uitest::Settle();
+        return GrabScreenRect(wxRect(box->ClientToScreen(wxPoint(0, 0)), box->GetClientSize()));
+    };
+    const wxImage before = grab();
+    ASSERT_TRUE(before.IsOk());
+    for (unsigned n = 0; n < 4; ++n) {
+        const wxRect row = box->GetItemRect(n);
+        const wxRect check = box->CheckBoxRect(row);
+        const wxPoint checkMiddle(check.x + check.width / 2, check.y + check.height / 2);
+        const auto [fill, fillColumn] = ColourInRow(before, row, CStyledCheckListBox::HeadingFill());
+        const auto [ink, inkColumn] = ColourInRow(before, row, CStyledCheckListBox::HeadingInk());
+        if (box->IsHeading(n)) {
+            // Framed in dark green, filled light green over the check box,
+            // the text in dark green about the middle of the row.
+            EXPECT_TRUE(Is(before, row.GetTopLeft(), CStyledCheckListBox::HeadingInk())) << n;
+            EXPECT_TRUE(Is(before, row.GetBottomRight(), CStyledCheckListBox::HeadingInk())) << n;
+            EXPECT_TRUE(Is(before, checkMiddle, CStyledCheckListBox::HeadingFill())) << n;
+            EXPECT_GT(fill, row.width * row.height / 2) << n;
+            EXPECT_GT(ink, 10) << n;
+            EXPECT_NEAR(inkColumn, row.x + row.width / 2.0, 8) << n;
+        } else {
+            EXPECT_EQ(fill, 0) << n;
+            EXPECT_EQ(ink, 0) << n;
+        }
+    }
+
+    // A press on the check box place of every row.
+    for (unsigned n = 0; n < 4; ++n) {
+        const wxRect check = box->CheckBoxRect(box->GetItemRect(n));
+        wxMouseEvent press(wxEVT_LEFT_DOWN);
+        press.SetPosition(wxPoint(check.x + check.width / 2, check.y + check.height / 2));
+        press.SetLeftDown(true);
+        press.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(press);
+    }
+    EXPECT_EQ(toggled, (std::vector<int>{1, 3}));
+    for (unsigned n = 0; n < 4; ++n)
+        EXPECT_EQ(box->IsChecked(n), !box->IsHeading(n)) << n;
+    // The checks show where the boxes are, and the bars stay as they were.
+    const wxImage after = grab();
+    for (unsigned n = 0; n < 4; ++n) {
+        const wxRect check = box->CheckBoxRect(box->GetItemRect(n));
+        EXPECT_EQ(uitest::DifferingPixels(before.GetSubImage(check), after.GetSubImage(check)) > 0,
+                  !box->IsHeading(n))
+            << n;
+    }
+
+    // Space on a heading does nothing; on a row it turns the check over.
+    const auto space = [&](int current) {
+        box->SetSelection(current);
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_SPACE;
+        key.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(key);
+    };
+    space(2);
+    EXPECT_FALSE(box->IsChecked(2));
+    space(3);
+    EXPECT_FALSE(box->IsChecked(3));
+    EXPECT_EQ(toggled, (std::vector<int>{1, 3, 3}));
+
+    box->Check(0);
+    EXPECT_FALSE(box->IsChecked(0));
+    CheckBoxEntriesByText(box, {"$Freight", "coach"});
+    Texts checked;
+    GetCheckedBoxTexts(box, checked);
+    EXPECT_EQ(checked, (Texts{"coach"}));
+    box->DeselectAll();
+    box->Select(0);
+    box->Select(1);
+    CheckSelectedBoxEntries(box, true);
+    checked.clear();
+    GetCheckedBoxTexts(box, checked);
+    EXPECT_EQ(checked, (Texts{"boxcar", "coach"}));
+    uitest::SaveScreenshot(grab(), "styled-check-list");
+    frame->Destroy();
+    Pump(5);
 }
 
 TEST(BrowseStack, RecordsVisitsAndNavigates)

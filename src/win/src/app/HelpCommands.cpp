@@ -15,10 +15,12 @@
 #include <wx/stream.h>
 
 #include "MessageBox.h"
+#include "app/AppWindowServices.h"
 #include "app/HelpTopics.h"
 #include "app/KZMApp.h"
 #include "doc/KZMDoc.h"
 #include "foundation/Settings.h"
+#include "kit/Dialog.h"
 #include "kit/WinUtils.h"
 #include "track/Layout.h"
 #include "trains/Trains.h"
@@ -165,6 +167,16 @@ bool ShowHelpFilePage(const CString& page)
 bool ShowHelpPage(int topic)
 {
     return ShowHelpFilePage(HelpPageForTopic(topic));
+}
+
+void RegisterDialogHelp()
+{
+    SetDialogHelpShower([](int topic) { GetAppWindowServices().ShowHelpPage(topic); });
+}
+
+void UnregisterDialogHelp()
+{
+    SetDialogHelpShower(nullptr);
 }
 
 void OnHelpContents()

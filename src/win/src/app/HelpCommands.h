@@ -13,6 +13,10 @@ class wxHtmlHelpController;
 bool ShowHelpFilePage(const CString& page);
 // Shows the page of the topic (see HelpTopics.h).
 bool ShowHelpPage(int topic);
+// The kit's dialogs (the colour chooser) show their topics through the
+// window services' help page; the second form sends them nowhere again.
+void RegisterDialogHelp();
+void UnregisterDialogHelp();
 
 // The Help menu's commands.
 void OnHelpContents();

@@ -44,6 +44,7 @@
 #include "app/AppViewCommands.h"
 #include "app/AppViewServices.h"
 #include "app/AppWindowServices.h"
+#include "app/HelpCommands.h"
 #include "app/AppObjects.h"
 #include "app/AppStartupServices.h"
 #include "app/ChildFrame.h"
@@ -384,6 +385,7 @@ bool CKZMApp::OnInit()
     m_viewServices = std::make_unique<CAppViewServices>();
     m_previousViewServices = SetViewServices(m_viewServices.get());
     SetViewCommandServices(m_viewServices.get());
+    RegisterDialogHelp();
     m_runServices = std::make_unique<CAppRunServices>();
     m_previousRunServices = SetRunCommandServices(m_runServices.get());
     SetTrainOpsServices(&AppTrainOpsServices());
@@ -498,6 +500,7 @@ void CKZMApp::ReleaseServices()
     SetClipboardService(nullptr);
     SetFolderBrowser(nullptr);
     SetTraceMessagePump(nullptr);
+    UnregisterDialogHelp();
     if (&GetModelServices() == m_modelServices.get())
         SetModelServices(m_previousModelServices);
     if (m_viewServices && &GetViewServices() == m_viewServices.get())

@@ -20,6 +20,7 @@
 #include "trains/CarMgrEx.h"
 #include "trains/Trains.h"
 #include "view/KZMView.h"
+#include "view/ViewServices.h"
 
 namespace {
 
@@ -95,11 +96,13 @@ bool CCarCollAlert::OnInitDialog()
     SetDlgItemText(1214, m_log);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDownload(); }, 3);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnConvert(); }, 4);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { GetViewServices().ShowHelpTopic(IDH_CARCOLL_ALERT); }, IDHELP);
     // The log grows with the dialog; the buttons and their labels keep to
     // the bottom left; the designed size is the smallest.
     m_resizer.AddItem(this, 1214, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP | ANCHOR_BOTTOM);
     for (int id : {1, 2, 3, 4, 1254, 1255, 1256, 1257})
         m_resizer.AddItem(this, id, ANCHOR_LEFT | ANCHOR_BOTTOM);
+    m_resizer.AddItem(this, IDHELP, ANCHOR_RIGHT | ANCHOR_BOTTOM);
     m_resizer.ResizeOnSize(this);
     SetMinTrackSizeFromControl(this, IDC_CARCOLL_ALERT_MIN_SIZE);
     UpdateButtons();

@@ -17,6 +17,8 @@ class CStringMatrix;
 inline constexpr int IDD_CARCOLL_ALERT = 395;
 // The hidden frame whose size is the alert's smallest.
 inline constexpr int IDC_CARCOLL_ALERT_MIN_SIZE = 1627;
+// The help topic of the dialog.
+inline constexpr int IDH_CARCOLL_ALERT = 55;
 
 // What the missing-content rows name: collections once each (a "Default"
 // row stands for the collection a "Missing default coll" row named),

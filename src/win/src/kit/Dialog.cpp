@@ -1,5 +1,8 @@
 #include "kit/Dialog.h"
 
+#include <utility>
+
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
@@ -120,7 +123,11 @@ bool HandleDialogKey(wxDialog& dialog, wxKeyEvent& event, const std::function<vo
 {
     wxWindow* focus = wxWindow::FindFocus();
     const int key = event.GetKeyCode();
-    if (event.HasAnyModifiers() || dynamic_cast<IWantsDialogKeys*>(focus))
+    if (event.HasAnyModifiers())
+        return false;
+    if (key == WXK_F1)
+        return PressHelpButton(dialog);
+    if (dynamic_cast<IWantsDialogKeys*>(focus))
         return false;
     if (key == WXK_ESCAPE) {
         cancel();
@@ -139,6 +146,61 @@ bool HandleDialogKey(wxDialog& dialog, wxKeyEvent& event, const std::function<vo
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
     return true;
+}
+
+namespace {
+
+DialogHelpShower& DialogHelp()
+{
+    static DialogHelpShower shower;
+    return shower;
+}
+
+// The first shown and enabled button of that id below the window. Of a
+// book only the page on show counts: the others may hold Help buttons of
+// their own.
+wxButton* ShownButton(wxWindow& window, int id)
+{
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(&window)) {
+        wxWindow* page = book->GetCurrentPage();
+        return page ? ShownButton(*page, id) : nullptr;
+    }
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown())
+            continue;
+        auto* button = dynamic_cast<wxButton*>(child);
+        if (button && child->GetId() == id && child->IsEnabled())
+            return button;
+        if (wxButton* inner = ShownButton(*child, id))
+            return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool PressHelpButton(wxWindow& window)
+{
+    wxButton* button = ShownButton(window, IDHELP);
+    if (!button)
+        button = ShownButton(window, wxID_HELP);
+    if (!button)
+        return false;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    return true;
+}
+
+DialogHelpShower SetDialogHelpShower(DialogHelpShower shower)
+{
+    return std::exchange(DialogHelp(), std::move(shower));
+}
+
+void ShowDialogHelp(int topic)
+{
+    if (DialogHelp())
+        DialogHelp()(topic);
 }
 
 void CDialog::OnCharHook(wxKeyEvent& event)

@@ -22,9 +22,22 @@ public:
 };
 
 // Escape cancels (calls cancel) and Enter presses the focused or the
-// default button, unless the focused control takes them itself. True when
-// the key was used.
+// default button, unless the focused control takes them itself; F1
+// presses the Help button. True when the key was used.
 bool HandleDialogKey(wxDialog& dialog, wxKeyEvent& event, const std::function<void()>& cancel);
+
+// The Help button of a dialog: id 9, or the toolkit's help id.
+inline constexpr int IDHELP = 9;
+// Presses the window's shown and enabled Help button as a click does;
+// false when it has none.
+bool PressHelpButton(wxWindow& window);
+
+// Where the kit's own dialogs send their help topics: the application
+// registers its help book at start-up; before that a topic shows nothing.
+using DialogHelpShower = std::function<void(int topic)>;
+// Answers the shower replaced.
+DialogHelpShower SetDialogHelpShower(DialogHelpShower shower);
+void ShowDialogHelp(int topic);
 
 class CDialog : public wxDialog, public CDialogItems {
 public:

@@ -109,6 +109,7 @@ CJColorDlg::CJColorDlg(COLORREF color, wxWindow* parent)
     Bind(wxEVT_CHAR_HOOK, &CJColorDlg::OnCharHook, this);
     Bind(wxEVT_BUTTON, &CJColorDlg::OnPalette, this, IDC_PALETTE);
     Bind(wxEVT_BUTTON, &CJColorDlg::OnEyedropper, this, IDC_EYEDROPPER);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowDialogHelp(HELP_TOPIC); }, IDC_HELP);
     Bind(VM_EVT_COLOR_PICKED, &CJColorDlg::OnHexPicked, this, IDC_HEXAGON);
     Bind(VM_EVT_COLOR_PICKED, &CJColorDlg::OnGreyPicked, this, IDC_GREY);
     Bind(VM_EVT_COLOR_PICKED, &CJColorDlg::OnFieldPicked, this, IDC_FIELD);
@@ -179,7 +180,7 @@ bool CJColorDlg::OnInitDialog()
         {IDC_LUMBAR, 14},    {1705, 15},      {1708, 14},
         {IDC_SWATCH, 6},     {1, 6},          {2, 6},
         {IDC_EYEDROPPER, 6}, {1260, 6},       {1261, 6},
-        {IDC_PALETTE, 10},   {1709, 11},
+        {IDC_PALETTE, 10},   {IDC_HELP, 10},  {1709, 11},
     };
     for (const Anchor& a : anchors)
         m_resizer.AddItem(this, a.id, a.flags);

@@ -42,6 +42,8 @@ public:
         IDC_EYEDROPPER = 17045,
         IDC_PALETTE = 1710,
         IDC_MIN_SIZE = 1631,
+        IDC_HELP = 9,
+        HELP_TOPIC = 83,
         IDB_EYEDROPPER = 17046,
         IDB_PALETTE = 979,
     };

@@ -7,6 +7,7 @@
 
 #include "foundation/StringHelpers.h"
 #include "foundation/StringMatrix.h"
+#include "kit/StyledCheckListBox.h"
 #include "kit/WxText.h"
 
 namespace {
@@ -277,9 +278,12 @@ void CopyCheckToSelected(wxListCtrl* list, int row)
         list->CheckItem(r, checked);
 }
 
-// --- check-list boxes
+// --- check-list boxes (the toolkit's and the styled one share these members)
 
-void GetCheckedBoxTexts(wxCheckListBox* box, std::vector<CString>& out)
+namespace {
+
+template <class Box>
+void CheckedTexts(Box* box, std::vector<CString>& out)
 {
     const unsigned count = box ? box->GetCount() : 0;
     for (unsigned i = 0; i < count; ++i)
@@ -287,7 +291,8 @@ void GetCheckedBoxTexts(wxCheckListBox* box, std::vector<CString>& out)
             out.push_back(FromWx(box->GetString(i)));
 }
 
-void GetSelectedBoxTexts(wxCheckListBox* box, std::vector<CString>& out)
+template <class Box>
+void SelectedTexts(Box* box, std::vector<CString>& out)
 {
     if (!box)
         return;
@@ -298,21 +303,24 @@ void GetSelectedBoxTexts(wxCheckListBox* box, std::vector<CString>& out)
         out.push_back(FromWx(box->GetString(i)));
 }
 
-void SetBoxChecksFromBits(wxCheckListBox* box, const std::vector<bool>& bits)
+template <class Box>
+void ChecksFromBits(Box* box, const std::vector<bool>& bits)
 {
     const unsigned count = box ? std::min<unsigned>(box->GetCount(), bits.size()) : 0;
     for (unsigned i = 0; i < count; ++i)
         box->Check(i, bits[i]);
 }
 
-void GetBoxChecksAsBits(wxCheckListBox* box, std::vector<bool>& bits)
+template <class Box>
+void ChecksAsBits(Box* box, std::vector<bool>& bits)
 {
     const unsigned count = box ? std::min<unsigned>(box->GetCount(), bits.size()) : 0;
     for (unsigned i = 0; i < count; ++i)
         bits[i] = box->IsChecked(i);
 }
 
-void CheckSelectedBoxEntries(wxCheckListBox* box, bool check)
+template <class Box>
+void CheckSelected(Box* box, bool check)
 {
     if (!box)
         return;
@@ -322,11 +330,74 @@ void CheckSelectedBoxEntries(wxCheckListBox* box, bool check)
         box->Check(i, check);
 }
 
-void CheckBoxEntriesByText(wxCheckListBox* box, const std::vector<CString>& texts)
+template <class Box>
+void ChecksByText(Box* box, const std::vector<CString>& texts)
 {
     const unsigned count = box ? box->GetCount() : 0;
     for (unsigned i = 0; i < count; ++i) {
         const CString entry = FromWx(box->GetString(i));
         box->Check(i, std::find(texts.begin(), texts.end(), entry) != texts.end());
     }
+}
+
+} // namespace
+
+void GetCheckedBoxTexts(wxCheckListBox* box, std::vector<CString>& out)
+{
+    CheckedTexts(box, out);
+}
+
+void GetSelectedBoxTexts(wxCheckListBox* box, std::vector<CString>& out)
+{
+    SelectedTexts(box, out);
+}
+
+void SetBoxChecksFromBits(wxCheckListBox* box, const std::vector<bool>& bits)
+{
+    ChecksFromBits(box, bits);
+}
+
+void GetBoxChecksAsBits(wxCheckListBox* box, std::vector<bool>& bits)
+{
+    ChecksAsBits(box, bits);
+}
+
+void CheckSelectedBoxEntries(wxCheckListBox* box, bool check)
+{
+    CheckSelected(box, check);
+}
+
+void CheckBoxEntriesByText(wxCheckListBox* box, const std::vector<CString>& texts)
+{
+    ChecksByText(box, texts);
+}
+
+void GetCheckedBoxTexts(CStyledCheckListBox* box, std::vector<CString>& out)
+{
+    CheckedTexts(box, out);
+}
+
+void GetSelectedBoxTexts(CStyledCheckListBox* box, std::vector<CString>& out)
+{
+    SelectedTexts(box, out);
+}
+
+void SetBoxChecksFromBits(CStyledCheckListBox* box, const std::vector<bool>& bits)
+{
+    ChecksFromBits(box, bits);
+}
+
+void GetBoxChecksAsBits(CStyledCheckListBox* box, std::vector<bool>& bits)
+{
+    ChecksAsBits(box, bits);
+}
+
+void CheckSelectedBoxEntries(CStyledCheckListBox* box, bool check)
+{
+    CheckSelected(box, check);
+}
+
+void CheckBoxEntriesByText(CStyledCheckListBox* box, const std::vector<CString>& texts)
+{
+    ChecksByText(box, texts);
 }

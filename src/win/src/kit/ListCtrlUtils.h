@@ -14,6 +14,7 @@
 #include "CString.h"
 
 class CStringMatrix;
+class CStyledCheckListBox;
 class wxCheckListBox;
 class wxListCtrl;
 
@@ -99,3 +100,10 @@ void CheckSelectedBoxEntries(wxCheckListBox* box, bool check);
 // Unchecks every entry, then checks those whose text equals one of the
 // texts exactly.
 void CheckBoxEntriesByText(wxCheckListBox* box, const std::vector<CString>& texts);
+// The same over the styled box, whose headings take no check.
+void GetCheckedBoxTexts(CStyledCheckListBox* box, std::vector<CString>& out);
+void GetSelectedBoxTexts(CStyledCheckListBox* box, std::vector<CString>& out);
+void SetBoxChecksFromBits(CStyledCheckListBox* box, const std::vector<bool>& bits);
+void GetBoxChecksAsBits(CStyledCheckListBox* box, std::vector<bool>& bits);
+void CheckSelectedBoxEntries(CStyledCheckListBox* box, bool check);
+void CheckBoxEntriesByText(CStyledCheckListBox* box, const std::vector<CString>& texts);
