@@ -24,6 +24,7 @@
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
 #include "kit/WinUtils.h"
+#include "Profile.h"
 
 namespace {
 
