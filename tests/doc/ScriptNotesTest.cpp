@@ -4,6 +4,7 @@
 // set around a batch run takes everything the run writes.
 #include <gtest/gtest.h>
 
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 #include "ViewTestFixture.h"
@@ -13,6 +14,7 @@
 #include "panels/SchedCtrlBar.h"
 #include "scenery/ScnObj.h"
 #include "script/OutputCapture.h"
+#include "script/ScriptExecutor.h"
 #include "script/TScriptMgr.h"
 #include "track/TrackFixtures.h"
 #include "ui/ScreenGrab.h"
@@ -60,7 +62,8 @@ protected:
     void Run(const char* line)
     {
         ASSERT_NE(m_doc, nullptr);
-        ASSERT_TRUE(m_doc->GetLayout().GetScripts().RunImmediateNow(line, ExecuteStatement)) << line;
+        ASSERT_TRUE(m_doc->GetLayout().GetScripts().RunImmediateNow(line, ExecuteStatement))
+            << line;
     }
     // The line typed in the command box and run by the heartbeat.
     void TypeInCommandBox(const char* line)
@@ -93,12 +96,14 @@ TEST_F(ScriptNotes, NoteShowsTheTextInTheNoteWindowAndColourAndEmptyNoteFollow)
     EXPECT_EQ(GetNoteWindow(false), nullptr);
 
     TypeInCommandBox("NOTE Freight 12 waits at Yard 1");
-    ASSERT_TRUE(uitest::SettleUntil([] { return GetNoteWindow(false) && GetNoteWindow(false)->IsVisible(); }));
+    ASSERT_TRUE(uitest::SettleUntil(
+        [] { return GetNoteWindow(false) && GetNoteWindow(false)->IsVisible(); }));
     NoteWndEx& note = *GetNoteWindow(false);
     EXPECT_EQ(note.GetNoteText(true), "Freight 12 waits at Yard 1");
     EXPECT_EQ(note.GetWindow()->GetParent(), GetKZMApp()->MainFrame());
     // The layout keeps the keyboard.
-    EXPECT_NE(wxWindow::FindFocus() ? wxGetTopLevelParent(wxWindow::FindFocus()) : nullptr, note.GetWindow());
+    EXPECT_NE(wxWindow::FindFocus() ? wxGetTopLevelParent(wxWindow::FindFocus()) : nullptr,
+              note.GetWindow());
 
     Run("NOTE color 0,0,255");
     EXPECT_EQ(note.GetNoteStyle().fill.color, RGB(0, 0, 255));
@@ -168,14 +173,15 @@ TEST_F(ScriptNotes, CaptureTakesEverythingABatchRunWritesWhateverTheSettings)
                                 wxDefaultSize, wxTE_MULTILINE);
     CString captured;
     {
-        ScopedOutputCapture capture(captured, edit);
+        COutputCapture capture(captured, edit);
         EXPECT_TRUE(IsOutputCaptured());
         Run("ECHO switchlist 3 ready");
         Run("GOTO nowhere");
         SendOpsText("2 cars to pull");
-        EXPECT_EQ(captured, "switchlist 3 ready\n"
-                            "SCRIPT ERROR at line 1: GOTO nowhere\r\nGOTO target label not found\r\n\n"
-                            "2 cars to pull\n");
+        EXPECT_EQ(captured,
+                  "switchlist 3 ready\n"
+                  "SCRIPT ERROR at line 1: GOTO nowhere\r\nGOTO target label not found\r\n\n"
+                  "2 cars to pull\n");
         EXPECT_EQ(CString(edit->GetValue().utf8_string()),
                   "Report:\nswitchlist 3 ready\n"
                   "SCRIPT ERROR at line 1: GOTO nowhere\nGOTO target label not found\n\n"

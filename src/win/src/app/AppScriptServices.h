@@ -15,7 +15,7 @@ class Layout;
 class CAppScriptServices : public ScriptServices {
 public:
     CKZMDoc* GetTargetDoc() override;
-    // Into a running capture (ScopedOutputCapture), else gated by the
+    // Into a running capture (COutputCapture), else gated by the
     // output settings of each kind.
     void ShowOutput(const CString& text, int kind) override;
     bool AskText(const CString& prompt, const CString& caption, CString& value) override;

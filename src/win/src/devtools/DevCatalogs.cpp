@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Profile.h"
 #include "content/ChooserSheet.h"
 #include "content/FavItemsList.h"
 #include "content/WebDownloader.h"
@@ -24,7 +25,6 @@
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
 #include "kit/WinUtils.h"
-#include "Profile.h"
 
 namespace {
 

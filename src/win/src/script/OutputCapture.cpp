@@ -22,12 +22,12 @@ std::vector<Capture>& Captures()
 
 } // namespace
 
-ScopedOutputCapture::ScopedOutputCapture(CString& buffer, wxTextCtrl* edit)
+COutputCapture::COutputCapture(CString& buffer, wxTextCtrl* edit)
 {
     Captures().push_back({&buffer, edit});
 }
 
-ScopedOutputCapture::~ScopedOutputCapture()
+COutputCapture::~COutputCapture()
 {
     Captures().pop_back();
 }

@@ -13,12 +13,12 @@ class wxTextCtrl;
 // "\n") and, when given, to the end of the edit window (each text a line of
 // its own) while that window lives. A capture set inside another one
 // replaces it until it ends.
-class ScopedOutputCapture {
+class COutputCapture {
 public:
-    explicit ScopedOutputCapture(CString& buffer, wxTextCtrl* edit = nullptr);
-    ~ScopedOutputCapture();
-    ScopedOutputCapture(const ScopedOutputCapture&) = delete;
-    ScopedOutputCapture& operator=(const ScopedOutputCapture&) = delete;
+    explicit COutputCapture(CString& buffer, wxTextCtrl* edit = nullptr);
+    ~COutputCapture();
+    COutputCapture(const COutputCapture&) = delete;
+    COutputCapture& operator=(const COutputCapture&) = delete;
 };
 
 // True when a capture is set.
