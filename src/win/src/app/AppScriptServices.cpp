@@ -8,12 +8,13 @@
 #include <wx/weakref.h>
 
 #include "MessageBox.h"
+#include "app/AppScriptNotes.h"
 #include "app/AppTickServices.h"
 #include "app/AppWindowServices.h"
 #include "app/CommandImages.h"
 #include "app/KZMApp.h"
-#include "app/ToolbarImages.h"
 #include "app/SoundMgr.h"
+#include "app/ToolbarImages.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "foundation/CTime.h"
@@ -25,14 +26,15 @@
 #include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
 #include "kit/WinUtils.h"
+#include "ops/TrackLocn.h"
+#include "script/OutputCapture.h"
 #include "script/ScriptDlg.h"
 #include "script/ScriptErrors.h"
 #include "script/TScript.h"
 #include "script/TScriptMgr.h"
-#include "ops/TrackLocn.h"
 #include "track/Layout.h"
-#include "trains/StationTracker.h"
 #include "track/LayoutUnits.h"
+#include "trains/StationTracker.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 
@@ -78,6 +80,9 @@ bool CAppScriptServices::IsOutputShown(int kind)
 
 void CAppScriptServices::ShowOutput(const CString& text, int kind)
 {
+    // A batch run takes every text, shown or not.
+    if (CaptureOutput(text))
+        return;
     if (IsOutputShown(kind))
         GetAppWindowServices().ShowOutput(text, kind);
 }
@@ -201,6 +206,11 @@ void CAppScriptServices::ExecLaunch(const CString& text)
         arguments.push_back(rest);
     if (!LaunchProgram(program, arguments))
         ReportScriptError("LAUNCH failed: " + command);
+}
+
+void CAppScriptServices::ExecNote(const CString& text, bool asBox)
+{
+    ExecNoteStatement(text, asBox);
 }
 
 bool CAppScriptServices::ExecFileCommand(int command, const CString& args)

@@ -15,7 +15,8 @@ class Layout;
 class CAppScriptServices : public ScriptServices {
 public:
     CKZMDoc* GetTargetDoc() override;
-    // Gated by the output settings of each kind.
+    // Into a running capture (COutputCapture), else gated by the
+    // output settings of each kind.
     void ShowOutput(const CString& text, int kind) override;
     bool AskText(const CString& prompt, const CString& caption, CString& value) override;
     bool ExecSound(const CString& text) override;
@@ -23,6 +24,8 @@ public:
     CString ExecTimestamp(const CString& text) override;
     // Runs only once the user allowed that exact command for the layout.
     void ExecLaunch(const CString& text) override;
+    // The note window (NOTE) or the note box (NOTEBOX).
+    void ExecNote(const CString& text, bool asBox) override;
     // File Save As of the stepped (else active) layout: ".kzm" files only,
     // outside the layout's folder only once the user allowed that path.
     bool ExecFileCommand(int command, const CString& args) override;

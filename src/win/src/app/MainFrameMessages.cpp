@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 
 #include "app/AppCommandRules.h"
+#include "app/AppScriptServices.h"
 #include "app/AppWindowServices.h"
 #include "app/DriveCopy.h"
 #include "app/FrameMessages.h"
@@ -186,7 +187,7 @@ void CMainFrame::OnFrameMessage(CFrameMessageEvent& event)
         OnLayoutChange(event.GetWParam(), event.GetText(), event);
         break;
     case FrameMessage::OpsOutput:
-        GetAppWindowServices().ShowOutput(event.GetText(), 0);
+        AppScriptServices().ShowOutput(event.GetText(), SCR_OUT_GENERAL);
         break;
     case FrameMessage::RefreshStatus:
         OnRefreshStatus();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Profile.h"
 #include "content/ChooserSheet.h"
 #include "content/FavItemsList.h"
 #include "content/WebDownloader.h"
