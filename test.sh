@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds Velmorantis, checks that includes run one way through the layers,
 # runs every test (the window tests on a pool of virtual displays), checks
-# that every header compiles on its own, then builds the model tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer and runs them
-# (VM_SKIP_HEADER_CHECK=1 and VM_SKIP_SANITIZE=1 skip those two). Prints the
-# time each stage took at the end.
+# that every header compiles on its own and builds the model tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer (both beside the
+# tests), then runs those (VM_SKIP_HEADER_CHECK=1 and VM_SKIP_SANITIZE=1 skip
+# the two). Prints the time each stage took at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -28,8 +28,10 @@ print_stages() {
 
 work=$(mktemp -d)
 displays=()
+side_checks_pid=
 cleanup() {
   local pid
+  if [ -n "$side_checks_pid" ]; then kill "$side_checks_pid" 2>/dev/null || true; fi
   for pid in "${displays[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
@@ -85,6 +87,32 @@ start_displays() {
     >"$work/displays.json"
 }
 
+# The header check and the sanitizer build need only the processor and
+# run beside the tests, which spend much of their time waiting for their
+# windows; at a lower priority, so that the tests keep the processor when
+# they want it. Their output is shown after the tests'.
+side_checks() {
+  local side_rc=0 t
+  if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
+    t=$(date +%s)
+    JOBS="$JOBS" ./scripts/check-headers.sh >"$work/headers.out" 2>&1 || side_rc=1
+    echo "$(($(date +%s) - t))" >"$work/headers.time"
+  fi
+  if [ "${VM_SKIP_SANITIZE:-0}" != 1 ]; then
+    t=$(date +%s)
+    if ! { ./scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON &&
+           cmake --build build-asan -j "$JOBS"; } >"$work/asan-build.out" 2>&1; then
+      echo failed >"$work/asan-build.failed"
+    fi
+    echo "$(($(date +%s) - t))" >"$work/asan-build.time"
+  fi
+  echo $side_rc >"$work/headers.rc"
+}
+if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ] || [ "${VM_SKIP_SANITIZE:-0}" != 1 ]; then
+  nice -n 15 bash -c "$(declare -f side_checks); work='$work' JOBS='$JOBS' side_checks" &
+  side_checks_pid=$!
+fi
+
 begin_stage "tests (build)"
 start_displays "$TEST_JOBS"
 set +e
@@ -94,26 +122,36 @@ set -e
 end_stage tests
 if [ $layers_rc -ne 0 ]; then rc=1; fi
 
-# Each header is parsed on its own; VM_SKIP_HEADER_CHECK=1 skips it.
-if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
-  begin_stage "every header on its own (build-headers)"
-  if ! JOBS="$JOBS" ./scripts/check-headers.sh; then
-    rc=1
+if [ -n "$side_checks_pid" ]; then
+  stage_start=$(date +%s)
+  wait "$side_checks_pid" || true
+  waited=$(($(date +%s) - stage_start))
+  if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
+    echo "== every header on its own (build-headers)"
+    cat "$work/headers.out"
+    [ "$(cat "$work/headers.rc" 2>/dev/null || echo 1)" = 0 ] || rc=1
+    stages+=("$(printf '%-34s %4d s' "header check (beside the tests)" "$(cat "$work/headers.time")")")
   fi
-  end_stage "header check"
+  if [ "${VM_SKIP_SANITIZE:-0}" != 1 ]; then
+    echo "== model tests under AddressSanitizer and UndefinedBehaviorSanitizer: build (build-asan)"
+    if [ -f "$work/asan-build.failed" ]; then
+      cat "$work/asan-build.out"
+      echo "the sanitizer build failed"
+      rc=1
+    else
+      grep -E "warning|error" "$work/asan-build.out" | head -n 50 || true
+    fi
+    stages+=("$(printf '%-34s %4d s' "sanitizer build (beside the tests)" "$(cat "$work/asan-build.time")")")
+  fi
+  stages+=("$(printf '%-34s %4d s' "waited for them after the tests" "$waited")")
 fi
 
-if [ "${VM_SKIP_SANITIZE:-0}" = 1 ]; then
+if [ "${VM_SKIP_SANITIZE:-0}" = 1 ] || [ -f "$work/asan-build.failed" ]; then
   print_stages
   exit $rc
 fi
 
-begin_stage "model tests under AddressSanitizer and UndefinedBehaviorSanitizer: build (build-asan)"
-./scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON
-cmake --build build-asan -j "$JOBS"
-end_stage "sanitizer build"
-
-begin_stage "model tests under AddressSanitizer and UndefinedBehaviorSanitizer: run"
+begin_stage "model tests under AddressSanitizer and UndefinedBehaviorSanitizer: run (build-asan)"
 export ASAN_OPTIONS=detect_leaks=1
 # Instrumented frames are several times larger; the deep-nesting tests that
 # fit the normal stack need more room here.
