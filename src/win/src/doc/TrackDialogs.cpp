@@ -41,8 +41,10 @@ CString ListText(int number)
 
 // --- CTrackHiliteDlg
 
-CTrackHiliteDlg::CTrackHiliteDlg(Tracks& tracks, const CString& /*text*/, wxWindow* parent, int templateId)
-    : CPositionedDialog(templateId, parent), m_text(g_keptText), m_kind(g_keptKind), m_tracks(tracks)
+CTrackHiliteDlg::CTrackHiliteDlg(Tracks& tracks, const CString& /*text*/, wxWindow* parent,
+                                 int templateId)
+    : CPositionedDialog(templateId, parent), m_text(g_keptText), m_kind(g_keptKind),
+      m_tracks(tracks)
 {
     const Settings& settings = GetSettings();
     m_zoom = settings.GetBool(SettingNo::ZoomOnHilite);

@@ -35,7 +35,8 @@ class CTrackHiliteDlg : public CPositionedDialog {
 public:
     // The text given is replaced by the one the last dialog kept; the
     // check boxes start from their settings.
-    CTrackHiliteDlg(Tracks& tracks, const CString& text, wxWindow* parent, int templateId = IDD_TRACK_HILITE);
+    CTrackHiliteDlg(Tracks& tracks, const CString& text, wxWindow* parent,
+                    int templateId = IDD_TRACK_HILITE);
     // Keeps the kind and the text for the next dialog.
     ~CTrackHiliteDlg() override;
 
