@@ -577,6 +577,9 @@ TEST_F(ScrCentralPagesTest, AttachToJunctionPicksInTheJunctionPickerWhichHighlig
     CKZMDoc& doc = *m_view->GetKZMDoc();
     Tracks& tracks = doc.GetLayout().GetTracks();
     ASSERT_EQ(tracks.GetJxnList().GetCount(), 3);
+    // Its digits begin with the action's junction number's.
+    RRObjList& jxns = tracks.GetJxnList();
+    ASSERT_TRUE(jxns.Renumber(jxns.GetObjAt(tracks.NewJxn(4000, 2000, 0)), 1000));
     JxnActionList& actions = doc.GetLayout().GetJxnActions();
     JxnAction action(1, "; here\r\n", JAV_ANY_TRAIN, CString(), 0);
     action.number = 5;
@@ -597,7 +600,7 @@ TEST_F(ScrCentralPagesTest, AttachToJunctionPicksInTheJunctionPickerWhichHighlig
         std::vector<wxString> entries;
         for (unsigned i = 0; i < combo.GetCount(); ++i)
             entries.push_back(combo.GetString(i));
-        EXPECT_EQ(entries, (std::vector<wxString>{"   1", "   2", "   3"}));
+        EXPECT_EQ(entries, (std::vector<wxString>{"   1", "   2", "   3", "1000"}));
         EXPECT_EQ(combo.GetSelection(), 0) << "the action's junction";
         // Each pick shows its junction at once.
         for (int pick : {1, 2}) {

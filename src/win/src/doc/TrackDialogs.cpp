@@ -158,10 +158,11 @@ CJxnPickerDlg::CJxnPickerDlg(Tracks& tracks, int jxn, wxWindow* parent, int temp
 {
     m_kind = 1;
     m_zoom = true;
-    // Right-aligned as the list shows it, so that the list's prefix search
-    // finds this junction and not a longer number that begins with its digits.
+    // Filling the list reads it back right-aligned, so that the list's
+    // prefix search finds this junction and not a longer number that
+    // begins with its digits.
     if (jxn > 0)
-        m_text = ListText(jxn);
+        m_text.Format("%d", jxn);
 }
 
 bool CJxnPickerDlg::OnInitDialog()
