@@ -8,11 +8,13 @@
 #include <vector>
 
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include "Profile.h"
 #include "app/MainFrame.h"
 #include "doc/DocOps.h"
 #include "doc/TrackDialogs.h"
@@ -22,11 +24,13 @@
 #include "kit/CommandIds.h"
 #include "kit/InputDlg.h"
 #include "kit/ModelessMgr.h"
+#include "kit/WindowPos.h"
 #include "ops/TrackLocn.h"
 #include "props/NewLocDlg.h"
 #include "scenery/ScnObj.h"
 #include "track/Jxn.h"
 #include "track/TrackFixtures.h"
+#include "ui/ControlInput.h"
 #include "undo/TaskMgr.h"
 #include "view/tools/Tool.h"
 
@@ -312,8 +316,8 @@ TEST_F(TrackCommandsTest, HighlightFindsByNumberOrLabelAndStopsAtTheFirstNotFoun
     ScriptedDialogs script;
     auto answer = [&](const char* text, bool junctions, bool zoomOn, bool selectOn) {
         script.Answer([=](wxDialog& d) {
-            Item<wxTextCtrl>(d, IDC_HILITE_TEXT)->SetValue(text);
-            Item<wxRadioButton>(d, junctions ? IDC_HILITE_JXNS : IDC_HILITE_TRACKS)->SetValue(true);
+            Item<wxComboBox>(d, IDC_HILITE_COMBO)->SetValue(text);
+            Item<wxRadioButton>(d, junctions ? IDC_HILITE_JXN : IDC_HILITE_TRACK)->SetValue(true);
             Item<wxCheckBox>(d, IDC_HILITE_ZOOM)->SetValue(zoomOn);
             Item<wxCheckBox>(d, IDC_HILITE_SELECT)->SetValue(selectOn);
             Click(d, IDOK);
@@ -341,9 +345,9 @@ TEST_F(TrackCommandsTest, HighlightFindsByNumberOrLabelAndStopsAtTheFirstNotFoun
     // Junctions by label; the dialog starts with the last text.
     wxString shown;
     script.Answer([&](wxDialog& d) {
-        shown = Item<wxTextCtrl>(d, IDC_HILITE_TEXT)->GetValue();
-        Item<wxTextCtrl>(d, IDC_HILITE_TEXT)->SetValue("west");
-        Item<wxRadioButton>(d, IDC_HILITE_JXNS)->SetValue(true);
+        shown = Item<wxComboBox>(d, IDC_HILITE_COMBO)->GetValue();
+        Item<wxComboBox>(d, IDC_HILITE_COMBO)->SetValue("west");
+        Item<wxRadioButton>(d, IDC_HILITE_JXN)->SetValue(true);
         Click(d, IDOK);
     });
     Command(32908);
@@ -352,6 +356,100 @@ TEST_F(TrackCommandsTest, HighlightFindsByNumberOrLabelAndStopsAtTheFirstNotFoun
     answer("Nowhere", true, false, false);
     Command(32908);
     EXPECT_EQ(boxes.LastText(), "Not found: junction Nowhere\n");
+    // A label is kept as typed.
+    script.Answer([&](wxDialog& d) {
+        shown = Item<wxComboBox>(d, IDC_HILITE_COMBO)->GetValue();
+        Click(d, IDCANCEL);
+    });
+    Command(32908);
+    EXPECT_EQ(shown, "Nowhere");
+}
+
+// The dialog's number list as shown.
+std::vector<wxString> Entries(wxComboBox& combo)
+{
+    std::vector<wxString> entries;
+    for (unsigned i = 0; i < combo.GetCount(); ++i)
+        entries.push_back(combo.GetString(i));
+    return entries;
+}
+
+TEST_F(TrackCommandsTest, HighlightDialogListsSortedNumbersOfTheKindAndKeepsItsChoiceAndPlace)
+{
+    SettingGuard zoom(SettingNo::ZoomOnHilite);
+    SettingGuard select(SettingNo::SelectHilitedTrack);
+    WriteProfileString(kWindowPosSection, "TrackHighlight_Dialog", "");
+    CKZMDoc* doc = OpenDoc();
+    ASSERT_NE(doc, nullptr);
+    Tracks& t = doc->GetLayout().GetTracks();
+    // Junction 2 becomes a switch; two lone junctions follow it numbered
+    // out of order.
+    AddTrack(t, 2, AddJxn(t, 1700, 100));
+    RRObjList& jxns = t.GetJxnList();
+    ASSERT_TRUE(jxns.Renumber(t.FindJxn(AddJxn(t, 3000, 2000)), 120));
+    ASSERT_TRUE(jxns.Renumber(t.FindJxn(AddJxn(t, 3200, 2000)), 7));
+    t.RebuildAllJxnLinks();
+    ASSERT_GE(t.FindJxn(2)->GetRouteCount(), 2);
+    ASSERT_LT(t.FindJxn(4)->GetRouteCount(), 2);
+    GetSettings()[SettingNo::ZoomOnHilite].value = "0";
+    GetSettings()[SettingNo::SelectHilitedTrack].value = "1";
+
+    ScriptedDialogs script;
+    script.SetTimeout(uitest::kWaitMs);
+    script.Answer([&](wxDialog& d) {
+        EXPECT_EQ(d.GetTitle(), "Track Highlight");
+        auto& combo = *Item<wxComboBox>(d, IDC_HILITE_COMBO);
+        auto& tracksButton = *Item<wxRadioButton>(d, IDC_HILITE_TRACK);
+        auto& jxnsButton = *Item<wxRadioButton>(d, IDC_HILITE_JXN);
+        auto& switchables = *Item<wxCheckBox>(d, IDC_HILITE_SWITCHABLES);
+        EXPECT_FALSE(Item<wxCheckBox>(d, IDC_HILITE_ZOOM)->GetValue()) << "from its setting";
+        EXPECT_TRUE(Item<wxCheckBox>(d, IDC_HILITE_SELECT)->GetValue());
+        EXPECT_FALSE(switchables.GetValue());
+        if (!tracksButton.GetValue()) {
+            ASSERT_TRUE(uitest::ClickControl(tracksButton, [&] { return tracksButton.GetValue(); }));
+        }
+        // Tracks first; "Switchables only" is for junctions.
+        EXPECT_EQ(Entries(combo), (std::vector<wxString>{"   1", "   2", "   3"}));
+        EXPECT_FALSE(switchables.IsEnabled());
+        ASSERT_TRUE(uitest::ClickControl(jxnsButton, [&] { return combo.GetCount() == 6; }));
+        EXPECT_EQ(Entries(combo), (std::vector<wxString>{"   1", "   2", "   3", "   4", "   7", " 120"}));
+        EXPECT_TRUE(switchables.IsEnabled());
+        ASSERT_TRUE(uitest::ClickControl(switchables, [&] { return combo.GetCount() == 1; }));
+        EXPECT_EQ(Entries(combo), (std::vector<wxString>{"   2"}));
+        ASSERT_TRUE(uitest::ClickControl(switchables, [&] { return combo.GetCount() == 6; }));
+
+        // A real number names the whole number it holds.
+        ASSERT_TRUE(uitest::TypeInto(combo, "7.0"));
+        d.Move(150, 130);
+        uitest::SettleUntil([&] { return d.GetScreenPosition() == wxPoint(150, 130); });
+        Click(d, IDOK);
+    });
+    Command(32908);
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].result, IDOK);
+    EXPECT_TRUE(t.FindJxn(7)->HasFlags(RRF_HILITE));
+    EXPECT_FALSE(t.FindJxn(120)->HasFlags(RRF_HILITE));
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+
+    // Opened again: the kind, the number as the list shows it, and the place.
+    wxString shown;
+    int selected = -1;
+    bool junctions = false;
+    wxPoint where;
+    script.Answer([&](wxDialog& d) {
+        auto& combo = *Item<wxComboBox>(d, IDC_HILITE_COMBO);
+        shown = combo.GetValue();
+        selected = combo.GetSelection();
+        junctions = Item<wxRadioButton>(d, IDC_HILITE_JXN)->GetValue();
+        where = d.GetScreenPosition();
+        Click(d, IDCANCEL);
+    });
+    Command(32908);
+    EXPECT_TRUE(junctions);
+    EXPECT_EQ(shown, "   7");
+    EXPECT_EQ(selected, 4) << "the list's entry of junction 7";
+    EXPECT_EQ(where, wxPoint(150, 130));
+    EXPECT_FALSE(GetProfileString(kWindowPosSection, "TrackHighlight_Dialog", "").IsEmpty());
 }
 
 TEST_F(TrackCommandsTest, CheckTrackShowsTheModelessCheckAndHidesItAgain)

@@ -5,18 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/uiaction.h>
 
 #include "MessageBox.h"
 #include "Profile.h"
 #include "app/KZMApp.h"
+#include "doc/TrackDialogs.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Clipboard.h"
 #include "kit/BrowseStack.h"
 #include "kit/CommandIds.h"
 #include "kit/ListCtrlUtils.h"
+#include "kit/ModalRun.h"
 #include "kit/PopupTracking.h"
 #include "script/JxnActionList.h"
 #include "script/ScrCentralSheet.h"
@@ -25,6 +29,7 @@
 #include "script/TScriptMgr.h"
 #include "ScrCentralTestFixture.h"
 #include "track/Jxn.h"
+#include "ui/ControlInput.h"
 
 namespace scr_central_pages_test {
 
@@ -562,6 +567,89 @@ TEST_F(ScrCentralPagesTest, JunctionActionsShowTheirJunctionAndMoveToAnother)
     EXPECT_EQ(boxes.LastText(), "Save changes?");
     EXPECT_NE(actions.GetAt(actions.FindIndexById(number))->text.Find("; more"), -1);
     EXPECT_FALSE(jxn->HasFlags(RRF_HILITE)) << "leaving the tab clears the highlight";
+}
+
+TEST_F(ScrCentralPagesTest, AttachToJunctionPicksInTheJunctionPickerWhichHighlightsEachPick)
+{
+    m_view = OpenView();
+    ASSERT_NE(m_view, nullptr);
+    WriteProfileString("WindowPos", "JxnPicker_Dialog", "");
+    CKZMDoc& doc = *m_view->GetKZMDoc();
+    Tracks& tracks = doc.GetLayout().GetTracks();
+    ASSERT_EQ(tracks.GetJxnList().GetCount(), 3);
+    // Its digits begin with the action's junction number's.
+    RRObjList& jxns = tracks.GetJxnList();
+    ASSERT_TRUE(jxns.Renumber(jxns.GetObjAt(tracks.NewJxn(4000, 2000, 0)), 1000));
+    JxnActionList& actions = doc.GetLayout().GetJxnActions();
+    JxnAction action(1, "; here\r\n", JAV_ANY_TRAIN, CString(), 0);
+    action.number = 5;
+    actions.Add(action);
+    auto attached = [&] { return actions.GetAt(actions.FindIndexById(5))->jxn; };
+
+    CScrCentralSheet* sheet = OpenSheet(CScrCentralSheet::TabJunctions);
+    ASSERT_NE(sheet, nullptr);
+    wxListCtrl& list = *sheet->m_jxnActionsPage.GetList();
+    ASSERT_EQ(list.GetItemCount(), 1);
+
+    ScriptedDialogs script;
+    script.SetTimeout(uitest::kWaitMs);
+    script.Answer([&](wxDialog& d) {
+        EXPECT_EQ(d.GetTitle(), "Choose Junction");
+        EXPECT_EQ(d.FindWindow(IDC_HILITE_SWITCHABLES), nullptr);
+        auto& combo = *dynamic_cast<wxComboBox*>(d.FindWindow(IDC_HILITE_COMBO));
+        std::vector<wxString> entries;
+        for (unsigned i = 0; i < combo.GetCount(); ++i)
+            entries.push_back(combo.GetString(i));
+        EXPECT_EQ(entries, (std::vector<wxString>{"   1", "   2", "   3", "1000"}));
+        EXPECT_EQ(combo.GetSelection(), 0) << "the action's junction";
+        // Each pick shows its junction at once.
+        for (int pick : {1, 2}) {
+            uitest::PickEntry(combo, pick);
+            for (int j = 1; j <= 3; ++j)
+                EXPECT_EQ(tracks.FindJxn(j)->HasFlags(RRF_HILITE), j == pick + 1) << pick << " " << j;
+        }
+        d.Move(170, 150);
+        uitest::SettleUntil([&] { return d.GetScreenPosition() == wxPoint(170, 150); });
+        ASSERT_TRUE(uitest::ClickButton(d, IDOK));
+    });
+    RightClick(list, 0, ID_SCP_ATTACH);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return script.Shown().size() == 1; }));
+    EXPECT_EQ(attached(), 3);
+    EXPECT_EQ(GetListItemText(&list, 0, 1), "3");
+    EXPECT_FALSE(GetProfileString("WindowPos", "JxnPicker_Dialog", "").IsEmpty());
+
+    // The track highlight starts from the junction picked.
+    wxString shown;
+    bool junctions = false;
+    script.Answer([&](wxDialog& d) {
+        shown = dynamic_cast<wxComboBox*>(d.FindWindow(IDC_HILITE_COMBO))->GetValue();
+        junctions = dynamic_cast<wxRadioButton*>(d.FindWindow(IDC_HILITE_JXN))->GetValue();
+        uitest::ClickButton(d, IDCANCEL);
+    });
+    FrameCommand(32908);
+    EXPECT_TRUE(junctions);
+    EXPECT_EQ(shown, "   3");
+
+    // Back where it was left; a text with no number names no junction.
+    wxPoint where;
+    script.Answer([&](wxDialog& d) {
+        where = d.GetScreenPosition();
+        auto& combo = *dynamic_cast<wxComboBox*>(d.FindWindow(IDC_HILITE_COMBO));
+        EXPECT_EQ(combo.GetValue(), "   3");
+        ASSERT_TRUE(uitest::TypeInto(combo, "east"));
+        ASSERT_TRUE(uitest::ClickButton(d, IDOK));
+    });
+    RightClick(list, 0, ID_SCP_ATTACH);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return script.Shown().size() == 3; }));
+    EXPECT_EQ(where, wxPoint(170, 150));
+    EXPECT_EQ(attached(), 0);
+    EXPECT_EQ(GetListItemText(&list, 0, 1), "(none)");
+
+    // Cancelled, it changes nothing.
+    RightClick(list, 0, ID_SCP_ATTACH);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return script.Shown().size() == 4; }));
+    EXPECT_EQ(script.Shown().back().result, IDCANCEL);
+    EXPECT_EQ(attached(), 0);
 }
 
 TEST_F(ScrCentralPagesTest, DoubleClickOpensOneEditorAndARunningScriptTakesItsNewText)

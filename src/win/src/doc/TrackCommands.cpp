@@ -328,8 +328,6 @@ void OnHiliteTrack(CKZMDoc& doc, int)
     CKZMView* view = doc.GetFirstView();
     CTrackHiliteDlg dialog(tracks, LastHiliteText(), view ? view->GetFrame() : nullptr);
     Settings& settings = GetSettings();
-    dialog.m_zoom = settings.GetBool(SettingNo::ZoomOnHilite);
-    dialog.m_select = settings.GetBool(SettingNo::SelectHilitedTrack);
     if (dialog.DoModal() != IDOK) {
         PostRefresh();
         return;

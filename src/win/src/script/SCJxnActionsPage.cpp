@@ -1,8 +1,8 @@
-#include <wx/choicdlg.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
 #include "doc/KZMDoc.h"
+#include "doc/TrackDialogs.h"
 #include "foundation/ResourceStrings.h"
 #include "kit/WxText.h"
 #include "script/JxnActionList.h"
@@ -14,27 +14,14 @@
 
 namespace {
 
-// Until a picker on the layout takes its place: the layout's junctions in
-// a choice list, the action's own chosen.
-bool ChooseJxnFromList(wxWindow* parent, ::Layout& layout, int& junction)
+// The junction picker on the layout's junctions, starting at the action's.
+bool PickJxnInDialog(wxWindow* parent, ::Layout& layout, int& junction)
 {
-    wxArrayString names;
-    std::vector<int> numbers;
-    int current = 0;
-    for (CObj* obj : layout.GetTracks().GetJxnList().Items())
-        if (Jxn* jxn = AsJxn(obj)) {
-            if (jxn->GetId() == junction)
-                current = static_cast<int>(numbers.size());
-            numbers.push_back(jxn->GetId());
-            names.Add(wxString::Format("Junction %d", jxn->GetId()));
-        }
-    if (numbers.empty())
+    CJxnPickerDlg dialog(layout.GetTracks(), junction, parent);
+    if (dialog.DoModal() != IDOK)
         return false;
-    wxSingleChoiceDialog dialog(parent, "Attach the junction action to:", "Attach To Junction", names);
-    dialog.SetSelection(current);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    junction = numbers[dialog.GetSelection()];
+    bool track = false;
+    dialog.GetPickedObject(track, junction);
     return true;
 }
 
@@ -42,13 +29,13 @@ bool ChooseJxnFromList(wxWindow* parent, ::Layout& layout, int& junction)
 
 JxnPicker& GetJxnPicker()
 {
-    static JxnPicker picker = ChooseJxnFromList;
+    static JxnPicker picker = PickJxnInDialog;
     return picker;
 }
 
 void SetJxnPicker(JxnPicker picker)
 {
-    GetJxnPicker() = picker ? std::move(picker) : JxnPicker(ChooseJxnFromList);
+    GetJxnPicker() = picker ? std::move(picker) : JxnPicker(PickJxnInDialog);
 }
 
 CSCJxnActionsPage::CSCJxnActionsPage()

@@ -283,7 +283,8 @@ public:
 };
 
 // Chooses a junction of the layout for an action; true on OK with the
-// number in `junction`. The application may put its own picker here.
+// number in `junction`. The junction picker dialog unless another is set;
+// null puts the dialog back.
 using JxnPicker = std::function<bool(wxWindow* parent, ::Layout& layout, int& junction)>;
 void SetJxnPicker(JxnPicker picker);
 JxnPicker& GetJxnPicker();
