@@ -69,6 +69,12 @@ public:
     CString GetBrowseStartPath() const;
     // "Browse...": an Open dialog for the kind; the chosen file is taken.
     void OnBrowse();
+    // The open load chooser follows the layout: the load of the active
+    // layout's selected car, when the tree has it, becomes the chosen load
+    // and is shown; the active page's status is brought up to date either way.
+    void ShowSelectedCarLoad();
+    // The load chooser's choice; other choosers have none.
+    virtual void SetChosenLoad(const CString& /*name*/) {}
 
     CString rootName;
     CString initialPath;
