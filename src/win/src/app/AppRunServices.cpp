@@ -106,7 +106,7 @@ void CAppRunServices::ShowLoadsChooserCarType(CKZMDoc& doc)
     ModelessMgr* mgr = view ? view->GetModelessMgr() : nullptr;
     auto* chooser = mgr ? dynamic_cast<CChooserSheet*>(mgr->FindSheet("Loads")) : nullptr;
     if (chooser && chooser->IsLoadChooser() && chooser->IsShown())
-        chooser->ShowSelectedCarLoad();
+        chooser->ShowSelectedCarLoad(&doc);
 }
 
 RunCommandServices::WindowState CAppRunServices::GetPaintShopState()

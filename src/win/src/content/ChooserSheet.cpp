@@ -258,9 +258,10 @@ void CChooserSheet::OnBrowse()
     EndDialog(wxID_OK);
 }
 
-void CChooserSheet::ShowSelectedCarLoad()
+void CChooserSheet::ShowSelectedCarLoad(const CKZMDoc* doc)
 {
-    const CKZMDoc* doc = GetShellServices().GetActiveDoc();
+    if (!doc)
+        doc = GetShellServices().GetActiveDoc();
     const Car* car = doc ? doc->GetSelectedCar() : nullptr;
     FavItemsList* list = m_localPage->GetFavItemsList();
     if (car && list)
