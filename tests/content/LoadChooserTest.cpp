@@ -7,16 +7,16 @@
 #include <wx/uiaction.h>
 
 #include "app/KZMApp.h"
+#include "common/TempDir.h"
 #include "content/ChooserPage.h"
 #include "content/ContentPickers.h"
 #include "content/FavItemsList.h"
-#include "common/TempDir.h"
-#include "foundation/Settings.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "doc/ViewTestFixture.h"
-#include "kit/ModelessMgr.h"
+#include "foundation/Settings.h"
 #include "kit/ModalRun.h"
+#include "kit/ModelessMgr.h"
 #include "track/Layout.h"
 #include "track/TrackFixtures.h"
 #include "trains/Car.h"
@@ -173,18 +173,20 @@ TEST_F(LoadChooserFollowsTheCar, ClickingAnotherCarShowsAndTakesItsLoad)
     constexpr int kLoadChooserCommand = 33223;
     doctest::FrameCommand(kLoadChooserCommand);
     wxDialog* found = nullptr;
-    ASSERT_TRUE(uitest::SettleUntil([&] {
-        return (found = view->GetModelessMgr()->FindSheet("Loads")) && found->IsShown();
-    }));
+    ASSERT_TRUE(uitest::SettleUntil(
+        [&] { return (found = view->GetModelessMgr()->FindSheet("Loads")) && found->IsShown(); }));
     auto& chooser = dynamic_cast<CLoadChooser&>(*found);
     // Clear of the layout window, so that the clicks reach the cars.
     chooser.SetPosition(wxPoint(0, 540));
-    ASSERT_TRUE(uitest::SettleUntil([&] { return SelectedLoads(chooser) == std::vector<CString>{"Coal"}; }));
+    ASSERT_TRUE(uitest::SettleUntil(
+        [&] { return SelectedLoads(chooser) == std::vector<CString>{"Coal"}; }));
 
     ASSERT_TRUE(ClickOn(*view, *lumber));
-    EXPECT_TRUE(uitest::SettleUntil([&] { return SelectedLoads(chooser) == std::vector<CString>{"Lumber"}; }));
+    EXPECT_TRUE(uitest::SettleUntil(
+        [&] { return SelectedLoads(chooser) == std::vector<CString>{"Lumber"}; }));
     EXPECT_EQ(chooser.GetChosenLoad(), "Lumber");
-    EXPECT_GE(chooser.GetLocalPage().GetStatusText().Find("Lumber"), 0) << chooser.GetLocalPage().GetStatusText().c_str();
+    EXPECT_GE(chooser.GetLocalPage().GetStatusText().Find("Lumber"), 0)
+        << chooser.GetLocalPage().GetStatusText().c_str();
     uitest::SaveScreenshot(uitest::Shot(chooser), "load_chooser_follows_car");
 
     // A car without a load leaves the chooser on the last one.

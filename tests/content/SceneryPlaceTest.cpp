@@ -12,17 +12,17 @@
 
 #include "app/KZMApp.h"
 #include "common/TempDir.h"
-#include "content/NewLayoutFixture.h"
 #include "content/ChooserPage.h"
 #include "content/ContentPickers.h"
 #include "content/FavItemsList.h"
+#include "content/NewLayoutFixture.h"
 #include "doc/DocTestFixture.h"
+#include "doc/KZMDoc.h"
+#include "doc/KZMDocManager.h"
 #include "doc/SceneryCommands.h"
 #include "foundation/FileRefs.h"
 #include "foundation/Filename.h"
 #include "scenery/ObjStyle.h"
-#include "doc/KZMDoc.h"
-#include "doc/KZMDocManager.h"
 #include "scenery/ScnObj.h"
 #include "scenery/ScnObjList.h"
 #include "track/Layout.h"
@@ -115,7 +115,8 @@ TEST_F(SceneryPlaceTest, TheViewMessageAddsFilesAtItsPointAndAFileThatDoesNotRea
 
 // The Save dialog of the export, answered with one path.
 struct ExportPathAnswer : IFolderBrowser {
-    explicit ExportPathAnswer(CString answer) : path(std::move(answer)), previous(GetFolderBrowser())
+    explicit ExportPathAnswer(CString answer)
+        : path(std::move(answer)), previous(GetFolderBrowser())
     {
         SetFolderBrowser(this);
     }
@@ -130,7 +131,8 @@ TEST_F(SceneryPlaceTest, ASceneryFileJustExportedShowsSelectedInTheOpenChooser)
 {
     view->Activate(true);
     Tracks& tracks = doc->GetLayout().GetTracks();
-    auto* shed = dynamic_cast<ScnObj*>(tracks.GetScenery().GetAt(tracks.NewScnObj(CRect(100, 100, 400, 300), SCN_RECT)));
+    auto* shed = dynamic_cast<ScnObj*>(
+        tracks.GetScenery().GetAt(tracks.NewScnObj(CRect(100, 100, 400, 300), SCN_RECT)));
     ASSERT_NE(shed, nullptr);
     shed->Select();
 
@@ -144,7 +146,8 @@ TEST_F(SceneryPlaceTest, ASceneryFileJustExportedShowsSelectedInTheOpenChooser)
     wxListCtrl& list = *chooser->GetLocalPage().GetList();
 
     // Into a folder of its own below the Scenery folder, new to the chooser.
-    const std::filesystem::path folder = std::filesystem::path(GetSceneryFolder().c_str()) / "Exported here";
+    const std::filesystem::path folder =
+        std::filesystem::path(GetSceneryFolder().c_str()) / "Exported here";
     std::filesystem::create_directories(folder);
     const CString written = (folder / "Shed.scn").string().c_str();
     ExportPathAnswer answer(written);

@@ -23,7 +23,8 @@ protected:
     {
         DocTest::SetUp();
         GetScriptVariables().Remove(kMark);
-        m_previousErrors = SetScriptErrorCallback([this](const CString& text) { errors.push_back(text.str()); });
+        m_previousErrors =
+            SetScriptErrorCallback([this](const CString& text) { errors.push_back(text.str()); });
     }
     void TearDown() override
     {
@@ -76,7 +77,8 @@ constexpr uint32_t kMaster = static_cast<uint32_t>(TSCRF_LAYOUT_MASTER) | SCRF_M
 
 TEST_F(StartupScriptTest, TheMasterScriptRunsWhenTheLayoutOpens)
 {
-    CKZMDoc* doc = OpenWithScript("Master", kMaster, "* starts with the layout\r\nSET StartupRan 1\r\n");
+    CKZMDoc* doc =
+        OpenWithScript("Master", kMaster, "* starts with the layout\r\nSET StartupRan 1\r\n");
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(uitest::SettleUntil([] { return Mark() == "1"; })) << Mark().c_str();
     EXPECT_TRUE(errors.empty());
@@ -119,8 +121,9 @@ TEST_F(StartupScriptTest, WhatTheStartingScriptDoesOutsideTheLayoutAsksFirst)
 {
     const fs::path made = dir.Path() / "launched";
     boxes.Answer(IDNO);
-    CKZMDoc* doc =
-        OpenWithScript("Launcher", kMaster, CString("LAUNCH touch ") + made.string().c_str() + "\r\nSET StartupRan 1\r\n");
+    CKZMDoc* doc = OpenWithScript("Launcher", kMaster,
+                                  CString("LAUNCH touch ") + made.string().c_str() +
+                                      "\r\nSET StartupRan 1\r\n");
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(uitest::SettleUntil([] { return Mark() == "1"; }));
     ASSERT_EQ(boxes.Shown().size(), 1u);

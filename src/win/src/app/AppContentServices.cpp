@@ -263,7 +263,8 @@ public:
             return;
         // Found or added as the favourites know it, so the list refilled
         // from its folder has the new file's row to select.
-        open->GetLocalPage().ShowNewItem(GetKZMApp()->GetFavItemsList().AddFileUnderFolder("Scenery", path));
+        open->GetLocalPage().ShowNewItem(
+            GetKZMApp()->GetFavItemsList().AddFileUnderFolder("Scenery", path));
     }
     void ShowSceneryProperties(CKZMView& /*view*/, CKZMDoc& doc) override
     {

@@ -176,7 +176,10 @@ public:
     {
         return doc.GetLayout().GetScripts().FindStartupScript() != nullptr;
     }
-    void StartStartupScript(CKZMDoc& doc) override { doc.GetLayout().GetScripts().StartStartupScript(); }
+    void StartStartupScript(CKZMDoc& doc) override
+    {
+        doc.GetLayout().GetScripts().StartStartupScript();
+    }
     CModelessDialog* NewLayoutCheck(CKZMDoc& doc, CKZMView& view) override
     {
         return NewAppLayoutCheck(doc, view);

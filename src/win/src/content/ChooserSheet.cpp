@@ -8,10 +8,10 @@
 
 #include "content/ChooserPage.h"
 #include "content/FavItemsList.h"
-#include "foundation/FileUtil.h"
 #include "content/WebChooserPage.h"
 #include "doc/KZMDoc.h"
 #include "doc/ShellServices.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
