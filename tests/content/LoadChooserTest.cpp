@@ -1,24 +1,29 @@
 // The load chooser over a layout's selected car: OK loads the car only
-// with a load that fits its AAR code, and reports the chosen load either way.
+// with a load that fits its AAR code, and reports the chosen load either way;
+// left open over the layout, it follows the car the user clicks.
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/KZMApp.h"
+#include "common/TempDir.h"
 #include "content/ChooserPage.h"
 #include "content/ContentPickers.h"
 #include "content/FavItemsList.h"
-#include "common/TempDir.h"
-#include "foundation/Settings.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
+#include "doc/ViewTestFixture.h"
+#include "foundation/Settings.h"
 #include "kit/ModalRun.h"
+#include "kit/ModelessMgr.h"
 #include "track/Layout.h"
 #include "track/TrackFixtures.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "ui/ScreenGrab.h"
+#include "view/KZMView.h"
 
 namespace loadchoosertest {
 
@@ -116,6 +121,87 @@ TEST(LoadChooserTest, TheDrivesCarTypesShowOnlyInTheCarChooser)
         EXPECT_EQ(hidden, loads);
     }
     overridePath = before;
+}
+
+// The chooser's list selection: the names of the selected rows.
+std::vector<CString> SelectedLoads(CChooserSheet& sheet)
+{
+    std::vector<CString> names;
+    for (const FavItem* item : sheet.GetLocalPage().GetSelectedListItems())
+        names.push_back(item->name);
+    return names;
+}
+
+class LoadChooserFollowsTheCar : public doctest::ViewTest {
+protected:
+    // A click with the mouse on the middle of the car, as the user selects
+    // it; whether it became the layout's selected car.
+    bool ClickOn(CKZMView& view, Car& car)
+    {
+        view.autoFollow = false;
+        const CPoint at = car.GetCarOutline().centre;
+        view.CenterOnLogicalPoint(at);
+        uitest::Settle(100);
+        wxUIActionSimulator sim;
+        sim.MouseMove(view.GetCanvas()->ClientToScreen(view.GetMapping().ToDevice(at)));
+        uitest::Settle(300);
+        sim.MouseClick();
+        return uitest::SettleUntil([&] { return view.GetKZMDoc()->GetSelectedCar() == &car; });
+    }
+};
+
+TEST_F(LoadChooserFollowsTheCar, ClickingAnotherCarShowsAndTakesItsLoad)
+{
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    PlaceOnScreen(*view);
+    view->Activate(true);
+    CKZMDoc& doc = *view->GetKZMDoc();
+    Trains& trains = doc.GetLayout().GetTrains();
+    Train* freight = trains.GetSelectedTrain();
+    ASSERT_NE(freight, nullptr);
+    ASSERT_GE(freight->GetCarCount(), 6);
+    Car* coal = freight->GetCar(2);
+    Car* lumber = freight->GetCar(5);
+    Car* empty = freight->GetCar(3);
+    coal->SetLoad(true, "Coal");
+    lumber->SetLoad(true, "Lumber");
+    trains.SelectCar(coal);
+    ASSERT_EQ(doc.GetSelectedCar(), coal);
+
+    // The Load Chooser command as its menu item sends it.
+    constexpr int kLoadChooserCommand = 33223;
+    doctest::FrameCommand(kLoadChooserCommand);
+    wxDialog* found = nullptr;
+    ASSERT_TRUE(uitest::SettleUntil(
+        [&] { return (found = view->GetModelessMgr()->FindSheet("Loads")) && found->IsShown(); }));
+    auto& chooser = dynamic_cast<CLoadChooser&>(*found);
+    // Clear of the layout window, so that the clicks reach the cars.
+    chooser.SetPosition(wxPoint(0, 540));
+    ASSERT_TRUE(uitest::SettleUntil(
+        [&] { return SelectedLoads(chooser) == std::vector<CString>{"Coal"}; }));
+
+    ASSERT_TRUE(ClickOn(*view, *lumber));
+    EXPECT_TRUE(uitest::SettleUntil(
+        [&] { return SelectedLoads(chooser) == std::vector<CString>{"Lumber"}; }));
+    EXPECT_EQ(chooser.GetChosenLoad(), "Lumber");
+    EXPECT_GE(chooser.GetLocalPage().GetStatusText().Find("Lumber"), 0)
+        << chooser.GetLocalPage().GetStatusText().c_str();
+    uitest::SaveScreenshot(uitest::Shot(chooser), "load_chooser_follows_car");
+
+    // A car without a load leaves the chooser on the last one.
+    ASSERT_TRUE(ClickOn(*view, *empty));
+    uitest::Settle(300);
+    EXPECT_EQ(SelectedLoads(chooser), std::vector<CString>{"Lumber"});
+    EXPECT_EQ(chooser.GetChosenLoad(), "Lumber");
+
+    // Hidden, it no longer follows.
+    chooser.Hide();
+    ASSERT_TRUE(ClickOn(*view, *coal));
+    uitest::Settle(300);
+    EXPECT_EQ(chooser.GetChosenLoad(), "Lumber");
+    chooser.Destroy();
+    uitest::Settle(200);
 }
 
 } // namespace loadchoosertest

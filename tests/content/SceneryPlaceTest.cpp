@@ -1,16 +1,28 @@
 // Scenery chosen in the scenery chooser lands at the middle of the active
 // view as one undo step: a picture as one object, a ".scn" file as all of
-// its objects; a file that does not read adds nothing.
+// its objects; a file that does not read adds nothing. A scenery file just
+// exported from the layout shows in the open chooser.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/treectrl.h>
 
 #include "app/KZMApp.h"
 #include "common/TempDir.h"
-#include "content/NewLayoutFixture.h"
+#include "content/ChooserPage.h"
 #include "content/ContentPickers.h"
+#include "content/FavItemsList.h"
+#include "content/NewLayoutFixture.h"
+#include "doc/DocTestFixture.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
+#include "doc/SceneryCommands.h"
+#include "foundation/FileRefs.h"
+#include "foundation/Filename.h"
+#include "scenery/ObjStyle.h"
 #include "scenery/ScnObj.h"
 #include "scenery/ScnObjList.h"
 #include "track/Layout.h"
@@ -99,6 +111,64 @@ TEST_F(SceneryPlaceTest, TheViewMessageAddsFilesAtItsPointAndAFileThatDoesNotRea
         EXPECT_FALSE(dynamic_cast<ScnObj*>(obj)->IsSelected());
     ASSERT_TRUE(doc->UndoTask());
     EXPECT_EQ(SceneryCount(), 0);
+}
+
+// The Save dialog of the export, answered with one path.
+struct ExportPathAnswer : IFolderBrowser {
+    explicit ExportPathAnswer(CString answer)
+        : path(std::move(answer)), previous(GetFolderBrowser())
+    {
+        SetFolderBrowser(this);
+    }
+    ~ExportPathAnswer() override { SetFolderBrowser(previous); }
+    CString BrowseForFolder(const char*, const char*) override { return CString(); }
+    CString AskFileName(const char*, const char*, const char*, bool) override { return path; }
+    CString path;
+    IFolderBrowser* previous;
+};
+
+TEST_F(SceneryPlaceTest, ASceneryFileJustExportedShowsSelectedInTheOpenChooser)
+{
+    view->Activate(true);
+    Tracks& tracks = doc->GetLayout().GetTracks();
+    auto* shed = dynamic_cast<ScnObj*>(
+        tracks.GetScenery().GetAt(tracks.NewScnObj(CRect(100, 100, 400, 300), SCN_RECT)));
+    ASSERT_NE(shed, nullptr);
+    shed->Select();
+
+    // The chooser as its tool-bar button opens it.
+    doctest::FrameCommand(ID_SCN_CHOOSER);
+    CChooserSheet* chooser = nullptr;
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        chooser = GetOpenChooser();
+        return chooser && chooser->GetItemKind() == "Scenery" && chooser->IsShown();
+    }));
+    wxListCtrl& list = *chooser->GetLocalPage().GetList();
+
+    // Into a folder of its own below the Scenery folder, new to the chooser.
+    const std::filesystem::path folder =
+        std::filesystem::path(GetSceneryFolder().c_str()) / "Exported here";
+    std::filesystem::create_directories(folder);
+    const CString written = (folder / "Shed.scn").string().c_str();
+    ExportPathAnswer answer(written);
+    doctest::FrameCommand(ID_SAVE_SCN_FILE);
+    ASSERT_TRUE(std::filesystem::exists(written.str()));
+
+    const auto shownSelected = [&] {
+        for (const FavItem* item : chooser->GetLocalPage().GetSelectedListItems())
+            if (ToInternalSeparators(item->path).CompareNoCase(ToInternalSeparators(written)) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(uitest::SettleUntil(shownSelected)) << list.GetItemCount() << " rows";
+    // The new folder joined the tree and is the one shown.
+    wxTreeCtrl& tree = *chooser->GetLocalPage().GetTree();
+    ASSERT_TRUE(tree.GetSelection().IsOk());
+    EXPECT_EQ(tree.GetItemText(tree.GetSelection()), "Exported here");
+    uitest::SaveScreenshot(uitest::Shot(*chooser), "scenery_chooser_exported_file");
+    chooser->Destroy();
+    uitest::Settle(200);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace sceneryplacetest

@@ -59,7 +59,7 @@ struct RecordingServices : RunCommandServices, OpsUiServices {
         log.push_back("car bar type " + std::string(name.c_str()));
     }
     void RedrawCarBar() override { log.push_back("car bar"); }
-    void ShowLoadsChooserCarType() override { log.push_back("loads"); }
+    void ShowLoadsChooserCarType(CKZMDoc&) override { log.push_back("loads"); }
     WindowState GetPaintShopState() override { return paintShop; }
     void SetPaintShopCar(Car* car) override { log.push_back(car ? "paint car" : "paint none"); }
     void ShowPaintShop(bool show) override { log.push_back(show ? "paint show" : "paint hide"); }

@@ -203,6 +203,24 @@ void TScriptMgr::RestartMasterScript()
     }
 }
 
+TScript* TScriptMgr::FindStartupScript() const
+{
+    TScript* s = GetAt(FindDefaultScript());
+    if (!s || !(s->flags & TSCRF_LAYOUT_MASTER) || (s->flags & TSCRF_DISABLED) || s->text.IsEmpty())
+        return nullptr;
+    return s;
+}
+
+bool TScriptMgr::StartStartupScript()
+{
+    TScript* s = FindStartupScript();
+    if (!s)
+        return false;
+    // Whatever place the file kept, a layout's start begins at the top.
+    s->current = 0;
+    return s->Compile();
+}
+
 int TScriptMgr::RunImmediate(const CString& text)
 {
     TScript script(this, text);

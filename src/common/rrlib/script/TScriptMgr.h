@@ -49,6 +49,13 @@ public:
     // -1 without a train or an engine.
     int BeginNewScript(Train* train);
     void RestartMasterScript();
+    // The script that starts when the layout opens: the default script the
+    // tick steps, when it is the layout's master script, enabled and not
+    // without text; null when there is none.
+    TScript* FindStartupScript() const;
+    // Starts it from its first statement; false when there is none or it
+    // does not compile (the compiler reports why).
+    bool StartStartupScript();
 
     // id below 1: all (0 leaves out the master script); never the command box.
     // A train script started again in mid-run resumes its train's speed.

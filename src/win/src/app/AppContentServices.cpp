@@ -256,6 +256,16 @@ public:
     {
         GetKZMApp()->GetFavItemsList().AddFileUnderFolder("Scenery", path);
     }
+    void ShowNewSceneryItem(const CString& path) override
+    {
+        CChooserSheet* open = GetOpenChooser();
+        if (!open || open->GetItemKind() != "Scenery" || !open->IsShown())
+            return;
+        // Found or added as the favourites know it, so the list refilled
+        // from its folder has the new file's row to select.
+        open->GetLocalPage().ShowNewItem(
+            GetKZMApp()->GetFavItemsList().AddFileUnderFolder("Scenery", path));
+    }
     void ShowSceneryProperties(CKZMView& /*view*/, CKZMDoc& doc) override
     {
         OpenSceneryPropertiesSheet(doc);

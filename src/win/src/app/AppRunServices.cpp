@@ -5,16 +5,20 @@
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
+#include "content/ChooserSheet.h"
+#include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
+#include "kit/ModelessMgr.h"
 #include "kit/PropertySheet.h"
 #include "ops/AdvOpsMgr.h"
-#include "panels/CarBar.h"
 #include "paint/PaintShopWindows.h"
-#include "doc/ShellServices.h"
-#include "props/PropsSheet.h"
+#include "panels/CarBar.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/TrainBarCtrl.h"
+#include "props/PropsSheet.h"
 #include "script/ScriptDlg.h"
 #include "track/Layout.h"
+#include "view/KZMView.h"
 
 namespace {
 
@@ -94,6 +98,15 @@ void CAppRunServices::RedrawCarBar()
 {
     if (CCarBar* bar = GetCarBarWindow())
         bar->GetStrip()->Refresh(false);
+}
+
+void CAppRunServices::ShowLoadsChooserCarType(CKZMDoc& doc)
+{
+    CKZMView* view = doc.GetFirstView();
+    ModelessMgr* mgr = view ? view->GetModelessMgr() : nullptr;
+    auto* chooser = mgr ? dynamic_cast<CChooserSheet*>(mgr->FindSheet("Loads")) : nullptr;
+    if (chooser && chooser->IsLoadChooser() && chooser->IsShown())
+        chooser->ShowSelectedCarLoad(&doc);
 }
 
 RunCommandServices::WindowState CAppRunServices::GetPaintShopState()

@@ -24,6 +24,8 @@ public:
     void RefreshPropertiesSheet(bool fromDocument = true) override;
     void SelectCarBarType(const CString& typeName) override;
     void RedrawCarBar() override;
+    // The load chooser open and shown over the layout's first view.
+    void ShowLoadsChooserCarType(CKZMDoc& doc) override;
     // Command 188 on to the active page of the open Preferences sheet.
     void ForwardLayoutDataChanged() override;
     // The engine of the layout's current train sequence.

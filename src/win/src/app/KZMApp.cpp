@@ -171,6 +171,16 @@ public:
         m_app.OpsCentralLastPage = -1;
         m_app.PostMainCommand(ID_OPS_CENTRAL);
     }
+    // The layout's master script; the heartbeat steps it from then on. What
+    // it may do outside the layout asks first, as for every script.
+    bool HasStartupScript(CKZMDoc& doc) override
+    {
+        return doc.GetLayout().GetScripts().FindStartupScript() != nullptr;
+    }
+    void StartStartupScript(CKZMDoc& doc) override
+    {
+        doc.GetLayout().GetScripts().StartStartupScript();
+    }
     CModelessDialog* NewLayoutCheck(CKZMDoc& doc, CKZMView& view) override
     {
         return NewAppLayoutCheck(doc, view);

@@ -406,6 +406,33 @@ wxTreeItemId CChooserPage::InsertTreeItem(const wxTreeItemId& parent, FavItem* i
                               new FavTreeData(item));
 }
 
+wxTreeItemId CChooserPage::EnsureTreeItem(FavItem* folder)
+{
+    std::vector<FavItem*> missing;
+    wxTreeItemId id;
+    for (FavItem* at = folder; at && !(id = FindTreeItem(at)).IsOk(); at = at->parent)
+        missing.push_back(at);
+    if (!id.IsOk())
+        return id;
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        // Folders the tree leaves out stay out.
+        if (!(*it)->IsFolder() || ((*it)->flags & FAVF_ALL_LOCAL))
+            return wxTreeItemId();
+        id = InsertTreeItem(id, *it);
+    }
+    return id;
+}
+
+void CChooserPage::ShowNewItem(FavItem* item)
+{
+    if (!item)
+        return;
+    if (item->parent)
+        EnsureTreeItem(item->parent);
+    ForgetFolder();
+    ShowItem(item);
+}
+
 bool SceneryFolderOrder(const FavItem& a, const FavItem& b)
 {
     const bool hqA = StrStartsWith(a.name, "hq", true), hqB = StrStartsWith(b.name, "hq", true);

@@ -134,6 +134,9 @@ public:
     // Shows the item's folder in the tree, its contents in the list and the
     // item in the preview.
     virtual void ShowItem(FavItem* item);
+    // A file just added to the favourites (a new folder of it joins the
+    // tree): its folder is listed afresh and the item shown in it.
+    void ShowNewItem(FavItem* item);
     virtual void OnFolderClicked(FavItem* item) { ShowItem(item); }
     virtual bool InitTree() { return false; }
     virtual void UpdateStatus();
@@ -268,6 +271,9 @@ protected:
     // The tree's item of a favourites item; invalid when not inserted.
     wxTreeItemId FindTreeItem(const FavItem* item) const;
     wxTreeItemId InsertTreeItem(const wxTreeItemId& parent, FavItem* item);
+    // The folder's tree item, inserted with the folders above it that the
+    // tree lacks; invalid when no folder above it is in the tree.
+    wxTreeItemId EnsureTreeItem(FavItem* folder);
     // The folders and collections below the item, except those left out.
     void FillTreeBranch(const wxTreeItemId& parentId, FavItem* parent);
     static FavItem* TreeItemData(const wxTreeCtrl& tree, const wxTreeItemId& id);

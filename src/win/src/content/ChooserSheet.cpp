@@ -8,12 +8,15 @@
 
 #include "content/ChooserPage.h"
 #include "content/FavItemsList.h"
-#include "foundation/FileUtil.h"
 #include "content/WebChooserPage.h"
+#include "doc/KZMDoc.h"
+#include "doc/ShellServices.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "kit/ModalRun.h"
+#include "trains/Car.h"
 
 wxDEFINE_EVENT(EVT_CHOOSER_PICKED, wxCommandEvent);
 
@@ -253,4 +256,19 @@ void CChooserSheet::OnBrowse()
     chosenPaths = {chosen};
     ReportChosenPaths();
     EndDialog(wxID_OK);
+}
+
+void CChooserSheet::ShowSelectedCarLoad(const CKZMDoc* doc)
+{
+    if (!doc)
+        doc = GetShellServices().GetActiveDoc();
+    const Car* car = doc ? doc->GetSelectedCar() : nullptr;
+    FavItemsList* list = m_localPage->GetFavItemsList();
+    if (car && list)
+        if (FavItem* item = list->FindLoadItem(car->GetLoadName())) {
+            SetChosenLoad(item->name);
+            m_localPage->ShowItem(item);
+        }
+    if (CChooserPage* page = GetActiveChooserPage())
+        page->UpdateStatus();
 }

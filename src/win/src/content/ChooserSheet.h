@@ -13,6 +13,7 @@
 #include "kit/ResizableSheet.h"
 
 class CChooserPage;
+class CKZMDoc;
 class CLocalChooserPage;
 
 inline constexpr int IDD_CHOOSER = 377;
@@ -69,6 +70,13 @@ public:
     CString GetBrowseStartPath() const;
     // "Browse...": an Open dialog for the kind; the chosen file is taken.
     void OnBrowse();
+    // The open load chooser follows the layout: the load of the layout's
+    // selected car (null: the active layout's), when the tree has it,
+    // becomes the chosen load and is shown; the active page's status is
+    // brought up to date either way.
+    void ShowSelectedCarLoad(const CKZMDoc* doc = nullptr);
+    // The load chooser's choice; other choosers have none.
+    virtual void SetChosenLoad(const CString& /*name*/) {}
 
     CString rootName;
     CString initialPath;

@@ -59,6 +59,7 @@ public:
     bool OnInitDialog() override;
     void ChooseSelection() override;
     const CString& GetChosenLoad() const { return m_chosenLoad; }
+    void SetChosenLoad(const CString& name) override { m_chosenLoad = name; }
     // The title and the instructions shown for a selected load.
     void GetPromptTexts(CString& title, CString& instructions, bool offerOk) const;
     bool AppliesToSelectedCar() const { return m_applyToSelectedCar; }

@@ -395,7 +395,7 @@ void OnSelectionChanged(CKZMDoc& doc)
     if (car)
         services.SelectCarBarType(car->GetCarTypeName());
     services.RedrawCarBar();
-    services.ShowLoadsChooserCarType();
+    services.ShowLoadsChooserCarType(doc);
     doc.SetCarMarker(true);
     const int seconds = GetSettings().GetInt(SettingNo::CarXDurationSecs);
     if (car && seconds > 0)

@@ -53,8 +53,8 @@ public:
     // The car bar selects the type name (empty: none), then it and its list redraw.
     virtual void SelectCarBarType(const CString& /*typeName*/) {}
     virtual void RedrawCarBar() {}
-    // The visible "Loads" chooser shows the current car type.
-    virtual void ShowLoadsChooserCarType() {}
+    // The layout's visible "Loads" chooser shows the load of the selected car.
+    virtual void ShowLoadsChooserCarType(CKZMDoc& /*doc*/) {}
 
     // --- Paint Shop (template 963), found in the first view's modeless windows
     enum class WindowState { Absent, Hidden, Visible };
