@@ -30,6 +30,7 @@
 #include "script/TScript.h"
 #include "script/TScriptMgr.h"
 #include "ops/TrackLocn.h"
+#include "panels/CtlPanelMgr.h"
 #include "track/Layout.h"
 #include "trains/StationTracker.h"
 #include "track/LayoutUnits.h"
@@ -362,6 +363,11 @@ void CAppTickServices::ReportStationEvents(CKZMDoc& doc, Train& train)
 void CAppScriptRunControl::StopScripts(TScriptMgr& scripts)
 {
     scripts.StopScripts(0);
+}
+
+void CAppScriptRunControl::RefreshPanels()
+{
+    GetCtlPanelMgr().Refresh();
 }
 
 TrainPlacement* CAppScriptRunControl::GetRewindPlacement(Layout& layout)
