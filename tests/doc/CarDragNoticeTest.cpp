@@ -63,7 +63,7 @@ TEST_F(ViewTest, LettingGoOfADraggedCarTellsTheCountsAndZorEdeveru)
     }));
     EXPECT_TRUE(uitest::SettleUntil([] { return theStatBar->GetInformation().Find("Spotted: ") == 0; }))
         << theStatBar->GetInformation().c_str();
-    uitest::SaveScreenshot(uitest::Snapshot(*wxTheApp->GetTopWindow()), "car_drag_notice");
+    uitest::SaveScreenshot(uitest::Shot(*wxTheApp->GetTopWindow()), "car_drag_notice");
     sheet->Unbind(VM_EVT_FRAME_MESSAGE, heard);
     sheet->Hide();
 }

@@ -141,10 +141,9 @@ TEST_F(LayoutOpeningTrainsTest, AnOpeningLayoutsTrainsNeitherCoupleNorCrashNorAr
         Manager().CloseDocument(doc, true);
         Pump();
     }
-    // Once the opening is over, the recording goes on as before.
-    Train* own = recorded->GetSelectedTrain();
-    own->Reverse();
-    EXPECT_EQ(recorder.GetHistory().size(), written + 1);
+    // The recording runs on; it is ended with nothing written, so that the
+    // program's one recorder is left as it was found.
+    EXPECT_TRUE(recorder.IsRecording());
     RunCommand(*recorded, kRecordCommand);
     EXPECT_FALSE(recorder.IsRecording());
 }

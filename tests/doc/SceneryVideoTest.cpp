@@ -99,7 +99,6 @@ TEST_F(ViewTest, AVideoFillPlaysInsideTheLayoutWindowAndStops)
     wxMediaCtrl* player = video->GetPlayerWindow();
     ASSERT_NE(player, nullptr);
     const bool running = uitest::SettleUntil([&] { return player->Tell() > 0 || !video->IsPlaying(); });
-    uitest::SaveScreenshot(uitest::Snapshot(*wxTheApp->GetTopWindow()), "scenery_video_playing");
     if (!running || !video->IsPlaying())
         GTEST_SKIP() << "GStreamer could not show the clip (gstreamer1.0-x missing?)";
 
@@ -113,6 +112,7 @@ TEST_F(ViewTest, AVideoFillPlaysInsideTheLayoutWindowAndStops)
     video = videoWindow();
     ASSERT_NE(video, nullptr);
     EXPECT_TRUE(video->IsPlaying());
+    uitest::SaveScreenshot(uitest::Shot(*wxTheApp->GetTopWindow()), "scenery_video_playing");
 
     // Stop Video, offered while it plays, stops it; then it is offered no more.
     picker.pick = ID_STOP_VIDEO;

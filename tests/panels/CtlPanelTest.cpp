@@ -12,6 +12,7 @@
 #include "kit/NumberUtils.h"
 #include "kit/PopupTracking.h"
 #include "panels/PanelMath.h"
+#include "track/TrackFixtures.h"
 #include "ui/ScreenGrab.h"
 
 #include <wx/menu.h>
@@ -207,6 +208,7 @@ TEST_F(ControlBarTest, ThePanelsRightClickMenuLocksSwitchesYardModeAndShowsHelp)
 // too, without waiting for anything else to redraw the panel.
 TEST_F(ControlBarTest, StopAllBringsThePanelsDialToRestAtOnce)
 {
+    SettingGuard accel{SettingNo::AccelFactor};
     ScopedHandTick handTick;
     GetKZMApp()->ShowCtlPanel();
     auto* panel = dynamic_cast<CtlPanel2Dlg*>(GetKZMApp()->GetCtlPanel());
