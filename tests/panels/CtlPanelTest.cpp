@@ -12,6 +12,7 @@
 #include "kit/NumberUtils.h"
 #include "kit/PopupTracking.h"
 #include "panels/PanelMath.h"
+#include "track/TrackFixtures.h"
 #include "ui/ScreenGrab.h"
 
 #include <wx/menu.h>
@@ -201,6 +202,33 @@ TEST_F(ControlBarTest, ThePanelsRightClickMenuLocksSwitchesYardModeAndShowsHelp)
     RightClickAndPick(*panel, "");
     EXPECT_EQ(help.topics.size(), 1u);
     EXPECT_TRUE(panel->IsMovable());
+}
+
+// Stop All stops every train at once: the panel's dial shows it at once
+// too, without waiting for anything else to redraw the panel.
+TEST_F(ControlBarTest, StopAllBringsThePanelsDialToRestAtOnce)
+{
+    SettingGuard accel{SettingNo::AccelFactor};
+    ScopedHandTick handTick;
+    GetKZMApp()->ShowCtlPanel();
+    auto* panel = dynamic_cast<CtlPanel2Dlg*>(GetKZMApp()->GetCtlPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return panel->IsShownOnScreen(); }));
+    GetCtlPanelMgr().SetCurrentTrain(train);
+    ASSERT_TRUE(doc->SetSelectedTrainSpeed(MphToRRUPerSec(30), true));
+    GetCtlPanelMgr().Refresh();
+    ASSERT_GT(panel->GetDialSpeed(), 0.0);
+    const wxImage running = uitest::Shot(*panel);
+
+    wxCommandEvent stopAll(wxEVT_MENU, UiIdForCommand(ID_STOP_ALL));
+    GetKZMApp()->MainFrame()->ProcessWindowEvent(stopAll);
+    EXPECT_EQ(train->GetDesiredSpeed(), 0.0);
+    EXPECT_EQ(panel->GetDialSpeed(), 0.0);
+    const wxImage stopped = uitest::Shot(*panel);
+    uitest::SaveScreenshot(stopped, "ctl_panel_stop_all");
+    // The dial's needle moved back on the screen as well.
+    EXPECT_GT(uitest::DifferentPixelShare(running, stopped), 0.0);
+    panel->Hide();
 }
 
 } // namespace ctlpaneltest

@@ -44,8 +44,8 @@ public:
     // Sent synchronously in the middle of a train step: the handler must not
     // step the trains again.
     virtual void OnTrainNotice(TrainNotice /*notice*/) {}
-    // A layout document is being opened in the background; meanwhile trains
-    // neither couple nor crash.
+    // A layout document is being opened; meanwhile trains neither couple
+    // nor crash, and the recorder records nothing.
     virtual bool IsOpeningDocument() { return false; }
     // Plays one of the program's built-in sounds ("IDR_CRASH_WAVE").
     virtual void PlayNamedSound(const CString& /*name*/) {}

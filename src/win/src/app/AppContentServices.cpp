@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include <wx/weakref.h>
+
 #include "app/AppScriptCentral.h"
 #include "app/AppZorSheet.h"
 #include "app/AppWindowServices.h"
@@ -22,6 +24,7 @@
 #include "doc/SceneryCommandServices.h"
 #include "kit/ModalRun.h"
 #include "kit/CommandIds.h"
+#include "kit/VidCtrl.h"
 #include "kit/ModelessMgr.h"
 #include "panels/CarBar.h"
 #include "panels/TrainBarCtrl.h"
@@ -280,6 +283,30 @@ public:
         RunScnStylesSheet(GetKZMApp()->MainFrame(), name, !name.IsEmpty(), &style);
     }
 
+    // --- the one video window over a view
+    void PlayVideo(CKZMView& view, const CRect& pixels, const CString& path) override
+    {
+        ZoomCanvas* canvas = view.GetCanvas();
+        if (!canvas)
+            return;
+        // A second video replaces the first window, wherever that one was.
+        if (m_video)
+            m_video->Destroy();
+        auto* video = new CVidCtrl;
+        if (!video->Create(canvas, wxRect(pixels.left, pixels.top, pixels.Width(), pixels.Height()))) {
+            delete video;
+            return;
+        }
+        m_video = video;
+        video->PlayFile(path);
+    }
+    bool IsVideoPlaying() override { return m_video && m_video->IsPlaying(); }
+    void StopVideo() override
+    {
+        if (m_video)
+            m_video->Stop();
+    }
+
     // --- the note windows' use of the sheet
     void OpenSceneryProperties(CKZMView& view, ScnObjList& objects) override
     {
@@ -291,6 +318,10 @@ public:
         CScnPropsSheet* sheet = FindSceneryPropertiesSheet(view.GetKZMDoc());
         return sheet ? sheet->GetSingleObject() : nullptr;
     }
+
+private:
+    // The view's window owns it: the reference clears when the view goes.
+    wxWeakRef<CVidCtrl> m_video;
 };
 
 std::unique_ptr<CAppContentServices> g_contentServices;

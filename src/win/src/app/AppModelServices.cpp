@@ -157,6 +157,11 @@ void CAppModelServices::ShowOpsWindow(const CString& gridName)
 
 // --- the script recorder
 
+bool CAppModelServices::IsOpeningDocument()
+{
+    return IsDocumentOpening();
+}
+
 bool CAppModelServices::IsRecordingScript()
 {
     return GetScriptRecorder().IsRecording();

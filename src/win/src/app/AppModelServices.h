@@ -54,6 +54,8 @@ public:
     // of the name.
     void ShowOpsWindow(const CString& gridName) override;
 
+    // A layout document is read and prepared, or opened out of sight.
+    bool IsOpeningDocument() override;
     // The program's script recorder.
     bool IsRecordingScript() override;
     void RecordTrainAction(Train& train, const RecorderAction& action) override;

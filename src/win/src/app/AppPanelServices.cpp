@@ -52,7 +52,9 @@ IPanelBar* CAppPanelHost::GetPanelBar()
 
 bool CAppPanelHost::IsOpeningDocument()
 {
-    return GetModelServices().IsOpeningDocument();
+    // The panels follow a layout the user opens; one opened out of sight
+    // does not take them over.
+    return IsOpeningInBackground();
 }
 
 void CAppPanelHost::FollowTrainInPanes(Layout* layout, Train* train)

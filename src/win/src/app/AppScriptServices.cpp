@@ -27,6 +27,7 @@
 #include "kit/InputDlg.h"
 #include "kit/WinUtils.h"
 #include "ops/TrackLocn.h"
+#include "panels/CtlPanelMgr.h"
 #include "script/OutputCapture.h"
 #include "script/ScriptDlg.h"
 #include "script/ScriptErrors.h"
@@ -372,6 +373,11 @@ void CAppTickServices::ReportStationEvents(CKZMDoc& doc, Train& train)
 void CAppScriptRunControl::StopScripts(TScriptMgr& scripts)
 {
     scripts.StopScripts(0);
+}
+
+void CAppScriptRunControl::RefreshPanels()
+{
+    GetCtlPanelMgr().Refresh();
 }
 
 TrainPlacement* CAppScriptRunControl::GetRewindPlacement(Layout& layout)

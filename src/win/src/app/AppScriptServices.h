@@ -55,6 +55,9 @@ CString FormatStationEvent(Layout& layout, const Train& train, int row, bool arr
 class CAppScriptRunControl : public RunControlServices {
 public:
     void StopScripts(TScriptMgr& scripts) override;
+    // The panels take their current train again, so that its stopped speed
+    // shows at once.
+    void RefreshPanels() override;
     // The layout's rewind point: the set one, else the arrangement of
     // opening; null when neither holds anything.
     TrainPlacement* GetRewindPlacement(Layout& layout) override;

@@ -158,6 +158,11 @@ void CAppViewServices::RepaintOverviewMap()
     SendFrameMessage(FrameMessage::MapRefresh, 1);
 }
 
+void CAppViewServices::PostLayoutChange(int kind)
+{
+    PostFrameMessage(FrameMessage::LayoutChange, kind);
+}
+
 CString CAppViewServices::IndustryTooltip(const SRDef& industry)
 {
     return industry.FormatTooltip();

@@ -4,7 +4,8 @@
 // view's bar commands re-dock the main frame's tool bars, and an industry's
 // label shows the industry's summary, and the dialogs' Help buttons open
 // the help book, and the junction action, layout link, track property and
-// car swap dialogs open. The other requests keep their do-nothing defaults
+// car swap dialogs open, and the end of a car drag reaches the status counts
+// and the operations window. The other requests keep their do-nothing defaults
 // until their parts exist.
 #pragma once
 
@@ -52,6 +53,9 @@ public:
     void RedrawJxnPane(int jxnNumber) override;
     // Message 33659 with kind 1 to the main frame, which hands it to the map pane.
     void RepaintOverviewMap() override;
+    // Posted, so that a dragged train's status counts and an open Zor
+    // Edeveru catch up once the gesture has ended.
+    void PostLayoutChange(int kind) override;
     // The industry row's own summary.
     CString IndustryTooltip(const SRDef& industry) override;
     // The content library's sound chooser.

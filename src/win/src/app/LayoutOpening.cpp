@@ -107,6 +107,8 @@ CKZMDoc* OpenLayoutFile(const CString& path, bool* alreadyOpen)
             *alreadyOpen = true;
     } else {
         const long openFlags = kDocWindowHidden | (none ? wxDOC_NEW : wxDOC_SILENT);
+        const bool hidden = flags.openingHidden;
+        flags.openingHidden = true;
         doc = dynamic_cast<CKZMDoc*>(manager->CreateDocument(
             none ? wxString() : wxString::FromUTF8(path.c_str()), openFlags));
         if (doc) {
@@ -116,6 +118,7 @@ CKZMDoc* OpenLayoutFile(const CString& path, bool* alreadyOpen)
             if (none)
                 doc->Modify(true);
         }
+        flags.openingHidden = hidden;
     }
     flags.openingByProgram = byProgram;
     return doc;

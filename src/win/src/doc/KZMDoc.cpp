@@ -65,6 +65,43 @@ DocOpenFlags& GetDocOpenFlags()
     return flags;
 }
 
+bool IsOpeningInBackground()
+{
+    const DocOpenFlags& flags = GetDocOpenFlags();
+    return flags.thumbnailOnly || flags.openingHidden;
+}
+
+bool IsDocumentOpening()
+{
+    return GetDocOpenFlags().documentOpening || IsOpeningInBackground();
+}
+
+namespace {
+
+// Marks a document's opening until its end, or until the opened layout is
+// handed to the windows (whichever comes first); an opening inside another
+// leaves the outer one marked.
+class OpeningMark {
+public:
+    OpeningMark() : m_was(GetDocOpenFlags().documentOpening) { GetDocOpenFlags().documentOpening = true; }
+    ~OpeningMark() { End(); }
+    OpeningMark(const OpeningMark&) = delete;
+    OpeningMark& operator=(const OpeningMark&) = delete;
+    void End()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        GetDocOpenFlags().documentOpening = m_was;
+    }
+
+private:
+    bool m_was;
+    bool m_ended = false;
+};
+
+} // namespace
+
 CKZMDoc::CKZMDoc() : m_taskMgr(std::make_unique<CTaskMgr>())
 {
     BindDocCommands(*this);
@@ -182,6 +219,10 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
     const CString path(wxPath.utf8_string());
     DocServices& services = GetDocServices();
     DocOpenFlags& flags = GetDocOpenFlags();
+    // Messages asked on the way let the heartbeat run: the trains it steps
+    // (this layout's with their stored speeds, and every other's) neither
+    // couple nor crash, and a recording takes nothing of the opening.
+    OpeningMark opening;
     services.ShowStatusInformation("Opening " + path);
     m_openedByProgram = flags.openingByProgram;
     const bool skipPreparation = m_openedByProgram && flags.thumbnailOnly;
@@ -303,6 +344,7 @@ bool CKZMDoc::OnOpenDocument(const wxString& wxPath)
         if (StrEndsWith(path, "_1.kzm", true))
             m_layout.SetReadOnly(false);
     }
+    opening.End();
     UpdateTitle();
     UpdateAllViews();
     return true;

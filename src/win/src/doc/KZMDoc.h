@@ -60,8 +60,16 @@ struct DocOpenFlags {
     bool openChecksInProgress = false; // the heartbeat stands still meanwhile
     bool layoutLinkOpening = true; // false while a layout link opens its target
     bool starterTracks = false;    // the New Layout dialog's choice
+    bool openingHidden = false;    // the program opens a layout it does not show
+    bool documentOpening = false;  // a layout document is being read and prepared
 };
 DocOpenFlags& GetDocOpenFlags();
+// A layout opens where the user sees no window of it: for a thumbnail, or
+// for another part of the program.
+bool IsOpeningInBackground();
+// Some layout is being opened: its own reading, or one in the background.
+// Meanwhile no train couples or crashes and the recorder records nothing.
+bool IsDocumentOpening();
 
 // The car of the label (or number) becomes the selected one, its train takes
 // the name when given and runs forward, and the main window shows the active

@@ -423,6 +423,14 @@ void CKZMView::AdjustSceneryMenu(wxMenu& menu, int number)
         menu.Append(UiIdForCommand(33137), "Play Video");
         menu.Append(UiIdForCommand(33138), "Stop Video")->Enable(false);
         menu.Append(UiIdForCommand(33139), "Play Video in Media Player")->Enable(false);
+        // The toolkit asks no rules of a popup's items: "Stop Video" is
+        // offered while a video plays, the player while the film is there.
+        for (const int command : {33138, 33139}) {
+            wxUpdateUIEvent rule(command);
+            ProcessEvent(rule);
+            if (rule.GetSetEnabled())
+                menu.Enable(UiIdForCommand(command), rule.GetEnabled());
+        }
     } else if (!obj->GetAttachedTable() && !obj->IsGroup()) {
         menu.Append(UiIdForCommand(33106), "Convert to Transfer Table");
         menu.Append(UiIdForCommand(33132), "Convert to Polygon");
