@@ -65,6 +65,7 @@ TEST_F(ViewTest, RightClickOnATrackPicksHideTrackFromTheRealMenu)
         if (++step > 3)
             keys.Stop();
     });
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*canvas));
     sim.MouseMove(canvas->ClientToScreen(pixel));
     uitest::Settle(100);
     keys.Start(250);
@@ -73,8 +74,7 @@ TEST_F(ViewTest, RightClickOnATrackPicksHideTrackFromTheRealMenu)
         [&] {
             const Track* t = view->GetLayout()->GetTracks().FindTrack(trackNumber);
             return t && t->IsHidden();
-        },
-        5000);
+        });
     keys.Stop();
     SetCurrentTool(previous);
     ASSERT_TRUE(hidden);

@@ -115,6 +115,7 @@ TEST(WinUtils, ComboSelectionEditsAndEscape)
     edit->SetFocus();
     uitest::PumpUntil([&] { return wxWindow::FindFocus() == edit; });
     wxUIActionSimulator sim;
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*edit));
     sim.MouseMove(edit->GetScreenRect().GetPosition() + wxPoint(5, 5));
     sim.Text("ab");
     wxMilliSleep(150); // the display delivers them; nothing handles them yet
