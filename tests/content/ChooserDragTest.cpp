@@ -239,7 +239,8 @@ struct SceneryDragTest : NewLayoutFixture {
     // The canvas point as a screen point.
     wxPoint OnCanvas(int x, int y) const
     {
-        EXPECT_TRUE(uitest::WaitUntilPlaced(*view->GetCanvas())) << "the view never settled on the screen";
+        EXPECT_TRUE(uitest::WaitUntilPlaced(*view->GetCanvas()))
+            << "the view never settled on the screen";
         return view->GetCanvas()->ClientToScreen(wxPoint(x, y));
     }
     // A canvas point (client) so far from its top-left corner that the

@@ -76,7 +76,8 @@ TEST(ChooserScreenTest, OpenLayoutByKeysThenAddACarFromTheCarChooser)
         wxUIActionSimulator sim;
         // From the folder the list opened on, up to its group and down again.
         sim.Char(WXK_UP);
-        uitest::SettleUntil([&] { return SelectedTreeText(tree) == "Layouts" && list.GetItemCount() == 0; });
+        uitest::SettleUntil(
+            [&] { return SelectedTreeText(tree) == "Layouts" && list.GetItemCount() == 0; });
         sim.Char(WXK_DOWN);
         uitest::SettleUntil([&] { return RowNamed(list, "Velmorantis Sample") >= 0; });
         reachedFolder = SelectedTreeText(tree);
@@ -125,7 +126,9 @@ TEST(ChooserScreenTest, OpenLayoutByKeysThenAddACarFromTheCarChooser)
     CKZMView* view = doc.GetFirstView();
     ASSERT_NE(view, nullptr);
     wxDialog* found = nullptr;
-    ASSERT_TRUE(uitest::SettleUntil([&] { return (found = view->GetModelessMgr()->FindSheet("Cartypes")) && found->IsShown(); }));
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        return (found = view->GetModelessMgr()->FindSheet("Cartypes")) && found->IsShown();
+    }));
     auto& chooser = dynamic_cast<CChooserSheet&>(*found);
     chooser.SetPosition(wxPoint(40, 120));
     uitest::Settle(300);

@@ -105,14 +105,16 @@ TEST_F(WebChooserPageTest, InstallFromTheCarChoosersWebTab)
 
     auto* ok = wxDynamicCast(picker->FindWindow(IDOK), wxButton);
     ASSERT_NE(ok, nullptr);
-    ASSERT_TRUE(uitest::SettleUntil([&] { return ok->GetLabel() == "Install" && ok->IsEnabled(); }));
+    ASSERT_TRUE(
+        uitest::SettleUntil([&] { return ok->GetLabel() == "Install" && ok->IsEnabled(); }));
     wxUIActionSimulator sim;
     ASSERT_TRUE(uitest::WaitUntilPlaced(*ok));
     sim.MouseMove(ok->ClientToScreen(wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2)));
     uitest::Settle(200);
     sim.MouseClick();
     const fs::path installed = Data("Cartypes/Coal Hoppers.xml");
-    EXPECT_TRUE(uitest::SettleUntil([&] { return picker->GetActiveChooserPage() == &picker->GetLocalPage(); }));
+    EXPECT_TRUE(uitest::SettleUntil(
+        [&] { return picker->GetActiveChooserPage() == &picker->GetLocalPage(); }));
     EXPECT_TRUE(fs::exists(installed));
     EXPECT_TRUE(fs::exists(Data("Cartypes/Coal Hoppers/hopper_f.png")));
     const FavItem* selected = picker->GetLocalPage().GetSelectedItem();

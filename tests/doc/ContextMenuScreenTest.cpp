@@ -70,11 +70,10 @@ TEST_F(ViewTest, RightClickOnATrackPicksHideTrackFromTheRealMenu)
     uitest::Settle(100);
     keys.Start(250);
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    const bool hidden = uitest::SettleUntil(
-        [&] {
-            const Track* t = view->GetLayout()->GetTracks().FindTrack(trackNumber);
-            return t && t->IsHidden();
-        });
+    const bool hidden = uitest::SettleUntil([&] {
+        const Track* t = view->GetLayout()->GetTracks().FindTrack(trackNumber);
+        return t && t->IsHidden();
+    });
     keys.Stop();
     SetCurrentTool(previous);
     ASSERT_TRUE(hidden);

@@ -63,11 +63,10 @@ protected:
     // Lets the running copy end and hand its result over.
     static bool WaitForCopy()
     {
-        return uitest::PumpUntil(
-            [] {
-                DriveCopyWorker* worker = Frame().GetDriveCopyWorker();
-                return !worker || !worker->IsRunning();
-            });
+        return uitest::PumpUntil([] {
+            DriveCopyWorker* worker = Frame().GetDriveCopyWorker();
+            return !worker || !worker->IsRunning();
+        });
     }
     CString Text(const fs::path& p) const { return CString(p.string().c_str()); }
 

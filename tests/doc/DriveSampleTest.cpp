@@ -83,7 +83,8 @@ protected:
         uitest::Settle(700);
         sim.MouseClick();
         Trains& trains = m_view->GetLayout()->GetTrains();
-        const bool picked = uitest::SettleUntil([&] { return trains.GetSelectedTrain() == car.GetTrain(); });
+        const bool picked =
+            uitest::SettleUntil([&] { return trains.GetSelectedTrain() == car.GetTrain(); });
         m_view->autoFollow = true;
         return picked;
     }

@@ -257,7 +257,8 @@ TEST_F(MenuWalkTest, EveryMenuItemAndButtonOnTheSampleLayout)
             ++clicked;
             const wxString name = tools->GetLabel() + " > " + tool->GetLabel();
             Press(name, CommandForUiId(tool->GetId()), [&] {
-                EXPECT_TRUE(ClickAt(*tools, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)))
+                EXPECT_TRUE(
+                    ClickAt(*tools, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)))
                     << name;
             });
         }

@@ -85,7 +85,7 @@ TEST_F(VidCtrlTest, PlaysToItsEndAndTellsTheParent)
     video->PlayFile(kClip + ".missing");
     EXPECT_FALSE(video->HasPlayer());
     EXPECT_EQ(video->Stop(), 0);
-    uitest::Settle(300); // a short while for a report that must not come
+    uitest::Settle(300);         // a short while for a report that must not come
     EXPECT_EQ(ended.size(), 1u); // the replaced video never reports an end
 }
 

@@ -80,9 +80,10 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
     const wxPoint before = view->GetScrollPixels();
     for (int i = 0; i < 3; ++i)
         sim.Char(WXK_RIGHT);
-    ASSERT_TRUE(uitest::SettleUntil(
-        [&] { return view->GetScrollPixels().x == before.x - 3 * view->GetLineSize().cx; }))
-        << view->GetScrollPixels().x << " from " << before.x;
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        return view->GetScrollPixels().x == before.x - 3 * view->GetLineSize().cx;
+    })) << view->GetScrollPixels().x
+        << " from " << before.x;
     uitest::ComparePictureWithFixture(uitest::Shot(*canvas), kViewScreenPictures[2]);
 }
 

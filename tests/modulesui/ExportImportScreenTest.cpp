@@ -40,7 +40,8 @@ bool ClickNext(wxWizard& wizard)
         return false;
     wxWizardPage* before = wizard.GetCurrentPage();
     ClickOn(*next);
-    return uitest::SettleUntil([&] { return !wizard.IsModal() || wizard.GetCurrentPage() != before; });
+    return uitest::SettleUntil(
+        [&] { return !wizard.IsModal() || wizard.GetCurrentPage() != before; });
 }
 
 // Next on each of the named pages in turn; false, with the page noted,
@@ -165,12 +166,10 @@ TEST_F(ExportImportScreenTest, ImportAnyRailFromTheFileMenuShowsTheConvertedTrac
 
     ASSERT_TRUE(ChooseFromFileMenu(frame, ID_IMPORT_ANYRAIL));
     CKZMDoc* doc = nullptr;
-    ASSERT_TRUE(uitest::SettleUntil(
-        [&] {
-            doc = GetKZMApp()->GetActiveDoc();
-            return doc && doc->GetLayout().HasTracks(false) && doc->GetFirstView();
-        }))
-        << "the import made no layout";
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        doc = GetKZMApp()->GetActiveDoc();
+        return doc && doc->GetLayout().HasTracks(false) && doc->GetFirstView();
+    })) << "the import made no layout";
     EXPECT_TRUE(files.answers.empty());
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_EQ(boxes.Shown()[0].text, "JPG file not found: " + CString((dir.Path() / "Sample.jpg").string().c_str()));

@@ -167,7 +167,8 @@ TEST_F(ModuleManagerScreenTest, ModulesPickedAndJoinedByMouseStayWithTheLayoutAn
         if (!uitest::SettleUntil([&] { return remove->IsEnabled(); }))
             notes.push_back("Remove stays disabled");
         ClickOn(*remove);
-        uitest::SettleUntil([&] { return dlg.GetList()->GetItemCount() < static_cast<int>(kept.size()); });
+        uitest::SettleUntil(
+            [&] { return dlg.GetList()->GetItemCount() < static_cast<int>(kept.size()); });
         rowsAfterRemove = dlg.GetList()->GetItemCount();
         ClickOn(*d.FindWindow(IDCANCEL));
     });

@@ -179,7 +179,9 @@ TEST_F(OpsSampleRoundTest, FirstSwitchlistWaybillAwardAndTheNextSwitchlist)
         return UiIdForCommand(ID_GRID_SHOW_WAYBILL);
     });
     const wxRect cell = grid->CellToRect(0, 0);
-    ClickAt(*grid->GetGridWindow(), grid->CalcScrolledPosition(cell.GetPosition()) + wxPoint(cell.width / 2, cell.height / 2),
+    ClickAt(*grid->GetGridWindow(),
+            grid->CalcScrolledPosition(cell.GetPosition()) +
+                wxPoint(cell.width / 2, cell.height / 2),
             wxMOUSE_BTN_RIGHT);
     SetPopupTracker(previous);
     EXPECT_NE(std::find(offered.begin(), offered.end(), "Show Waybill"), offered.end());

@@ -92,7 +92,8 @@ TEST_F(ControlBarMouseTest, DrivingTheLocalFreightWithTheMouse)
     ASSERT_TRUE(uitest::WaitUntilPlaced(*mph));
     MoveTo(mph->ClientToScreen(wxPoint(mph->GetClientSize().x / 2, mph->GetClientSize().y / 2)), 600);
     sim.MouseDblClick();
-    ASSERT_TRUE(uitest::SettleUntil([&] { return mph->GetSpeedEdit() && mph->GetSpeedEdit()->IsShown(); }));
+    ASSERT_TRUE(
+        uitest::SettleUntil([&] { return mph->GetSpeedEdit() && mph->GetSpeedEdit()->IsShown(); }));
     wxWindow* edit = mph->GetSpeedEdit();
     edit->SetFocus();
     uitest::SettleUntil([&] { return wxWindow::FindFocus() == edit; });

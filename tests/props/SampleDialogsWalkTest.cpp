@@ -168,7 +168,8 @@ TEST_F(SampleDialogsWalk, PreferencesRoadStylesAndTrackPropertiesFromTheMenus)
             });
             Click(*sheet.GetActivePage(), IDC_TRKSTYLE_OPTIONS);
             SetPopupTracker(previous);
-            uitest::SettleUntil([&] { return Text(*sheet.GetActivePage(), IDC_TRKSTYLE_COUNTER) == last; });
+            uitest::SettleUntil(
+                [&] { return Text(*sheet.GetActivePage(), IDC_TRKSTYLE_COUNTER) == last; });
             counter = Text(*sheet.GetActivePage(), IDC_TRKSTYLE_COUNTER);
             uitest::ComparePictureWithFixture(uitest::Shot(d), "sample_walk_road_styles");
             Click(d, IDOK);
@@ -203,11 +204,11 @@ TEST_F(SampleDialogsWalk, PreferencesRoadStylesAndTrackPropertiesFromTheMenus)
         uitest::Settle(100);
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
         TrackPropsExDlg* dialog = nullptr;
-        uitest::SettleUntil(
-            [&] {
-                dialog = dynamic_cast<TrackPropsExDlg*>(view->GetModelessMgr()->FindDialog(IDD_TRACK_PROPS_EX));
-                return dialog && dialog->IsShownOnScreen();
-            });
+        uitest::SettleUntil([&] {
+            dialog = dynamic_cast<TrackPropsExDlg*>(
+                view->GetModelessMgr()->FindDialog(IDD_TRACK_PROPS_EX));
+            return dialog && dialog->IsShownOnScreen();
+        });
         SetDropMenuChooser(previousChooser);
         SetCurrentTool(previousTool);
         EXPECT_TRUE(offered) << "the right click offers Properties...";

@@ -93,12 +93,14 @@ TEST_F(ScnPropsScreenTest, TransparencyDraggedAppliedAndUndone)
     uitest::Settle(100);
     clickAt(CPoint(3800, 3610));
     sim.KeyUp(WXK_SHIFT);
-    ASSERT_TRUE(uitest::SettleUntil([&] { return Scn(kPlatform)->IsSelected() && Scn(kBuilding)->IsSelected(); }));
+    ASSERT_TRUE(uitest::SettleUntil(
+        [&] { return Scn(kPlatform)->IsSelected() && Scn(kBuilding)->IsSelected(); }));
 
     // Scenery > Properties..., for the building under the mouse.
     doctest::FrameCommand(ID_SCN_PROPERTIES);
     CScnPropsSheet* sheet = nullptr;
-    ASSERT_TRUE(uitest::SettleUntil([&] { return (sheet = FindSceneryPropertiesSheet(doc)) && sheet->IsShown(); }));
+    ASSERT_TRUE(uitest::SettleUntil(
+        [&] { return (sheet = FindSceneryPropertiesSheet(doc)) && sheet->IsShown(); }));
     EXPECT_EQ(sheet->GetWorkingList().GetCount(), 2);
     sheet->SetPosition(wxPoint(60, 80));
     sheet->SetActivePage(&sheet->GetBackgroundPage());
@@ -120,7 +122,8 @@ TEST_F(ScnPropsScreenTest, TransparencyDraggedAppliedAndUndone)
         uitest::Settle(30);
     }
     sim.MouseUp();
-    ASSERT_TRUE(uitest::SettleUntil([&] { return sheet->IsModified(); })) << "the drag changed nothing";
+    ASSERT_TRUE(uitest::SettleUntil([&] { return sheet->IsModified(); }))
+        << "the drag changed nothing";
     const int dragged = slider->GetValue();
     EXPECT_GT(dragged, 60);
     EXPECT_LT(dragged, 200);

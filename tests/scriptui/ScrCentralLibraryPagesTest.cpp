@@ -97,7 +97,10 @@ protected:
         list.GetSubItemRect(row, column, r);
         return wxPoint(r.x + 10, r.y + r.height / 2);
     }
-    static void ClickCell(wxListCtrl& list, int row, int column = 0) { ClickAt(list, CellPoint(list, row, column)); }
+    static void ClickCell(wxListCtrl& list, int row, int column = 0)
+    {
+        ClickAt(list, CellPoint(list, row, column));
+    }
     static void Key(int code)
     {
         wxUIActionSimulator sim;

@@ -591,7 +591,8 @@ TEST_F(ScrCentralPagesTest, DoubleClickOpensOneEditorAndARunningScriptTakesItsNe
     for (int round = 0; round < 2; ++round) {
         ClickRow(list, 1);
         sim.MouseDblClick();
-        ASSERT_TRUE(uitest::SettleUntil([&] { return train.editor && train.editor->IsShown(); })) << round;
+        ASSERT_TRUE(uitest::SettleUntil([&] { return train.editor && train.editor->IsShown(); }))
+            << round;
         if (!first)
             first = train.editor;
         EXPECT_EQ(train.editor, first);

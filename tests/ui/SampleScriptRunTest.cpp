@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include <wx/uiaction.h>
 
@@ -70,7 +71,8 @@ protected:
     {
         const auto toolOnScreen = [&] {
             const wxRect r = bar.IsShownOnScreen() ? bar.GetToolRect(toolId) : wxRect();
-            return r.IsEmpty() ? wxRect() : wxRect(bar.ClientToScreen(r.GetPosition()), r.GetSize());
+            return r.IsEmpty() ? wxRect()
+                               : wxRect(bar.ClientToScreen(r.GetPosition()), r.GetSize());
         };
         if (!uitest::WaitUntilPlaced(bar) || !uitest::WaitUntilSteady(toolOnScreen))
             return false;
@@ -119,17 +121,28 @@ TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1)
     ASSERT_TRUE(uitest::SettleUntil([&] { return scriptTools.IsShownOnScreen(); }));
     ASSERT_TRUE(ClickTool(scriptTools, kStartAllButton));
     ASSERT_TRUE(uitest::SettleUntil([&] { return freight->GetSpeed() > 0; }))
-        << "running " << layout.GetScripts().GetAt(0)->IsRunning() << " heartbeat " << frame.IsHeartbeatRunning()
-        << "\noutput:\n" << ScheduleText().c_str();
+        << "running " << layout.GetScripts().GetAt(0)->IsRunning() << " heartbeat "
+        << frame.IsHeartbeatRunning() << "\noutput:\n"
+        << ScheduleText().c_str();
 
+    // The run lasts longer than one wait on the program's own clock: each
+    // wait is for the freight to get on, by a move or a line of output,
+    // until the script's last line tells that it ran to its end.
     const CString arrival = "Local Freight arriving at Siding [Siding]";
     bool sawArrival = false;
-    const bool parked = uitest::SettleUntil(
-        [&] {
+    bool parked = false;
+    const auto progress = [&] {
+        return std::make_tuple(std::string(ScheduleText().c_str()), caboose.GetTrackNumber(),
+                               caboose.GetPos().GetDistFromStart());
+    };
+    for (bool gotOn = true; gotOn && !parked;) {
+        const auto before = progress();
+        gotOn = uitest::SettleUntil([&] {
             sawArrival = sawArrival || ScheduleText().Find(arrival) >= 0;
-            // The script's last line tells that it ran to its end.
-            return sawArrival && ScheduleText().Find("Local Freight is in Yard 1") >= 0;
+            parked = sawArrival && ScheduleText().Find("Local Freight is in Yard 1") >= 0;
+            return parked || progress() != before;
         });
+    }
     EXPECT_TRUE(parked) << "caboose on track " << caboose.GetTrackNumber() << " at "
                         << caboose.GetPos().GetDistFromStart() << ", speed " << freight->GetSpeed()
                         << "\noutput:\n"

@@ -125,8 +125,10 @@ TEST(WinUtils, ComboSelectionEditsAndEscape)
     sim.Text("c");
     sim.Char(WXK_ESCAPE);
     sim.Text("d");
-    wxMilliSleep(150);
-    EXPECT_TRUE(EscapePressed());
+    bool escaped = false;
+    for (int waited = 0; waited < uitest::kWaitMs && !(escaped = EscapePressed()); waited += 10)
+        wxMilliSleep(10);
+    EXPECT_TRUE(escaped);
     uitest::PumpUntil([&] { return !edit->GetValue().empty(); });
     EXPECT_EQ(edit->GetValue(), "d");
     frame->Destroy();
