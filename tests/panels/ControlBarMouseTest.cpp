@@ -109,6 +109,7 @@ TEST_F(ControlBarMouseTest, DrivingTheLocalFreightWithTheMouse)
     sim.MouseDown();
     EXPECT_TRUE(uitest::SettleUntil([] { return theSoundMgr.GetSlot(ChannelEffects) >= 0; }));
     sim.MouseUp();
+    uitest::SettleUntil([] { return wxWindow::GetCapture() == nullptr; });
     uitest::Settle(150);
 
     // A right click on Load: the menu's "Loaded" is picked.
@@ -171,7 +172,8 @@ TEST_F(ControlBarMouseTest, TurningThePanelsDialWithTheMouse)
     for (int a = 110; a <= 350; a += 10)
         MoveTo(at(a), 40);
     sim.MouseUp();
-    uitest::SettleUntil([&] { return std::abs(panel->GetDialAngle() - 350) <= 6; });
+    // The release is handled before the panel goes: it holds the mouse until then.
+    EXPECT_TRUE(uitest::SettleUntil([] { return wxWindow::GetCapture() == nullptr; }));
     EXPECT_NEAR(panel->GetDialAngle(), 350, 6);
     const double expected = PositionToSpeed(DialAngleToPosition(panel->GetDialAngle(), false),
                                             GetMaxSpeedRRU(), 280);
