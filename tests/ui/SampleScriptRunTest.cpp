@@ -125,9 +125,9 @@ TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1)
         << frame.IsHeartbeatRunning() << "\noutput:\n"
         << ScheduleText().c_str();
 
-    // The run lasts longer than one wait on the program's own clock: each
-    // wait is for the freight to get on, by a move or a line of output,
-    // until the script's last line tells that it ran to its end.
+    // The run takes longer than one wait allows: each wait is for the
+    // freight to get on, by a move or a line of output, until the script's
+    // last line tells that it ran to its end.
     const CString arrival = "Local Freight arriving at Siding [Siding]";
     bool sawArrival = false;
     bool parked = false;
