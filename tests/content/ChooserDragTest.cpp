@@ -237,7 +237,12 @@ struct SceneryDragTest : NewLayoutFixture {
         NewLayoutFixture::TearDown();
     }
     // The canvas point as a screen point.
-    wxPoint OnCanvas(int x, int y) const { return view->GetCanvas()->ClientToScreen(wxPoint(x, y)); }
+    wxPoint OnCanvas(int x, int y) const
+    {
+        EXPECT_TRUE(uitest::WaitUntilPlaced(*view->GetCanvas()))
+            << "the view never settled on the screen";
+        return view->GetCanvas()->ClientToScreen(wxPoint(x, y));
+    }
     // A canvas point (client) so far from its top-left corner that the
     // chooser, moved to the screen's corner, does not cover it.
     wxPoint ClearOfChooser(wxWindow& sheet, int dx, int dy) const
@@ -375,6 +380,7 @@ TEST_F(SceneryDragTest, ADropAwayFromTheLayoutOrAPickerThatReturnsItsChoicePlace
 // The screen point of a tree item's label.
 wxPoint OnTreeItem(wxTreeCtrl& tree, const wxTreeItemId& id)
 {
+    EXPECT_TRUE(uitest::WaitUntilPlaced(tree)) << "the tree never settled on the screen";
     wxRect label;
     EXPECT_TRUE(tree.GetBoundingRect(id, label, true));
     return tree.ClientToScreen(wxPoint(label.x + label.width / 2, label.y + label.height / 2));

@@ -12,6 +12,7 @@
 
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
+#include "common/WaitBound.h"
 #include "content/ChooserPage.h"
 #include "content/ChooserSheet.h"
 #include "content/FavItemsList.h"
@@ -63,7 +64,7 @@ TEST(ChooserScreenTest, OpenLayoutByKeysThenAddACarFromTheCarChooser)
     uitest::Settle(300);
 
     ScriptedDialogs dialogs;
-    dialogs.SetTimeout(20000);
+    dialogs.SetTimeout(uitest::kWaitMs);
     CString reachedFolder;
     dialogs.Answer([&](wxDialog& d) {
         auto& sheet = dynamic_cast<CChooserSheet&>(d);
@@ -71,21 +72,23 @@ TEST(ChooserScreenTest, OpenLayoutByKeysThenAddACarFromTheCarChooser)
         wxTreeCtrl& tree = *page.GetTree();
         wxListCtrl& list = *page.GetList();
         tree.SetFocus();
-        uitest::SettleUntil([&] { return wxWindow::FindFocus() == &tree; }, 2000);
+        uitest::SettleUntil([&] { return wxWindow::FindFocus() == &tree; });
         wxUIActionSimulator sim;
         // From the folder the list opened on, up to its group and down again.
         sim.Char(WXK_UP);
-        uitest::SettleUntil([&] { return SelectedTreeText(tree) == "Layouts" && list.GetItemCount() == 0; }, 2000);
+        uitest::SettleUntil(
+            [&] { return SelectedTreeText(tree) == "Layouts" && list.GetItemCount() == 0; });
         sim.Char(WXK_DOWN);
-        uitest::SettleUntil([&] { return RowNamed(list, "Velmorantis Sample") >= 0; }, 2000);
+        uitest::SettleUntil([&] { return RowNamed(list, "Velmorantis Sample") >= 0; });
         reachedFolder = SelectedTreeText(tree);
         const long row = RowNamed(list, "Velmorantis Sample");
         if (row < 0)
             return;
+        EXPECT_TRUE(uitest::WaitUntilPlaced(list));
         sim.MouseMove(RowCentre(list, row));
         uitest::Settle(200);
         sim.MouseDblClick();
-        uitest::SettleUntil([&] { return !d.IsModal(); }, 3000);
+        uitest::SettleUntil([&] { return !d.IsModal(); });
     });
     // File > Open Layout by its mnemonics.
     frame.SetFocus();
@@ -98,7 +101,7 @@ TEST(ChooserScreenTest, OpenLayoutByKeysThenAddACarFromTheCarChooser)
         CKZMDoc* doc = app.GetActiveDoc();
         return doc && StrEndsWith(doc->GetDocumentPath(), "Sample.kzm");
     };
-    ASSERT_TRUE(uitest::SettleUntil(sampleOpen, 8000)) << "the layout list did not open the sample";
+    ASSERT_TRUE(uitest::SettleUntil(sampleOpen)) << "the layout list did not open the sample";
     EXPECT_EQ(reachedFolder, "Layouts");
     ASSERT_EQ(dialogs.Shown().size(), 1u);
 
@@ -123,7 +126,9 @@ TEST(ChooserScreenTest, OpenLayoutByKeysThenAddACarFromTheCarChooser)
     CKZMView* view = doc.GetFirstView();
     ASSERT_NE(view, nullptr);
     wxDialog* found = nullptr;
-    ASSERT_TRUE(uitest::SettleUntil([&] { return (found = view->GetModelessMgr()->FindSheet("Cartypes")) && found->IsShown(); }, 3000));
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        return (found = view->GetModelessMgr()->FindSheet("Cartypes")) && found->IsShown();
+    }));
     auto& chooser = dynamic_cast<CChooserSheet&>(*found);
     chooser.SetPosition(wxPoint(40, 120));
     uitest::Settle(300);
@@ -132,31 +137,33 @@ TEST(ChooserScreenTest, OpenLayoutByKeysThenAddACarFromTheCarChooser)
     // tree to the shipped collection.
     wxTreeCtrl& tree = *chooser.GetLocalPage().GetTree();
     tree.SetFocus();
-    uitest::SettleUntil([&] { return wxWindow::FindFocus() == &tree; }, 2000);
+    uitest::SettleUntil([&] { return wxWindow::FindFocus() == &tree; });
     wxUIActionSimulator keys2;
     for (int i = 0; i < 4 && SelectedTreeText(tree) != "Standard"; ++i) {
         keys2.Char(WXK_DOWN);
         uitest::Settle(200);
     }
-    ASSERT_TRUE(uitest::SettleUntil([&] { return RowNamed(list, "Boxcar") >= 0; }, 3000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return RowNamed(list, "Boxcar") >= 0; }));
     const long boxcar = RowNamed(list, "Boxcar");
     list.EnsureVisible(boxcar);
     uitest::Settle(300);
     wxUIActionSimulator sim;
+    ASSERT_TRUE(uitest::WaitUntilPlaced(list));
     sim.MouseMove(RowCentre(list, boxcar));
     uitest::Settle(200);
     sim.MouseClick();
     auto* ok = wxDynamicCast(chooser.FindWindow(IDOK), wxButton);
     ASSERT_NE(ok, nullptr);
-    ASSERT_TRUE(uitest::SettleUntil([&] { return ok->GetLabel() == "Add Car"; }, 2000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return ok->GetLabel() == "Add Car"; }));
     uitest::Settle(500);
     uitest::ComparePictureWithFixture(uitest::Shot(chooser), "chooser_cars");
 
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*ok));
     sim.MouseMove(ok->ClientToScreen(wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2)));
     uitest::Settle(200);
     sim.MouseClick();
-    EXPECT_TRUE(uitest::SettleUntil([&] { return train->GetCarCount() == carsBefore + 1; }, 2000));
-    uitest::Settle(300);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return train->GetCarCount() == carsBefore + 1; }));
+    uitest::Settle(300); // a short while for a second car that must not come
     EXPECT_EQ(train->GetCarCount(), carsBefore + 1); // one car per press
     EXPECT_TRUE(chooser.IsShown());                  // the chooser stays for the next car
     EXPECT_EQ(StrEndsWith(train->GetCar(train->GetCarCount() - 1)->GetCarTypeName(), "Boxcar") ||

@@ -17,9 +17,10 @@
 namespace uitest {
 
 // A screen point on a list row, near its left end (a report row may run
-// on past the list's visible width).
+// on past the list's visible width), once the list is laid out.
 inline wxPoint OnListRow(wxListCtrl& list, long row)
 {
+    EXPECT_TRUE(WaitUntilPlaced(list)) << "the list never settled on the screen";
     wxRect rect;
     EXPECT_TRUE(list.GetItemRect(row, rect, wxLIST_RECT_BOUNDS));
     return list.ClientToScreen(wxPoint(rect.x + std::min(40, rect.width / 2), rect.y + rect.height / 2));
@@ -45,7 +46,7 @@ public:
     void Run()
     {
         Arm();
-        uitest::SettleUntil([this] { return m_taken >= m_steps.size(); }, 10000);
+        uitest::SettleUntil([this] { return m_taken >= m_steps.size(); });
         uitest::Settle(200);
     }
 

@@ -99,19 +99,22 @@ TEST_F(WebChooserPageTest, InstallFromTheCarChoosersWebTab)
     const wxTreeItemId coal = FindTreeItemNamed(tree, tree.GetRootItem(), "Coal Hoppers");
     ASSERT_TRUE(coal.IsOk());
     tree.SelectItem(coal);
-    ASSERT_TRUE(uitest::SettleUntil([&] { return page->GetList()->GetItemCount() == 1; }, 5000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return page->GetList()->GetItemCount() == 1; }));
     EXPECT_TRUE(fs::exists(Cache("Cartypes_DL/Coal Hoppers.xml")));
     EXPECT_TRUE(fs::exists(Cache("Cartypes_DL/Coal Hoppers/hopper_f.png")));
 
     auto* ok = wxDynamicCast(picker->FindWindow(IDOK), wxButton);
     ASSERT_NE(ok, nullptr);
-    ASSERT_TRUE(uitest::SettleUntil([&] { return ok->GetLabel() == "Install" && ok->IsEnabled(); }, 2000));
+    ASSERT_TRUE(
+        uitest::SettleUntil([&] { return ok->GetLabel() == "Install" && ok->IsEnabled(); }));
     wxUIActionSimulator sim;
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*ok));
     sim.MouseMove(ok->ClientToScreen(wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2)));
     uitest::Settle(200);
     sim.MouseClick();
     const fs::path installed = Data("Cartypes/Coal Hoppers.xml");
-    EXPECT_TRUE(uitest::SettleUntil([&] { return picker->GetActiveChooserPage() == &picker->GetLocalPage(); }, 5000));
+    EXPECT_TRUE(uitest::SettleUntil(
+        [&] { return picker->GetActiveChooserPage() == &picker->GetLocalPage(); }));
     EXPECT_TRUE(fs::exists(installed));
     EXPECT_TRUE(fs::exists(Data("Cartypes/Coal Hoppers/hopper_f.png")));
     const FavItem* selected = picker->GetLocalPage().GetSelectedItem();

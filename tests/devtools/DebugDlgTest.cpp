@@ -220,7 +220,7 @@ TEST_F(DebugDlgTest, StartTimerTicksTimer12AtThePeriodTyped)
         dynamic_cast<wxTextCtrl*>(d.FindWindow(IDC_DEBUG_FILE))->SetValue("20");
         uitest::ClickButton(d, IDOK);
         EXPECT_TRUE(dlg.IsTimerRunning());
-        EXPECT_TRUE(uitest::PumpUntil([&] { return dlg.GetTimerTicks() >= 2; }, 2000));
+        EXPECT_TRUE(uitest::PumpUntil([&] { return dlg.GetTimerTicks() >= 2; }));
         EXPECT_LT(DebugStopwatch().Elapsed(), 1000u);
         uitest::ClickButton(d, IDCANCEL);
     });
@@ -264,7 +264,7 @@ TEST_F(DebugDlgTest, ResizingStretchesTheFieldsAndMovesTheButtons)
             before.push_back(d.FindWindow(a.id)->GetRect());
         const wxSize client = d.GetClientSize();
         d.SetClientSize(client + wxSize(120, 90));
-        uitest::PumpUntil([&] { return d.GetClientSize() != client; }, 2000);
+        uitest::PumpUntil([&] { return d.GetClientSize() != client; });
         const wxSize grown = d.GetClientSize() - client;
         ASSERT_EQ(grown, wxSize(120, 90));
         for (size_t i = 0; i < std::size(anchors); ++i) {

@@ -118,7 +118,7 @@ TEST_F(DocTest, TwoLayoutsRunOnTheHeartbeatAndTheirWindowsShowTheTrains)
         auto* child = dynamic_cast<wxMDIChildFrame*>(view->GetFrame());
         ASSERT_NE(child, nullptr);
         child->Activate();
-        uitest::Settle(300);
+        uitest::SettleUntil([&] { return view->GetCanvas()->GetClientSize().x > 300; });
         ASSERT_GT(view->GetCanvas()->GetClientSize().x, 300) << i;
         view->FitToWindow();
         uitest::Settle(100);

@@ -65,16 +65,15 @@ TEST_F(ViewTest, RightClickOnATrackPicksHideTrackFromTheRealMenu)
         if (++step > 3)
             keys.Stop();
     });
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*canvas));
     sim.MouseMove(canvas->ClientToScreen(pixel));
     uitest::Settle(100);
     keys.Start(250);
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    const bool hidden = uitest::SettleUntil(
-        [&] {
-            const Track* t = view->GetLayout()->GetTracks().FindTrack(trackNumber);
-            return t && t->IsHidden();
-        },
-        5000);
+    const bool hidden = uitest::SettleUntil([&] {
+        const Track* t = view->GetLayout()->GetTracks().FindTrack(trackNumber);
+        return t && t->IsHidden();
+    });
     keys.Stop();
     SetCurrentTool(previous);
     ASSERT_TRUE(hidden);

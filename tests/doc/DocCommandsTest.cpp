@@ -13,6 +13,7 @@
 
 #include "app/MainFrame.h"
 #include "app/StatBar.h"
+#include "common/WaitBound.h"
 #include "doc/DocTestFixture.h"
 #include "view/KZMView.h"
 #include "doc/UndoCommands.h"
@@ -246,10 +247,10 @@ TEST_F(DocCommandsTest, TheHeartbeatWritesDueBackupsAndLeavesTheDocumentAlone)
         }
     };
     now += 59999; // not yet a minute
-    runFor(400, [] { return false; });
+    runFor(400, [] { return false; }); // a short while for a backup that must not come
     EXPECT_FALSE(fs::exists(backup));
     now += 1;
-    runFor(3000, [&] { return fs::exists(backup); });
+    runFor(uitest::kWaitMs, [&] { return fs::exists(backup); });
     ASSERT_TRUE(fs::exists(backup));
 
     EXPECT_NE(ReadAll(backup).find("name=\"Timed and changed\""), std::string::npos);
@@ -265,7 +266,7 @@ TEST_F(DocCommandsTest, TheHeartbeatWritesDueBackupsAndLeavesTheDocumentAlone)
     fs::remove(backup);
     now += 120000;
     GetDocOpenFlags().openChecksInProgress = true;
-    runFor(400, [] { return false; });
+    runFor(400, [] { return false; }); // as short: no backup may come
     GetDocOpenFlags().openChecksInProgress = false;
     EXPECT_FALSE(fs::exists(backup));
     doc->GetBackups().SetClock(nullptr); // `now` ends here

@@ -181,12 +181,13 @@ TEST_F(ViewTest, AnUndoneTrackDragLeavesNoGhostOnScreen)
 
     // A click selects the piece (the display may drop a first one); the
     // picture to come back to is taken with the mouse away from every track.
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*canvas));
     wxUIActionSimulator sim;
     sim.MouseMove(canvas->ClientToScreen(pixel));
     uitest::Settle(200);
-    for (int tries = 0; tries < 3 && !track->IsSelected(); ++tries) {
+    for (int tries = 0; tries < 2 && !track->IsSelected(); ++tries) {
         sim.MouseClick();
-        uitest::Settle(400);
+        uitest::SettleUntil([&] { return track->IsSelected(); });
     }
     ASSERT_TRUE(track->IsSelected());
     sim.MouseMove(canvas->ClientToScreen(wxPoint(2, 2)));
@@ -204,8 +205,7 @@ TEST_F(ViewTest, AnUndoneTrackDragLeavesNoGhostOnScreen)
         uitest::Settle(60);
     }
     sim.MouseUp();
-    uitest::Settle(300);
-    ASSERT_TRUE(doc->GetTaskMgr().CanUndo());
+    ASSERT_TRUE(uitest::SettleUntil([&] { return doc->GetTaskMgr().CanUndo(); }));
 
     wxCommandEvent undo(wxEVT_MENU, wxID_UNDO);
     wxTheApp->GetTopWindow()->ProcessWindowEvent(undo);

@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 
 #include "app/DriveCopy.h"
+#include "common/WaitBound.h"
 #include "doc/DocTestFixture.h"
 #include "doc/FrameTestSupport.h"
 #include "foundation/Settings.h"
@@ -62,12 +63,10 @@ protected:
     // Lets the running copy end and hand its result over.
     static bool WaitForCopy()
     {
-        return uitest::PumpUntil(
-            [] {
-                DriveCopyWorker* worker = Frame().GetDriveCopyWorker();
-                return !worker || !worker->IsRunning();
-            },
-            10000);
+        return uitest::PumpUntil([] {
+            DriveCopyWorker* worker = Frame().GetDriveCopyWorker();
+            return !worker || !worker->IsRunning();
+        });
     }
     CString Text(const fs::path& p) const { return CString(p.string().c_str()); }
 
@@ -222,14 +221,15 @@ TEST_F(DriveCopyTest, TheWorkerHandsItsResultToTheWindowThread)
     EXPECT_FALSE(worker.Start({Text(drive), Text(target)})); // one copy at a time
 
     // The thread copies everything but stores nothing itself.
-    for (int i = 0; i < 500 && CountFiles(target) < 22; ++i)
+    for (int i = 0; i < uitest::kWaitMs / 10 && CountFiles(target) < 22; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A short while in which the thread must not store the setting.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(CountFiles(target), 22);
     EXPECT_EQ(GetSettings()[SettingNo::VDOverridePath].value, Text(drive));
     EXPECT_TRUE(worker.IsRunning());
 
-    ASSERT_TRUE(uitest::PumpUntil([&] { return !worker.IsRunning(); }, 5000));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !worker.IsRunning(); }));
     ASSERT_TRUE(done.has_value());
     EXPECT_TRUE(done->copied);
     EXPECT_EQ(GetSettings()[SettingNo::VDOverridePath].value, Text(target));
@@ -250,7 +250,7 @@ TEST_F(DriveCopyTest, AStoppedOrAbandonedCopyStoresNothing)
         worker.onDone = [&done](const DriveCopyResult& r) { done = r; };
         ASSERT_TRUE(worker.Start({Text(drive), Text(target)}, false));
         worker.RequestStop();
-        ASSERT_TRUE(uitest::PumpUntil([&] { return !worker.IsRunning(); }, 5000));
+        ASSERT_TRUE(uitest::PumpUntil([&] { return !worker.IsRunning(); }));
         ASSERT_TRUE(done.has_value());
         EXPECT_FALSE(done->copied);
         EXPECT_TRUE(done->stopped);

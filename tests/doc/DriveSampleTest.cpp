@@ -9,6 +9,7 @@
 #include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
+#include "common/WaitBound.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
 #include "track/Jxn.h"
@@ -43,9 +44,9 @@ class DriveSampleTest : public ViewTest {
 protected:
     static CMainFrame& Frame() { return *GetKZMApp()->MainFrame(); }
     // Runs the program's tick in quarter seconds until done, at most the
-    // seconds given; whether it got there.
+    // seconds given on the program's clock; whether it got there.
     template <class Done>
-    bool RunUntil(Done done, int seconds)
+    bool RunUntil(Done done, int seconds = uitest::kWaitMs / 1000)
     {
         for (int i = 0; i < seconds * 4 && !done(); ++i) {
             clock.Advance(250);
@@ -60,7 +61,7 @@ protected:
     {
         ZoomCanvas* canvas = m_view->GetCanvas();
         canvas->SetFocus();
-        uitest::SettleUntil([&] { return wxWindow::FindFocus() == canvas; }, 1000);
+        uitest::SettleUntil([&] { return wxWindow::FindFocus() == canvas; });
         wxUIActionSimulator().Char(key, modifiers);
     }
     // A click with the mouse on the middle of the car, brought into the
@@ -73,6 +74,8 @@ protected:
         m_view->CenterOnLogicalPoint(at);
         uitest::Settle(100);
         ZoomCanvas* canvas = m_view->GetCanvas();
+        if (!uitest::WaitUntilPlaced(*canvas))
+            return false;
         wxUIActionSimulator sim;
         sim.MouseMove(canvas->ClientToScreen(m_view->GetMapping().ToDevice(at)));
         // Centred, the next car lies where the last click was: without the
@@ -80,7 +83,8 @@ protected:
         uitest::Settle(700);
         sim.MouseClick();
         Trains& trains = m_view->GetLayout()->GetTrains();
-        const bool picked = uitest::SettleUntil([&] { return trains.GetSelectedTrain() == car.GetTrain(); }, 2000);
+        const bool picked =
+            uitest::SettleUntil([&] { return trains.GetSelectedTrain() == car.GetTrain(); });
         m_view->autoFollow = true;
         return picked;
     }
@@ -124,12 +128,12 @@ TEST_F(DriveSampleTest, LocalFreightLeavesItsLastTwoCarsInTheYard)
         return c.GetTrackNumber() == kMainEast && c.GetPos().GetDistFromStart() > 300;
     }, 200));
     FrameCommand(ID_STOP);
-    ASSERT_TRUE(RunUntil([&] { return freight->GetSpeed() == 0; }, 30));
+    ASSERT_TRUE(RunUntil([&] { return freight->GetSpeed() == 0; }));
 
     // Reverse; the space key throws the switch now ahead of the train.
     FrameCommand(ID_REVERSE);
     Key(WXK_SPACE);
-    ASSERT_TRUE(uitest::SettleUntil(routesToYard, 2000));
+    ASSERT_TRUE(uitest::SettleUntil(routesToYard));
 
     // Back into Yard 1 until the last two cars stand well inside it.
     FrameCommand(ID_GO);
@@ -138,14 +142,14 @@ TEST_F(DriveSampleTest, LocalFreightLeavesItsLastTwoCarsInTheYard)
         return c.GetTrackNumber() == kYard1 && c.GetPos().GetDistFromStart() > 700;
     }, 200));
     FrameCommand(ID_STOP);
-    ASSERT_TRUE(RunUntil([&] { return freight->GetSpeed() == 0; }, 30));
+    ASSERT_TRUE(RunUntil([&] { return freight->GetSpeed() == 0; }));
     ASSERT_EQ(Last(*freight).GetTrackNumber(), kYard1);
 
     // The pin between the last two cars and the rest, then Ctrl+U.
     FrameCommand(ID_PIN_REAR);
     FrameCommand(ID_PIN_RIGHT);
     Key('U', wxMOD_CONTROL);
-    ASSERT_TRUE(uitest::SettleUntil([&] { return trains.GetCount() == trainsBefore + 1; }, 2000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return trains.GetCount() == trainsBefore + 1; }));
     // Which part keeps the train's identity is the model's business: the
     // engine's train and the two-car cut are found by their cars.
     const auto trainOf = [&](int carId) -> Train* {
@@ -171,7 +175,13 @@ TEST_F(DriveSampleTest, LocalFreightLeavesItsLastTwoCarsInTheYard)
     if (freight->IsReversed())
         FrameCommand(ID_REVERSE);
     FrameCommand(ID_GO);
-    RunUntil([] { return false; }, 30);
+    const auto outOfYard1 = [&] {
+        for (int i = 0; i < freight->GetCarCount(); ++i)
+            if (freight->GetCar(i)->GetTrackNumber() == kYard1)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(RunUntil(outOfYard1));
     EXPECT_GT(freight->GetSpeed(), 0);
     for (int i = 0; i < freight->GetCarCount(); ++i)
         EXPECT_NE(freight->GetCar(i)->GetTrackNumber(), kYard1);

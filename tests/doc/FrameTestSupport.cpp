@@ -1,5 +1,7 @@
 #include "FrameTestSupport.h"
 
+#include <wx/window.h>
+
 #include "ui/ScreenGrab.h"
 
 // Last: the X headers define names the toolkit's headers use.
@@ -8,11 +10,14 @@
 
 namespace doctest {
 
-void ClickAt(const wxPoint& p)
+bool ClickAt(wxWindow& target, const wxPoint& client)
 {
+    if (!uitest::WaitUntilPlaced(target))
+        return false;
+    const wxPoint p = target.ClientToScreen(client);
     Display* display = XOpenDisplay(nullptr);
     if (!display)
-        return;
+        return false;
     XTestFakeMotionEvent(display, -1, p.x, p.y, CurrentTime);
     XSync(display, False);
     uitest::Settle(50);
@@ -22,6 +27,7 @@ void ClickAt(const wxPoint& p)
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
     XCloseDisplay(display);
+    return true;
 }
 
 void PressKeys(std::initializer_list<unsigned long> keys)

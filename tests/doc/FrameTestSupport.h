@@ -7,6 +7,8 @@
 
 #include <wx/gdicmn.h>
 
+class wxWindow;
+
 #include "CString.h"
 #include "common/ScopedSetting.h"
 
@@ -17,8 +19,9 @@ namespace doctest {
 
 using ::ScopedSetting;
 
-// Clicks the left button at a screen point.
-void ClickAt(const wxPoint& p);
+// Clicks the left button at a point of the window, once the window is on
+// the screen and laid out; false (and no click) when it never is.
+bool ClickAt(wxWindow& target, const wxPoint& client);
 // Presses the keys in order, then lets them go in reverse.
 void PressKeys(std::initializer_list<unsigned long> keys);
 

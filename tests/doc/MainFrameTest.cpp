@@ -350,8 +350,8 @@ TEST_F(MainFrameTest, SimulatedClicksReachTheirHandlers)
     }));
     const wxRect tool = main->GetToolRect(kClicked);
     ASSERT_FALSE(tool.IsEmpty());
-    ClickAt(main->ClientToScreen(tool.GetPosition() + wxPoint(tool.width / 2, tool.height / 2)));
-    EXPECT_TRUE(uitest::SettleUntil([&] { return refreshed == 1; }, 3000));
+    ASSERT_TRUE(ClickAt(*main, tool.GetPosition() + wxPoint(tool.width / 2, tool.height / 2)));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return refreshed == 1; }));
     unbind.reset();
 
     // A menu item: View, Zoom In, reaching the open layout's view.
@@ -364,7 +364,7 @@ TEST_F(MainFrameTest, SimulatedClicksReachTheirHandlers)
     PressKeys({XK_Alt_L, XK_v});
     uitest::Settle(200);
     PressKeys({XK_i});
-    EXPECT_TRUE(uitest::SettleUntil([&] { return view->GetZoomFactor() > zoom; }, 3000));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return view->GetZoomFactor() > zoom; }));
 }
 
 } // namespace doctest

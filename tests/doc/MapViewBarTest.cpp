@@ -339,7 +339,7 @@ TEST_F(MapPaneTest, TheFramesMapPaneTakesItsMessageAndForgetsAClosedLayout)
     // A repaint keeps the picture; a rebuild draws the locations anew.
     doc->GetLayout().GetTrackLocnMgr()->Clear();
     SendFrameMessage(FrameMessage::MapRefresh, 1);
-    uitest::Settle(100);
+    uitest::Settle(100); // a short while for a redraw that must not come
     EXPECT_EQ(pane->GetLocationHits().size(), 5u);
     SendFrameMessage(FrameMessage::MapRefresh, 2);
     EXPECT_TRUE(uitest::SettleUntil([&] { return pane->GetLocationHits().empty(); }));

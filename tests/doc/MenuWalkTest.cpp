@@ -13,6 +13,7 @@
 
 #include "app/StatBar.h"
 #include "app/VLToolBar.h"
+#include "common/WaitBound.h"
 #include "doc/FrameTestSupport.h"
 #include "doc/ViewTestFixture.h"
 #include "kit/CommandIds.h"
@@ -123,7 +124,7 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        dialogs.SetTimeout(1500);
+        dialogs.SetTimeout(uitest::kWaitMs);
     }
     void TearDown() override
     {
@@ -256,8 +257,9 @@ TEST_F(MenuWalkTest, EveryMenuItemAndButtonOnTheSampleLayout)
             ++clicked;
             const wxString name = tools->GetLabel() + " > " + tool->GetLabel();
             Press(name, CommandForUiId(tool->GetId()), [&] {
-                ClickAt(tools->ClientToScreen(rect.GetPosition() +
-                                              wxPoint(rect.width / 2, rect.height / 2)));
+                EXPECT_TRUE(
+                    ClickAt(*tools, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)))
+                    << name;
             });
         }
     }

@@ -310,7 +310,7 @@ TEST_F(NoteWindowTest, AutoHideRemembersItsSecondsAndClosesTheBox)
     wxEventLoopActivator active(&loop);
     again.Show(true);
     EXPECT_EQ(again.GetTimerId(), NoteBoxWnd::kTimerId);
-    EXPECT_TRUE(uitest::PumpUntil([&] { return !again.IsVisible(); }, 4000));
+    EXPECT_TRUE(uitest::PumpUntil([&] { return !again.IsVisible(); }));
     EXPECT_EQ(again.GetTimerId(), -1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "Services.h"
 #include "app/AppPaneServices.h"
+#include "common/WaitBound.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringMatrix.h"
@@ -66,9 +67,9 @@ CString OpsOutput()
 class OperateSampleTest : public DocTest {
 protected:
     // The program's tick in quarter seconds until done, at most the
-    // seconds given; whether it got there.
+    // seconds given on the program's clock; whether it got there.
     template <class Done>
-    bool RunUntil(Done done, int seconds)
+    bool RunUntil(Done done, int seconds = uitest::kWaitMs / 1000)
     {
         for (int i = 0; i < seconds * 4 && !done(); ++i) {
             clock.Advance(250);
@@ -139,7 +140,7 @@ protected:
         FrameCommand(kGoCommand);
         EXPECT_TRUE(RunUntil([&] { return engine.GetPos().GetDistFromStart() < engineAt - 600; }, 120));
         FrameCommand(kStopCommand);
-        EXPECT_TRUE(RunUntil([&] { return job->GetSpeed() == 0; }, 30));
+        EXPECT_TRUE(RunUntil([&] { return job->GetSpeed() == 0; }));
         EXPECT_EQ(engine.GetTrack()->tag, "Staging");
 
         if (byCompletion) {

@@ -134,6 +134,7 @@ TEST_F(ViewTest, SwitchAndMapPanesFollowTheMouse)
 
     // Hovering the switch in the view brings it into the Switch pane.
     ZoomCanvas* canvas = view->GetCanvas();
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*canvas));
     sim.MouseMove(canvas->ClientToScreen(view->GetMapping().ToDevice(at)));
     ASSERT_TRUE(uitest::SettleUntil([&] { return switches->GetJunction() == jxn->id; }))
         << switches->GetJunction();
@@ -143,13 +144,14 @@ TEST_F(ViewTest, SwitchAndMapPanesFollowTheMouse)
     // A click on it in the pane throws it.
     const int route = jxn->GetCurrentRoute();
     const wxSize middle = switches->GetClientSize() / 2;
-    ClickAt(switches->ClientToScreen(wxPoint(middle.x, middle.y)));
+    ASSERT_TRUE(ClickAt(*switches, wxPoint(middle.x, middle.y)));
     ASSERT_TRUE(uitest::SettleUntil([&] { return jxn->GetCurrentRoute() != route; }));
     PointerAway(sim);
     uitest::ComparePictureWithFixture(uitest::Shot(*switches), "pane_switch_thrown");
 
     // The view box dragged right and down: the view follows.
     const CRect before = view->GetVisibleRect();
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*map));
     const wxPoint press = map->ClientToScreen(map->GetMapping().ToDevice(before.CenterPoint()));
     sim.MouseMove(press);
     uitest::Settle(100);
@@ -160,8 +162,7 @@ TEST_F(ViewTest, SwitchAndMapPanesFollowTheMouse)
         uitest::Settle(100);
     }
     sim.MouseUp();
-    uitest::Settle(200);
-    EXPECT_FALSE(map->IsDragging());
+    EXPECT_TRUE(uitest::SettleUntil([&] { return !map->IsDragging(); }));
     const CRect after = view->GetVisibleRect();
     const double scale = map->GetMapping().scaleX;
     const double slack = 1 / scale + 1 / view->GetZoom() + 1;

@@ -18,6 +18,7 @@
 #include "app/CommandImages.h"
 #include "app/MainFrame.h"
 #include "common/FakeModelServices.h"
+#include "common/WaitBound.h"
 #include "doc/DocTestFixture.h"
 #include "doc/DocWalk.h"
 #include "doc/Heartbeat.h"
@@ -111,7 +112,7 @@ int FrontDistance(CKZMDoc& doc)
 
 // Runs the program's event loop, as its own loop would, until the
 // condition holds or the time is up.
-bool RunLoopUntil(const std::function<bool()>& done, int ms)
+bool RunLoopUntil(const std::function<bool()>& done, int ms = uitest::kWaitMs)
 {
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
@@ -257,7 +258,7 @@ TEST_F(TickTest, TimerMessagesRunOneTickAtATimeAndNoneWhileSuspended)
     StartHornTimer(30);
     EXPECT_EQ(GetHornTimerId(), CMainFrame::kHornTimerId);
     EXPECT_EQ(Frame().GetHornTimer(), CMainFrame::kHornTimerId);
-    EXPECT_TRUE(RunLoopUntil([] { return GetHornTimerId() == -1; }, 2000));
+    EXPECT_TRUE(RunLoopUntil([] { return GetHornTimerId() == -1; }));
     EXPECT_EQ(Frame().GetHornTimer(), -1);
     start = GetTickCounter();
 
@@ -303,7 +304,8 @@ TEST_F(TickTest, EveryOpenLayoutsTrainsMoveAndOnlyTheirPlacesAreRepainted)
     ASSERT_NE(view, nullptr);
     PaintRecorder recorder(*view->GetCanvas());
     std::vector<wxRect>& painted = recorder.painted;
-    // Settled: a while without any painting.
+    // Settled: a while without any painting. The quiet spell is short, as
+    // nothing is meant to paint at all; it is tried again while paints come.
     for (int i = 0; i < 20; ++i) {
         painted.clear();
         RunLoopUntil([] { return false; }, 100);
@@ -313,7 +315,7 @@ TEST_F(TickTest, EveryOpenLayoutsTrainsMoveAndOnlyTheirPlacesAreRepainted)
     ASSERT_TRUE(painted.empty());
     clock.Advance(5);
     Tick();
-    RunLoopUntil([&] { return !painted.empty(); }, 2000);
+    RunLoopUntil([&] { return !painted.empty(); });
     ASSERT_FALSE(painted.empty());
     const wxSize client = view->GetCanvas()->GetClientSize();
     wxRect box = painted[0];
@@ -681,7 +683,10 @@ TEST_F(DocTest, TheHeartbeatMovesTheTrainsOfEveryOpenLayout)
     CMainFrame& frame = Frame();
     frame.StartHeartbeat();
     ASSERT_TRUE(frame.IsHeartbeatRunning());
-    RunLoopUntil([] { return false; }, 1000);
+    RunLoopUntil([&] {
+        return GetTickCounter() > ticks + 20 && FrontDistance(*docs[0]) > startA + 100 &&
+               FrontDistance(*docs[1]) > startB + 100;
+    });
     EXPECT_GT(GetTickCounter(), ticks + 20);
     // 30 scale mph for about a second: several hundred layout units.
     EXPECT_GT(FrontDistance(*docs[0]), startA + 100);

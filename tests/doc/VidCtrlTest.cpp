@@ -22,19 +22,6 @@ namespace {
 
 const CString kClip = VM_FIXTURES_DIR "/video/pattern32x24.ogv";
 
-// The player reports through the toolkit's main loop, which the tests do
-// not run: an event loop of its own serves each wait.
-template <class Condition>
-bool SettleUntil(Condition done, int milliseconds)
-{
-    for (int waited = 0; waited < milliseconds; waited += 20) {
-        if (done())
-            return true;
-        uitest::Settle(20);
-    }
-    return done();
-}
-
 } // namespace
 
 class VidCtrlTest : public ::testing::Test {
@@ -63,9 +50,12 @@ protected:
     {
         video->PlayFile(kClip);
         EXPECT_TRUE(video->IsPlaying());
-        SettleUntil([this] { return !ended.empty() || !video->IsPlaying(); }, 10000);
-        uitest::Settle(50);
-        return !ended.empty();
+        // The player reports through the toolkit's main loop, which the
+        // tests do not run: the wait runs a loop of its own.
+        uitest::SettleUntil([this] { return !ended.empty() || !video->IsPlaying(); });
+        // The end is told after the player has stopped; only a player that
+        // failed stops without telling it.
+        return uitest::SettleUntil([this] { return !ended.empty(); });
     }
 
     wxFrame* frame = nullptr;
@@ -95,7 +85,7 @@ TEST_F(VidCtrlTest, PlaysToItsEndAndTellsTheParent)
     video->PlayFile(kClip + ".missing");
     EXPECT_FALSE(video->HasPlayer());
     EXPECT_EQ(video->Stop(), 0);
-    uitest::Settle(300);
+    uitest::Settle(300);         // a short while for a report that must not come
     EXPECT_EQ(ended.size(), 1u); // the replaced video never reports an end
 }
 
@@ -110,7 +100,7 @@ TEST_F(VidCtrlTest, AFileThatCannotBeOpenedNeverRuns)
     EXPECT_TRUE(video->HasPlayer());
     EXPECT_FALSE(video->IsPlaying());
     EXPECT_EQ(video->Stop(), VFW_E_WRONG_STATE);
-    uitest::Settle(300);
+    uitest::Settle(300); // a short while for a report that must not come
     EXPECT_TRUE(ended.empty());
 
     const struct {
@@ -128,16 +118,16 @@ TEST_F(VidCtrlTest, ClicksReachTheWindowBelow)
 {
     frame->Raise();
     uitest::Pump();
-    ClickAt(video->ClientToScreen(wxPoint(5, 6)));
-    uitest::PumpUntil([this] { return !clicks.empty(); }, 2000);
+    ASSERT_TRUE(ClickAt(*video, wxPoint(5, 6)));
+    uitest::PumpUntil([this] { return !clicks.empty(); });
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0], wxPoint(25, 36));
 
     // Over a playing video too.
     video->PlayFile(kClip);
     uitest::Settle(200);
-    ClickAt(video->ClientToScreen(wxPoint(50, 40)));
-    uitest::PumpUntil([this] { return clicks.size() > 1; }, 2000);
+    ASSERT_TRUE(ClickAt(*video, wxPoint(50, 40)));
+    uitest::PumpUntil([this] { return clicks.size() > 1; });
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[1], wxPoint(70, 70));
 }

@@ -51,6 +51,7 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
     const wxPoint mouse(200, 220);
     const CPoint under = view->GetMapping().ToLogical(mouse);
     wxUIActionSimulator sim;
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*canvas));
     sim.MouseMove(canvas->ClientToScreen(mouse));
     uitest::Settle(100);
     // The toolkit may drop the first wheel event of the test device: a
@@ -61,7 +62,7 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
         zoomed = false;
         for (int attempt = 0; attempt < 3 && !zoomed; ++attempt) {
             uitest::WheelNotch(true);
-            zoomed = uitest::SettleUntil([&] { return view->GetZoom() > target * 0.99f; }, 500);
+            zoomed = uitest::SettleUntil([&] { return view->GetZoom() > target * 0.99f; });
         }
     }
     GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
@@ -75,13 +76,14 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
 
     // Three right arrows with the run tool: the layout moves right.
     canvas->SetFocus();
-    uitest::SettleUntil([&] { return wxWindow::FindFocus() == canvas; }, 1000);
+    uitest::SettleUntil([&] { return wxWindow::FindFocus() == canvas; });
     const wxPoint before = view->GetScrollPixels();
     for (int i = 0; i < 3; ++i)
         sim.Char(WXK_RIGHT);
-    ASSERT_TRUE(uitest::SettleUntil(
-        [&] { return view->GetScrollPixels().x == before.x - 3 * view->GetLineSize().cx; }, 2000))
-        << view->GetScrollPixels().x << " from " << before.x;
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        return view->GetScrollPixels().x == before.x - 3 * view->GetLineSize().cx;
+    })) << view->GetScrollPixels().x
+        << " from " << before.x;
     uitest::ComparePictureWithFixture(uitest::Shot(*canvas), kViewScreenPictures[2]);
 }
 

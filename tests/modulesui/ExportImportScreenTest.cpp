@@ -16,6 +16,7 @@
 #include <wx/uiaction.h>
 #include <wx/wizard.h>
 
+#include "common/WaitBound.h"
 #include "doc/ViewTestFixture.h"
 #include "kit/WxText.h"
 #include "modules/ExportImage.h"
@@ -39,7 +40,8 @@ bool ClickNext(wxWizard& wizard)
         return false;
     wxWizardPage* before = wizard.GetCurrentPage();
     ClickOn(*next);
-    return uitest::SettleUntil([&] { return !wizard.IsModal() || wizard.GetCurrentPage() != before; }, 2000);
+    return uitest::SettleUntil(
+        [&] { return !wizard.IsModal() || wizard.GetCurrentPage() != before; });
 }
 
 // Next on each of the named pages in turn; false, with the page noted,
@@ -58,7 +60,7 @@ bool NextThrough(wxWizard& wizard, std::initializer_list<const char*> pages, std
 void FocusOn(wxWindow& w)
 {
     w.SetFocus();
-    uitest::SettleUntil([&] { return wxWindow::FindFocus() == &w; }, 2000);
+    uitest::SettleUntil([&] { return wxWindow::FindFocus() == &w; });
 }
 
 wxString Label(CExportWizard& wizard, int page, int id)
@@ -83,7 +85,7 @@ TEST_F(ExportImportScreenTest, ExportImageFromTheFileMenuWritesThePictureAtTheSh
     const fs::path out = dir.Path() / "out.png";
 
     ScriptedDialogs dialogs;
-    dialogs.SetTimeout(20000);
+    dialogs.SetTimeout(uitest::kWaitMs);
     wxString shownSize;
     std::vector<CString> steps;
     dialogs.Answer([&](wxDialog& d) {
@@ -103,7 +105,7 @@ TEST_F(ExportImportScreenTest, ExportImageFromTheFileMenuWritesThePictureAtTheSh
         for (size_t i = 0; i < name; ++i)
             keys.Char(WXK_BACK);
         keys.Text("out.png");
-        uitest::SettleUntil([&] { return edit->GetValue().EndsWith("/out.png"); }, 2000);
+        uitest::SettleUntil([&] { return edit->GetValue().EndsWith("/out.png"); });
         if (FromWx(edit->GetValue()) != CString(out.string().c_str()))
             return steps.push_back("typed " + FromWx(edit->GetValue()));
         steps.push_back(FromWx(Label(wizard, 2, 1179)));
@@ -116,7 +118,7 @@ TEST_F(ExportImportScreenTest, ExportImageFromTheFileMenuWritesThePictureAtTheSh
         keys.Char(WXK_LEFT);
         uitest::Settle(100);
         keys.Char(WXK_LEFT);
-        uitest::SettleUntil([&] { return slider->GetValue() == 3; }, 2000);
+        uitest::SettleUntil([&] { return slider->GetValue() == 3; });
         shownSize = Label(wizard, 4, 1404);
         uitest::SaveScreenshot(uitest::Shot(wizard), "export_wizard_size");
         if (!NextThrough(wizard, {"size"}, steps))
@@ -128,10 +130,10 @@ TEST_F(ExportImportScreenTest, ExportImageFromTheFileMenuWritesThePictureAtTheSh
         steps.push_back(FromWx(Label(wizard, 5, UiIdForCommand(33360))));
         uitest::SaveScreenshot(uitest::Shot(wizard), "export_wizard_finish");
         ClickNext(wizard);
-        uitest::SettleUntil([&] { return !wizard.IsModal(); }, 8000);
+        uitest::SettleUntil([&] { return !wizard.IsModal(); });
     });
     ASSERT_TRUE(ChooseFromFileMenu(frame, kFileExportImageCommand));
-    ASSERT_TRUE(uitest::SettleUntil([&] { return dialogs.Shown().size() == 1 && fs::exists(out); }, 20000))
+    ASSERT_TRUE(uitest::SettleUntil([&] { return dialogs.Shown().size() == 1 && fs::exists(out); }))
         << (steps.empty() ? CString("no wizard") : steps.back());
 
     ASSERT_EQ(steps.size(), 2u) << steps.back();
@@ -164,13 +166,10 @@ TEST_F(ExportImportScreenTest, ImportAnyRailFromTheFileMenuShowsTheConvertedTrac
 
     ASSERT_TRUE(ChooseFromFileMenu(frame, ID_IMPORT_ANYRAIL));
     CKZMDoc* doc = nullptr;
-    ASSERT_TRUE(uitest::SettleUntil(
-        [&] {
-            doc = GetKZMApp()->GetActiveDoc();
-            return doc && doc->GetLayout().HasTracks(false) && doc->GetFirstView();
-        },
-        8000))
-        << "the import made no layout";
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        doc = GetKZMApp()->GetActiveDoc();
+        return doc && doc->GetLayout().HasTracks(false) && doc->GetFirstView();
+    })) << "the import made no layout";
     EXPECT_TRUE(files.answers.empty());
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_EQ(boxes.Shown()[0].text, "JPG file not found: " + CString((dir.Path() / "Sample.jpg").string().c_str()));

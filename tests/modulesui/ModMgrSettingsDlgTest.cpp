@@ -52,11 +52,12 @@ void ClickWithMouse(wxDialog& d, int id, const std::function<bool()>& done)
     d.Raise();
     uitest::Pump(5);
     wxUIActionSimulator mouse;
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*w));
     const wxSize size = w->GetClientSize();
     mouse.MouseMove(w->ClientToScreen(wxPoint(std::min(size.x / 2, 8), size.y / 2)));
     uitest::Pump(5);
     mouse.MouseClick();
-    EXPECT_TRUE(uitest::PumpUntil(done, 1500)) << id;
+    EXPECT_TRUE(uitest::PumpUntil(done)) << id;
 }
 
 void AnswerColour(ScriptedDialogs& chooser, COLORREF colour)
@@ -158,7 +159,7 @@ TEST_F(ModMgrSettingsDlgTest, EditsAreLiveAndCancelPutsEveryItemBack)
         uitest::Pump(5);
         wxUIActionSimulator keys;
         keys.Char(WXK_UP);
-        EXPECT_TRUE(uitest::PumpUntil([&] { return frame->width == 5; }, 1500));
+        EXPECT_TRUE(uitest::PumpUntil([&] { return frame->width == 5; }));
         EXPECT_EQ(dlg.GetDlgItemText(IDC_MMS_WIDTH), CString("5"));
         // Label: hidden by a click on "Show this".
         Select(d, 2);

@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 
 #include "common/PointerDrag.h"
+#include "common/WaitBound.h"
 #include "content/ChooserPage.h"
 #include "content/ContentPickers.h"
 #include "content/FavItemsList.h"
@@ -87,7 +88,7 @@ TEST_F(ModuleManagerScreenTest, ModulesPickedAndJoinedByMouseStayWithTheLayoutAn
     CModuleMgrDlg::LastModulePath() = CString();
 
     ScriptedDialogs dialogs;
-    dialogs.SetTimeout(30000);
+    dialogs.SetTimeout(uitest::kWaitMs);
     std::vector<CString> notes;
     std::vector<CString> picked, joined;
     dialogs.Answer([&](wxDialog& d) {
@@ -97,18 +98,18 @@ TEST_F(ModuleManagerScreenTest, ModulesPickedAndJoinedByMouseStayWithTheLayoutAn
         uitest::Settle(300);
         ClickOn(*d.FindWindow(IDC_MM_ADD));
         CLayoutPicker* picker = nullptr;
-        if (!uitest::SettleUntil([&] { return (picker = FindShownPicker()) != nullptr; }, 5000))
+        if (!uitest::SettleUntil([&] { return (picker = FindShownPicker()) != nullptr; }))
             return notes.push_back("no picker");
         // The first time at the N modules' components.
         if (!StrEndsWith(ToInternalSeparators(picker->initialPath), "/Layouts/Modules/N/Components"))
             return notes.push_back("the picker starts at " + picker->initialPath);
         wxListCtrl* rows = picker->GetLocalPage().GetList();
-        if (!uitest::SettleUntil([&] { return rows->GetItemCount() == 3; }, 5000))
+        if (!uitest::SettleUntil([&] { return rows->GetItemCount() == 3; }))
             return notes.push_back("the picker lists " + CString(std::to_string(rows->GetItemCount()).c_str()));
         SelectAllListItems(rows);
         uitest::Settle(100);
         ClickOn(*picker->FindWindow(IDOK));
-        if (!uitest::SettleUntil([&] { return dlg.GetList()->GetItemCount() == 3; }, 5000))
+        if (!uitest::SettleUntil([&] { return dlg.GetList()->GetItemCount() == 3; }))
             return notes.push_back("nothing picked");
         picked = ModuleNames(dlg.GetModuleManager());
         uitest::Settle(300);
@@ -118,10 +119,12 @@ TEST_F(ModuleManagerScreenTest, ModulesPickedAndJoinedByMouseStayWithTheLayoutAn
         CModuleSchematicCtrl& pane = *dlg.GetSchematic();
         const CModuleManager& mm = dlg.GetModuleManager();
         const CRect first = mm.GetModule(0).placement;
+        if (!uitest::WaitUntilPlaced(pane))
+            return notes.push_back("the schematic never settled on the screen");
         const wxPoint from = pane.ClientToScreen(pane.LayoutToPixel(mm.GetModule(2).placement.CenterPoint()));
         const wxPoint to = pane.ClientToScreen(pane.LayoutToPixel(CPoint(first.left - 200, first.CenterPoint().y)));
         uitest::PointerDrag drag({from.x, from.y}, {to.x, to.y});
-        if (!uitest::SettleUntil([&] { return drag.Done(); }, 10000))
+        if (!uitest::SettleUntil([&] { return drag.Done(); }))
             notes.push_back("the drag did not end");
         uitest::Settle(300);
         joined = ModuleNames(dlg.GetModuleManager());
@@ -129,7 +132,7 @@ TEST_F(ModuleManagerScreenTest, ModulesPickedAndJoinedByMouseStayWithTheLayoutAn
         ClickOn(*d.FindWindow(IDOK));
     });
     ASSERT_TRUE(ChooseFromFileMenu(frame, ID_MODULE_MANAGER));
-    ASSERT_TRUE(uitest::SettleUntil([&] { return dialogs.Shown().size() == 1; }, 40000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return dialogs.Shown().size() == 1; }));
     ASSERT_TRUE(notes.empty()) << notes.front();
     EXPECT_EQ(dialogs.Shown()[0].title, "Module Manager");
     EXPECT_EQ(dialogs.Shown()[0].result, IDOK);
@@ -161,15 +164,16 @@ TEST_F(ModuleManagerScreenTest, ModulesPickedAndJoinedByMouseStayWithTheLayoutAn
         uitest::Settle(300);
         SelectListItem(dlg.GetList(), 0);
         wxWindow* remove = d.FindWindow(IDC_MM_REMOVE);
-        if (!uitest::SettleUntil([&] { return remove->IsEnabled(); }, 5000))
+        if (!uitest::SettleUntil([&] { return remove->IsEnabled(); }))
             notes.push_back("Remove stays disabled");
         ClickOn(*remove);
-        uitest::SettleUntil([&] { return dlg.GetList()->GetItemCount() < static_cast<int>(kept.size()); }, 3000);
+        uitest::SettleUntil(
+            [&] { return dlg.GetList()->GetItemCount() < static_cast<int>(kept.size()); });
         rowsAfterRemove = dlg.GetList()->GetItemCount();
         ClickOn(*d.FindWindow(IDCANCEL));
     });
     ASSERT_TRUE(ChooseFromFileMenu(frame, ID_MODULE_MANAGER));
-    ASSERT_TRUE(uitest::SettleUntil([&] { return dialogs.Shown().size() == 2; }, 20000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return dialogs.Shown().size() == 2; }));
     EXPECT_EQ(dialogs.Shown()[1].result, IDCANCEL);
     EXPECT_EQ(rowsAfterRemove, static_cast<int>(kept.size()) - 1);
     EXPECT_EQ(ModuleNames(doc->GetModules()), kept);

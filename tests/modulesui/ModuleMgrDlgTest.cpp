@@ -9,6 +9,7 @@
 #include <wx/uiaction.h>
 
 #include "common/ScopedSetting.h"
+#include "common/WaitBound.h"
 #include "doc/DocTestFixture.h"
 #include "Profile.h"
 #include "kit/ListCtrlUtils.h"
@@ -92,7 +93,7 @@ protected:
     {
         DocTest::SetUp();
         CModuleMgrDlg::LastModulePath() = CString();
-        dialogs.SetTimeout(20000);
+        dialogs.SetTimeout(uitest::kWaitMs);
     }
     // Runs the dialog over the manager with the steps, then OK or Cancel;
     // true when it ended with OK.
@@ -414,6 +415,7 @@ TEST_F(ModuleMgrDlgTest, AClickSelectsInTheSchematicAndTheList)
         d.Raise();
         ASSERT_TRUE(uitest::PumpUntil([&] { return d.GetSchematic()->IsShownOnScreen(); }));
         uitest::Pump(20);
+        ASSERT_TRUE(uitest::WaitUntilPlaced(*d.GetSchematic()));
         wxUIActionSimulator mouse;
         CModuleSchematicCtrl& s = *d.GetSchematic();
         const auto clickAt = [&](const wxPoint& pixel) {
@@ -423,11 +425,11 @@ TEST_F(ModuleMgrDlgTest, AClickSelectsInTheSchematicAndTheList)
             uitest::Pump(10);
         };
         clickAt(PixelOf(d, CentreOf(manager.GetModule(1))));
-        EXPECT_TRUE(uitest::PumpUntil([&] { return GetFirstSelectedListItem(d.GetList()) == 1; }, 2000));
+        EXPECT_TRUE(uitest::PumpUntil([&] { return GetFirstSelectedListItem(d.GetList()) == 1; }));
         EXPECT_EQ(manager.FirstSelectedIndex(), 1);
         // Empty floor: nothing stays selected.
         clickAt(wxPoint(3, s.GetClientSize().y - 3));
-        EXPECT_TRUE(uitest::PumpUntil([&] { return GetFirstSelectedListItem(d.GetList()) == -1; }, 2000));
+        EXPECT_TRUE(uitest::PumpUntil([&] { return GetFirstSelectedListItem(d.GetList()) == -1; }));
         EXPECT_EQ(manager.FirstSelectedIndex(), -1);
     });
 }

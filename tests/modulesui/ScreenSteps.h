@@ -1,6 +1,7 @@
 // Steps of the screen tests over the running program: the main window
 // placed at the top left, a File menu command chosen by keys as a user
-// without a mouse does, and a click in the middle of a control.
+// without a mouse does, and a click in the middle of a control once it is
+// laid out.
 #pragma once
 
 #include <wx/menu.h>
@@ -63,7 +64,7 @@ inline bool ChooseFromFileMenu(CMainFrame& frame, int command)
     frame.Bind(wxEVT_MENU_OPEN, &NoteMenuOpen);
     wxUIActionSimulator keys;
     keys.Char('f', wxMOD_ALT);
-    const bool up = uitest::SettleUntil([] { return FileMenuOpen(); }, 5000);
+    const bool up = uitest::SettleUntil([] { return FileMenuOpen(); });
     frame.Unbind(wxEVT_MENU_OPEN, &NoteMenuOpen);
     if (!up)
         return false;
@@ -78,6 +79,7 @@ inline bool ChooseFromFileMenu(CMainFrame& frame, int command)
 
 inline void ClickOn(wxWindow& w)
 {
+    EXPECT_TRUE(uitest::WaitUntilPlaced(w)) << "the window never settled on the screen";
     wxUIActionSimulator sim;
     sim.MouseMove(w.ClientToScreen(wxPoint(w.GetSize().x / 2, w.GetSize().y / 2)));
     uitest::Settle(100);

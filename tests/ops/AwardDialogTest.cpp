@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 
 #include "common/ScopedSetting.h"
+#include "common/WaitBound.h"
 #include "doc/DocTestFixture.h"
 #include "foundation/WebAccess.h"
 #include "kit/PopupTracking.h"
@@ -102,7 +103,7 @@ TEST_F(AwardDialogTest, NewSwitchlistAsksForTheNextSwitchlistAndHides)
     award->Show();
     Pump();
     // No video known: the video window hides and nothing is fetched.
-    EXPECT_TRUE(uitest::SettleUntil([&] { return !award->IsPlayTimerRunning(); }, 1000));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return !award->IsPlayTimerRunning(); }));
     Pump();
     ASSERT_NE(award->GetVideoCtrl(), nullptr);
     EXPECT_FALSE(award->GetVideoCtrl()->IsShown());
@@ -146,26 +147,26 @@ TEST_F(AwardDialogTest, TheServedClipIsFetchedAheadAndPlaysInALoop)
     CVidCacherEx cacher;
     cacher.ShuffleOrder(2);
     const int first = cacher.GetCurrentVideo();
-    ASSERT_TRUE(cacher.WaitUntilIdle(10000));
+    ASSERT_TRUE(cacher.WaitUntilIdle(uitest::kWaitMs));
     auto* award = new CCarMonitorAwardDlg(&Frame(), &cacher);
     ASSERT_TRUE(award->CreateWindow());
     award->Show();
     CVidCtrl* video = award->GetVideoCtrl();
     ASSERT_NE(video, nullptr);
-    ASSERT_TRUE(uitest::SettleUntil([&] { return video->IsPlaying(); }, 3000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return video->IsPlaying(); }));
     EXPECT_EQ(award->GetVideoPath(), CVidCacherEx::MakeVideoPath(first, true));
     // The next video is current now and fetched for the next award.
     EXPECT_NE(cacher.GetCurrentVideo(), first);
-    ASSERT_TRUE(cacher.WaitUntilIdle(10000));
+    ASSERT_TRUE(cacher.WaitUntilIdle(uitest::kWaitMs));
     EXPECT_TRUE(std::filesystem::exists(cacher.GetCurrentVideoPath().c_str()));
     EXPECT_TRUE(video->IsShown());
 
     // The clip ends and starts again, the same video.
-    const bool again = uitest::SettleUntil([&] { return award->GetPlayCount() >= 2; }, 10000);
+    const bool again = uitest::SettleUntil([&] { return award->GetPlayCount() >= 2; });
     if (!again)
         GTEST_SKIP() << "GStreamer did not play the clip to its end";
     EXPECT_EQ(award->GetVideoPath(), CVidCacherEx::MakeVideoPath(first, true));
-    EXPECT_TRUE(uitest::SettleUntil([&] { return video->IsPlaying(); }, 3000));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return video->IsPlaying(); }));
 
     award->OnClose();
     Pump();
@@ -186,7 +187,7 @@ TEST_F(AwardDialogTest, TheSampleWorkedToItsEndEarnsTheAwardAndTheNextSwitchlist
     doc->GetFirstView()->Activate(true);
     Pump();
     GetVidCacher().ShuffleOrder(2);
-    ASSERT_TRUE(GetVidCacher().WaitUntilIdle(10000));
+    ASSERT_TRUE(GetVidCacher().WaitUntilIdle(uitest::kWaitMs));
 
     RunCommand(*doc, 33638); // the first switchlist
     Pump();
@@ -220,7 +221,7 @@ TEST_F(AwardDialogTest, TheSampleWorkedToItsEndEarnsTheAwardAndTheNextSwitchlist
     expected.Format("You have successfully completed Switchlist 1.\nCars delivered = %d", engine.nStillToSpot);
     EXPECT_EQ(award->GetAwardText(), expected);
     if (GetVideoFrameSize(nullptr, kAwardClip) != CSize()) {
-        EXPECT_TRUE(uitest::SettleUntil([&] { return award->GetPlayCount() > 0; }, 3000));
+        EXPECT_TRUE(uitest::SettleUntil([&] { return award->GetPlayCount() > 0; }));
     }
 
     wxWindow* button = award->FindWindow(IDOK);
@@ -228,7 +229,7 @@ TEST_F(AwardDialogTest, TheSampleWorkedToItsEndEarnsTheAwardAndTheNextSwitchlist
     wxCommandEvent click(wxEVT_BUTTON, IDOK);
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
-    uitest::SettleUntil([&] { return engine.nSwitchlistNo == 2; }, 3000);
+    uitest::SettleUntil([&] { return engine.nSwitchlistNo == 2; });
     EXPECT_EQ(engine.nSwitchlistNo, 2);
     EXPECT_FALSE(award->IsShown());
 }

@@ -70,12 +70,13 @@ protected:
         wxWindow* spin = d.FindWindow(ClockSettgsDlg::IDC_START_SPIN);
         ASSERT_NE(spin, nullptr);
         const CString before = Text(d, ClockSettgsDlg::IDC_START_TIME);
+        ASSERT_TRUE(uitest::WaitUntilPlaced(*spin));
         const wxSize size = spin->GetClientSize();
         wxUIActionSimulator mouse;
         mouse.MouseMove(spin->ClientToScreen(wxPoint(size.x / 2, up ? size.y / 4 : size.y * 3 / 4)));
         uitest::Pump(5);
         mouse.MouseClick();
-        uitest::PumpUntil([&] { return Text(d, ClockSettgsDlg::IDC_START_TIME) != before; }, 1000);
+        uitest::PumpUntil([&] { return Text(d, ClockSettgsDlg::IDC_START_TIME) != before; });
     }
     static void Click(wxDialog& d, int id, bool checked)
     {

@@ -19,9 +19,10 @@ namespace {
 // Keys and clicks through the display, each given time to arrive.
 class Driver {
 public:
-    void ClickAt(const wxPoint& screen)
+    void ClickAt(wxWindow& target, const wxPoint& client)
     {
-        m_sim.MouseMove(screen);
+        EXPECT_TRUE(uitest::WaitUntilPlaced(target)) << "the window never settled on the screen";
+        m_sim.MouseMove(target.ClientToScreen(client));
         uitest::Settle(60);
         m_sim.MouseClick();
         uitest::Settle(120);
@@ -60,12 +61,11 @@ TEST_F(GridFixture, TypingEnterAndAHeaderClickOnTheDisplay)
     Driver drive;
     auto cellCentre = [&](int row, int col) {
         const wxRect r = g.CellToRect(row, col);
-        return g.GetGridWindow()->ClientToScreen(g.CalcScrolledPosition(r.GetPosition()) +
-                                                 wxPoint(r.width / 2, r.height / 2));
+        return g.CalcScrolledPosition(r.GetPosition()) + wxPoint(r.width / 2, r.height / 2);
     };
 
     // The first name: selected, edited with F2, replaced by typing, Enter.
-    drive.ClickAt(cellCentre(0, 1));
+    drive.ClickAt(*g.GetGridWindow(), cellCentre(0, 1));
     ASSERT_EQ(g.GetGridCursorRow(), 0);
     drive.Key(WXK_F2);
     ASSERT_TRUE(uitest::SettleUntil([&] { return g.IsCellEditControlShown(); }));
@@ -97,7 +97,7 @@ TEST_F(GridFixture, TypingEnterAndAHeaderClickOnTheDisplay)
     const wxRect length = g.CellToRect(0, 2);
     const wxPoint header(g.CalcScrolledPosition(length.GetPosition()).x + length.width / 2,
                          g.GetColLabelSize() / 2);
-    drive.ClickAt(g.GetGridColLabelWindow()->ClientToScreen(header));
+    drive.ClickAt(*g.GetGridColLabelWindow(), header);
     ASSERT_TRUE(uitest::SettleUntil([&] { return g.IsSortingBy(2); }));
     const char* lengths[] = {"2.5", "7", "9", "10"};
     for (int r = 0; r < 4; ++r)

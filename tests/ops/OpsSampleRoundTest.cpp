@@ -12,6 +12,7 @@
 #include <wx/uiaction.h>
 
 #include "app/KZMApp.h"
+#include "common/WaitBound.h"
 #include "doc/SetOutCars.h"
 #include "ZorSheetFixture.h"
 #include "foundation/Settings.h"
@@ -125,7 +126,7 @@ TEST_F(OpsSampleRoundTest, FirstSwitchlistWaybillAwardAndTheNextSwitchlist)
     view->Activate(true);
     Pump();
     GetVidCacher().ShuffleOrder(2);
-    ASSERT_TRUE(GetVidCacher().WaitUntilIdle(10000));
+    ASSERT_TRUE(GetVidCacher().WaitUntilIdle(uitest::kWaitMs));
     AOHelper& engine = doc->GetLayout().GetAdvOpsMgr()->GetEngine();
 
     ChooseMenuItem("Zor Edeveru...");
@@ -153,7 +154,7 @@ TEST_F(OpsSampleRoundTest, FirstSwitchlistWaybillAwardAndTheNextSwitchlist)
             uitest::Settle(50);
         }
         sim.Char(WXK_RETURN);
-        ASSERT_TRUE(uitest::SettleUntil([&] { return engine.nSwitchlistNo == 1; }, 10000))
+        ASSERT_TRUE(uitest::SettleUntil([&] { return engine.nSwitchlistNo == 1; }))
             << "chosen: " << combo->GetStringSelection();
         ASSERT_EQ(keyed.shown.size(), 1u);
         EXPECT_EQ(keyed.answers, (std::vector<int>{IDYES}));
@@ -178,8 +179,9 @@ TEST_F(OpsSampleRoundTest, FirstSwitchlistWaybillAwardAndTheNextSwitchlist)
         return UiIdForCommand(ID_GRID_SHOW_WAYBILL);
     });
     const wxRect cell = grid->CellToRect(0, 0);
-    ClickAt(grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(cell.GetPosition()) +
-                                                  wxPoint(cell.width / 2, cell.height / 2)),
+    ClickAt(*grid->GetGridWindow(),
+            grid->CalcScrolledPosition(cell.GetPosition()) +
+                wxPoint(cell.width / 2, cell.height / 2),
             wxMOUSE_BTN_RIGHT);
     SetPopupTracker(previous);
     EXPECT_NE(std::find(offered.begin(), offered.end(), "Show Waybill"), offered.end());
@@ -189,7 +191,7 @@ TEST_F(OpsSampleRoundTest, FirstSwitchlistWaybillAwardAndTheNextSwitchlist)
     EXPECT_TRUE(uitest::SettleUntil([&] {
         waybill = CAOWaybillDlg::GetOpen();
         return waybill && waybill->IsShown();
-    }, 3000));
+    }));
     ASSERT_NE(waybill, nullptr);
     EXPECT_EQ(waybill->GetCaptionText(), "Waybill -- Car " + car->GetLabel(true));
     bool rowShowsCar = false;
@@ -210,12 +212,12 @@ TEST_F(OpsSampleRoundTest, FirstSwitchlistWaybillAwardAndTheNextSwitchlist)
     ASSERT_TRUE(uitest::SettleUntil([&] {
         award = CCarMonitorAwardDlg::GetOpen();
         return award && award->IsShown();
-    }, 3000));
+    }));
     CString text;
     text.Format("You have successfully completed Switchlist 1.\nCars delivered = %d", delivered);
     EXPECT_EQ(award->GetAwardText(), text);
     if (GetVideoFrameSize(nullptr, opstest::kAwardClip) != CSize()) {
-        EXPECT_TRUE(uitest::SettleUntil([&] { return award->GetPlayCount() > 0; }, 5000));
+        EXPECT_TRUE(uitest::SettleUntil([&] { return award->GetPlayCount() > 0; }));
         EXPECT_FALSE(award->GetVideoPath().IsEmpty());
     }
 
@@ -227,7 +229,7 @@ TEST_F(OpsSampleRoundTest, FirstSwitchlistWaybillAwardAndTheNextSwitchlist)
         award->Raise();
         uitest::Settle(100);
         ClickButton(*next);
-        EXPECT_TRUE(uitest::SettleUntil([&] { return engine.nSwitchlistNo == 2; }, 10000));
+        EXPECT_TRUE(uitest::SettleUntil([&] { return engine.nSwitchlistNo == 2; }));
     }
     EXPECT_FALSE(award->IsShown());
     ASSERT_EQ(Shown(), sheet);

@@ -17,6 +17,7 @@
 #include "common/LocalHttpServer.h"
 #include "common/ScopedSetting.h"
 #include "common/TestHome.h"
+#include "common/WaitBound.h"
 #include "foundation/Settings.h"
 #include "foundation/WebAccess.h"
 #include "ops/VidCacher.h"
@@ -122,7 +123,7 @@ TEST_F(VidCacherTest, TheOrderIsAShuffleThatComesBackAfterEveryVideoWasOffered)
     std::sort(offered.begin(), offered.end());
     EXPECT_EQ(offered, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(cacher.GetOrder(), start);
-    ASSERT_TRUE(cacher.WaitUntilIdle(10000));
+    ASSERT_TRUE(cacher.WaitUntilIdle(uitest::kWaitMs));
 
     // Video 7 lives as train07.wmv in the private cache and on the web folder.
     const fs::path local(CVidCacherEx::MakeVideoPath(7, true).c_str());
@@ -151,7 +152,7 @@ TEST_F(VidCacherTest, EachWorkerFetchesItsOwnVideoOnceIntoAPrivateFolder)
     EXPECT_FALSE(cacher.StartDownload(first)); // already on its way
     cacher.Advance();
     cacher.Advance(); // the first again: fetched already or on its way
-    ASSERT_TRUE(cacher.WaitUntilIdle(10000));
+    ASSERT_TRUE(cacher.WaitUntilIdle(uitest::kWaitMs));
     for (int video : {1, 2}) {
         const fs::path p(CVidCacherEx::MakeVideoPath(video, true).c_str());
         EXPECT_EQ(Read(p), clip) << p;
@@ -201,7 +202,7 @@ TEST_F(VidCacherTest, BadAnswersLeaveNoVideoAndAreLogged)
         Serve(1, c.reply);
         CVidCacherEx cacher;
         EXPECT_TRUE(cacher.StartDownload(1)) << c.what;
-        ASSERT_TRUE(cacher.WaitUntilIdle(10000)) << c.what;
+        ASSERT_TRUE(cacher.WaitUntilIdle(uitest::kWaitMs)) << c.what;
         EXPECT_FALSE(fs::exists(video)) << c.what;
         EXPECT_FALSE(fs::exists(video.string() + ".part")) << c.what;
         EXPECT_NE(Log().find(c.logged), std::string::npos) << c.what << ": " << Log();
@@ -218,7 +219,7 @@ TEST_F(VidCacherTest, ACacheFolderThatIsALinkIsNotWrittenThrough)
     {
         CVidCacherEx cacher;
         EXPECT_TRUE(cacher.StartDownload(1));
-        ASSERT_TRUE(cacher.WaitUntilIdle(10000));
+        ASSERT_TRUE(cacher.WaitUntilIdle(uitest::kWaitMs));
     }
     EXPECT_TRUE(fs::is_empty(elsewhere));
     EXPECT_NE(Log().find("not a folder of its own"), std::string::npos) << Log();
@@ -229,7 +230,7 @@ TEST_F(VidCacherTest, ACacheFolderThatIsALinkIsNotWrittenThrough)
     fs::permissions(Folder(), fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
     CVidCacherEx cacher;
     EXPECT_TRUE(cacher.StartDownload(1));
-    ASSERT_TRUE(cacher.WaitUntilIdle(10000));
+    ASSERT_TRUE(cacher.WaitUntilIdle(uitest::kWaitMs));
     EXPECT_EQ(fs::status(Folder()).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(Read(Folder() / "train01.wmv"), clip);
 }

@@ -42,17 +42,18 @@ protected:
         auto* sheet = dynamic_cast<COpsCentralSheet*>(GetKZMApp()->ShowOpsCentral());
         return sheet && sheet->IsShown() ? sheet : nullptr;
     }
-    static void ClickAt(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT)
+    static void ClickAt(wxWindow& target, const wxPoint& client, int button = wxMOUSE_BTN_LEFT)
     {
+        EXPECT_TRUE(uitest::WaitUntilPlaced(target)) << "the window never settled on the screen";
         wxUIActionSimulator sim;
-        sim.MouseMove(screen);
+        sim.MouseMove(target.ClientToScreen(client));
         uitest::Settle(100);
         sim.MouseClick(button);
         uitest::Settle(200);
     }
     static void ClickButton(wxWindow& button)
     {
-        ClickAt(button.ClientToScreen(wxPoint(button.GetSize().x / 2, button.GetSize().y / 2)));
+        ClickAt(button, wxPoint(button.GetSize().x / 2, button.GetSize().y / 2));
     }
 };
 

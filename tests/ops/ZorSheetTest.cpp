@@ -454,7 +454,7 @@ TEST_F(ZorSheetTest, FirstOpeningShowsEveryTabAndAStoredPlaceKeepsItsSize)
     WriteProfileString("WindowPos", "Ops_Central", place);
     sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
-    uitest::Settle(300);
+    uitest::SettleUntil([&] { return sheet->GetSize() == stored; });
     EXPECT_EQ(sheet->GetSize(), stored);
 }
 

@@ -47,6 +47,7 @@ protected:
     }
     void ClickOn(wxWindow& w)
     {
+        EXPECT_TRUE(uitest::WaitUntilPlaced(w)) << "the window never settled on the screen";
         MoveTo(w.GetScreenRect().GetPosition() + wxPoint(w.GetSize().x / 2, w.GetSize().y / 2));
         sim.MouseClick();
         uitest::Settle(150);

@@ -35,11 +35,9 @@ TEST_F(CarBarScreenTest, TheBarShowsItsCollectionAndOpensItsDialogs)
     if (Frame().IsPaneShown(bar))
         FrameCommand(ID_CAR_BAR);
     FrameCommand(ID_CAR_BAR);
-    uitest::Settle(300);
-    ASSERT_TRUE(Frame().IsPaneShown(bar));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return Frame().IsPaneShown(bar); }));
     bar->ShowCollection(bar->GetCollectionName(), false);
-    uitest::Settle(200);
-    ASSERT_GT(bar->GetTrain()->GetCarCount(), 0);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return bar->GetTrain()->GetCarCount() > 0; }));
 
     const wxImage shot = uitest::Shot(*bar->GetStrip());
     uitest::SaveScreenshot(uitest::Shot(*wxTheApp->GetTopWindow()), "car-bar");

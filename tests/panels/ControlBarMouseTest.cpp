@@ -36,9 +36,10 @@ protected:
         sim.MouseMove(screen);
         uitest::Settle(settle);
     }
-    void ClickAt(const wxPoint& screen)
+    void ClickAt(wxWindow& target, const wxPoint& client)
     {
-        MoveTo(screen, 600);
+        EXPECT_TRUE(uitest::WaitUntilPlaced(target)) << "the window never settled on the screen";
+        MoveTo(target.ClientToScreen(client), 600);
         sim.MouseClick();
         uitest::Settle(150);
     }
@@ -50,8 +51,8 @@ protected:
         view->CenterOnLogicalPoint(at);
         uitest::Settle(100);
         ZoomCanvas* canvas = view->GetCanvas();
-        ClickAt(canvas->ClientToScreen(view->GetMapping().ToDevice(at)));
-        const bool picked = uitest::SettleUntil([&] { return doc->GetSelectedTrain() == train; }, 2000);
+        ClickAt(*canvas, view->GetMapping().ToDevice(at));
+        const bool picked = uitest::SettleUntil([&] { return doc->GetSelectedTrain() == train; });
         view->autoFollow = true;
         return picked;
     }
@@ -68,40 +69,47 @@ TEST_F(ControlBarMouseTest, DrivingTheLocalFreightWithTheMouse)
             break;
         }
     ASSERT_TRUE(ClickOnEngine());
-    uitest::SettleUntil([&] { return GetCtlPanelMgr().GetSelectedTrain() == train; }, 1000);
+    uitest::SettleUntil([&] { return GetCtlPanelMgr().GetSelectedTrain() == train; });
     ASSERT_EQ(GetCtlPanelMgr().GetSelectedTrain(), train);
 
     const auto [slider, mph, horn, load] = FindDrivingButtons();
     ASSERT_NE(slider, nullptr);
     const wxRect control = slider->GetControlRect();
-    const auto onSlider = [&](int x) { return slider->ClientToScreen(wxPoint(x, control.y + 20)); };
+    const auto onSlider = [&](int x) { return wxPoint(x, control.y + 20); };
 
-    ClickAt(onSlider(control.x + 22)); // red
-    EXPECT_EQ(train->GetDesiredSpeed(), 0);
-    ClickAt(onSlider(control.GetRight() - 22)); // green
-    EXPECT_NEAR(Mph(), 5, 1e-6);
-    for (int i = 0; i < 2; ++i)
-        ClickAt(onSlider(control.GetRight() - 55)); // plus
+    ClickAt(*slider, onSlider(control.x + 22)); // red
+    EXPECT_TRUE(uitest::SettleUntil([&] { return train->GetDesiredSpeed() == 0; }));
+    ClickAt(*slider, onSlider(control.GetRight() - 22)); // green
+    EXPECT_TRUE(uitest::SettleUntil([&] { return std::fabs(Mph() - 5) < 1e-6; })) << Mph();
+    for (int i = 0; i < 2; ++i) {
+        const double before = Mph();
+        ClickAt(*slider, onSlider(control.GetRight() - 55)); // plus
+        uitest::SettleUntil([&] { return Mph() > before; });
+    }
     EXPECT_NEAR(Mph(), 15, 1e-6);
 
     // A double click on the read-out opens its entry; "30" and Enter.
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*mph));
     MoveTo(mph->ClientToScreen(wxPoint(mph->GetClientSize().x / 2, mph->GetClientSize().y / 2)), 600);
     sim.MouseDblClick();
-    ASSERT_TRUE(uitest::SettleUntil([&] { return mph->GetSpeedEdit() && mph->GetSpeedEdit()->IsShown(); }, 2000));
+    ASSERT_TRUE(
+        uitest::SettleUntil([&] { return mph->GetSpeedEdit() && mph->GetSpeedEdit()->IsShown(); }));
     wxWindow* edit = mph->GetSpeedEdit();
     edit->SetFocus();
-    uitest::SettleUntil([&] { return wxWindow::FindFocus() == edit; }, 1000);
+    uitest::SettleUntil([&] { return wxWindow::FindFocus() == edit; });
     if (auto* text = dynamic_cast<wxTextCtrl*>(edit))
         text->SelectAll();
     sim.Text("30");
     sim.Char(WXK_RETURN);
-    EXPECT_TRUE(uitest::SettleUntil([&] { return std::fabs(Mph() - 30) < 1e-6; }, 2000)) << Mph();
+    EXPECT_TRUE(uitest::SettleUntil([&] { return std::fabs(Mph() - 30) < 1e-6; })) << Mph();
 
     // The horn sounds while the button is held.
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*horn));
     MoveTo(horn->ClientToScreen(wxPoint(horn->GetClientSize().x / 2, horn->GetClientSize().y / 2)), 600);
     sim.MouseDown();
-    EXPECT_TRUE(uitest::SettleUntil([] { return theSoundMgr.GetSlot(ChannelEffects) >= 0; }, 1000));
+    EXPECT_TRUE(uitest::SettleUntil([] { return theSoundMgr.GetSlot(ChannelEffects) >= 0; }));
     sim.MouseUp();
+    uitest::SettleUntil([] { return wxWindow::GetCapture() == nullptr; });
     uitest::Settle(150);
 
     // A right click on Load: the menu's "Loaded" is picked.
@@ -118,9 +126,10 @@ TEST_F(ControlBarMouseTest, DrivingTheLocalFreightWithTheMouse)
             }
         return int(wxID_NONE);
     });
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*load));
     MoveTo(load->ClientToScreen(wxPoint(load->GetClientSize().x / 2, load->GetClientSize().y / 2)), 600);
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    uitest::SettleUntil([&] { return car->IsLoaded(); }, 2000);
+    uitest::SettleUntil([&] { return car->IsLoaded(); });
     SetPopupTracker(previous);
     EXPECT_EQ(picked, "Loaded");
     EXPECT_TRUE(car->IsLoaded());
@@ -156,14 +165,15 @@ TEST_F(ControlBarMouseTest, TurningThePanelsDialWithTheMouse)
                                              centre.y + int(std::lround(radius * std::sin(a)))));
     };
     // From the zero mark clockwise, over the top, to the right side.
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*panel));
     MoveTo(at(100));
     sim.MouseDown();
     uitest::Settle(100);
     for (int a = 110; a <= 350; a += 10)
         MoveTo(at(a), 40);
     sim.MouseUp();
-    uitest::Settle(200);
-
+    // The release is handled before the panel goes: it holds the mouse until then.
+    EXPECT_TRUE(uitest::SettleUntil([] { return wxWindow::GetCapture() == nullptr; }));
     EXPECT_NEAR(panel->GetDialAngle(), 350, 6);
     const double expected = PositionToSpeed(DialAngleToPosition(panel->GetDialAngle(), false),
                                             GetMaxSpeedRRU(), 280);

@@ -130,9 +130,7 @@ TEST_F(ControlBarTest, HoldingMinusRepeatsUntilStopped)
     const wxRect control = slider->GetControlRect();
     slider->PressAt(wxPoint(control.x + 55, control.y + 20));
     EXPECT_NEAR(Mph(), 15, 1e-6);
-    for (int i = 0; i < 60 && slider->IsRepeatRunning(); ++i)
-        uitest::Settle(20);
-    EXPECT_FALSE(slider->IsRepeatRunning());
+    EXPECT_TRUE(uitest::SettleUntil([&] { return !slider->IsRepeatRunning(); }));
     EXPECT_EQ(train->GetDesiredSpeed(), 0);
     slider->Release();
 }
@@ -476,7 +474,7 @@ TEST_F(ControlBarTest, RollMovesTheTrainRightUntilItsLeftEndShows)
     // Started again, its timer rolls on by itself.
     const int stopped = strip->GetScrollPos();
     strip->GetEventHandler()->ProcessEvent(roll);
-    EXPECT_TRUE(uitest::SettleUntil([&] { return strip->GetScrollPos() < stopped - 3 * step; }, 3000));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return strip->GetScrollPos() < stopped - 3 * step; }));
     strip->GetEventHandler()->ProcessEvent(roll);
     // At the left end no step is made, and the position never goes below 0.
     int steps = 0;

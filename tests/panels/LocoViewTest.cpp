@@ -123,7 +123,7 @@ TEST_F(LocoViewTest, FollowsTheSelectedTrainOnlyWhileShown)
     EXPECT_FALSE(ctrl.IsTimerRunning());
     EXPECT_EQ(ctrl.GetDoc(), nullptr);
     GetCtlPanelMgr().SetCurrentTrain(train);
-    uitest::Settle(100);
+    uitest::Settle(100); // a short while for a view that must not come back
     EXPECT_EQ(ctrl.GetDoc(), nullptr);
     EXPECT_FALSE(ctrl.IsTimerRunning());
 }
@@ -393,6 +393,7 @@ void ClickCarInTrainsPane(const Car& car)
     ASSERT_TRUE(tree->GetBoundingRect(item, r, true));
     frame->Raise();
     wxUIActionSimulator sim;
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*tree));
     sim.MouseMove(tree->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
     uitest::Settle(150);
     sim.MouseClick();
@@ -445,6 +446,7 @@ TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
     // that changed nothing is turned again.
     {
         wxUIActionSimulator pointer;
+        ASSERT_TRUE(uitest::WaitUntilPlaced(ctrl));
         pointer.MouseMove(ctrl.GetScreenRect().GetPosition() +
                           wxPoint(ctrl.GetClientSize().x / 2, ctrl.GetClientSize().y / 2));
         uitest::Settle(150);
@@ -454,7 +456,7 @@ TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
         bool turned = false;
         for (int attempt = 0; attempt < 3 && !turned; ++attempt) {
             uitest::WheelNotch(false);
-            turned = uitest::SettleUntil([&] { return ctrl.Camera().vertical >= wanted; }, 500);
+            turned = uitest::SettleUntil([&] { return ctrl.Camera().vertical >= wanted; });
         }
     }
     EXPECT_EQ(ctrl.Camera().vertical, 62);

@@ -171,7 +171,7 @@ TEST_F(SchedCtrlBarTest, TypingChangesNothingAndControlAActsOnRelease)
     Frame().Raise();
     edit.SetFocus();
     edit.SetInsertionPointEnd();
-    uitest::SettleUntil([&] { return wxWindow::FindFocus() == &edit; }, 1000);
+    uitest::SettleUntil([&] { return wxWindow::FindFocus() == &edit; });
     // Counts the keys that arrive, ahead of the window's own handling.
     int pressed = 0;
     auto count = [&pressed](wxKeyEvent& e) {
@@ -183,7 +183,7 @@ TEST_F(SchedCtrlBarTest, TypingChangesNothingAndControlAActsOnRelease)
     sim.Text("xy");
     sim.Char(WXK_BACK);
     sim.Char(WXK_RETURN);
-    EXPECT_TRUE(uitest::SettleUntil([&] { return pressed >= 4; }, 2000)) << pressed;
+    EXPECT_TRUE(uitest::SettleUntil([&] { return pressed >= 4; })) << pressed;
     edit.Unbind(wxEVT_KEY_DOWN, count);
     EXPECT_EQ(bar->GetOutput(), "kept\n");
     KeyUp(edit, 'A', true);

@@ -299,19 +299,19 @@ TEST_F(TrainTreeBarTest, UpDownChooseLeftRightGoToTheView)
     ASSERT_GT(first.GetCarCount(), 0);
     Frame().Raise();
     shown->SetFocus();
-    uitest::SettleUntil([&] { return wxWindow::FindFocus() == shown; }, 1000);
+    uitest::SettleUntil([&] { return wxWindow::FindFocus() == shown; });
     panetest::ViewKeyRecorder recorder;
     wxUIActionSimulator sim;
     sim.Char(WXK_DOWN);
-    EXPECT_TRUE(uitest::SettleUntil([&] { return trains.GetSelectedCar() == first.GetCar(0); }, 2000));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return trains.GetSelectedCar() == first.GetCar(0); }));
     EXPECT_EQ(GetCtlPanelMgr().GetCurrentTrain(), &first);
     sim.Char(WXK_UP);
-    EXPECT_TRUE(uitest::SettleUntil([&] { return shown->GetSelection() == freight; }, 2000));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return shown->GetSelection() == freight; }));
     EXPECT_EQ(GetCtlPanelMgr().GetCurrentTrain(), &first);
 
     sim.Char(WXK_LEFT);
     sim.Char(WXK_RIGHT);
-    EXPECT_TRUE(uitest::SettleUntil([&] { return recorder.keys.size() >= 2; }, 2000));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return recorder.keys.size() >= 2; }));
     EXPECT_TRUE(shown->IsExpanded(freight));
     EXPECT_EQ(recorder.keys, (std::vector<int>{0x25, 0x27}));
     Frame().ShowPane(pane, false);

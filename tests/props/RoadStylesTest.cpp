@@ -169,6 +169,7 @@ TEST_F(RoadStylesTest, TheMouseCreatesAStyleAndWalksTheList)
         auto click = [&](wxWindow& window, int id) {
             wxWindow* control = window.FindWindow(id);
             ASSERT_TRUE(control) << id;
+            ASSERT_TRUE(uitest::WaitUntilPlaced(*control));
             sim.MouseMove(control->GetScreenRect().GetPosition() + wxPoint(6, 6));
             uitest::Settle(100);
             sim.MouseClick();

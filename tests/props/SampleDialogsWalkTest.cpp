@@ -13,6 +13,7 @@
 
 #include "MessageBox.h"
 #include "common/ScopedSetting.h"
+#include "common/WaitBound.h"
 #include "doc/UndoCommands.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
@@ -77,6 +78,7 @@ protected:
         wxWindow* control = parent.FindWindow(id);
         ASSERT_TRUE(control) << id;
         wxUIActionSimulator sim;
+        ASSERT_TRUE(uitest::WaitUntilPlaced(*control));
         const wxRect r = control->GetScreenRect();
         sim.MouseMove(r.GetPosition() + wxSize(r.width / 2, r.height / 2));
         uitest::Settle(100);
@@ -89,13 +91,13 @@ protected:
                           const std::function<void(wxDialog&)>& driver)
     {
         ScriptedDialogs dialogs;
-        dialogs.SetTimeout(30000); // a loaded machine draws slowly
+        dialogs.SetTimeout(uitest::kWaitMs);
         bool ran = false;
         dialogs.Answer([&](wxDialog& d) {
             ran = true;
             d.Move(40, 40);
             d.Raise();
-            ASSERT_TRUE(uitest::SettleUntil([&] { return d.IsShownOnScreen(); }, 5000));
+            ASSERT_TRUE(uitest::SettleUntil([&] { return d.IsShownOnScreen(); }));
             uitest::Settle(200);
             driver(d);
         });
@@ -132,7 +134,7 @@ TEST_F(SampleDialogsWalk, PreferencesRoadStylesAndTrackPropertiesFromTheMenus)
             ASSERT_TRUE(metric);
             ASSERT_FALSE(metric->GetValue());
             Click(*sheet.GetActivePage(), kMetricUnits);
-            ticked = uitest::SettleUntil([&] { return metric->GetValue(); }, 3000);
+            ticked = uitest::SettleUntil([&] { return metric->GetValue(); });
             unitsWhileOpen = GetSettings()[SettingNo::Units].value;
             sheet.SetActivePage(kOperationPage);
             uitest::Settle(200);
@@ -166,7 +168,8 @@ TEST_F(SampleDialogsWalk, PreferencesRoadStylesAndTrackPropertiesFromTheMenus)
             });
             Click(*sheet.GetActivePage(), IDC_TRKSTYLE_OPTIONS);
             SetPopupTracker(previous);
-            uitest::SettleUntil([&] { return Text(*sheet.GetActivePage(), IDC_TRKSTYLE_COUNTER) == last; }, 3000);
+            uitest::SettleUntil(
+                [&] { return Text(*sheet.GetActivePage(), IDC_TRKSTYLE_COUNTER) == last; });
             counter = Text(*sheet.GetActivePage(), IDC_TRKSTYLE_COUNTER);
             uitest::ComparePictureWithFixture(uitest::Shot(d), "sample_walk_road_styles");
             Click(d, IDOK);
@@ -196,16 +199,16 @@ TEST_F(SampleDialogsWalk, PreferencesRoadStylesAndTrackPropertiesFromTheMenus)
             return offered ? id : 0;
         });
         wxUIActionSimulator sim;
+        ASSERT_TRUE(uitest::WaitUntilPlaced(*view->GetCanvas()));
         sim.MouseMove(view->GetCanvas()->ClientToScreen(view->GetMapping().ToDevice(middle)));
         uitest::Settle(100);
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
         TrackPropsExDlg* dialog = nullptr;
-        uitest::SettleUntil(
-            [&] {
-                dialog = dynamic_cast<TrackPropsExDlg*>(view->GetModelessMgr()->FindDialog(IDD_TRACK_PROPS_EX));
-                return dialog && dialog->IsShownOnScreen();
-            },
-            5000);
+        uitest::SettleUntil([&] {
+            dialog = dynamic_cast<TrackPropsExDlg*>(
+                view->GetModelessMgr()->FindDialog(IDD_TRACK_PROPS_EX));
+            return dialog && dialog->IsShownOnScreen();
+        });
         SetDropMenuChooser(previousChooser);
         SetCurrentTool(previousTool);
         EXPECT_TRUE(offered) << "the right click offers Properties...";
@@ -219,7 +222,7 @@ TEST_F(SampleDialogsWalk, PreferencesRoadStylesAndTrackPropertiesFromTheMenus)
         Click(*dialog, IDC_TRK_LABEL);
         edit->SelectAll();
         sim.Text("12");
-        EXPECT_TRUE(uitest::SettleUntil([&] { return edit->GetValue() == "12"; }, 3000))
+        EXPECT_TRUE(uitest::SettleUntil([&] { return edit->GetValue() == "12"; }))
             << "typed: " << edit->GetValue();
 
         boxes.Answer(IDNO);
@@ -235,7 +238,7 @@ TEST_F(SampleDialogsWalk, PreferencesRoadStylesAndTrackPropertiesFromTheMenus)
         EXPECT_EQ(UndoLabel(), "Undo Track Properties Change");
         ASSERT_TRUE(Choose("Edit", nullptr, ID_EDIT_UNDO));
         EXPECT_EQ(track->GetTag(), label);
-        EXPECT_TRUE(uitest::SettleUntil([&] { return FromWx(edit->GetValue()) == label; }, 2000))
+        EXPECT_TRUE(uitest::SettleUntil([&] { return FromWx(edit->GetValue()) == label; }))
             << "the window shows the undone label, not " << edit->GetValue();
         view->GetModelessMgr()->CloseAll();
         doctest::Pump();

@@ -78,6 +78,7 @@ TEST_F(ScnPropsScreenTest, TransparencyDraggedAppliedAndUndone)
     // take the first click for its focus: the user clicks again.
     wxUIActionSimulator sim;
     auto clickAt = [&](const CPoint& at) {
+        EXPECT_TRUE(uitest::WaitUntilPlaced(*doc->GetFirstView()->GetCanvas()));
         sim.MouseMove(OnScreen(at));
         uitest::Settle(200);
         sim.MouseDown();
@@ -92,12 +93,14 @@ TEST_F(ScnPropsScreenTest, TransparencyDraggedAppliedAndUndone)
     uitest::Settle(100);
     clickAt(CPoint(3800, 3610));
     sim.KeyUp(WXK_SHIFT);
-    ASSERT_TRUE(uitest::SettleUntil([&] { return Scn(kPlatform)->IsSelected() && Scn(kBuilding)->IsSelected(); }, 2000));
+    ASSERT_TRUE(uitest::SettleUntil(
+        [&] { return Scn(kPlatform)->IsSelected() && Scn(kBuilding)->IsSelected(); }));
 
     // Scenery > Properties..., for the building under the mouse.
     doctest::FrameCommand(ID_SCN_PROPERTIES);
     CScnPropsSheet* sheet = nullptr;
-    ASSERT_TRUE(uitest::SettleUntil([&] { return (sheet = FindSceneryPropertiesSheet(doc)) && sheet->IsShown(); }, 3000));
+    ASSERT_TRUE(uitest::SettleUntil(
+        [&] { return (sheet = FindSceneryPropertiesSheet(doc)) && sheet->IsShown(); }));
     EXPECT_EQ(sheet->GetWorkingList().GetCount(), 2);
     sheet->SetPosition(wxPoint(60, 80));
     sheet->SetActivePage(&sheet->GetBackgroundPage());
@@ -107,6 +110,7 @@ TEST_F(ScnPropsScreenTest, TransparencyDraggedAppliedAndUndone)
     ASSERT_TRUE(slider);
     ASSERT_TRUE(slider->IsEnabled());
     // From the thumb at the left end to the middle of the track.
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*slider));
     const wxRect track = slider->GetScreenRect();
     const int y = track.y + track.height / 2;
     const int thumbX = track.x + 8 + (track.width - 16) * slider->GetValue() / 254;
@@ -118,7 +122,8 @@ TEST_F(ScnPropsScreenTest, TransparencyDraggedAppliedAndUndone)
         uitest::Settle(30);
     }
     sim.MouseUp();
-    ASSERT_TRUE(uitest::SettleUntil([&] { return sheet->IsModified(); }, 2000)) << "the drag changed nothing";
+    ASSERT_TRUE(uitest::SettleUntil([&] { return sheet->IsModified(); }))
+        << "the drag changed nothing";
     const int dragged = slider->GetValue();
     EXPECT_GT(dragged, 60);
     EXPECT_LT(dragged, 200);
@@ -128,10 +133,11 @@ TEST_F(ScnPropsScreenTest, TransparencyDraggedAppliedAndUndone)
 
     wxWindow* apply = sheet->FindWindow(ID_APPLY_NOW);
     ASSERT_TRUE(apply && apply->IsEnabled());
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*apply));
     sim.MouseMove(apply->ClientToScreen(wxPoint(apply->GetSize().x / 2, apply->GetSize().y / 2)));
     uitest::Settle(100);
     sim.MouseClick();
-    ASSERT_TRUE(uitest::SettleUntil([&] { return !sheet->IsModified(); }, 2000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return !sheet->IsModified(); }));
     EXPECT_EQ(doc->GetTaskMgr().GetUndoName(), CString("Modify Scenery"));
     for (int id : {kPlatform, kBuilding})
         EXPECT_EQ(Scn(id)->GetStyle().fill.transparency, slider->GetValue()) << id;

@@ -77,10 +77,12 @@ protected:
         }
         return sheet;
     }
-    static void ClickAt(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT, bool twice = false)
+    static void ClickAt(wxWindow& target, const wxPoint& client, int button = wxMOUSE_BTN_LEFT,
+                        bool twice = false)
     {
+        EXPECT_TRUE(uitest::WaitUntilPlaced(target)) << "the window never settled on the screen";
         wxUIActionSimulator sim;
-        sim.MouseMove(screen);
+        sim.MouseMove(target.ClientToScreen(client));
         uitest::Settle(80);
         if (twice)
             sim.MouseDblClick(button);
@@ -93,9 +95,12 @@ protected:
     {
         wxRect r;
         list.GetSubItemRect(row, column, r);
-        return list.ClientToScreen(wxPoint(r.x + 10, r.y + r.height / 2));
+        return wxPoint(r.x + 10, r.y + r.height / 2);
     }
-    static void ClickCell(wxListCtrl& list, int row, int column = 0) { ClickAt(CellPoint(list, row, column)); }
+    static void ClickCell(wxListCtrl& list, int row, int column = 0)
+    {
+        ClickAt(list, CellPoint(list, row, column));
+    }
     static void Key(int code)
     {
         wxUIActionSimulator sim;
@@ -246,7 +251,7 @@ TEST_F(ScrCentralLibraryPagesTest, SubroutineOpensInTheDesktopEditorAndDeletesIt
     CSCSubroutinesPage& page = sheet->m_subroutinesPage;
     wxListCtrl& list = *page.GetList();
     ASSERT_EQ(list.GetItemCount(), 2);
-    ClickAt(CellPoint(list, 0, 0), wxMOUSE_BTN_LEFT, true);
+    ClickAt(list, CellPoint(list, 0, 0), wxMOUSE_BTN_LEFT, true);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(fs::equivalent(opened[0].str(), library / "Main.txt"));
 

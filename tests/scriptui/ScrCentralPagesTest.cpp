@@ -92,10 +92,11 @@ protected:
         }
         return sheet;
     }
-    static void ClickAt(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT)
+    static void ClickAt(wxWindow& target, const wxPoint& client, int button = wxMOUSE_BTN_LEFT)
     {
+        EXPECT_TRUE(uitest::WaitUntilPlaced(target)) << "the window never settled on the screen";
         wxUIActionSimulator sim;
-        sim.MouseMove(screen);
+        sim.MouseMove(target.ClientToScreen(client));
         uitest::Settle(80);
         sim.MouseClick(button);
         uitest::Settle(200);
@@ -104,11 +105,11 @@ protected:
     {
         wxRect r;
         list.GetItemRect(row, r);
-        return list.ClientToScreen(wxPoint(r.x + 10, r.y + r.height / 2));
+        return wxPoint(r.x + 10, r.y + r.height / 2);
     }
     static void ClickRow(wxListCtrl& list, int row, int button = wxMOUSE_BTN_LEFT)
     {
-        ClickAt(RowPoint(list, row), button);
+        ClickAt(list, RowPoint(list, row), button);
     }
     // The header sits above the first row.
     static void ClickHeader(wxListCtrl& list, int column)
@@ -118,7 +119,7 @@ protected:
             x += list.GetColumnWidth(c);
         wxRect first;
         list.GetItemRect(0, first);
-        ClickAt(list.ClientToScreen(wxPoint(x + list.GetColumnWidth(column) / 2, first.y / 2 > 4 ? 6 : 6)));
+        ClickAt(list, wxPoint(x + list.GetColumnWidth(column) / 2, first.y / 2 > 4 ? 6 : 6));
     }
     static std::vector<CString> Column(wxListCtrl& list, int column)
     {
@@ -165,12 +166,12 @@ protected:
             wxRect last;
             if (list.GetItemCount() > 0)
                 list.GetItemRect(list.GetItemCount() - 1, last);
-            ClickAt(list.ClientToScreen(wxPoint(size.x / 2, (last.GetBottom() + size.y) / 2)), wxMOUSE_BTN_RIGHT);
+            ClickAt(list, wxPoint(size.x / 2, (last.GetBottom() + size.y) / 2), wxMOUSE_BTN_RIGHT);
         }
         // A loaded machine may take a while to deliver the click, and the
         // click's second menu event comes later still: the tracker stays
         // until it has been and gone, or it would open a real menu.
-        uitest::SettleUntil([&] { return asked; }, 3000);
+        uitest::SettleUntil([&] { return asked; });
         uitest::Settle(450);
         SetPopupTracker(nullptr);
         return shown;
@@ -319,6 +320,7 @@ TEST_F(ScrCentralPagesTest, ListLayoutIsSavedAndRestoredWithTheSplitterKeptInsid
     const wxRect gap(page.GetList()->GetRect().GetRight() + 1, page.GetList()->GetRect().y + 20, 4, 4);
     const int grab = gap.x + 2;
     wxUIActionSimulator sim;
+    ASSERT_TRUE(uitest::WaitUntilPlaced(page));
     sim.MouseMove(page.ClientToScreen(wxPoint(grab, gap.y)));
     uitest::Settle(80);
     sim.MouseDown();
@@ -326,7 +328,7 @@ TEST_F(ScrCentralPagesTest, ListLayoutIsSavedAndRestoredWithTheSplitterKeptInsid
     sim.MouseMove(page.ClientToScreen(wxPoint(300, gap.y)));
     uitest::Settle(80);
     sim.MouseUp();
-    uitest::Settle(150);
+    uitest::SettleUntil([&] { return page.GetList()->GetRect().GetRight() + 1 == 300 - 2; });
     EXPECT_EQ(page.GetList()->GetRect().GetRight() + 1, 300 - 2);
     for (const auto& [to, expected] : std::vector<std::pair<int, int>>{{20, 80}, {width, width - 80}}) {
         page.MoveSplitter(to);
@@ -439,7 +441,7 @@ TEST_F(ScrCentralPagesTest, LeavingAnEditedRowAsksToSaveExceptForTheCommandBox)
     wxWindow* button = sheet->FindWindow(12321);
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->IsEnabled()) << "typing enables Apply";
-    ClickAt(button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2)));
+    ClickAt(*button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(Scripts().FindById(2)->text, "; two\r\n; applied");
 
@@ -449,7 +451,7 @@ TEST_F(ScrCentralPagesTest, LeavingAnEditedRowAsksToSaveExceptForTheCommandBox)
     ASSERT_GE(box, 0);
     const int boxNumber = Scripts().GetAt(box)->number;
     ASSERT_EQ(page.SelectedItem().script, Scripts().GetAt(box));
-    uitest::Settle(100);
+    uitest::SettleUntil([&] { return page.GetScriptEditor()->commandBoxMode == 1; });
     EXPECT_EQ(page.GetScriptEditor()->commandBoxMode, 1);
     const int before = Scripts().GetCount();
     page.GetScriptEditor()->SetFocus();
@@ -457,7 +459,7 @@ TEST_F(ScrCentralPagesTest, LeavingAnEditedRowAsksToSaveExceptForTheCommandBox)
     TypeText("; hello");
     wxUIActionSimulator sim;
     sim.Char(WXK_RETURN);
-    uitest::Settle(300);
+    uitest::SettleUntil([&] { return page.GetScriptEditor()->lastCommandLine == "; hello"; });
     EXPECT_EQ(page.GetScriptEditor()->lastCommandLine, "; hello");
     EXPECT_EQ(Scripts().GetCount(), before) << "the one-off line ran and went";
     boxes.Clear();
@@ -563,7 +565,7 @@ TEST_F(ScrCentralPagesTest, JunctionActionsShowTheirJunctionAndMoveToAnother)
     ScriptedMessageBoxes boxes;
     boxes.Answer(IDYES);
     sheet->SetActivePage(CScrCentralSheet::TabScripts);
-    uitest::Settle(200);
+    uitest::SettleUntil([&] { return boxes.LastText() == "Save changes?"; });
     EXPECT_EQ(boxes.LastText(), "Save changes?");
     EXPECT_NE(actions.GetAt(actions.FindIndexById(number))->text.Find("; more"), -1);
     EXPECT_FALSE(jxn->HasFlags(RRF_HILITE)) << "leaving the tab clears the highlight";
@@ -666,19 +668,19 @@ TEST_F(ScrCentralPagesTest, DoubleClickOpensOneEditorAndARunningScriptTakesItsNe
     TScript& train = *Scripts().FindById(1001);
     wxUIActionSimulator sim;
     // Notes open nothing; a script's editor opens once and is shown again.
-    sim.MouseMove(RowPoint(list, 0));
+    ASSERT_TRUE(uitest::WaitUntilPlaced(list));
+    sim.MouseMove(list.ClientToScreen(RowPoint(list, 0)));
     uitest::Settle(80);
     sim.MouseDblClick();
-    uitest::Settle(300);
-    EXPECT_TRUE(page.GetTextEditor()->IsShown()) << "notes show in the text editor";
+    EXPECT_TRUE(uitest::SettleUntil([&] { return page.GetTextEditor()->IsShown(); }))
+        << "notes show in the text editor";
     EXPECT_EQ(Scripts().GetAt(Scripts().FindIndexById(page.shownNumber))->editor, nullptr);
     wxWindow* first = nullptr;
     for (int round = 0; round < 2; ++round) {
         ClickRow(list, 1);
         sim.MouseDblClick();
-        uitest::Settle(300);
-        ASSERT_NE(train.editor, nullptr);
-        EXPECT_TRUE(train.editor->IsShown()) << round;
+        ASSERT_TRUE(uitest::SettleUntil([&] { return train.editor && train.editor->IsShown(); }))
+            << round;
         if (!first)
             first = train.editor;
         EXPECT_EQ(train.editor, first);

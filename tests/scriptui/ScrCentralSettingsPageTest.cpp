@@ -69,6 +69,7 @@ protected:
     static void ClickOn(wxWindow& window, int y = -1)
     {
         wxUIActionSimulator sim;
+        ASSERT_TRUE(uitest::WaitUntilPlaced(window));
         const wxSize size = window.GetSize();
         sim.MouseMove(window.ClientToScreen(wxPoint(size.x / 2, y < 0 ? size.y / 2 : y)));
         uitest::Settle(100);

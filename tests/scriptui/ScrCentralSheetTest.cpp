@@ -31,17 +31,18 @@ protected:
         FrameCommand(ID_SCRIPT_CENTRAL);
         return dynamic_cast<CScrCentralSheet*>(GetKZMApp()->ShowScriptCentral());
     }
-    static void ClickAt(const wxPoint& screen)
+    static void ClickAt(wxWindow& target, const wxPoint& client)
     {
+        EXPECT_TRUE(uitest::WaitUntilPlaced(target)) << "the window never settled on the screen";
         wxUIActionSimulator sim;
-        sim.MouseMove(screen);
+        sim.MouseMove(target.ClientToScreen(client));
         uitest::Settle(100);
         sim.MouseClick();
         uitest::Settle(200);
     }
     static void ClickButton(wxButton& button)
     {
-        ClickAt(button.ClientToScreen(wxPoint(button.GetSize().x / 2, button.GetSize().y / 2)));
+        ClickAt(button, wxPoint(button.GetSize().x / 2, button.GetSize().y / 2));
     }
     // Clicks the tab's label: the tab is found by hit-testing along the strip.
     static void ClickTab(CScrCentralSheet& sheet, int tab)
@@ -50,8 +51,8 @@ protected:
         for (int y = 4; y < 40; y += 4)
             for (int x = 2; x < book.GetSize().x; x += 3)
                 if (book.HitTest(wxPoint(x, y)) == tab) {
-                    ClickAt(book.ClientToScreen(wxPoint(x + 6, y)));
-                    uitest::SettleUntil([&] { return sheet.GetActiveIndex() == tab; }, 2000);
+                    ClickAt(book, wxPoint(x + 6, y));
+                    uitest::SettleUntil([&] { return sheet.GetActiveIndex() == tab; });
                     return;
                 }
         ADD_FAILURE() << "no tab " << tab << " on the strip";
@@ -183,7 +184,7 @@ TEST_F(ScrCentralSheetTest, OkRemembersTheTabAndCancelDoesNot)
     ASSERT_TRUE(view->GetKZMDoc()->HighlightObject(false, jxn->GetId(), false, false));
     ASSERT_TRUE(jxn->HasFlags(RRF_HILITE));
     ClickButton(*dynamic_cast<wxButton*>(sheet->FindWindow(IDOK)));
-    ASSERT_TRUE(uitest::SettleUntil([&] { return app.ShowScriptCentral() == nullptr; }, 2000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return app.ShowScriptCentral() == nullptr; }));
     EXPECT_FALSE(jxn->HasFlags(RRF_HILITE));
     EXPECT_EQ(app.ScriptCentralLastPage, 2);
     EXPECT_EQ(app.ScriptCentralLastItem, -1);
@@ -197,7 +198,7 @@ TEST_F(ScrCentralSheetTest, OkRemembersTheTabAndCancelDoesNot)
     EXPECT_EQ(TheBrowseStack().GetEntries(), kept);
     sheet->SetActivePage(5);
     ClickButton(*dynamic_cast<wxButton*>(sheet->FindWindow(IDCANCEL)));
-    ASSERT_TRUE(uitest::SettleUntil([&] { return app.ShowScriptCentral() == nullptr; }, 2000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return app.ShowScriptCentral() == nullptr; }));
     EXPECT_EQ(app.ScriptCentralLastPage, 2);
 }
 

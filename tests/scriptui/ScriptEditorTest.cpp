@@ -263,6 +263,7 @@ TEST_F(ScriptEditorTest, ReturnInCommandBoxModeRunsTheLineBeforeTheCaretAndSteps
     // A click gives the window the keyboard; the caret is placed after it.
     dialog.Raise();
     uitest::Settle(200);
+    ASSERT_TRUE(uitest::WaitUntilPlaced(edit));
     sim.MouseMove(edit.GetScreenRect().GetPosition() + wxPoint(5, 5));
     uitest::Settle(60);
     sim.MouseClick();

@@ -2,6 +2,8 @@
 // the control, then the text through the display's keyboard.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -16,6 +18,7 @@ inline void ClickAndType(wxTopLevelWindow& window, wxWindow& control, const char
 {
     window.Raise();
     Settle(200);
+    EXPECT_TRUE(WaitUntilPlaced(control)) << "the control never settled on the screen";
     wxUIActionSimulator sim;
     sim.MouseMove(control.GetScreenRect().GetPosition() + wxPoint(8, 8));
     Settle(60);

@@ -48,6 +48,7 @@ protected:
         frame.Raise();
         uitest::Settle(200);
         wxUIActionSimulator keys;
+        ASSERT_TRUE(uitest::WaitUntilPlaced(frame));
         keys.MouseMove(frame.GetScreenRect().GetLeftTop() + wxPoint(frame.GetSize().x / 2, frame.GetSize().y / 2));
         uitest::Settle(100);
         keys.Char('D', wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
@@ -59,6 +60,7 @@ protected:
         auto* list = dynamic_cast<wxComboBox*>(d.FindWindow(IDC_DEBUG_ACTION));
         ASSERT_NE(list, nullptr);
         wxUIActionSimulator keys;
+        ASSERT_TRUE(uitest::WaitUntilPlaced(*list));
         keys.MouseMove(list->GetScreenRect().GetLeftTop() + wxPoint(20, list->GetSize().y / 2));
         uitest::Settle(50);
         keys.MouseClick();
@@ -67,7 +69,7 @@ protected:
             keys.Char(WXK_DOWN);
             uitest::Settle(20);
         }
-        EXPECT_TRUE(uitest::SettleUntil([&] { return list->GetSelection() == row; }, 2000))
+        EXPECT_TRUE(uitest::SettleUntil([&] { return list->GetSelection() == row; }))
             << list->GetSelection();
     }
     // The dialog's picture matches the recorded one within a small share.
@@ -95,7 +97,7 @@ protected:
         uitest::Settle(50);
         wxUIActionSimulator keys;
         keys.Text(text.c_str());
-        EXPECT_TRUE(uitest::SettleUntil([&] { return field->GetValue().utf8_string() == text; }, 3000))
+        EXPECT_TRUE(uitest::SettleUntil([&] { return field->GetValue().utf8_string() == text; }))
             << field->GetValue().utf8_string();
     }
 
@@ -120,7 +122,7 @@ TEST_F(DebugDialogKey, TheKeyOpensTheDialogOnlyWithTheSwitch)
         uitest::ClickButton(d, IDCANCEL);
     });
     PressDeveloperKey();
-    ASSERT_TRUE(uitest::SettleUntil([&] { return !dialogs.Shown().empty(); }, 3000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return !dialogs.Shown().empty(); }));
     EXPECT_EQ(dialogs.Shown()[0].title, "Debug Dialog");
     EXPECT_FALSE(dialogs.Shown()[0].timedOut);
 }
@@ -141,7 +143,7 @@ TEST_F(DebugDialogKey, DirListingToXmlWritesTheFolderTyped)
         uitest::ClickButton(d, IDCANCEL);
     });
     PressDeveloperKey();
-    ASSERT_TRUE(uitest::SettleUntil([&] { return !dialogs.Shown().empty(); }, 3000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return !dialogs.Shown().empty(); }));
     std::ifstream in(out, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

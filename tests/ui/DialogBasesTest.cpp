@@ -240,7 +240,7 @@ TEST_F(DialogBases, ModalRunIsAnsweredByTheTest)
     }
     {
         // A responder that leaves the dialog open is ended by the watchdog.
-        script.SetTimeout(200);
+        script.SetTimeout(200); // short: the dialog is meant to stay open
         CProbeDialog dlg(9001, m_owner);
         script.Answer([](wxDialog&) {});
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);

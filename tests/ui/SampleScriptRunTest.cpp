@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include <wx/uiaction.h>
 
@@ -63,16 +64,24 @@ protected:
         AppStartup::TearDown();
         m_args.reset();
     }
-    // A click in the middle of a tool button, as the user gives it.
+    // A click in the middle of a tool button, as the user gives it, once
+    // the bar is on the screen and its tools have stopped moving: a bar
+    // still being laid out takes the click on another place or on none.
     static bool ClickTool(wxAuiToolBar& bar, int toolId)
     {
-        if (!bar.IsShownOnScreen())
+        const auto toolOnScreen = [&] {
+            const wxRect r = bar.IsShownOnScreen() ? bar.GetToolRect(toolId) : wxRect();
+            return r.IsEmpty() ? wxRect()
+                               : wxRect(bar.ClientToScreen(r.GetPosition()), r.GetSize());
+        };
+        if (!uitest::WaitUntilPlaced(bar) || !uitest::WaitUntilSteady(toolOnScreen))
             return false;
-        const wxRect r = bar.GetToolRect(toolId);
-        if (r.IsEmpty())
-            return false;
+        wxRect r = toolOnScreen();
+        // Clear of a drop-down arrow, which opens a menu instead.
+        if (const wxAuiToolBarItem* tool = bar.FindTool(toolId); tool && tool->HasDropDown())
+            r.width -= bar.GetArtProvider()->GetElementSize(wxAUI_TBART_DROPDOWN_SIZE);
         wxUIActionSimulator sim;
-        sim.MouseMove(bar.ClientToScreen(r.GetPosition() + wxSize(r.width / 2, r.height / 2)));
+        sim.MouseMove(r.GetPosition() + wxSize(r.width / 2, r.height / 2));
         uitest::Settle(200);
         sim.MouseClick();
         uitest::Settle(200);
@@ -87,7 +96,7 @@ TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1)
     StartLikeRunScript();
     CKZMApp& app = *GetKZMApp();
     CMainFrame& frame = *app.MainFrame();
-    ASSERT_TRUE(uitest::SettleUntil([&] { return app.GetActiveDoc() != nullptr; }, 20000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return app.GetActiveDoc() != nullptr; }));
     CKZMDoc& doc = *app.GetActiveDoc();
     Layout& layout = doc.GetLayout();
     ASSERT_EQ(layout.GetScripts().GetCount(), 1);
@@ -102,28 +111,38 @@ TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1)
     ASSERT_FALSE(routesToYard());
     // The opening finishes first: an operations layout's start switches
     // to run mode, which may change the tool bars.
-    ASSERT_TRUE(uitest::SettleUntil([&] { return doc.IsStarted(); }, 20000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return doc.IsStarted(); }));
     frame.Raise();
     uitest::Settle(300);
 
     // Start All sits on the script tools, which the Script tools button opens.
     ASSERT_TRUE(ClickTool(*frame.GetToolBarById(ID_TB_MAIN), kScriptToolsButton));
     CVLToolBar& scriptTools = *frame.GetToolBarById(ID_TB_SCRIPT);
-    ASSERT_TRUE(uitest::SettleUntil([&] { return scriptTools.IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return scriptTools.IsShownOnScreen(); }));
     ASSERT_TRUE(ClickTool(scriptTools, kStartAllButton));
-    ASSERT_TRUE(uitest::SettleUntil([&] { return freight->GetSpeed() > 0; }, 5000))
-        << "running " << layout.GetScripts().GetAt(0)->IsRunning() << " heartbeat " << frame.IsHeartbeatRunning()
-        << "\noutput:\n" << ScheduleText().c_str();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return freight->GetSpeed() > 0; }))
+        << "running " << layout.GetScripts().GetAt(0)->IsRunning() << " heartbeat "
+        << frame.IsHeartbeatRunning() << "\noutput:\n"
+        << ScheduleText().c_str();
 
+    // The run takes longer than one wait allows: each wait is for the
+    // freight to get on, by a move or a line of output, until the script's
+    // last line tells that it ran to its end.
     const CString arrival = "Local Freight arriving at Siding [Siding]";
     bool sawArrival = false;
-    const bool parked = uitest::SettleUntil(
-        [&] {
+    bool parked = false;
+    const auto progress = [&] {
+        return std::make_tuple(std::string(ScheduleText().c_str()), caboose.GetTrackNumber(),
+                               caboose.GetPos().GetDistFromStart());
+    };
+    for (bool gotOn = true; gotOn && !parked;) {
+        const auto before = progress();
+        gotOn = uitest::SettleUntil([&] {
             sawArrival = sawArrival || ScheduleText().Find(arrival) >= 0;
-            // The script's last line tells that it ran to its end.
-            return sawArrival && ScheduleText().Find("Local Freight is in Yard 1") >= 0;
-        },
-        100000);
+            parked = sawArrival && ScheduleText().Find("Local Freight is in Yard 1") >= 0;
+            return parked || progress() != before;
+        });
+    }
     EXPECT_TRUE(parked) << "caboose on track " << caboose.GetTrackNumber() << " at "
                         << caboose.GetPos().GetDistFromStart() << ", speed " << freight->GetSpeed()
                         << "\noutput:\n"

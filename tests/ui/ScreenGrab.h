@@ -47,6 +47,31 @@ bool SettleUntil(Condition done, int milliseconds = kWaitMs)
     return done();
 }
 
+// Waits until the rectangle the function gives is not empty and has stood
+// still for a few rounds of drawing. False when it never does.
+template <class ScreenRect>
+bool WaitUntilSteady(ScreenRect rect)
+{
+    wxRect last;
+    int still = 0;
+    for (int waited = 0; waited < kWaitMs; waited += 50) {
+        const wxRect now = rect();
+        still = !now.IsEmpty() && now == last ? still + 1 : 0;
+        if (still >= 2)
+            return true;
+        last = now;
+        Settle(50);
+    }
+    return false;
+}
+
+// Waits until the window is on the screen, laid out and still: a click
+// given sooner may land beside it while the toolkit still places it.
+inline bool WaitUntilPlaced(const wxWindow& w)
+{
+    return WaitUntilSteady([&] { return w.IsShownOnScreen() ? w.GetScreenRect() : wxRect(); });
+}
+
 // How many pixels of two pictures of one size differ; -1 when the sizes differ.
 inline int DifferingPixels(const wxImage& a, const wxImage& b)
 {

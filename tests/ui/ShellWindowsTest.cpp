@@ -158,7 +158,7 @@ TEST(SplashScreen, ClosesByItselfAfterFourSeconds)
     wxEventLoopActivator active(&loop);
     const wxLongLong start = wxGetLocalTimeMillis();
     RecordedSplash s;
-    EXPECT_TRUE(PumpUntil([&] { return !s.splash->IsShown(); }, 8000));
+    EXPECT_TRUE(PumpUntil([&] { return !s.splash->IsShown(); }));
     const wxLongLong waited = wxGetLocalTimeMillis() - start;
     EXPECT_GE(waited, 3900);
     EXPECT_EQ(s.sent, std::vector<int>{ID_OPEN_LAYOUT});
@@ -192,7 +192,7 @@ TEST(AboutBox, RollsTrainsOfTheCollectionsAndPutsBackTheCurrentOne)
 
     ScriptedDialogs dialogs;
     CString shownCollection, versionLine;
-    int moved = 0;
+    int moved = 0, movedAtMost = 0;
     bool timerRan = false, railAfterDoubleClick = false;
     CRect restarted;
     dialogs.Answer([&](wxDialog& dialog) {
@@ -203,10 +203,12 @@ TEST(AboutBox, RollsTrainsOfTheCollectionsAndPutsBackTheCurrentOne)
         ASSERT_NE(train, nullptr);
         timerRan = train->IsTimerRunning();
         const int head = train->GetTrainRect().right;
-        // One pixel each 24 ms: about 20 in half a second.
+        // One pixel each 24 ms at most: a loaded machine may run the
+        // timer late, never early.
         const wxLongLong start = wxGetLocalTimeMillis();
-        PumpUntil([&] { return wxGetLocalTimeMillis() - start >= 480; }, 2000);
+        PumpUntil([&] { return train->GetTrainRect().right - head >= 12; });
         moved = train->GetTrainRect().right - head;
+        movedAtMost = static_cast<int>((wxGetLocalTimeMillis() - start).GetValue() / 24) + 1;
         wxMouseEvent twice(wxEVT_LEFT_DCLICK);
         twice.SetEventObject(train);
         train->GetEventHandler()->ProcessEvent(twice);
@@ -221,7 +223,7 @@ TEST(AboutBox, RollsTrainsOfTheCollectionsAndPutsBackTheCurrentOne)
     EXPECT_EQ(versionLine, AboutVersionLine());
     EXPECT_TRUE(timerRan);
     EXPECT_GE(moved, 12);
-    EXPECT_LE(moved, 24);
+    EXPECT_LE(moved, movedAtMost);
     // A new train of 32 pixels at the left edge, on the rail.
     EXPECT_TRUE(railAfterDoubleClick);
     EXPECT_EQ(restarted.left, 0);

@@ -15,6 +15,8 @@ namespace uitest {
 // True when the slider reads the value once the button is up.
 inline bool DragSliderTo(wxUIActionSimulator& sim, wxSlider& slider, int value)
 {
+    if (!WaitUntilPlaced(slider))
+        return false;
     const wxRect track = slider.GetScreenRect();
     const int span = std::max(1, slider.GetMax() - slider.GetMin());
     int x = track.x + track.width * (value - slider.GetMin()) / span;

@@ -115,6 +115,7 @@ TEST(WinUtils, ComboSelectionEditsAndEscape)
     edit->SetFocus();
     uitest::PumpUntil([&] { return wxWindow::FindFocus() == edit; });
     wxUIActionSimulator sim;
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*edit));
     sim.MouseMove(edit->GetScreenRect().GetPosition() + wxPoint(5, 5));
     sim.Text("ab");
     wxMilliSleep(150); // the display delivers them; nothing handles them yet
@@ -124,8 +125,10 @@ TEST(WinUtils, ComboSelectionEditsAndEscape)
     sim.Text("c");
     sim.Char(WXK_ESCAPE);
     sim.Text("d");
-    wxMilliSleep(150);
-    EXPECT_TRUE(EscapePressed());
+    bool escaped = false;
+    for (int waited = 0; waited < uitest::kWaitMs && !(escaped = EscapePressed()); waited += 10)
+        wxMilliSleep(10);
+    EXPECT_TRUE(escaped);
     uitest::PumpUntil([&] { return !edit->GetValue().empty(); });
     EXPECT_EQ(edit->GetValue(), "d");
     frame->Destroy();

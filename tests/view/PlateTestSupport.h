@@ -15,6 +15,7 @@
 #include <wx/image.h>
 #include <wx/pen.h>
 
+#include "common/WaitBound.h"
 #include "view/PlateHost.h"
 
 struct FakePlateHost : PlateHost {
@@ -43,7 +44,7 @@ struct FakePlateHost : PlateHost {
 };
 
 // Runs what worker threads queued for the UI thread until done() or the time is up.
-inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000)
+inline bool PumpUntil(const std::function<bool()>& done, int ms = uitest::kWaitMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {

@@ -180,7 +180,7 @@ TEST_F(TileWorkerTest, DestroyingTheCacheMidPassIsSafe)
     EXPECT_FALSE(sys->IsWorkerRunning());
     sys.reset();
     EXPECT_FALSE(job.expired()); // still held by the worker
-    ASSERT_TRUE(PumpUntil([&] { return job.expired(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return job.expired(); }));
     PumpPending();
     EXPECT_EQ(host.Count(kCmdRenderWorkerDone), 0);
 }
