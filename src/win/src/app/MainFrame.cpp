@@ -137,6 +137,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     ReDockToolBar(true);
     PlaceSubToolBars();
     LoadWorkspace();
+    LoadCustomization();
     ApplyVisualStyle(ReadFrameStyleSettings());
     RebuildCaptionBar(true);
     m_aui.Update();
