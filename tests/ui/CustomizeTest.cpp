@@ -29,6 +29,7 @@
 #include "kit/CommandIds.h"
 #include "kit/ModalRun.h"
 #include "ui/AppStartupFixture.h"
+#include "ui/ScreenGrab.h"
 
 namespace customize_test {
 
@@ -125,16 +126,19 @@ protected:
         ticked.SetEventObject(&box);
         box.GetEventHandler()->ProcessEvent(ticked);
     }
-    // The key pressed for real in the Keyboard page's field.
+    // A key pressed for real in the Keyboard page's field.
     static void PressKeyInField(CCustomizeDlg& d, int key, int modifiers)
     {
         auto& field = Control<wxTextCtrl>(d, IDC_KEY_NEW);
         d.Raise();
         field.SetFocus();
-        PumpUntil([&] { return wxWindow::FindFocus() == &field; });
         wxUIActionSimulator keys;
+        // Without a window manager the keys go to the window under the pointer.
+        keys.MouseMove(field.GetScreenRect().GetLeftTop() + wxPoint(10, field.GetSize().y / 2));
+        uitest::Settle(100);
         keys.Char(key, modifiers);
-        EXPECT_TRUE(PumpUntil([&] { return d.GetPressedKey().code == key; })) << d.GetPressedKey().code;
+        EXPECT_TRUE(uitest::SettleUntil([&] { return d.GetPressedKey().code == key; })) << d.GetPressedKey().code;
+        EXPECT_EQ(field.GetValue(), wxAcceleratorEntry(d.GetPressedKey().flags, key).ToString());
     }
     static wxString OwnerText(CCustomizeDlg& d) { return Control<wxStaticText>(d, IDC_KEY_ASSIGNED_TO).GetLabel(); }
     static void SetText(CCustomizeDlg& d, int id, const wxString& text)
@@ -217,6 +221,7 @@ TEST_F(Customize, ChangesOnEveryPageShowOnTheFrameOutliveARestartAndGoWithTheRes
     PressKeyInField(*d, 'J', wxMOD_CONTROL | wxMOD_SHIFT);
     EXPECT_EQ(OwnerText(*d), "Unassigned");
     Press(*d, IDC_KEY_ASSIGN);
+    ASSERT_EQ(Control<wxListBox>(*d, IDC_KEY_CURRENT).GetCount(), 1u);
     EXPECT_EQ(Control<wxListBox>(*d, IDC_KEY_CURRENT).GetString(0), "Ctrl+Shift+J");
 
     // Menu: the Customize entry renamed.
@@ -246,23 +251,23 @@ TEST_F(Customize, ChangesOnEveryPageShowOnTheFrameOutliveARestartAndGoWithTheRes
     d->Close();
     PumpUntil([] { return CCustomizeDlg::Current() == nullptr; });
 
-    // The key pressed for real over the main window.
-    CMainFrame& frame = Frame();
-    frame.Raise();
-    frame.SetFocus();
-    uitest::Pump();
-    ASSERT_TRUE(Shown(ID_TB_MAIN));
-    wxUIActionSimulator keys;
-    keys.MouseMove(frame.GetScreenRect().GetLeftTop() + wxPoint(frame.GetSize().x / 2, frame.GetSize().y / 2));
-    uitest::Pump();
-    keys.Char('J', wxMOD_CONTROL | wxMOD_SHIFT);
-    EXPECT_TRUE(PumpUntil([] { return !Shown(ID_TB_MAIN); }));
-    keys.Char('J', wxMOD_CONTROL | wxMOD_SHIFT);
-    EXPECT_TRUE(PumpUntil([] { return Shown(ID_TB_MAIN); }));
-
     Stop();
     ASSERT_TRUE(Start());
     expectCustomized();
+
+    // The key pressed for real over the main window (of the new run: no
+    // closed dialog has taken the keyboard away from it).
+    CMainFrame& frame = Frame();
+    frame.Raise();
+    uitest::Settle(200);
+    ASSERT_TRUE(Shown(ID_TB_MAIN));
+    wxUIActionSimulator keys;
+    keys.MouseMove(frame.GetScreenRect().GetLeftTop() + wxPoint(frame.GetSize().x / 2, frame.GetSize().y / 2));
+    uitest::Settle(100);
+    keys.Char('J', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(uitest::SettleUntil([] { return !Shown(ID_TB_MAIN); }));
+    keys.Char('J', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(uitest::SettleUntil([] { return Shown(ID_TB_MAIN); }));
 
     // Reset from the Options page, opened with a tool bar's own button.
     wxCommandEvent choose(wxEVT_MENU, UiIdForCommand(ID_TB_CUSTOMIZE));

@@ -153,7 +153,6 @@ void CMainFrame::RefitToolBarPane(CVLToolBar& bar)
 void CMainFrame::ApplyMenusAndKeys()
 {
     wxMenuBar* menuBar = GetMenuBar();
-    std::set<int> inMenus;
     if (menuBar)
         ForEachItem(*menuBar, [&](wxMenuItem& item) {
             const int id = item.GetId();
@@ -161,7 +160,6 @@ void CMainFrame::ApplyMenusAndKeys()
             if (made == m_madeMenuLabels.end())
                 return;
             const int command = StockCommandForUiId(id);
-            inMenus.insert(command);
             wxString text = made->second.BeforeFirst('\t');
             if (command >= ID_TB_FIRST && command <= ID_TB_LAST)
                 if (const auto bar = m_custom.bars.find(command);
@@ -182,18 +180,14 @@ void CMainFrame::ApplyMenusAndKeys()
             else
                 m_changedMenuItems.insert(id);
         });
-    // Keys of commands without a menu item, and a menu command's further
-    // keys, go to the frame's own table. A menu item's key stays with the
-    // menu, so that text fields keep their own keys.
+    // The keys the user gave go to the frame's own table, which answers
+    // them before the menus and wherever the keyboard is in the frame. The
+    // keys the menus were made with stay with the menus, so that text
+    // fields keep Ctrl+C and the like.
     std::vector<wxAcceleratorEntry> entries = m_fixedKeys;
-    std::set<int> commands;
-    for (const auto& [command, keys] : m_madeKeys)
-        commands.insert(command);
-    for (const auto& [command, keys] : m_custom.keys)
-        commands.insert(command);
-    for (int command : commands) {
+    for (const auto& [command, own] : m_custom.keys) {
         const std::vector<CustomKey> keys = GetCommandKeys(command);
-        for (size_t i = inMenus.count(command) ? 1 : 0; i < keys.size(); ++i)
+        for (size_t i = 0; i < keys.size(); ++i)
             entries.emplace_back(keys[i].flags, keys[i].code, UiIdForStockCommand(command));
     }
     if (entries.empty())
