@@ -214,6 +214,23 @@ TEST_F(Customize, ChangesOnEveryPageShowOnTheFrameOutliveARestartAndGoWithTheRes
     bars.GetEventHandler()->ProcessEvent(tick);
     EXPECT_FALSE(Shown(ID_TB_BUILD));
 
+    // A renamed Arrange Options still opens below the control bar, and the
+    // record button is found wherever the user moved it.
+    const auto& arrange = dynamic_cast<const CVLSubToolBar&>(Bar(ID_TB_ARRANGE));
+    const wxPoint arrangeAt = Frame().GetSubToolBarAnchor(arrange);
+    bars.SetSelection(bars.FindString("Arrange Options"));
+    bars.GetEventHandler()->ProcessEvent(pickBar);
+    SetText(*d, IDC_CUST_BAR_NAME, "Tidy");
+    Press(*d, IDC_CUST_RENAME_BAR);
+    EXPECT_EQ(Frame().GetSubToolBarAnchor(arrange), arrangeAt);
+    bars.SetSelection(bars.FindString("Script Tools"));
+    bars.GetEventHandler()->ProcessEvent(pickBar);
+    PickInList(*d, IDC_CUST_BAR_BUTTONS, "Rewind All");
+    Press(*d, IDC_CUST_REMOVE_BUTTON);
+    Frame().UpdateRecordButton();
+    EXPECT_EQ(Bar(ID_TB_SCRIPT).GetToolLabel(UiIdForCommand(33025)), "Set Rewind Point");
+    EXPECT_EQ(Bar(ID_TB_SCRIPT).GetToolLabel(UiIdForCommand(33022)), "Record");
+
     // Keyboard: Ctrl+Shift+J shows and hides Main Tools.
     ShowPage(*d, CCustomizeDlg::kKeyboard);
     PickInChoice(*d, IDC_KEY_CATEGORY, "View");
