@@ -141,12 +141,17 @@ void CMainFrame::RefitToolBarPane(CVLToolBar& bar)
     wxAuiPaneInfo& info = m_aui.GetPane(&bar);
     if (!info.IsOk())
         return;
+    // The size the bar had before its buttons or style changed is cached.
+    bar.InvalidateBestSize();
     const wxSize best = bar.GetBestSize();
     info.BestSize(best);
-    // A floating bar's small frame follows the bar's new size.
+    // A floating bar's small frame follows the bar's new size; one not
+    // floated yet takes it from the bar when it first floats.
     if (info.IsFloating() && info.frame) {
-        const wxSize border = info.frame->GetSize() - info.frame->GetClientSize();
-        info.FloatingSize(best + border);
+        info.frame->SetClientSize(best);
+        info.FloatingSize(info.frame->GetSize());
+    } else if (info.IsFloating()) {
+        info.FloatingSize(wxDefaultSize);
     }
 }
 
