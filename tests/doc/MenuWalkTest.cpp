@@ -112,8 +112,7 @@ bool Skipped(int id)
 // The commands whose windows come with parts not built yet.
 const std::set<int>& NotBuiltCommands()
 {
-    static const std::set<int> ids = {
-        ID_TB_CUSTOMIZE};
+    static const std::set<int> ids = {};
     return ids;
 }
 

@@ -4,17 +4,22 @@
 // those answers it.
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include <wx/dcscreen.h>
 #include <wx/docview.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/statusbr.h>
 
 #include "MessageBox.h"
 #include "app/AppCommandRules.h"
 #include "app/AppViewCommands.h"
 #include "app/AppWindowServices.h"
+#include "app/CustomizeCommands.h"
+#include "app/FramePopups.h"
 #include "app/FrameMessages.h"
 #include "app/HelpCommands.h"
 #include "app/KZMApp.h"
@@ -580,6 +585,22 @@ void CKZMApp::OnCarChooser()
         sheet->Show();
 }
 
+namespace {
+
+// The category names of the "Popups" menus by position; empty: none.
+constexpr const char* kPopupCategoryNames[] = {
+    "Car", "Layout", "", "Turntable", "Track", "Circle", "Horn", "", "Clock", "Track Run",
+    "", "", "", "Switch Script", "Script Edit", "Schedule Window", "", "", "Scenery Obj",
+    "Transfer Table", "", "Train", "Chooser Tree", "Chooser List", "Ops Grid", "", "Car Bar", "",
+    "", "Control Bar", "Load", "Script Central", "Note Window", "Route Finder", "Road Styles",
+    "Video Options", "Map Window", "Car Swap Options", "Scroll", "Paint Shop", "Decal", "Road",
+    "Display", "Edit", "Layer", "Arrange", "Group", "Track Tools", "Scenery Tools", "Scripting",
+    "Ops", "Train Tools", "Add Car", "", "Loco View"};
+constexpr int kPopupCategoryCount = static_cast<int>(std::size(kPopupCategoryNames));
+static_assert(kPopupCategoryCount == 55);
+
+} // namespace
+
 std::vector<CustomizeCategory> CKZMApp::CustomizeCategories() const
 {
     struct Source {
@@ -600,6 +621,20 @@ std::vector<CustomizeCategory> CKZMApp::CustomizeCategories() const
                 if (b.command != 0)
                     c.commands.push_back(b.command);
         categories.push_back(std::move(c));
+    }
+    // Each named popup of the "Popups" menus, but the quick-access one.
+    for (int position = 0; position < kPopupCategoryCount; ++position) {
+        const char* name = kPopupCategoryNames[position];
+        if (!*name || position == POPUP_MENU_QAT)
+            continue;
+        std::unique_ptr<wxMenu> popup = LoadPopupMenu(position);
+        if (!popup)
+            continue;
+        CustomizeCategory c;
+        c.name = CString(name) + " Popup";
+        c.commands = MenuCommands(*popup);
+        if (!c.commands.empty())
+            categories.push_back(std::move(c));
     }
     return categories;
 }

@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 
 #include "app/AppScriptCentral.h"
+#include "app/CustomizeDlg.h"
 #include "app/AppZorSheet.h"
 #include "app/AppWindowServices.h"
 #include "app/KZMApp.h"
@@ -105,6 +106,12 @@ public:
     {
         return new CCarCollPicker(view.GetFrame(), 0, true, start);
     }
+    bool RunCustomize(CMainFrame& frame, const std::vector<CustomizeCategory>& categories) override
+    {
+        OpenCustomizeDialog(frame, categories);
+        return true;
+    }
+    void ShowKeyboardMap() override { RunKeyboardMap(); }
     wxDialog* NewNewLayoutDialog(wxWindow* owner) override { return MakeNewLayoutDialog(owner); }
     wxDialog* NewRoadStyles(wxWindow* owner) override { return MakeRoadStylesSheet(owner); }
     wxWindow* NewWaybillWindow(wxWindow* parent) override { return MakeWaybillWindow(parent); }

@@ -10,6 +10,5 @@ void EnableDeveloperCommand(CMainFrame& frame)
 {
     frame.Bind(wxEVT_MENU, [&frame](wxCommandEvent&) { RunDebugDialog(&frame); }, ID_DEBUG_DIALOG);
     wxAcceleratorEntry key(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'D', ID_DEBUG_DIALOG);
-    wxAcceleratorTable table(1, &key);
-    frame.SetAcceleratorTable(table);
+    frame.AddFixedAccelerator(key);
 }

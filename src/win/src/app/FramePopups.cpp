@@ -11,6 +11,7 @@
 #include "app/ToolBarDefs.h"
 #include "kit/CommandIds.h"
 #include "kit/WinUtils.h"
+#include "panels/LocoViewPane.h"
 #include "track/Layout.h"
 #include "trains/LoadManager.h"
 #include "view/ViewPopups.h"
@@ -116,6 +117,7 @@ std::unique_ptr<wxMenu> LoadPopupMenu(int position)
     case POPUP_MENU_OPS_TOOLS: return MenuFromToolBar(ID_TB_OPS);
     case POPUP_MENU_ADD_CAR: return MakeAddCarPopup();
     case POPUP_MENU_QAT: return MakeQatPopup();
+    case POPUP_MENU_LOCO_VIEW: return std::unique_ptr<wxMenu>(LVBar::MakePopupMenu());
     default: return MakeViewPopupMenu(position);
     }
 }

@@ -23,6 +23,7 @@ enum : int {
     POPUP_MENU_OPS_TOOLS = 50,
     POPUP_MENU_ADD_CAR = 52,
     POPUP_MENU_QAT = 53,
+    POPUP_MENU_LOCO_VIEW = 54,
 };
 
 // Command ids of the load entries, which the document answers.

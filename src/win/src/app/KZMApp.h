@@ -85,6 +85,9 @@ public:
     void OnUnhandledException() override;
 
     CMainFrame* MainFrame() const { return m_frame; }
+    // The customisation dialog's own categories: four tool bars, then
+    // every named popup of the "Popups" menus (" Popup" after the name).
+    std::vector<CustomizeCategory> CustomizeCategories() const;
     // The data folder given on the command line, if any (used for this run).
     const CString& DataFolder() const { return m_dataFolder; }
     // The document named on the command line, if any.
@@ -268,8 +271,6 @@ private:
     void OnOpsCentral();
     void OnScriptCentral();
     void OnCarChooser();
-    // The customisation dialog's categories: one per tool bar it offers.
-    std::vector<CustomizeCategory> CustomizeCategories() const;
 
     // Unregisters what start-up registered (also after a failed start, which
     // gets no OnExit).

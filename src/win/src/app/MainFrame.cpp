@@ -137,6 +137,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     ReDockToolBar(true);
     PlaceSubToolBars();
     LoadWorkspace();
+    LoadCustomization();
     ApplyVisualStyle(ReadFrameStyleSettings());
     RebuildCaptionBar(true);
     m_aui.Update();
@@ -387,7 +388,10 @@ wxPoint CMainFrame::GetSubToolBarAnchor(const CVLSubToolBar& bar) const
     if (m_controlBar)
         r.SetPosition(IsShown() ? m_controlBar->GetScreenPosition()
                                 : GetPosition() + GetClientAreaOrigin() + r.GetPosition());
-    const bool below = StrStartsWith(CString(bar.GetLabel().utf8_string()), "Arrange", true);
+    // The bar's own title decides, not the name the user may have given it.
+    const ToolBarDef* def = FindToolBarDef(CommandForUiId(bar.GetId()));
+    const CString title = def ? CString(def->title) : CString(bar.GetLabel().utf8_string());
+    const bool below = StrStartsWith(title, "Arrange", true);
     return wxPoint(r.GetLeft(), below ? r.GetBottom() + 1 : r.GetTop());
 }
 

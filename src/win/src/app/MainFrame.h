@@ -5,13 +5,18 @@
 // perspective in the profile.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
+#include <wx/accel.h>
 #include <wx/aui/framemanager.h>
 #include <wx/docmdi.h>
 #include <wx/timer.h>
 
 #include "CString.h"
+#include "app/CustomizeState.h"
 #include "app/FrameStyles.h"
 #include "app/QatList.h"
 
@@ -25,6 +30,7 @@ class CVLSubToolBar;
 class JxnBar;
 class DriveCopyWorker;
 struct DriveCopyJob;
+struct ToolBarDef;
 class CCustomCaptionBar;
 class wxAuiToolBar;
 class MapViewBar;
@@ -192,6 +198,29 @@ public:
     // The menu ShowQatMenu shows (the More candidates filled anew).
     std::unique_ptr<wxMenu> MakeQatMenu();
 
+    // --- the user's changes to bars, menus and keys (MainFrameCustomize.cpp)
+    const CustomizeState& GetCustomizeState() const { return m_custom; }
+    // Reads the changes the profile keeps and shows the bars, menus and
+    // keys with them.
+    void LoadCustomization();
+    // Shows the bars, menus and keys with the state and keeps it in the profile.
+    void SetCustomization(const CustomizeState& state);
+    // Everything as the program made it; the profile keeps no changes.
+    void ResetCustomization() { SetCustomization(CustomizeState()); }
+    // The bar's title as shown; empty for an id without a bar.
+    CString GetToolBarTitle(int id) const;
+    // The bar's buttons as shown: commands, 0 a separator.
+    std::vector<int> GetToolBarCommands(int id) const;
+    // The command's keys now: the user's, else those it was made with.
+    std::vector<CustomKey> GetCommandKeys(int command) const;
+    // The command a key is given to now; 0 for none.
+    int FindKeyCommand(const CustomKey& key) const;
+    // A key the frame answers whatever the customisation says.
+    void AddFixedAccelerator(const wxAcceleratorEntry& entry);
+    // The menu text of the command as made, without its key; empty when
+    // no menu of the menu bar has it.
+    CString GetMadeMenuText(int command) const;
+
     // --- caption strip and looks (MainFrameLook.cpp)
     void ApplyVisualStyle(const FrameStyleInfo& info);
     const FrameLook& GetFrameLook() const { return m_look; }
@@ -280,6 +309,23 @@ private:
     int m_hornTimerId = -1;
     int m_carXTimerId = 0;
     bool m_timersBound = false;
+
+    // What a reset of the bar does; hiding its hidden buttons only when
+    // the bar shows the buttons it was made with.
+    void ShapeToolBar(int resource, bool hideButtons);
+    void CaptureMadeMenus();
+    void ApplyCustomization();
+    void ApplyToolBarCustomization(const ToolBarDef& def, bool refill);
+    void ApplyMenusAndKeys();
+    void ApplyToolTips();
+    void RefitToolBarPane(CVLToolBar& bar);
+    CustomizeState m_custom;
+    std::map<int, CustomBar> m_shownBars; // the bar changes last shown
+    std::map<int, std::vector<CustomKey>> m_madeKeys;
+    std::map<int, wxString> m_madeMenuLabels; // by menu item id: label with key
+    std::set<int> m_changedMenuItems; // ids of items not showing their made label
+    std::vector<wxAcceleratorEntry> m_fixedKeys;
+    bool m_menusCaptured = false;
 
     void BindDriveCopy();
     void OnUpdateDriveCopy(wxUpdateUIEvent& event);

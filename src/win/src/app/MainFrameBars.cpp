@@ -40,7 +40,6 @@ enum : int {
 constexpr int kRecordCommand = 33022;
 constexpr int kRecordingImage = 32892;
 constexpr int kPlayingImage = 32893;
-constexpr int kRecordButtonIndex = 7;
 
 CRect ToCRect(const wxRect& r)
 {
@@ -271,12 +270,18 @@ void CMainFrame::RestoreBarPlacement(wxWindow* bar, int setting)
 
 int CMainFrame::OnResetToolBar(int resource)
 {
+    ShapeToolBar(resource, true);
+    return 0;
+}
+
+void CMainFrame::ShapeToolBar(int resource, bool hideButtons)
+{
     auto menuButton = [](CVLToolBar* bar, int command, const char* label, int menu, bool sub) {
         if (bar)
             bar->MakeMenuButton(UiIdForCommand(command), label, menu, sub);
     };
-    auto hide = [](int command, CVLToolBar* bar) {
-        if (bar)
+    auto hide = [hideButtons](int command, CVLToolBar* bar) {
+        if (bar && hideButtons)
             bar->HideTool(UiIdForCommand(command));
     };
     CVLToolBar* bar = nullptr;
@@ -310,7 +315,7 @@ int CMainFrame::OnResetToolBar(int resource)
         for (int command : {32827, 32773, 32828, 32774, 32831})
             hide(command, bar);
         break;
-    default: return 0;
+    default: return;
     }
     if (bar && bar->GetHandle()) {
         bar->Realize();
@@ -319,7 +324,6 @@ int CMainFrame::OnResetToolBar(int resource)
             m_aui.Update();
         }
     }
-    return 0;
 }
 
 // --- the record button
@@ -328,7 +332,8 @@ void CMainFrame::UpdateRecordButton()
 {
     if (!m_scriptTools || !m_scriptTools->GetHandle())
         return;
-    wxAuiToolBarItem* button = m_scriptTools->FindToolByIndex(kRecordButtonIndex);
+    // Found by its command: the user may have moved or removed buttons before it.
+    wxAuiToolBarItem* button = m_scriptTools->FindTool(UiIdForCommand(kRecordCommand));
     const char* text = "Record";
     int image = kRecordCommand;
     if (GetTrainOpsServices().IsRecording()) {

@@ -246,8 +246,7 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
                     {ID_TRAIN_TREE, "Train Tr&ee"},
                     {ID_SWITCH_WINDOW, "S&witch Window"},
                     {0, nullptr},
-                    {ID_SHOW_TOOLTIPS, "Show Tooltips"},
-                    {ID_TB_CUSTOMIZE, "Customize..."}},
+                    {ID_SHOW_TOOLTIPS, "Show Tooltips"}},
                    {ID_MAP_VIEW, ID_SWITCH_WINDOW, ID_SHOW_TOOLTIPS});
 
     // The windows of the whole program and the run control of all layouts.
@@ -264,7 +263,9 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
                     {0, nullptr},
                     {ID_STOP_ALL, "Stop All"},
                     {ID_START_ALL, "Start All"},
-                    {ID_REWIND_ALL, "Rewind All"}},
+                    {ID_REWIND_ALL, "Rewind All"},
+                    {0, nullptr},
+                    {ID_TB_CUSTOMIZE, "Customize..."}},
                    {ID_OPS_CENTRAL, ID_WAYBILL, ID_SCRIPT_CENTRAL, ID_CAR_CHOOSER});
 
     auto* window = new wxMenu;

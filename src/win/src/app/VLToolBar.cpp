@@ -5,12 +5,15 @@
 
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
 #include "app/FramePopups.h"
 #include "app/KZMAppServices.h"
+#include "app/CommandImages.h"
+#include "app/CustomizeCommands.h"
 #include "app/MainFrame.h"
 #include "app/ToolBarDefs.h"
 #include "app/ToolbarImages.h"
@@ -81,25 +84,96 @@ void CVLSubToolBar::MoveToAnchor()
     floating->Move(frame->GetSubToolBarAnchor(*this));
 }
 
+namespace {
+
+// A command without an image of its own: its first letter on a plain tile.
+wxBitmapBundle LetterImage(const wxString& name, const wxSize& size)
+{
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(wxPen(wxColour(90, 90, 90)));
+        dc.SetBrush(wxBrush(wxColour(225, 232, 240)));
+        dc.DrawRoundedRectangle(1, 1, size.x - 2, size.y - 2, 3);
+        const wxString letter = name.empty() ? wxString("?") : name.Left(1).Upper();
+        wxFont font = dc.GetFont();
+        font.SetPixelSize(wxSize(0, size.y * 2 / 3));
+        font.MakeBold();
+        dc.SetFont(font);
+        const wxSize extent = dc.GetTextExtent(letter);
+        dc.SetTextForeground(wxColour(40, 40, 40));
+        dc.DrawText(letter, (size.x - extent.x) / 2, (size.y - extent.y) / 2);
+    }
+    return wxBitmapBundle(bitmap);
+}
+
+void AddCommandTool(CVLToolBar& bar, const ToolBarDef& def, int command, const wxSize& size)
+{
+    const ToolButtonDef* own = nullptr;
+    for (const ToolButtonDef& b : def.buttons)
+        if (b.command == command)
+            own = &b;
+    wxString label;
+    wxBitmapBundle image;
+    if (own) {
+        label = wxString::FromUTF8(own->label);
+        image = ToolbarImage(own->image, size);
+    } else {
+        label = wxString::FromUTF8(CustomizeCommandName(command).c_str());
+        image = CommandImage(command, size);
+    }
+    if (!image.IsOk())
+        image = LetterImage(label, size);
+    const wxBitmap bitmap = image.GetBitmap(size);
+    const wxBitmapBundle disabled =
+        bitmap.IsOk() ? wxBitmapBundle(bitmap.ConvertToDisabled()) : wxBitmapBundle();
+    bar.AddTool(UiIdForStockCommand(command), label, image, disabled,
+                ToolKindForCommand(command) ? wxITEM_CHECK : wxITEM_NORMAL, label, wxEmptyString,
+                nullptr);
+}
+
+} // namespace
+
+void FillFrameToolBar(CVLToolBar& bar, const ToolBarDef& def, const std::vector<int>& commands)
+{
+    bar.ForgetButtonShapes();
+    bar.ClearTools();
+    const wxSize size = ScaledToolImageSize();
+    for (int command : commands) {
+        if (command == 0)
+            bar.AddSeparator();
+        else
+            AddCommandTool(bar, def, command, size);
+    }
+    bar.Realize();
+}
+
+std::vector<int> FrameToolBarCommands(const CVLToolBar& bar)
+{
+    std::vector<int> commands;
+    for (size_t i = 0; i < bar.GetToolCount(); ++i) {
+        const wxAuiToolBarItem* item = const_cast<CVLToolBar&>(bar).FindToolByIndex(static_cast<int>(i));
+        if (!item)
+            continue;
+        if (item->GetKind() == wxITEM_SEPARATOR)
+            commands.push_back(0);
+        else
+            commands.push_back(StockCommandForUiId(item->GetId()));
+    }
+    return commands;
+}
+
 void CreateFrameToolBar(wxFrame& frame, long style, int id, CVLToolBar& bar, const ToolBarDef& def)
 {
     if (!bar.Create(&frame, UiIdForCommand(id), wxDefaultPosition, wxDefaultSize, style))
         return;
-    const wxSize size = ScaledToolImageSize();
-    bar.SetToolBitmapSize(size);
-    for (const ToolButtonDef& b : def.buttons) {
-        if (b.command == 0) {
-            bar.AddSeparator();
-            continue;
-        }
-        const wxBitmapBundle image = ToolbarImage(b.image, size);
-        const wxBitmap bitmap = image.GetBitmap(size);
-        const wxBitmapBundle disabled =
-            bitmap.IsOk() ? wxBitmapBundle(bitmap.ConvertToDisabled()) : wxBitmapBundle();
-        bar.AddTool(UiIdForCommand(b.command), wxString::FromUTF8(b.label), image, disabled,
-                    ToolKindForCommand(b.command) ? wxITEM_CHECK : wxITEM_NORMAL,
-                    wxString::FromUTF8(b.label), wxEmptyString, nullptr);
-    }
+    bar.SetToolBitmapSize(ScaledToolImageSize());
+    std::vector<int> commands;
+    for (const ToolButtonDef& b : def.buttons)
+        commands.push_back(b.command);
+    FillFrameToolBar(bar, def, commands);
     bar.SetLabel(wxString::FromUTF8(def.title));
     bar.SetName(wxString::FromUTF8(def.title));
     // The overflow button stands in for the customise button.
@@ -133,7 +207,7 @@ bool CVLToolBar::MakeMenuButton(int toolId, const CString& label, int menuPositi
     SetToolDropDown(toolId, true);
     m_menuButtons[toolId] = MenuButton{menuPosition, subToolbar};
     BindMenuButtons();
-    if (subToolbar)
+    if (subToolbar && m_subToolbarClicks.insert(toolId).second)
         CSubToolbarButton::Attach(*this, toolId);
     return true;
 }
@@ -215,4 +289,10 @@ bool CVLToolBar::IsToolHidden(int toolId) const
         if (h.item.GetId() == toolId)
             return true;
     return false;
+}
+
+void CVLToolBar::ForgetButtonShapes()
+{
+    m_menuButtons.clear();
+    m_hidden.clear();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include <wx/aui/auibar.h>
@@ -37,6 +38,8 @@ public:
     // --- hidden buttons: kept by the bar, out of sight
     bool HideTool(int toolId);
     bool IsToolHidden(int toolId) const;
+    // Before the bar is filled anew: no drop-down or hidden buttons.
+    void ForgetButtonShapes();
 
 private:
     struct MenuButton {
@@ -50,6 +53,8 @@ private:
     void BindMenuButtons();
     std::map<int, MenuButton> m_menuButtons;
     std::vector<HiddenTool> m_hidden;
+    // Click handlers of sub-toolbar buttons outlive a refill of the bar: one each.
+    std::set<int> m_subToolbarClicks;
     bool m_menuButtonsBound = false;
 };
 
@@ -87,6 +92,12 @@ wxSize ScaledToolImageSize();
 // and the customise button (command 32822, "Customize...") at its end.
 // A bar whose window cannot be made stays empty.
 void CreateFrameToolBar(wxFrame& frame, long style, int id, CVLToolBar& bar, const ToolBarDef& def);
+// Empties the bar and fills it with these commands (0 a separator), each
+// with the text and image of its button on the bar's definition, else with
+// its name and the command's image.
+void FillFrameToolBar(CVLToolBar& bar, const ToolBarDef& def, const std::vector<int>& commands);
+// The bar's buttons as shown (hidden ones left out): commands, 0 a separator.
+std::vector<int> FrameToolBarCommands(const CVLToolBar& bar);
 
 // Hides the pane of that window through the manager when it has one.
 void HidePaneIfCreated(wxAuiManager& manager, wxWindow* pane);

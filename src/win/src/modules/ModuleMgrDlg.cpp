@@ -10,6 +10,7 @@
 #include "content/ChooserSheet.h"
 #include "content/ContentPickers.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "kit/BitmapResources.h"
