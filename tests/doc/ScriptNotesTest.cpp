@@ -9,6 +9,7 @@
 
 #include "ViewTestFixture.h"
 #include "app/AppPaneServices.h"
+#include "app/VLToolBar.h"
 #include "kit/InputDlg.h"
 #include "ops/AdvOpsMgr.h"
 #include "panels/SchedCtrlBar.h"
@@ -18,6 +19,7 @@
 #include "script/TScriptMgr.h"
 #include "track/TrackFixtures.h"
 #include "ui/ScreenGrab.h"
+#include "view/KZMView.h"
 #include "view/NoteBox.h"
 #include "view/NoteWnd.h"
 
@@ -122,6 +124,39 @@ TEST_F(ScriptNotes, NoteShowsTheTextInTheNoteWindowAndColourAndEmptyNoteFollow)
     EXPECT_EQ(GetNoteWindow(false), &note); // hidden, not destroyed
     Run("NOTE Back again");
     EXPECT_TRUE(note.IsVisible());
+}
+
+TEST_F(ScriptNotes, ANoteWithoutAStoredPlaceOpensOverTheLayoutClearOfTheScriptTools)
+{
+    CMainFrame& frame = *GetKZMApp()->MainFrame();
+    frame.Raise();
+    // The script tools as the main tools' button opens them, floating.
+    FrameCommand(117);
+    CVLToolBar* tools = frame.GetToolBarById(ID_TB_SCRIPT);
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return tools->IsShownOnScreen(); }));
+    const wxRect toolsRect = wxGetTopLevelParent(tools)->GetScreenRect();
+
+    TypeInCommandBox("NOTE Freight 12 waits at Yard 1");
+    ASSERT_TRUE(uitest::SettleUntil(
+        [] { return GetNoteWindow(false) && GetNoteWindow(false)->IsVisible(); }));
+    NoteWndEx& note = *GetNoteWindow(false);
+    const wxRect shown = note.GetWindow()->GetScreenRect();
+    uitest::SaveScreenshot(uitest::Shot(frame), "script_note_default_place");
+    EXPECT_FALSE(shown.Intersects(toolsRect));
+    wxWindow* canvas = m_doc->GetFirstView()->GetCanvas();
+    const wxRect view(canvas->GetScreenPosition(), canvas->GetClientSize());
+    EXPECT_TRUE(view.Contains(shown));
+    // In the top-right corner.
+    EXPECT_LT(view.GetRight() - shown.GetRight(), 20);
+    EXPECT_LT(shown.y - view.y, 20);
+
+    // A stored place is kept ("top,left,bottom,right").
+    CloseNoteWindows();
+    GetSettings()[SettingNo::NoteWndRect].value = "140,160,340,460";
+    Run("NOTE Again");
+    ASSERT_NE(GetNoteWindow(false), nullptr);
+    EXPECT_EQ(GetNoteWindow(false)->GetWindowRect(), CRect(160, 140, 460, 340));
 }
 
 TEST_F(ScriptNotes, NoteBoxIsMadeByItsColourAndSizedToItsText)

@@ -147,10 +147,12 @@ protected:
         std::vector<MenuEntry> shown;
         bool asked = false;
         uitest::Settle(450);
-        SetPopupTracker([&](wxMenu& menu, wxWindow&, const wxPoint&) {
+        SetPopupTracker([&](wxMenu& menu, wxWindow& owner, const wxPoint& at) {
             if (asked)
                 return -1;
             asked = true;
+            m_menuAt = owner.ClientToScreen(at);
+            m_mouseAt = wxGetMousePosition();
             for (wxMenuItem* item : menu.GetMenuItems())
                 if (!item->IsSeparator())
                     shown.push_back({CommandForUiId(item->GetId()), FromWxLabel(item->GetItemLabel()), item->IsEnabled(),
@@ -186,6 +188,10 @@ protected:
     }
 
     CKZMView* m_view = nullptr;
+    // Where the last answered menu was to open and where the mouse was
+    // then, on the screen.
+    wxPoint m_menuAt;
+    wxPoint m_mouseAt;
 };
 
 TEST_F(ScrCentralPagesTest, ScriptsPageListsScriptsAndRowsFindTheirScriptsPastNumber999)
@@ -569,6 +575,39 @@ TEST_F(ScrCentralPagesTest, JunctionActionsShowTheirJunctionAndMoveToAnother)
     EXPECT_EQ(boxes.LastText(), "Save changes?");
     EXPECT_NE(actions.GetAt(actions.FindIndexById(number))->text.Find("; more"), -1);
     EXPECT_FALSE(jxn->HasFlags(RRF_HILITE)) << "leaving the tab clears the highlight";
+}
+
+TEST_F(ScrCentralPagesTest, RowMenuOpensAtTheMouseOnEveryListPage)
+{
+    m_view = OpenView();
+    ASSERT_NE(m_view, nullptr);
+    AddNumbered(5, "; five\r\n");
+    Layout& layout = m_view->GetKZMDoc()->GetLayout();
+    ASSERT_GE(layout.GetTracks().GetJxnList().GetCount(), 1);
+    JxnAction action(layout.GetTracks().GetJxnList().GetObjAt(0)->GetId(), "; act\r\n", JAV_ANY_TRAIN,
+                     CString(), 1);
+    action.number = 7;
+    layout.GetJxnActions().Add(action);
+    CScrCentralSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    // The sheet away from the screen's corner, so that page, sheet and
+    // screen coordinates all differ.
+    sheet->SetPosition(wxPoint(160, 120));
+    uitest::Settle(200);
+    for (int tab : {CScrCentralSheet::TabScripts, CScrCentralSheet::TabJunctions, CScrCentralSheet::TabSubroutines,
+                    CScrCentralSheet::TabReference, CScrCentralSheet::TabVariables}) {
+        sheet->SetActivePage(tab);
+        uitest::Settle(200);
+        CScrCentralPage* page = sheet->GetActiveListPage();
+        ASSERT_NE(page, nullptr) << tab;
+        wxListCtrl& list = *page->GetList();
+        ASSERT_TRUE(uitest::PumpUntil([&] { return list.IsShownOnScreen(); })) << tab;
+        m_menuAt = m_mouseAt = wxDefaultPosition;
+        RightClick(list, list.GetItemCount() > 0 ? 0 : -1);
+        ASSERT_NE(m_mouseAt, wxDefaultPosition) << "no menu on tab " << tab;
+        EXPECT_LE(std::abs(m_menuAt.x - m_mouseAt.x), 3) << tab;
+        EXPECT_LE(std::abs(m_menuAt.y - m_mouseAt.y), 3) << tab;
+    }
 }
 
 TEST_F(ScrCentralPagesTest, AttachToJunctionPicksInTheJunctionPickerWhichHighlightsEachPick)

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
 #include <wx/cmdline.h>
+#include <wx/dialog.h>
+
+// GTK's own: which window a dialog is kept above.
+#include <gtk/gtk.h>
 
 #include "MessageBox.h"
 #include "Profile.h"
@@ -21,12 +26,15 @@
 #include "app/MainFrame.h"
 #include "app/StartupRules.h"
 #include "app/VLToolBar.h"
+#include "common/FileBytes.h"
 #include "common/TempDir.h"
 #include "common/TestHome.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "foundation/Settings.h"
 #include "kit/CommandIds.h"
+#include "kit/ModalRun.h"
+#include "kit/WinUtils.h"
 #include "scenery/ScnObjStyle.h"
 #include "track/Layout.h"
 #include "ui/AppStartupFixture.h"
@@ -204,6 +212,73 @@ TEST_F(AppStartup, ReopensTheLastLayoutWithoutTheSplash)
     ASSERT_TRUE(Start());
     EXPECT_TRUE(CKZMDoc::GetOpenDocuments().empty());
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(AppStartup, MissingCarsAlertOfALayoutNamedOnTheCommandLineOpensOverTheMainWindow)
+{
+    // The sample with one car of a type that no collection has.
+    ScopedTempDir dir("start");
+    const fs::path layout = dir.Path() / "Missing.kzm";
+    std::string text = FileBytesOf(fs::path(VM_SOURCE_DIR) / "data" / "Layouts" / "Sample.kzm");
+    const std::string boxcar = "cartype=\"Boxcar\"";
+    const size_t at = text.find(boxcar);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, boxcar.size(), "cartype=\"Flying Boxcar\"");
+    std::ofstream(layout, std::ios::binary) << text;
+    ScopedAppArgs args({"velmorantis", layout.string()});
+    StoreInt("ShowSplashScreen", 0);
+    StoreInt("ShowLastLayout", 0);
+    StoreInt("ShowOpenDlg", 0);
+
+    // The window manager keeps a dialog above its parent only when the
+    // parent was on the screen first.
+    ScriptedDialogs dialogs;
+    bool mainOnScreen = false;
+    bool overMain = false;
+    const auto check = [&](wxDialog& alert) {
+        CMainFrame* frame = GetKZMApp()->MainFrame();
+        ASSERT_NE(frame, nullptr);
+        mainOnScreen = IsOnScreen(*frame);
+        overMain = wxGetTopLevelParent(alert.GetParent()) == frame &&
+                   gtk_window_get_transient_for(GTK_WINDOW(alert.GetHandle())) == GTK_WINDOW(frame->GetHandle());
+        EXPECT_TRUE(uitest::ClickButton(alert, IDOK));
+    };
+    dialogs.Answer(check);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].id, 395); // "Missing Cars or Scenery"
+    EXPECT_TRUE(mainOnScreen);
+    EXPECT_TRUE(overMain);
+    // OK goes on with standard cars.
+    ASSERT_EQ(CKZMDoc::GetOpenDocuments().size(), 1u);
+
+    // Without a window manager the main window is on the screen at once.
+    // With one, the toolkit holds the first show back until the manager
+    // answers, and the layout starts opening before that: the same here,
+    // the answer coming a moment later.
+    CKZMDoc::GetOpenDocuments()[0]->Modify(false);
+    CKZMDoc::GetOpenDocuments()[0]->DeleteAllViews();
+    Pump();
+    CMainFrame& frame = *GetKZMApp()->MainFrame();
+    GtkWidget* widget = frame.GetHandle();
+    gtk_widget_hide(widget);
+    Pump();
+    ASSERT_TRUE(frame.IsShown());
+    ASSERT_FALSE(IsOnScreen(frame));
+    g_timeout_add(
+        300,
+        [](gpointer w) -> gboolean {
+            gtk_widget_show(GTK_WIDGET(w));
+            return G_SOURCE_REMOVE;
+        },
+        widget);
+    mainOnScreen = overMain = false;
+    dialogs.Answer(check);
+    ASSERT_NE(GetKZMApp()->DocManager()->CreateDocument(wxString::FromUTF8(layout.string()), wxDOC_SILENT),
+              nullptr);
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_TRUE(mainOnScreen);
+    EXPECT_TRUE(overMain);
 }
 
 TEST_F(AppStartup, AnErrorThrownByACommandIsReportedAndTheProgramGoesOn)

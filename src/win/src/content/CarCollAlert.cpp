@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -35,11 +36,17 @@ void AddOnce(std::vector<CString>& list, const CString& name)
         list.push_back(name);
 }
 
+// Over the layout's window, else over the main window.
 wxWindow* AlertParent(CKZMDoc* doc)
 {
     CKZMView* view = doc ? doc->GetFirstView() : nullptr;
-    return view ? view->GetFrame() : nullptr;
+    if (view && view->GetFrame())
+        return view->GetFrame();
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
+
+// How long a main window that is still coming up is waited for.
+constexpr int kParentShowWaitMs = 5000;
 
 } // namespace
 
@@ -85,6 +92,17 @@ CCarCollAlert::CCarCollAlert(CStringMatrix& table, CKZMDoc* doc)
         m_log += line + "\r\n";
     }
     m_lists.Collect(table);
+}
+
+int CCarCollAlert::DoModal()
+{
+    // A layout opened at start asks before the main window is on the
+    // screen: a dialog mapped before its parent is not kept above it by
+    // the window manager, and would open behind the main window.
+    if (wxWindow* parent = GetParentWindow())
+        if (wxWindow* top = wxGetTopLevelParent(parent))
+            WaitUntilOnScreen(*top, kParentShowWaitMs);
+    return CDialog::DoModal();
 }
 
 bool CCarCollAlert::OnInitDialog()

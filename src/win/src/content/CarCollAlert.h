@@ -36,6 +36,8 @@ public:
 
     CCarCollAlert(CStringMatrix& table, CKZMDoc* doc);
 
+    // Once the main window is on the screen, so that the alert opens over it.
+    int DoModal() override;
     bool OnInitDialog() override;
     void OnOK() override { EndDialog(IDOK); }
     // During a download: asks whether to interrupt; else ends with IDCANCEL.

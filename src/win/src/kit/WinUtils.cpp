@@ -1,5 +1,6 @@
 #include "kit/WinUtils.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,7 +15,11 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+// GTK's own: whether a window is mapped yet.
+#include <gtk/gtk.h>
+
 #include "MessageBox.h"
+#include "Services.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/StringHelpers.h"
 #include "kit/WxText.h"
@@ -222,6 +227,28 @@ void PumpMessagesInRange(unsigned first, unsigned last, bool idle)
     });
     if (idle && wxTheApp)
         wxTheApp->ProcessIdle();
+}
+
+bool IsOnScreen(wxWindow& topLevel)
+{
+    GtkWidget* widget = topLevel.GetHandle();
+    if (!widget || !gtk_widget_get_visible(widget) || !gtk_widget_get_mapped(widget))
+        return false;
+    GdkWindow* window = gtk_widget_get_window(widget);
+    return window && !(gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN);
+}
+
+bool WaitUntilOnScreen(wxWindow& topLevel, int milliseconds)
+{
+    if (!topLevel.IsShown())
+        return false;
+    const uint64_t end = GetTickCount64() + static_cast<uint64_t>(std::max(milliseconds, 0));
+    while (!IsOnScreen(topLevel) && GetTickCount64() < end) {
+        WithEventLoop([](wxEventLoopBase& loop) { loop.YieldFor(wxEVT_CATEGORY_UI); });
+        if (!IsOnScreen(topLevel))
+            wxMilliSleep(5);
+    }
+    return IsOnScreen(topLevel);
 }
 
 // --- registering document types

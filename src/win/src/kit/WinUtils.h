@@ -52,6 +52,14 @@ void PumpMessages(int kind, bool idle);
 // The same for a range of Windows message numbers (0, 0: everything).
 void PumpMessagesInRange(unsigned first, unsigned last, bool idle);
 
+// A top-level window shown but not yet on the screen (the toolkit may hold
+// a first show back until the window manager answers) is waited for, the
+// window events handled meanwhile, at most the milliseconds. True when it
+// is on the screen.
+bool WaitUntilOnScreen(wxWindow& topLevel, int milliseconds);
+// True when the top-level window is mapped by the display.
+bool IsOnScreen(wxWindow& topLevel);
+
 // --- registering document types
 // A user's own document types always go to the user's data folders here,
 // so these only keep the start-up's calling order.

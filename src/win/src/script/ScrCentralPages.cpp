@@ -824,8 +824,9 @@ void CScrCentralPage::ShowContextMenu(int row, const wxPoint& clientPoint)
     m_contextRow = row;
     std::unique_ptr<wxMenu> menu = BuildContextMenu();
     m_lastMenuTime = wxGetUTCTimeMillis().GetValue();
-    const wxPoint onPage = ScreenToClient(m_itemList->ClientToScreen(clientPoint));
-    TrackPopupAndSend(*menu, onPage.x, onPage.y, this);
+    // The tracker takes a screen point: the menu opens under the mouse.
+    const wxPoint screen = m_itemList->ClientToScreen(clientPoint);
+    TrackPopupAndSend(*menu, screen.x, screen.y, this);
     m_lastMenuTime = wxGetUTCTimeMillis().GetValue();
 }
 

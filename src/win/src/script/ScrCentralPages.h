@@ -183,7 +183,8 @@ public:
     CString MakeListLayoutText() const;
     void SaveListLayout();
     void RestoreListLayout();
-    // The right-clicked row (-1: empty space) and its menu, as shown.
+    // The right-clicked row (-1: empty space) and its menu, shown at the
+    // point of the list (its client coordinates).
     void ShowContextMenu(int row, const wxPoint& clientPoint);
     std::unique_ptr<wxMenu> BuildContextMenu();
     // Menu entries by their command ids (the menu holds toolkit ids).

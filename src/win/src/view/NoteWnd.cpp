@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <wx/app.h>
+#include <wx/aui/floatpane.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -80,6 +81,43 @@ CKZMView* CurrentView()
     wxDocManager* mgr = wxDocManager::GetDocumentManager();
     auto* doc = mgr ? dynamic_cast<CKZMDoc*>(mgr->GetCurrentDocument()) : nullptr;
     return doc ? doc->GetFirstView() : nullptr;
+}
+
+// The place of a note that has none stored: the top-right corner of the
+// layout's view, below any floating tool bar there, so that it covers none
+// of the bars and buttons around the layout. The fixed rectangle when no
+// view is on the screen.
+CRect DefaultNoteRect()
+{
+    const CRect fixed = ParseRectText(kDefaultNoteRect);
+    CKZMView* view = CurrentView();
+    wxWindow* canvas = view ? view->GetCanvas() : nullptr;
+    if (!canvas || !canvas->IsShownOnScreen())
+        return fixed;
+    constexpr int kMargin = 8;
+    wxRect area(canvas->GetScreenPosition(), canvas->GetClientSize());
+    area.Deflate(kMargin);
+    if (area.width < 40 || area.height < 40)
+        return fixed;
+    const int width = std::min(fixed.Width(), area.width);
+    const int height = std::min(fixed.Height(), area.height);
+    const wxRect corner(area.GetRight() + 1 - width, area.y, width, height);
+    std::vector<wxRect> floating;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (dynamic_cast<wxAuiFloatingFrame*>(top) && top->IsShown())
+            floating.push_back(top->GetScreenRect().Inflate(kMargin));
+    wxRect r = corner;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const wxRect& bar : floating)
+            if (bar.Intersects(r)) {
+                r.y = bar.GetBottom() + 1;
+                moved = true;
+            }
+        if (r.GetBottom() > area.GetBottom())
+            return ToCRect(corner); // no clear place: the corner still keeps off the docked bars
+    }
+    return ToCRect(r);
 }
 
 // Each line of the word-wrapped text in the rectangle's width, aligned
@@ -321,7 +359,7 @@ CRect NoteWndEx::LoadRectSetting(int entry)
     CString text = GetSettings()[entry].value;
     StrUnquote(text);
     if (text.IsEmpty())
-        text = kDefaultNoteRect;
+        return DefaultNoteRect();
     return ParseRectText(text);
 }
 

@@ -48,7 +48,8 @@ enum : int {
     ID_NOTE_EDITOR = 1001,
 };
 
-// The rectangle a note window has when its setting is empty.
+// The size of a note window whose setting is empty, and its place when no
+// layout view is on the screen (else it goes to the view's top-right corner).
 inline constexpr const char* kDefaultNoteRect = "100,100,400,500";
 
 // The note text as shown: surrounding quotes dropped (doubled quotes made
@@ -88,7 +89,8 @@ public:
     // Makes the (hidden) window; the first call also makes the note object
     // in the saved rectangle. False when the toolkit refuses.
     virtual bool Create(wxWindow* parent);
-    // The saved screen rectangle (kDefaultNoteRect when none is saved).
+    // The saved screen rectangle (when none is saved: the default size at the
+    // top-right corner of the layout's view).
     virtual CRect GetSavedRect() const;
     virtual void SaveRect(const CRect& r);
     virtual bool IsAutoFit() const;
@@ -163,7 +165,7 @@ public:
     std::vector<PopupItem> GetPopupItems() const;
 
 protected:
-    // A rectangle setting ("top,left,bottom,right"; kDefaultNoteRect when empty).
+    // A rectangle setting ("top,left,bottom,right"; the default place when empty).
     static CRect LoadRectSetting(int entry);
     static void SaveRectSetting(int entry, const CRect& r);
     // The note object's values copied from the sheet's, when it shows this note.
