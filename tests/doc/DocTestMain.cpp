@@ -41,6 +41,10 @@ int main(int argc, char** argv)
     // No splash screen over the windows the tests look at.
     GetSettings()[SettingNo::ShowSplashScreen].value = "0";
     GetSettings()[SettingNo::ShowSplashScreen].temporary = true;
+    // Nor the layout list a start offers: every test process starts the
+    // program, and the tests that want the list at start ask for it.
+    GetSettings()[SettingNo::ShowOpenDlg].value = "0";
+    GetSettings()[SettingNo::ShowOpenDlg].temporary = true;
     if (!wxTheApp->CallOnInit())
         return 1;
     const int rc = RUN_ALL_TESTS();
