@@ -70,6 +70,7 @@
 #include "kit/WxClipboard.h"
 #include "kit/WxFolderBrowser.h"
 #include "kit/WxMessageBox.h"
+#include "kit/WindowPaint.h"
 #include "kit/WxTracePump.h"
 #include "scenery/ScnObjStyle.h"
 #include "trains/AarCodes.h"
@@ -413,8 +414,9 @@ bool CKZMApp::OnInit()
     theWorkingScnStyle = GetDefaultScnStyle(false);
     if (theStatBar)
         theStatBar->ShowInformation(0, CString());
+    SizeBeforeFirstShow(*m_frame);
     m_frame->Show();
-    m_frame->Update();
+    PaintNow(*m_frame);
     steps.CollectMenuCommands(*m_frame);
     steps.ResetControlPanels();
     steps.StartHeartbeat(*m_frame);

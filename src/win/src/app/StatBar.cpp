@@ -12,6 +12,7 @@
 
 #include "app/KZMApp.h"
 #include "doc/KZMDoc.h"
+#include "kit/WindowPaint.h"
 #include "track/Layout.h"
 #include "track/LayoutUnits.h"
 #include "view/KZMView.h"
@@ -262,7 +263,7 @@ void CStatBar::ShowInformationNow(const CString& text)
     if (text == m_information && m_informationPainted)
         return;
     ShowInformation(0, text, false);
-    Update();
+    PaintNow(*this);
 }
 
 void CStatBar::DrawFieldText(wxDC& dc, const wxRect& rect, int field, int textHeight)
@@ -335,10 +336,13 @@ void CStatBar::UpdateZoomSlider(CKZMView* view)
         return; // finer than the finest step: left as it was
     m_slider->SetValue(static_cast<int>(i));
     m_slider->Refresh();
+    // The new label is painted at once: a layout's tab just added is
+    // sized first.
+    LayOutPending(*this);
     SetStatusText(wxString::FromUTF8(m_zoomSteps[i].GetLabel().c_str()), kZoomLabelField);
     PlaceZoomControls();
     Refresh();
-    Update();
+    PaintNow(*this);
 }
 
 void CStatBar::OnZoomSlider()
