@@ -416,7 +416,7 @@ bool CKZMApp::OnInit()
         theStatBar->ShowInformation(0, CString());
     SizeBeforeFirstShow(*m_frame);
     m_frame->Show();
-    PaintNow(*m_frame);
+    m_frame->Update();
     steps.CollectMenuCommands(*m_frame);
     steps.ResetControlPanels();
     steps.StartHeartbeat(*m_frame);

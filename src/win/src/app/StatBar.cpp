@@ -336,13 +336,25 @@ void CStatBar::UpdateZoomSlider(CKZMView* view)
         return; // finer than the finest step: left as it was
     m_slider->SetValue(static_cast<int>(i));
     m_slider->Refresh();
-    // The new label is painted at once: a layout's tab just added is
-    // sized first.
-    LayOutPending(*this);
     SetStatusText(wxString::FromUTF8(m_zoomSteps[i].GetLabel().c_str()), kZoomLabelField);
     PlaceZoomControls();
     Refresh();
     PaintNow(*this);
+}
+
+void CStatBar::DoUpdateStatusText(int field)
+{
+    // The toolkit's bar paints a new text at once, and with it the whole
+    // frame: not while a layout's tab just added is unsized.
+    if (CanPaintNow(*this)) {
+        wxStatusBar::DoUpdateStatusText(field);
+        return;
+    }
+    wxRect rect;
+    if (GetFieldRect(field, rect))
+        RefreshRect(rect);
+    else
+        Refresh();
 }
 
 void CStatBar::OnZoomSlider()

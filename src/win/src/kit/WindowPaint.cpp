@@ -33,20 +33,56 @@ void SizeBeforeFirstShow(wxTopLevelWindow& window)
 #endif
 }
 
-void LayOutPending(wxWindow& window)
+#ifdef __WXGTK__
+namespace {
+
+// A tab bar among the widgets, one of whose tabs GTK has not sized yet.
+bool HasUnsizedTab(GtkWidget* widget)
+{
+    if (GTK_IS_NOTEBOOK(widget)) {
+        GtkNotebook* book = GTK_NOTEBOOK(widget);
+        // A page and its tab keep GTK's placeholder size until laid out.
+        for (int i = 0; i < gtk_notebook_get_n_pages(book); ++i) {
+            GtkWidget* page = gtk_notebook_get_nth_page(book, i);
+            for (GtkWidget* part : {page, gtk_notebook_get_tab_label(book, page)}) {
+                GtkAllocation allocation;
+                if (!part)
+                    continue;
+                gtk_widget_get_allocation(part, &allocation);
+                if (allocation.width <= 1 || allocation.height <= 1)
+                    return true;
+            }
+        }
+    }
+    if (!GTK_IS_CONTAINER(widget))
+        return false;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    bool unsized = false;
+    for (GList* c = children; c && !unsized; c = c->next)
+        unsized = HasUnsizedTab(static_cast<GtkWidget*>(c->data));
+    g_list_free(children);
+    return unsized;
+}
+
+} // namespace
+#endif
+
+bool CanPaintNow(wxWindow& window)
 {
 #ifdef __WXGTK__
-    if (wxWindow* top = wxGetTopLevelParent(&window); top && top->IsShownOnScreen())
-        if (auto* widget = static_cast<GtkWidget*>(static_cast<void*>(top->GetHandle()));
-            widget && GTK_IS_CONTAINER(widget))
-            gtk_container_check_resize(GTK_CONTAINER(widget));
+    wxWindow* top = wxGetTopLevelParent(&window);
+    auto* widget = top ? static_cast<GtkWidget*>(static_cast<void*>(top->GetHandle())) : nullptr;
+    return !widget || !HasUnsizedTab(widget);
 #else
     (void)window;
+    return true;
 #endif
 }
 
 void PaintNow(wxWindow& window)
 {
-    LayOutPending(window);
-    window.Update();
+    if (CanPaintNow(window))
+        window.Update();
+    else
+        window.Refresh();
 }

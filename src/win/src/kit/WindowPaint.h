@@ -11,13 +11,12 @@ class wxWindow;
 // its menu bar and panes would be laid out far smaller than they need.
 void SizeBeforeFirstShow(wxTopLevelWindow& window);
 
-// Lays out now what changed in the window's top-level window since GTK
-// last laid it out (a tab added, a pane shown or docked), as GTK would
-// before its next paint. Anything that paints at once (wxWindow::Update, a
-// status bar's new text) otherwise draws such a control before it has its
-// size.
-void LayOutPending(wxWindow& window);
+// False while a tab bar in the window's top-level window has a tab GTK has
+// not sized yet (one just added): anything that paints at once
+// (wxWindow::Update) would draw that tab bar from sizes it does not have.
+bool CanPaintNow(wxWindow& window);
 
 // Paints what is waiting to be painted of the window at once, as
-// wxWindow::Update does, once what is pending is laid out.
+// wxWindow::Update does; while a tab is unsized, with the next frame
+// instead, once GTK has laid it out.
 void PaintNow(wxWindow& window);
