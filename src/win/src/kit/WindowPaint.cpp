@@ -67,6 +67,20 @@ bool HasUnsizedTab(GtkWidget* widget)
 } // namespace
 #endif
 
+void SizeNewTabs(wxWindow& window)
+{
+#ifdef __WXGTK__
+    wxWindow* top = wxGetTopLevelParent(&window);
+    if (!top || !top->IsShownOnScreen())
+        return;
+    auto* widget = static_cast<GtkWidget*>(static_cast<void*>(top->GetHandle()));
+    if (widget && GTK_IS_CONTAINER(widget) && HasUnsizedTab(widget))
+        gtk_container_check_resize(GTK_CONTAINER(widget));
+#else
+    (void)window;
+#endif
+}
+
 bool CanPaintNow(wxWindow& window)
 {
 #ifdef __WXGTK__

@@ -11,6 +11,11 @@ class wxWindow;
 // its menu bar and panes would be laid out far smaller than they need.
 void SizeBeforeFirstShow(wxTopLevelWindow& window);
 
+// Lays the window's top-level window out now when a tab bar in it has a
+// tab GTK has not sized yet (one just added), as GTK would before its next
+// paint: what paints at once afterwards finds the tab bar sized.
+void SizeNewTabs(wxWindow& window);
+
 // False while a tab bar in the window's top-level window has a tab GTK has
 // not sized yet (one just added): anything that paints at once
 // (wxWindow::Update) would draw that tab bar from sizes it does not have.
