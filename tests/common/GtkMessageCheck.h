@@ -30,21 +30,6 @@ inline std::string FieldText(const GLogField* fields, gsize count, const char* k
     return std::string();
 }
 
-// GTK's own complaint when a window forces a paint (wxWindow::Update)
-// while the layouts' tab bar has a tab added or taken away that its next
-// layout pass has not yet sized: the tab bar is drawn from sizes it has not
-// given yet and lays itself out rightly a moment later. Only this message.
-inline bool IsUnsizedLayoutTabMessage(const std::string& message)
-{
-    constexpr const char* kHead =
-        "Drawing a gadget with negative dimensions. Did you forget to allocate a size? ";
-    // Any of the tab bar's parts: the header, the tabs, a tab or an arrow.
-    for (const char* node : {"header", "tabs", "tab", "arrow"})
-        if (message == std::string(kHead) + "(node " + node + " owner GtkNotebook)")
-            return true;
-    return false;
-}
-
 inline GLogWriterOutput WriteGtkMessage(GLogLevelFlags level, const GLogField* fields, gsize count,
                                         gpointer data)
 {
@@ -53,8 +38,6 @@ inline GLogWriterOutput WriteGtkMessage(GLogLevelFlags level, const GLogField* f
         FieldText(fields, count, "GLIB_DOMAIN") != "Gtk")
         return out;
     const std::string message = FieldText(fields, count, "MESSAGE");
-    if (!(level & G_LOG_LEVEL_CRITICAL) && IsUnsizedLayoutTabMessage(message))
-        return out;
     const std::string text =
         (level & G_LOG_LEVEL_CRITICAL ? "Gtk-CRITICAL: " : "Gtk-WARNING: ") + message;
     if (::testing::UnitTest::GetInstance()->current_test_info())

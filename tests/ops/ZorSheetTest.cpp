@@ -492,6 +492,9 @@ TEST_F(ZorSheetTest, LayoutOpeningShowsTheSheetAndZoomsToTheEngineAsItsSwitchesS
         {"<advops showoconopen=\"0\" zoomonopen=\"0\">", false, false},
     };
     int n = 0;
+    // The zoom each opening ends at: the start may run with the window's
+    // first paint, before this test could read the zoom it started from.
+    std::vector<float> zooms;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.advops);
         std::string text = sample;
@@ -504,7 +507,6 @@ TEST_F(ZorSheetTest, LayoutOpeningShowsTheSheetAndZoomsToTheEngineAsItsSwitchesS
         CKZMView* view = doc->GetFirstView();
         view->Activate(true);
         Pump();
-        const float zoomBefore = view->GetZoomFactor();
         if (!doc->IsStarted())
             doc->DeferredStart();
         Pump();
@@ -512,13 +514,19 @@ TEST_F(ZorSheetTest, LayoutOpeningShowsTheSheetAndZoomsToTheEngineAsItsSwitchesS
         EXPECT_EQ(sheet != nullptr, c.showsSheet);
         if (sheet)
             EXPECT_EQ(sheet->GetActiveIndex(), COpsCentralSheet::TabIntro);
-        EXPECT_EQ(view->GetZoomFactor() != zoomBefore, c.zooms);
+        zooms.push_back(view->GetZoomFactor());
         if (wxDialog* open = GetKZMApp()->ShowOpsCentral())
             open->Destroy();
         Pump();
         Manager().CloseDocuments(true);
         Pump();
     }
+    // The same layout in the same window: only the engine moves the zoom
+    // away from the opening's own, which the first case keeps.
+    ASSERT_EQ(zooms.size(), std::size(cases));
+    ASSERT_FALSE(cases[0].zooms);
+    for (size_t i = 1; i < zooms.size(); ++i)
+        EXPECT_EQ(zooms[i] != zooms[0], cases[i].zooms) << cases[i].advops;
 }
 
 } // namespace zor_sheet_test

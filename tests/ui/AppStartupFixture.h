@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ protected:
     {
         if (m_running)
             Stop();
+        m_args.reset();
         ::setenv("VELMORANTIS_DATA", m_oldData.c_str(), 1);
     }
     static void Store(const char* name, const char* value)
@@ -81,6 +83,21 @@ protected:
         uitest::Pump();
         return m_running;
     }
+    // The program's command line as run.sh gives it, over a copy of the
+    // shipped data folder (the run must not change the source tree); the
+    // splash screen as the profile decides, shown on a fresh one.
+    void StartLikeRunScript(bool splash)
+    {
+        namespace fs = std::filesystem;
+        const fs::path data = RunData();
+        fs::copy(fs::path(VM_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+        m_args = std::make_unique<ScopedAppArgs>(std::vector<std::string>{
+            "velmorantis", "--data", data.string(), (data / "Layouts" / "Sample.kzm").string()});
+        if (!splash)
+            StoreInt("ShowSplashScreen", 0);
+        ASSERT_TRUE(Start());
+    }
+    std::filesystem::path RunData() const { return home.Dir() / "run-data"; }
     void Stop()
     {
         CKZMApp& app = *GetKZMApp();
@@ -95,6 +112,7 @@ protected:
 
     ScopedTestHome home;
     ScriptedMessageBoxes boxes;
+    std::unique_ptr<ScopedAppArgs> m_args;
     std::string m_oldData;
     bool m_running = false;
 };

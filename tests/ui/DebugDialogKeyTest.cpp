@@ -36,11 +36,6 @@ protected:
         StoreInt("ShowOpenDlg", 0);
         return Start();
     }
-    void TearDown() override
-    {
-        AppStartup::TearDown();
-        m_args.reset();
-    }
     // The developer's key pressed over the main window.
     static void PressDeveloperKey()
     {
@@ -101,7 +96,6 @@ protected:
             << field->GetValue().utf8_string();
     }
 
-    std::unique_ptr<ScopedAppArgs> m_args;
     ScriptedDialogs dialogs;
 };
 

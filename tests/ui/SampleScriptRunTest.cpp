@@ -48,22 +48,6 @@ CString ScheduleText()
 
 class SampleScriptRun : public AppStartup {
 protected:
-    // The program's command line as run.sh gives it, over a copy of the
-    // shipped data folder (the run must not change the source tree).
-    void StartLikeRunScript()
-    {
-        const fs::path data = home.Dir() / "run-data";
-        fs::copy(fs::path(VM_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
-        m_args = std::make_unique<ScopedAppArgs>(std::vector<std::string>{
-            "velmorantis", "--data", data.string(), (data / "Layouts" / "Sample.kzm").string()});
-        StoreInt("ShowSplashScreen", 0);
-        ASSERT_TRUE(Start());
-    }
-    void TearDown() override
-    {
-        AppStartup::TearDown();
-        m_args.reset();
-    }
     // A click in the middle of a tool button, as the user gives it, once
     // the bar is on the screen and its tools have stopped moving: a bar
     // still being laid out takes the click on another place or on none.
@@ -87,13 +71,11 @@ protected:
         uitest::Settle(200);
         return true;
     }
-
-    std::unique_ptr<ScopedAppArgs> m_args;
 };
 
 TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1)
 {
-    StartLikeRunScript();
+    StartLikeRunScript(false);
     CKZMApp& app = *GetKZMApp();
     CMainFrame& frame = *app.MainFrame();
     ASSERT_TRUE(uitest::SettleUntil([&] { return app.GetActiveDoc() != nullptr; }));

@@ -71,6 +71,7 @@
 #include "kit/WxClipboard.h"
 #include "kit/WxFolderBrowser.h"
 #include "kit/WxMessageBox.h"
+#include "kit/WindowPaint.h"
 #include "kit/WxTracePump.h"
 #include "scenery/ScnObjStyle.h"
 #include "trains/AarCodes.h"
@@ -425,6 +426,7 @@ bool CKZMApp::OnInit()
     theWorkingScnStyle = GetDefaultScnStyle(false);
     if (theStatBar)
         theStatBar->ShowInformation(0, CString());
+    SizeBeforeFirstShow(*m_frame);
     m_frame->Show();
     m_frame->Update();
     steps.CollectMenuCommands(*m_frame);

@@ -12,6 +12,7 @@
 
 #include "app/KZMApp.h"
 #include "doc/KZMDoc.h"
+#include "kit/WindowPaint.h"
 #include "track/Layout.h"
 #include "track/LayoutUnits.h"
 #include "view/KZMView.h"
@@ -262,7 +263,7 @@ void CStatBar::ShowInformationNow(const CString& text)
     if (text == m_information && m_informationPainted)
         return;
     ShowInformation(0, text, false);
-    Update();
+    PaintNow(*this);
 }
 
 void CStatBar::DrawFieldText(wxDC& dc, const wxRect& rect, int field, int textHeight)
@@ -338,7 +339,22 @@ void CStatBar::UpdateZoomSlider(CKZMView* view)
     SetStatusText(wxString::FromUTF8(m_zoomSteps[i].GetLabel().c_str()), kZoomLabelField);
     PlaceZoomControls();
     Refresh();
-    Update();
+    PaintNow(*this);
+}
+
+void CStatBar::DoUpdateStatusText(int field)
+{
+    // The toolkit's bar paints a new text at once, and with it the whole
+    // frame: not while a layout's tab just added is unsized.
+    if (CanPaintNow(*this)) {
+        wxStatusBar::DoUpdateStatusText(field);
+        return;
+    }
+    wxRect rect;
+    if (GetFieldRect(field, rect))
+        RefreshRect(rect);
+    else
+        Refresh();
 }
 
 void CStatBar::OnZoomSlider()

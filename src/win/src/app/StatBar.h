@@ -124,6 +124,7 @@ private:
 
     void OnSize(wxSizeEvent& event);
     void DrawFieldText(wxDC& dc, const wxRect& rect, int field, int textHeight) override;
+    void DoUpdateStatusText(int field) override;
     void OnSliderEvent(wxCommandEvent& event);
     void OnRepeatTimer(wxTimerEvent& event);
 

@@ -16,6 +16,7 @@
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "kit/WindowPaint.h"
 #include "ops/AdvOpsMgr.h"
 #include "ops/StationLocationBuilder.h"
 #include "scenery/BitmapUtil.h"
@@ -197,6 +198,9 @@ bool CKZMDoc::OnNewDocument()
     if (CKZMView* view = GetFirstView()) {
         view->allowBackgroundRendering = false;
         view->OnInitialUpdate();
+        // Its tab is sized now that its first zoom is set.
+        if (view->GetFrame())
+            SizeNewTabs(*view->GetFrame());
     }
     return true;
 }
@@ -390,6 +394,9 @@ void CKZMDoc::PrepareOpenedLayout(bool backgroundLoaded, bool layoutFile)
             view->ZoomToFit();
         else
             m_placement.Apply(*view);
+        // Its tab is sized now that its first zoom and place are set.
+        if (view->GetFrame())
+            SizeNewTabs(*view->GetFrame());
     }
 }
 

@@ -374,7 +374,14 @@ void CPanelBar::SetTrain(Train* train)
         wxAuiPaneInfo& pane = manager->GetPane(this);
         if (pane.IsOk() && pane.caption != caption) {
             pane.Caption(caption);
-            manager->Update();
+            // Only the caption changes: the manager draws it from the pane
+            // on its next paint. A whole new arrangement (Update) would
+            // resize the tool bars, which paint at once, and with them a
+            // layout's tab the opening has just added and GTK not sized.
+            if (pane.IsFloating() && pane.frame)
+                pane.frame->SetTitle(caption);
+            else if (wxWindow* managed = manager->GetManagedWindow())
+                managed->Refresh();
         }
     }
 }

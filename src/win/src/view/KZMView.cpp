@@ -16,6 +16,7 @@
 #include "kit/CommandIds.h"
 #include "kit/KeyMap.h"
 #include "kit/ModelessMgr.h"
+#include "kit/WindowPaint.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/PolyObj.h"
 #include "track/Jxn.h"
@@ -240,7 +241,7 @@ void CKZMView::OnUpdate(wxView*, wxObject* hint)
         RefreshAndNotify(h->rect, false, 0);
     InvalidateLayoutRect(h->rect);
     if (GetCanvas())
-        GetCanvas()->Update();
+        PaintNow(*GetCanvas());
 }
 
 void CKZMView::OnZoomChanged()

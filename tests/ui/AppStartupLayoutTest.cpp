@@ -1,0 +1,244 @@
+// The program started as run.sh starts it, on a desktop with a window
+// manager: the sample shown in its tab and laid out at the window's size,
+// then a second layout opened in a tab beside it. Every warning GTK gives
+// about these windows fails the test (the test main's check).
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <wx/mdi.h>
+
+#include "app/KZMApp.h"
+#include "app/MainFrame.h"
+#include "doc/KZMDoc.h"
+#include "doc/KZMDocManager.h"
+#include "view/KZMView.h"
+#include "ui/AppStartupFixture.h"
+#include "ui/ScreenGrab.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtk/gtk.h>
+// Last: the X headers define names the toolkit's headers use.
+#include <gdk/gdkx.h>
+#include <X11/Xlib.h>
+
+namespace app_startup_layout_test {
+
+namespace fs = std::filesystem;
+
+GdkAtom NamedAtom(const char* name)
+{
+    return gdk_atom_intern_static_string(name);
+}
+
+// A window manager's part in showing a window, on a display that has none:
+// the display tells that a manager runs which answers requests for frame
+// borders, and each request is answered as such a manager answers it.
+// Under it the toolkit shows a top-level window only once it knows the
+// window's borders, as on the user's desktop.
+class FrameBorderAnswers {
+public:
+    FrameBorderAnswers() : m_root(gdk_get_default_root_window())
+    {
+        GdkWindowAttr attributes{};
+        attributes.window_type = GDK_WINDOW_TOPLEVEL;
+        attributes.wclass = GDK_INPUT_OUTPUT;
+        attributes.width = 1;
+        attributes.height = 1;
+        m_check = gdk_window_new(m_root, &attributes, 0);
+        const ::Window check = gdk_x11_window_get_xid(m_check);
+        for (GdkWindow* w : {m_check, m_root})
+            gdk_property_change(w, NamedAtom("_NET_SUPPORTING_WM_CHECK"), NamedAtom("WINDOW"), 32,
+                                GDK_PROP_MODE_REPLACE, reinterpret_cast<const guchar*>(&check), 1);
+        const GdkAtom supported[] = {NamedAtom("_NET_REQUEST_FRAME_EXTENTS"), NamedAtom("_NET_FRAME_EXTENTS")};
+        gdk_property_change(m_root, NamedAtom("_NET_SUPPORTED"), NamedAtom("ATOM"), 32, GDK_PROP_MODE_REPLACE,
+                            reinterpret_cast<const guchar*>(supported), 2);
+        // The requests go to the root window, to those that watch its
+        // children; each names the window it asks for, not the root.
+        m_rootEvents = gdk_window_get_events(m_root);
+        gdk_window_set_events(m_root, GdkEventMask(m_rootEvents | GDK_SUBSTRUCTURE_MASK));
+        gdk_window_add_filter(nullptr, &FrameBorderAnswers::Answer, this);
+        gdk_display_sync(gdk_display_get_default());
+    }
+    ~FrameBorderAnswers()
+    {
+        gdk_window_remove_filter(nullptr, &FrameBorderAnswers::Answer, this);
+        gdk_window_set_events(m_root, m_rootEvents);
+        gdk_property_delete(m_root, NamedAtom("_NET_SUPPORTED"));
+        gdk_property_delete(m_root, NamedAtom("_NET_SUPPORTING_WM_CHECK"));
+        gdk_window_destroy(m_check);
+        gdk_display_sync(gdk_display_get_default());
+    }
+    FrameBorderAnswers(const FrameBorderAnswers&) = delete;
+    FrameBorderAnswers& operator=(const FrameBorderAnswers&) = delete;
+
+    // The toolkit sees the manager (it looks again at most every 15 s).
+    static bool Seen()
+    {
+        return gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),
+                                                   NamedAtom("_NET_REQUEST_FRAME_EXTENTS"));
+    }
+    int Answered() const { return m_answered; }
+
+private:
+    static GdkFilterReturn Answer(GdkXEvent* native, GdkEvent*, gpointer data)
+    {
+        const auto* event = static_cast<const XEvent*>(native);
+        if (event->type != ClientMessage ||
+            event->xclient.message_type != gdk_x11_get_xatom_by_name("_NET_REQUEST_FRAME_EXTENTS"))
+            return GDK_FILTER_CONTINUE;
+        GdkWindow* window =
+            gdk_x11_window_lookup_for_display(gdk_display_get_default(), event->xclient.window);
+        if (!window)
+            return GDK_FILTER_CONTINUE;
+        // Left, right, top (the title bar) and bottom.
+        const long borders[] = {1, 1, 24, 1};
+        gdk_property_change(window, NamedAtom("_NET_FRAME_EXTENTS"), NamedAtom("CARDINAL"), 32,
+                            GDK_PROP_MODE_REPLACE, reinterpret_cast<const guchar*>(borders), 4);
+        ++static_cast<FrameBorderAnswers*>(data)->m_answered;
+        return GDK_FILTER_REMOVE;
+    }
+
+    GdkWindow* m_root;
+    GdkWindow* m_check = nullptr;
+    GdkEventMask m_rootEvents{};
+    int m_answered = 0;
+};
+
+// A desktop's window manager (Openbox, where it is installed) run on the
+// test's display for the test's time, with a settings folder of its own.
+// The toolkit lays a window out differently under a manager that handles
+// the windows' mapping: the program's start-up warnings showed only there.
+class RunningWindowManager {
+public:
+    explicit RunningWindowManager(const fs::path& home)
+    {
+        gchar* program = g_find_program_in_path("openbox");
+        if (!program)
+            return;
+        const std::string config = (home / "openbox-rc.xml").string();
+        const std::string xdg = "XDG_CONFIG_HOME=" + (home / "openbox-config").string();
+        const std::string cache = "XDG_CACHE_HOME=" + (home / "openbox-cache").string();
+        std::vector<std::string> args = {program, "--sm-disable", "--config-file", config};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {xdg, cache};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0 &&
+                std::string(*e).rfind("XDG_CACHE_HOME=", 0) != 0)
+                env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&m_pid, program, nullptr, nullptr, argv.data(), envp.data()) != 0)
+            m_pid = 0;
+        g_free(program);
+    }
+    ~RunningWindowManager()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
+    RunningWindowManager(const RunningWindowManager&) = delete;
+    RunningWindowManager& operator=(const RunningWindowManager&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = 0;
+};
+
+class StartupOnADesktop : public AppStartup {
+protected:
+    void SetUp() override
+    {
+        AppStartup::SetUp();
+        m_manager = std::make_unique<RunningWindowManager>(home.Dir());
+        if (!m_manager->Started())
+            m_answers = std::make_unique<FrameBorderAnswers>();
+        // The toolkit looks for a manager at most every 15 s.
+        ASSERT_TRUE(uitest::PumpUntil([] { return FrameBorderAnswers::Seen(); }));
+    }
+    void TearDown() override
+    {
+        AppStartup::TearDown();
+        m_answers.reset();
+        m_manager.reset();
+    }
+    // The document's window is in its tab and laid out at the tab's size,
+    // its opening finished.
+    static bool IsLaidOut(CKZMDoc& doc)
+    {
+        CKZMView* view = doc.GetFirstView();
+        wxWindow* frame = view ? view->GetFrame() : nullptr;
+        ZoomCanvas* canvas = view ? view->GetCanvas() : nullptr;
+        return doc.IsStarted() && frame && canvas && canvas->IsShownOnScreen() &&
+               canvas->GetSize() == frame->GetClientSize() && canvas->GetSize().x > 300 &&
+               canvas->GetSize().y > 200;
+    }
+    // The layouts' tabs: GTK's own tab bar.
+    static int TabCount(CMainFrame& frame)
+    {
+        GtkWidget* tabs = frame.GetClientWindow()->GetHandle();
+        return GTK_IS_NOTEBOOK(tabs) ? gtk_notebook_get_n_pages(GTK_NOTEBOOK(tabs)) : -1;
+    }
+
+    std::unique_ptr<RunningWindowManager> m_manager;
+    std::unique_ptr<FrameBorderAnswers> m_answers;
+};
+
+TEST_F(StartupOnADesktop, TheSampleIsShownInItsTabAtTheWindowsSize)
+{
+    StartLikeRunScript(true);
+    CKZMApp& app = *GetKZMApp();
+    CMainFrame& frame = *app.MainFrame();
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        CKZMDoc* doc = app.GetActiveDoc();
+        return frame.IsShownOnScreen() && doc && IsLaidOut(*doc);
+    }));
+    if (m_answers) // the main frame waited for its borders, as under a manager
+        EXPECT_GT(m_answers->Answered(), 0);
+    EXPECT_EQ(CKZMDoc::GetOpenDocuments().size(), 1u);
+    EXPECT_EQ(TabCount(frame), 1);
+    EXPECT_GT(frame.GetClientWindow()->GetSize().y, frame.GetClientSize().y / 3);
+    uitest::SaveScreenshot(uitest::Shot(frame), "startup_sample_on_a_desktop");
+}
+
+TEST_F(StartupOnADesktop, ASecondLayoutOpensInATabBesideTheSample)
+{
+    StartLikeRunScript(false);
+    CKZMApp& app = *GetKZMApp();
+    CMainFrame& frame = *app.MainFrame();
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        CKZMDoc* doc = app.GetActiveDoc();
+        return frame.IsShownOnScreen() && doc && IsLaidOut(*doc);
+    }));
+    CKZMDoc* sample = app.GetActiveDoc();
+    const fs::path second = RunData() / "Layouts" / "Second.kzm";
+    fs::copy_file(RunData() / "Layouts" / "Sample.kzm", second);
+
+    app.DocManager()->CreateDocument(wxString::FromUTF8(second.string()), wxDOC_SILENT);
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        CKZMDoc* doc = app.GetActiveDoc();
+        return doc && doc != sample && IsLaidOut(*doc);
+    }));
+    EXPECT_EQ(fs::path(app.GetActiveDoc()->GetFilename().utf8_string()), second);
+    EXPECT_EQ(CKZMDoc::GetOpenDocuments().size(), 2u);
+    EXPECT_EQ(TabCount(frame), 2);
+    uitest::SaveScreenshot(uitest::Shot(frame), "startup_second_layout_tab");
+}
+
+} // namespace app_startup_layout_test
