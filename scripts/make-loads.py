@@ -160,7 +160,7 @@ def main():
     os.makedirs(folder, exist_ok=True)
     os.makedirs(generic, exist_ok=True)
     lines = ['<?xml version="1.0" encoding="UTF-8" ?>',
-             '<carcollection name="Loads" comments="A handful of loads, drawn by scripts/make-loads.py">']
+             '<carcollection name="Loads" comments="A handful of loads">']
     for name, pattern, side, top in LOADS:
         base = name.lower()
         write_file(os.path.join(folder, base + ".png"), side().png())

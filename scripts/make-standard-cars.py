@@ -258,8 +258,8 @@ def main():
     folder = os.path.join(defaults, "Standard")
     os.makedirs(folder, exist_ok=True)
     lines = ['<?xml version="1.0" encoding="UTF-8" ?>',
-             '<carcollection name="Standard" comments="One car of every built-in kind, drawn by'
-             ' scripts/make-standard-cars.py" sorted="1">']
+             '<carcollection name="Standard" comments="One car of every built-in kind"'
+             ' sorted="1">']
     for name, code, length, width in sorted(KINDS, key=lambda k: (rank(k[1]), k[0].upper())):
         w = length // SCALE
         write_file(os.path.join(folder, name + ".png"), side(name, w).png())

@@ -476,7 +476,7 @@ TEST(CarCollSheetTest, TheCarChoosersPropertiesOpenTheEditorOnTheSelectedType)
     ScriptedDialogs dialogs;
     ScriptedMessageBoxes boxes;
     bool enabled = false;
-    CString caption, typeShown, selectedName;
+    CString caption, typeShown, selectedName, description;
     dialogs.Answer([&](wxDialog& d) {
         auto& picker = dynamic_cast<CChooserSheet&>(d);
         CChooserPage& page = picker.GetLocalPage();
@@ -489,6 +489,8 @@ TEST(CarCollSheetTest, TheCarChoosersPropertiesOpenTheEditorOnTheSelectedType)
             auto& sheet = dynamic_cast<CCarCollSheet&>(inner);
             caption = CString(sheet.GetTitle().utf8_string());
             typeShown = sheet.GetCarPage().GetDlgItemText(IDC_CT_NAME);
+            sheet.SetActivePage(&sheet.GetCollPage());
+            description = sheet.GetCollPage().GetDlgItemText(IDC_COLL_DESCRIPTION);
             sheet.OnSheetCancel();
         });
         page.RunListCommand(ID_CHOOSER_LIST_PROPERTIES);
@@ -499,6 +501,8 @@ TEST(CarCollSheetTest, TheCarChoosersPropertiesOpenTheEditorOnTheSelectedType)
     EXPECT_TRUE(enabled);
     EXPECT_EQ(caption, "Car Collection 'Standard'");
     EXPECT_EQ(typeShown, selectedName);
+    // The shipped description is for users: it names no build script.
+    EXPECT_EQ(description, "One car of every built-in kind");
 }
 
 } // namespace carcollsheettest

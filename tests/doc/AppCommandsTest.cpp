@@ -13,6 +13,7 @@
 
 #include "app/AppCommandRules.h"
 #include "app/AppWindowServices.h"
+#include "app/DriveCopy.h"
 #include "app/FrameMessages.h"
 #include "app/KZMAppServices.h"
 #include "app/StatBar.h"
@@ -585,6 +586,18 @@ TEST_F(AppCommandsTest, MessagesCarryCopiesAndOutsideOnesAreRefused)
     Pump();
     EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(AppCommandsTest, MenuBarMenusAreFilteredBeforeTheyAreFirstShown)
+{
+    // An item dropped only when its menu opens leaves an empty row on screen.
+    if (IsPortableDrivePresent())
+        GTEST_SKIP() << "a portable drive is plugged in";
+    wxMenuBar* bar = Frame().GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const int tools = bar->FindMenu("Tools");
+    ASSERT_NE(tools, wxNOT_FOUND);
+    EXPECT_EQ(bar->GetMenu(static_cast<size_t>(tools))->FindItem(UiIdForCommand(ID_VL_DRIVE)), nullptr);
 }
 
 TEST_F(AppCommandsTest, PopupMenusAreFilteredTrackedAndClosed)

@@ -462,3 +462,26 @@ TEST_F(EditCommandsTest, TrainClipboardTellsTheTrainWindows)
     EXPECT_EQ(windows.rebuilds, 1);
     EXPECT_EQ(windows.panelsTrain, pasted);
 }
+
+// The Undo and Redo items carry the task's name before the Edit menu is
+// opened: GTK would hide the accelerator of a text changed as it opens.
+TEST_F(EditCommandsTest, UndoAndRedoTextsAreCurrentBeforeTheMenuOpens)
+{
+    CurrentTool edit(ToolKind::Edit);
+    CKZMDoc* doc = OpenActive("Labels");
+    ASSERT_NE(doc, nullptr);
+    SelectTrackWithJxns(*TrackAt(*doc, 0));
+    Command(kDelete);
+    ASSERT_TRUE(doc->GetTaskMgr().CanUndo());
+    wxMenuBar* bar = Frame().GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    auto label = [bar](int id) {
+        wxMenuItem* item = bar->FindItem(id);
+        return item ? item->GetItemLabel() : wxString();
+    };
+    Pump();
+    EXPECT_EQ(label(wxID_UNDO), "Undo Delete\tCtrl+Z");
+    Command(wxID_UNDO);
+    Pump();
+    EXPECT_EQ(label(wxID_REDO), "Redo Delete\tCtrl+Y");
+}

@@ -127,6 +127,10 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     ApplyToolbarSize();
     SetMenuBar(CreateMainMenuBar(manager));
     GetMenuBar()->SetId(UiIdForCommand(ID_MENU_BAR));
+    // Filtered now as well as on opening: GTK sizes a menu before the open
+    // notice, so an item dropped then would leave an empty row behind.
+    for (size_t i = 0; i < GetMenuBar()->GetMenuCount(); ++i)
+        FilterPopupMenu(*GetMenuBar()->GetMenu(i));
     CreateToolBars();
     FitTopRow();
     CreatePanes();

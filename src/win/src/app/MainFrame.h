@@ -265,6 +265,10 @@ private:
     void OnWindowManager();
     void OnFramePlaced();
     void OnMenuOpen(wxMenuEvent& event);
+    // Keeps the Undo and Redo texts of the menu bar current while no menu is
+    // shown: GTK drops an item's accelerator from view when its text changes
+    // as its menu opens.
+    void UpdateUndoRedoLabels();
     // Enables, checks or disables the frame's commands; commands that
     // nothing answers yet are disabled.
     void OnUpdateCommand(wxUpdateUIEvent& event);

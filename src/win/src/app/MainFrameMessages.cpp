@@ -24,6 +24,7 @@
 #include "app/VLToolBar.h"
 #include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
+#include "doc/UndoCommands.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/ShellOps.h"
@@ -95,6 +96,7 @@ void CMainFrame::BindFrameCommands()
 {
     Bind(VM_EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) { e.Skip(); UpdateUndoRedoLabels(); });
     BindDriveCopy();
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { e.Skip(); OnFramePlaced(); });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { e.Skip(); OnFramePlaced(); });
@@ -536,6 +538,22 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event)
     if (wxMenu* menu = event.GetMenu(); menu && !event.IsPopup())
         FilterPopupMenu(*menu);
     event.Skip();
+}
+
+void CMainFrame::UpdateUndoRedoLabels()
+{
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar)
+        return;
+    for (const int id : {ID_EDIT_UNDO, ID_EDIT_REDO}) {
+        wxMenuItem* item = bar->FindItem(id);
+        if (!item)
+            continue;
+        wxUpdateUIEvent update(id);
+        update.SetEventObject(this);
+        if (ProcessWindowEvent(update) && update.GetSetText() && item->GetItemLabel() != update.GetText())
+            item->SetItemLabel(update.GetText());
+    }
 }
 
 bool CMainFrame::GetButtonTipText(int command, CString& tip)
