@@ -8,6 +8,7 @@
 
 #include "MessageBox.h"
 #include "doc/DocTestFixture.h"
+#include "doc/TrainOfKinds.h"
 #include "script/ScriptRecorder.h"
 #include "track/LayoutUnits.h"
 #include "track/TrackFixtures.h"
@@ -46,26 +47,6 @@ struct TickingBoxes : IMessageBoxService {
     IMessageBoxService* previous;
     std::vector<CString> shown;
 };
-
-Train* AddTrainOfKinds(Layout& layout, int track, int number, std::initializer_list<int> kinds, int dist)
-{
-    auto* train = new Train(&layout.GetTrains());
-    train->id = number;
-    TrkPos front;
-    front.TrkPosOnTrack(&layout.GetTracks(), track, dist, false);
-    int carNumber = number * 100;
-    for (int kind : kinds) {
-        Car car;
-        car.id = ++carNumber;
-        car.SetKind(kind);
-        car.SetLength(100);
-        car.SetWidth(40);
-        train->AddCar(car).SetPosition(front, true);
-    }
-    layout.GetTrains().AddTrain(train);
-    train->ArrangeCars(false);
-    return train;
-}
 
 class LayoutOpeningTrainsTest : public DocTest {
 protected:

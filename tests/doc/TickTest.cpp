@@ -20,6 +20,7 @@
 #include "common/FakeModelServices.h"
 #include "common/WaitBound.h"
 #include "doc/DocTestFixture.h"
+#include "doc/TrainOfKinds.h"
 #include "doc/DocWalk.h"
 #include "doc/Heartbeat.h"
 #include "track/LayoutUnits.h"
@@ -75,27 +76,6 @@ int AddMainLine(Layout& layout)
     const int track = AddTrack(t, AddJxn(t, 100, 600), AddJxn(t, 5100, 600));
     t.RebuildAllJxnLinks();
     return track;
-}
-
-// A train of cars of those kinds, the first in front at the distance.
-Train* AddTrain(Layout& layout, int track, int number, std::initializer_list<int> kinds, int dist)
-{
-    auto* train = new Train(&layout.GetTrains());
-    train->id = number;
-    TrkPos front;
-    front.TrkPosOnTrack(&layout.GetTracks(), track, dist, false);
-    int carNumber = number * 100;
-    for (int kind : kinds) {
-        Car car;
-        car.id = ++carNumber;
-        car.SetKind(kind);
-        car.SetLength(100);
-        car.SetWidth(40);
-        train->AddCar(car).SetPosition(front, true);
-    }
-    layout.GetTrains().AddTrain(train);
-    train->ArrangeCars(false);
-    return train;
 }
 
 void RunAt(Train& train, double mph)
@@ -158,7 +138,7 @@ protected:
             return nullptr;
         Layout& layout = doc->GetLayout();
         const int track = AddMainLine(layout);
-        RunAt(*AddTrain(layout, track, 1, {kDiesel, kBoxcar}, 600), mph);
+        RunAt(*AddTrainOfKinds(layout, track, 1, {kDiesel, kBoxcar}, 600), mph);
         return doc;
     }
     // A switch: one junction with three tracks; its number.
@@ -398,8 +378,8 @@ TEST_F(TickTest, AStepsEventsBringTheirSoundsAndPanelUpdates)
         ASSERT_NE(doc, nullptr);
         Layout& layout = doc->GetLayout();
         const int track = AddMainLine(layout);
-        Train* mover = AddTrain(layout, track, 1, {kDiesel}, 500);
-        AddTrain(layout, track, 2, {kBoxcar, kBoxcar}, 770);
+        Train* mover = AddTrainOfKinds(layout, track, 1, {kDiesel}, 500);
+        AddTrainOfKinds(layout, track, 2, {kBoxcar, kBoxcar}, 770);
         layout.GetTrains().SelectTrain(mover);
         RunAt(*mover, c.mph);
         FakeModelServices sounds;
@@ -674,7 +654,7 @@ TEST_F(DocTest, TheHeartbeatMovesTheTrainsOfEveryOpenLayout)
         CKZMDoc* doc = New();
         ASSERT_NE(doc, nullptr);
         Layout& layout = doc->GetLayout();
-        RunAt(*AddTrain(layout, AddMainLine(layout), 1, {kDiesel, kBoxcar}, 600), 30);
+        RunAt(*AddTrainOfKinds(layout, AddMainLine(layout), 1, {kDiesel, kBoxcar}, 600), 30);
         docs.push_back(doc);
     }
     const int startA = FrontDistance(*docs[0]);

@@ -6,6 +6,7 @@
 
 #include <wx/wizard.h>
 
+#include "common/HelpPageRecorder.h"
 #include "app/AppWindowServices.h"
 #include "doc/ViewTestFixture.h"
 #include "kit/ModalRun.h"
@@ -20,18 +21,7 @@
 namespace doctest {
 namespace moduleshelptest {
 
-// The help pages asked for, in place of the help viewer.
-struct HelpRecorder : AppWindowServices {
-    HelpRecorder() : previous(SetAppWindowServices(this)) {}
-    ~HelpRecorder() override { SetAppWindowServices(previous); }
-    bool ShowHelpPage(int topic) override
-    {
-        topics.push_back(topic);
-        return true;
-    }
-    AppWindowServices* previous;
-    std::vector<int> topics;
-};
+using HelpRecorder = HelpPageRecorder;
 
 // Presses the dialog's button of that id as a click does, then closes it.
 void PressAndClose(wxDialog& d, int id)

@@ -2,6 +2,7 @@
 // digits, the dial's angles, its end stop and its reverse half in yard mode.
 #include <gtest/gtest.h>
 
+#include "common/HelpPageRecorder.h"
 #include "app/AppWindowServices.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
@@ -135,18 +136,7 @@ TEST_F(CtlPanelTest, TheDialRunsNoTickInsideATick)
 
 namespace ctlpaneltest {
 
-// Records the help pages asked for.
-struct HelpRecorder : AppWindowServices {
-    HelpRecorder() : previous(SetAppWindowServices(this)) {}
-    ~HelpRecorder() override { SetAppWindowServices(previous); }
-    bool ShowHelpPage(int topic) override
-    {
-        topics.push_back(topic);
-        return true;
-    }
-    AppWindowServices* previous;
-    std::vector<int> topics;
-};
+using HelpRecorder = HelpPageRecorder;
 
 // The menu the user's right click shows on the panel in use, answered with
 // the item of that text; the answer's command has been handled on return.

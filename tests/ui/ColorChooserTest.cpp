@@ -11,6 +11,7 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
+#include "common/HelpPageRecorder.h"
 #include "kit/ArrowSpin.h"
 
 #include "app/AppWindowServices.h"
@@ -545,18 +546,7 @@ TEST_F(ColorChooser, ImageButtonAndTransparentImage)
 
 namespace {
 
-// The help pages the application would show.
-struct HelpRecorder : AppWindowServices {
-    HelpRecorder() : previous(SetAppWindowServices(this)) {}
-    ~HelpRecorder() override { SetAppWindowServices(previous); }
-    bool ShowHelpPage(int topic) override
-    {
-        topics.push_back(topic);
-        return true;
-    }
-    AppWindowServices* previous;
-    std::vector<int> topics;
-};
+using HelpRecorder = HelpPageRecorder;
 
 } // namespace
 
