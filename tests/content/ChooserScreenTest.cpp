@@ -151,6 +151,11 @@ TEST(ChooserScreenTest, OpenLayoutByKeysThenAddACarFromTheCarChooser)
     ASSERT_NE(ok, nullptr);
     ASSERT_TRUE(uitest::SettleUntil([&] { return ok->GetLabel() == "Add Car"; }, 2000));
     uitest::Settle(500);
+    // The cars past the pane's edge are reached by a bar that shows.
+    wxRect last;
+    list.GetItemRect(list.GetItemCount() - 1, last);
+    if (last.GetRight() > list.GetClientSize().x || last.x < 0)
+        EXPECT_TRUE(HasRoomyHorizontalScrollBar(&list));
     uitest::ComparePictureWithFixture(uitest::Shot(chooser), "chooser_cars");
 
     sim.MouseMove(ok->ClientToScreen(wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2)));

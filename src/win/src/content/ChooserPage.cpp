@@ -686,9 +686,8 @@ void CChooserPage::SetViewMode(int mode, bool storeOnly)
         for (size_t i = 0; i < m_columns.size(); ++i)
             m_list->InsertColumn(static_cast<long>(i), wxString::FromUTF8(m_columns[i].title.c_str()),
                                  wxLIST_FORMAT_LEFT, m_columns[i].width);
-    // The report's columns are wider than the pane: its bar must show.
-    if (m_viewMode == 2)
-        KeepScrollBarsShown(m_list);
+    // Report columns and rows of cars run past the pane: its bars must show.
+    KeepScrollBarsShown(m_list);
     ForgetFolder();
 }
 
