@@ -9,6 +9,7 @@
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/textctrl.h>
 
 #include "common/TempDir.h"
 #include "content/CarClassifDlg.h"
@@ -27,6 +28,7 @@
 #include "panels/CarPanel.h"
 #include "trains/AarCodes.h"
 #include "trains/CarCollectionEx.h"
+#include "ui/ScreenGrab.h"
 
 namespace carcollsheettest {
 
@@ -585,6 +587,30 @@ TEST(CarCollSheetTest, TheCarServicesAndExportReachTheirWindows)
     EXPECT_FALSE(publisherTitle.empty()) << "the collection publisher ran";
     EXPECT_EQ(files.collection->name, "Coll") << "Cancel undoes what Export stored";
     EXPECT_EQ(files.collection->GetTypes()[1].name, "Tank");
+}
+
+// The type's number field shows a three-digit number whole, and the spin
+// button and count beside it keep clear of it.
+TEST(CarCollSheetTest, TheTypeNumberFieldFitsItsNumber)
+{
+    CollectionFiles files(true, {{"Coal", "HM"}});
+    ScriptedDialogs dialogs;
+    int field = 0, needed = 0, spinLeft = 0, fieldRight = 0;
+    RunSheet(*files.collection, [&](CCarCollSheet& sheet) {
+        CCarPage& page = sheet.GetCarPage();
+        auto* number = wxDynamicCast(page.GetDlgItem(IDC_CT_INDEX), wxTextCtrl);
+        if (!number)
+            return;
+        uitest::SettleUntil([&] { return number->IsShownOnScreen(); });
+        field = number->GetSize().x;
+        needed = number->GetSizeFromTextSize(number->GetTextExtent("999")).x;
+        fieldRight = number->GetRect().GetRight();
+        spinLeft = page.GetDlgItem(IDC_CT_SPIN)->GetRect().x;
+        sheet.OnSheetCancel();
+    }, dialogs);
+    ASSERT_GT(field, 0);
+    EXPECT_GE(field, needed);
+    EXPECT_GT(spinLeft, fieldRight);
 }
 
 TEST(CarCollSheetTest, ANewTypeStaysCurrentWhileItIsFaulty)

@@ -20,6 +20,7 @@
 #include "doc/KZMDocManager.h"
 #include "foundation/StringHelpers.h"
 #include "kit/CommandIds.h"
+#include "kit/ListCtrlUtils.h"
 #include "kit/ModalRun.h"
 #include "kit/ModelessMgr.h"
 #include "track/Layout.h"
@@ -156,6 +157,11 @@ TEST(ChooserScreenTest, OpenLayoutByKeysThenAddACarFromTheCarChooser)
     ASSERT_NE(ok, nullptr);
     ASSERT_TRUE(uitest::SettleUntil([&] { return ok->GetLabel() == "Add Car"; }));
     uitest::Settle(500);
+    // The cars past the pane's edge are reached by a bar that shows.
+    wxRect last;
+    list.GetItemRect(list.GetItemCount() - 1, last);
+    if (last.GetRight() > list.GetClientSize().x || last.x < 0)
+        EXPECT_TRUE(HasRoomyHorizontalScrollBar(&list));
     uitest::ComparePictureWithFixture(uitest::Shot(chooser), "chooser_cars");
 
     ASSERT_TRUE(uitest::WaitUntilPlaced(*ok));
@@ -171,6 +177,40 @@ TEST(ChooserScreenTest, OpenLayoutByKeysThenAddACarFromTheCarChooser)
               true);
     chooser.Destroy();
     uitest::Settle(200);
+}
+
+// The layout list is narrower than its columns: every heading fits its
+// column, and the columns past the edge are reached by a bar that shows.
+TEST(ChooserScreenTest, TheLayoutListShowsItsHeadingsAndABarToReachThem)
+{
+    CKZMApp& app = *GetKZMApp();
+    CMainFrame& frame = *app.MainFrame();
+    frame.Raise();
+    uitest::Settle(200);
+    ScriptedDialogs dialogs;
+    dialogs.SetTimeout(20000);
+    bool checked = false;
+    dialogs.Answer([&](wxDialog& d) {
+        wxListCtrl& list = *dynamic_cast<CChooserSheet&>(d).GetLocalPage().GetList();
+        uitest::SettleUntil([&] { return list.IsShownOnScreen() && list.GetColumnCount() > 0; });
+        uitest::Settle(200);
+        int columns = 0;
+        for (int i = 0; i < list.GetColumnCount(); ++i) {
+            wxListItem heading;
+            heading.SetMask(wxLIST_MASK_TEXT);
+            list.GetColumn(i, heading);
+            SCOPED_TRACE(heading.GetText().utf8_string());
+            EXPECT_GE(list.GetColumnWidth(i), list.GetTextExtent(heading.GetText()).x + 8);
+            columns += list.GetColumnWidth(i);
+        }
+        ASSERT_GT(columns, list.GetClientSize().x);
+        EXPECT_TRUE(HasRoomyHorizontalScrollBar(&list));
+        checked = true;
+        d.EndModal(wxID_CANCEL);
+    });
+    wxCommandEvent open(wxEVT_MENU, ID_OPEN_LAYOUT);
+    frame.GetEventHandler()->ProcessEvent(open);
+    EXPECT_TRUE(checked);
 }
 
 } // namespace chooserscreentest

@@ -322,6 +322,33 @@ TEST_F(OpsGridsTest, GroupedRowsStayUnderTheirHeaderWhateverTheSort)
     grid->Destroy();
 }
 
+// A group's header row spans the whole row, so its title and text are not
+// cut at the edge of the narrow column they group by.
+TEST_F(OpsGridsTest, AGroupHeaderSpansItsRow)
+{
+    gridtest::TextRows rows;
+    rows.AddColumn("Name", 60, 0, nullptr, CString());
+    rows.AddColumn("Location", 50, 0, nullptr, CString());
+    gridtest::AddTextRow(rows, 1, {{"Name", "a"}, {"Location", "Yard 3"}});
+    auto* grid = new opsgridtest::RowsGrid(frame, &rows, 0, 3);
+    grid->Reload(true);
+    grid->SetGroupColumn(2);
+    grid->SetSize(0, 0, 400, 200);
+    Pump(3);
+    ASSERT_TRUE(grid->IsGroupRow(0));
+    int spanRows = 0, spanCols = 0;
+    grid->GetCellSize(0, 0, &spanRows, &spanCols);
+    EXPECT_EQ(spanRows, 1);
+    EXPECT_EQ(spanCols, grid->GetNumberCols());
+    wxClientDC dc(grid->GetGridWindow());
+    dc.SetFont(grid->GetDefaultCellFont().Bold());
+    EXPECT_GT(grid->CellToRect(0, 0).width, dc.GetTextExtent("Location: Yard 3").x + 4);
+    EXPECT_FALSE(grid->IsGroupRow(1));
+    grid->GetCellSize(1, 0, &spanRows, &spanCols);
+    EXPECT_EQ(spanCols, 1) << "data rows keep one cell a column";
+    grid->Destroy();
+}
+
 TEST_F(OpsGridsTest, VariablesGridShowsTheBuiltInTableWithKinds)
 {
     Ops().GetVarMgr().ResetToDefaults();

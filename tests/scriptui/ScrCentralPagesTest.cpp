@@ -242,6 +242,32 @@ TEST_F(ScrCentralPagesTest, ScriptsPageListsScriptsAndRowsFindTheirScriptsPastNu
     EXPECT_EQ(Find(menu, ID_SCP_EDIT)->label, "Edit in Script Editor...");
 }
 
+// At the sheet's own size the lists are narrower than their columns: the
+// columns past the edge are reached by a bar that shows.
+TEST_F(ScrCentralPagesTest, ListsWiderThanTheirPaneShowTheirScrollBar)
+{
+    m_view = OpenView();
+    ASSERT_NE(m_view, nullptr);
+    AddNumbered(1, "; a first line long enough to run past the edge of the list\r\n");
+    FrameCommand(ID_SCRIPT_CENTRAL);
+    auto* sheet = dynamic_cast<CScrCentralSheet*>(GetKZMApp()->ShowScriptCentral());
+    ASSERT_NE(sheet, nullptr);
+    for (int tab = 0; tab < 3; ++tab) {
+        sheet->SetActivePage(tab);
+        wxListCtrl& list = *dynamic_cast<CScrCentralPage&>(*sheet->GetPage(tab)).GetList();
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(uitest::SettleUntil([&] { return list.IsShownOnScreen(); }));
+        uitest::Settle(100);
+        int columns = 0;
+        for (int c = 0; c < list.GetColumnCount(); ++c)
+            columns += list.GetColumnWidth(c);
+        ASSERT_GT(columns, list.GetClientSize().x);
+        EXPECT_TRUE(HasRoomyHorizontalScrollBar(&list));
+    }
+    sheet->Destroy();
+    Pump();
+}
+
 TEST_F(ScrCentralPagesTest, HeaderClicksSortUpThenDownAndClearSortRestoresOrder)
 {
     m_view = OpenView();

@@ -23,6 +23,7 @@
 #include "MessageBox.h"
 #include "foundation/ShellOps.h"
 #include "kit/CommandIds.h"
+#include "kit/ListCtrlUtils.h"
 #include "kit/PopupTracking.h"
 #include "view/ViewServices.h"
 #include "foundation/FileUtil.h"
@@ -685,6 +686,8 @@ void CChooserPage::SetViewMode(int mode, bool storeOnly)
         for (size_t i = 0; i < m_columns.size(); ++i)
             m_list->InsertColumn(static_cast<long>(i), wxString::FromUTF8(m_columns[i].title.c_str()),
                                  wxLIST_FORMAT_LEFT, m_columns[i].width);
+    // Report columns and rows of cars run past the pane: its bars must show.
+    KeepScrollBarsShown(m_list);
     ForgetFolder();
 }
 

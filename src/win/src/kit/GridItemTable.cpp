@@ -230,6 +230,15 @@ wxGridCellAttr* CGridItemTable::AttrFor(const CGridItem& item)
 
 wxGridCellAttr* CGridItemTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrKind /*kind*/)
 {
+    if (const CGridItem* first = GetItem(row, 0); first && first->SpansRow() && GetNumberCols() > 1) {
+        wxGridCellAttr* spanned = m_readOnlyAttr->Clone();
+        // The covered cells point back to the first.
+        if (col == 0)
+            spanned->SetSize(1, GetNumberCols());
+        else
+            spanned->SetSize(0, -col);
+        return spanned;
+    }
     const CGridItem* item = GetItem(row, col);
     wxGridCellAttr* attr = item ? AttrFor(*item) : m_readOnlyAttr;
     attr->IncRef();

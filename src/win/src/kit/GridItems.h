@@ -77,6 +77,8 @@ public:
     virtual wxSize GetBestSize(wxDC& dc) const;
     // Multi-line cells edit with a wrapping editor.
     virtual bool IsMultiLine() const { return false; }
+    // A first cell that spans its row covers the row's other cells.
+    virtual bool SpansRow() const { return false; }
 
 protected:
     // The text, aligned as the cell asks, within the rectangle.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <gtk/gtk.h>
+
 #include <wx/checklst.h>
 #include <wx/listctrl.h>
 
@@ -400,4 +402,23 @@ void CheckSelectedBoxEntries(CStyledCheckListBox* box, bool check)
 void CheckBoxEntriesByText(CStyledCheckListBox* box, const std::vector<CString>& texts)
 {
     ChecksByText(box, texts);
+}
+
+void KeepScrollBarsShown(wxWindow* window)
+{
+    if (!window || !GTK_IS_SCROLLED_WINDOW(window->GetHandle()))
+        return;
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(window->GetHandle());
+    gtk_scrolled_window_set_overlay_scrolling(scrolled, FALSE);
+    window->SendSizeEvent();
+}
+
+bool HasRoomyHorizontalScrollBar(wxWindow* window)
+{
+    if (!window || !GTK_IS_SCROLLED_WINDOW(window->GetHandle()))
+        return false;
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(window->GetHandle());
+    GtkWidget* bar = gtk_scrolled_window_get_hscrollbar(scrolled);
+    return bar && gtk_widget_get_visible(bar) && gtk_widget_get_child_visible(bar) &&
+           !gtk_scrolled_window_get_overlay_scrolling(scrolled);
 }

@@ -17,6 +17,7 @@ class CStringMatrix;
 class CStyledCheckListBox;
 class wxCheckListBox;
 class wxListCtrl;
+class wxWindow;
 
 inline constexpr const char* kListPlaceholder = "DUM";
 
@@ -79,6 +80,15 @@ void SelectListItemByText(wxListCtrl* list, const CString& text);
 // Answers the row count.
 int SelectAllListItems(wxListCtrl* list);
 void ClearListSelection(wxListCtrl* list);
+
+// --- scroll bars
+
+// GTK's overlay scroll bars show only under the mouse, so a list wider than
+// its window looks cut at the edge; this keeps the window's bars in place,
+// shown whenever its contents do not fit.
+void KeepScrollBarsShown(wxWindow* window);
+// True when the window's horizontal bar is shown and takes room of its own.
+bool HasRoomyHorizontalScrollBar(wxWindow* window);
 
 // --- check boxes of a list control (wxListCtrl::EnableCheckBoxes)
 

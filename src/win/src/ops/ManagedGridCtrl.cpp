@@ -83,16 +83,17 @@ private:
     CString m_text;
 };
 
-// A cell of a group's header row: shaded, and in the group's column the
-// column's title and the group's text in bold. Its text is the group's
-// text, by which the rows keep to their group.
+// A cell of a group's header row: shaded; the first spans the row and shows
+// the group column's title and the group's text in bold. The group column's
+// cell holds the group's text, by which the rows keep to their group.
 class GroupHeaderCell : public CGridItem {
 public:
-    GroupHeaderCell(const CString& key, const CString& title) : m_title(title)
+    GroupHeaderCell(const CString& key, const CString& label, bool first) : m_label(label), m_first(first)
     {
         SetText(key);
         SetEditable(false);
     }
+    bool SpansRow() const override { return m_first; }
     void Draw(wxDC& dc, const wxRect& rect, bool selected) override
     {
         if (!selected) {
@@ -100,7 +101,7 @@ public:
             dc.SetBrush(wxBrush(wxColour(226, 226, 226)));
             dc.DrawRectangle(rect);
         }
-        if (m_title.IsEmpty())
+        if (!m_first)
             return;
         wxFont font = dc.GetFont();
         font.MakeBold();
@@ -108,12 +109,12 @@ public:
         wxRect inner = rect;
         inner.Deflate(2, 1);
         wxDCClipper clip(dc, rect);
-        const CString label = m_title + ": " + GetText();
-        dc.DrawLabel(wxString::FromUTF8(label.c_str()), inner, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
+        dc.DrawLabel(wxString::FromUTF8(m_label.c_str()), inner, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
     }
 
 private:
-    CString m_title;
+    CString m_label;
+    bool m_first;
 };
 
 } // namespace
@@ -539,9 +540,11 @@ void CManagedGridCtrl::AppendGroupedRows(IObjManager& manager)
         if (!previous || CDataGridCtrl::CompareCellTexts(*previous, row.key) != 0) {
             std::vector<std::unique_ptr<CGridItem>> cells;
             for (size_t c = 0; c < m_columns.size(); ++c) {
+                // The group column keeps the key the sort reads; the first
+                // cell, spanning the row, shows it.
                 const bool keyCell = static_cast<int>(c) == m_groupColumn;
-                cells.push_back(std::make_unique<GroupHeaderCell>(
-                    keyCell ? row.key : CString(), keyCell ? def.name : CString()));
+                cells.push_back(std::make_unique<GroupHeaderCell>(keyCell ? row.key : CString(),
+                                                                  def.name + ": " + row.key, c == 0));
             }
             GetItems().AppendRow(std::move(cells)).data = 0;
         }

@@ -242,6 +242,8 @@ bool CScrCentralPage::OnInitDialog()
 
     m_itemList->SetSingleStyle(wxLC_SINGLE_SEL, false);
     SetupColumns();
+    // The columns run past the list's pane: its bar must show.
+    KeepScrollBarsShown(m_itemList);
     Refill();
     m_editorGap = m_textEditor->GetPosition().x - m_itemList->GetRect().GetRight() - 1;
     RestoreListLayout();
