@@ -33,6 +33,7 @@
 #include "kit/FontablePropSheet.h"
 #include "kit/ModalRun.h"
 #include "kit/ModelessMgr.h"
+#include "kit/WindowPaint.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
@@ -452,11 +453,16 @@ void CMainFrame::OnWindowNew()
     first->allowBackgroundRendering = false;
     made->displayFlags = first->displayFlags;
     made->noDeferredStart = true;
+    // Its new tab is sized before anything of the window paints at once.
+    if (made->GetFrame())
+        SizeNewTabs(*made->GetFrame());
     // Only the document's first window gets its initial update from the
     // opening; without one this window would not know the layout's size.
     made->OnInitialUpdate();
     if (!made->fit)
         made->FitToWindow();
+    if (made->GetFrame())
+        SizeNewTabs(*made->GetFrame());
 }
 
 void CMainFrame::OnWindowManager()
