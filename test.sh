@@ -44,7 +44,9 @@ end_stage build
 
 export VELMORANTIS_HOME="$work/home"
 export VELMORANTIS_DATA="$work/data"
-mkdir -p "$VELMORANTIS_HOME" "$VELMORANTIS_DATA"
+# Tests that plant files in the temporary folder plant them in this run's own.
+export TMPDIR="$work/tmp"
+mkdir -p "$VELMORANTIS_HOME" "$VELMORANTIS_DATA" "$TMPDIR"
 export SDL_AUDIODRIVER=dummy
 # Drawn text is compared with stored pictures: only the fonts that
 # install-deps.sh brings are seen, whatever else the machine has.
