@@ -188,7 +188,7 @@ TEST(ChooserScreenTest, TheLayoutListShowsItsHeadingsAndABarToReachThem)
     frame.Raise();
     uitest::Settle(200);
     ScriptedDialogs dialogs;
-    dialogs.SetTimeout(20000);
+    dialogs.SetTimeout(uitest::kWaitMs);
     bool checked = false;
     dialogs.Answer([&](wxDialog& d) {
         wxListCtrl& list = *dynamic_cast<CChooserSheet&>(d).GetLocalPage().GetList();

@@ -46,7 +46,7 @@ wxWindow* AlertParent(CKZMDoc* doc)
 }
 
 // How long a main window that is still coming up is waited for.
-constexpr int kParentShowWaitMs = 5000;
+constexpr int kParentShowWaitMs = 30000;
 
 } // namespace
 
