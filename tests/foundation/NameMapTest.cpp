@@ -125,11 +125,12 @@ TEST(NameMap, LoadReadsPairsSkippingStarAndBlankLines)
 TEST(NameMap, RelativeFileRoundTrip)
 {
     ScopedTestHome home;
-    const fs::path dir = home.Dir() / "lay";
+    // Capitals in the folders: the file names must keep their letter case.
+    const fs::path dir = home.Dir() / "My Layouts";
     const fs::path base = dir / "my.kzm";
     WriteFile(base, "x");
-    WriteFile(dir / "pics" / "a.png", "a");
-    WriteFile(dir / "b.png", "b");
+    WriteFile(dir / "Pics" / "a.png", "a");
+    WriteFile(dir / "B.png", "b");
     const fs::path mapFile = dir / "map.txt";
 
     NameMapFile map;
@@ -137,18 +138,18 @@ TEST(NameMap, RelativeFileRoundTrip)
     EXPECT_TRUE(map.SaveRelative(mapFile.c_str(), base.c_str())); // not modified: nothing
     EXPECT_FALSE(fs::exists(mapFile));
 
-    map.Add((dir / "pics" / "a.png").string(), "first");
-    map.Add((dir / "b.png").string(), "second");
+    map.Add((dir / "Pics" / "a.png").string(), "first");
+    map.Add((dir / "B.png").string(), "second");
     ASSERT_TRUE(map.SaveRelative(mapFile.c_str(), base.c_str()));
     EXPECT_FALSE(map.IsModified());
-    EXPECT_EQ(ReadFile(mapFile), "\"b.png\",second\r\n\"pics\\a.png\",first\r\n");
+    EXPECT_EQ(ReadFile(mapFile), "\"B.png\",second\r\n\"Pics\\a.png\",first\r\n");
 
     // A name whose file is gone is dropped when loading.
     WriteFile(mapFile, ReadFile(mapFile) + "\"gone.png\",third\r\n");
     NameMapFile back;
     back.LoadRelative(mapFile.c_str(), base.c_str());
     EXPECT_EQ(back.GetCount(), 2);
-    EXPECT_EQ(back.Get((dir / "pics" / "a.png").string()), "first");
+    EXPECT_EQ(back.Get((dir / "Pics" / "a.png").string()), "first");
     EXPECT_FALSE(back.IsModified());
     EXPECT_EQ(back.GetFileTime(), GetFileModTime(mapFile.c_str()));
     EXPECT_FALSE(back.IsOlderThan(CTime(back.GetFileTime().GetTime())));

@@ -41,7 +41,9 @@ NameMapFile::NameMapFile(const char* path) : NameMapFile()
 
 void NameMapFile::Add(const CString& name, const CString& value)
 {
-    m_map.emplace(Lower(name), Lower(value));
+    const CString key = Lower(name);
+    if (m_map.emplace(key, Lower(value)).second)
+        m_spelling.emplace(key, name);
     m_modified = true;
 }
 
@@ -75,6 +77,7 @@ void NameMapFile::Update(const CString& name, const CString& value)
 void NameMapFile::Remove(const CString& name)
 {
     m_map.erase(name);
+    m_spelling.erase(name);
     m_modified = true;
 }
 
@@ -127,7 +130,11 @@ bool NameMapFile::SaveRelative(const char* path, const char* baseFile)
         return true;
     const CString base(baseFile);
     CString text;
-    for (const auto& [name, value] : m_map) {
+    for (const auto& [key, value] : m_map) {
+        // Paths are written as they were given: on this system letter case
+        // tells two files apart, so the lower-cased key would name no file.
+        const auto spelt = m_spelling.find(key);
+        const CString& name = spelt == m_spelling.end() ? key : spelt->second;
         CString rel = MakeRelativePath(base, name, false);
         if (rel.IsEmpty())
             rel = name;

@@ -58,6 +58,7 @@ private:
                             const std::function<void(const CString&, const CString&)>& add);
 
     std::map<CString, CString, Less> m_map;
+    std::map<CString, CString, Less> m_spelling; // key -> name as first added
     bool m_modified = false;
     CTime m_fileTime;
 };
