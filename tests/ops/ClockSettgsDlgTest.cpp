@@ -64,19 +64,28 @@ protected:
         if (auto* edit = dynamic_cast<wxTextCtrl*>(d.FindWindow(id)))
             edit->SetValue(text);
     }
-    // A click on the upper or lower arrow of the start-time spin.
+    // A click on the upper or lower arrow of the start-time spin; waits
+    // until the dialog has had the arrow's step.
     static void Spin(wxDialog& d, bool up)
     {
         wxWindow* spin = d.FindWindow(ClockSettgsDlg::IDC_START_SPIN);
         ASSERT_NE(spin, nullptr);
-        const CString before = Text(d, ClockSettgsDlg::IDC_START_TIME);
+        bool stepped = false;
+        const auto seen = [&stepped](wxSpinEvent& event) {
+            stepped = true;
+            event.Skip(); // on to the dialog
+        };
+        spin->Bind(wxEVT_SPIN_UP, seen);
+        spin->Bind(wxEVT_SPIN_DOWN, seen);
         ASSERT_TRUE(uitest::WaitUntilPlaced(*spin));
         const wxSize size = spin->GetClientSize();
         wxUIActionSimulator mouse;
         mouse.MouseMove(spin->ClientToScreen(wxPoint(size.x / 2, up ? size.y / 4 : size.y * 3 / 4)));
         uitest::Pump(5);
         mouse.MouseClick();
-        uitest::PumpUntil([&] { return Text(d, ClockSettgsDlg::IDC_START_TIME) != before; });
+        EXPECT_TRUE(uitest::PumpUntil([&] { return stepped; }));
+        spin->Unbind(wxEVT_SPIN_UP, seen);
+        spin->Unbind(wxEVT_SPIN_DOWN, seen);
     }
     static void Click(wxDialog& d, int id, bool checked)
     {
