@@ -54,12 +54,13 @@ Pool& ThePool()
     return *pool;
 }
 
-bool HasRoom(const Block* b)
+// Where every object comes from the heap, some of these go unused.
+[[maybe_unused]] bool HasRoom(const Block* b)
 {
     return b->freeSlots || b->fresh + b->slotSize <= kBlockSize;
 }
 
-void Link(SlotSize& s, Block* b)
+[[maybe_unused]] void Link(SlotSize& s, Block* b)
 {
     b->prev = nullptr;
     b->next = s.roomy;
@@ -81,7 +82,7 @@ void Unlink(SlotSize& s, Block* b)
     b->listed = false;
 }
 
-Block* NewBlock(Pool& pool, size_t slotSize)
+[[maybe_unused]] Block* NewBlock(Pool& pool, size_t slotSize)
 {
     auto* b = new (MapHugeBlock(kBlockSize)) Block{};
     b->slotSize = slotSize;
