@@ -34,12 +34,20 @@ using namespace doctest;
 
 class CarBarTest : public DocTest {
 protected:
+    // The recent list lives in the profile across bars: every test starts
+    // with none and leaves none behind.
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        DeleteProfileEntry(CCarBar::kRecentSection, nullptr);
+    }
     void TearDown() override
     {
         for (CCarBar* bar : bars)
             if (bar)
                 bar->Destroy();
         bars.clear();
+        DeleteProfileEntry(CCarBar::kRecentSection, nullptr);
         // Collections made for the test go again.
         for (const CString& name : added)
             if (CarCollectionEx* coll = GetCarMgr()->FindCollectionByName(name, false))

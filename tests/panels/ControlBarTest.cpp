@@ -322,6 +322,24 @@ TEST_F(ControlBarTest, RemovingTheShownTrainLeavesNothingDangling)
     EXPECT_EQ(bar->GetTrainStrip()->GetTrainNumber(), 0);
 }
 
+// The strip's copy of the train refers to the layout's car types: a closed
+// layout's train must not stay shown, to be painted after its types went.
+TEST_F(ControlBarTest, ClosingTheLayoutEmptiesTheStrip)
+{
+    GetCtlPanelMgr().SetCurrentTrain(train);
+    Pump();
+    ASSERT_EQ(bar->GetTrainStrip()->GetTrainNumber(), train->id);
+    train = nullptr;
+    doc->Modify(false);
+    ASSERT_TRUE(Manager().CloseDocument(doc, true));
+    doc = nullptr;
+    Pump();
+    EXPECT_EQ(GetCtlPanelMgr().GetCurrentTrain(), nullptr);
+    EXPECT_EQ(bar->GetTrainStrip()->GetTrainNumber(), 0);
+    EXPECT_EQ(bar->GetTrainStrip()->GetCarCount(), 0);
+    EXPECT_EQ(bar->GetCaptionText(), "");
+}
+
 TEST_F(ControlBarTest, TrainMenuPicturesFitTheScreen)
 {
     ScopedSetting menuOpts(SettingNo::TrainMenuOpts, "16");

@@ -189,6 +189,7 @@ public:
     void DocumentClosing(CKZMDoc& doc) override
     {
         ForgetLayoutCheckDocument(doc);
+        GetCtlPanelMgr().LayoutClosing(doc.GetLayout());
         if (JxnBar* bar = m_app.MainFrame() ? m_app.MainFrame()->GetJxnBar() : nullptr)
             if (bar->GetLayout() == &doc.GetLayout())
                 bar->SetLayout(nullptr);

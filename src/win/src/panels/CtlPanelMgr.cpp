@@ -69,6 +69,21 @@ void CtlPanelMgr::SetCurrentTrain(Train* train, bool immediate)
     UpdateButtons(true);
 }
 
+void CtlPanelMgr::LayoutClosing(const Layout& layout)
+{
+    if (m_layout != &layout)
+        return;
+    m_layout = nullptr;
+    m_trainNumber = 0;
+    CtlPanelHost& host = Host();
+    if (ICtlPanel* panel = host.GetCtlPanel())
+        panel->SetTrain(nullptr);
+    if (IPanelBar* bar = host.GetPanelBar()) {
+        bar->SetTrain(nullptr);
+        bar->Refresh(4);
+    }
+}
+
 void CtlPanelMgr::Refresh()
 {
     SetCurrentTrain(GetCurrentTrain(), false);

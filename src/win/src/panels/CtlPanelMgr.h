@@ -63,6 +63,9 @@ public:
     // The current train, looked up afresh; null when it has gone.
     Train* GetCurrentTrain() const;
     void Refresh();
+    // The layout's document is closing: panels showing its train show none,
+    // since their copies of its cars must not outlive what they refer to.
+    void LayoutClosing(const Layout& layout);
     void UpdatePanel();
     void UpdateButtons(bool resync);
     void RefreshPanels();
