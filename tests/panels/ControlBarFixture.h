@@ -25,6 +25,9 @@ protected:
         ViewTest::SetUp();
         bar = GetPanelBarWindow();
         ASSERT_NE(bar, nullptr);
+        // The bar outlives the test: it shows the buttons of this test's
+        // setting, whatever an earlier test chose.
+        Show(kBarOpts);
         view = OpenSampleOnScreen();
         ASSERT_NE(view, nullptr);
         doc = view->GetKZMDoc();
@@ -40,6 +43,8 @@ protected:
     void TearDown() override
     {
         GetCtlPanelMgr().SetCurrentTrain(nullptr);
+        if (GetPanelBarWindow())
+            Show(m_barOptsBefore);
         ViewTest::TearDown();
     }
     template <class T>
@@ -85,7 +90,10 @@ protected:
     ScopedSetting maxMph{SettingNo::MaxMPH, "100"};
     ScopedSetting units{SettingNo::SpeedUnits, "0"};
     ScopedSetting yard{SettingNo::AllowYardMode, "0"};
-    ScopedSetting opts{SettingNo::ControlBarOpts, "rhulcms"};
+    static constexpr const char* kBarOpts = "rhulcms";
+    // Taken before `opts` changes it: the buttons the bar goes back to.
+    const CString m_barOptsBefore = GetSettings()[SettingNo::ControlBarOpts].value;
+    ScopedSetting opts{SettingNo::ControlBarOpts, kBarOpts};
     CPanelBar* bar = nullptr;
     CKZMView* view = nullptr;
     CKZMDoc* doc = nullptr;

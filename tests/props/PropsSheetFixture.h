@@ -54,6 +54,10 @@ protected:
     void SetUp() override
     {
         DocTest::SetUp();
+        // The sheet remembers the page it was last closed on for the whole
+        // run; each test starts from the program's first opening.
+        m_rememberedPage = CPropsSheet::GetRememberedPage();
+        CPropsSheet::SetRememberedPage(0);
         doc = OpenActive("props");
         ASSERT_TRUE(doc);
         Trains& trains = doc->GetLayout().GetTrains();
@@ -75,6 +79,7 @@ protected:
             sheet->Destroy();
         doctest::Pump();
         DocTest::TearDown();
+        CPropsSheet::SetRememberedPage(m_rememberedPage);
     }
 
     Train& LayoutTrain() { return *doc->GetLayout().GetTrains().GetTrainAt(0); }
@@ -105,6 +110,9 @@ protected:
         doctest::Pump();
     }
     CKZMDoc* doc = nullptr;
+
+private:
+    int m_rememberedPage = 0;
 };
 
 } // namespace propstest
