@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "MessageBox.h"
 #include "app/KZMApp.h"
@@ -157,7 +159,12 @@ inline void FrameCommand(int id)
 
 class DocTest : public ::testing::Test {
 protected:
-    void SetUp() override { boxes.Clear(); ClearRememberedMessageAnswers(); }
+    void SetUp() override
+    {
+        boxes.Clear();
+        ClearRememberedMessageAnswers();
+        m_settingsBefore.assign(GetSettings().begin(), GetSettings().end());
+    }
     void TearDown() override
     {
         boxes.Clear();
@@ -166,6 +173,11 @@ protected:
             doc->Modify(false);
         Manager().CloseDocuments(true);
         Pump();
+        // The settings go back to what the test found, once its layouts
+        // are closed: opening a layout copies its look into the display
+        // settings a new layout takes, and the next test of the process
+        // starts as it would alone.
+        std::copy(m_settingsBefore.begin(), m_settingsBefore.end(), GetSettings().begin());
     }
     static wxDocManager& Manager() { return *GetKZMApp()->DocManager(); }
     CKZMDoc* Open(const fs::path& p)
@@ -218,6 +230,9 @@ protected:
 
     ScriptedMessageBoxes boxes;
     ScopedTempDir dir{"doc"};
+
+private:
+    std::vector<SettingEntry> m_settingsBefore;
 };
 
 } // namespace doctest
