@@ -329,6 +329,10 @@ TEST_F(ControlBarTest, ClosingTheLayoutEmptiesTheStrip)
     GetCtlPanelMgr().SetCurrentTrain(train);
     Pump();
     ASSERT_EQ(bar->GetTrainStrip()->GetTrainNumber(), train->id);
+    auto* monitor = Button<CTBCarMonButton>("Car Monitor");
+    ASSERT_NE(monitor, nullptr);
+    monitor->Update(doc);
+    ASSERT_GT(monitor->GetSpotted() + monitor->GetToSpot(), 0);
     train = nullptr;
     doc->Modify(false);
     ASSERT_TRUE(Manager().CloseDocument(doc, true));
@@ -338,6 +342,8 @@ TEST_F(ControlBarTest, ClosingTheLayoutEmptiesTheStrip)
     EXPECT_EQ(bar->GetTrainStrip()->GetTrainNumber(), 0);
     EXPECT_EQ(bar->GetTrainStrip()->GetCarCount(), 0);
     EXPECT_EQ(bar->GetCaptionText(), "");
+    // Nor are the closed layout's cars counted any longer.
+    EXPECT_TRUE(uitest::PumpUntil([&] { return monitor->GetSpotted() + monitor->GetToSpot() == 0; }));
 }
 
 TEST_F(ControlBarTest, TrainMenuPicturesFitTheScreen)

@@ -30,6 +30,7 @@
 #include "app/AppOpsUiServices.h"
 #include "app/AppPropsServices.h"
 #include "app/DriveCopy.h"
+#include "app/FrameMessages.h"
 #include "app/AppModelServices.h"
 #include "app/AppRunServices.h"
 #include "app/AppShellServices.h"
@@ -198,6 +199,9 @@ public:
             map->SetLayout(nullptr);
         // The next layout's operations sheet opens on its first page.
         m_app.OpsCentralLastPage = -1;
+        // The car monitor and the status line count the cars of the layout
+        // that is active once this one is gone.
+        PostFrameMessage(FrameMessage::RefreshStatus, 0);
     }
 
 private:
