@@ -4,6 +4,8 @@
 // picker, and the destination kept for the next run only after Go.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include <wx/textctrl.h>
@@ -33,11 +35,18 @@ Shown Read(DriveCopyDlg& d)
     return s;
 }
 
-CString FreeText(const char* mountPoint)
+// Other programs write to the disk between the dialog's reading and the
+// test's: the shown free space must be the file system's within a little.
+::testing::AssertionResult ShowsFreeSpaceOf(const CString& shown, const char* mountPoint)
 {
-    CString text;
-    text.Format("%0.1f GB", GetFreeDiskSpaceGB(mountPoint));
-    return text;
+    const double now = GetFreeDiskSpaceGB(mountPoint);
+    double value = -1;
+    char unit[4] = "";
+    if (std::sscanf(shown.c_str(), "%lf %3s", &value, unit) != 2 || CString(unit) != "GB")
+        return ::testing::AssertionFailure() << "\"" << shown.c_str() << "\" is not a size in GB";
+    if (std::fabs(value - now) > 0.05 + now * 0.01)
+        return ::testing::AssertionFailure() << shown.c_str() << " shown, " << now << " GB free on " << mountPoint;
+    return ::testing::AssertionSuccess();
 }
 
 // Runs the dialog once with the steps, which end it.
@@ -70,7 +79,7 @@ TEST(DriveCopyDlgTest, TheFreeSpaceFollowsTheFolderAndGoNeedsOne)
         const Shown empty = Read(d);
         EXPECT_EQ(empty.folder, "");
         EXPECT_EQ(empty.label, "Available on /");
-        EXPECT_EQ(empty.available, FreeText("/"));
+        EXPECT_TRUE(ShowsFreeSpaceOf(empty.available, "/"));
         EXPECT_EQ(empty.required, "2.5 GB");
         EXPECT_FALSE(empty.goEnabled);
         const struct {
@@ -83,7 +92,7 @@ TEST(DriveCopyDlgTest, TheFreeSpaceFollowsTheFolderAndGoNeedsOne)
             const Shown s = Read(d);
             const CString mountPoint = c.mountPoint ? CString(c.mountPoint) : FindMountPoint(target.c_str());
             EXPECT_EQ(s.label, "Available on " + mountPoint);
-            EXPECT_EQ(s.available, FreeText(mountPoint.c_str()));
+            EXPECT_TRUE(ShowsFreeSpaceOf(s.available, mountPoint.c_str()));
             EXPECT_EQ(s.required, "2.5 GB");
             EXPECT_TRUE(s.goEnabled);
         }
