@@ -13,6 +13,7 @@
 
 #include "app/StatBar.h"
 #include "app/VLToolBar.h"
+#include "common/UserWait.h"
 #include "common/WaitBound.h"
 #include "doc/FrameTestSupport.h"
 #include "doc/ViewTestFixture.h"
@@ -62,8 +63,12 @@ struct ErrorWatch : wxLog {
 // or a system dialog), and counts how often it had to.
 class EscapePresser : public wxTimer {
 public:
+    // Only what waits for the user is answered and counted: a command that
+    // is merely slow on a busy machine is not kept waiting.
     void Notify() override
     {
+        if (!uitest::SomethingWaitsForTheUser())
+            return;
         ++presses;
         PressKeys({XK_Escape});
     }
