@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds Velmorantis, checks that includes run one way through the layers,
-# runs every test (the window tests on a pool of virtual displays), checks
-# that every header compiles on its own and builds the model tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer (both beside the
-# tests), then runs those (VM_SKIP_HEADER_CHECK=1 and VM_SKIP_SANITIZE=1 skip
-# the two). Prints the time each stage took at the end.
+# runs every test (the window tests on a pool of virtual displays), then
+# checks that every header compiles on its own and builds the model tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer and runs them
+# (VM_SKIP_HEADER_CHECK=1 and VM_SKIP_SANITIZE=1 skip the two). Prints the
+# time each stage took at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -28,10 +28,8 @@ print_stages() {
 
 work=$(mktemp -d)
 displays=()
-side_checks_pid=
 cleanup() {
   local pid
-  if [ -n "$side_checks_pid" ]; then kill "$side_checks_pid" 2>/dev/null || true; fi
   for pid in "${displays[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
@@ -89,32 +87,6 @@ start_displays() {
     >"$work/displays.json"
 }
 
-# The header check and the sanitizer build need only the processor and
-# run beside the tests, which spend much of their time waiting for their
-# windows; at a lower priority, so that the tests keep the processor when
-# they want it. Their output is shown after the tests'.
-side_checks() {
-  local side_rc=0 t
-  if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
-    t=$(date +%s)
-    JOBS="$JOBS" ./scripts/check-headers.sh >"$work/headers.out" 2>&1 || side_rc=1
-    echo "$(($(date +%s) - t))" >"$work/headers.time"
-  fi
-  if [ "${VM_SKIP_SANITIZE:-0}" != 1 ]; then
-    t=$(date +%s)
-    if ! { ./scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON &&
-           cmake --build build-asan -j "$JOBS"; } >"$work/asan-build.out" 2>&1; then
-      echo failed >"$work/asan-build.failed"
-    fi
-    echo "$(($(date +%s) - t))" >"$work/asan-build.time"
-  fi
-  echo $side_rc >"$work/headers.rc"
-}
-if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ] || [ "${VM_SKIP_SANITIZE:-0}" != 1 ]; then
-  nice -n 15 bash -c "$(declare -f side_checks); work='$work' JOBS='$JOBS' side_checks" &
-  side_checks_pid=$!
-fi
-
 begin_stage "tests (build)"
 start_displays "$TEST_JOBS"
 set +e
@@ -124,28 +96,25 @@ set -e
 end_stage tests
 if [ $layers_rc -ne 0 ]; then rc=1; fi
 
-if [ -n "$side_checks_pid" ]; then
-  stage_start=$(date +%s)
-  wait "$side_checks_pid" || true
-  waited=$(($(date +%s) - stage_start))
-  if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
-    echo "== every header on its own (build-headers)"
-    cat "$work/headers.out"
-    [ "$(cat "$work/headers.rc" 2>/dev/null || echo 1)" = 0 ] || rc=1
-    stages+=("$(printf '%-34s %4d s' "header check (beside the tests)" "$(cat "$work/headers.time")")")
+# The tests keep both cores busy: the checks come after them, each a stage
+# of its own.
+if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
+  begin_stage "every header on its own (build-headers)"
+  JOBS="$JOBS" ./scripts/check-headers.sh || rc=1
+  end_stage "header check"
+fi
+if [ "${VM_SKIP_SANITIZE:-0}" != 1 ]; then
+  begin_stage "model tests under AddressSanitizer and UndefinedBehaviorSanitizer: build (build-asan)"
+  if { ./scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON &&
+       cmake --build build-asan -j "$JOBS"; } >"$work/asan-build.out" 2>&1; then
+    grep -E "warning|error" "$work/asan-build.out" | head -n 50 || true
+  else
+    cat "$work/asan-build.out"
+    echo "the sanitizer build failed"
+    touch "$work/asan-build.failed"
+    rc=1
   fi
-  if [ "${VM_SKIP_SANITIZE:-0}" != 1 ]; then
-    echo "== model tests under AddressSanitizer and UndefinedBehaviorSanitizer: build (build-asan)"
-    if [ -f "$work/asan-build.failed" ]; then
-      cat "$work/asan-build.out"
-      echo "the sanitizer build failed"
-      rc=1
-    else
-      grep -E "warning|error" "$work/asan-build.out" | head -n 50 || true
-    fi
-    stages+=("$(printf '%-34s %4d s' "sanitizer build (beside the tests)" "$(cat "$work/asan-build.time")")")
-  fi
-  stages+=("$(printf '%-34s %4d s' "waited for them after the tests" "$waited")")
+  end_stage "sanitizer build"
 fi
 
 if [ "${VM_SKIP_SANITIZE:-0}" = 1 ] || [ -f "$work/asan-build.failed" ]; then
