@@ -90,10 +90,8 @@ void FavItem::FromXml(const QXElement& element)
 {
     kind = KindForTag(element.GetName());
     CString text = element.GetText();
-    // Catalogues name the site as it once was; it is reached the way the
-    // server address setting says.
-    if (StrStartsWith(GetWebServerAddress(), "https:", true))
-        text.Replace("http:", "https:");
+    // Catalogues name the site as it once was, before it took https only.
+    text.Replace("http:", "https:");
     text.Trim();
     text = FromStoredPath(text);
     // A drive, a scheme or a leading separator makes the text a full path.
