@@ -15,6 +15,7 @@
 #include "track/Track.h"
 #include "track/Tracks.h"
 #include "track/Turntable.h"
+#include "scenery/Arc.h"
 #include "scenery/GeomUtil.h"
 
 namespace AnyLayoutFileTestHelpers {
@@ -310,6 +311,17 @@ TEST(AnyLayoutFileTest, DrawingChildrenThatAreNoTrackAreDroppedAndNamedOnce)
     const CString notes = file.GetImportNotes();
     EXPECT_GE(notes.Find("left out: \"circleCM\" (2), \"textCm\""), 0) << notes;
     EXPECT_GE(notes.Find("unconnected: 5, 6"), 0) << notes;
+}
+
+TEST(AnyLayoutFileTest, TheTangentClassAndTheTangentPointsHaveNamesOfTheirOwn)
+{
+    // Both headers in one file: the class is declared by its plain name.
+    const CircleTangent tangent({0, 0}, 100, {200, 0}, true);
+    CPoint t1, t2;
+    ASSERT_TRUE(CircleTangentPoints({0, 0}, 100, {200, 0}, t1, t2));
+    EXPECT_EQ(t1, tangent.GetTangentPoint());
+    EXPECT_EQ(t2, CPoint(50, -87));
+    EXPECT_FALSE(CircleTangentPoints({0, 0}, 100, {50, 0}, t1, t2));
 }
 
 TEST(AnyLayoutFileTest, BadInputIsRefusedNamingWhatIsWrong)

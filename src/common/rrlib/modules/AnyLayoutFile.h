@@ -197,4 +197,4 @@ bool ImportPointsWithin(const CPoint& p, const CPoint& q, int tolerance);
 bool IsSharpAngle(const CPoint& p, const CPoint& v, const CPoint& q);
 // The points where the tangents from p touch the circle; false when p lies
 // inside it.
-bool CircleTangent(const CPoint& centre, double radius, const CPoint& p, CPoint& t1, CPoint& t2);
+bool CircleTangentPoints(const CPoint& centre, double radius, const CPoint& p, CPoint& t1, CPoint& t2);
