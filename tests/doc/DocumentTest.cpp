@@ -212,6 +212,24 @@ TEST_F(DocTest, MalformedFilesSayFormatErrorAndOpenNothing)
     }
 }
 
+TEST_F(DocTest, ALayoutLargerThanAnyRealOneIsRefusedBeforeItIsRead)
+{
+    // A good layout, but for the blanks after it that make it 65 MB.
+    const fs::path p = dir.Path() / "Huge.kzm";
+    MakeLayoutFile(p, "Huge");
+    {
+        std::ofstream out(p, std::ios::binary | std::ios::app);
+        const std::string blanks(1 << 20, ' ');
+        for (int mb = 0; mb < 65; ++mb)
+            out << blanks;
+    }
+    boxes.Clear();
+    EXPECT_EQ(Open(p), nullptr);
+    const CString text = boxes.LastText();
+    EXPECT_EQ(text.Find("Format error reading xml file: the file is 65.0 MB, more than the 64 MB"), 0) << text;
+    EXPECT_TRUE(CKZMDoc::GetOpenDocuments().empty());
+}
+
 TEST_F(DocTest, LayoutIdsAreUniqueAmongOpenDocuments)
 {
     const fs::path a = dir.Path() / "one.kzm";

@@ -577,6 +577,10 @@ bool AnyLayoutFile::ReadFile(const CString& file, bool stripLineBreaks, CString&
 {
     const CString head = "Cannot import " + file + ": ";
     try {
+        if (const CString tooLarge = ModelFileSizeProblem(file.c_str()); !tooLarge.IsEmpty()) {
+            problem = head + tooLarge;
+            return false;
+        }
         CString text = ReadTextFile(file.c_str(), true, true);
         if (text.IsEmpty()) {
             problem = head + "the file is empty or cannot be read";

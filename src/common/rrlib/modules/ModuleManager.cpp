@@ -813,6 +813,8 @@ bool CModuleManager::LoadMdefFile(const CString& path, CString* error,
             *error = CString("Unable to read the module definition file ") + path + ": " + why;
         return false;
     };
+    if (const CString tooLarge = ModelFileSizeProblem(path.c_str()); !tooLarge.IsEmpty())
+        return fail((tooLarge + ".").c_str());
     std::unique_ptr<char[]> bytes;
     uint32_t length = 0;
     if (!ReadFileBytes(path.c_str(), bytes, length))

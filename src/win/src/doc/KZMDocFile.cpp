@@ -27,6 +27,8 @@ CString ScriptsSectionName()
 // text (which does not parse). A file that cannot be read is said so.
 CString ReadDocumentText(const CString& path)
 {
+    if (const CString tooLarge = ModelFileSizeProblem(path.c_str()); !tooLarge.IsEmpty())
+        throw std::runtime_error("Format error reading xml file: " + tooLarge.str());
     std::unique_ptr<char[]> bytes;
     uint32_t length = 0;
     if (!ReadFileBytes(path.c_str(), bytes, length)) {
