@@ -41,6 +41,7 @@
 #include "trains/CarMgrEx.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+#include "ui/ReadableCheck.h"
 #include "ui/UiTestSupport.h"
 #include "doc/DocTestFixture.h"
 
@@ -439,6 +440,12 @@ TEST_F(DocTest, OpeningALayoutWithVariablesReplacesTheProgramTableAndEachSaveWri
     GetScriptVariables().SetValue("fromA", "3");
     CKZMDoc* docB = Open(b);
     ASSERT_NE(docB, nullptr);
+    for (CKZMDoc* doc : {docA, docB}) {
+        wxWindow* frame = doc->GetFirstView() ? doc->GetFirstView()->GetFrame() : nullptr;
+        ASSERT_NE(frame, nullptr);
+        const std::vector<std::string> faults = uitest::ReadabilityFaults(*frame);
+        EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+    }
     // One table serves every running script: B's section took the place of A's values.
     CString value;
     EXPECT_FALSE(GetScriptVariables().GetValue("avar", value));
