@@ -288,7 +288,7 @@ TEST(AnyLayoutFileTest, AnExportWithUnitsBecomesTheLayoutItDraws)
     for (size_t i = 0; i < points.size(); ++i)
         for (size_t k = i + 1; k < points.size(); ++k)
             EXPECT_FALSE(PointsNear(points[i], points[k], 2)) << points[i].x << "," << points[i].y;
-    const int slip = JxnAt(tracks, file.PointToRRU(CPoint(122000, 20000)));
+    const int slip = JxnAt(tracks, file.PointToRRU(CPoint(122000, 60000)));
     ASSERT_GE(slip, 0);
     EXPECT_EQ(tracks.FindJxn(slip)->GetLinkCount(), 4);
 }
