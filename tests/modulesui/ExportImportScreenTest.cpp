@@ -26,6 +26,7 @@
 #include "trains/Trains.h"
 #include "modulesui/ScreenSteps.h"
 #include "ui/PictureCompare.h"
+#include "ui/ReadableCheck.h"
 
 namespace doctest {
 namespace exportimportscreentest {
@@ -79,6 +80,8 @@ bool ExportThroughWizard(CMainFrame& frame, const fs::path& out, std::vector<CSt
     dialogs.Answer([&](wxDialog& d) {
         auto& wizard = dynamic_cast<CExportWizard&>(d);
         uitest::Settle(300);
+        const std::vector<std::string> faults = uitest::ReadabilityFaults(wizard);
+        EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
         if (!NextThrough(wizard, {"start", "mode"}, steps))
             return;
         auto* edit = static_cast<wxTextCtrl*>(wizard.GetPage(2)->FindWindow(1214));
