@@ -14,6 +14,11 @@
 #include "common/WaitBound.h"
 #include "doc/ViewTestFixture.h"
 #include "kit/WxMessageBox.h"
+#include "script/RewindPoint.h"
+#include "script/TScriptMgr.h"
+#include "track/TrackFixtures.h"
+#include "trains/Car.h"
+#include "trains/TrainPlacement.h"
 #include "ui/ReadableCheck.h"
 #include "undo/TaskMgr.h"
 
@@ -199,6 +204,47 @@ TEST_F(RunControlScreenTest, RewindAllAsksInABoxSizedToItsText)
     EXPECT_LE(boxes.widestLine, 75 * boxes.charWidth);
     EXPECT_LE(boxes.boxSize.x, boxes.widestLine + 20 * boxes.charWidth) << "box " << boxes.boxSize.x;
     EXPECT_TRUE(boxes.faults.empty()) << uitest::JoinFaults(boxes.faults);
+}
+
+// Rewind All puts the trains back and asks nothing more of the view: on a
+// layout without operations (no active engine to show) the zoom and the
+// scroll stay where the user left them.
+TEST_F(RunControlScreenTest, RewindAllWithoutOperationsKeepsTheZoomAndTheScroll)
+{
+    CKZMView* view = OpenView(6000, 4000);
+    ASSERT_NE(view, nullptr);
+    PlaceOnScreen(*view);
+    Layout& layout = *view->GetLayout();
+    ASSERT_FALSE(layout.HasAdvOps());
+    const int track = layout.GetTracks().GetTrackList().GetAt(0)->id;
+    Train* train = AddTrainOfCars(layout, 1, {31, 32}, track, 400);
+    layout.GetScripts().GetRewindPoint().GetPlacement().Capture(layout.GetTrains());
+    for (Car& car : train->GetCars()) {
+        TrkPos pos;
+        pos.TrkPosOnTrack(&layout.GetTracks(), track, car.GetPos().GetDistFromStart() + 300, false);
+        car.SetPosition(pos, true);
+    }
+    view->GetKZMDoc()->UpdateAllViews();
+    view->SetZoom(0.7f);
+    view->CenterOnLogicalPoint(CPoint(2500, 1800));
+    uitest::Settle(300);
+    const float zoom = view->GetZoomFactor();
+    const CRect shown = view->GetVisibleRect();
+
+    MeasuredBoxes boxes(wxID_NO);
+    ASSERT_TRUE(ChooseFromMenu(Frame(), "Tools", 'o', ID_REWIND_ALL));
+    // The rewind may put new train objects in place of the moved ones.
+    const auto frontAt = [&] {
+        Train* first = layout.GetTrains().GetTrainAt(0);
+        return first && first->GetCarCount() > 0 ? first->GetCar(0)->GetPos().GetDistFromStart() : -1;
+    };
+    ASSERT_EQ(frontAt(), 700);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return frontAt() == 400; }))
+        << "the train was not rewound";
+    uitest::Settle(500);
+    EXPECT_TRUE(boxes.shown.empty()) << "nothing to ask without operations";
+    EXPECT_FLOAT_EQ(view->GetZoomFactor(), zoom);
+    EXPECT_EQ(view->GetVisibleRect(), shown);
 }
 
 } // namespace doctest
