@@ -443,4 +443,46 @@ TEST_F(OpsRoundsTest, ThreeRoundsEachWithWorkAndAnAwardForEachCompletion)
     EXPECT_GT(ShowSwitchlist()->GetNumberRows(), 0) << "switchlist 4 has work too";
 }
 
+// The first switchlist made again after it was completed fills Yard 1 with
+// cars bound for staging; the yard switcher's job, which starts and ends in
+// Yard 2, then has nothing it may move. The user is told why and how to go
+// on, and the next job has work again.
+TEST_F(OpsRoundsTest, AnEmptySwitchlistSaysWhyAndTheNextJobHasWork)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSheet(47));
+    for (int pass = 1; pass <= 2; ++pass) {
+        RightClickSwitchlist(ID_DEV_FIRST_SWITCHLIST);
+        ASSERT_TRUE(uitest::SettleUntil([&] { return engine->nSwitchlistNo == 1 && Ready().complete; }));
+        RightClickSwitchlist(ID_DEV_COMPLETE_SWITCHLIST);
+        ASSERT_TRUE(uitest::SettleUntil([&] { return Ready().next; })) << "pass " << pass;
+    }
+    if (CCarMonitorAwardDlg* award = ShownAward())
+        award->Hide();
+
+    KeyedMessageBoxes keyed;
+    RightClickSwitchlist(ID_DEV_NEXT_SWITCHLIST, &keyed);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return engine->nSwitchlistNo == 2; }));
+    EXPECT_EQ(engine->nStillToSpot, 0);
+    EXPECT_EQ(ShowSwitchlist()->GetNumberRows(), 0);
+    ASSERT_EQ(keyed.shown.size(), 2u) << "the confirmation, then why the switchlist is empty";
+    const CString why = keyed.shown[1].text;
+    EXPECT_EQ(why.Find("Switchlist 2 gives Yard Switcher (engine VM 51) no cars to move.\n\n"), 0)
+        << why.c_str();
+    EXPECT_GE(why.Find("It starts at Yard 2, which is not a staging or interchange track, so it "
+                       "brings no cars in.\n"),
+              0)
+        << why.c_str();
+    EXPECT_GE(why.Find(" have no room at Yard 1.\n"), 0) << why.c_str();
+    EXPECT_GE(why.Find(" in the yards wait for a job that takes them to Staging.\n"), 0) << why.c_str();
+    EXPECT_EQ(why.Right(71), "\n\nGenerate New Switchlist goes on to the next job of the Sequence grid.")
+        << why.c_str();
+
+    // Nothing to spot: a new switchlist is offered, and it has work.
+    EXPECT_TRUE(RightClickSwitchlist(0).next);
+    RightClickSwitchlist(ID_DEV_NEXT_SWITCHLIST);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return engine->nSwitchlistNo == 3; }));
+    EXPECT_GT(engine->nStillToSpot, 0);
+    EXPECT_GT(ShowSwitchlist()->GetNumberRows(), 0);
+}
+
 } // namespace ops_sample_round_test
