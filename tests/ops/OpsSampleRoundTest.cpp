@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include <wx/choice.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -483,6 +484,25 @@ TEST_F(OpsRoundsTest, AnEmptySwitchlistSaysWhyAndTheNextJobHasWork)
     ASSERT_TRUE(uitest::SettleUntil([&] { return engine->nSwitchlistNo == 3; }));
     EXPECT_GT(engine->nStillToSpot, 0);
     EXPECT_GT(ShowSwitchlist()->GetNumberRows(), 0);
+}
+
+// The sheet opened from the Tools menu is captioned with the menu item's name.
+TEST_F(OpsRoundsTest, TheSheetIsCaptionedWithTheNameOfItsMenuItem)
+{
+    wxMenuBar* bar = Frame().GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const int tools = bar->FindMenu("Tools");
+    ASSERT_NE(tools, wxNOT_FOUND);
+    wxMenuItem* item = bar->GetMenu(tools)->FindItem(UiIdForCommand(ID_OPS_CENTRAL));
+    ASSERT_NE(item, nullptr);
+    wxString name = item->GetItemLabelText();
+    ASSERT_TRUE(name.EndsWith("...", &name)) << name;
+    EXPECT_EQ(name, "Zor Edeveru");
+
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSheet(47));
+    const wxString title = sheet->GetTitle();
+    EXPECT_TRUE(title.StartsWith("Ops/" + name + " - ")) << title;
+    EXPECT_TRUE(title.EndsWith(" [" + wxFileName(doc->GetFilename()).GetFullName() + "]")) << title;
 }
 
 } // namespace ops_sample_round_test
