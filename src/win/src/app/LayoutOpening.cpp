@@ -160,9 +160,11 @@ void CKZMApp::OnFileNew()
     if (!QuietNew) {
         // Without its window a new layout takes the settings as they are.
         if (wxDialog* dialog = GetAppWindowServices().NewNewLayoutDialog(MainFrame())) {
+            // The dialog kit's dialogs end with their own OK code (IDOK).
             const int result = RunModal(*dialog);
+            const bool ok = result == dialog->GetAffirmativeId();
             dialog->Destroy();
-            if (result != wxID_OK)
+            if (!ok)
                 return;
             SendMainCommand(ID_TOOL_STRAIGHT);
         }

@@ -90,6 +90,15 @@ void CMainFrame::BindBarCommands()
         }, command);
     }
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ToggleStatusBar(); }, ID_VIEW_STATUS_BAR);
+    // Escape leaves full screen, unless it ends a drag in progress.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers() && IsFullScreen() &&
+            !wxWindow::GetCapture()) {
+            OnFullScreen();
+            return;
+        }
+        e.Skip();
+    });
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) { OnQatCommand(e.GetId()); }, ID_QAT_FIRST,
          ID_QAT_LAST);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, ID_QAT_FIRST, ID_QAT_LAST);

@@ -142,9 +142,15 @@ void CKZMDoc::UpdateTitle()
     const CString& name = m_layout.GetName();
     if (!name.IsEmpty())
         SetTitle(wxString::FromUTF8(name.c_str()));
-    if (CKZMView* view = GetFirstView())
-        if (wxWindow* frame = view->GetFrame())
-            frame->SetLabel(GetUserReadableName());
+    RefreshFrameLabels();
+}
+
+void CKZMDoc::RefreshFrameLabels()
+{
+    const wxString label = GetUserReadableName() + (IsModified() ? "*" : "");
+    for (wxView* view : GetViewsVector())
+        if (wxWindow* frame = view->GetFrame(); frame && frame->GetLabel() != label)
+            frame->SetLabel(label);
 }
 
 void CKZMDoc::SetPathName(const CString& path, bool addToRecent)

@@ -209,6 +209,9 @@ public:
     // The given title: unchanged when it ends with ")", else "%s (%s)" with
     // the document's file name; the path when empty.
     void UpdateTitle(const CString& text);
+    // The windows' captions: the title, with "*" while the layout has
+    // unsaved changes. Every change of the title or of the flag ends here.
+    void RefreshFrameLabels();
 
     // --- operations for the view and the editing commands (KZMDocOps.cpp,
     // KZMDocTrackOps.cpp, KZMDocScnOps.cpp)
@@ -388,6 +391,8 @@ private:
     void OnUpdateEditRedo(wxUpdateUIEvent& event);
     // After an undo or redo: modified unless back at the saved state.
     void AfterUndoOrRedo();
+    // The framework's flag, and the captions that show it.
+    void SetModifiedState(bool modified);
     void PrepareOpenedLayout(bool backgroundLoaded, bool layoutFile);
     bool WriteBackgroundTo(const CString& target);
     void ReadSections(QXElement& root, const CString& path);

@@ -31,9 +31,7 @@ void CKZMDoc::UpdateTitle(const CString& text)
         title = wxString::Format("%s (%s)", wxString::FromUTF8(text.c_str()),
                                  wxFileName(path).GetFullName());
     SetTitle(title);
-    if (CKZMView* view = GetFirstView())
-        if (wxWindow* frame = view->GetFrame())
-            frame->SetLabel(title);
+    RefreshFrameLabels();
 }
 
 void CKZMDoc::BeginTrackReveal()

@@ -69,7 +69,13 @@ void CKZMDoc::Modify(bool modified)
         m_changedOutsideUndo = false;
         m_taskMgr->MarkSaved();
     }
+    SetModifiedState(modified);
+}
+
+void CKZMDoc::SetModifiedState(bool modified)
+{
     wxDocument::Modify(modified);
+    RefreshFrameLabels();
 }
 
 // --- backups

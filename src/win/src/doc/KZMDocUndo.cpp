@@ -34,7 +34,7 @@ void CKZMDoc::PushTask(std::unique_ptr<CTask> task)
         return;
     m_taskMgr->AddTask(std::move(task));
     // Not a change outside the stack: undoing it can reach the saved state.
-    wxDocument::Modify(true);
+    SetModifiedState(true);
 }
 
 bool CKZMDoc::UndoTask()
@@ -61,7 +61,7 @@ void CKZMDoc::AfterUndoOrRedo()
 {
     // The layout differs from the file unless the stack is back where the
     // last save left it and nothing else changed since.
-    wxDocument::Modify(m_changedOutsideUndo || !m_taskMgr->IsAtSavedState());
+    SetModifiedState(m_changedOutsideUndo || !m_taskMgr->IsAtSavedState());
     // An open track properties window shows the restored selection.
     if (CKZMView* first = GetFirstView())
         GetViewServices().TrackSelectionMayHaveChanged(*first);

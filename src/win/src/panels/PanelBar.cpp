@@ -311,7 +311,10 @@ void CPanelBar::ResetSplitterOnNewRows()
     if (rows == 0 || size.x <= 0 || size.y <= 0 || !IsShownOnScreen())
         return;
     const ButtonLayout layout = m_strip->ComputeLayout(wxRect(size));
-    if (layout.rows != rows)
+    // A size in which no row fits is one the bar only passes through (its
+    // frame is being floated or docked): it asks for no width, and storing
+    // its 0 would lose the user's splitter.
+    if (layout.rows != rows && layout.rows > 0)
         GetSettings()[SettingNo::ControlBarWidth].value.Format("%d", layout.preferredWidth);
 }
 
