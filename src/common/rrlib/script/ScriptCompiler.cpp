@@ -1,4 +1,5 @@
 // The line compiler of CScript: script text into statements.
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -72,6 +73,26 @@ CString FirstScrWord(const CString& text)
 {
     const int blank = text.FindOneOf(" \t");
     return blank < 0 ? text : text.Left(blank);
+}
+
+// The line (from 1) of the text on which a line's offset lies: the offset
+// is that of the last character of the line break before the line.
+int ScriptTextLineAt(const CString& text, int offset)
+{
+    const std::string& s = text.str();
+    const size_t end = std::min(s.size(), static_cast<size_t>(std::max(offset, 0)) + 1);
+    int breaks = 0;
+    for (size_t i = 0; i < end; ++i)
+        if (s[i] == '\n' || (s[i] == '\r' && (i + 1 >= s.size() || s[i + 1] != '\n')))
+            ++breaks;
+    return breaks + 1;
+}
+
+CString FaultText(const CScript::CompileFault& fault)
+{
+    CString out;
+    out.Format("Line %d: %s", fault.line, fault.message.c_str());
+    return out;
 }
 
 } // namespace
@@ -240,6 +261,7 @@ bool CScript::CompileLine(const CString& line, CString& errors, int textOffset, 
 
 bool CScript::CompileText(const CString& scriptText, bool showErrors)
 {
+    lastFault = CompileFault();
     callCount = 0;
     callDepth = 0;
     callError.Empty();
@@ -262,21 +284,77 @@ bool CScript::CompileText(const CString& scriptText, bool showErrors)
     statements.reserve(lines.size() + lines.size() / 4);
     runMode = GetRunMode();
     loopStack = {};
+    if (CompileLines(lines, offsets, &lastFault, nullptr))
+        return true;
+    // The user finds the line by its number.
+    const CString report = FaultText(lastFault);
+    if (HasScriptErrorCallback())
+        ReportScriptError(report);
+    else if (showErrors)
+        AppMessageBox(report.c_str());
+    return false;
+}
 
-    CString errors;
+bool CScript::CompileLines(const std::vector<CString>& lines, const std::vector<int32_t>& offsets,
+                           CompileFault* first, std::vector<CompileFault>* all)
+{
+    bool ok = true;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const CString& line = lines[static_cast<size_t>(i)];
-        const bool ok = IsBlockCommentStart(line)
-                            ? StripBlockComment(lines, i, errors)
-                            : CompileLine(line, errors, offsets[static_cast<size_t>(i)], i, 0);
-        if (!ok)
+        const int offset = offsets[static_cast<size_t>(i)];
+        CString errors;
+        const bool blockComment = IsBlockCommentStart(line);
+        const bool compiled = blockComment ? StripBlockComment(lines, i, errors)
+                                           : CompileLine(line, errors, offset, i, 0);
+        if (compiled)
+            continue;
+        const CompileFault fault{ScriptTextLineAt(text, offset), offset, errors};
+        if (ok && first)
+            *first = fault;
+        ok = false;
+        if (all)
+            all->push_back(fault);
+        // An unclosed comment runs to the end: no line follows it.
+        if (!all || blockComment)
             break;
+        callError.Empty();
     }
-    if (errors.IsEmpty())
-        return true;
-    if (HasScriptErrorCallback())
-        ReportScriptError(errors);
-    else if (showErrors)
-        AppMessageBox(errors.c_str());
-    return false;
+    return ok;
+}
+
+std::vector<CScript::CompileFault> CScript::ListCompileFaults()
+{
+    std::vector<CompileFault> faults;
+    if (text.IsEmpty() || (flags & SCRF_NOTES))
+        return faults;
+    std::vector<CString> lines;
+    std::vector<int32_t> offsets;
+    SplitScriptLines(text, lines, offsets);
+    // The script keeps what it has: the pass works on the compiler's state
+    // and puts it back.
+    std::vector<ScrStatement> keptStatements;
+    keptStatements.swap(statements);
+    const int32_t keptRunMode = runMode;
+    const std::stack<LoopFrame> keptLoops = loopStack;
+    const int32_t keptCalls = callCount;
+    const int32_t keptDepth = callDepth;
+    const CString keptCallError = callError;
+    const uint8_t keptInProc = inProc;
+
+    ExtractProcs(text);
+    runMode = GetRunMode();
+    loopStack = {};
+    callCount = 0;
+    callDepth = 0;
+    callError.Empty();
+    CompileLines(lines, offsets, nullptr, &faults);
+
+    statements.swap(keptStatements);
+    runMode = keptRunMode;
+    loopStack = keptLoops;
+    callCount = keptCalls;
+    callDepth = keptDepth;
+    callError = keptCallError;
+    inProc = keptInProc;
+    return faults;
 }

@@ -9,11 +9,13 @@
 #include "doc/KZMDocManager.h"
 #include "doc/ShellServices.h"
 #include "doc/TrainOpsServices.h"
+#include "foundation/StringHelpers.h"
 #include "kit/ColorButton.h"
 #include "kit/CommandIds.h"
 #include "kit/DlgItemResizer.h"
 #include "kit/ScriptFont.h"
 #include "kit/WxText.h"
+#include "MessageBox.h"
 #include "script/JxnPropsDlg.h"
 #include "script/ScriptEvaluator.h"
 #include "script/ScriptRecorder.h"
@@ -269,6 +271,41 @@ void CScriptDlg::ShowStatement(const ScrStatement* statement)
     edit->Refresh();
 }
 
+void CScriptDlg::SelectTextLine(int textOffset)
+{
+    CScriptTextEdit* edit = GetEdit();
+    if (!edit || textOffset < 0)
+        return;
+    const long start = m_map.StatementStart(textOffset);
+    edit->SetFocus();
+    edit->SetSelection(start, m_map.LineEndAt(start));
+    edit->ShowPosition(start);
+    edit->Refresh();
+}
+
+bool CScriptDlg::ShowCompileFaults()
+{
+    TScript* script = GetScript();
+    if (!script || script->lastFault.line <= 0)
+        return false;
+    std::vector<CScript::CompileFault> faults = script->ListCompileFaults();
+    if (faults.empty())
+        faults.push_back(script->lastFault);
+    // The text shown may be an edit ahead of the script's: the lines are
+    // found in the script's own text, which the last apply made the same.
+    SelectTextLine(faults.front().offset);
+    CString message = "The script cannot run until these lines are put right:\n";
+    for (const CScript::CompileFault& fault : faults) {
+        CString line;
+        line.Format("\nLine %d: %s", fault.line, fault.message.c_str());
+        message += line;
+    }
+    AppMessageBox(message.c_str(), MB_OK | MB_ICONWARNING);
+    // The box took the focus: the line stays chosen for the user's fix.
+    SelectTextLine(faults.front().offset);
+    return true;
+}
+
 void CScriptDlg::ClearStatementMark()
 {
     long from = 0;
@@ -396,9 +433,15 @@ void CScriptDlg::OnPlay()
         script->Compile();
     } else {
         ApplyText();
+        // A text that does not compile is not started: its lines are shown.
+        if (ShowCompileFaults()) {
+            EnableButtons();
+            return;
+        }
         if (::Layout* layout = GetLayout())
             layout->GetScripts().StartScripts(m_scriptNumber);
     }
+    ShowCompileFaults();
     EnableButtons();
     PostRecorderChanged();
 }
@@ -430,12 +473,16 @@ void CScriptDlg::OnApply()
 {
     ApplyText();
     RefreshScriptCentral();
+    ShowCompileFaults();
 }
 
 void CScriptDlg::OnOK()
 {
     ApplyText();
     RefreshScriptCentral();
+    // The editor stays open on the line to put right.
+    if (ShowCompileFaults())
+        return;
     RememberPlace();
     EndDialog(IDOK);
 }

@@ -104,6 +104,11 @@ public:
     void NotifyScriptChanged(TScript& script);
     void ApplyScriptFont();
     void EnableButtons();
+    // When the script's text does not compile: its first bad line chosen in
+    // the text and every bad line listed in a message box; true then.
+    bool ShowCompileFaults();
+    // Selects the whole text line at that stored offset.
+    void SelectTextLine(int textOffset);
 
     // --- the buttons
     void OnPlay();
