@@ -13,6 +13,7 @@
 #include "doc/KZMDoc.h"
 #include "kit/CommandIds.h"
 #include "panels/ClockBar.h"
+#include "panels/CtlPanelMgr.h"
 #include "panels/TrainTreeBar.h"
 #include "script/TScript.h"
 #include "script/TScriptMgr.h"
@@ -141,8 +142,9 @@ TEST_F(SampleRunFaults, ScriptToolsOpenWhereTheyCoverNoOtherBar)
     uitest::SaveScreenshot(uitest::Shot(*frame), "sample_script_tools_open");
 }
 
-// Choosing a train in the Trains pane leaves the rows the user unfolded as
-// they were: the row clicked and the rows above it stay where they are.
+// Choosing a train in the Trains pane brings it up to date when the run has
+// changed the trains, and leaves the rows the user unfolded as they were:
+// the row clicked and the rows above it stay where they are.
 TEST_F(SampleRunFaults, ChoosingATrainKeepsTheTrainsPaneRowsInPlace)
 {
     Open();
@@ -178,6 +180,9 @@ TEST_F(SampleRunFaults, ChoosingATrainKeepsTheTrainsPaneRowsInPlace)
     ASSERT_GT(carRows.height, 0);
     const wxImage before = uitest::Shot(tree).GetSubImage(carRows);
 
+    // As a coupling in the run leaves it: the pane is to be brought up to
+    // date at the next choice of a train.
+    GetCtlPanelMgr().InvalidateTrainTree();
     click(last);
     EXPECT_TRUE(tree.IsExpanded(tree.FindItemFor(&freight, nullptr)));
     EXPECT_EQ(rowOf(last).GetTop(), lastRow.GetTop());
