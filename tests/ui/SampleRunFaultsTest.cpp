@@ -4,9 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <wx/uiaction.h>
 
 #include "MessageBox.h"
+#include "app/AppPaneServices.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "app/VLToolBar.h"
@@ -14,7 +17,11 @@
 #include "kit/CommandIds.h"
 #include "panels/ClockBar.h"
 #include "panels/CtlPanelMgr.h"
+#include "panels/SchedCtrlBar.h"
 #include "panels/TrainTreeBar.h"
+#include "script/ScriptDlg.h"
+#include "script/ScriptTextEdit.h"
+#include "scriptui/SimulatedTyping.h"
 #include "script/TScript.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
@@ -30,6 +37,7 @@ namespace sample_run_faults_test {
 constexpr int kScriptToolsButton = UiIdForCommand(117);
 constexpr int kStartAllButton = UiIdForCommand(ID_START_ALL);
 constexpr int kRewindAllButton = UiIdForCommand(ID_REWIND_ALL);
+constexpr int kEditScriptButton = UiIdForCommand(32997);
 
 std::string Joined(const std::vector<std::string>& faults)
 {
@@ -213,6 +221,55 @@ TEST_F(SampleRunFaults, TheClockRunsOnceATrainMoves)
         << "the clock stays at " << startText.c_str();
     EXPECT_TRUE(uitest::SettleUntil([&] { return uitest::DifferingPixels(before, uitest::Shot(bar)) > 0; }));
     uitest::SaveScreenshot(uitest::Shot(bar), "sample_clock_running");
+}
+
+// A script typed in the editor and played: its second AFTER, after an ON
+// STOP and a REVERSE, stops the train again once its rear has passed the
+// junction going back, and the script runs to its end.
+TEST_F(SampleRunFaults, ASecondAfterJunctionStopEndsTheReversedRun)
+{
+    Open();
+    Layout& layout = doc->GetLayout();
+    TScript& script = *layout.GetScripts().GetAt(0);
+    ASSERT_TRUE(ClickTool(ScriptTools(), kEditScriptButton));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return script.editor && script.editor->IsShownOnScreen(); }));
+    auto& editor = *dynamic_cast<CScriptDlg*>(script.editor);
+    ASSERT_TRUE(uitest::WaitUntilPlaced(editor));
+    uitest::ClickAndType(editor, *editor.GetEdit(), "FORWARD", true);
+    for (const char* line : {"SPEED 20", "AFTER 8 STOP", "ON STOP", "REVERSE", "SPEED 10", "AFTER 8 STOP",
+                             "ON STOP", "ECHO done"}) {
+        wxUIActionSimulator sim;
+        sim.Char(WXK_RETURN);
+        sim.Text(line);
+        uitest::Settle(100);
+    }
+    wxWindow& play = *editor.FindWindow(IDC_SCRIPT_PLAY);
+    ClickAt(play.GetScreenRect().GetPosition() + wxPoint(play.GetSize().x / 2, play.GetSize().y / 2));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return script.IsRunning(); }));
+    EXPECT_EQ(script.text, "FORWARD\r\nSPEED 20\r\nAFTER 8 STOP\r\nON STOP\r\nREVERSE\r\nSPEED 10\r\n"
+                           "AFTER 8 STOP\r\nON STOP\r\nECHO done");
+    const auto output = [] {
+        SchedCtrlBar* schedule = GetFrameScheduleBar();
+        return schedule ? schedule->GetOutput() : CString();
+    };
+    // Each wait is for the freight to get on: a move, a statement or a line.
+    bool ended = false;
+    for (bool gotOn = true; gotOn && !ended;) {
+        const Train* freight = layout.GetTrains().FindTrain("VM 101");
+        const auto where = [&] {
+            return std::make_tuple(script.current, freight ? freight->GetCar(0)->GetPos().GetDistFromStart() : 0);
+        };
+        const auto before = where();
+        gotOn = uitest::SettleUntil([&] {
+            ended = output().Find("done") >= 0 && !script.IsRunning();
+            return ended || where() != before;
+        });
+    }
+    EXPECT_TRUE(ended) << "script at " << script.current << (script.IsWaiting() ? " waiting" : "")
+                       << "\noutput:\n" << output().c_str();
+    const Train* freight = layout.GetTrains().FindTrain("VM 101");
+    ASSERT_NE(freight, nullptr);
+    EXPECT_EQ(freight->GetSpeed(), 0);
 }
 
 } // namespace sample_run_faults_test
