@@ -175,10 +175,22 @@ TEST(ScriptCompiler, EveryBadLineIsListedWithItsLine)
     EXPECT_EQ(script.statements.size(), 1u);
     EXPECT_EQ(catcher.errors.size(), 1u);
 
-    CScript good("FORWARD\r\nSTOP");
+    CScript good("FORWARD\r\nSPEED -1\r\nSPEED @v@\r\nTHROW 3 1\r\nSTOP");
     EXPECT_TRUE(good.CompileText(false));
     EXPECT_TRUE(good.ListCompileFaults().empty());
     EXPECT_EQ(good.lastFault.line, 0);
+
+    // Lines that compile but cannot do what they say are listed too; they
+    // do not stop the script from compiling.
+    CScript odd("SPEED abc\r\nTHROW x\r\nSTOP");
+    EXPECT_TRUE(odd.CompileText(false));
+    const std::vector<CScript::CompileFault> listed = odd.ListCompileFaults();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].line, 1);
+    EXPECT_EQ(listed[0].message, "SPEED needs a number: abc");
+    EXPECT_FALSE(listed[0].stopsCompiling);
+    EXPECT_EQ(listed[1].line, 2);
+    EXPECT_EQ(listed[1].message, "THROW requires one or two numeric arguments");
 }
 
 // A script that failed to start must fail again at the next start, not run

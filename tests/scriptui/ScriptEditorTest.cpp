@@ -209,10 +209,10 @@ TEST_F(ScriptEditorTest, ApplyLeavesAnUnchangedTextAloneCompilesAChangedOneAndAn
     EXPECT_EQ(Scripts().FindById(number), nullptr);
 }
 
-// Lines that do not compile are shown where the user works: every one in a
-// box with its line number, the first chosen in the text; the script does
-// not start on Play and the window stays open on OK, so the user can put
-// the line right.
+// Lines that do not compile, and lines that ask for what cannot be, are
+// shown where the user works: every one in a box with its line number, the
+// first chosen in the text; the script does not start on Play and the
+// window stays open on OK, so the user can put the lines right.
 TEST_F(ScriptEditorTest, LinesThatDoNotCompileAreListedWithTheirNumbersAndTheFirstIsChosen)
 {
     TScript& script = AddScript("FORWARD\r\nSTOP");
@@ -221,14 +221,14 @@ TEST_F(ScriptEditorTest, LinesThatDoNotCompileAreListedWithTheirNumbersAndTheFir
     boxes.Clear();
     // Line by line, with Return between, as the user types them.
     uitest::ClickAndType(dialog, edit, "FORWARD", true);
-    for (const char* line : {"SPEED 20", "BOGUS 3", "STOP", "FORWRD"}) {
+    for (const char* line : {"SPEED abc", "BOGUS 3", "THROW 999 1", "FORWRD"}) {
         wxUIActionSimulator sim;
         sim.Char(WXK_RETURN);
         sim.Text(line);
         uitest::Settle(100);
     }
     uitest::Settle(200);
-    ASSERT_EQ(edit.GetValue(), "FORWARD\nSPEED 20\nBOGUS 3\nSTOP\nFORWRD");
+    ASSERT_EQ(edit.GetValue(), "FORWARD\nSPEED abc\nBOGUS 3\nTHROW 999 1\nFORWRD");
     const auto click = [&](int id) {
         wxWindow& button = *dialog.FindWindow(id);
         ASSERT_TRUE(uitest::WaitUntilPlaced(button));
@@ -243,10 +243,16 @@ TEST_F(ScriptEditorTest, LinesThatDoNotCompileAreListedWithTheirNumbersAndTheFir
     click(IDC_SCRIPT_APPLY);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     const CString listed = boxes.LastText();
-    EXPECT_GE(listed.Find("Line 3: Unrecognized command: BOGUS 3"), 0) << listed.c_str();
-    EXPECT_GE(listed.Find("Line 5: Unrecognized command: FORWRD"), 0) << listed.c_str();
-    EXPECT_LT(listed.Find("Line 3:"), listed.Find("Line 5:"));
-    EXPECT_EQ(Selected(dialog), "BOGUS 3");
+    const char* const expected[] = {"Line 2: SPEED needs a number: abc",
+                                    "Line 3: Unrecognized command: BOGUS 3",
+                                    "Line 4: No switch 999 on this layout",
+                                    "Line 5: Unrecognized command: FORWRD"};
+    int at = -1;
+    for (const char* line : expected) {
+        EXPECT_GT(listed.Find(line), at) << line << "\n" << listed.c_str();
+        at = listed.Find(line);
+    }
+    EXPECT_EQ(Selected(dialog), "SPEED abc");
     uitest::SaveScreenshot(uitest::Shot(dialog), "script_editor_bad_line_chosen");
     EXPECT_THAT(uitest::ReadabilityFaults(dialog), ::testing::IsEmpty());
 
@@ -259,7 +265,7 @@ TEST_F(ScriptEditorTest, LinesThatDoNotCompileAreListedWithTheirNumbersAndTheFir
     click(IDOK);
     Pump();
     EXPECT_TRUE(dialog.IsShown());
-    EXPECT_EQ(Selected(dialog), "BOGUS 3");
+    EXPECT_EQ(Selected(dialog), "SPEED abc");
 }
 
 TEST_F(ScriptEditorTest, CancelDropsTheEditsAndClosingHidesTheWindow)

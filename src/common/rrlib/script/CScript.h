@@ -55,6 +55,8 @@ public:
     // Stops the script; steps back one statement so that it resumes there.
     virtual int Suspend();
     virtual int GetRunMode() const { return 0; }
+    // The layout has a switch of that number (a script without one: true).
+    virtual bool KnowsJunction(int /*number*/) const { return true; }
 
     // --- the line compiler
     // Compiles `scriptText`, or the script's own text when it is empty, into
@@ -68,10 +70,13 @@ public:
         int line = 0;
         int offset = -1;
         CString message;
+        bool stopsCompiling = true; // else the line compiles but cannot do what it says
     };
     // Every line of the script's text that does not compile, in text order;
-    // compiling stops at the first, this goes on to the end. The script's
-    // statements and compiled state are left as they are.
+    // compiling stops at the first, this goes on to the end. With them the
+    // lines that compile but name what cannot be (a speed that is no
+    // number, a switch the layout lacks). The script's statements and
+    // compiled state are left as they are.
     std::vector<CompileFault> ListCompileFaults();
     // The line loop of CompileText: the first fault into `first`, and, with
     // `all`, every fault, going on after each; false when a line failed.

@@ -7,6 +7,7 @@
 #include "foundation/StringHelpers.h"
 #include "script/CScript.h"
 #include "script/ScrHelpTable.h"
+#include "script/ScriptArgs.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptLines.h"
 #include "script/SubroutineManager.h"
@@ -86,6 +87,37 @@ int ScriptTextLineAt(const CString& text, int offset)
         if (s[i] == '\n' || (s[i] == '\r' && (i + 1 >= s.size() || s[i + 1] != '\n')))
             ++breaks;
     return breaks + 1;
+}
+
+// Texts filled in when the statement runs are not checked before.
+bool FilledInAtRun(const CString& text)
+{
+    return text.FindOneOf("@$%") >= 0;
+}
+
+// A number as SPEED reads it: a sign, digits and at most one point.
+bool IsSpeedNumber(const CString& text)
+{
+    const std::string& s = text.str();
+    size_t at = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; at < s.size(); ++at) {
+        if (s[at] == '.' && !point)
+            point = true;
+        else if (std::isdigit(static_cast<unsigned char>(s[at])))
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+CString NoSwitchText(int number)
+{
+    CString out;
+    out.Format("No switch %d on this layout", number);
+    return out;
 }
 
 CString FaultText(const CScript::CompileFault& fault)
@@ -308,7 +340,7 @@ bool CScript::CompileLines(const std::vector<CString>& lines, const std::vector<
                                            : CompileLine(line, errors, offset, i, 0);
         if (compiled)
             continue;
-        const CompileFault fault{ScriptTextLineAt(text, offset), offset, errors};
+        const CompileFault fault{ScriptTextLineAt(text, offset), offset, errors, true};
         if (ok && first)
             *first = fault;
         ok = false;
@@ -348,6 +380,32 @@ std::vector<CScript::CompileFault> CScript::ListCompileFaults()
     callDepth = 0;
     callError.Empty();
     CompileLines(lines, offsets, nullptr, &faults);
+    // Lines that compile but name what cannot be: a speed that is no
+    // number, a switch the layout does not have.
+    for (const ScrStatement& st : statements) {
+        if (st.inserted || st.callNumber != 0)
+            continue;
+        CString problem;
+        CString argument = st.entry.description;
+        argument.Trim();
+        if (st.startsWait && (st.waitKind == SCR_WAIT_JXN || st.waitKind == SCR_WAIT_AFTER_JXN) &&
+            !FilledInAtRun(st.waitArg) && !KnowsJunction(st.waitValue)) {
+            problem = NoSwitchText(st.waitValue);
+        } else if (!st.startsWait && st.entry.kind == SCR_ENTRY_COMMAND && !FilledInAtRun(argument)) {
+            int first = -1;
+            int second = -1;
+            if (st.entry.cmdId == SCR_CMD_SPEED && !argument.IsEmpty() && !IsSpeedNumber(argument))
+                problem = "SPEED needs a number: " + argument;
+            else if (st.entry.cmdId == SCR_CMD_THROW && !ParseOneOrTwoNumbers(argument, first, second))
+                problem = "THROW requires one or two numeric arguments";
+            else if (st.entry.cmdId == SCR_CMD_THROW && !KnowsJunction(first))
+                problem = NoSwitchText(first);
+        }
+        if (!problem.IsEmpty())
+            faults.push_back({ScriptTextLineAt(text, st.textOffset), st.textOffset, problem, false});
+    }
+    std::stable_sort(faults.begin(), faults.end(),
+                     [](const CompileFault& a, const CompileFault& b) { return a.line < b.line; });
 
     statements.swap(keptStatements);
     runMode = keptRunMode;

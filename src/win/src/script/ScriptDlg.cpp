@@ -286,15 +286,20 @@ void CScriptDlg::SelectTextLine(int textOffset)
 bool CScriptDlg::ShowCompileFaults()
 {
     TScript* script = GetScript();
-    if (!script || script->lastFault.line <= 0)
+    if (!script)
         return false;
     std::vector<CScript::CompileFault> faults = script->ListCompileFaults();
-    if (faults.empty())
+    if (faults.empty() && script->lastFault.line > 0)
         faults.push_back(script->lastFault);
-    // The text shown may be an edit ahead of the script's: the lines are
-    // found in the script's own text, which the last apply made the same.
+    if (faults.empty())
+        return false;
+    const bool stops = std::any_of(faults.begin(), faults.end(),
+                                   [](const CScript::CompileFault& f) { return f.stopsCompiling; });
+    // The lines are found in the script's own text, which the apply before
+    // made the same as the one shown.
     SelectTextLine(faults.front().offset);
-    CString message = "The script cannot run until these lines are put right:\n";
+    CString message = stops ? "The script cannot run until these lines are put right:\n"
+                            : "These lines of the script cannot do what they say:\n";
     for (const CScript::CompileFault& fault : faults) {
         CString line;
         line.Format("\nLine %d: %s", fault.line, fault.message.c_str());
@@ -303,7 +308,7 @@ bool CScriptDlg::ShowCompileFaults()
     AppMessageBox(message.c_str(), MB_OK | MB_ICONWARNING);
     // The box took the focus: the line stays chosen for the user's fix.
     SelectTextLine(faults.front().offset);
-    return true;
+    return stops;
 }
 
 void CScriptDlg::ClearStatementMark()
@@ -430,7 +435,8 @@ void CScriptDlg::OnPlay()
     TScript* script = GetScript();
     if (script && script->GetKind() == SCR_KIND_MASTER) {
         script->current = 0;
-        script->Compile();
+        if (!script->Compile())
+            ShowCompileFaults();
     } else {
         ApplyText();
         // A text that does not compile is not started: its lines are shown.
@@ -441,7 +447,6 @@ void CScriptDlg::OnPlay()
         if (::Layout* layout = GetLayout())
             layout->GetScripts().StartScripts(m_scriptNumber);
     }
-    ShowCompileFaults();
     EnableButtons();
     PostRecorderChanged();
 }

@@ -104,8 +104,9 @@ public:
     void NotifyScriptChanged(TScript& script);
     void ApplyScriptFont();
     void EnableButtons();
-    // When the script's text does not compile: its first bad line chosen in
-    // the text and every bad line listed in a message box; true then.
+    // When lines of the script's text are wrong: the first chosen in the
+    // text and every one listed in a message box; true when one of them
+    // stops the script from compiling.
     bool ShowCompileFaults();
     // Selects the whole text line at that stored offset.
     void SelectTextLine(int textOffset);
