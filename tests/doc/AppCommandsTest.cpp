@@ -821,12 +821,12 @@ TEST_F(AppCommandsTest, FloatingSubToolBarFollowsTheFrame)
     auto* ops = static_cast<CVLSubToolBar*>(frame.GetToolBarById(ID_TB_OPS));
     wxWindow* floating = ops->GetParent();
     ASSERT_NE(floating, &frame);
-    EXPECT_EQ(floating->GetPosition(), frame.GetSubToolBarAnchor(*ops));
+    EXPECT_EQ(floating->GetPosition(), frame.GetSubToolBarPlace(*ops, floating->GetSize()));
     floating->Move(500, 500);
     const wxPoint at = frame.GetPosition();
     frame.Move(at + wxPoint(0, 1));
     EXPECT_TRUE(uitest::PumpUntil(
-        [&] { return floating->GetPosition() == frame.GetSubToolBarAnchor(*ops); }));
+        [&] { return floating->GetPosition() == frame.GetSubToolBarPlace(*ops, floating->GetSize()); }));
     frame.Move(at);
     Pump();
 }

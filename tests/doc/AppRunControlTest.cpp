@@ -173,7 +173,7 @@ TEST_F(RunControlTest, StartAllStartsTheScriptsThatCompile)
     EXPECT_EQ(scripts.FindById(good)->current, -1);
     EXPECT_FALSE(scripts.FindById(bad)->IsRunning());
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, "Unrecognized command: SPEEDY 10");
+    EXPECT_EQ(boxes.Shown()[0].text, "Line 2: Unrecognized command: SPEEDY 10");
     EXPECT_EQ(CountOf(ID_RECORDER_CHANGED), 1);
 }
 

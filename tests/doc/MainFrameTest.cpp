@@ -281,8 +281,8 @@ TEST_F(MainFrameTest, SubToolBarsFloatHiddenAtTheirAnchors)
         const int y = id == ID_TB_ARRANGE ? control.GetBottom() + 1 : control.GetTop();
         EXPECT_EQ(info.floating_pos, wxPoint(control.GetLeft(), y)) << id;
     }
-    // Shown, a sub bar floats in a frame of its own, which goes back to
-    // the anchor when asked.
+    // Shown, a sub bar floats in a frame of its own, which goes back beside
+    // the anchor when asked, clear of the control bar.
     auto* ops = static_cast<CVLSubToolBar*>(frame.GetToolBarById(ID_TB_OPS));
     PaneOf(ops).Show();
     frame.GetAuiManager().Update();
@@ -290,7 +290,9 @@ TEST_F(MainFrameTest, SubToolBarsFloatHiddenAtTheirAnchors)
     ASSERT_NE(floating, &frame);
     floating->Move(300, 300);
     ops->MoveToAnchor();
-    EXPECT_EQ(floating->GetPosition(), frame.GetSubToolBarAnchor(*ops));
+    EXPECT_EQ(floating->GetPosition(), frame.GetSubToolBarPlace(*ops, floating->GetSize()));
+    EXPECT_EQ(floating->GetPosition().x, frame.GetSubToolBarAnchor(*ops).x);
+    EXPECT_FALSE(floating->GetScreenRect().Intersects(control));
     // Shown sub bars hide again; the main bars stay docked.
     frame.RefreshToolBars();
     EXPECT_FALSE(PaneOf(frame.GetToolBarById(ID_TB_OPS)).IsShown());

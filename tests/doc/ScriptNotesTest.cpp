@@ -4,6 +4,8 @@
 // set around a batch run takes everything the run writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
@@ -147,9 +149,11 @@ TEST_F(ScriptNotes, ANoteWithoutAStoredPlaceOpensOverTheLayoutClearOfTheScriptTo
     wxWindow* canvas = m_doc->GetFirstView()->GetCanvas();
     const wxRect view(canvas->GetScreenPosition(), canvas->GetClientSize());
     EXPECT_TRUE(view.Contains(shown));
-    // In the top-right corner.
+    // In the top-right corner, or just below the tools where they lie
+    // over the view's top.
     EXPECT_LT(view.GetRight() - shown.GetRight(), 20);
-    EXPECT_LT(shown.y - view.y, 20);
+    const bool toolsOverTop = toolsRect.GetRight() >= shown.GetLeft() && toolsRect.GetBottom() >= view.y;
+    EXPECT_LT(shown.y - (toolsOverTop ? std::max(view.y, toolsRect.GetBottom() + 1) : view.y), 20);
 
     // A stored place is kept ("top,left,bottom,right").
     CloseNoteWindows();

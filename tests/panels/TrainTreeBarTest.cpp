@@ -187,8 +187,23 @@ std::vector<std::string> TreeRows(const TrainTreeCtrl& tree)
     return rows;
 }
 
-// A rebuild over a filled tree gives what a fill of the emptied tree gives,
-// after each change of the trains, and keeps the rows of unchanged trains.
+bool IsOpenRow(const std::string& row)
+{
+    return row.size() >= 5 && row.compare(row.size() - 5, 5, " open") == 0;
+}
+
+std::vector<std::string> WithoutOpenMarks(std::vector<std::string> rows)
+{
+    for (std::string& row : rows)
+        if (IsOpenRow(row))
+            row.resize(row.size() - 5);
+    return rows;
+}
+
+// A rebuild over a filled tree gives the rows a fill of the emptied tree
+// gives, after each change of the trains, and keeps the rows of unchanged
+// trains; what the fill unfolds (the selected train) is unfolded, and a
+// row that was unfolded stays so.
 TEST_F(TrainTreeBarTest, RebuildFollowsEveryChangeAndKeepsUnchangedRows)
 {
     Trains& trains = SampleTrains();
@@ -240,8 +255,18 @@ TEST_F(TrainTreeBarTest, RebuildFollowsEveryChangeAndKeepsUnchangedRows)
         EXPECT_EQ(tree->FindItemFor(last, nullptr), lastRow) << change.what;
         tree->DeleteAllItems();
         tree->Rebuild();
-        EXPECT_EQ(kept, TreeRows(*tree)) << change.what;
+        const std::vector<std::string> fresh = TreeRows(*tree);
+        EXPECT_EQ(WithoutOpenMarks(kept), WithoutOpenMarks(fresh)) << change.what;
+        for (size_t i = 0; i < fresh.size() && i < kept.size(); ++i)
+            EXPECT_TRUE(!IsOpenRow(fresh[i]) || IsOpenRow(kept[i])) << change.what << ": " << fresh[i];
     }
+    // The first train, selected at the start, was unfolded and stays so
+    // after another is chosen.
+    trains.SelectTrain(trains.GetTrainAt(0));
+    tree->Rebuild();
+    trains.SelectTrain(trains.GetTrainAt(trains.GetCount() - 1));
+    tree->Rebuild();
+    EXPECT_TRUE(tree->IsExpanded(tree->FindItemFor(trains.GetTrainAt(0), nullptr)));
 }
 
 TEST_F(TrainTreeBarTest, ClicksMakeTheTrainOrCarCurrentButNotOnTheButton)

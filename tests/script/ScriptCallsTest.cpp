@@ -124,7 +124,7 @@ TEST_F(ScriptCalls, CallFilesAreFoundIgnoringCaseBesideTheLayoutFirst)
 
     CScript unknown("CALL nothing_here 1");
     EXPECT_FALSE(unknown.CompileText(true));
-    EXPECT_EQ(errors.errors.back(), "Unrecognized command: CALL nothing_here 1");
+    EXPECT_EQ(errors.errors.back(), "Line 1: Unrecognized command: CALL nothing_here 1");
 }
 
 TEST_F(ScriptCalls, ARoutineIsANameInsideTheFoldersNeverAPathOutOfThem)
@@ -175,7 +175,8 @@ TEST_F(ScriptCalls, ACallThatNeverEndsStopsAtDepth32NamingTheRoutine)
         CScript script(c.text);
         EXPECT_FALSE(script.CompileText(true)) << c.text;
         ASSERT_EQ(errors.errors.size(), 1u) << c.text;
-        EXPECT_EQ(errors.errors[0].rfind("CALL nested more than 32 deep: ", 0), 0u) << errors.errors[0];
+        EXPECT_NE(errors.errors[0].find(": CALL nested more than 32 deep: "), std::string::npos)
+            << errors.errors[0];
         EXPECT_NE(errors.errors[0].find(c.named), std::string::npos) << errors.errors[0];
         EXPECT_LE(script.callCount, 33);
     }

@@ -127,34 +127,74 @@ TEST(ScriptCompiler, ConditionsAndTheirStatements)
     }
 }
 
-TEST(ScriptCompiler, FailuresStopAtTheFirstBadLineAndReportOnce)
+TEST(ScriptCompiler, FailuresStopAtTheFirstBadLineAndReportOnceWithItsLine)
 {
     struct Case {
         const char* text;
         const char* message;
+        int line;
         size_t kept;
     };
     const Case cases[] = {
-        {"FORWARD\r\nSPEEDY 10\r\nSTOP", "Unrecognized command: SPEEDY 10", 1},
-        {"ECHO a;b", "Unrecognized command: b", 1},
-        {"STOP\r\nnext yard:", "Unrecognized command: next yard:", 1},
-        {"FORWARD\r\n\r\n/* open\r\nSTOP", "Unterminated comment starting at line 3: /* open", 1},
-        {"ON FOO", "Invalid argument following ON: ON FOO", 0},
-        {"Trane 3", "Unrecognized command: Trane 3", 0},
-        {"CALL nowhere", "Unrecognized command: CALL nowhere", 0},
+        {"FORWARD\r\nSPEEDY 10\r\nSTOP", "Unrecognized command: SPEEDY 10", 2, 1},
+        {"ECHO a;b", "Unrecognized command: b", 1, 1},
+        {"STOP\r\nnext yard:", "Unrecognized command: next yard:", 2, 1},
+        {"FORWARD\r\n\r\n/* open\r\nSTOP", "Unterminated comment starting at line 3: /* open", 3, 1},
+        {"ON FOO", "Invalid argument following ON: ON FOO", 1, 0},
+        {"Trane 3", "Unrecognized command: Trane 3", 1, 0},
+        {"CALL nowhere", "Unrecognized command: CALL nowhere", 1, 0},
+        {"\nSTOP\n\rBOGUS", "Unrecognized command: BOGUS", 4, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ErrorCatcher catcher;
         CScript script(c.text);
         EXPECT_FALSE(script.CompileText(true));
-        EXPECT_EQ(catcher.errors, std::vector<std::string>{c.message});
+        const std::string reported = "Line " + std::to_string(c.line) + ": " + c.message;
+        EXPECT_EQ(catcher.errors, std::vector<std::string>{reported});
         EXPECT_EQ(script.statements.size(), c.kept);
+        EXPECT_EQ(script.lastFault.line, c.line);
+        EXPECT_EQ(script.lastFault.message, c.message);
     }
 }
 
+// Compiling stops at the first bad line; the list of faults goes on to the
+// end, and leaves the compiled script as it was.
+TEST(ScriptCompiler, EveryBadLineIsListedWithItsLine)
+{
+    ErrorCatcher catcher;
+    CScript script("FORWARD\r\nFORWRD\r\nSPEED 20\r\n\r\nBOGUS 3; STOP\r\nSTOP");
+    EXPECT_FALSE(script.CompileText(false));
+    ASSERT_EQ(script.statements.size(), 1u);
+    const std::vector<CScript::CompileFault> faults = script.ListCompileFaults();
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].line, 2);
+    EXPECT_EQ(faults[0].message, "Unrecognized command: FORWRD");
+    EXPECT_EQ(faults[1].line, 5);
+    EXPECT_EQ(faults[1].message, "Unrecognized command: BOGUS 3");
+    EXPECT_EQ(script.statements.size(), 1u);
+    EXPECT_EQ(catcher.errors.size(), 1u);
+
+    CScript good("FORWARD\r\nSPEED -1\r\nSPEED @v@\r\nTHROW 3 1\r\nSTOP");
+    EXPECT_TRUE(good.CompileText(false));
+    EXPECT_TRUE(good.ListCompileFaults().empty());
+    EXPECT_EQ(good.lastFault.line, 0);
+
+    // Lines that compile but cannot do what they say are listed too; they
+    // do not stop the script from compiling.
+    CScript odd("SPEED abc\r\nTHROW x\r\nSTOP");
+    EXPECT_TRUE(odd.CompileText(false));
+    const std::vector<CScript::CompileFault> listed = odd.ListCompileFaults();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].line, 1);
+    EXPECT_EQ(listed[0].message, "SPEED needs a number: abc");
+    EXPECT_FALSE(listed[0].stopsCompiling);
+    EXPECT_EQ(listed[1].line, 2);
+    EXPECT_EQ(listed[1].message, "THROW requires one or two numeric arguments");
+}
+
 // A script that failed to start must fail again at the next start, not run
-// the lines before its bad one.
+// the lines before its bad one; so must one whose text failed when applied.
 TEST(ScriptCompiler, AScriptThatDoesNotCompileNeverStarts)
 {
     ErrorCatcher catcher;
@@ -164,6 +204,12 @@ TEST(ScriptCompiler, AScriptThatDoesNotCompileNeverStarts)
     EXPECT_FALSE(script.IsRunning());
     EXPECT_FALSE(script.CanRun());
     EXPECT_EQ(catcher.errors.size(), 2u);
+
+    CScript applied("FORWARD\r\nSPEEDY 10");
+    EXPECT_FALSE(applied.CompileText(false));
+    EXPECT_EQ(applied.statements.size(), 1u);
+    EXPECT_FALSE(applied.Compile());
+    EXPECT_FALSE(applied.IsRunning());
 }
 
 TEST(ScriptCompiler, WithoutAHookTheErrorGoesToAMessageBoxWhenAsked)
@@ -176,7 +222,7 @@ TEST(ScriptCompiler, WithoutAHookTheErrorGoesToAMessageBoxWhenAsked)
     CScript loud("SPEEDY 10");
     EXPECT_FALSE(loud.CompileText(true));
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, "Unrecognized command: SPEEDY 10");
+    EXPECT_EQ(boxes.Shown()[0].text, "Line 1: Unrecognized command: SPEEDY 10");
 }
 
 TEST(ScriptCompiler, CommentsBlankLinesAndBlockComments)

@@ -127,7 +127,8 @@ TEST(ScriptTriggers, BadTriggersFailWithTheirMessage)
     ErrorCatcher catcher;
     CScript script("FORWARD\r\nAT 25:00\r\nSTOP");
     EXPECT_FALSE(script.CompileText(false));
-    EXPECT_EQ(catcher.errors, std::vector<std::string>{"location names are not supported in wait conditions"});
+    EXPECT_EQ(catcher.errors,
+              std::vector<std::string>{"Line 2: location names are not supported in wait conditions"});
 }
 
 TEST(ScriptTriggers, NumberAndKeyReaders)

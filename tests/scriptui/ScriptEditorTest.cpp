@@ -4,10 +4,14 @@
 // controls and simulated input.
 #include "doc/DocTestFixture.h"
 
+#include <gmock/gmock.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
+#include "ui/UiTestSupport.h"
+#include "scriptui/SimulatedTyping.h"
 
 #include "app/AppLayoutCommandServices.h"
 #include "app/AppTrainOpsServices.h"
@@ -203,6 +207,65 @@ TEST_F(ScriptEditorTest, ApplyLeavesAnUnchangedTextAloneCompilesAChangedOneAndAn
     dialog.GetEdit()->SetValue("");
     uitest::ClickButton(dialog, IDC_SCRIPT_APPLY);
     EXPECT_EQ(Scripts().FindById(number), nullptr);
+}
+
+// Lines that do not compile, and lines that ask for what cannot be, are
+// shown where the user works: every one in a box with its line number, the
+// first chosen in the text; the script does not start on Play and the
+// window stays open on OK, so the user can put the lines right.
+TEST_F(ScriptEditorTest, LinesThatDoNotCompileAreListedWithTheirNumbersAndTheFirstIsChosen)
+{
+    TScript& script = AddScript("FORWARD\r\nSTOP");
+    CScriptDlg& dialog = OpenEditor(script.number);
+    CScriptTextEdit& edit = *dialog.GetEdit();
+    boxes.Clear();
+    // Line by line, with Return between, as the user types them.
+    uitest::ClickAndType(dialog, edit, "FORWARD", true);
+    for (const char* line : {"SPEED abc", "BOGUS 3", "THROW 999 1", "FORWRD"}) {
+        wxUIActionSimulator sim;
+        sim.Char(WXK_RETURN);
+        sim.Text(line);
+        uitest::Settle(100);
+    }
+    uitest::Settle(200);
+    ASSERT_EQ(edit.GetValue(), "FORWARD\nSPEED abc\nBOGUS 3\nTHROW 999 1\nFORWRD");
+    const auto click = [&](int id) {
+        wxWindow& button = *dialog.FindWindow(id);
+        ASSERT_TRUE(uitest::WaitUntilPlaced(button));
+        wxUIActionSimulator sim;
+        const wxRect r = button.GetScreenRect();
+        sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+        uitest::Settle(100);
+        sim.MouseClick();
+        ASSERT_TRUE(uitest::SettleUntil([&] { return !boxes.Shown().empty(); }));
+    };
+
+    click(IDC_SCRIPT_APPLY);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    const CString listed = boxes.LastText();
+    const char* const expected[] = {"Line 2: SPEED needs a number: abc",
+                                    "Line 3: Unrecognized command: BOGUS 3",
+                                    "Line 4: No switch 999 on this layout",
+                                    "Line 5: Unrecognized command: FORWRD"};
+    int at = -1;
+    for (const char* line : expected) {
+        EXPECT_GT(listed.Find(line), at) << line << "\n" << listed.c_str();
+        at = listed.Find(line);
+    }
+    EXPECT_EQ(Selected(dialog), "SPEED abc");
+    uitest::SaveScreenshot(uitest::Shot(dialog), "script_editor_bad_line_chosen");
+    EXPECT_THAT(uitest::ReadabilityFaults(dialog), ::testing::IsEmpty());
+
+    boxes.Clear();
+    click(IDC_SCRIPT_PLAY);
+    EXPECT_FALSE(script.IsRunning());
+    EXPECT_GE(boxes.LastText().Find("Line 3: Unrecognized command: BOGUS 3"), 0);
+
+    boxes.Clear();
+    click(IDOK);
+    Pump();
+    EXPECT_TRUE(dialog.IsShown());
+    EXPECT_EQ(Selected(dialog), "SPEED abc");
 }
 
 TEST_F(ScriptEditorTest, CancelDropsTheEditsAndClosingHidesTheWindow)

@@ -2,7 +2,8 @@
 // program started as run.sh starts it, Start All pressed on the script
 // tools, and the local freight left to run on the heartbeat: round the loop
 // through the passing siding, a stop at the station, on past the yard
-// switch, and back into Yard 1.
+// switch, and back into Yard 1; then Start All once more runs it again
+// from its start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "doc/KZMDoc.h"
 #include "kit/CommandIds.h"
 #include "panels/SchedCtrlBar.h"
+#include "script/TScript.h"
 #include "script/TScriptMgr.h"
 #include "track/Jxn.h"
 #include "track/Layout.h"
@@ -27,6 +29,7 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "ui/AppStartupFixture.h"
+#include "ui/SampleRunFixture.h"
 #include "ui/ScreenGrab.h"
 #include "ui/UiTestSupport.h"
 
@@ -46,34 +49,7 @@ CString ScheduleText()
     return schedule ? schedule->GetOutput() : CString();
 }
 
-class SampleScriptRun : public AppStartup {
-protected:
-    // A click in the middle of a tool button, as the user gives it, once
-    // the bar is on the screen and its tools have stopped moving: a bar
-    // still being laid out takes the click on another place or on none.
-    static bool ClickTool(wxAuiToolBar& bar, int toolId)
-    {
-        const auto toolOnScreen = [&] {
-            const wxRect r = bar.IsShownOnScreen() ? bar.GetToolRect(toolId) : wxRect();
-            return r.IsEmpty() ? wxRect()
-                               : wxRect(bar.ClientToScreen(r.GetPosition()), r.GetSize());
-        };
-        if (!uitest::WaitUntilPlaced(bar) || !uitest::WaitUntilSteady(toolOnScreen))
-            return false;
-        wxRect r = toolOnScreen();
-        // Clear of a drop-down arrow, which opens a menu instead.
-        if (const wxAuiToolBarItem* tool = bar.FindTool(toolId); tool && tool->HasDropDown())
-            r.width -= bar.GetArtProvider()->GetElementSize(wxAUI_TBART_DROPDOWN_SIZE);
-        wxUIActionSimulator sim;
-        sim.MouseMove(r.GetPosition() + wxSize(r.width / 2, r.height / 2));
-        uitest::Settle(200);
-        sim.MouseClick();
-        uitest::Settle(200);
-        return true;
-    }
-};
-
-TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1)
+TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1AndAgainAfterItsEnd)
 {
     StartLikeRunScript(false);
     CKZMApp& app = *GetKZMApp();
@@ -134,6 +110,18 @@ TEST_F(SampleScriptRun, StartAllRunsTheFreightThroughTheSidingIntoYard1)
     EXPECT_TRUE(routesToYard());
     EXPECT_EQ(caboose.GetTrackNumber(), kYard1);
     uitest::SaveScreenshot(uitest::Shot(frame), "sample_script_freight_in_yard");
+
+    // Started again after its end, the script runs from its first line:
+    // the freight sets out of Yard 1 again.
+    const TScript& script = *layout.GetScripts().GetAt(0);
+    ASSERT_FALSE(script.IsRunning());
+    if (!scriptTools.IsShownOnScreen())
+        ASSERT_TRUE(ClickTool(*frame.GetToolBarById(ID_TB_MAIN), kScriptToolsButton));
+    ASSERT_TRUE(ClickTool(scriptTools, kStartAllButton));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return freight->GetSpeed() > 0; }))
+        << "script at " << script.current << " of " << script.statements.size() << ", running "
+        << script.IsRunning() << "\noutput:\n"
+        << ScheduleText().c_str();
 }
 
 } // namespace sample_script_run_test

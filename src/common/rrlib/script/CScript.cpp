@@ -75,16 +75,22 @@ bool CScript::Compile()
 {
     if (text.IsEmpty())
         return false;
-    if (statements.empty() && !CompileText(true)) {
-        // The lines before the bad one must not run at the next start as if
-        // the script had compiled: it compiles, and reports, again.
+    // A text whose last compilation failed (applied in the editor, say)
+    // compiles, and reports, again: the lines before the bad one must not
+    // run as if the script had compiled.
+    if ((statements.empty() || lastFault.line > 0) && !CompileText(true)) {
         statements.clear();
         return false;
     }
+    // A script that ran to its end starts again from its first statement;
+    // a stopped one has no wait pending.
+    const bool ended = !running && current >= static_cast<int>(statements.size());
+    if (!running)
+        waiting = 0;
     running = 1;
     satisfied = 0;
     runMode = GetRunMode();
-    if (current == 0)
+    if (current == 0 || ended)
         current = -1;
     return true;
 }

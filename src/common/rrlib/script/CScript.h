@@ -55,6 +55,8 @@ public:
     // Stops the script; steps back one statement so that it resumes there.
     virtual int Suspend();
     virtual int GetRunMode() const { return 0; }
+    // The layout has a switch of that number (a script without one: true).
+    virtual bool KnowsJunction(int /*number*/) const { return true; }
 
     // --- the line compiler
     // Compiles `scriptText`, or the script's own text when it is empty, into
@@ -62,6 +64,24 @@ public:
     // once (to the script message hook, else a message box when asked).
     bool CompileText(const CString& scriptText, bool showErrors);
     bool CompileText(bool showErrors) { return CompileText(CString(), showErrors); }
+    // A line that does not compile: its line in the text (from 1), its text
+    // offset and the compiler's message.
+    struct CompileFault {
+        int line = 0;
+        int offset = -1;
+        CString message;
+        bool stopsCompiling = true; // else the line compiles but cannot do what it says
+    };
+    // Every line of the script's text that does not compile, in text order;
+    // compiling stops at the first, this goes on to the end. With them the
+    // lines that compile but name what cannot be (a speed that is no
+    // number, a switch the layout lacks). The script's statements and
+    // compiled state are left as they are.
+    std::vector<CompileFault> ListCompileFaults();
+    // The line loop of CompileText: the first fault into `first`, and, with
+    // `all`, every fault, going on after each; false when a line failed.
+    bool CompileLines(const std::vector<CString>& lines, const std::vector<int32_t>& offsets,
+                      CompileFault* first, std::vector<CompileFault>* all);
     // Appends the statements of one prepared line; false with errors set.
     bool CompileLine(const CString& line, CString& errors, int textOffset, int lineIndex,
                      int callNumber);
@@ -183,6 +203,7 @@ public:
     int32_t callCount = 0;
     int32_t callDepth = 0; // expansions under way, while compiling
     CString callError;     // set when a call nested too deep
+    CompileFault lastFault; // of the last compilation; line 0 when it compiled
     LocalVarMgr locals;
     uint8_t inProc = 0;
 };

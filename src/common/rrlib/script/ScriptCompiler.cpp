@@ -1,4 +1,5 @@
 // The line compiler of CScript: script text into statements.
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "foundation/StringHelpers.h"
 #include "script/CScript.h"
 #include "script/ScrHelpTable.h"
+#include "script/ScriptArgs.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptLines.h"
 #include "script/SubroutineManager.h"
@@ -72,6 +74,57 @@ CString FirstScrWord(const CString& text)
 {
     const int blank = text.FindOneOf(" \t");
     return blank < 0 ? text : text.Left(blank);
+}
+
+// The line (from 1) of the text on which a line's offset lies: the offset
+// is that of the last character of the line break before the line.
+int ScriptTextLineAt(const CString& text, int offset)
+{
+    const std::string& s = text.str();
+    const size_t end = std::min(s.size(), static_cast<size_t>(std::max(offset, 0)) + 1);
+    int breaks = 0;
+    for (size_t i = 0; i < end; ++i)
+        if (s[i] == '\n' || (s[i] == '\r' && (i + 1 >= s.size() || s[i + 1] != '\n')))
+            ++breaks;
+    return breaks + 1;
+}
+
+// Texts filled in when the statement runs are not checked before.
+bool FilledInAtRun(const CString& text)
+{
+    return text.FindOneOf("@$%") >= 0;
+}
+
+// A number as SPEED reads it: a sign, digits and at most one point.
+bool IsSpeedNumber(const CString& text)
+{
+    const std::string& s = text.str();
+    size_t at = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; at < s.size(); ++at) {
+        if (s[at] == '.' && !point)
+            point = true;
+        else if (std::isdigit(static_cast<unsigned char>(s[at])))
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+CString NoSwitchText(int number)
+{
+    CString out;
+    out.Format("No switch %d on this layout", number);
+    return out;
+}
+
+CString FaultText(const CScript::CompileFault& fault)
+{
+    CString out;
+    out.Format("Line %d: %s", fault.line, fault.message.c_str());
+    return out;
 }
 
 } // namespace
@@ -240,6 +293,7 @@ bool CScript::CompileLine(const CString& line, CString& errors, int textOffset, 
 
 bool CScript::CompileText(const CString& scriptText, bool showErrors)
 {
+    lastFault = CompileFault();
     callCount = 0;
     callDepth = 0;
     callError.Empty();
@@ -262,21 +316,103 @@ bool CScript::CompileText(const CString& scriptText, bool showErrors)
     statements.reserve(lines.size() + lines.size() / 4);
     runMode = GetRunMode();
     loopStack = {};
+    if (CompileLines(lines, offsets, &lastFault, nullptr))
+        return true;
+    // The user finds the line by its number.
+    const CString report = FaultText(lastFault);
+    if (HasScriptErrorCallback())
+        ReportScriptError(report);
+    else if (showErrors)
+        AppMessageBox(report.c_str());
+    return false;
+}
 
-    CString errors;
+bool CScript::CompileLines(const std::vector<CString>& lines, const std::vector<int32_t>& offsets,
+                           CompileFault* first, std::vector<CompileFault>* all)
+{
+    bool ok = true;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const CString& line = lines[static_cast<size_t>(i)];
-        const bool ok = IsBlockCommentStart(line)
-                            ? StripBlockComment(lines, i, errors)
-                            : CompileLine(line, errors, offsets[static_cast<size_t>(i)], i, 0);
-        if (!ok)
+        const int offset = offsets[static_cast<size_t>(i)];
+        CString errors;
+        const bool blockComment = IsBlockCommentStart(line);
+        const bool compiled = blockComment ? StripBlockComment(lines, i, errors)
+                                           : CompileLine(line, errors, offset, i, 0);
+        if (compiled)
+            continue;
+        const CompileFault fault{ScriptTextLineAt(text, offset), offset, errors, true};
+        if (ok && first)
+            *first = fault;
+        ok = false;
+        if (all)
+            all->push_back(fault);
+        // An unclosed comment runs to the end: no line follows it.
+        if (!all || blockComment)
             break;
+        callError.Empty();
     }
-    if (errors.IsEmpty())
-        return true;
-    if (HasScriptErrorCallback())
-        ReportScriptError(errors);
-    else if (showErrors)
-        AppMessageBox(errors.c_str());
-    return false;
+    return ok;
+}
+
+std::vector<CScript::CompileFault> CScript::ListCompileFaults()
+{
+    std::vector<CompileFault> faults;
+    if (text.IsEmpty() || (flags & SCRF_NOTES))
+        return faults;
+    std::vector<CString> lines;
+    std::vector<int32_t> offsets;
+    SplitScriptLines(text, lines, offsets);
+    // The script keeps what it has: the pass works on the compiler's state
+    // and puts it back.
+    std::vector<ScrStatement> keptStatements;
+    keptStatements.swap(statements);
+    const int32_t keptRunMode = runMode;
+    const std::stack<LoopFrame> keptLoops = loopStack;
+    const int32_t keptCalls = callCount;
+    const int32_t keptDepth = callDepth;
+    const CString keptCallError = callError;
+    const uint8_t keptInProc = inProc;
+
+    ExtractProcs(text);
+    runMode = GetRunMode();
+    loopStack = {};
+    callCount = 0;
+    callDepth = 0;
+    callError.Empty();
+    CompileLines(lines, offsets, nullptr, &faults);
+    // Lines that compile but name what cannot be: a speed that is no
+    // number, a switch the layout does not have.
+    for (const ScrStatement& st : statements) {
+        if (st.inserted || st.callNumber != 0)
+            continue;
+        CString problem;
+        CString argument = st.entry.description;
+        argument.Trim();
+        if (st.startsWait && (st.waitKind == SCR_WAIT_JXN || st.waitKind == SCR_WAIT_AFTER_JXN) &&
+            !FilledInAtRun(st.waitArg) && !KnowsJunction(st.waitValue)) {
+            problem = NoSwitchText(st.waitValue);
+        } else if (!st.startsWait && st.entry.kind == SCR_ENTRY_COMMAND && !FilledInAtRun(argument)) {
+            int first = -1;
+            int second = -1;
+            if (st.entry.cmdId == SCR_CMD_SPEED && !argument.IsEmpty() && !IsSpeedNumber(argument))
+                problem = "SPEED needs a number: " + argument;
+            else if (st.entry.cmdId == SCR_CMD_THROW && !ParseOneOrTwoNumbers(argument, first, second))
+                problem = "THROW requires one or two numeric arguments";
+            else if (st.entry.cmdId == SCR_CMD_THROW && !KnowsJunction(first))
+                problem = NoSwitchText(first);
+        }
+        if (!problem.IsEmpty())
+            faults.push_back({ScriptTextLineAt(text, st.textOffset), st.textOffset, problem, false});
+    }
+    std::stable_sort(faults.begin(), faults.end(),
+                     [](const CompileFault& a, const CompileFault& b) { return a.line < b.line; });
+
+    statements.swap(keptStatements);
+    runMode = keptRunMode;
+    loopStack = keptLoops;
+    callCount = keptCalls;
+    callDepth = keptDepth;
+    callError = keptCallError;
+    inProc = keptInProc;
+    return faults;
 }

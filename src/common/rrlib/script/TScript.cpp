@@ -13,6 +13,7 @@
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "track/TrkPos.h"
+#include "track/Tracks.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
 
@@ -30,6 +31,12 @@ CString TScript::GetLayoutName() const
 int TScript::GetRunMode() const
 {
     return GetSettings().GetBool(SettingNo::ScriptUseAutopause) ? 2 : 0;
+}
+
+bool TScript::KnowsJunction(int number) const
+{
+    const Layout* layout = GetLayout();
+    return !layout || layout->GetTracks().FindJxn(number) != nullptr;
 }
 
 bool TScript::ClockWaitReached(const ScrStatement& wait, const CTime& now)

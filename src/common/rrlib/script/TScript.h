@@ -63,6 +63,7 @@ public:
     static bool TimerWaitElapsed(const ScrStatement& wait, uint32_t nowTicks);
     // Seconds of the automatic pause: 2 with setting ScriptUseAutopause on.
     int GetRunMode() const override;
+    bool KnowsJunction(int number) const override;
 
     TScriptMgr* GetOwner() const { return m_owner; }
     void SetOwner(TScriptMgr* owner) { m_owner = owner; }

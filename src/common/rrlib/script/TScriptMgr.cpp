@@ -407,6 +407,12 @@ void TScriptMgr::RewindScripts()
         if (s->GetKind() != SCR_KIND_MASTER) {
             s->savedIndex = s->current;
             s->current = 0;
+            // A wait begun before the rewind waits for what will not come:
+            // the script stands at its start until it is started.
+            s->running = 0;
+            s->waiting = 0;
+            s->satisfied = 0;
+            s->NotifyEditor(&s->PeekCurrentStatement());
         }
 }
 

@@ -199,6 +199,7 @@ void RRClock::Start()
     m_realStart = Now();
     m_startTime = m_clockTime;
     m_running = true;
+    m_started = true;
 }
 
 void RRClock::Stop()

@@ -38,6 +38,8 @@ public:
     // Freezes the clock at its current time.
     void Stop();
     bool IsRunning() const { return m_running; }
+    // Started at least once since it was made (stopping does not undo it).
+    bool HasBeenStarted() const { return m_started; }
 
     int GetMultiplier() const { return m_multiplier; }
     // A running clock keeps its time and runs on at the new rate.
@@ -63,6 +65,7 @@ private:
     int64_t m_realStart = 0; // real time (ms) at the last start
     int32_t m_style = 0;
     bool m_running = false;
+    bool m_started = false;
     RealTimeSource m_source;
 };
 

@@ -130,6 +130,10 @@ void CKZMApp::StepDocument(CKZMDoc& doc, bool active, int paceLimit)
         if (services.TakeScriptEndedNote(doc))
             PostToFrame(m_frame, ID_RECORDER_CHANGED);
         if (moved) {
+            // The clock starts on the first train move, as the clock's hint
+            // tells; once started or stopped by the user it is theirs.
+            if (RRClock& clock = layout.GetClock(); !clock.IsRunning() && !clock.HasBeenStarted())
+                clock.Start();
             // Only what the trains crossed is drawn again.
             for (wxView* v : doc.GetViewsVector()) {
                 auto* view = dynamic_cast<CKZMView*>(v);

@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include <wx/app.h>
@@ -397,6 +398,42 @@ wxPoint CMainFrame::GetSubToolBarAnchor(const CVLSubToolBar& bar) const
     const CString title = def ? CString(def->title) : CString(bar.GetLabel().utf8_string());
     const bool below = StrStartsWith(title, "Arrange", true);
     return wxPoint(r.GetLeft(), below ? r.GetBottom() + 1 : r.GetTop());
+}
+
+wxPoint CMainFrame::GetSubToolBarPlace(const CVLSubToolBar& bar, const wxSize& size) const
+{
+    const wxPoint anchor = GetSubToolBarAnchor(bar);
+    if (!m_controlBar || !IsShown())
+        return anchor;
+    const wxRect control(m_controlBar->GetScreenPosition(), m_controlBar->GetSize());
+    const wxPoint above(anchor.x, control.GetTop() - size.y);
+    const wxPoint below(anchor.x, control.GetBottom() + 1);
+    const bool arrange = anchor.y > control.GetTop();
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const auto coversABar = [&](const wxPoint& place) {
+        const wxRect r(place, size);
+        if (!screen.Contains(r))
+            return true;
+        auto& aui = const_cast<wxAuiManager&>(m_aui);
+        for (size_t i = 0; i < aui.GetAllPanes().GetCount(); ++i) {
+            const wxAuiPaneInfo& pane = aui.GetAllPanes().Item(i);
+            // The layouts' area is no bar; the bar itself moves.
+            if (!pane.IsShown() || !pane.window || pane.window == &bar || pane.window == GetClientWindow())
+                continue;
+            const wxWindow* shown = pane.IsFloating() && pane.frame ? pane.frame : pane.window;
+            if (shown->IsShown() && r.Intersects(shown->GetScreenRect()))
+                return true;
+        }
+        return false;
+    };
+    const std::array<wxPoint, 2> places = arrange ? std::array<wxPoint, 2>{below, above}
+                                                  : std::array<wxPoint, 2>{above, below};
+    for (const wxPoint& place : places)
+        if (!coversABar(place))
+            return place;
+    // Nowhere is clear: over the layouts rather than over a bar's buttons.
+    return below;
 }
 
 void CMainFrame::PlaceSubToolBars()

@@ -74,6 +74,10 @@ public:
     // Where a sub tool bar opens, in screen coordinates: the control bar's
     // bottom-left corner for Arrange Options, its top-left for the others.
     wxPoint GetSubToolBarAnchor(const CVLSubToolBar& bar) const;
+    // Where a floating sub tool bar of that size opens beside its anchor:
+    // above the control bar (below it for Arrange Options), else on its
+    // other side, wherever it covers no other bar shown.
+    wxPoint GetSubToolBarPlace(const CVLSubToolBar& bar, const wxSize& size) const;
     // Floats the six sub tool bars, hidden, at their anchors.
     void PlaceSubToolBars();
     // Main Tools and Build Tools back on the top row, Main Tools first.

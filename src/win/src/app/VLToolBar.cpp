@@ -81,7 +81,11 @@ void CVLSubToolBar::MoveToAnchor()
     // A floating bar sits in a small frame of its own, not in the main frame.
     if (!frame || !floating || floating == frame || !floating->IsTopLevel())
         return;
-    floating->Move(frame->GetSubToolBarAnchor(*this));
+    const wxPoint place = frame->GetSubToolBarPlace(*this, floating->GetSize());
+    floating->Move(place);
+    // The next layout of the panes keeps it there.
+    if (wxAuiPaneInfo& pane = frame->GetAuiManager().GetPane(this); pane.IsOk())
+        pane.FloatingPosition(place);
 }
 
 namespace {

@@ -62,8 +62,8 @@ class CVLSubToolBar : public CVLToolBar {
 public:
     CVLSubToolBar() = default;
     bool IsSubToolBar() const override { return true; }
-    // Moves the bar's floating window, keeping its size, so that its
-    // top-left corner lies on the bar's anchor; a docked bar stays.
+    // Moves the bar's floating window, keeping its size, beside the bar's
+    // anchor where it covers no other bar; a docked bar stays.
     virtual void MoveToAnchor();
 };
 

@@ -221,11 +221,10 @@ void TrainTreeCtrl::Rebuild()
                     car.GetAarResourceId());
         }
         DeleteRowsFrom(carAt);
-        // As after a fresh fill: only the selected train is unfolded.
-        if (train->IsSelected() && train->GetCarCount() > 0)
+        // The selected train is unfolded; rows the user unfolded stay so,
+        // so that the rows under the pointer do not move.
+        if (train->IsSelected() && train->GetCarCount() > 0 && !IsExpanded(item))
             Expand(item);
-        else if (IsExpanded(item))
-            Collapse(item);
     }
     DeleteRowsFrom(at);
     Expand(root);

@@ -9,11 +9,13 @@
 #include "doc/KZMDocManager.h"
 #include "doc/ShellServices.h"
 #include "doc/TrainOpsServices.h"
+#include "foundation/StringHelpers.h"
 #include "kit/ColorButton.h"
 #include "kit/CommandIds.h"
 #include "kit/DlgItemResizer.h"
 #include "kit/ScriptFont.h"
 #include "kit/WxText.h"
+#include "MessageBox.h"
 #include "script/JxnPropsDlg.h"
 #include "script/ScriptEvaluator.h"
 #include "script/ScriptRecorder.h"
@@ -269,6 +271,46 @@ void CScriptDlg::ShowStatement(const ScrStatement* statement)
     edit->Refresh();
 }
 
+void CScriptDlg::SelectTextLine(int textOffset)
+{
+    CScriptTextEdit* edit = GetEdit();
+    if (!edit || textOffset < 0)
+        return;
+    const long start = m_map.StatementStart(textOffset);
+    edit->SetFocus();
+    edit->SetSelection(start, m_map.LineEndAt(start));
+    edit->ShowPosition(start);
+    edit->Refresh();
+}
+
+bool CScriptDlg::ShowCompileFaults()
+{
+    TScript* script = GetScript();
+    if (!script)
+        return false;
+    std::vector<CScript::CompileFault> faults = script->ListCompileFaults();
+    if (faults.empty() && script->lastFault.line > 0)
+        faults.push_back(script->lastFault);
+    if (faults.empty())
+        return false;
+    const bool stops = std::any_of(faults.begin(), faults.end(),
+                                   [](const CScript::CompileFault& f) { return f.stopsCompiling; });
+    // The lines are found in the script's own text, which the apply before
+    // made the same as the one shown.
+    SelectTextLine(faults.front().offset);
+    CString message = stops ? "The script cannot run until these lines are put right:\n"
+                            : "These lines of the script cannot do what they say:\n";
+    for (const CScript::CompileFault& fault : faults) {
+        CString line;
+        line.Format("\nLine %d: %s", fault.line, fault.message.c_str());
+        message += line;
+    }
+    AppMessageBox(message.c_str(), MB_OK | MB_ICONWARNING);
+    // The box took the focus: the line stays chosen for the user's fix.
+    SelectTextLine(faults.front().offset);
+    return stops;
+}
+
 void CScriptDlg::ClearStatementMark()
 {
     long from = 0;
@@ -393,9 +435,15 @@ void CScriptDlg::OnPlay()
     TScript* script = GetScript();
     if (script && script->GetKind() == SCR_KIND_MASTER) {
         script->current = 0;
-        script->Compile();
+        if (!script->Compile())
+            ShowCompileFaults();
     } else {
         ApplyText();
+        // A text that does not compile is not started: its lines are shown.
+        if (ShowCompileFaults()) {
+            EnableButtons();
+            return;
+        }
         if (::Layout* layout = GetLayout())
             layout->GetScripts().StartScripts(m_scriptNumber);
     }
@@ -430,12 +478,16 @@ void CScriptDlg::OnApply()
 {
     ApplyText();
     RefreshScriptCentral();
+    ShowCompileFaults();
 }
 
 void CScriptDlg::OnOK()
 {
     ApplyText();
     RefreshScriptCentral();
+    // The editor stays open on the line to put right.
+    if (ShowCompileFaults())
+        return;
     RememberPlace();
     EndDialog(IDOK);
 }

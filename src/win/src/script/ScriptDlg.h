@@ -104,6 +104,12 @@ public:
     void NotifyScriptChanged(TScript& script);
     void ApplyScriptFont();
     void EnableButtons();
+    // When lines of the script's text are wrong: the first chosen in the
+    // text and every one listed in a message box; true when one of them
+    // stops the script from compiling.
+    bool ShowCompileFaults();
+    // Selects the whole text line at that stored offset.
+    void SelectTextLine(int textOffset);
 
     // --- the buttons
     void OnPlay();
