@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -186,7 +187,8 @@ inline void CheckChildren(const wxWindow& parent, std::vector<std::string>& faul
                 faults.push_back(Describe(*child) + ": has no room at all");
             continue;
         }
-        if (!Scrolls(parent) &&
+        // A book places its pages itself, below or beside its tabs.
+        if (!Scrolls(parent) && !dynamic_cast<const wxBookCtrlBase*>(&parent) &&
             (r.x < -kSlack || r.y < -kSlack || r.GetRight() >= room.x + kSlack || r.GetBottom() >= room.y + kSlack))
             faults.push_back(Describe(*child) + ": outside its parent " + Describe(parent));
         CheckText(*child, faults);
@@ -202,6 +204,21 @@ inline void CheckChildren(const wxWindow& parent, std::vector<std::string>& faul
             const wxRect b = shown[j]->GetRect().Deflate(kSlack);
             if (a.Intersects(b))
                 faults.push_back(Describe(*shown[i]) + ": lies over " + Describe(*shown[j]));
+        }
+    }
+
+    // A control is in a group box or beside it, never across its frame.
+    for (const wxWindow* box : shown) {
+        if (!dynamic_cast<const wxStaticBox*>(box))
+            continue;
+        const wxRect frame = box->GetRect();
+        for (const wxWindow* other : shown) {
+            if (other == box || MayHoldOthers(*other))
+                continue;
+            const wxRect r = other->GetRect();
+            wxRect inner = r, outer = frame;
+            if (inner.Deflate(kSlack).Intersects(frame) && !outer.Inflate(kSlack).Contains(r))
+                faults.push_back(Describe(*other) + ": stands out of its group box " + Describe(*box));
         }
     }
 

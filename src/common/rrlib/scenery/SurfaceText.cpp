@@ -7,6 +7,25 @@
 #include "foundation/FontText.h"
 #include "scenery/DrawSurface.h"
 
+double SurfaceTextLineHeight(DrawSurface& surface, const CString& fontSpec, double pixelHeight)
+{
+    cairo_t* cr = surface.Context();
+    if (!cr || pixelHeight <= 0)
+        return 0;
+    LOGFONT lf;
+    COLORREF ignored = 0;
+    ParseFontSpec(fontSpec, lf, ignored);
+    cairo_save(cr);
+    cairo_select_font_face(cr, lf.lfFaceName[0] ? lf.lfFaceName : "sans",
+                           lf.lfItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           lf.lfWeight >= FW_BOLD ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, pixelHeight);
+    cairo_font_extents_t fext;
+    cairo_font_extents(cr, &fext);
+    cairo_restore(cr);
+    return fext.ascent + fext.descent;
+}
+
 void DrawSurfaceText(DrawSurface& surface, const CRect& r, const CString& text,
                      const CString& fontSpec, double pixelHeight, COLORREF colour,
                      SurfaceTextPlace place)

@@ -14,6 +14,10 @@ enum class SurfaceTextPlace {
     TurnedCentred, // running upwards, centred on the rectangle's middle
 };
 
+// The height of one line (ascent and descent) of the font text's face at
+// pixelHeight; 0 without a context.
+double SurfaceTextLineHeight(DrawSurface& surface, const CString& fontSpec, double pixelHeight);
+
 // The font text's face, weight and italic at pixelHeight (the em size),
 // in the colour; unclipped.
 void DrawSurfaceText(DrawSurface& surface, const CRect& r, const CString& text,
