@@ -89,8 +89,8 @@ bool ZorSelectCarRow(CRRDataGridCtrl& grid, const Car& car)
 
 // The first size of the sheet, in dialog units: room for the grids' columns
 // and a dozen rows.
-constexpr int kReadableWidthDu = 500;
-constexpr int kReadableHeightDu = 260;
+constexpr int kReadableWidthDu = 520;
+constexpr int kReadableHeightDu = 320;
 
 } // namespace
 
