@@ -108,6 +108,9 @@ TEST_F(ChooserReadableTest, CarTypesShowWithTheirNamesAtFirstAndEnlarged)
     uitest::SaveScreenshot(uitest::Shot(chooser), "chooser_enlarged");
     EXPECT_EQ(uitest::JoinFaults(uitest::ReadabilityFaults(chooser)), "");
     EXPECT_GE(CheckNamesUnderPictures(list), 8) << "car types in sight enlarged";
+    // Closed at its first size: the next chooser opens where this one did.
+    chooser.SetSize(first);
+    uitest::SettleUntil([&] { return chooser.GetSize() == first; });
     chooser.Destroy();
     uitest::Pump();
 }

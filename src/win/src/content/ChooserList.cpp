@@ -23,15 +23,17 @@
 namespace {
 
 constexpr int kThumbSize = 100;
-// Cells no lower than this, so that a list of flat pictures keeps its rows.
-constexpr int kMinThumbHeight = 32;
+// The cells of car pictures: long and low, so that the chooser's first size
+// holds two rows of cars with their names.
+constexpr int kMinThumbHeight = 24;
+constexpr int kMaxCarThumbHeight = 30;
 
-// The picture's size fitted into the square of the largest thumbnail.
-wxSize FittedThumbSize(const wxImage& picture)
+// The picture's size fitted into a thumbnail of the width and the height.
+wxSize FittedThumbSize(const wxImage& picture, int height = kThumbSize)
 {
     if (!picture.IsOk() || picture.GetWidth() <= 0 || picture.GetHeight() <= 0)
         return wxSize(0, 0);
-    const double scale = std::min(double(kThumbSize) / picture.GetWidth(), double(kThumbSize) / picture.GetHeight());
+    const double scale = std::min(double(kThumbSize) / picture.GetWidth(), double(height) / picture.GetHeight());
     return wxSize(std::max(1, int(picture.GetWidth() * scale)), std::max(1, int(picture.GetHeight() * scale)));
 }
 
@@ -41,9 +43,9 @@ wxBitmap ChooserThumbnail(const wxImage& picture, int cellHeight = kThumbSize)
 {
     wxImage cell(kThumbSize, cellHeight);
     cell.SetRGB(wxRect(0, 0, kThumbSize, cellHeight), 255, 255, 255);
-    const wxSize fitted = FittedThumbSize(picture);
+    const wxSize fitted = FittedThumbSize(picture, cellHeight);
     if (fitted.x > 0) {
-        wxImage scaled = picture.Scale(fitted.x, std::min(fitted.y, cellHeight), wxIMAGE_QUALITY_BILINEAR);
+        wxImage scaled = picture.Scale(fitted.x, fitted.y, wxIMAGE_QUALITY_BILINEAR);
         if (scaled.HasAlpha())
             scaled.ConvertAlphaToMask();
         cell.Paste(scaled, (kThumbSize - scaled.GetWidth()) / 2, cellHeight - scaled.GetHeight());
@@ -296,7 +298,7 @@ void CChooserPage::FillFromCollection(FavItem* collectionItem, CarCollectionEx* 
             if (pictures.count(file.str()))
                 continue;
             const wxImage picture = LoadContentPicture(file);
-            cellHeight = std::max(cellHeight, FittedThumbSize(picture).y);
+            cellHeight = std::max(cellHeight, FittedThumbSize(picture, kMaxCarThumbHeight).y);
             pictures.emplace(file.str(), picture);
         }
     // Cells as high as the highest picture: side views of cars are long and
@@ -305,6 +307,9 @@ void CChooserPage::FillFromCollection(FavItem* collectionItem, CarCollectionEx* 
     if (m_viewMode != 2) {
         images = new wxImageList(kThumbSize, cellHeight, true, collection->GetCount());
         m_list->AssignImageList(images, wxIMAGE_LIST_NORMAL);
+        // The list's item spacing is its icons' width, used for their height
+        // too: low cells get a spacing as low, so each name follows its car.
+        m_list->SetItemSpacing(cellHeight + 8);
     }
     std::map<std::string, int> loaded;
     for (size_t i = 0; i < types.size(); ++i) {
