@@ -99,8 +99,10 @@ TEST_F(ControlBarTest, LoadNamesStandWholeAboveTheirCarsInTheStrip)
     const CRect draw = strip->GetDrawRect();
     int checked = 0;
     for (int i : closed) {
-        const CRect span = strip->GetCarSpan(i);
-        if (span.left < draw.left || span.right > draw.right)
+        CRect span = strip->GetCarSpan(i);
+        span.left = std::max(span.left, draw.left);
+        span.right = std::min(span.right, draw.right);
+        if (span.Width() < 20)
             continue; // out of sight
         SCOPED_TRACE(testing::Message() << "car " << i);
         int top = -1, bottom = -1;

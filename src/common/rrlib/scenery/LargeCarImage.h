@@ -75,7 +75,8 @@ public:
     void DrawComposite(DrawSurface& surface, const CRect& picRect, const CRect& overlayRect,
                        bool drawOverlay, bool turned, int textTop = kNoTextTop);
     // The load's name above the car picture drawn in r, kept below textTop:
-    // made smaller, and then moved down, where it would stand above it.
+    // made smaller where it would stand above it, and left out where it
+    // would have to be smaller than can be read.
     void DrawLoadName(DrawSurface& surface, const CRect& r, int textTop = kNoTextTop);
 
     // keyColour for the car picture, else overlayKey.

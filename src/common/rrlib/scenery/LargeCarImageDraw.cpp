@@ -80,16 +80,16 @@ void LargeCarImage::DrawLoadName(DrawSurface& surface, const CRect& r, int textT
     double em = lf.lfHeight ? std::abs(lf.lfHeight) : h;
     CRect box(r.left, r.top + b - 2 - h, r.right, r.top + b - 2);
     // A picture drawn smaller than its own size leaves less room above it
-    // than the font needs: the name is made smaller to fit there, down to a
-    // size still read, and then moved down onto the roof rather than cut.
+    // than the font needs: the name is made smaller to fit there, and left
+    // out where even a size still read does not fit (a cut name is not read,
+    // and one over the car hides it).
     if (textTop != kNoTextTop) {
         const double lineHeight = SurfaceTextLineHeight(surface, spec, em);
         const double room = box.bottom - textTop;
         if (lineHeight > room && lineHeight > 0) {
-            em = std::max(kMinLoadNameEm, em * room / lineHeight);
-            const int needed = static_cast<int>(std::ceil(SurfaceTextLineHeight(surface, spec, em)));
-            if (box.bottom - needed < textTop)
-                box.bottom = textTop + needed;
+            em = em * room / lineHeight;
+            if (em < kMinLoadNameEm)
+                return;
         }
     }
     // Cairo leaves the background as it is, which is the transparent mode;
