@@ -17,7 +17,7 @@
 namespace {
 
 // The smallest size a load's name is drawn at to fit above its car.
-constexpr double kMinLoadNameEm = 10.0;
+constexpr double kMinLoadNameEm = 9.0;
 
 constexpr COLORREF kBlue = 0xFF0000;
 
@@ -82,15 +82,19 @@ void LargeCarImage::DrawLoadName(DrawSurface& surface, const CRect& r, int textT
     // A picture drawn smaller than its own size leaves less room above it
     // than the font needs: the name is made smaller to fit there, and left
     // out where even a size still read does not fit (a cut name is not read,
-    // and one over the car hides it).
+    // and one over the car hides it). It is also made smaller to stand over
+    // its own car rather than over the names of its neighbours.
     if (textTop != kNoTextTop) {
-        const double lineHeight = SurfaceTextLineHeight(surface, spec, em);
+        const SurfaceTextSize size = MeasureSurfaceText(surface, loadName, spec, em);
         const double room = box.bottom - textTop;
-        if (lineHeight > room && lineHeight > 0) {
-            em = em * room / lineHeight;
+        if (size.height > room && size.height > 0) {
+            em = em * room / size.height;
             if (em < kMinLoadNameEm)
                 return;
         }
+        const double width = size.width * em / (lf.lfHeight ? std::abs(lf.lfHeight) : h);
+        if (width > r.Width() && width > 0)
+            em = std::max(kMinLoadNameEm, em * r.Width() / width);
     }
     // Cairo leaves the background as it is, which is the transparent mode;
     // an opaque background is not drawn.

@@ -7,11 +7,12 @@
 #include "foundation/FontText.h"
 #include "scenery/DrawSurface.h"
 
-double SurfaceTextLineHeight(DrawSurface& surface, const CString& fontSpec, double pixelHeight)
+SurfaceTextSize MeasureSurfaceText(DrawSurface& surface, const CString& text, const CString& fontSpec,
+                                   double pixelHeight)
 {
     cairo_t* cr = surface.Context();
     if (!cr || pixelHeight <= 0)
-        return 0;
+        return {};
     LOGFONT lf;
     COLORREF ignored = 0;
     ParseFontSpec(fontSpec, lf, ignored);
@@ -20,10 +21,12 @@ double SurfaceTextLineHeight(DrawSurface& surface, const CString& fontSpec, doub
                            lf.lfItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            lf.lfWeight >= FW_BOLD ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, pixelHeight);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text, &ext);
     cairo_font_extents_t fext;
     cairo_font_extents(cr, &fext);
     cairo_restore(cr);
-    return fext.ascent + fext.descent;
+    return {ext.x_advance, fext.ascent + fext.descent};
 }
 
 void DrawSurfaceText(DrawSurface& surface, const CRect& r, const CString& text,
