@@ -97,6 +97,9 @@ TEST_F(ControlBarTest, LoadNamesStandWholeAboveTheirCarsInTheStrip)
     uitest::SaveScreenshot(shot, "control_bar_load_names");
     const wxPoint client = strip->ClientToScreen(wxPoint(0, 0)) - strip->GetScreenPosition();
     const CRect draw = strip->GetDrawRect();
+    ASSERT_TRUE(strip->GetDrawnStrip().IsOk());
+    const int pictureTop =
+        std::max(static_cast<int>(draw.top), static_cast<int>(strip->GetStripRect().bottom) - strip->GetDrawnStrip().GetHeight());
     int checked = 0;
     for (int i : closed) {
         CRect span = strip->GetCarSpan(i);
@@ -118,7 +121,8 @@ TEST_F(ControlBarTest, LoadNamesStandWholeAboveTheirCarsInTheStrip)
                 }
             }
         ASSERT_GE(top, 0) << "no load name drawn";
-        EXPECT_GT(top, draw.top) << "the name reaches the strip's top edge: cut";
+        // Letters that start on the drawn picture's first row were cut there.
+        EXPECT_GT(top, pictureTop) << "the name is cut at the top of the strip's picture";
         EXPECT_GE(bottom - top + 1, 7) << "only " << bottom - top + 1 << " rows of the name show";
         ++checked;
     }

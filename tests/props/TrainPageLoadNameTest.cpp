@@ -51,6 +51,9 @@ TEST_F(PropsSheetTest, LoadNamesStandWholeAboveTheBoxcarsOfTheTrainPage)
     uitest::SaveScreenshot(shot, "train_page_load_names");
     const wxPoint client = strip->ClientToScreen(wxPoint(0, 0)) - strip->GetScreenPosition();
     const CRect draw = strip->GetDrawRect();
+    ASSERT_TRUE(strip->GetDrawnStrip().IsOk());
+    const int pictureTop =
+        std::max(static_cast<int>(draw.top), static_cast<int>(strip->GetStripRect().bottom) - strip->GetDrawnStrip().GetHeight());
     // Blue over the boxcars only: the diesel is blue too.
     int top = -1, bottom = -1;
     for (int i : boxcars) {
@@ -66,7 +69,8 @@ TEST_F(PropsSheetTest, LoadNamesStandWholeAboveTheBoxcarsOfTheTrainPage)
             }
     }
     ASSERT_GE(top, 0) << "no load name drawn";
-    EXPECT_GT(top, draw.top) << "the names reach the strip's top edge: cut";
+    // Letters that start on the drawn picture's first row were cut there.
+    EXPECT_GT(top, pictureTop) << "the name is cut at the top of the strip's picture";
     EXPECT_GE(bottom - top + 1, 7) << "only " << bottom - top + 1 << " rows of the names show";
     sheet->Destroy();
     doctest::Pump();

@@ -77,8 +77,9 @@ void LargeCarImage::DrawLoadName(DrawSurface& surface, const CRect& r, int textT
     COLORREF ignored = 0;
     ParseFontSpec(spec, lf, ignored);
     const int h = TextLoadFontHeight();
-    double em = lf.lfHeight ? std::abs(lf.lfHeight) : h;
-    CRect box(r.left, r.top + b - 2 - h, r.right, r.top + b - 2);
+    const double fontEm = lf.lfHeight ? std::abs(lf.lfHeight) : h;
+    double em = fontEm;
+    const CRect box(r.left, r.top + b - 2 - h, r.right, r.top + b - 2);
     // A picture drawn smaller than its own size leaves less room above it
     // than the font needs: the name is made smaller to fit there, and left
     // out where even a size still read does not fit (a cut name is not read,
@@ -92,7 +93,7 @@ void LargeCarImage::DrawLoadName(DrawSurface& surface, const CRect& r, int textT
             if (em < kMinLoadNameEm)
                 return;
         }
-        const double width = size.width * em / (lf.lfHeight ? std::abs(lf.lfHeight) : h);
+        const double width = size.width * em / fontEm;
         if (width > r.Width() && width > 0)
             em = std::max(kMinLoadNameEm, em * r.Width() / width);
     }
