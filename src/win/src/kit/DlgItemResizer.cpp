@@ -1,5 +1,7 @@
 #include "kit/DlgItemResizer.h"
 
+#include <algorithm>
+
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -99,7 +101,9 @@ void CDlgItemResizer::Resize(wxWindow* parent)
             if (!w->IsShown())
                 w->Show();
         }
-        w->SetSize(r.left, r.top, r.Width(), r.Height());
+        // A window passing through a size smaller than it opened at (while
+        // the desktop frames it) gives its controls no negative size.
+        w->SetSize(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
         w->Refresh();
     }
 }

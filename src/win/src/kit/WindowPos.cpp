@@ -87,3 +87,17 @@ void RestoreWindowPos(wxTopLevelWindow* window, const char* key, CString* extra)
         window->Move(r.left, r.top);
     window->Refresh();
 }
+
+void MoveToStoredPlaceAgain(wxTopLevelWindow* window, const char* key)
+{
+    if (!window || !window->GetHandle() || !key || !*key)
+        return;
+    const CString text = GetProfileString(kWindowPosSection, key, "");
+    if (text.IsEmpty())
+        return;
+    const CRect r = KeepOnScreen(ParseWindowPos(text, nullptr), PrimaryScreenSize());
+    // The toolkit leaves out a move to where it thinks the window is.
+    if (window->GetPosition() == wxPoint(r.left, r.top))
+        window->Move(r.left + 1, r.top);
+    window->Move(r.left, r.top);
+}
