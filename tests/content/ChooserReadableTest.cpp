@@ -102,7 +102,8 @@ TEST_F(ChooserReadableTest, CarTypesShowWithTheirNamesAtFirstAndEnlarged)
     EXPECT_TRUE(HasRoomyHorizontalScrollBar(&list)) << "a bar leads to the car types out of sight";
 
     const wxSize first = chooser.GetSize();
-    chooser.SetSize(wxSize(first.x + 400, first.y + 300));
+    // Enlarged from the screen's corner, so that it stays on the screen.
+    chooser.SetSize(wxRect(wxPoint(20, 20), wxSize(first.x + 400, first.y + 300)));
     ASSERT_TRUE(uitest::SettleUntil([&] { return list.GetClientSize().y > 300; }));
     uitest::Settle(300);
     uitest::SaveScreenshot(uitest::Shot(chooser), "chooser_enlarged");
