@@ -12,6 +12,10 @@
 #include "ops/WaybillText.h"
 #include "panels/CarPanel.h"
 #include "trains/Car.h"
+#include "trains/CartypeEx.h"
+#include "ui/ReadableCheck.h"
+#include "ui/ScreenGrab.h"
+#include "ui/UiTestSupport.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 
@@ -140,6 +144,47 @@ TEST_F(WaybillWindowTest, TheCommandTogglesTheWindowThatFollowsTheSelectedCar)
     Toggle();
     EXPECT_EQ(CAOWaybillDlg::GetOpen(), nullptr);
     EXPECT_EQ(WaybillWindow(), nullptr);
+}
+
+// A loaded boxcar shows its load's name whole above its picture, inside
+// the window's car panel.
+TEST_F(WaybillWindowTest, TheLoadNameOfAClosedCarStandsWholeAboveIt)
+{
+    CKZMDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr);
+    Trains& trains = doc->GetLayout().GetTrains();
+    Car* boxcar = nullptr;
+    for (int i = 0; i < trains.GetCount() && !boxcar; ++i)
+        for (Car& c : trains.GetTrainAt(i)->GetCars())
+            if (c.GetCartype() && c.GetCartype()->IsClosedLoadable() && c.IsLoadable()) {
+                boxcar = &c;
+                break;
+            }
+    ASSERT_NE(boxcar, nullptr);
+    boxcar->SetLoad(true, "Paper");
+    trains.SelectCar(boxcar);
+    Toggle();
+    CAOWaybillDlg* waybill = CAOWaybillDlg::GetOpen();
+    ASSERT_NE(waybill, nullptr);
+    RunCommand(*doc, 32811);
+    Pump();
+    CarPanel* panel = waybill->GetCarPanel();
+    ASSERT_TRUE(panel && panel->HasCar());
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*panel));
+    const wxImage shot = uitest::Shot(*panel);
+    uitest::SaveScreenshot(shot, "waybill_load_name");
+    int top = -1, bottom = -1;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+            if (shot.GetBlue(x, y) > 170 && shot.GetRed(x, y) < 90 && shot.GetGreen(x, y) < 90) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+    ASSERT_GE(top, 0) << "no load name drawn";
+    EXPECT_GT(top, 1) << "the name reaches the panel's top edge: cut";
+    EXPECT_GE(bottom - top + 1, 7) << "only " << bottom - top + 1 << " rows of the name show";
+    EXPECT_EQ(uitest::JoinFaults(uitest::ReadabilityFaults(*waybill)), "");
 }
 
 TEST_F(WaybillWindowTest, FontsAreMadeOnceForAWidthAndALongBodyMakesTheWindowTaller)

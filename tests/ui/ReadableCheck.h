@@ -212,6 +212,21 @@ inline void CheckChildren(const wxWindow& parent, std::vector<std::string>& faul
         }
     }
 
+    // A control is in a group box or beside it, never across its frame.
+    for (const wxWindow* box : shown) {
+        if (!dynamic_cast<const wxStaticBox*>(box))
+            continue;
+        const wxRect frame = box->GetRect();
+        for (const wxWindow* other : shown) {
+            if (other == box || MayHoldOthers(*other))
+                continue;
+            const wxRect r = other->GetRect();
+            wxRect inner = r, outer = frame;
+            if (inner.Deflate(kSlack).Intersects(frame) && !outer.Inflate(kSlack).Contains(r))
+                faults.push_back(Describe(*other) + ": stands out of its group box " + Describe(*box));
+        }
+    }
+
     for (const wxWindow* child : shown)
         if (!KeepsOwnChildren(*child))
             CheckChildren(*child, faults);

@@ -9,6 +9,7 @@
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -71,6 +72,12 @@ TEST_F(ReadableCheck, NamesEachKindOfFault)
              new wxButton(&d, wxID_ANY, "B", {50, 10}, {90, 30});
          },
          "lies over"},
+        {"a control across a group box's frame",
+         [](wxDialog& d) {
+             new wxStaticBox(&d, wxID_ANY, "Speeds", {4, 4}, {150, 80});
+             new wxButton(&d, wxID_ANY, "+", {130, 30}, {60, 30});
+         },
+         "stands out of its group box"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

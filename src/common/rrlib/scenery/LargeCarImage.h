@@ -69,10 +69,15 @@ public:
     // key colour, with the image drawn into it.
     void RenderToImage(wxImage& target, bool drawOverlay, int width, int height,
                        bool keepPlacement);
+    // textTop: the highest row the load's name may reach (the top of the
+    // area drawn into); kNoTextTop for no limit.
+    static constexpr int kNoTextTop = -1000000;
     void DrawComposite(DrawSurface& surface, const CRect& picRect, const CRect& overlayRect,
-                       bool drawOverlay, bool turned);
-    // The load's name above the car picture drawn in r.
-    void DrawLoadName(DrawSurface& surface, const CRect& r);
+                       bool drawOverlay, bool turned, int textTop = kNoTextTop);
+    // The load's name above the car picture drawn in r, kept below textTop:
+    // made smaller where it would stand above it, and left out where it
+    // would have to be smaller than can be read.
+    void DrawLoadName(DrawSurface& surface, const CRect& r, int textTop = kNoTextTop);
 
     // keyColour for the car picture, else overlayKey.
     COLORREF KeyColour(bool carPicture) const { return carPicture ? keyColour : overlayKey; }

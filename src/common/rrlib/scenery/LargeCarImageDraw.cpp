@@ -1,5 +1,6 @@
 // Drawing large car images: the composite of car picture and load picture,
 // fitted, placed at a point, turned, or rendered into a picture of its own.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -14,6 +15,9 @@
 #include "trains/CartypeEx.h"
 
 namespace {
+
+// The smallest size a load's name is drawn at to fit above its car.
+constexpr double kMinLoadNameEm = 9.0;
 
 constexpr COLORREF kBlue = 0xFF0000;
 
@@ -35,7 +39,7 @@ CRect LargeCarImage::FitRect(const CRect& target)
 }
 
 void LargeCarImage::DrawComposite(DrawSurface& surface, const CRect& picRect,
-                                  const CRect& ovRect, bool drawOverlay, bool turned)
+                                  const CRect& ovRect, bool drawOverlay, bool turned, int textTop)
 {
     const bool inFront = (m_type && m_type->loadinfront) || IsTopView();
     const bool closed = m_type && m_type->IsClosedLoadable();
@@ -52,10 +56,10 @@ void LargeCarImage::DrawComposite(DrawSurface& surface, const CRect& picRect,
     if (overlayOn && inFront)
         DrawKeyed(surface, overlay, ovKey, ovRect);
     if (closed && !IsTopView() && drawOverlay)
-        DrawLoadName(surface, picRect);
+        DrawLoadName(surface, picRect, textTop);
 }
 
-void LargeCarImage::DrawLoadName(DrawSurface& surface, const CRect& r)
+void LargeCarImage::DrawLoadName(DrawSurface& surface, const CRect& r, int textTop)
 {
     CString spec;
     COLORREF colour = kBlue;
@@ -73,11 +77,29 @@ void LargeCarImage::DrawLoadName(DrawSurface& surface, const CRect& r)
     COLORREF ignored = 0;
     ParseFontSpec(spec, lf, ignored);
     const int h = TextLoadFontHeight();
+    const double fontEm = lf.lfHeight ? std::abs(lf.lfHeight) : h;
+    double em = fontEm;
+    const CRect box(r.left, r.top + b - 2 - h, r.right, r.top + b - 2);
+    // A picture drawn smaller than its own size leaves less room above it
+    // than the font needs: the name is made smaller to fit there, and left
+    // out where even a size still read does not fit (a cut name is not read,
+    // and one over the car hides it). It is also made smaller to stand over
+    // its own car rather than over the names of its neighbours.
+    if (textTop != kNoTextTop) {
+        const SurfaceTextSize size = MeasureSurfaceText(surface, loadName, spec, em);
+        const double room = box.bottom - textTop;
+        if (size.height > room && size.height > 0) {
+            em = em * room / size.height;
+            if (em < kMinLoadNameEm)
+                return;
+        }
+        const double width = size.width * em / fontEm;
+        if (width > r.Width() && width > 0)
+            em = std::max(kMinLoadNameEm, em * r.Width() / width);
+    }
     // Cairo leaves the background as it is, which is the transparent mode;
     // an opaque background is not drawn.
-    const CRect box(r.left, r.top + b - 2 - h, r.right, r.top + b - 2);
-    DrawSurfaceText(surface, box, loadName, spec, lf.lfHeight ? std::abs(lf.lfHeight) : h, colour,
-                    SurfaceTextPlace::BottomCentred);
+    DrawSurfaceText(surface, box, loadName, spec, em, colour, SurfaceTextPlace::BottomCentred);
 }
 
 void LargeCarImage::DrawInRect(DrawSurface& surface, const CRect& target, bool drawOverlay,
@@ -98,7 +120,7 @@ void LargeCarImage::DrawInRect(DrawSurface& surface, const CRect& target, bool d
         ro = overlayRect;
         ro.OffsetRect(dx, dy);
     }
-    DrawComposite(surface, rp, ro, drawOverlay, false);
+    DrawComposite(surface, rp, ro, drawOverlay, false, target.top);
 }
 
 void LargeCarImage::DrawAt(DrawSurface& surface, const CRect& rect, int rightX, double scale)
@@ -108,7 +130,7 @@ void LargeCarImage::DrawAt(DrawSurface& surface, const CRect& rect, int rightX, 
     const int h = static_cast<int>(std::lround(full.Height() * scale));
     const CRect placed(rightX - w, rect.bottom - h, rightX, rect.bottom);
     DrawComposite(surface, MapRectBetween(GetImageRect(), full, placed),
-                  MapRectBetween(overlayRect, full, placed), HasLoad(), false);
+                  MapRectBetween(overlayRect, full, placed), HasLoad(), false, rect.top);
 }
 
 void LargeCarImage::DrawTurned(DrawSurface& surface, const CRect& rect, bool drawOverlay)
@@ -124,7 +146,7 @@ void LargeCarImage::DrawTurned(DrawSurface& surface, const CRect& rect, bool dra
     const CRect fitted = FitRectKeepAspect(full, rect);
     DrawComposite(surface, MapRectBetween(GetImageRect(), full, fitted),
                   MapRectBetween(overlayRect, full, fitted),
-                  drawOverlay && !overlayRect.IsRectEmpty(), true);
+                  drawOverlay && !overlayRect.IsRectEmpty(), true, rect.top);
 }
 
 void LargeCarImage::RenderToImage(wxImage& target, bool drawOverlay, int width, int height,

@@ -7,6 +7,28 @@
 #include "foundation/FontText.h"
 #include "scenery/DrawSurface.h"
 
+SurfaceTextSize MeasureSurfaceText(DrawSurface& surface, const CString& text, const CString& fontSpec,
+                                   double pixelHeight)
+{
+    cairo_t* cr = surface.Context();
+    if (!cr || pixelHeight <= 0)
+        return {};
+    LOGFONT lf;
+    COLORREF ignored = 0;
+    ParseFontSpec(fontSpec, lf, ignored);
+    cairo_save(cr);
+    cairo_select_font_face(cr, lf.lfFaceName[0] ? lf.lfFaceName : "sans",
+                           lf.lfItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           lf.lfWeight >= FW_BOLD ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, pixelHeight);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text, &ext);
+    cairo_font_extents_t fext;
+    cairo_font_extents(cr, &fext);
+    cairo_restore(cr);
+    return {ext.x_advance, fext.ascent + fext.descent};
+}
+
 void DrawSurfaceText(DrawSurface& surface, const CRect& r, const CString& text,
                      const CString& fontSpec, double pixelHeight, COLORREF colour,
                      SurfaceTextPlace place)

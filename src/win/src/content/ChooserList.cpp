@@ -23,22 +23,34 @@
 namespace {
 
 constexpr int kThumbSize = 100;
+// The cells of car pictures: long and low, so that the chooser's first size
+// holds two rows of cars with their names.
+constexpr int kMinThumbHeight = 24;
+constexpr int kMaxCarThumbHeight = 30;
 
-// The picture fitted into a square thumbnail, centred on white.
-wxBitmap ChooserThumbnail(const wxImage& picture)
+// The picture's size fitted into a thumbnail of the width and the height.
+wxSize FittedThumbSize(const wxImage& picture, int height = kThumbSize)
 {
-    wxImage square(kThumbSize, kThumbSize);
-    square.SetRGB(wxRect(0, 0, kThumbSize, kThumbSize), 255, 255, 255);
-    if (picture.IsOk() && picture.GetWidth() > 0 && picture.GetHeight() > 0) {
-        const double scale = std::min(double(kThumbSize) / picture.GetWidth(), double(kThumbSize) / picture.GetHeight());
-        const int w = std::max(1, int(picture.GetWidth() * scale));
-        const int h = std::max(1, int(picture.GetHeight() * scale));
-        wxImage scaled = picture.Scale(w, h, wxIMAGE_QUALITY_BILINEAR);
+    if (!picture.IsOk() || picture.GetWidth() <= 0 || picture.GetHeight() <= 0)
+        return wxSize(0, 0);
+    const double scale = std::min(double(kThumbSize) / picture.GetWidth(), double(height) / picture.GetHeight());
+    return wxSize(std::max(1, int(picture.GetWidth() * scale)), std::max(1, int(picture.GetHeight() * scale)));
+}
+
+// The picture fitted into a thumbnail of the cell's height, on white, its
+// foot on the cell's foot: a car's name then stands right under its wheels.
+wxBitmap ChooserThumbnail(const wxImage& picture, int cellHeight = kThumbSize)
+{
+    wxImage cell(kThumbSize, cellHeight);
+    cell.SetRGB(wxRect(0, 0, kThumbSize, cellHeight), 255, 255, 255);
+    const wxSize fitted = FittedThumbSize(picture, cellHeight);
+    if (fitted.x > 0) {
+        wxImage scaled = picture.Scale(fitted.x, fitted.y, wxIMAGE_QUALITY_BILINEAR);
         if (scaled.HasAlpha())
             scaled.ConvertAlphaToMask();
-        square.Paste(scaled, (kThumbSize - w) / 2, (kThumbSize - h) / 2);
+        cell.Paste(scaled, (kThumbSize - scaled.GetWidth()) / 2, cellHeight - scaled.GetHeight());
     }
-    return wxBitmap(square);
+    return wxBitmap(cell);
 }
 
 bool IsMostlyNScale(const FavItemsList& list, const FavItem* folder)
@@ -271,16 +283,35 @@ void CChooserPage::FillFromCollection(FavItem* collectionItem, CarCollectionEx* 
     }
     // One layout pass for all the rows, not one per row.
     wxWindowUpdateLocker noUpdates(m_list);
-    wxImageList* images = nullptr;
-    if (m_viewMode != 2) {
-        images = new wxImageList(kThumbSize, kThumbSize, true, collection->GetCount());
-        m_list->AssignImageList(images, wxIMAGE_LIST_NORMAL);
-    }
     // Each picture is read once per fill, however many types share it, and
     // the folders' listings are read once for all the name look-ups.
-    std::map<std::string, int> loaded;
     PathLookupScope lookups;
     const std::vector<CartypeEx>& types = collection->GetTypes();
+    auto pictureFile = [this](const CartypeEx& type) {
+        return m_viewMode == 1 ? type.GetTopImage().path : type.GetSideImageFile();
+    };
+    std::map<std::string, wxImage> pictures;
+    int cellHeight = kMinThumbHeight;
+    if (m_viewMode != 2)
+        for (const CartypeEx& type : types) {
+            const CString file = pictureFile(type);
+            if (pictures.count(file.str()))
+                continue;
+            const wxImage picture = LoadContentPicture(file);
+            cellHeight = std::max(cellHeight, FittedThumbSize(picture, kMaxCarThumbHeight).y);
+            pictures.emplace(file.str(), picture);
+        }
+    // Cells as high as the highest picture: side views of cars are long and
+    // low, and a square cell would leave their names far below them.
+    wxImageList* images = nullptr;
+    if (m_viewMode != 2) {
+        images = new wxImageList(kThumbSize, cellHeight, true, collection->GetCount());
+        m_list->AssignImageList(images, wxIMAGE_LIST_NORMAL);
+        // The list's item spacing is its icons' width, used for their height
+        // too: low cells get a spacing as low, so each name follows its car.
+        m_list->SetItemSpacing(cellHeight + 8);
+    }
+    std::map<std::string, int> loaded;
     for (size_t i = 0; i < types.size(); ++i) {
         const CartypeEx& type = types[i];
         FavItem* item = list->FindChild(type.name, collectionItem);
@@ -298,14 +329,14 @@ void CChooserPage::FillFromCollection(FavItem* collectionItem, CarCollectionEx* 
         }
         int image = -1;
         if (images) {
-            const CString file = m_viewMode == 1 ? type.GetTopImage().path : type.GetSideImageFile();
+            const CString file = pictureFile(type);
             const auto known = loaded.find(file.str());
             if (known != loaded.end()) {
                 image = known->second;
             } else {
-                const wxImage picture = LoadContentPicture(file);
+                const wxImage& picture = pictures[file.str()];
                 if (picture.IsOk())
-                    image = images->Add(ChooserThumbnail(picture));
+                    image = images->Add(ChooserThumbnail(picture, cellHeight));
                 loaded.emplace(file.str(), image);
             }
         }

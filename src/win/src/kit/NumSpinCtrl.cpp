@@ -7,6 +7,10 @@
 
 #include <wx/textctrl.h>
 
+#ifdef __WXGTK3__
+#include <gtk/gtk.h>
+#endif
+
 #include "foundation/CLocaleScope.h"
 #include "foundation/TextForms.h"
 
@@ -110,9 +114,71 @@ void CNumSpinCtrl::SetBuddy(wxTextCtrl* buddy)
                 m_buddy = nullptr;
             event.Skip();
         });
+        // A dialog's resizer or a page's layout may move or widen the edit.
+        auto follow = [this, buddy](wxEvent& event) {
+            event.Skip();
+            if (m_buddy == buddy)
+                PlaceBesideBuddy();
+        };
+        m_buddy->Bind(wxEVT_SIZE, follow);
+        m_buddy->Bind(wxEVT_MOVE, follow);
+        PlaceBesideBuddy();
     }
     if (GetHandle())
         SetRangeAndStep(m_min, m_max, m_step);
+}
+
+// GTK's spin button is two wide buttons, taller than an edit of a dialog
+// template and wider than the room a template leaves beside it: without
+// their padding and minimum sizes they fit beside the edit. A shown button
+// takes the new look with the next frame, so it is placed again then.
+void CNumSpinCtrl::MakeCompact()
+{
+#ifdef __WXGTK3__
+    static GtkCssProvider* css = [] {
+        GtkCssProvider* provider = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(
+            provider,
+            "spinbutton.vm-compact, spinbutton.vm-compact entry, spinbutton.vm-compact button"
+            " { min-height: 0; min-width: 0; padding: 0; margin: 0; transition: none; }"
+            " spinbutton.vm-compact entry { border: none; }"
+            " spinbutton.vm-compact button { padding: 0 3px; }",
+            -1, nullptr);
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        return provider;
+    }();
+    (void)css;
+    GtkWidget* widget = GetHandle();
+    if (!widget)
+        return;
+    g_signal_connect(widget, "style-updated", G_CALLBACK(OnStyleUpdated), this);
+    gtk_style_context_add_class(gtk_widget_get_style_context(widget), "vm-compact");
+#endif
+    InvalidateBestSize();
+}
+
+void CNumSpinCtrl::OnStyleUpdated(GtkWidget*, void* self)
+{
+    auto* spin = static_cast<CNumSpinCtrl*>(self);
+    spin->InvalidateBestSize();
+    spin->CallAfter([spin] { spin->PlaceBesideBuddy(); });
+}
+
+void CNumSpinCtrl::PlaceBesideBuddy()
+{
+    if (!m_buddy || !GetHandle() || m_buddy->GetParent() != GetParent())
+        return;
+    if (!m_compact) {
+        m_compact = true;
+        MakeCompact();
+    }
+    const wxRect edit = m_buddy->GetRect();
+    const wxSize best = GetBestSize();
+    const int height = std::max(best.y, edit.height);
+    const wxRect placed(edit.GetRight() + 1, edit.y + (edit.height - height) / 2, best.x, height);
+    if (GetRect() != placed)
+        SetSize(placed);
 }
 
 void CNumSpinCtrl::SetRangeAndStep(double minimum, double maximum, double step)

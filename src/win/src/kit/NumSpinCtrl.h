@@ -34,7 +34,8 @@ public:
                 const wxSize& size = wxDefaultSize, long style = wxSP_VERTICAL | wxSP_ARROW_KEYS);
 
     // The edit box that holds the value (borrowed; null for none). Applies
-    // the range and step again.
+    // the range and step again, and puts the spin right beside the box, as
+    // high as the box, wherever the box moves or grows to.
     void SetBuddy(wxTextCtrl* buddy);
     wxTextCtrl* GetBuddy() const { return m_buddy; }
 
@@ -78,6 +79,9 @@ private:
     void OnBuddyText(wxCommandEvent& event);
     void SyncPosLater();
     void SyncPos();
+    void PlaceBesideBuddy();
+    void MakeCompact();
+    static void OnStyleUpdated(struct _GtkWidget* widget, void* self);
 
     double m_min = 0;
     double m_max = 100;
@@ -87,6 +91,7 @@ private:
     CString m_format;
     bool m_trim = true;
     wxTextCtrl* m_buddy = nullptr;
+    bool m_compact = false;
 
     wxDECLARE_DYNAMIC_CLASS(CNumSpinCtrl);
 };

@@ -375,6 +375,12 @@ bool COCSettingsPage::OnInitDialog()
             continue;
         edit->ChangeValue(wxString::Format("%d", numbers[i]));
         edit->SetFont(GetScriptFont());
+        // The script font is wider than the template's: the box grows to
+        // show its largest value whole.
+        const int needed =
+            edit->GetSizeFromTextSize(edit->GetTextExtent(wxString::Format("%d", field.maximum)).x).x;
+        if (edit->GetSize().x < needed)
+            edit->SetSize(wxSize(needed, edit->GetSize().y));
         if (auto* spin = GetDlgItemAs<CNumSpinCtrl>(field.spin)) {
             spin->SetBuddy(edit);
             spin->SetDecimals(0);

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include <wx/display.h>
 #include <wx/grid.h>
 
 #include "doc/KZMDoc.h"
@@ -86,6 +87,11 @@ bool ZorSelectCarRow(CRRDataGridCtrl& grid, const Car& car)
     return true;
 }
 
+// The first size of the sheet, in dialog units: room for the grids' columns
+// and a dozen rows.
+constexpr int kReadableWidthDu = 520;
+constexpr int kReadableHeightDu = 320;
+
 } // namespace
 
 int& OpsCentralLastPage()
@@ -158,6 +164,18 @@ bool COpsCentralSheet::Create(wxWindow* parent)
 {
     if (!MakeWindow(parent, true))
         return false;
+    // The pages' templates leave the grids a few rows of narrow columns:
+    // the sheet first opens larger, within the screen. A size the user gave
+    // it is put back when it shows.
+    const int display = wxDisplay::GetFromWindow(parent ? parent : this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxSize readable = ConvertDialogToPixels(wxSize(kReadableWidthDu, kReadableHeightDu));
+    wxSize size = GetSize();
+    size.IncTo(wxSize(std::min(readable.x, area.width * 9 / 10), std::min(readable.y, area.height * 9 / 10)));
+    if (size != GetSize()) {
+        SetSize(size);
+        CentreOnParent();
+    }
     SetTitle(wxString::FromUTF8(MakeCaption().c_str()));
     SetSelfDeleting(true);
     return true;

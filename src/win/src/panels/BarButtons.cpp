@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -227,8 +228,7 @@ void CTBMPHButton::DrawButton(wxDC& dc)
     dc.SetPen(wxPen(kReadoutFrame));
     dc.DrawRectangle(0, 0, size.x, size.y);
     const Train* train = CurrentTrain();
-    CString text;
-    text.Format("%d %s", GetDisplaySpeed(train), UseMetricSpeedUnits() ? "km/h" : "MPH");
+    const CString text = GetReadoutText();
     const bool reversed = train && train->IsReversed();
     dc.SetTextForeground(reversed ? wxColour(255, 255, 0) : wxColour(0, 255, 0));
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
@@ -257,10 +257,43 @@ bool CTBMPHButton::BeginSpeedEdit()
     return true;
 }
 
+CString CTBMPHButton::GetReadoutText(int speed)
+{
+    CString text;
+    text.Format("%d %s", speed, UseMetricSpeedUnits() ? "km/h" : "MPH");
+    return text;
+}
+
+CString CTBMPHButton::GetReadoutText() const
+{
+    return GetReadoutText(GetDisplaySpeed(CurrentTrain()));
+}
+
+int CTBMPHButton::GetReadoutWidth() const
+{
+    // Room for the top speed of the slider in either unit, "km/h" being
+    // wider than "MPH" in most fonts.
+    const int top = std::max(100, GetSliderMaxMph(true));
+    wxClientDC dc(const_cast<CTBMPHButton*>(this));
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    int widest = 0;
+    for (const char* unit : {"km/h", "MPH"}) {
+        const int speed = CString(unit) == "MPH" ? top : MultiplyByUnitFactor(top);
+        CString text;
+        text.Format("%d %s", speed, unit);
+        widest = std::max(widest, dc.GetTextExtent(wxString::FromUTF8(text.c_str())).x);
+    }
+    return widest + 2 * kReadoutPadding;
+}
+
 bool CTBMPHButton::Create(wxWindow* strip)
 {
     if (!CTBButton::Create(strip))
         return false;
+    // The table's width was made for a smaller font than GTK's: the read-out
+    // grows until its widest speed fits inside its frame.
+    m_width = std::max(m_width, GetReadoutWidth());
+    SetSize(wxSize(m_width, m_height));
     Bind(VM_EVT_INPLACE_EDIT_TEXT,
          [this](wxCommandEvent& e) { OnSpeedEdited(CString(e.GetString().utf8_string())); });
     return true;

@@ -92,6 +92,11 @@ public:
     bool Create(wxWindow* strip) override;
     CString GetTooltipText() const override { return "Speed - double-click to edit"; }
     void DrawButton(wxDC& dc) override;
+    // What the read-out shows: the speed and the unit of the display.
+    CString GetReadoutText() const;
+    static CString GetReadoutText(int speed);
+    // Pixels left between the text and the frame on each side.
+    static constexpr int kReadoutPadding = 4;
     // The typed entry over the read-out; false without a train.
     bool BeginSpeedEdit();
     // The entry's text handed back.
@@ -103,6 +108,9 @@ protected:
     void OnDoubleClick() override { BeginSpeedEdit(); }
 
 private:
+    // The width the read-out needs for the slider's top speed.
+    int GetReadoutWidth() const;
+
     wxWeakRef<wxWindow> m_edit;
     CString m_filled; // what the entry was filled with
 };

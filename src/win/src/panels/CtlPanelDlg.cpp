@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <wx/dcbuffer.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 
 #include "doc/DocServices.h"
@@ -130,8 +131,13 @@ bool CtlPanel2Dlg::OnInitDialog()
     const Settings& s = GetSettings();
     wxWindow* main = GetParent();
     const wxRect mainRect = main ? main->GetScreenRect() : wxRect(0, 0, 1280, 1024);
-    SetPosition(PlaceFor(GetRect(), mainRect, s.GetInt(SettingNo::CtlPanelX), s.GetInt(SettingNo::CtlPanelY),
-                         IsMinimal()));
+    const wxPoint placed = PlaceFor(GetRect(), mainRect, s.GetInt(SettingNo::CtlPanelX),
+                                    s.GetInt(SettingNo::CtlPanelY), IsMinimal());
+    // Below a main window that reaches the screen's foot, the corner place
+    // would leave the panel partly off the screen.
+    const int display = wxDisplay::GetFromPoint(mainRect.GetBottomRight());
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    SetPosition(KeepInside(wxRect(placed, GetSize()), area));
     Bind(wxEVT_PAINT, &CtlPanel2Dlg::OnPanelPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CtlPanel2Dlg::OnControlDown, this);
     Bind(wxEVT_LEFT_UP, &CtlPanel2Dlg::OnControlUp, this);
@@ -156,6 +162,14 @@ wxPoint CtlPanel2Dlg::PlaceFor(const wxRect& panel, const wxRect& main, int x, i
         return wxPoint(x, y);
     // Right edges together, the panel's bottom 20 pixels below the main window's.
     return wxPoint(main.GetRight() - panel.width + 1, main.GetBottom() + 20 - panel.height + 1);
+}
+
+wxPoint CtlPanel2Dlg::KeepInside(const wxRect& panel, const wxRect& area)
+{
+    wxPoint at = panel.GetPosition();
+    at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - panel.width));
+    at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - panel.height));
+    return at;
 }
 
 wxRect CtlPanel2Dlg::ControlRect(int id) const

@@ -66,6 +66,9 @@ public:
     std::unique_ptr<wxMenu> MakePopupMenu() const;
     // Where the panel goes: the stored corner, else by the main window.
     static wxPoint PlaceFor(const wxRect& panel, const wxRect& main, int storedX, int storedY, bool minimal);
+    // The panel's corner moved so that the panel lies inside the area (its
+    // top-left corner kept visible when it is larger).
+    static wxPoint KeepInside(const wxRect& panel, const wxRect& area);
 
 protected:
     int DesignWidth() const { return IsMinimal() ? 170 : 233; }

@@ -360,6 +360,9 @@ void CTrainBarCtrl::EnsureStripCovers(int left, int right)
     if (to <= from)
         return;
     const int shown = to - from;
+    // The margin above the tallest car holds the names of the loads written
+    // above closed cars: the picture reaches up into it.
+    height += std::max(0, std::min(GetImageMargin(), static_cast<int>(GetStripRect().Height()) - height));
     wxBitmap strip(shown, height, 24);
     {
         wxMemoryDC dc(strip);

@@ -8,6 +8,7 @@
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/ShellServices.h"
+#include "kit/ListCtrlUtils.h"
 #include "panels/CtlPanelMgr.h"
 #include "panels/PaneWindows.h"
 #include "track/Layout.h"
@@ -370,6 +371,9 @@ TrainTreeBar::TrainTreeBar(wxWindow* parent, wxWindowID id, const TrainTreeHooks
     m_tree->SetRootImage(m_rootImage);
     m_tree->SetPopupShower(hooks.showPopup);
     m_tree->SetSize(GetClientSize());
+    // Car descriptions run past the narrow pane: the tree's bars stay in
+    // sight (GTK would float them over the text until the mouse comes).
+    KeepScrollBarsShown(m_tree);
     Bind(wxEVT_SIZE, &TrainTreeBar::OnSize, this);
 }
 
