@@ -49,8 +49,11 @@ macro(vm_add_suite)
 endmacro()
 foreach(line IN LISTS lines)
   if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.( .*)?$")
+    # Taken before the previous suite is added, whose regular expressions
+    # set the match again.
+    set(next "${CMAKE_MATCH_1}")
     vm_add_suite()
-    set(suite "${CMAKE_MATCH_1}")
+    set(suite "${next}")
     set(count 0)
   elseif(line MATCHES "^  [A-Za-z_]")
     math(EXPR count "${count} + 1")
