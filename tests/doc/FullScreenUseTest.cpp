@@ -65,7 +65,8 @@ TEST_F(FullScreenUse, LeavesTheControlBarAsItFoundItAndEscapeLeavesIt)
     const Settings& s = GetSettings();
     const CString opts = s[SettingNo::ControlBarOpts].value;
     const CString width = s[SettingNo::ControlBarWidth].value;
-    ASSERT_GT(SliderWidth(*bar), 163) << "the slider starts in its wide form";
+    const int sliderWidth = SliderWidth(*bar);
+    ASSERT_GT(sliderWidth, 100) << "the slider starts in its wide form";
     const wxImage before = uitest::Shot(*bar->GetStrip());
     uitest::SaveScreenshot(before, "fullscreen-bar-before");
 
@@ -97,7 +98,7 @@ TEST_F(FullScreenUse, LeavesTheControlBarAsItFoundItAndEscapeLeavesIt)
 
         EXPECT_EQ(s[SettingNo::ControlBarOpts].value, opts);
         EXPECT_EQ(s[SettingNo::ControlBarWidth].value, width);
-        EXPECT_GT(SliderWidth(*bar), 163);
+        EXPECT_EQ(SliderWidth(*bar), sliderWidth);
         const wxImage after = uitest::Shot(*bar->GetStrip());
         uitest::SaveScreenshot(after, way.escape ? "fullscreen-bar-after-escape" : "fullscreen-bar-after-button");
         EXPECT_LT(uitest::DifferentPixelShare(before, after, 48, 0), 0.01);

@@ -145,13 +145,13 @@ TEST_F(ScriptCalls, ARoutineIsANameInsideTheFoldersNeverAPathOutOfThem)
         EXPECT_FALSE(script.CompileText(true)) << routine;
         ASSERT_EQ(errors.errors.size(), 1u) << routine;
         EXPECT_EQ(errors.errors[0],
-                  "CALL names a routine outside the layout's and the Subroutines folders: " + routine);
+                  "Line 1: CALL names a routine outside the layout's and the Subroutines folders: " + routine);
         // Written as a command of its own, it is no routine at all.
         errors.errors.clear();
         LayoutScript bare(CString(routine + " 1"), layoutFile);
         EXPECT_FALSE(bare.CompileText(true)) << routine;
         ASSERT_EQ(errors.errors.size(), 1u) << routine;
-        EXPECT_EQ(errors.errors[0], "Unrecognized command: " + routine + " 1");
+        EXPECT_EQ(errors.errors[0], "Line 1: Unrecognized command: " + routine + " 1");
     }
     // A subfolder of the library is inside it.
     LayoutScript inner("CALL Yard/inner", layoutFile);
