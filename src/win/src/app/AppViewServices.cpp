@@ -5,6 +5,8 @@
 #include "script/ScriptExecutor.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
 
 #include "app/AppContentServices.h"
 #include "app/AppWindowServices.h"
@@ -16,6 +18,7 @@
 #include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
 #include "ops/SRDef.h"
+#include "panels/CtlPanelMgr.h"
 #include "panels/TBarPropsSheet.h"
 #include "panels/TrainMenuDlg.h"
 #include "view/JxnBar.h"
@@ -48,12 +51,38 @@ void CAppViewServices::StopAllSounds()
     theSoundMgr.StopAllSounds();
 }
 
+namespace {
+
+// The panes and bars show the trains of the layout now active: the Trains
+// pane its list, the Control Bar and the panels its selected train (or
+// none), the status line its counts.
+void FollowActiveLayout()
+{
+    CKZMApp* app = GetKZMApp();
+    CKZMDoc* doc = app ? app->GetActiveDoc() : nullptr;
+    if (!doc)
+        return;
+    Train* train = doc->GetLayout().GetTrains().GetSelectedTrain();
+    if (train)
+        train->ResolveCarTypes();
+    CtlPanelMgr& panels = GetCtlPanelMgr();
+    panels.InvalidateTrainTree();
+    panels.SetCurrentTrain(train);
+    PostFrameMessage(FrameMessage::RefreshStatus, 0);
+}
+
+} // namespace
+
 void CAppViewServices::OnViewActivated(CKZMView& view)
 {
     if (theStatBar)
         theStatBar->UpdateZoomSlider(&view);
     ShowClockOfView(view);
     RefreshLayoutChecks();
+    // Once the activation is through: until then the main window still
+    // names the layout that was active before as its active one.
+    if (wxTheApp)
+        wxTheApp->CallAfter([] { FollowActiveLayout(); });
 }
 
 void CAppViewServices::ReDockToolBars(int flag)
