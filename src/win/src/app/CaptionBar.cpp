@@ -146,7 +146,6 @@ void CCustomCaptionBar::OnPaint(wxPaintEvent&)
     dc.DrawText(title, m_titleRect.GetLeft() + kGap, ty);
     dc.SetFont(GetFont());
     const wxWindow* active = m_frame.GetActiveChild();
-    m_paintedActive = active;
     for (const Tab& t : m_tabs) {
         const bool on = t.child == active;
         dc.SetPen(wxPen(ToWxColour(p.border)));
@@ -198,9 +197,6 @@ void CCustomCaptionBar::OnMotion(wxMouseEvent& event)
 
 void CCustomCaptionBar::OnIdle(wxIdleEvent& event)
 {
-    // The highlight follows the active layout window however it became
-    // active (its own tab, a click in the layout, the Window menu).
-    if (!UpdateTabs() && m_frame.GetActiveChild() != m_paintedActive)
-        Refresh();
+    UpdateTabs();
     event.Skip();
 }
