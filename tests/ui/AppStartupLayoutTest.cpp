@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <wx/display.h>
 #include <wx/mdi.h>
 
 #include "app/KZMApp.h"
@@ -21,6 +22,7 @@
 #include "doc/KZMDocManager.h"
 #include "view/KZMView.h"
 #include "ui/AppStartupFixture.h"
+#include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
 #include "ui/UiTestSupport.h"
 
@@ -239,6 +241,42 @@ TEST_F(StartupOnADesktop, ASecondLayoutOpensInATabBesideTheSample)
     EXPECT_EQ(CKZMDoc::GetOpenDocuments().size(), 2u);
     EXPECT_EQ(TabCount(frame), 2);
     uitest::SaveScreenshot(uitest::Shot(frame), "startup_second_layout_tab");
+}
+
+// The main window comes back where the user left it, at its size; a place
+// that no screen shows any more (another monitor, another resolution) is
+// brought onto the screen.
+TEST_F(StartupOnADesktop, TheMainWindowComesBackWhereItWasLeftAndOnTheScreen)
+{
+    StartLikeRunScript(false);
+    CKZMApp& app = *GetKZMApp();
+    auto shown = [&] {
+        CKZMDoc* doc = app.GetActiveDoc();
+        return app.MainFrame() && app.MainFrame()->IsShownOnScreen() && doc && IsLaidOut(*doc);
+    };
+    ASSERT_TRUE(uitest::SettleUntil(shown));
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    EXPECT_TRUE(screen.Contains(app.MainFrame()->GetRect()));
+
+    // Where the window manager puts it when the user drags and sizes it.
+    const wxRect left(screen.x + 40, screen.y + 30, 900, 640);
+    app.MainFrame()->SetSize(left);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return app.MainFrame()->GetRect() == left; }));
+    Stop();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(uitest::SettleUntil(shown));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return app.MainFrame()->GetRect() == left; }))
+        << app.MainFrame()->GetRect().x << "," << app.MainFrame()->GetRect().y << " "
+        << app.MainFrame()->GetRect().width << "x" << app.MainFrame()->GetRect().height;
+
+    Stop();
+    WriteProfileString("WindowPos", "Main_Frame", "2000,3000,2900,4200,0");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(uitest::SettleUntil(shown));
+    EXPECT_TRUE(screen.Contains(app.MainFrame()->GetRect()));
+    EXPECT_EQ(app.MainFrame()->GetSize(), wxSize(1200, 900));
+    const auto faults = uitest::ReadabilityFaults(*app.MainFrame()->GetActiveChild());
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
 }
 
 } // namespace app_startup_layout_test
