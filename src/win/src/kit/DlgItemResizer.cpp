@@ -1,5 +1,7 @@
 #include "kit/DlgItemResizer.h"
 
+#include <algorithm>
+
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -99,7 +101,10 @@ void CDlgItemResizer::Resize(wxWindow* parent)
             if (!w->IsShown())
                 w->Show();
         }
-        w->SetSize(r.left, r.top, r.Width(), r.Height());
+        // A parent laid out smaller than the reference for a moment (a
+        // sheet the window manager is still placing) would give a control
+        // a size below nothing, which GTK refuses.
+        w->SetSize(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()), wxSIZE_ALLOW_MINUS_ONE);
         w->Refresh();
     }
 }
