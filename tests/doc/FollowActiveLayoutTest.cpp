@@ -98,14 +98,14 @@ protected:
     }
     // The caption strip, as the screen shows it, highlights the layout's tab
     // and not the other's.
-    static void ExpectTabHighlighted(CKZMDoc& doc, CKZMDoc& other, const wxString& name)
+    static void ExpectTabHighlighted(wxWindow* window, wxWindow* other, const wxString& name)
     {
         CCustomCaptionBar& caption = *Frame().GetCaptionBar();
         const wxImage shot = uitest::Shot(caption);
         uitest::SaveScreenshot(shot, name);
         const wxColour accent = ToWxColour(caption.GetLook().palette.accent);
-        EXPECT_EQ(TabColour(caption, shot, doc.GetFirstView()->GetFrame()), accent);
-        EXPECT_NE(TabColour(caption, shot, other.GetFirstView()->GetFrame()), accent);
+        EXPECT_EQ(TabColour(caption, shot, window), accent);
+        EXPECT_NE(TabColour(caption, shot, other), accent);
     }
     static void ClickTab(CMainFrame& frame, int page)
     {
@@ -149,13 +149,38 @@ TEST_F(FollowActiveLayoutTest, AClickOnALayoutsTabBringsItsTrainsIntoThePanesAnd
         // the layout's current train sequence.
         EXPECT_EQ(bar->GetCaptionText().Find(step.engine), 0) << bar->GetCaptionText().c_str();
 
-        ExpectTabHighlighted(*step.doc, *step.other, wxString::Format("follow_trains_tab_%d", step.page));
+        ExpectTabHighlighted(step.doc->GetFirstView()->GetFrame(), step.other->GetFirstView()->GetFrame(),
+                             wxString::Format("follow_trains_tab_%d", step.page));
     }
     for (wxWindow* window : {static_cast<wxWindow*>(sampleView->GetFrame()),
                              static_cast<wxWindow*>(second->GetFirstView()->GetFrame()),
                              static_cast<wxWindow*>(tree)}) {
         const auto faults = uitest::ReadabilityFaults(*window);
         EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+    }
+}
+
+// Two windows of one layout (Window > New Window): a click on the other's
+// tab changes nothing the bars show, and the caption strip's highlight
+// still moves to the window clicked.
+TEST_F(FollowActiveLayoutTest, TheCaptionStripHighlightsTheWindowWhoseTabWasClicked)
+{
+    CKZMView* view = OpenSampleOnScreen();
+    ASSERT_NE(view, nullptr);
+    CMainFrame& frame = Frame();
+    wxWindow* first = view->GetFrame();
+    FrameCommand(ID_WINDOW_NEW);
+    wxWindow* second = nullptr;
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        second = frame.GetActiveChild();
+        return view->GetKZMDoc()->GetViewsVector().size() == 2 && second && second != first;
+    }));
+    for (const int page : {0, 1, 0}) {
+        SCOPED_TRACE(page);
+        wxWindow* clicked = page == 0 ? first : second;
+        ClickTab(frame, page);
+        ASSERT_TRUE(uitest::SettleUntil([&] { return frame.GetActiveChild() == clicked; }));
+        ExpectTabHighlighted(clicked, page == 0 ? second : first, wxString::Format("follow_window_tab_%d", page));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/AppViewServices.h"
 
+#include <wx/weakref.h>
+
 #include "script/JxnActionList.h"
 #include "script/ScriptDlg.h"
 #include "script/ScriptExecutor.h"
@@ -55,17 +57,22 @@ namespace {
 
 // The panes and bars show the trains of the layout now active: the Trains
 // pane its list, the Control Bar and the panels its selected train (or
-// none), the status line its counts.
+// none), the status line its counts. A layout made active again with its
+// train still shown leaves them as they are.
 void FollowActiveLayout()
 {
+    static wxWeakRef<CKZMDoc> followed;
     CKZMApp* app = GetKZMApp();
     CKZMDoc* doc = app ? app->GetActiveDoc() : nullptr;
     if (!doc)
         return;
     Train* train = doc->GetLayout().GetTrains().GetSelectedTrain();
+    CtlPanelMgr& panels = GetCtlPanelMgr();
+    if (followed == doc && panels.GetCurrentTrain() == train)
+        return;
+    followed = doc;
     if (train)
         train->ResolveCarTypes();
-    CtlPanelMgr& panels = GetCtlPanelMgr();
     panels.InvalidateTrainTree();
     panels.SetCurrentTrain(train);
     PostFrameMessage(FrameMessage::RefreshStatus, 0);
