@@ -89,6 +89,13 @@ start_displays() {
 
 begin_stage "tests (build)"
 start_displays "$TEST_JOBS"
+# A fresh build folder learns from the listed times which tests are long, so
+# that they start first (the suites take theirs when they are listed).
+costs=build/Testing/Temporary/CTestCostData.txt
+if [ ! -f "$costs" ]; then
+  mkdir -p "$(dirname "$costs")"
+  { grep -v '^#' tests/test-seconds.txt | awk '{ print $1, 1, $2 }'; echo ---; } >"$costs"
+fi
 set +e
 (cd build && ctest --output-on-failure -j "$TEST_JOBS" --resource-spec-file "$work/displays.json" "$@")
 rc=$?

@@ -19,6 +19,13 @@ if(NOT listing_rc EQUAL 0)
   return()
 endif()
 
+# The seconds a longer suite took in a whole run: it starts before the
+# shorter ones. Others count a second a test.
+set(known_seconds "")
+if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/../tests/test-seconds.txt")
+  file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../tests/test-seconds.txt" known_seconds REGEX "^[A-Za-z_]")
+endif()
+
 string(REPLACE ";" "," listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suite "")
@@ -27,8 +34,14 @@ macro(vm_add_suite)
   if(NOT suite STREQUAL "")
     math(EXPR timeout "300 + 30 * ${count}")
     add_test("${suite}" "${VM_SUITE_EXE}" "--gtest_filter=${suite}.*")
-    # Larger suites start first, so that none is left running alone at the end.
-    set_tests_properties("${suite}" PROPERTIES TIMEOUT ${timeout} COST ${count})
+    # Longer suites start first, so that none is left running alone at the end.
+    set(cost ${count})
+    set(known ${known_seconds})
+    list(FILTER known INCLUDE REGEX "^${suite} ")
+    if(known)
+      string(REGEX REPLACE "^[^ ]+ ([0-9]+).*" "\\1" cost "${known}")
+    endif()
+    set_tests_properties("${suite}" PROPERTIES TIMEOUT ${timeout} COST ${cost})
     if(NOT VM_SUITE_RESOURCE STREQUAL "")
       set_tests_properties("${suite}" PROPERTIES RESOURCE_GROUPS "${VM_SUITE_RESOURCE}")
     endif()

@@ -2,6 +2,7 @@
 // folder: the AAR tag boxes, the load page, OK and Cancel with the file and
 // the deleted types' pictures, the images page and the AAR car types window.
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <filesystem>
 
@@ -9,7 +10,9 @@
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "common/TempDir.h"
 #include "content/CarClassifDlg.h"
@@ -21,14 +24,17 @@
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
+#include "foundation/TextForms.h"
 #include "kit/ArrowSpin.h"
 #include "kit/ImageEditor.h"
 #include "kit/ModalRun.h"
 #include "kit/RemoveDeleteDlg.h"
 #include "panels/CarPanel.h"
+#include "track/LayoutUnits.h"
 #include "trains/AarCodes.h"
 #include "trains/CarCollectionEx.h"
 #include "ui/ScreenGrab.h"
+#include "ui/ReadableCheck.h"
 
 namespace carcollsheettest {
 
@@ -37,6 +43,7 @@ namespace fs = std::filesystem;
 struct TypeSpec {
     const char* name;
     const char* aar;
+    int width = 140;
 };
 
 // A collection file with a side and a top picture per type in the folder
@@ -56,7 +63,7 @@ public:
             t.name = spec.name;
             t.aar = spec.aar;
             t.length = 700;
-            t.width = 140;
+            t.width = spec.width;
             t.GetSideImage().path = Picture(std::string(spec.name) + ".png", 40, 20);
             if (withTops)
                 t.GetTopImage().path = Picture(std::string(spec.name) + "_t.png", 40, 10);
@@ -810,6 +817,100 @@ TEST(CarCollSheetTest, TheLoadPageShowsTheCarAndTakesAPickedLoadAtOnce)
     }, dialogs);
     EXPECT_TRUE(checked);
     EXPECT_EQ(files.Reread().GetTypes()[0].load, CString("Coal"));
+}
+
+} // namespace carcollsheettest
+
+namespace carcollsheettest {
+
+// The mouse as a user moves it: onto the middle of the control once it
+// stands on the screen, then a click.
+void ClickOn(wxWindow& control)
+{
+    ASSERT_TRUE(uitest::WaitUntilPlaced(control));
+    const wxRect r = control.GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    uitest::Settle(50);
+    sim.MouseClick();
+}
+
+// A click on the tab of the page, which the sheet then shows.
+void ClickTab(CCarCollSheet& sheet, CPropertyPage& page)
+{
+    auto* book = wxDynamicCast(sheet.GetTabControl(), wxNotebook);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*book));
+    const int index = book->FindPage(&page);
+    ASSERT_NE(index, wxNOT_FOUND);
+    wxPoint at(-1, -1);
+    for (int y = 4; y < 40 && at.x < 0; y += 4)
+        for (int x = 2; x < book->GetSize().x && at.x < 0; x += 4)
+            if (book->HitTest(wxPoint(x, y)) == index)
+                at = wxPoint(x + 8, y + 4);
+    ASSERT_GE(at.x, 0) << "no tab for page " << index;
+    wxUIActionSimulator sim;
+    sim.MouseMove(book->ClientToScreen(at));
+    uitest::Settle(50);
+    sim.MouseClick();
+    EXPECT_TRUE(uitest::SettleUntil([&] { return sheet.GetActivePage() == &page; }));
+}
+
+// A steam engine's type looked at on every tab and closed with OK: the
+// sheet goes, and nothing of it hears of that after it began to go.
+TEST(CarCollSheetTest, OkAfterEveryTabWasShownClosesTheSheet)
+{
+    CollectionFiles files(false, {{"Steam", "ES"}, {"Box", "XM"}});
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    const int result = RunSheet(*files.collection, [&](CCarCollSheet& sheet) {
+        EXPECT_FALSE(sheet.HasLoadPage()) << "a steam engine carries no load";
+        ClickTab(sheet, sheet.GetImagePage());
+        ClickTab(sheet, sheet.GetCollPage());
+        const std::vector<std::string> faults = uitest::ReadabilityFaults(sheet);
+        EXPECT_THAT(faults, testing::IsEmpty()) << uitest::JoinFaults(faults);
+        ClickOn(*sheet.FindWindow(IDOK));
+        EXPECT_TRUE(uitest::SettleUntil([&] { return !sheet.IsModal(); }));
+    }, dialogs);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText().c_str();
+}
+
+// Only the length is typed: the width, shown rounded to the unit, is
+// written back as it was.
+TEST(CarCollSheetTest, AnUntouchedWidthIsWrittenBackAsItWas)
+{
+    CollectionFiles files(false, {{"Steam", "ES", 138}});
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    const CString keptUnits = GetSettings()[SettingNo::Units].value;
+    GetSettings().SetInt(SettingNo::Units, 1); // layout inches, shown to one decimal
+    CString shownWidth;
+    const int result = RunSheet(*files.collection, [&](CCarCollSheet& sheet) {
+        CCarPage& page = sheet.GetCarPage();
+        auto* length = page.GetDlgItemAs<wxTextCtrl>(IDC_CT_LENGTH);
+        ASSERT_NE(length, nullptr);
+        shownWidth = page.GetDlgItemText(IDC_CT_WIDTH);
+        ClickOn(*length);
+        const std::vector<std::string> faults = uitest::ReadabilityFaults(sheet);
+        EXPECT_THAT(faults, testing::IsEmpty()) << uitest::JoinFaults(faults);
+
+        ASSERT_TRUE(uitest::SettleUntil([&] { return wxWindow::FindFocus() == length; }));
+        wxUIActionSimulator sim;
+        sim.Char('a', wxMOD_CONTROL);
+        sim.Text("6");
+        ASSERT_TRUE(uitest::SettleUntil([&] { return length->GetValue() == "6"; }));
+        ClickOn(*sheet.FindWindow(IDOK));
+        EXPECT_TRUE(uitest::SettleUntil([&] { return !sheet.IsModal(); }));
+    }, dialogs);
+    GetSettings()[SettingNo::Units].value = keptUnits;
+    EXPECT_EQ(result, IDOK);
+    // The text shown is not the width itself.
+    EXPECT_NE(ConvertUnitsToRRU(ParseFeetInches(shownWidth), 1, kDefaultScale), 138) << shownWidth.c_str();
+    const CarCollectionEx written = files.Reread();
+    ASSERT_EQ(written.GetCount(), 1);
+    EXPECT_EQ(written.GetTypes()[0].length, ConvertUnitsToRRU(ParseFeetInches("6"), 1, kDefaultScale));
+    EXPECT_EQ(written.GetTypes()[0].width, 138);
 }
 
 } // namespace carcollsheettest

@@ -204,6 +204,27 @@ TEST_F(FavItemsListTest, FileItemsOfPlainFoldersKeepTheirFile)
     EXPECT_EQ(back.FindFolder("Elsewhere")->path, "/other/place");
 }
 
+TEST(FavItemsWebTest, AnHttpEntryReadsAsHttpsWhateverTheServerAddress)
+{
+    for (const char* server : {"", "http://127.0.0.1:8080", "https://example.org"}) {
+        ScopedSetting address(SettingNo::WebServerAddress, server);
+        FavItemsList list;
+        list.LoadFromXmlText("<root name=\"Top\"><url name=\"Site\">http://trains.example/a.html</url>"
+                             "<url name=\"Upper\">HTTP://trains.example/b.html</url>"
+                             "<url name=\"Mirror\">http://127.0.0.1:8080/WebDL2/c.xml</url></root>");
+        ASSERT_EQ(list.GetCount(), 4) << server;
+        EXPECT_EQ(list.GetAt(1)->path, "https://trains.example/a.html") << server;
+        EXPECT_EQ(list.GetAt(1)->webPath, "https://trains.example/a.html") << server;
+        // The replacement minds case, as stored catalogues rely on.
+        EXPECT_EQ(list.GetAt(2)->webPath, "HTTP://trains.example/b.html") << server;
+        // Only the server the settings name on plain http is reached as set.
+        const bool mirror = CString(server).Find("http://") == 0;
+        EXPECT_EQ(list.GetAt(3)->webPath, mirror ? "http://127.0.0.1:8080/WebDL2/c.xml"
+                                                 : "https://127.0.0.1:8080/WebDL2/c.xml")
+            << server;
+    }
+}
+
 TEST(FavItemsDriveTest, TheDriveCountsAsChangedWhenItsLayoutsLieElsewhere)
 {
     FavItemsList plain;

@@ -25,6 +25,8 @@
 #include "doc/KZMDoc.h"
 #include "foundation/FileUtil.h"
 #include "script/ScrVariableMgr.h"
+#include "script/TScript.h"
+#include "script/TScriptMgr.h"
 #include "doc/KZMDocManager.h"
 #include "view/KZMView.h"
 #include "foundation/FileRefs.h"
@@ -39,6 +41,7 @@
 #include "trains/CarMgrEx.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+#include "ui/ReadableCheck.h"
 #include "ui/UiTestSupport.h"
 #include "doc/DocTestFixture.h"
 
@@ -208,6 +211,24 @@ TEST_F(DocTest, MalformedFilesSayFormatErrorAndOpenNothing)
         EXPECT_EQ(boxes.LastText(), "Format error reading xml file");
         EXPECT_TRUE(CKZMDoc::GetOpenDocuments().empty());
     }
+}
+
+TEST_F(DocTest, ALayoutLargerThanAnyRealOneIsRefusedBeforeItIsRead)
+{
+    // A good layout, but for the blanks after it that make it 65 MB.
+    const fs::path p = dir.Path() / "Huge.kzm";
+    MakeLayoutFile(p, "Huge");
+    {
+        std::ofstream out(p, std::ios::binary | std::ios::app);
+        const std::string blanks(1 << 20, ' ');
+        for (int mb = 0; mb < 65; ++mb)
+            out << blanks;
+    }
+    boxes.Clear();
+    EXPECT_EQ(Open(p), nullptr);
+    const CString text = boxes.LastText();
+    EXPECT_EQ(text.Find("Format error reading xml file: the file is 65.0 MB, more than the 64 MB"), 0) << text;
+    EXPECT_TRUE(CKZMDoc::GetOpenDocuments().empty());
 }
 
 TEST_F(DocTest, LayoutIdsAreUniqueAmongOpenDocuments)
@@ -397,38 +418,59 @@ TEST_F(DocTest, FailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(DocTest, OpeningALayoutWithVariablesReplacesTheProgramTableAndNotesStayWithTheirDocument)
+TEST_F(DocTest, OpeningALayoutWithVariablesReplacesTheProgramTableAndEachSaveWritesItsOwn)
 {
     const fs::path a = dir.Path() / "A.kzm";
     const fs::path b = dir.Path() / "B.kzm";
     MakeLayoutFile(a, "Aaa");
     MakeLayoutFile(b, "Bbb");
-    {
-        // B carries variables and notes of its own.
-        std::string text = ReadAll(b);
-        const size_t end = text.rfind("</layout>");
-        text.insert(end, "<variables><var name=\"fromB\">1</var></variables>\r\n"
-                         "<Notes><note autofit=\"1\"><wndrect>1,2,3,4</wndrect></note></Notes>\r\n");
+    auto addSections = [&](const fs::path& p, const std::string& sections) {
+        std::string text = ReadAll(p);
+        text.insert(text.rfind("</layout>"), sections);
         text.replace(text.find("<layout "), 8, "<layout savevars=\"1\" ");
-        WriteAll(b, text);
-    }
+        WriteAll(p, text);
+    };
+    // Each carries variables of its own, B notes as well.
+    addSections(a, "<variables><var name=\"avar\">1</var></variables>\r\n");
+    addSections(b, "<variables><var name=\"bvar\">2</var></variables>\r\n"
+                   "<Notes><note autofit=\"1\"><wndrect>1,2,3,4</wndrect></note></Notes>\r\n");
     CKZMDoc* docA = Open(a);
     ASSERT_NE(docA, nullptr);
-    docA->GetLayout().SetSaveVars(true);
-    GetScriptVariables().Clear();
-    GetScriptVariables().SetValue("fromA", "2");
+    // Set while A is the layout in hand.
+    GetScriptVariables().SetValue("fromA", "3");
     CKZMDoc* docB = Open(b);
     ASSERT_NE(docB, nullptr);
-    // One table serves every layout: B's section took the place of A's values.
+    for (CKZMDoc* doc : {docA, docB}) {
+        wxWindow* frame = doc->GetFirstView() ? doc->GetFirstView()->GetFrame() : nullptr;
+        ASSERT_NE(frame, nullptr);
+        const std::vector<std::string> faults = uitest::ReadabilityFaults(*frame);
+        EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+    }
+    // One table serves every running script: B's section took the place of A's values.
     CString value;
-    EXPECT_FALSE(GetScriptVariables().GetValue("fromA", value));
-    EXPECT_TRUE(GetScriptVariables().GetValue("fromB", value));
+    EXPECT_FALSE(GetScriptVariables().GetValue("avar", value));
+    EXPECT_TRUE(GetScriptVariables().GetValue("bvar", value));
+    // A script of A's sets a variable while B is in hand: it is A's.
+    TScriptMgr& scriptsOfA = docA->GetLayout().GetScripts();
+    TScript* master = scriptsOfA.FindById(scriptsOfA.AddMasterScript());
+    ASSERT_NE(master, nullptr);
+    GetScriptVariables().SetCurrentScript(master);
+    GetScriptVariables().SetValue("stepped", "\"4\"");
+    GetScriptVariables().SetCurrentScript(nullptr);
+
     docA->Modify(true);
     ASSERT_TRUE(docA->Save());
-    const std::string text = ReadAll(a);
-    EXPECT_EQ(text.find("fromA"), std::string::npos);
-    EXPECT_NE(text.find("fromB"), std::string::npos);
-    EXPECT_EQ(text.find("<notes"), std::string::npos);
+    const std::string textA = ReadAll(a);
+    for (const char* own : {"avar", "fromA", ">4<"})
+        EXPECT_NE(textA.find(own), std::string::npos) << own;
+    EXPECT_EQ(textA.find("bvar"), std::string::npos);
+    EXPECT_EQ(textA.find("<notes"), std::string::npos);
+    docB->Modify(true);
+    ASSERT_TRUE(docB->Save());
+    const std::string textB = ReadAll(b);
+    EXPECT_NE(textB.find("bvar"), std::string::npos);
+    for (const char* other : {"avar", "fromA", "stepped"})
+        EXPECT_EQ(textB.find(other), std::string::npos) << other;
 }
 
 TEST_F(DocTest, StationsOfALayoutWithoutOpsBecomeLocationsOnOpening)

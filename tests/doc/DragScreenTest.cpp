@@ -1,11 +1,16 @@
 // Drags in the real view over the sample layout: a rubber band shows while
 // the drag runs, also through a full repaint of the window, and when the
 // drag ends the window's pixels are those from before, without a trace; a
-// moved track whose move is undone leaves no highlight where it had gone.
+// moved track whose move is undone leaves no highlight where it had gone;
+// Delete after a paste takes the pasted selection.
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <vector>
 
 #include <wx/uiaction.h>
 
+#include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
 #include "doc/MoveTasks.h"
 #include "doc/ViewTestFixture.h"
@@ -15,6 +20,7 @@
 #include "track/Layout.h"
 #include "track/Tracks.h"
 #include "ui/ScreenGrab.h"
+#include "ui/ReadableCheck.h"
 #include "undo/TaskMgr.h"
 #include "undo/TrackTasks.h"
 #include "view/KZMView.h"
@@ -215,4 +221,59 @@ TEST_F(ViewTest, AnUndoneTrackDragLeavesNoGhostOnScreen)
     const wxImage after = GrabScreenRect(canvas->GetScreenRect());
     EXPECT_EQ(PixelsOfColour(after, hilite), 0);
     EXPECT_EQ(DifferingPixels(before, after), 0);
+}
+
+// A track clicked, copied and pasted with the keys, then Delete pressed
+// with the mouse back over the original: the key takes the pasted copy,
+// which the window shows selected, and the original stays.
+TEST_F(ViewTest, DeleteAfterPasteTakesTheSelectionShown)
+{
+    CKZMView* view = OpenSampleOnScreen();
+    ASSERT_NE(view, nullptr);
+    ZoomCanvas* canvas = view->GetCanvas();
+    Tool* previous = SetCurrentTool(FindTool(ToolKind::Edit));
+    CPoint middle;
+    const int original = FindClearTrack(*view, middle, 100);
+    ASSERT_NE(original, 0);
+    Tracks& tracks = view->GetLayout()->GetTracks();
+    const Track* track = tracks.FindTrack(original);
+    const int count = tracks.GetTrackList().GetCount();
+    ClearObjectClipboard();
+
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*canvas));
+    {
+        const std::vector<std::string> faults = uitest::ReadabilityFaults(*wxTheApp->GetTopWindow());
+        EXPECT_THAT(faults, testing::IsEmpty()) << uitest::JoinFaults(faults);
+    }
+    const wxPoint over = canvas->ClientToScreen(view->GetMapping().ToDevice(middle));
+    wxUIActionSimulator sim;
+    sim.MouseMove(over);
+    uitest::Settle(200);
+    for (int tries = 0; tries < 2 && !track->IsSelected(); ++tries) {
+        sim.MouseClick();
+        uitest::SettleUntil([&] { return track->IsSelected(); });
+    }
+    ASSERT_TRUE(track->IsSelected());
+    sim.Char('c', wxMOD_CONTROL);
+    ASSERT_TRUE(uitest::SettleUntil([] { return !GetObjectClipboard().IsEmpty(); }));
+    sim.Char('v', wxMOD_CONTROL);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return tracks.GetTrackList().GetCount() == count + 1; }));
+    std::vector<int> pasted;
+    for (CObj* obj : tracks.GetTrackList().Items())
+        if (auto* t = dynamic_cast<Track*>(obj); t && t->IsSelected())
+            pasted.push_back(t->id);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NE(pasted[0], original);
+
+    // The mouse is over the original when the key goes down and up.
+    sim.MouseMove(over + wxPoint(1, 0));
+    uitest::Settle(200);
+    sim.Char(WXK_DELETE);
+    uitest::SettleUntil([&] { return tracks.FindTrack(pasted[0]) == nullptr; });
+    uitest::Settle(200);
+    SetCurrentTool(previous);
+    EXPECT_EQ(tracks.FindTrack(pasted[0]), nullptr) << "the selected copy goes";
+    EXPECT_NE(tracks.FindTrack(original), nullptr) << "the original stays";
+    EXPECT_EQ(tracks.GetTrackList().GetCount(), count);
+    ClearObjectClipboard();
 }

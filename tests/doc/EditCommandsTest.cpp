@@ -140,9 +140,9 @@ TEST_F(EditCommandsTest, DeleteAsksEveryQuestionBeforeItChangesAnything)
     EXPECT_EQ(layout.GetTrains().GetCount(), 1);
 }
 
-// The Delete key released over the layout and "Delete Track" take only the
-// object last under the mouse, whatever else was selected, asking first
-// when trains stand on it; each delete is one undo step.
+// The Delete key released over the layout with nothing selected, and
+// "Delete Track" whatever is selected, take only the object last under the
+// mouse, asking first when trains stand on it; each delete is one undo step.
 TEST_F(EditCommandsTest, DeleteKeyAndDeleteTrackTakeTheObjectUnderTheMouseAlone)
 {
     CurrentTool edit(ToolKind::Edit);
@@ -155,7 +155,6 @@ TEST_F(EditCommandsTest, DeleteKeyAndDeleteTrackTakeTheObjectUnderTheMouseAlone)
     Track* second = TrackAt(*doc, 1);
     const int secondNumber = second->id;
     AddTrainOfCars(layout, 50, {51}, secondNumber, 400);
-    SelectTrackWithJxns(*second);
     Tool& tool = GetCurrentTool();
     auto hover = [&tool](int number) {
         tool.hoverNumber = number;
@@ -168,7 +167,7 @@ TEST_F(EditCommandsTest, DeleteKeyAndDeleteTrackTakeTheObjectUnderTheMouseAlone)
     up.SetEventObject(view->GetCanvas());
     view->GetCanvas()->GetEventHandler()->ProcessEvent(up);
     EXPECT_EQ(tracks.FindTrack(first), nullptr);
-    EXPECT_NE(tracks.FindTrack(secondNumber), nullptr); // selected, not under the mouse
+    EXPECT_NE(tracks.FindTrack(secondNumber), nullptr); // not under the mouse
     EXPECT_TRUE(boxes.Shown().empty());                 // no train on it: nothing to ask
     EXPECT_EQ(tool.hoverNumber, -1);
     CTaskMgr& tasks = doc->GetTaskMgr();
@@ -176,6 +175,7 @@ TEST_F(EditCommandsTest, DeleteKeyAndDeleteTrackTakeTheObjectUnderTheMouseAlone)
     EXPECT_EQ(tasks.GetAt(0)->GetName(), "Delete");
 
     // No to the question keeps the track and its train.
+    SelectTrackWithJxns(*TrackAt(*doc, 0));
     hover(secondNumber);
     boxes.Answer(IDNO);
     Command(195);

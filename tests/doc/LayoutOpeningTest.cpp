@@ -19,6 +19,7 @@
 #include "foundation/Filename.h"
 #include "kit/CommandIds.h"
 #include "track/Tracks.h"
+#include "ui/ReadableCheck.h"
 #include "view/DisplayFlags.h"
 #include "view/tools/Tool.h"
 
@@ -468,6 +469,35 @@ TEST_F(LayoutOpeningTest, TheProgramsOwnReaderImportsAnExportOrRefusesItWhole)
     EXPECT_EQ(boxes.LastText(), "Cannot import " + PathText(dir.Path() / "Broken.xml") +
                                     ": element \"lineCM\" has no attribute \"p2\"");
     EXPECT_EQ(OpenCount(), 3u);
+
+    // An export that writes its lengths with their unit converts whole.
+    const fs::path units = dir.Path() / "Units.xml";
+    fs::copy_file(VM_FIXTURES_DIR "/anyrail/UnitSuffixes.xml", units);
+    boxes.Clear();
+    recorder.answers = {PathText(units)};
+    FrameCommand(ID_IMPORT_ANYRAIL);
+    ASSERT_EQ(OpenCount(), 4u);
+    CKZMDoc* converted = CKZMDoc::GetOpenDocuments()[3];
+    EXPECT_EQ(TrackCount(*converted), 24);
+    EXPECT_EQ(converted->GetLayout().GetScale(), 3);
+    for (const auto& box : boxes.Shown())
+        EXPECT_EQ(box.text.Find("Cannot import"), -1) << box.text;
+    ASSERT_NE(converted->GetFirstView(), nullptr);
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(*converted->GetFirstView()->GetFrame());
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+
+    // A drawing child that is no track is left out, and said once afterwards.
+    WriteAll(dir.Path() / "Circle.xml",
+             "<layout version=\"2\"><parts><part type=\"Straight\" id=\"1\"><drawing>"
+             "<circleCM p1=\"0,0,0\" p2=\"1,1,0\"/><lineCM p1=\"0,0,0\" p2=\"10,0,0\"/><circleCM/>"
+             "</drawing></part></parts></layout>");
+    boxes.Clear();
+    recorder.answers = {PathText(dir.Path() / "Circle.xml")};
+    FrameCommand(ID_IMPORT_ANYRAIL);
+    ASSERT_EQ(OpenCount(), 5u);
+    EXPECT_EQ(TrackCount(*CKZMDoc::GetOpenDocuments()[4]), 1);
+    EXPECT_EQ(boxes.LastText(),
+              "These drawing elements are no line, arc or bezier and were left out: \"circleCM\" (2)");
 }
 
 } // namespace doctest

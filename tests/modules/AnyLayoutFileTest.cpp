@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "common/ScopedSetting.h"
 #include "common/TempDir.h"
@@ -14,11 +15,14 @@
 #include "track/Track.h"
 #include "track/Tracks.h"
 #include "track/Turntable.h"
+#include "scenery/Arc.h"
 #include "scenery/GeomUtil.h"
 
 namespace AnyLayoutFileTestHelpers {
 
 const CString kSample = VM_FIXTURES_DIR "/anyrail/Sample.xml";
+// Written as the export writes lengths: with their unit.
+const CString kUnitSuffixes = VM_FIXTURES_DIR "/anyrail/UnitSuffixes.xml";
 
 // A file of that text in a fresh folder; the folder lives as long as the value.
 struct ExportFile {
@@ -202,6 +206,124 @@ TEST(AnyLayoutFileTest, UnitsVersionAndScaleFollowTheFile)
     EXPECT_EQ(file.FileToRRU(254), 1000); // 25.4 cm in HO
 }
 
+TEST(AnyLayoutFileTest, LengthsReadWithTheirUnitAndAnglesWithDecimals)
+{
+    struct Gauge {
+        const char* width;
+        int scale;
+    };
+    for (const Gauge& g : {Gauge{"1.65cm", 3}, Gauge{"16.5mm", 3}, Gauge{"0.9 cm", 1}, Gauge{"9MM", 1},
+                           Gauge{"0.0065m", 0}, Gauge{"1.26in", 6}}) {
+        ExportFile f(Wrap("version=\"2\"", OnePart(std::string("<lineCm p1=\"0,0,0\" p2=\"10,0,0\" width=\"") +
+                                                   g.width + "\"/>")));
+        AnyLayoutFile file;
+        CString problem;
+        ASSERT_TRUE(file.ReadFile(f.path, problem)) << problem;
+        EXPECT_EQ(file.GuessScaleFromGauge(), g.scale) << g.width;
+    }
+    // Every length the export writes in centimetres takes a unit; angles a
+    // degree sign, and a whole direction may come with decimals.
+    ExportFile f(Wrap("version=\"2.0\" workAreaLengthCm=\"1.2m\" workAreaWidthCm=\"600mm\"",
+                      OnePart("<arcCm p1=\"10cm, 0.5cm, 0\" p2=\"20cm,0.5cm,0cm\" direction=\"90.0\" "
+                              "angle=\"30\xC2\xB0\" radius=\"200mm\" width=\"1.65cm\"/>") +
+                          "<endpoints><endpoint nr=\"1\" coord=\"0,0,0\" coordCm=\"10cm, 0.5cm, 0\" "
+                          "direction=\"37.5\"/></endpoints>"
+                          "<clearances><clearance part_id_1=\"1\" part_id_2=\"1\" posCm=\"1cm, 2cm\" "
+                          "clearanceCm=\"5mm\"/></clearances>"));
+    AnyLayoutFile file;
+    CString problem;
+    ASSERT_TRUE(file.ReadFile(f.path, problem)) << problem;
+    EXPECT_EQ(CSize(file.width, file.height), CSize(120000, 60000));
+    ASSERT_EQ(file.parts.size(), 1u);
+    ASSERT_EQ(file.Part(0)->Count(), 1);
+    const AnyDrawElt& arc = *file.Part(0)->Sect(0);
+    EXPECT_EQ(arc.p1, CPoint(10000, 500));
+    EXPECT_EQ(arc.p2, CPoint(20000, 500));
+    EXPECT_EQ(arc.radius, 20000);
+    EXPECT_EQ(arc.direction, 90);
+    EXPECT_EQ(arc.angle, 30);
+    EXPECT_EQ(arc.GetCentre(), CPoint(10000, 20500));
+    ASSERT_EQ(file.endpoints.size(), 1u);
+    EXPECT_EQ(file.endpoints[0].direction, 37);
+    EXPECT_EQ(CPoint(file.endpoints[0].x, file.endpoints[0].y), CPoint(10000, 500));
+    ASSERT_EQ(file.clearances.size(), 1u);
+    EXPECT_EQ(CPoint(file.clearances[0].x, file.clearances[0].y), CPoint(1000, 2000));
+    EXPECT_DOUBLE_EQ(file.clearances[0].clearanceCm, 0.5);
+}
+
+TEST(AnyLayoutFileTest, AnExportWithUnitsBecomesTheLayoutItDraws)
+{
+    // Straights, curves, a left, a right and a three-way turnout and a
+    // double slip, joined through the file's connections; lengths carry units.
+    AnyLayoutFile file;
+    CString problem;
+    ASSERT_TRUE(file.ReadFile(kUnitSuffixes, problem)) << problem;
+    ASSERT_EQ(file.parts.size(), 14u);
+    EXPECT_EQ(file.GuessScaleFromGauge(), 3);
+    Layout layout;
+    layout.SetScale(3);
+    Tracks& tracks = layout.GetTracks();
+    file.BuildTracks(tracks, nullptr);
+    EXPECT_TRUE(file.GetImportNotes().IsEmpty()) << file.GetImportNotes();
+    EXPECT_EQ(layout.GetWidth(), file.FileToRRU(250000));
+
+    int straights = 0, curves = 0;
+    for (CObj* obj : tracks.GetTrackList().Items())
+        ++(static_cast<Track*>(obj)->IsCurve() ? curves : straights);
+    std::map<int, int> jxnsByLinks;
+    std::vector<CPoint> points;
+    for (CObj* obj : tracks.GetJxnList().Items())
+        if (const Jxn* j = AsJxn(obj)) {
+            ++jxnsByLinks[j->GetLinkCount()];
+            points.push_back(j->GetPoint());
+        }
+    // The turnouts split their straight and diverging routes into straights
+    // meeting at one junction; the four routes of the slip cross at one.
+    EXPECT_EQ(curves, 4);
+    EXPECT_EQ(straights, 6 + 3 + 3 + 4 + 4);
+    // Eight open ends, thirteen joints, the two turnouts, the three-way
+    // and the slip.
+    EXPECT_EQ(jxnsByLinks, (std::map<int, int>{{1, 8}, {2, 13}, {3, 2}, {4, 2}}));
+    // Every connection became one junction: no two stand on one spot.
+    for (size_t i = 0; i < points.size(); ++i)
+        for (size_t k = i + 1; k < points.size(); ++k)
+            EXPECT_FALSE(PointsNear(points[i], points[k], 2)) << points[i].x << "," << points[i].y;
+    const int slip = JxnAt(tracks, file.PointToRRU(CPoint(122000, 60000)));
+    ASSERT_GE(slip, 0);
+    EXPECT_EQ(tracks.FindJxn(slip)->GetLinkCount(), 4);
+}
+
+TEST(AnyLayoutFileTest, DrawingChildrenThatAreNoTrackAreDroppedAndNamedOnce)
+{
+    ExportFile f(Wrap("version=\"2\"",
+                      OnePart("<circleCM p1=\"0,0,0\" p2=\"1,1,0\"/><lineCM p1=\"0,0,0\" p2=\"10,0,0\"/>"
+                              "<circleCM/><textCm p1=\"x\"/>") +
+                          "<connections><connection endpoint1=\"5\" endpoint2=\"6\"/></connections>"));
+    AnyLayoutFile file;
+    CString problem;
+    ASSERT_TRUE(file.ReadFile(f.path, problem)) << problem;
+    ASSERT_EQ(file.parts.size(), 1u);
+    EXPECT_EQ(file.Part(0)->Count(), 1);
+    Layout layout;
+    file.BuildTracks(layout.GetTracks(), nullptr);
+    EXPECT_EQ(layout.GetTracks().GetTrackList().GetCount(), 1);
+    // One message after the import says what was left out, and what else.
+    const CString notes = file.GetImportNotes();
+    EXPECT_GE(notes.Find("left out: \"circleCM\" (2), \"textCm\""), 0) << notes;
+    EXPECT_GE(notes.Find("unconnected: 5, 6"), 0) << notes;
+}
+
+TEST(AnyLayoutFileTest, TheTangentClassAndTheTangentPointsHaveNamesOfTheirOwn)
+{
+    // Both headers in one file: the class is declared by its plain name.
+    const CircleTangent tangent({0, 0}, 100, {200, 0}, true);
+    CPoint t1, t2;
+    ASSERT_TRUE(CircleTangentPoints({0, 0}, 100, {200, 0}, t1, t2));
+    EXPECT_EQ(t1, tangent.GetTangentPoint());
+    EXPECT_EQ(t2, CPoint(50, -87));
+    EXPECT_FALSE(CircleTangentPoints({0, 0}, 100, {50, 0}, t1, t2));
+}
+
 TEST(AnyLayoutFileTest, BadInputIsRefusedNamingWhatIsWrong)
 {
     struct Case {
@@ -212,7 +334,12 @@ TEST(AnyLayoutFileTest, BadInputIsRefusedNamingWhatIsWrong)
     const Case cases[] = {
         {Wrap(v2, OnePart("<lineCM p1=\"0,0,0\" width=\"1\"/>")), "element \"lineCM\" has no attribute \"p2\""},
         {Wrap(v2, OnePart("<arcCM p1=\"0,0,0\" p2=\"x,1,0\"/>")), "attribute \"p2\" that is no number"},
-        {Wrap(v2, OnePart("<circleCM p1=\"0,0,0\" p2=\"1,1,0\"/>")), "\"circleCM\" is no line, arc or bezier"},
+        {Wrap(v2, OnePart("<lineCM p1=\"0,0,0\" p2=\"1,1,0\" width=\"1.65cubits\"/>")),
+         "\"width\" that is no number (\"1.65cubits\")"},
+        {Wrap(v2, OnePart("<lineCM p1=\"0,0,0\" p2=\"1,1,0\" width=\"cm\"/>")), "\"width\" that is no number"},
+        {Wrap(v2, OnePart("<lineCM p1=\"0,0,0\" p2=\"1xcm,1,0\"/>")), "\"p2\" that is no number"},
+        {Wrap(v2, OnePart("<arcCM p1=\"0,0,0\" p2=\"1,1,0\" direction=\"north\"/>")),
+         "\"direction\" that is no number"},
         {Wrap(v2, "<endpoints><endpoint coordCM=\"1,1,0\"/></endpoints>"), "\"endpoint\" has no attribute \"nr\""},
         {Wrap(v2, "<endpoints><endpoint nr=\"1\"/></endpoints>"), "\"endpoint\" has no attribute \"coordCM\""},
         {Wrap(v2, "<endpoints><endpoint nr=\"1x\" coordCM=\"1,1,0\"/></endpoints>"), "\"nr\" that is no number"},

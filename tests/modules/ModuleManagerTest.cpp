@@ -2,6 +2,8 @@
 // and the arrangement of chains.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -101,10 +103,30 @@ TEST(ModuleModel, EndsFindTheirTrackAndTheMouse)
     EXPECT_EQ(plain.HitTestEnd(CPoint(-1100, 2207)), -1);
     EXPECT_EQ(plain.HitTestEnd(CPoint(8828 + 900, 2207)), 1);
 
-    CModule n = PlainModule(1);
-    EXPECT_FALSE(n.IsNTrak());
-    n.path = "/data/Layouts/Modules/N/Components/Yard.kzm";
-    EXPECT_TRUE(n.IsNTrak());
+    // The standard is named anywhere in the path, in any case; a folder
+    // merely called N names nothing.
+    struct NTrakCase {
+        const char* path;
+        bool ntrak;
+    };
+    for (const NTrakCase& c : {NTrakCase{"/data/Layouts/Modules/N/Components/Yard.kzm", false},
+                               NTrakCase{"/home/me/ntrak/Yard.kzm", true},
+                               NTrakCase{"/home/me/Club/NTRAKCorner.kzm", true},
+                               NTrakCase{"C:\\Layouts\\NTrak\\Yard.kzm", true}}) {
+        CModule n = PlainModule(1);
+        n.path = c.path;
+        EXPECT_EQ(n.IsNTrak(), c.ntrak) << c.path;
+    }
+    // An HO inside corner kept under an "ntrak" folder takes the NTrak
+    // track point and the NTrak corner grid.
+    m.header.scale = 3;
+    m.path = CString((dir.Path() / "ntrak" / "Three.kzm").string());
+    EXPECT_EQ(m.GetTrackPoint(0), CPoint(100, 300));
+    const CRect r(0, 0, 8828, 8828);
+    EXPECT_EQ(m.GetCornerOutline(r).front(), CPoint(4800, 0));
+    m.path = CString((dir.Path() / "club" / "Three.kzm").string());
+    EXPECT_EQ(m.GetTrackPoint(0), CPoint(100, 200));
+    EXPECT_EQ(m.GetCornerOutline(r).front(), CPoint(2400, 0));
 }
 
 TEST(ModuleModel, ChainNumbersAndBranchReferences)
@@ -231,12 +253,16 @@ TEST(ModuleFiles, MdefWriteIsWholeOrReported)
         mm.AddModule(m);
     CString error;
     EXPECT_FALSE(WithFullDisk([&] { return mm.SaveMdefFile(CString(mdef.string()), &error); }));
-    EXPECT_FALSE(error.IsEmpty());
+    // The message names the system's reason.
+    EXPECT_EQ(error, "Unable to write the module definition file " + CString(mdef.string()) + ": " +
+                         CString(std::strerror(EFBIG)) + ".");
     EXPECT_EQ(ReadAll(mdef), text); // the old file is kept whole
 
     CString noFolder;
-    EXPECT_FALSE(mm.SaveMdefFile(CString((dir.Path() / "none" / "Set.mdef").string()), &noFolder));
-    EXPECT_FALSE(noFolder.IsEmpty());
+    const CString nowhere((dir.Path() / "none" / "Set.mdef").string());
+    EXPECT_FALSE(mm.SaveMdefFile(nowhere, &noFolder));
+    EXPECT_EQ(noFolder, "Unable to write the module definition file " + nowhere + ": " +
+                            CString(std::strerror(ENOENT)) + ".");
 }
 
 TEST(ModuleFiles, FailingMdefChangesNothingAndSaysWhy)

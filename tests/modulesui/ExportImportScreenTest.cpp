@@ -22,8 +22,11 @@
 #include "modules/ExportImage.h"
 #include "modules/ExportWizard.h"
 #include "track/Tracks.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
 #include "modulesui/ScreenSteps.h"
 #include "ui/PictureCompare.h"
+#include "ui/ReadableCheck.h"
 
 namespace doctest {
 namespace exportimportscreentest {
@@ -66,6 +69,43 @@ void FocusOn(wxWindow& w)
 wxString Label(CExportWizard& wizard, int page, int id)
 {
     return static_cast<wxStaticText*>(wizard.GetPage(page)->FindWindow(id))->GetLabel();
+}
+
+// The picture written through the wizard with its proposed settings,
+// under the name typed; false, with the step noted, where it did not go.
+bool ExportThroughWizard(CMainFrame& frame, const fs::path& out, std::vector<CString>& steps)
+{
+    ScriptedDialogs dialogs;
+    dialogs.SetTimeout(uitest::kWaitMs);
+    dialogs.Answer([&](wxDialog& d) {
+        auto& wizard = dynamic_cast<CExportWizard&>(d);
+        uitest::Settle(300);
+        const std::vector<std::string> faults = uitest::ReadabilityFaults(wizard);
+        EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+        if (!NextThrough(wizard, {"start", "mode"}, steps))
+            return;
+        auto* edit = static_cast<wxTextCtrl*>(wizard.GetPage(2)->FindWindow(1214));
+        FocusOn(*edit);
+        edit->SetInsertionPointEnd();
+        wxUIActionSimulator keys;
+        const size_t name = edit->GetValue().AfterLast('/').length();
+        for (size_t i = 0; i < name; ++i)
+            keys.Char(WXK_BACK);
+        keys.Text(out.filename().string().c_str());
+        const wxString wanted = "/" + wxString::FromUTF8(out.filename().string());
+        if (!uitest::SettleUntil([&] { return edit->GetValue().EndsWith(wanted); }))
+            return steps.push_back("typed " + FromWx(edit->GetValue()));
+        if (!NextThrough(wizard, {"output", "content", "size"}, steps))
+            return;
+        auto* show = static_cast<wxCheckBox*>(wizard.GetPage(5)->FindWindow(1411));
+        if (show->GetValue())
+            ClickOn(*show);
+        ClickNext(wizard);
+        uitest::SettleUntil([&] { return !wizard.IsModal(); });
+    });
+    if (!ChooseFromFileMenu(frame, kFileExportImageCommand))
+        return false;
+    return uitest::SettleUntil([&] { return dialogs.Shown().size() == 1 && fs::exists(out); });
 }
 
 } // namespace exportimportscreentest
@@ -152,6 +192,37 @@ TEST_F(ExportImportScreenTest, ExportImageFromTheFileMenuWritesThePictureAtTheSh
                         ? static_cast<int>(std::lround(perMetre * 2.54))
                         : perMetre;
     EXPECT_NEAR(dpi, 300, 3);
+}
+
+// The picture is of the layout, not of what the user was working on: a
+// selected car is drawn as any other, without its selection cross.
+TEST_F(ExportImportScreenTest, ExportedPictureCarriesNoSelectionCross)
+{
+    CMainFrame& frame = PlaceMainWindow();
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    PlaceOnScreen(*view);
+    Trains& trains = view->GetLayout()->GetTrains();
+    Train* freight = trains.GetSelectedTrain();
+    ASSERT_NE(freight, nullptr);
+    trains.SelectCar(freight->GetCar(freight->GetCarCount() / 2));
+    ASSERT_NE(trains.GetSelectedCar(), nullptr);
+    view->GetKZMDoc()->UpdateAllViews();
+    uitest::Settle(300);
+
+    std::vector<CString> steps;
+    const fs::path selected = dir.Path() / "selected.png";
+    ASSERT_TRUE(ExportThroughWizard(frame, selected, steps)) << (steps.empty() ? CString("no wizard") : steps.back());
+    trains.SelectCar(nullptr);
+    ASSERT_EQ(trains.GetSelectedCar(), nullptr);
+    const fs::path plain = dir.Path() / "plain.png";
+    ASSERT_TRUE(ExportThroughWizard(frame, plain, steps)) << (steps.empty() ? CString("no wizard") : steps.back());
+
+    const wxImage a(wxString::FromUTF8(selected.string()), wxBITMAP_TYPE_PNG);
+    const wxImage b(wxString::FromUTF8(plain.string()), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(a.IsOk() && b.IsOk());
+    EXPECT_EQ(uitest::DifferingPixels(a, b), 0);
+    uitest::SaveScreenshot(a, "export_selected_car");
 }
 
 TEST_F(ExportImportScreenTest, ImportAnyRailFromTheFileMenuShowsTheConvertedTrack)

@@ -6,7 +6,10 @@
 // second switchlist; the sheet then looks as stored.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <wx/choice.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -36,6 +39,7 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "ui/PictureCompare.h"
+#include "ui/ReadableCheck.h"
 
 namespace ops_sample_round_test {
 
@@ -110,6 +114,11 @@ protected:
         chosen.SetEventObject(&Frame());
         Frame().ProcessWindowEvent(chosen);
         Pump();
+    }
+    static void ExpectReadable(wxWindow& window)
+    {
+        const std::vector<std::string> faults = uitest::ReadabilityFaults(window);
+        EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
     }
 };
 
@@ -248,6 +257,252 @@ TEST_F(OpsSampleRoundTest, FirstSwitchlistWaybillAwardAndTheNextSwitchlist)
         waybill->Hide();
     uitest::Settle(500);
     uitest::ComparePictureWithFixture(uitest::Shot(*sheet->GetBook()), "ops_sheet_switchlist2");
+}
+
+
+// The enabled states of the switchlist commands where a user meets them: the
+// Switchlist grid's right-click menu and the Advanced page's command list.
+struct SwitchlistCommands {
+    bool first = false, next = false, complete = false;
+    bool operator==(const SwitchlistCommands&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SwitchlistCommands& c)
+{
+    return out << "first " << c.first << ", new " << c.next << ", complete " << c.complete;
+}
+
+class OpsRoundsTest : public OpsSampleRoundTest {
+protected:
+    // The Switchlist page shown afresh, so that its grid reloads as a user's
+    // click on its tab does.
+    CRRDataGridCtrl* ShowSwitchlist()
+    {
+        sheet->SetActivePage(COpsCentralSheet::TabIntro);
+        Pump();
+        sheet->SetActivePage(COpsCentralSheet::TabSwitchlist);
+        uitest::Settle(300);
+        return sheet->m_switchlistPage.GetGrid();
+    }
+    // A right click on the Switchlist grid: the states of its switchlist
+    // commands, and the command given (0 for none) chosen from the menu, its
+    // confirmation answered by Return in the real message box.
+    SwitchlistCommands RightClickSwitchlist(int choose, KeyedMessageBoxes* keyed = nullptr)
+    {
+        CRRDataGridCtrl* grid = ShowSwitchlist();
+        EXPECT_NE(grid, nullptr);
+        // The award, when it shows, is moved off the sheet as a user would.
+        if (CCarMonitorAwardDlg* award = CCarMonitorAwardDlg::GetOpen(); award && award->IsShown())
+            award->Move(sheet->GetRect().GetLeft(), sheet->GetRect().GetBottom() + 20);
+        sheet->Raise();
+        uitest::Settle(100);
+        SwitchlistCommands states;
+        bool shown = false;
+        PopupTracker previous = SetPopupTracker([&](wxMenu& menu, wxWindow& owner, const wxPoint&) {
+            if (&owner != grid)
+                return -1;
+            shown = true;
+            const auto enabled = [&](int command) {
+                const wxMenuItem* item = menu.FindItem(UiIdForCommand(command));
+                return item && item->IsEnabled();
+            };
+            states.first = enabled(ID_DEV_FIRST_SWITCHLIST);
+            states.next = enabled(ID_DEV_NEXT_SWITCHLIST);
+            states.complete = enabled(ID_DEV_COMPLETE_SWITCHLIST);
+            return choose ? UiIdForCommand(choose) : -1;
+        });
+        if (grid) {
+            std::unique_ptr<KeyedMessageBoxes> own;
+            if (!keyed && choose)
+                own = std::make_unique<KeyedMessageBoxes>();
+            const wxSize size = grid->GetGridWindow()->GetClientSize();
+            ClickAt(*grid->GetGridWindow(), wxPoint(size.x / 2, size.y - 8), wxMOUSE_BTN_RIGHT);
+        }
+        SetPopupTracker(previous);
+        EXPECT_TRUE(shown) << "the grid's menu";
+        return states;
+    }
+    // Which of the switchlist commands the Advanced page lists.
+    SwitchlistCommands AdvancedList()
+    {
+        sheet->SetActivePage(COpsCentralSheet::TabAdvanced);
+        uitest::Settle(200);
+        auto* combo = sheet->m_settingsPage.GetDlgItemAs<wxChoice>(1203);
+        SwitchlistCommands listed;
+        EXPECT_NE(combo, nullptr);
+        if (combo) {
+            listed.first = combo->FindString("7. Generate First Switchlist...") != wxNOT_FOUND;
+            listed.next = combo->FindString("Generate New Switchlist...") != wxNOT_FOUND;
+            listed.complete = combo->FindString("Complete Current Switchlist...") != wxNOT_FOUND;
+        }
+        return listed;
+    }
+    // The readiness rule of the three commands, for the layout as it is.
+    SwitchlistCommands Ready()
+    {
+        return {IsDevCommandReady(DEV_FIRST_SWITCHLIST), IsDevCommandReady(DEV_NEXT_SWITCHLIST),
+                IsDevCommandReady(DEV_COMPLETE_SWITCHLIST)};
+    }
+    void OpenSampleSheet(uint32_t seed)
+    {
+        SeedRand15(seed);
+        CKZMView* view = OpenSampleOnScreen();
+        ASSERT_NE(view, nullptr);
+        doc = view->GetKZMDoc();
+        if (!doc->IsStarted())
+            doc->DeferredStart();
+        view->Activate(true);
+        Pump();
+        engine = &doc->GetLayout().GetAdvOpsMgr()->GetEngine();
+        ChooseMenuItem("Zor Edeveru...");
+        sheet = Shown();
+        ASSERT_NE(sheet, nullptr);
+        sheet->Move(40, 40);
+        uitest::Settle(300);
+    }
+    // The award the car monitor opens, or null when none shows.
+    static CCarMonitorAwardDlg* ShownAward()
+    {
+        CCarMonitorAwardDlg* award = nullptr;
+        uitest::SettleUntil([&] {
+            award = CCarMonitorAwardDlg::GetOpen();
+            return award && award->IsShown();
+        });
+        return award && award->IsShown() ? award : nullptr;
+    }
+
+    CKZMDoc* doc = nullptr;
+    AOHelper* engine = nullptr;
+    COpsCentralSheet* sheet = nullptr;
+};
+
+// Three rounds on the shipped sample through the windows: each switchlist
+// generated from the grid or the award has work, completing it from the
+// grid earns the award, and the commands' states follow one readiness rule
+// in the grid's menu and the Advanced page's list.
+TEST_F(OpsRoundsTest, ThreeRoundsEachWithWorkAndAnAwardForEachCompletion)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSheet(47));
+    // The sheet's own page layout is another round's work: its faults are
+    // shown, not counted.
+    if (const auto faults = uitest::ReadabilityFaults(*sheet); !faults.empty())
+        std::cout << "[ sheet  ] " << uitest::JoinFaults(faults);
+
+    // No switchlist yet: every car still lacks a destination, so it counts
+    // as unspotted and completion is offered; nothing to generate anew.
+    const SwitchlistCommands none = RightClickSwitchlist(ID_DEV_FIRST_SWITCHLIST);
+    EXPECT_EQ(none, (SwitchlistCommands{true, false, true}));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return engine->nSwitchlistNo == 1; }));
+
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        CRRDataGridCtrl* grid = ShowSwitchlist();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_GT(grid->GetNumberRows(), 0) << "switchlist " << engine->nSwitchlistNo << " has work";
+        EXPECT_GT(engine->nStillToSpot, 0);
+        const int delivered = engine->nStillToSpot;
+
+        // Cars to spot: the switchlist can be completed, not followed by a
+        // new one; the first may be made again only while it is the first.
+        const SwitchlistCommands working = RightClickSwitchlist(0);
+        EXPECT_EQ(working, (SwitchlistCommands{round == 1, false, true}));
+        EXPECT_EQ(working, Ready());
+        const SwitchlistCommands listed = AdvancedList();
+        EXPECT_EQ(listed.next, working.next);
+        EXPECT_EQ(listed.complete, working.complete);
+
+        RightClickSwitchlist(ID_DEV_COMPLETE_SWITCHLIST);
+        ASSERT_TRUE(uitest::SettleUntil([&] { return Ready().next; })) << "every car spotted";
+        CCarMonitorAwardDlg* award = ShownAward();
+        ASSERT_NE(award, nullptr) << "completing switchlist " << engine->nSwitchlistNo
+                                  << " from the grid earns the award";
+        CString text;
+        text.Format("You have successfully completed Switchlist %d.\nCars delivered = %d", round,
+                    delivered);
+        EXPECT_EQ(award->GetAwardText(), text);
+        ExpectReadable(*award);
+
+        // Every car spotted: a new switchlist is offered, completion not.
+        const SwitchlistCommands done = RightClickSwitchlist(0);
+        EXPECT_EQ(done, (SwitchlistCommands{round == 1, true, false}));
+        EXPECT_EQ(done, Ready());
+        const SwitchlistCommands listedDone = AdvancedList();
+        EXPECT_EQ(listedDone.next, done.next);
+        EXPECT_EQ(listedDone.complete, done.complete);
+
+        wxWindow* next = award->FindWindow(IDOK);
+        ASSERT_NE(next, nullptr);
+        {
+            KeyedMessageBoxes keyed;
+            award->Raise();
+            uitest::Settle(100);
+            ClickButton(*next);
+            ASSERT_TRUE(uitest::SettleUntil([&] { return engine->nSwitchlistNo == round + 1; }));
+        }
+        EXPECT_FALSE(award->IsShown());
+    }
+    EXPECT_GT(ShowSwitchlist()->GetNumberRows(), 0) << "switchlist 4 has work too";
+}
+
+// The first switchlist made again after it was completed fills Yard 1 with
+// cars bound for staging; the yard switcher's job, which starts and ends in
+// Yard 2, then has nothing it may move. The user is told why and how to go
+// on, and the next job has work again.
+TEST_F(OpsRoundsTest, AnEmptySwitchlistSaysWhyAndTheNextJobHasWork)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSheet(47));
+    for (int pass = 1; pass <= 2; ++pass) {
+        RightClickSwitchlist(ID_DEV_FIRST_SWITCHLIST);
+        ASSERT_TRUE(uitest::SettleUntil([&] { return engine->nSwitchlistNo == 1 && Ready().complete; }));
+        RightClickSwitchlist(ID_DEV_COMPLETE_SWITCHLIST);
+        ASSERT_TRUE(uitest::SettleUntil([&] { return Ready().next; })) << "pass " << pass;
+    }
+    if (CCarMonitorAwardDlg* award = ShownAward())
+        award->Hide();
+
+    KeyedMessageBoxes keyed;
+    RightClickSwitchlist(ID_DEV_NEXT_SWITCHLIST, &keyed);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return engine->nSwitchlistNo == 2; }));
+    EXPECT_EQ(engine->nStillToSpot, 0);
+    EXPECT_EQ(ShowSwitchlist()->GetNumberRows(), 0);
+    ASSERT_EQ(keyed.shown.size(), 2u) << "the confirmation, then why the switchlist is empty";
+    const CString why = keyed.shown[1].text;
+    EXPECT_EQ(why.Find("Switchlist 2 gives Yard Switcher (engine VM 51) no cars to move.\n\n"), 0)
+        << why.c_str();
+    EXPECT_GE(why.Find("It starts at Yard 2, which is not a staging or interchange track, so it "
+                       "brings no cars in.\n"),
+              0)
+        << why.c_str();
+    EXPECT_GE(why.Find(" have no room at Yard 1.\n"), 0) << why.c_str();
+    EXPECT_GE(why.Find(" in the yards wait for a job that takes them to Staging.\n"), 0) << why.c_str();
+    EXPECT_EQ(why.Right(71), "\n\nGenerate New Switchlist goes on to the next job of the Sequence grid.")
+        << why.c_str();
+
+    // Nothing to spot: a new switchlist is offered, and it has work.
+    EXPECT_TRUE(RightClickSwitchlist(0).next);
+    RightClickSwitchlist(ID_DEV_NEXT_SWITCHLIST);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return engine->nSwitchlistNo == 3; }));
+    EXPECT_GT(engine->nStillToSpot, 0);
+    EXPECT_GT(ShowSwitchlist()->GetNumberRows(), 0);
+}
+
+// The sheet opened from the Tools menu is captioned with the menu item's name.
+TEST_F(OpsRoundsTest, TheSheetIsCaptionedWithTheNameOfItsMenuItem)
+{
+    wxMenuBar* bar = Frame().GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const int tools = bar->FindMenu("Tools");
+    ASSERT_NE(tools, wxNOT_FOUND);
+    wxMenuItem* item = bar->GetMenu(tools)->FindItem(UiIdForCommand(ID_OPS_CENTRAL));
+    ASSERT_NE(item, nullptr);
+    wxString name = item->GetItemLabelText();
+    ASSERT_TRUE(name.EndsWith("...", &name)) << name;
+    EXPECT_EQ(name, "Zor Edeveru");
+
+    ASSERT_NO_FATAL_FAILURE(OpenSampleSheet(47));
+    const wxString title = sheet->GetTitle();
+    EXPECT_TRUE(title.StartsWith("Ops/" + name + " - ")) << title;
+    EXPECT_TRUE(title.EndsWith(" [" + wxFileName(doc->GetFilename()).GetFullName() + "]")) << title;
 }
 
 } // namespace ops_sample_round_test

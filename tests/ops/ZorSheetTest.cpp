@@ -86,7 +86,7 @@ protected:
 
 TEST_F(ZorSheetTest, CommandTogglesTheSheetWithItsCaptionTabsAndCodes)
 {
-    EXPECT_EQ(COpsCentralSheet::MakeCaption(), "Ops/Builder") << "no document is open";
+    EXPECT_EQ(COpsCentralSheet::MakeCaption(), "Ops/Zor Edeveru") << "no document is open";
     const fs::path p = dir.Path() / "yard.kzm";
     MakeLayoutFile(p, "Yard & Mill");
     CKZMDoc* doc = Open(p);
@@ -97,7 +97,7 @@ TEST_F(ZorSheetTest, CommandTogglesTheSheetWithItsCaptionTabsAndCodes)
     COpsCentralSheet* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->IsShown());
-    EXPECT_EQ(sheet->GetTitle(), "Ops/Builder - Yard && Mill [yard.kzm]");
+    EXPECT_EQ(sheet->GetTitle(), "Ops/Zor Edeveru - Yard && Mill [yard.kzm]");
     EXPECT_EQ(sheet->GetPositionKey(), "Ops_Central");
     const char* const tabs[] = {"Intro", "Locations", "Industries", "Sequence", "XO Cars",
                                 "Switchlist", "Cars", "Advanced"};

@@ -1,7 +1,10 @@
 // "Train/Car Bar Settings" and "Generate Trains" as the user meets them:
 // opened by their commands, answered through the dialog responders.
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <wx/button.h>
@@ -10,6 +13,7 @@
 #include <wx/combobox.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "common/ScopedSetting.h"
 #include "kit/CommandIds.h"
@@ -28,6 +32,13 @@
 #include "trains/CarCollectionEx.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+#include "Services.h"
+#include "track/Jxn.h"
+#include "track/Track.h"
+#include "track/Tracks.h"
+#include "trains/Car.h"
+#include "ui/ScreenGrab.h"
+#include "ui/ReadableCheck.h"
 
 namespace barsettingstest {
 
@@ -151,6 +162,117 @@ TEST_F(TrainGenTest, AnEmptySettingOpensOnTheDefaultsAndGoStoresThemAndFillsTheL
     }
     EXPECT_GT(made, 0);
     EXPECT_TRUE(view->GetKZMDoc()->IsModified());
+}
+
+// Whether another track than its own lies under the car's body: a point of
+// a track that meets its track's ends, within the car's length and less
+// than half its width from its middle line.
+bool TrackUnderCar(const Layout& layout, const Car& car)
+{
+    Tracks& tracks = const_cast<Layout&>(layout).GetTracks();
+    const Track* own = tracks.FindTrack(car.GetPos().GetTrackNumber());
+    const CartypeEx* type = car.GetCartype();
+    if (!own || !type)
+        return false;
+    const int d = car.GetPos().GetDistFromStart();
+    const CPoint a = own->GetPointAt(std::clamp(d - car.GetLength() / 2, 0, own->GetLength()));
+    const CPoint b = own->GetPointAt(std::clamp(d + car.GetLength() / 2, 0, own->GetLength()));
+    const double ax = b.x - a.x, ay = b.y - a.y;
+    const double span = std::hypot(ax, ay);
+    if (span <= 0)
+        return false;
+    for (int end : {0, 1}) {
+        const Jxn* jxn = own->GetJxnAtEnd(end);
+        for (int i = 0; jxn && i < jxn->GetLinkCount(); ++i) {
+            const Track* other = jxn->GetLinkTrack(i);
+            if (!other || other == own)
+                continue;
+            for (int s = 0; s <= other->GetLength(); s += 5) {
+                const CPoint q = other->GetPointAt(s);
+                const double along = ((q.x - a.x) * ax + (q.y - a.y) * ay) / span;
+                const double across = std::abs((q.x - a.x) * ay - (q.y - a.y) * ax) / span;
+                if (along > 0 && along < span && across < type->width / 2.0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// "Stub tracks" and Go pressed with the mouse: the trains standing on them
+// are named and go only on Yes (No keeps them and the dialog open), and
+// the trains made stand on their tracks with no other track under a car.
+TEST_F(TrainGenTest, GoAsksBeforeItReplacesTrainsAndTheNewTrainsFitTheirTracks)
+{
+    CKZMView* view = OpenSampleOnScreen();
+    ASSERT_NE(view, nullptr);
+    Layout& layout = view->GetKZMDoc()->GetLayout();
+    const auto trainNumbers = [&layout] {
+        std::set<int> numbers;
+        for (int i = 0; i < layout.GetTrains().GetCount(); ++i)
+            numbers.insert(layout.GetTrains().GetTrainAt(i)->id);
+        return numbers;
+    };
+    const std::set<int> before = trainNumbers();
+    SeedRand15(7);
+    boxes.Answer(IDNO);
+    boxes.Answer(IDYES);
+    ScriptedDialogs dialogs;
+    bool keptOnNo = false;
+    dialogs.Answer([&](wxDialog& dialog) {
+        auto* tracks = Control<wxChoice>(dialog, 1401);
+        ASSERT_NE(tracks, nullptr);
+        tracks->SetSelection(2);
+        ASSERT_EQ(tracks->GetStringSelection(), "Stub tracks");
+        wxCommandEvent picked(wxEVT_CHOICE, 1401);
+        picked.SetEventObject(tracks);
+        picked.SetInt(2);
+        tracks->GetEventHandler()->ProcessEvent(picked);
+        wxWindow* go = dialog.FindWindow(IDOK);
+        ASSERT_TRUE(go && uitest::WaitUntilPlaced(*go));
+        const std::vector<std::string> faults = uitest::ReadabilityFaults(dialog);
+        EXPECT_THAT(faults, testing::IsEmpty()) << uitest::JoinFaults(faults);
+
+        wxUIActionSimulator sim;
+        const wxPoint middle = go->GetScreenRect().GetPosition() + go->GetSize() / 2;
+        sim.MouseMove(middle);
+        uitest::Settle(50);
+        sim.MouseClick();
+        ASSERT_TRUE(uitest::SettleUntil([&] { return boxes.Shown().size() == 1; }));
+        uitest::Settle(200);
+        keptOnNo = dialog.IsModal() && trainNumbers() == before;
+        sim.MouseMove(middle);
+        uitest::Settle(50);
+        sim.MouseClick();
+        EXPECT_TRUE(uitest::SettleUntil([&] { return !dialog.IsModal(); }));
+    });
+    FrameCommand(32936);
+    EXPECT_TRUE(keptOnNo) << "No leaves the trains and the dialog";
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_NE(boxes.Shown()[0].text.Find("on the chosen tracks"), -1) << boxes.Shown()[0].text.c_str();
+    EXPECT_NE(boxes.Shown()[0].text.Find("Remove"), -1) << boxes.Shown()[0].text.c_str();
+
+    int made = 0, atSwitches = 0;
+    for (int i = 0; i < layout.GetTrains().GetCount(); ++i) {
+        const Train* train = layout.GetTrains().GetTrainAt(i);
+        if (before.count(train->id))
+            continue;
+        ++made;
+        for (const Car& car : train->GetCars()) {
+            SCOPED_TRACE(train->GetName().c_str());
+            EXPECT_EQ(car.GetPos().GetTrackNumber(), train->GetCars()[0].GetPos().GetTrackNumber());
+            EXPECT_FALSE(TrackUnderCar(layout, car)) << "a car over the track beside its own";
+            const Track* own = layout.GetTracks().FindTrack(car.GetPos().GetTrackNumber());
+            ASSERT_NE(own, nullptr);
+            EXPECT_GE(car.GetPos().GetDistFromStart() - car.GetLength() / 2, 0);
+            EXPECT_LE(car.GetPos().GetDistFromStart() + car.GetLength() / 2, own->GetLength());
+            for (int end : {0, 1})
+                if (const Jxn* jxn = own->GetJxnAtEnd(end); jxn && jxn->GetLinkCount() > 2)
+                    ++atSwitches;
+        }
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_GT(atSwitches, 0) << "trains made on tracks that begin at a switch";
 }
 
 TEST_F(TrainGenTest, FreightOffGreysItsKindsButKeepsTheirBits)

@@ -59,6 +59,33 @@ protected:
     wxUIActionSimulator sim;
 };
 
+// Held down, the horn looks pressed on the screen, plainly enough to be
+// seen at a glance, and let go it looks as before.
+TEST_F(ControlBarMouseTest, TheHornLooksPressedWhileHeld)
+{
+    uitest::SettleUntil([&] { return GetCtlPanelMgr().GetSelectedTrain() == train; });
+    ASSERT_EQ(GetCtlPanelMgr().GetSelectedTrain(), train);
+    CTBHornButton* horn = Button<CTBHornButton>("Horn");
+    ASSERT_NE(horn, nullptr);
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*horn));
+    horn->Refresh();
+    uitest::Settle(200);
+    const wxImage released = uitest::Shot(*horn);
+    MoveTo(horn->ClientToScreen(wxPoint(horn->GetClientSize().x / 2, horn->GetClientSize().y / 2)), 600);
+    sim.MouseDown();
+    ASSERT_TRUE(uitest::SettleUntil([] { return theSoundMgr.GetSlot(ChannelEffects) >= 0; }));
+    uitest::Settle(200);
+    const wxImage held = uitest::Shot(*horn);
+    sim.MouseUp();
+    uitest::SettleUntil([] { return wxWindow::GetCapture() == nullptr; });
+    uitest::Settle(200);
+    const wxImage after = uitest::Shot(*horn);
+    uitest::SaveScreenshot(held, "control_bar_horn_held");
+
+    EXPECT_GT(uitest::DifferentPixelShare(released, held), 0.25);
+    EXPECT_LT(uitest::DifferentPixelShare(released, after), 0.01);
+}
+
 TEST_F(ControlBarMouseTest, DrivingTheLocalFreightWithTheMouse)
 {
     // Another train first, so that the click is what picks the freight.

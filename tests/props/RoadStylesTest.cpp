@@ -4,8 +4,10 @@
 // "Road Style Change" per OK, the sample track's fit, and the Advanced
 // page's "Road Styles..." button.
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <wx/button.h>
 #include <wx/settings.h>
@@ -29,6 +31,7 @@
 #include "track/Track.h"
 #include "track/Tracks.h"
 #include "ui/ScreenGrab.h"
+#include "ui/ReadableCheck.h"
 #include "undo/TaskMgr.h"
 
 namespace roadstylestest {
@@ -79,6 +82,8 @@ void Spin(CTrkStylePage& page, bool up)
     wxSpinEvent e(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, IDC_TRKSTYLE_WEIGHTSPIN);
     e.SetEventObject(spin);
     spin->GetEventHandler()->ProcessEvent(e);
+    // The page takes the step once the arrow's own handling is over.
+    wxTheApp->ProcessPendingEvents();
 }
 
 // "V" and the menu's command.
@@ -188,6 +193,61 @@ TEST_F(RoadStylesTest, TheMouseCreatesAStyleAndWalksTheList)
         click(sheet, IDOK);
     });
     EXPECT_EQ(Styles().GetCount(), 5);
+}
+
+// A user's steps: a new style, the weight's "+" pressed three times with
+// the mouse, then OK. Each press steps the weight once, OK closes the sheet,
+// and the sheet opens again where it stood, over its parent.
+TEST_F(RoadStylesTest, TheMouseStepsANewStylesWeightAndTheSheetReopensInPlace)
+{
+    const_cast<RoadStyle&>(Styles().GetStyles().front()).trkwid = 4;
+    wxRect parent, first, second;
+    std::vector<CString> shown;
+    bool closed = false;
+    RunSheet([&](CTrkStyleSheetEx& sheet) {
+        sheet.SetActivePage(kLinePage);
+        auto& page = dynamic_cast<CTrkStylePage&>(*sheet.GetActivePage());
+        ASSERT_TRUE(uitest::WaitUntilPlaced(sheet));
+        first = sheet.GetScreenRect();
+        parent = sheet.GetParent()->GetScreenRect();
+        const std::vector<std::string> faults = uitest::ReadabilityFaults(sheet);
+        EXPECT_THAT(faults, testing::IsEmpty()) << uitest::JoinFaults(faults);
+
+        EXPECT_TRUE(RunOption(sheet, ID_ROADSTYLE_CREATE));
+        auto* spin = page.GetDlgItemAs<wxSpinButton>(IDC_TRKSTYLE_WEIGHTSPIN);
+        ASSERT_TRUE(spin);
+        ASSERT_TRUE(uitest::WaitUntilPlaced(*spin));
+        const wxRect r = spin->GetScreenRect();
+        // The toolkit draws the pair side by side ("-" then "+") or stacked ("+" on top).
+        const wxPoint plus = r.width > r.height ? wxPoint(r.x + r.width * 3 / 4, r.y + r.height / 2)
+                                                : wxPoint(r.x + r.width / 2, r.y + r.height / 4);
+        wxUIActionSimulator sim;
+        for (const char* weight : {"5", "6", "7"}) {
+            sim.MouseMove(plus);
+            uitest::Settle(50);
+            sim.MouseClick();
+            uitest::SettleUntil([&] { return ControlText(page, IDC_TRKSTYLE_WEIGHT) == weight; }, 3000);
+            shown.push_back(ControlText(page, IDC_TRKSTYLE_WEIGHT));
+        }
+        wxWindow* ok = sheet.FindWindow(IDOK);
+        ASSERT_TRUE(ok && uitest::WaitUntilPlaced(*ok));
+        sim.MouseMove(ok->GetScreenRect().GetPosition() + wxPoint(10, 6));
+        uitest::Settle(50);
+        sim.MouseClick();
+        closed = uitest::SettleUntil([&] { return !sheet.IsModal(); });
+    });
+    EXPECT_EQ(shown, (std::vector<CString>{"5", "6", "7"}));
+    EXPECT_TRUE(closed) << "OK closes the sheet";
+    ASSERT_EQ(Styles().GetCount(), 5);
+    EXPECT_EQ(Styles().GetStyles().back().trkwid, 7);
+
+    RunSheet([&](CTrkStyleSheetEx& sheet) {
+        ASSERT_TRUE(uitest::WaitUntilPlaced(sheet));
+        second = sheet.GetScreenRect();
+        Press(sheet, IDCANCEL);
+    });
+    EXPECT_TRUE(parent.Contains(first.GetPosition())) << "the sheet opens over its parent";
+    EXPECT_EQ(second, first) << "and again where it stood";
 }
 
 TEST_F(RoadStylesTest, NothingChangedOrCancelledPushesNothing)

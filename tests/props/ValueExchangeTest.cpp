@@ -8,6 +8,7 @@
 
 #include "MessageBox.h"
 #include "common/ScopedSetting.h"
+#include "common/TempDir.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "kit/DataExchange.h"
@@ -156,6 +157,22 @@ TEST_F(ValueExchange, FileNamesKeepTheirFolder)
     EXPECT_TRUE(path.IsEmpty());
     typed("c.gif");
     EXPECT_EQ(path, CString("c.gif"));
+
+    // A bare or relative previous value stays so, whatever folder the
+    // process happens to be in.
+    ScopedTempDir elsewhere("ddxcwd");
+    DirChanger cd(elsewhere.Path().string().c_str());
+    struct Case {
+        const char* previous;
+        const char* typed;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"a.jpg", "b.png", "b.png"}, Case{"Pics\\a.jpg", "b.png", "Pics/b.png"},
+                          Case{"Pics/Old/a.jpg", "b.png", "Pics/Old/b.png"}}) {
+        path = c.previous;
+        typed(c.typed);
+        EXPECT_EQ(path, CString(c.stored)) << c.previous;
+    }
 }
 
 TEST_F(ValueExchange, IntegersMayBeBlank)

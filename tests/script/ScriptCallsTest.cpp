@@ -127,6 +127,38 @@ TEST_F(ScriptCalls, CallFilesAreFoundIgnoringCaseBesideTheLayoutFirst)
     EXPECT_EQ(errors.errors.back(), "Unrecognized command: CALL nothing_here 1");
 }
 
+TEST_F(ScriptCalls, ARoutineIsANameInsideTheFoldersNeverAPathOutOfThem)
+{
+    // Text files outside both folders, beside the data folder's Subroutines
+    // and beside the layout's folder.
+    ScopedTempDir layoutDir("layout");
+    std::filesystem::create_directories(layoutDir.Path() / "Layouts");
+    for (const std::filesystem::path& p : {data.Path() / "outside_sub.txt", layoutDir.Path() / "outside_sub.txt"})
+        ASSERT_TRUE(WriteTextFile(p.c_str(), "ECHO outside\r\n", true));
+    WriteSub("Yard/inner.txt", "ECHO inner\r\n");
+    const std::string absolute = (data.Path() / "outside_sub").string();
+    const CString layoutFile = (layoutDir.Path() / "Layouts" / "my.kzm").c_str();
+    for (const std::string& routine : {std::string("../outside_sub"), std::string("..\\outside_sub"),
+                                       std::string("Yard/../../outside_sub"), absolute}) {
+        errors.errors.clear();
+        LayoutScript script(CString("CALL " + routine), layoutFile);
+        EXPECT_FALSE(script.CompileText(true)) << routine;
+        ASSERT_EQ(errors.errors.size(), 1u) << routine;
+        EXPECT_EQ(errors.errors[0],
+                  "CALL names a routine outside the layout's and the Subroutines folders: " + routine);
+        // Written as a command of its own, it is no routine at all.
+        errors.errors.clear();
+        LayoutScript bare(CString(routine + " 1"), layoutFile);
+        EXPECT_FALSE(bare.CompileText(true)) << routine;
+        ASSERT_EQ(errors.errors.size(), 1u) << routine;
+        EXPECT_EQ(errors.errors[0], "Unrecognized command: " + routine + " 1");
+    }
+    // A subfolder of the library is inside it.
+    LayoutScript inner("CALL Yard/inner", layoutFile);
+    ASSERT_TRUE(inner.CompileText(true));
+    EXPECT_EQ(Listing(inner), (std::vector<std::string>{"ECHO inner#1"}));
+}
+
 TEST_F(ScriptCalls, ACallThatNeverEndsStopsAtDepth32NamingTheRoutine)
 {
     WriteSub("self.txt", "ECHO again\r\nCALL self\r\n");

@@ -100,6 +100,11 @@ TEST(ScriptTriggers, BadTriggersFailWithTheirMessage)
     const Case cases[] = {
         {"AT 25:00", "location names are not supported in wait conditions"},
         {"AT 10:61", "location names are not supported in wait conditions"},
+        // Fields past the integer range are bad times too, not wrapped ones.
+        {"AFTER 2147483648:0", "location names are not supported in wait conditions"},
+        {"AFTER 0:4294967296", "location names are not supported in wait conditions"},
+        {"AT 10:30:4294967301", "location names are not supported in wait conditions"},
+        {"AT 99999999999999999999:00", "location names are not supported in wait conditions"},
         {"AT (12 5)", "location names are not supported in wait conditions"},
         {"AT Yard", "location names are not supported in wait conditions"},
         {"AT ", "AT/AFTER must be followed by junction, location name, time, or track position: AT "},

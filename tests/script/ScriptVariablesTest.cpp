@@ -49,6 +49,12 @@ void TestChangeHook(const CString& name, const CString& value)
     g_changes.push_back((name + "=" + value).str());
 }
 
+std::vector<std::string> g_stores;
+void TestStoreHook(const CString& name, const CString* value)
+{
+    g_stores.push_back(value ? (name + "=" + *value).str() : ("-" + name).str());
+}
+
 class Variables : public ::testing::Test {
 protected:
     void SetUp() override
@@ -178,6 +184,28 @@ TEST_F(Variables, ChangeHookFiresOnlyWhenAnExistingValueChanges)
     EXPECT_EQ(Value("c"), "$TIME");
     EXPECT_EQ(Value("d"), "2");
     EXPECT_EQ(vars.GetNameSet().size(), 4u);
+}
+
+TEST_F(Variables, StoreHookHearsEveryAssignmentAndRemovalOfAGlobal)
+{
+    // Every assignment counts, an equal value too: the layout that makes it
+    // keeps the variable. Locals and a layout's section are no assignments.
+    g_stores.clear();
+    vars.SetStoreHook(TestStoreHook);
+    vars.SetValue("a", "1");
+    vars.SetValue("a", "1");
+    vars.SetValue("b", "\"q\"");
+    script.ExecLet("a=");
+    script.ExecLet("nothing=");
+    QXElement section;
+    ASSERT_TRUE(section.ParseString("<variables><var name=\"s\">1</var></variables>"));
+    vars.ReadXml(section);
+    ScopedTempDir dir("stores");
+    const CString path((dir.Path() / "v.xml").string());
+    ASSERT_TRUE(vars.WriteFile(path));
+    vars.ReadFile(path);
+    vars.SetStoreHook(nullptr);
+    EXPECT_EQ(g_stores, (std::vector<std::string>{"a=1", "a=1", "b=q", "-a", "s=1"}));
 }
 
 TEST_F(Variables, InputStoresTheAnswerThroughTheTable)

@@ -5,18 +5,25 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "common/TempDir.h"
 #include "common/TestHome.h"
+#include "foundation/FileUtil.h"
 #include "foundation/ReadChecks.h"
+#include "foundation/StringMatrix.h"
+#include "modules/AnyLayoutFile.h"
+#include "modules/ModuleManager.h"
 #include "scenery/GroupObj.h"
 #include "scenery/ScnObj.h"
 #include "scenery/ScnObjList.h"
 #include "track/Layout.h"
 #include "track/LayoutHeader.h"
 #include "track/TrackFixtures.h"
+#include "trains/CarCollectionEx.h"
 
 namespace {
 
@@ -288,4 +295,61 @@ TEST(BadInputFile, NumbersAtTheTopOfTheRangeAreNeverShiftedPastIt)
     const int count = list.GetCount();
     EXPECT_EQ(layout.GetTracks().AddSceneryItemAt(yard.c_str(), CPoint(500, 500), false), -1);
     EXPECT_EQ(list.GetCount(), count);
+}
+
+TEST(BadInputFile, FilesLargerThanAnyRealOneAreRefusedBeforeReadingWithTheirSize)
+{
+    ScopedTestHome home;
+    ScopedTempDir dir{"toolarge"};
+    // Good files all, but for blanks after their root that make them 65 MB.
+    const auto padded = [&](const char* name, const std::string& text) {
+        const std::filesystem::path p = dir.Path() / name;
+        std::ofstream out(p, std::ios::binary);
+        out << text;
+        const std::string blanks(1 << 20, ' ');
+        for (uint64_t size = text.size(); size < kMaxModelFileBytes + (1 << 20); size += blanks.size())
+            out << blanks;
+        return CString(p.string());
+    };
+    const CString tooLarge = "the file is 65.0 MB, more than the 64 MB such a file may have";
+    {
+        const CString path = padded("big.scn", "<scenery><scn t=\"16\" id=\"1\" rect=\"1,1,50,50\"/></scenery>");
+        EXPECT_EQ(ModelFileSizeProblem(path), tooLarge);
+        Layout layout;
+        ScnObjList list;
+        EXPECT_FALSE(list.LoadScnFile(&layout, path));
+        EXPECT_EQ(list.GetCount(), 0);
+        std::filesystem::remove(path.c_str());
+    }
+    {
+        const CString path = padded("big.xml", "<carcollection name=\"Big\"></carcollection>");
+        CarCollectionEx collection;
+        CStringMatrix messages(3);
+        EXPECT_FALSE(collection.ReadFile(path, &messages));
+        ASSERT_EQ(messages.GetRowCount(), 1);
+        EXPECT_EQ(messages.GetAt(0, 0), kFormatError + CString(": ") + tooLarge);
+        std::filesystem::remove(path.c_str());
+    }
+    {
+        const CString path = padded("big.mdef", "<modules></modules>");
+        CModuleManager modules;
+        CString error;
+        EXPECT_FALSE(modules.LoadMdefFile(path, &error));
+        EXPECT_GE(error.Find(tooLarge), 0) << error;
+        std::filesystem::remove(path.c_str());
+    }
+    {
+        const CString path = padded("big.kzm", kGood);
+        Layout layout;
+        EXPECT_FALSE(CModule(path).ReadLayout(layout));
+        EXPECT_EQ(layout.GetTracks().GetTrackList().GetCount(), 0);
+        std::filesystem::remove(path.c_str());
+    }
+    {
+        const CString path = padded("export.xml", "<layout version=\"2\"></layout>");
+        AnyLayoutFile file;
+        CString problem;
+        EXPECT_FALSE(file.ReadFile(path, problem));
+        EXPECT_EQ(problem, "Cannot import " + path + ": " + tooLarge);
+    }
 }

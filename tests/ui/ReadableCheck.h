@@ -178,16 +178,23 @@ inline void CheckChildren(const wxWindow& parent, std::vector<std::string>& faul
         if (child->IsShown() && !child->IsTopLevel())
             shown.push_back(child);
 
-    const wxSize room = parent.GetClientSize();
+    // A notebook's pages lie outside their book's client coordinates, and a
+    // frame's bars outside its client area, yet each inside the window that
+    // holds it: inner windows are compared on the screen, and a top-level
+    // window's children against the whole window (its place on the screen
+    // may not be known yet).
+    const bool top = parent.IsTopLevel();
+    const wxRect room =
+        (top ? wxRect(wxPoint(0, 0) - parent.GetClientAreaOrigin(), parent.GetSize()) : parent.GetScreenRect())
+            .Inflate(kSlack);
     for (const wxWindow* child : shown) {
-        const wxRect r = child->GetRect();
+        const wxRect r = top ? child->GetRect() : child->GetScreenRect();
         if (r.width <= 0 || r.height <= 0) {
             if (!child->GetLabel().empty())
                 faults.push_back(Describe(*child) + ": has no room at all");
             continue;
         }
-        if (!Scrolls(parent) &&
-            (r.x < -kSlack || r.y < -kSlack || r.GetRight() >= room.x + kSlack || r.GetBottom() >= room.y + kSlack))
+        if (!Scrolls(parent) && !room.Contains(r))
             faults.push_back(Describe(*child) + ": outside its parent " + Describe(parent));
         CheckText(*child, faults);
     }
@@ -198,8 +205,8 @@ inline void CheckChildren(const wxWindow& parent, std::vector<std::string>& faul
         for (size_t j = i + 1; j < shown.size(); ++j) {
             if (MayHoldOthers(*shown[j]))
                 continue;
-            wxRect a = shown[i]->GetRect().Deflate(kSlack);
-            const wxRect b = shown[j]->GetRect().Deflate(kSlack);
+            const wxRect a = shown[i]->GetScreenRect().Deflate(kSlack);
+            const wxRect b = shown[j]->GetScreenRect().Deflate(kSlack);
             if (a.Intersects(b))
                 faults.push_back(Describe(*shown[i]) + ": lies over " + Describe(*shown[j]));
         }

@@ -1,5 +1,5 @@
-// Anchoring controls to a resized window, the smallest size from a marker
-// control, and the resizable property sheet.
+// Anchoring controls to a resized window (never to a negative size), the
+// smallest size from a marker control, and the resizable property sheet.
 #include <gtest/gtest.h>
 
 #include <wx/bookctrl.h>
@@ -80,6 +80,24 @@ TEST_F(Resizer, AnchorFlagsMoveAndStretchControls)
         EXPECT_EQ(RectOf(control), CRect(100, 50, 200, 80)) << "flags " << c.flags;
         control->Destroy();
     }
+}
+
+// A window passing through a size far below the one it opened at, as a
+// sheet does while the desktop frames it: the stretched control shrinks to
+// nothing, never below (which the toolkit refuses with a critical message),
+// and comes back whole.
+TEST_F(Resizer, AWindowFarSmallerThanItOpenedGivesNoNegativeSize)
+{
+    wxWindow* control = AddControl();
+    CDlgItemResizer resizer;
+    resizer.AddItem(control, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP | ANCHOR_BOTTOM);
+    SetClient(40, 20);
+    resizer.Resize(m_window);
+    EXPECT_GE(control->GetSize().x, 0);
+    EXPECT_GE(control->GetSize().y, 0);
+    SetClient(400, 300);
+    resizer.Resize(m_window);
+    EXPECT_EQ(RectOf(control), CRect(100, 50, 200, 80));
 }
 
 TEST_F(Resizer, HideOutsideSuspendedDestroyedAndSavedLayout)

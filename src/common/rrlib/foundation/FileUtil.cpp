@@ -390,6 +390,18 @@ void ForEachTextLine(std::string_view text, const std::function<void(std::string
     }
 }
 
+CString ModelFileSizeProblem(const char* path)
+{
+    struct stat st;
+    if (!path || !StatFile(path, st) || static_cast<uint64_t>(st.st_size) <= kMaxModelFileBytes)
+        return CString();
+    CString problem;
+    problem.Format("the file is %.1f MB, more than the %u MB such a file may have",
+                   static_cast<double>(st.st_size) / (1024.0 * 1024.0),
+                   static_cast<unsigned>(kMaxModelFileBytes >> 20));
+    return problem;
+}
+
 bool ReadFileBytes(const char* path, std::unique_ptr<char[]>& buffer, uint32_t& length)
 {
     buffer.reset();

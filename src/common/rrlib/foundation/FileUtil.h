@@ -42,6 +42,14 @@ bool ReadFileContent(const char* path, std::string& bytes);
 // ReadTextLines splits a file.
 void ForEachTextLine(std::string_view text, const std::function<void(std::string_view line)>& visit);
 
+// No layout, scenery, collection or module file comes near this size; a
+// larger one is refused before it is read, so that a hand-made file cannot
+// take gigabytes of memory on its way to the parser.
+constexpr uint64_t kMaxModelFileBytes = uint64_t{64} << 20;
+// Empty when the file is within kMaxModelFileBytes (or cannot be sized: the
+// reading then says what is wrong); else why it is refused, with its size.
+CString ModelFileSizeProblem(const char* path);
+
 // The file's bytes, read in binary. `length` is the number of bytes read;
 // the buffer is allocated only when there is at least one. False when the
 // file cannot be read or is empty.

@@ -145,17 +145,42 @@ void AnyLayoutFile::NoteUnknownEndpoint(int nr)
         m_unknownEndpoints.push_back(nr);
 }
 
+void AnyLayoutFile::NoteDroppedChild(const CString& name)
+{
+    for (auto& [known, count] : m_droppedChildren)
+        if (known == name) {
+            ++count;
+            return;
+        }
+    m_droppedChildren.emplace_back(name, 1);
+}
+
 CString AnyLayoutFile::GetImportNotes() const
 {
-    if (m_unknownEndpoints.empty())
-        return CString();
-    CString list;
-    for (int nr : m_unknownEndpoints) {
-        if (!list.IsEmpty())
-            list += ", ";
-        list += CString(std::to_string(nr));
+    CString notes;
+    if (!m_droppedChildren.empty()) {
+        CString list;
+        for (const auto& [name, count] : m_droppedChildren) {
+            if (!list.IsEmpty())
+                list += ", ";
+            list += "\"" + name + "\"";
+            if (count > 1)
+                list += " (" + CString(std::to_string(count)) + ")";
+        }
+        notes = "These drawing elements are no line, arc or bezier and were left out: " + list;
     }
-    return "The file does not list these endpoint numbers, so their ends were left unconnected: " + list;
+    if (!m_unknownEndpoints.empty()) {
+        CString list;
+        for (int nr : m_unknownEndpoints) {
+            if (!list.IsEmpty())
+                list += ", ";
+            list += CString(std::to_string(nr));
+        }
+        if (!notes.IsEmpty())
+            notes += "\n";
+        notes += "The file does not list these endpoint numbers, so their ends were left unconnected: " + list;
+    }
+    return notes;
 }
 
 void AnyLayoutFile::LinkEndpoints()

@@ -1,12 +1,16 @@
 // Reading the AnyRail export into the part model, the file-unit conversion
-// and the scale guessed from the track gauge. Anything that cannot be read
-// as the format says refuses the whole file, naming element and attribute:
-// a half-read network would only look like a faulty import.
+// and the scale guessed from the track gauge. Lengths may carry the unit the
+// export writes after them. Anything that cannot be read as the format says
+// refuses the whole file, naming element and attribute: a half-read network
+// would only look like a faulty import. A drawing child that is no track at
+// all (a circle, a text) is left out and named after the import.
 #include "modules/AnyLayoutFile.h"
 
 #include <cmath>
 #include <cstdarg>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "foundation/FileUtil.h"
@@ -75,6 +79,46 @@ bool ParseWholeDouble(std::string_view s, double& out)
     return ParseDoubleStrict(CString(s), out) && std::isfinite(out);
 }
 
+// A length in centimetres: the number, then perhaps the unit the export
+// writes after it ("1.65cm", "16.5 mm"); a bare number is centimetres.
+bool ParseCmLength(std::string_view s, double& out)
+{
+    s = TrimBlanks(s);
+    // Millimetres divide, so that "16.5mm" gives 1.65 as the text "1.65" does.
+    struct Unit {
+        const char* name;
+        double times, per;
+    };
+    static const Unit units[] = {{"mm", 1.0, 10.0}, {"cm", 1.0, 1.0}, {"in", 2.54, 1.0}, {"m", 100.0, 1.0}};
+    const Unit* unit = &units[1];
+    for (const Unit& u : units) {
+        const size_t n = std::strlen(u.name);
+        if (s.size() > n && CString(s.substr(s.size() - n)).CompareNoCase(u.name) == 0 &&
+            !std::isalpha(static_cast<unsigned char>(s[s.size() - n - 1]))) {
+            s.remove_suffix(n);
+            unit = &u;
+            break;
+        }
+    }
+    double v = 0;
+    if (!ParseWholeDouble(s, v))
+        return false;
+    out = v * unit->times / unit->per;
+    return std::isfinite(out);
+}
+
+// An angle in degrees, perhaps followed by a degree sign or "deg".
+bool ParseDegrees(std::string_view s, double& out)
+{
+    s = TrimBlanks(s);
+    for (std::string_view sign : {std::string_view("\xC2\xB0"), std::string_view("deg")})
+        if (s.size() > sign.size() && CString(s.substr(s.size() - sign.size())).CompareNoCase(CString(sign)) == 0) {
+            s.remove_suffix(sign.size());
+            break;
+        }
+    return ParseWholeDouble(s, out);
+}
+
 // A number attribute: 0 when absent or empty, refused when it does not parse.
 int IntAttr(const QXElement& elem, const char* attr)
 {
@@ -105,7 +149,42 @@ double DoubleAttr(const QXElement& elem, const char* attr)
     return v;
 }
 
-// The comma-separated values of a point text; at least `needed` must parse.
+// A length attribute in centimetres, a unit after the number allowed:
+// 0 when absent or empty, refused when it does not parse.
+double CmAttr(const QXElement& elem, const char* attr)
+{
+    const XmlStr text = elem.GetAttr(attr);
+    double v = 0;
+    if (TrimBlanks(text.view()).empty())
+        return 0;
+    if (!ParseCmLength(text.view(), v))
+        ThrowBadValue(elem, attr, text);
+    return v;
+}
+
+// An angle attribute in degrees; the export writes whole directions with
+// decimals too, which are cut to the whole degree.
+double DegreesAttr(const QXElement& elem, const char* attr)
+{
+    const XmlStr text = elem.GetAttr(attr);
+    double v = 0;
+    if (TrimBlanks(text.view()).empty())
+        return 0;
+    if (!ParseDegrees(text.view(), v))
+        ThrowBadValue(elem, attr, text);
+    return v;
+}
+
+int WholeDegreesAttr(const QXElement& elem, const char* attr)
+{
+    const double v = DegreesAttr(elem, attr);
+    if (!(std::fabs(v) < 2147483647.0))
+        ThrowOutOfRange(elem.GetName(), attr);
+    return static_cast<int>(v);
+}
+
+// The comma-separated values of a point text (whole numbers, or lengths in
+// centimetres); at least `needed` must parse.
 std::vector<double> PointValues(const QXElement& elem, const char* attr, size_t needed, bool whole)
 {
     const XmlStr text = elem.GetAttr(attr);
@@ -118,7 +197,7 @@ std::vector<double> PointValues(const QXElement& elem, const char* attr, size_t 
         const std::string_view item = rest.substr(0, comma);
         double v = 0;
         int i = 0;
-        if (whole ? !ParseWholeInt(item, i) : !ParseWholeDouble(item, v))
+        if (whole ? !ParseWholeInt(item, i) : !ParseCmLength(item, v))
             break;
         values.push_back(whole ? i : v);
         if (comma == std::string_view::npos)
@@ -261,22 +340,27 @@ void AnyDrawElt::UpdateEnds()
     endY = e.y;
 }
 
+int AnyDrawElt::DrawingKindOf(const CString& name)
+{
+    if (StrStartsWith(name, "line", true))
+        return kLine;
+    if (StrStartsWith(name, "arc", true))
+        return kArc;
+    if (StrStartsWith(name, "bezier", true))
+        return kBezier;
+    return 0;
+}
+
 bool AnyDrawElt::ReadXml(const QXElement& elem, bool plainPart)
 {
     element = elem.GetName();
     const bool cm = EndsWithCm(element);
-    if (StrStartsWith(element, "line", true))
-        kind = kLine;
-    else if (StrStartsWith(element, "arc", true))
-        kind = kArc;
-    else if (StrStartsWith(element, "bezier", true))
-        kind = kBezier;
-    else
-        throw ImportError(
-            FormatImportText("element \"%s\" is no line, arc or bezier", element.c_str()).str());
+    kind = DrawingKindOf(element);
+    if (kind == 0)
+        return false;
     const CString prefix = cm ? (kind == kBezier ? "cp" : "p") : "pt";
     auto point = [&](const char* n) { return ReadImportPoint(elem, (prefix + n).c_str(), cm); };
-    width = DoubleAttr(elem, "width");
+    width = CmAttr(elem, "width");
     p1 = point("1");
     p2 = point("2");
     if (kind == kLine) {
@@ -284,9 +368,9 @@ bool AnyDrawElt::ReadXml(const QXElement& elem, bool plainPart)
         return plainPart || !ImportPointsWithin(p1, p2, kDefaultTolerance);
     }
     if (kind == kArc) {
-        direction = IntAttr(elem, "direction");
-        angle = DoubleAttr(elem, "angle");
-        radius = DoubleAttr(elem, "radius");
+        direction = WholeDegreesAttr(elem, "direction");
+        angle = DegreesAttr(elem, "angle");
+        radius = cm ? CmAttr(elem, "radius") : DoubleAttr(elem, "radius");
         if (cm)
             radius *= 1000.0;
         if (!(std::fabs(radius) < 2147483647.0))
@@ -352,6 +436,13 @@ void AnyPart::ReadDrawing(const QXElement& elem)
     for (const QXElement* child : elem.m_children) {
         if (!child || (v2 && !EndsWithCm(child->GetName())))
             continue;
+        if (AnyDrawElt::DrawingKindOf(child->GetName()) == 0) {
+            // Something the export draws that is no track (a circle, a text):
+            // left out, and said once after the import.
+            if (owner)
+                owner->NoteDroppedChild(child->GetName());
+            continue;
+        }
         auto sect = std::make_unique<AnyDrawElt>();
         if (!sect->ReadXml(*child, plain))
             continue;
@@ -486,6 +577,10 @@ bool AnyLayoutFile::ReadFile(const CString& file, bool stripLineBreaks, CString&
 {
     const CString head = "Cannot import " + file + ": ";
     try {
+        if (const CString tooLarge = ModelFileSizeProblem(file.c_str()); !tooLarge.IsEmpty()) {
+            problem = head + tooLarge;
+            return false;
+        }
         CString text = ReadTextFile(file.c_str(), true, true);
         if (text.IsEmpty()) {
             problem = head + "the file is empty or cannot be read";
@@ -534,9 +629,9 @@ void AnyLayoutFile::ReadXml(const QXElement& root)
         version = DoubleAttr(root, "version");
     if (IsVersion2()) {
         if (!TrimBlanks(root.GetAttr("workAreaLengthCm").view()).empty())
-            width = ScaledCm(root, "workAreaLengthCm", DoubleAttr(root, "workAreaLengthCm"), true);
+            width = ScaledCm(root, "workAreaLengthCm", CmAttr(root, "workAreaLengthCm"), true);
         if (!TrimBlanks(root.GetAttr("workAreaWidthCm").view()).empty())
-            height = ScaledCm(root, "workAreaWidthCm", DoubleAttr(root, "workAreaWidthCm"), true);
+            height = ScaledCm(root, "workAreaWidthCm", CmAttr(root, "workAreaWidthCm"), true);
     }
     if (const QXElement* e = root.FindChild("parts"))
         ReadParts(*e);
@@ -579,7 +674,7 @@ void AnyLayoutFile::ReadEndpoints(const QXElement& elem)
         const CPoint p = ReadImportPoint(child, v2 ? "coordCM" : "coord", v2);
         ep.x = p.x;
         ep.y = p.y;
-        ep.direction = IntAttr(child, "direction");
+        ep.direction = WholeDegreesAttr(child, "direction");
         endpoints.push_back(ep);
     });
 }
@@ -595,7 +690,7 @@ void AnyLayoutFile::ReadClearances(const QXElement& elem)
             c.x = ScaledCm(child, "posCm", static_cast<float>(v[0]), true);
             c.y = ScaledCm(child, "posCm", static_cast<float>(v[1]), true);
         }
-        c.clearanceCm = DoubleAttr(child, "clearanceCm");
+        c.clearanceCm = CmAttr(child, "clearanceCm");
         clearances.push_back(c);
     });
 }

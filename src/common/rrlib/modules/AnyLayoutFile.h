@@ -30,8 +30,11 @@ public:
     void Reverse() override;
 
     // Reads one drawing child; false when it is to be dropped (a line whose
-    // ends nearly coincide). Bad input throws ImportError.
+    // ends nearly coincide, a child that is no line, arc or bezier). Bad
+    // input throws ImportError.
     bool ReadXml(const QXElement& elem, bool plainPart);
+    // The section kind a drawing child of that name reads as; 0 for none.
+    static int DrawingKindOf(const CString& name);
     // start := p1; end := cp4 for a bezier, else p2.
     void UpdateEnds();
 
@@ -155,6 +158,8 @@ public:
     const AnyEndpoint* FindEndpoint(int nr) const;
     // Links connected endpoints and gives each section end its endpoint number.
     void LinkEndpoints();
+    // Counts a drawing child left out while reading, for the import's notes.
+    void NoteDroppedChild(const CString& name);
 
     std::vector<std::pair<int, int>> connections;
     std::vector<AnyEndpoint> endpoints;
@@ -180,6 +185,8 @@ private:
 
     std::map<int, size_t> m_endpointIndex;
     std::vector<int> m_unknownEndpoints;
+    // Drawing children left out while reading, by name, with their count.
+    std::vector<std::pair<CString, int>> m_droppedChildren;
 };
 
 // The parts' type tests, all ignoring case.
@@ -190,4 +197,4 @@ bool ImportPointsWithin(const CPoint& p, const CPoint& q, int tolerance);
 bool IsSharpAngle(const CPoint& p, const CPoint& v, const CPoint& q);
 // The points where the tangents from p touch the circle; false when p lies
 // inside it.
-bool CircleTangent(const CPoint& centre, double radius, const CPoint& p, CPoint& t1, CPoint& t2);
+bool CircleTangentPoints(const CPoint& centre, double radius, const CPoint& p, CPoint& t1, CPoint& t2);

@@ -69,7 +69,7 @@ bool IsSharpAngle(const CPoint& p, const CPoint& v, const CPoint& q)
     return degrees < 22;
 }
 
-bool CircleTangent(const CPoint& centre, double radius, const CPoint& p, CPoint& t1, CPoint& t2)
+bool CircleTangentPoints(const CPoint& centre, double radius, const CPoint& p, CPoint& t1, CPoint& t2)
 {
     const double dx = p.x - centre.x, dy = p.y - centre.y;
     const double d = std::sqrt(dx * dx + dy * dy);
@@ -363,7 +363,7 @@ void AnyPart::ReshapeTurnout(TurnoutMatch& m)
         return;
     }
     CPoint c1, c2;
-    if (!CircleTangent(b->GetCentre(), b->GetRadius(), e.farA, c1, c2))
+    if (!CircleTangentPoints(b->GetCentre(), b->GetRadius(), e.farA, c1, c2))
         return;
     const CPoint t = PointDistance(c2, e.shared) > PointDistance(c1, e.shared) ? c2 : c1;
     b->SetEnd(!m.bAtEnd, t);

@@ -87,7 +87,7 @@ int AsmFindFacingEnd(const std::vector<const Jxn*>& jxns, const std::vector<bool
 
 bool CModule::ReadLayout(Layout& layout) const
 {
-    if (path.IsEmpty() || !CFilename(path).Exists())
+    if (path.IsEmpty() || !CFilename(path).Exists() || !ModelFileSizeProblem(path.c_str()).IsEmpty())
         return false;
     std::unique_ptr<char[]> bytes;
     uint32_t length = 0;

@@ -151,10 +151,9 @@ bool CModule::IsNTrak() const
 {
     if (header.scale == 1)
         return true;
-    CString p = path;
-    p.Replace('/', '\\');
-    p.MakeLower();
-    return p.Find("\\modules\\n\\") >= 0;
+    // Modules kept under a folder or file named for the standard count as
+    // of it whatever their scale.
+    return StrContains(path, "NTrak", true);
 }
 
 CString CModule::GetName() const
@@ -814,6 +813,8 @@ bool CModuleManager::LoadMdefFile(const CString& path, CString* error,
             *error = CString("Unable to read the module definition file ") + path + ": " + why;
         return false;
     };
+    if (const CString tooLarge = ModelFileSizeProblem(path.c_str()); !tooLarge.IsEmpty())
+        return fail((tooLarge + ".").c_str());
     std::unique_ptr<char[]> bytes;
     uint32_t length = 0;
     if (!ReadFileBytes(path.c_str(), bytes, length))
@@ -838,10 +839,14 @@ bool CModuleManager::SaveMdefFile(const CString& path, CString* error) const
     QXElement root;
     WriteXml(root, path, false);
     const CString text = XmlDeclaration() + "\r\n" + root.ToXmlString();
-    if (WriteTextFile(path.c_str(), text, true))
+    std::error_code ec;
+    if (WriteFileSafely(path.c_str(), AnsiToUtf8(text).str(), &ec))
         return true;
-    if (error)
-        *error = CString("Unable to write the module definition file ") + path + ".";
+    if (error) {
+        // The system's reason, as a layout's save names it.
+        const std::string reason = ec ? ec.message() : std::string("unknown error");
+        *error = CString("Unable to write the module definition file ") + path + ": " + CString(reason) + ".";
+    }
     return false;
 }
 

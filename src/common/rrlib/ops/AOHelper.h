@@ -117,6 +117,9 @@ public:
     // --- switchlist generation (AOHelperSwitchlist.cpp)
     // K7: the next switchlist on the next Sequence row.
     void GenerateSwitchlist();
+    // Why the last generated switchlist has no car to move, in a user's
+    // words; empty when it has work.
+    CString DescribeEmptySwitchlist() const;
     // Fills cAvailable with the cars in the job's start staging; unchanged
     // without a current Sequence row.
     void FindAvailableCars();
@@ -236,6 +239,11 @@ public:
     StrQueue cInStaging;
     StrQueue XVacant;
     StrQueue sSchValidYards;
+    // What held cars back in the last generation, one entry per car: the
+    // places that had no room for it, and the next stop of a yard car that
+    // waits for another job to take it there. Not stored with the layout.
+    StrQueue sNoRoomAt;
+    StrQueue sLeftForOtherJob;
 
 protected:
     // --- steps of set initialisation (AOHelperSets.cpp)

@@ -14,6 +14,7 @@
 #include "foundation/TextForms.h"
 #include "ops/AOHelper.h"
 #include "ops/AdvOpsMgr.h"
+#include "ops/OpsReports.h"
 #include "track/Layout.h"
 #include "track/Track.h"
 #include "track/Tracks.h"
@@ -148,6 +149,8 @@ void AOHelper::GenerateSwitchlist()
     LogTimestamp();
     ++nSwitchlistNo;
     OpsPrint("Generating switchlist %d", nSwitchlistNo);
+    sNoRoomAt.Clear();
+    sLeftForOtherJob.Clear();
     // The next row that exists, wrapping to the smallest: rows numbered
     // with gaps are all reached.
     if (AdvOpsMgr* ops = layout ? layout->GetAdvOpsMgr() : nullptr)
@@ -179,6 +182,47 @@ void AOHelper::GenerateSwitchlist()
     nStillToSpot = static_cast<int32_t>(cStilltospot.size());
     LogTimestamp();
     OpsLogPrintf("------------K7 done; cars to deliver = %d", nStillToSpot);
+}
+
+namespace {
+
+// "2 cars ... at Yard 1" lines, one per place, in the order first met.
+void AppendCountsByPlace(CString& text, const StrQueue& places, const char* format)
+{
+    StrQueue seen;
+    for (const CString& place : places) {
+        if (seen.Contains(place))
+            continue;
+        seen.push_back(place);
+        const int count = places.CountOf(place);
+        text += OpsFormat(format, count, count == 1 ? "car" : "cars", place.c_str());
+    }
+}
+
+} // namespace
+
+CString AOHelper::DescribeEmptySwitchlist() const
+{
+    if (nStillToSpot > 0)
+        return CString();
+    CString text = OpsFormat("Switchlist %d gives %s (engine %s) no cars to move.\n\n",
+                             nSwitchlistNo, sSchJob.c_str(), sSchEngine.c_str());
+    // As for the available cars, the alphabetically first start decides.
+    const StrSet starts(sTstartfrom.begin(), sTstartfrom.end());
+    const CString start = starts.empty() ? CString() : *starts.begin();
+    const bool bringsCars = !start.IsEmpty() && tStagingPlus.count(start) != 0;
+    if (!start.IsEmpty() && !bringsCars)
+        text += OpsFormat("It starts at %s, which is not a staging or interchange track, so it "
+                          "brings no cars in.\n",
+                          start.c_str());
+    AppendCountsByPlace(text, sNoRoomAt, "%d %s it could take away have no room at %s.\n");
+    AppendCountsByPlace(text, sLeftForOtherJob,
+                        "%d %s in the yards wait for a job that takes them to %s.\n");
+    if (sNoRoomAt.empty() && sLeftForOtherJob.empty())
+        text += OpsFormat("No car on the tracks it works (%s) has its next stop there.\n",
+                          sSchValid.c_str());
+    text += "\nGenerate New Switchlist goes on to the next job of the Sequence grid.";
+    return text;
 }
 
 void AOHelper::FindAvailableCars()
@@ -256,16 +300,18 @@ void AOHelper::PullFromClassYards()
             continue;
         CString xnote = car->GetNote();
         const CString xdest = ApplyListOperation(xnote, "get1", CString());
-        if (!valid.count(xdest))
-            continue;
         const bool toStaging = tStagingPlus.count(xdest) != 0;
         // A yard car goes to staging only at the job's finish.
-        if (toStaging && !sTfinishat.Contains(xdest))
+        if (!valid.count(xdest) || (toStaging && !sTfinishat.Contains(xdest))) {
+            if (!xdest.IsEmpty() && xdest != "~")
+                sLeftForOtherJob.push_back(xdest);
             continue;
+        }
         if (toStaging) {
             if (nFreeStaging < 1) {
                 OpsLogPrintf("%s not selected as all %s spots are now reserved to full capacity.",
                              label.c_str(), xdest.c_str());
+                sNoRoomAt.push_back(xdest);
                 break;
             }
             --nFreeStaging;
@@ -333,6 +379,7 @@ void AOHelper::PullFromIndustries()
             if (nFreeYard < 1) {
                 OpsLogPrintf("%s not selected as all %s spots are now reserved to full capacity.",
                              label.c_str(), xdest.c_str());
+                sNoRoomAt.push_back(xdest);
                 continue;
             }
             --nFreeYard;
@@ -350,6 +397,7 @@ void AOHelper::PullFromIndustries()
                     OpsLogPrintf("%s not selected as all %s spots are now reserved to full "
                                  "capacity.",
                                  label.c_str(), xdest.c_str());
+                    sNoRoomAt.push_back(xdest);
                     continue;
                 }
                 --nFreeStaging;

@@ -93,7 +93,7 @@ void ScnObjList::SetLastScnFile(const CString& path)
 bool ScnObjList::LoadScnFile(Layout* layout, const CString& path)
 {
     const CString found = FindExistingPath(ToInternalSeparators(path));
-    if (found.IsEmpty() || IsFolder(found))
+    if (found.IsEmpty() || IsFolder(found) || !ModelFileSizeProblem(found.c_str()).IsEmpty())
         return false;
     const CString text = ReadTextFile(found.c_str(), true, true);
     if (text.IsEmpty())

@@ -126,6 +126,8 @@ bool ScrVariableMgr::SetValue(const CString& name, const CString& value)
             return true;
         }
     const int i = FindIndex(target);
+    if (m_storeHook)
+        m_storeHook(target, &working);
     if (i < 0) {
         m_vars.push_back({target, working, 0});
         return true;
@@ -142,8 +144,20 @@ bool ScrVariableMgr::SetValue(const CString& name, const CString& value)
 void ScrVariableMgr::Remove(const CString& name)
 {
     const int i = FindIndex(name);
-    if (i >= 0)
-        m_vars.erase(m_vars.begin() + i);
+    if (i < 0)
+        return;
+    m_vars.erase(m_vars.begin() + i);
+    if (m_storeHook)
+        m_storeHook(name, nullptr);
+}
+
+void ScrVariableMgr::Store(const CString& name, const CString& value)
+{
+    const int i = FindIndex(name);
+    if (i < 0)
+        m_vars.push_back({name, value, 0});
+    else
+        m_vars[static_cast<size_t>(i)].value = value;
 }
 
 CString ScrVariableMgr::LookupOrLiteral(const CString& name)
@@ -292,6 +306,10 @@ bool ScrVariableMgr::ReadFile(const CString& path)
     if (!root.ParseString(StripXmlDeclaration(text)))
         return false;
     ReadXml(root);
+    // A script's ReadVars sets the variables it reads.
+    if (m_storeHook)
+        for (const ScrVariable& v : m_vars)
+            m_storeHook(v.name, &v.value);
     return true;
 }
 

@@ -26,6 +26,9 @@ struct ScrVariable {
 using SysPropHook = bool (*)(SysPropRef& ref, CString& value, int set);
 // Told the name and new value of a global variable whose value changed.
 using VariableChangeHook = void (*)(const CString& name, const CString& value);
+// Told every assignment of a global variable, an equal value too, and every
+// removal (value null): each layout keeps the variables it set.
+using VariableStoreHook = void (*)(const CString& name, const CString* value);
 
 class ScrVariableMgr {
 public:
@@ -43,6 +46,7 @@ public:
     void SetSysPropHook(SysPropHook hook) { m_sysPropHook = hook; }
     SysPropHook GetSysPropHook() const { return m_sysPropHook; }
     void SetChangeHook(VariableChangeHook hook) { m_changeHook = hook; }
+    void SetStoreHook(VariableStoreHook hook) { m_storeHook = hook; }
 
     // Index in the current script's locals of the variable declared at the
     // current statement's call number; -1 when none (or no script).
@@ -64,6 +68,9 @@ public:
     // Only this table's variable of that name goes; locals stay.
     void Remove(const CString& name);
     void Clear() { m_vars.clear(); }
+    // Sets or appends the variable with the value as given: no unquoting,
+    // no lookup, no hook.
+    void Store(const CString& name, const CString& value);
     // The value found by GetValue, else the name itself.
     CString LookupOrLiteral(const CString& name);
     // "@@p" with indirection names the variable whose name p holds; any
@@ -96,6 +103,7 @@ protected:
     std::vector<ScrVariable> m_vars;
     SysPropHook m_sysPropHook = nullptr;
     VariableChangeHook m_changeHook = nullptr;
+    VariableStoreHook m_storeHook = nullptr;
     CScript* m_script = nullptr;
 };
 

@@ -92,8 +92,31 @@ CString SubstituteParams(const CString& line, const std::vector<CString>& params
     return out;
 }
 
+namespace {
+
+// A routine is named inside the layout's and the Subroutines folders: an
+// absolute name or a ".." step would reach any text file on the disk.
+bool IsNameInsideFolders(const CString& routineName)
+{
+    if (routineName.IsEmpty() || IsAbsolutePath(routineName))
+        return false;
+    CString rest = ToInternalSeparators(routineName);
+    for (;;) {
+        const int slash = rest.Find('/');
+        if ((slash < 0 ? rest : rest.Left(slash)) == "..")
+            return false;
+        if (slash < 0)
+            return true;
+        rest = rest.Mid(slash + 1);
+    }
+}
+
+} // namespace
+
 CString CScript::FindCallFile(const CString& routineName) const
 {
+    if (!IsNameInsideFolders(routineName))
+        return CString();
     const CString fileName = routineName + ".txt";
     const CString layoutPath = GetLayoutName();
     if (!layoutPath.IsEmpty()) {
@@ -122,6 +145,10 @@ bool CScript::ExpandCall(const CString& callText, const ScrStatement& statement,
     const CString argumentText = blank < 0 ? CString() : target.Mid(blank + 1);
     if (routine.IsEmpty())
         return false;
+    if (!IsNameInsideFolders(routine) && !theProcManager.FindByName(routine)) {
+        callError = "CALL names a routine outside the layout's and the Subroutines folders: " + routine;
+        return false;
+    }
 
     CString body;
     if (CScrProc* proc = theProcManager.FindByName(routine)) {

@@ -87,12 +87,26 @@ bool ParseClockTime(const CString& text, int64_t& time, int32_t& seconds)
     for (char c : text.str())
         if (!std::isdigit(static_cast<unsigned char>(c)) && c != ':')
             return false;
-    int h = 0, m = 0, s = 0;
-    const int n = std::sscanf(text.c_str(), "%d:%d:%d", &h, &m, &s);
+    // Up to three fields; reading stops at the first empty one. A field
+    // past the integer range is no time: it must not wrap into one.
+    int32_t fields[3] = {0, 0, 0};
+    int n = 0;
+    CString rest = text;
+    while (n < 3) {
+        const int colon = rest.Find(':');
+        const CString field = colon < 0 ? rest : rest.Left(colon);
+        if (field.IsEmpty())
+            break;
+        if (!ParseLongStrict(field, fields[n]))
+            return false;
+        ++n;
+        if (colon < 0)
+            break;
+        rest = rest.Mid(colon + 1);
+    }
     if (n < 2)
         return false;
-    if (n == 2)
-        s = 0;
+    const int32_t h = fields[0], m = fields[1], s = fields[2];
     if (h > 23 || m > 59 || s > 59)
         return false;
     seconds = h * 3600 + m * 60 + s;

@@ -46,6 +46,11 @@ CString CarCollectionEx::GetOwnImagesFolder() const
 bool CarCollectionEx::ReadFile(const CString& path, CStringMatrix* messages)
 {
     m_loadState = 0;
+    if (const CString tooLarge = ModelFileSizeProblem(ToInternalSeparators(path).c_str()); !tooLarge.IsEmpty()) {
+        if (messages)
+            messages->AddRow("Format error reading xml file: " + tooLarge, path, BaseNameOf(path), true);
+        return false;
+    }
     const CString text = ReadTextFile(ToInternalSeparators(path), true, false);
     if (text.IsEmpty()) {
         if (messages)

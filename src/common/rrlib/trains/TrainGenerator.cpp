@@ -1,5 +1,7 @@
 #include "trains/TrainGenerator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "MessageBox.h"
@@ -20,6 +22,50 @@ constexpr int kShortTrack = 1800;  // shorter tracks get one segment
 constexpr int kLongTrack = 7200;   // longer ones one segment more
 constexpr int kEndClearance = 30;  // between the first car and the segment's end
 constexpr int kNoCollectionCarLength = 600;
+constexpr int kClearanceStep = 10; // along the tracks, when looking for room
+
+// How far along the track from its junction at that end a car of the
+// width stands clear of the other tracks that leave the junction on its
+// side (a turnout's other route, a yard ladder): the car's body and one
+// on the other track do not meet. Tracks that leave the other way, and a
+// dead end, need only the end clearance.
+int ClearanceFromJxn(const Track& track, int end, int width)
+{
+    const Jxn* jxn = track.GetJxnAtEnd(end);
+    const int length = track.GetLength();
+    int clearance = kEndClearance;
+    if (!jxn || jxn->GetLinkCount() <= 1 || length <= 0 || width <= 0)
+        return clearance;
+    const CPoint at = jxn->GetPoint();
+    const auto along = [](const Track& t, bool fromStart, int d) {
+        const int clamped = std::clamp(d, 0, t.GetLength());
+        return t.GetPointAt(fromStart ? clamped : t.GetLength() - clamped);
+    };
+    const auto apart = [](CPoint a, CPoint b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); };
+    const CPoint ahead = along(track, end == 0, width);
+    for (int i = 0; i < jxn->GetLinkCount(); ++i) {
+        const Track* other = jxn->GetLinkTrack(i);
+        if (!other || other == &track || other->GetLength() <= 0)
+            continue;
+        const bool otherFromStart = other->GetJxnAtEnd(0) == jxn;
+        const CPoint otherAhead = along(*other, otherFromStart, width);
+        const double dot = double(ahead.x - at.x) * (otherAhead.x - at.x) + double(ahead.y - at.y) * (otherAhead.y - at.y);
+        if (dot <= 0)
+            continue;
+        int d = kEndClearance;
+        for (; d < length / 2; d += kClearanceStep) {
+            const CPoint p = along(track, end == 0, d);
+            double nearest = apart(p, at);
+            const int reach = std::min(other->GetLength(), d + 2 * width);
+            for (int s = 0; s <= reach; s += kClearanceStep)
+                nearest = std::min(nearest, apart(p, along(*other, otherFromStart, s)));
+            if (nearest >= width)
+                break;
+        }
+        clearance = std::max(clearance, std::min(d, length / 2));
+    }
+    return clearance;
+}
 
 } // namespace
 
@@ -88,10 +134,13 @@ TrainPopulatorEx::TrainPopulatorEx(Layout* layout, const TrainGenSettings& setti
                                    CarCollectionEx* collection, Rand15Source random)
     : m_layout(layout), m_settings(settings), m_collection(collection), m_random(std::move(random))
 {
-    if (m_collection)
+    if (m_collection) {
         m_averageLength = m_collection->GetAverageLength();
-    else
+        for (const CartypeEx& type : m_collection->GetTypes())
+            m_widestCar = std::max(m_widestCar, type.width);
+    } else {
         m_averageLength = kNoCollectionCarLength;
+    }
 }
 
 bool TrainPopulatorEx::CanGenerate(CString* why) const
@@ -189,8 +238,10 @@ bool TrainPopulatorEx::AddCarIfFits(Train& train, int typeIndex)
 {
     if (typeIndex < 0 || !m_collection || typeIndex >= m_collection->GetCount())
         return true;
+    // The car, and the gap before it, must fit in the room left.
     const int length = m_collection->GetTypes()[static_cast<size_t>(typeIndex)].length;
-    if (length + train.GetLength() >= m_available)
+    const int gap = train.IsEmpty() ? 0 : m_collection->GetCarGap();
+    if (length + gap + train.GetLength() >= m_available)
         return false;
     // The train stands on no track until it is whole, so the fit test along
     // the track would refuse every car after the first; the segment's length
@@ -218,7 +269,9 @@ Train* TrainPopulatorEx::MakeTrainForSegment(const Segment& segment)
         return nullptr;
     const TrainGenSettings& s = m_settings;
     Trains& trains = m_layout->GetTrains();
-    m_available = segment.end - segment.start;
+    int from = segment.start, to = segment.end;
+    SegmentRoom(segment, from, to);
+    m_available = std::max(0, to - from);
     Train* train = trains.GetTrainAt(trains.CreateTrain(false, true));
     if (!train)
         return nullptr;
@@ -278,6 +331,21 @@ Train* TrainPopulatorEx::MakeTrainForSegment(const Segment& segment)
     return train;
 }
 
+void TrainPopulatorEx::SegmentRoom(const Segment& segment, int& from, int& to) const
+{
+    from = segment.start + kEndClearance;
+    to = segment.end - kEndClearance;
+    const Track* track = m_layout ? m_layout->GetTracks().FindTrack(segment.track) : nullptr;
+    if (!track)
+        return;
+    // The first segment begins at the track's start, the last ends within
+    // one segment's length of its end.
+    if (segment.start == 0)
+        from = ClearanceFromJxn(*track, 0, m_widestCar);
+    if (segment.end + (segment.end - segment.start) > track->GetLength())
+        to = std::min(segment.end, track->GetLength() - ClearanceFromJxn(*track, 1, m_widestCar));
+}
+
 void TrainPopulatorEx::PlaceTrain(Train& train, const Segment& segment)
 {
     Tracks& tracks = m_layout->GetTracks();
@@ -287,14 +355,40 @@ void TrainPopulatorEx::PlaceTrain(Train& train, const Segment& segment)
     const bool deadEnd = !start || start->GetLinkCount() <= 1;
     Car& first = train.GetCars()[0];
     const int half = first.GetLength() / 2;
+    int from = segment.start, to = segment.end;
+    SegmentRoom(segment, from, to);
     TrkPos pos;
     if (deadEnd)
-        pos.TrkPosOnTrack(&tracks, segment.track, segment.end - half - kEndClearance, false);
+        pos.TrkPosOnTrack(&tracks, segment.track, to - half, false);
     else
-        pos.TrkPosOnTrack(&tracks, segment.track, segment.start + half + kEndClearance, true);
+        pos.TrkPosOnTrack(&tracks, segment.track, from + half, true);
     first.SetPosition(pos, true);
     train.SetReversed(false);
     train.ArrangeCars(false);
+}
+
+void TrainPopulatorEx::CountTrainsToReplace(int& trains, int& cars)
+{
+    trains = cars = 0;
+    MarkEligibleTracks();
+    if (!m_layout)
+        return;
+    Tracks& tracks = m_layout->GetTracks();
+    Trains& all = m_layout->GetTrains();
+    for (int i = 0; i < all.GetCount(); ++i) {
+        const Train* train = all.GetTrainAt(i);
+        if (!train)
+            continue;
+        bool onChosen = false;
+        for (const Car& car : train->GetCars()) {
+            const Track* track = tracks.FindTrack(car.GetPos().GetTrackNumber());
+            onChosen = onChosen || (track && track->HasFlags(RRF_MARK));
+        }
+        if (onChosen) {
+            ++trains;
+            cars += train->GetCarCount();
+        }
+    }
 }
 
 int TrainPopulatorEx::Run()

@@ -75,6 +75,9 @@ public:
     // answers the number of cars made. Refused, with a message and nothing
     // changed, when CanGenerate is false: then -1.
     int Run();
+    // The trains a run would take away: those with a car on a chosen
+    // track, and their cars. Marks the chosen tracks.
+    void CountTrainsToReplace(int& trains, int& cars);
 
     // Every track loses its mark; those the settings choose get it.
     void MarkEligibleTracks();
@@ -102,6 +105,10 @@ private:
     bool AddCarGroup(Train& train, int count, NewType&& newType);
     // Puts the train's first car on the segment and the others behind it.
     void PlaceTrain(Train& train, const Segment& segment);
+    // The stretch of the segment a train may take: apart from the trains of
+    // the segments beside it, and clear of the other tracks that meet its
+    // track's ends.
+    void SegmentRoom(const Segment& segment, int& from, int& to) const;
 
     Layout* m_layout;
     TrainGenSettings m_settings;
@@ -110,4 +117,5 @@ private:
     std::vector<Segment> m_segments;
     int32_t m_available = 0; // length left for the train being built
     int32_t m_averageLength = 600;
+    int32_t m_widestCar = 0; // of the collection's types
 };

@@ -212,6 +212,7 @@ void SetUpScriptProperties()
     ScrVariableMgr& vars = GetScriptVariables();
     vars.SetSysPropHook(SysPropAccess);
     vars.SetChangeHook(OnScriptVariableChanged);
+    vars.SetStoreHook(CKZMDoc::NoteScriptVariableStored);
     SysPropManager& table = GetSysPropManager();
     table.BuildTable();
     ScrHelpTable& reference = GetScrHelpTable();

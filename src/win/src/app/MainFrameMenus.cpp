@@ -162,7 +162,8 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
     edit->Append(UiIdForCommand(57635), "Cu&t\tCtrl+X");
     edit->Append(UiIdForCommand(57634), "&Copy\tCtrl+C");
     edit->Append(UiIdForCommand(57637), "&Paste\tCtrl+V");
-    // No accelerator: the view's Delete key deletes the object under the mouse.
+    // No accelerator: the view's Delete key runs it on a selection, and
+    // deletes the object under the mouse when nothing is selected.
     edit->Append(UiIdForCommand(57632), "&Delete");
     edit->Append(UiIdForCommand(32922), "Paste Here");
     edit->AppendSeparator();

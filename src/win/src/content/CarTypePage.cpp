@@ -123,10 +123,15 @@ void CCarPage::DoDataExchange(CDataExchange& dx)
     DDX_CBIndex(dx, IDC_CT_CLASS, m_class);
     // Lengths are read in the unit they were shown in, before the unit box.
     for (auto [id, value] : {std::pair{IDC_CT_LENGTH, &m_length}, std::pair{IDC_CT_WIDTH, &m_width}}) {
-        if (!dx.m_bSaveAndValidate)
+        if (!dx.m_bSaveAndValidate) {
             SetDlgItemText(id, LengthToText(*value, m_units));
-        else if (m_lengthsTyped)
-            TextToLength(GetDlgItemText(id), m_units, *value);
+        } else if (m_lengthsTyped) {
+            // The text shows the size rounded to the unit: a field left as
+            // it was shown keeps the size itself.
+            const CString text = GetDlgItemText(id);
+            if (text != LengthToText(*value, m_units))
+                TextToLength(text, m_units, *value);
+        }
     }
     DDX_CBIndex(dx, IDC_CT_UNITS, m_units);
     if (!dx.m_bSaveAndValidate) {

@@ -99,6 +99,8 @@ void DrawLoudspeaker(wxDC& dc, const wxRect& box)
 
 bool MakeLayoutThumbnailFromFile(const CString& layoutPath, const CString& thumbnailPath)
 {
+    if (!ModelFileSizeProblem(layoutPath.c_str()).IsEmpty())
+        return false;
     const CString text = ReadTextFile(layoutPath, false, false);
     if (text.IsEmpty())
         return false;

@@ -90,9 +90,16 @@ void FavItem::FromXml(const QXElement& element)
 {
     kind = KindForTag(element.GetName());
     CString text = element.GetText();
-    // Catalogues name the site as it once was; it is reached the way the
-    // server address setting says.
-    if (StrStartsWith(GetWebServerAddress(), "https:", true))
+    // Catalogues name sites as they once were, before they took https only.
+    // An entry on the configured server keeps that server's scheme: a
+    // server set up on plain http (a local mirror) is reached as it is set.
+    const CString site = GetWebServerAddress();
+    CString trimmed = text;
+    trimmed.Trim();
+    const bool onPlainSite = StrStartsWith(site, "http:", false) && StrStartsWith(trimmed, site, true) &&
+                             (trimmed.GetLength() == site.GetLength() || trimmed[site.GetLength()] == '/' ||
+                              trimmed[site.GetLength()] == '\\');
+    if (!onPlainSite)
         text.Replace("http:", "https:");
     text.Trim();
     text = FromStoredPath(text);

@@ -31,6 +31,7 @@
 #include "doc/NoteSection.h"
 #include "foundation/StringMatrix.h"
 #include "foundation/WindowPlacement.h"
+#include "script/ScrVariableMgr.h"
 #include "track/Layout.h"
 #include "trains/RandomSwitcher.h"
 
@@ -179,6 +180,13 @@ public:
     static bool IsLayoutIdInUse(const CString& id, const Layout* skip);
     // Every open layout document, in the manager's order.
     static std::vector<CKZMDoc*> GetOpenDocuments();
+    // The variables this layout's save writes: those of its file, and those
+    // set while its scripts ran (or, outside a script, while it was the
+    // active layout). Opening another layout never changes them.
+    const ScrVariableMgr& GetOwnVariables() const { return m_ownVariables; }
+    // The program table's store hook: the assignment (value null: removal)
+    // goes to the layout whose script made it, else the stepped or active one.
+    static void NoteScriptVariableStored(const CString& name, const CString* value);
     // Asks to give a fresh id when another open layout has the same one and
     // this one has linked tracks.
     void CheckDuplicateLayoutId();
@@ -405,6 +413,7 @@ private:
     bool m_openedAsLayout = false;
     TextTable m_missingContent;
     NoteSection m_notes;
+    ScrVariableMgr m_ownVariables;
     DocTickState m_tickState;
     bool m_carMarker = false;
     std::unique_ptr<SectLayout> m_importReader;

@@ -11,7 +11,9 @@
 #include "foundation/QXElement.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/StringHelpers.h"
+#include "doc/ShellServices.h"
 #include "script/ScrVariableMgr.h"
+#include "script/TScript.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ CString ScriptsSectionName()
 // text (which does not parse). A file that cannot be read is said so.
 CString ReadDocumentText(const CString& path)
 {
+    if (const CString tooLarge = ModelFileSizeProblem(path.c_str()); !tooLarge.IsEmpty())
+        throw std::runtime_error("Format error reading xml file: " + tooLarge.str());
     std::unique_ptr<char[]> bytes;
     uint32_t length = 0;
     if (!ReadFileBytes(path.c_str(), bytes, length)) {
@@ -87,9 +91,12 @@ void CKZMDoc::ReadSections(QXElement& root, const CString& path)
         scripts && !GetDocOpenFlags().thumbnailOnly)
         m_layout.GetScripts().SerializeXml(*scripts, true);
     // The program's one table: a layout with the section replaces it, one
-    // without leaves it; a preview never touches it.
-    if (const QXElement* vars = root.FindChild("variables"); vars && !GetDocOpenFlags().thumbnailOnly)
+    // without leaves it; a preview never touches it. The layout keeps its
+    // own copy for its saves.
+    if (const QXElement* vars = root.FindChild("variables"); vars && !GetDocOpenFlags().thumbnailOnly) {
         GetScriptVariables().ReadXml(*vars);
+        m_ownVariables.ReadXml(*vars);
+    }
     if (const QXElement* notes = root.FindChild("Notes"))
         m_notes.ReadXml(*notes, path);
 }
@@ -118,8 +125,8 @@ std::string CKZMDoc::ComposeDocumentText(const CString& path)
         QXElement* e = root.AddNewChild(ScriptsSectionName());
         scripts.SerializeXml(*e, false);
     }
-    if (GetScriptVariables().GetCount() > 0 && m_layout.GetSaveVars())
-        root.AddChildCopy(GetScriptVariables().WriteXml(section));
+    if (m_ownVariables.GetCount() > 0 && m_layout.GetSaveVars())
+        root.AddChildCopy(m_ownVariables.WriteXml(section));
     if (m_notes.Exists()) {
         QXElement* e = root.AddNewChild("Notes");
         m_notes.WriteXml(*e, path);
@@ -151,6 +158,27 @@ std::vector<CKZMDoc*> CKZMDoc::GetOpenDocuments()
         if (auto* doc = dynamic_cast<CKZMDoc*>(d))
             out.push_back(doc);
     return out;
+}
+
+void CKZMDoc::NoteScriptVariableStored(const CString& name, const CString* value)
+{
+    CKZMDoc* owner = nullptr;
+    if (const auto* script = dynamic_cast<const TScript*>(GetScriptVariables().GetCurrentScript()))
+        if (const Layout* layout = script->GetLayout())
+            for (CKZMDoc* doc : GetOpenDocuments())
+                if (&doc->GetLayout() == layout)
+                    owner = doc;
+    ShellServices& shell = GetShellServices();
+    if (!owner)
+        owner = shell.GetSteppedDoc();
+    if (!owner)
+        owner = shell.GetActiveDoc();
+    if (!owner)
+        return;
+    if (value)
+        owner->m_ownVariables.Store(name, *value);
+    else
+        owner->m_ownVariables.Remove(name);
 }
 
 bool CKZMDoc::IsLayoutIdInUse(const CString& id, const Layout* skip)

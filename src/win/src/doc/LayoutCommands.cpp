@@ -26,6 +26,7 @@
 #include "kit/InputDlg.h"
 #include "kit/ModelessMgr.h"
 #include "kit/ServiceSlot.h"
+#include "ops/AdvOpsMgr.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
 #include "track/Tracks.h"
@@ -289,6 +290,24 @@ void OnCommandBox(CKZMDoc& doc, int)
 
 // --- operations
 
+int SwitchlistNumber(Layout& layout)
+{
+    AdvOpsMgr* ops = layout.GetAdvOpsMgr();
+    return ops ? ops->GetEngine().nSwitchlistNo : 0;
+}
+
+// A switchlist made without a car to move would leave the user looking at
+// an empty grid: the engine says why, and how to go on.
+void TellWhenSwitchlistIsEmpty(Layout& layout, int numberBefore)
+{
+    AdvOpsMgr* ops = layout.GetAdvOpsMgr();
+    if (!ops || ops->GetEngine().nSwitchlistNo == numberBefore)
+        return;
+    const CString why = ops->GetEngine().DescribeEmptySwitchlist();
+    if (!why.IsEmpty())
+        AppMessageBox(why.c_str(), unsigned(MB_OK) | MB_ICONINFORMATION);
+}
+
 void OnFirstSwitchlist(CKZMDoc& doc, int)
 {
     LayoutCommandServices& services = GetLayoutCommandServices();
@@ -297,6 +316,8 @@ void OnFirstSwitchlist(CKZMDoc& doc, int)
     services.LogOps("---- PREP LAYOUT FOR FIRST SWITCHLIST");
     services.SetUpExcludedCars(layout);
     services.RunAgent(layout);
+    // The preparation run starts the numbering afresh.
+    const int numberBefore = SwitchlistNumber(layout);
     services.GenerateSwitchlist(layout);
     services.LogOps("Saving train and switch positions");
     services.SaveOpsPlacement(layout);
@@ -311,13 +332,16 @@ void OnFirstSwitchlist(CKZMDoc& doc, int)
         MakeActiveEngine(trains, sequenceEngine, CString());
     GetDocServices().ShowCarMonitor(true);
     RefreshDocument(doc);
+    TellWhenSwitchlistIsEmpty(layout, numberBefore);
 }
 
 void OnNextSwitchlist(CKZMDoc& doc, int)
 {
+    const int numberBefore = SwitchlistNumber(doc.GetLayout());
     GetLayoutCommandServices().GenerateSwitchlist(doc.GetLayout());
     GetDocServices().PostMainCommand(ID_ACTIVE_ENGINE);
     GetRunCommandServices().UpdateCarMonitor();
+    TellWhenSwitchlistIsEmpty(doc.GetLayout(), numberBefore);
 }
 
 void OnTrainGenerator(CKZMDoc& doc, int)

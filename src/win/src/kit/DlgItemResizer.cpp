@@ -101,10 +101,9 @@ void CDlgItemResizer::Resize(wxWindow* parent)
             if (!w->IsShown())
                 w->Show();
         }
-        // A parent laid out smaller than the reference for a moment (a
-        // sheet the window manager is still placing) would give a control
-        // a size below nothing, which GTK refuses.
-        w->SetSize(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()), wxSIZE_ALLOW_MINUS_ONE);
+        // A window passing through a size smaller than it opened at (while
+        // the desktop frames it) gives its controls no negative size.
+        w->SetSize(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
         w->Refresh();
     }
 }

@@ -32,11 +32,20 @@ int CPositionedPropSheet::DoModal()
 
 bool CPositionedPropSheet::Show(bool show)
 {
-    if (show && !IsShown()) {
+    const bool opening = show && !IsShown();
+    if (opening) {
         RestorePosition();
         m_wasShown = true;
     }
-    return CFontablePropSheet::Show(show);
+    const bool changed = CFontablePropSheet::Show(show);
+    // Placed again once the desktop has framed the window: the place given
+    // before can be lost, and the window comes up in the screen's corner.
+    if (opening)
+        CallAfter([this] {
+            if (IsShown())
+                MoveToStoredPlaceAgain(this, GetPositionKey());
+        });
+    return changed;
 }
 
 bool CPositionedPropSheet::Destroy()

@@ -26,11 +26,27 @@ CPropertyPage::CPropertyPage(int templateId, int captionId)
 CPropertyPage::~CPropertyPage()
 {
     // A page that goes before its sheet (a member of the sheet's class)
-    // must not stay in the page list of the tab control.
+    // must not stay in the page list of the tab control. The rest of the
+    // sheet, its other pages included, may be gone already.
+    if (m_sheet) {
+        m_sheet->OnPageGoing(this);
+        return;
+    }
+    StopEvents();
     if (auto* book = dynamic_cast<wxBookCtrlBase*>(GetParent())) {
         const int i = book->FindPage(this);
         if (i != wxNOT_FOUND)
             book->RemovePage(static_cast<size_t>(i));
+    }
+}
+
+void CPropertyPage::StopEvents()
+{
+    std::vector<wxWindow*> windows{this};
+    for (size_t i = 0; i < windows.size(); ++i) {
+        windows[i]->SetEvtHandlerEnabled(false);
+        for (wxWindow* child : windows[i]->GetChildren())
+            windows.push_back(child);
     }
 }
 
@@ -136,7 +152,42 @@ CPropertySheet::CPropertySheet(const CString& caption, wxWindow* parent, int sel
     Bind(wxEVT_CHAR_HOOK, &CPropertySheet::OnCharHook, this);
 }
 
-CPropertySheet::~CPropertySheet() = default;
+CPropertySheet::~CPropertySheet()
+{
+    // Pages made with new go with the windows after this part of the sheet:
+    // they find no sheet to tell, and the tab control tells it nothing.
+    m_closing = true;
+    for (CPropertyPage* page : m_pages)
+        page->m_sheet = nullptr;
+    if (m_book) {
+        // Pages taken out of the tabs are still the tab control's children.
+        for (wxWindow* child : m_book->GetChildren())
+            if (auto* page = dynamic_cast<CPropertyPage*>(child))
+                page->m_sheet = nullptr;
+        m_book->Unbind(wxEVT_BOOKCTRL_PAGE_CHANGING, &CPropertySheet::OnPageChanging, this);
+        m_book->Unbind(wxEVT_BOOKCTRL_PAGE_CHANGED, &CPropertySheet::OnPageChanged, this);
+    }
+}
+
+void CPropertySheet::OnPageGoing(CPropertyPage* page)
+{
+    if (!m_closing) {
+        m_closing = true;
+        for (CPropertyPage* each : m_pages)
+            each->StopEvents();
+    }
+    page->StopEvents();
+    page->m_sheet = nullptr;
+    m_pages.erase(std::remove(m_pages.begin(), m_pages.end(), page), m_pages.end());
+    if (!m_book)
+        return;
+    const int i = m_book->FindPage(page);
+    if (i != wxNOT_FOUND) {
+        m_changingPage = true;
+        m_book->RemovePage(static_cast<size_t>(i));
+        m_changingPage = false;
+    }
+}
 
 void CPropertySheet::AddPage(CPropertyPage* page)
 {
@@ -224,7 +275,7 @@ bool CPropertySheet::SetActivePage(CPropertyPage* page)
 void CPropertySheet::ActivatePage(int index)
 {
     CPropertyPage* page = GetPage(index);
-    if (!page || !m_book)
+    if (!page || !m_book || m_closing)
         return;
     const int bookIndex = m_book->FindPage(page);
     if (bookIndex == wxNOT_FOUND)
@@ -477,7 +528,7 @@ void CPropertySheet::OnButton(wxCommandEvent& event)
 
 void CPropertySheet::OnPageChanging(wxBookCtrlEvent& event)
 {
-    if (m_changingPage || event.GetEventObject() != m_book) {
+    if (m_changingPage || m_closing || event.GetEventObject() != m_book) {
         event.Skip();
         return;
     }
@@ -489,7 +540,7 @@ void CPropertySheet::OnPageChanging(wxBookCtrlEvent& event)
 void CPropertySheet::OnPageChanged(wxBookCtrlEvent& event)
 {
     event.Skip();
-    if (m_changingPage || event.GetEventObject() != m_book)
+    if (m_changingPage || m_closing || event.GetEventObject() != m_book)
         return;
     if (CPropertyPage* page = GetActivePage()) {
         page->EnsureInitialised();

@@ -6,7 +6,10 @@
 // Pages are usually members of the sheet class that adds them: the sheet
 // does not own them. A page destroyed before its sheet takes itself out of
 // the tab control; pages still in the sheet when it goes are deleted with
-// it, so a page made with new needs no delete of its own.
+// it, so a page made with new needs no delete of its own. Once the first
+// page goes, the sheet is being taken down: from then on no page hears of
+// anything, neither of the tabs that change as pages go nor of its own
+// controls.
 //
 // Like the framework's, a page's OnInitDialog runs when the page is first
 // shown, and only pages shown at least once take part in OK, Apply and Cancel.
@@ -86,6 +89,8 @@ public:
 private:
     friend class CPropertySheet;
     void EnsureInitialised();
+    // The page and every control on it stop handling events.
+    void StopEvents();
 
     int m_templateId;
     int m_captionId;
@@ -167,6 +172,9 @@ protected:
     void OnWizardButton(int id);
 
 private:
+    friend class CPropertyPage;
+    // A page is going: the sheet is being taken down.
+    void OnPageGoing(CPropertyPage* page);
     bool AddPageWindow(CPropertyPage* page);
     void ActivatePage(int index);
     void OnButton(wxCommandEvent& event);
@@ -183,4 +191,5 @@ private:
     bool m_withButtons = false;
     bool m_selfDeleting = false;
     bool m_changingPage = false;
+    bool m_closing = false;
 };

@@ -6,11 +6,6 @@
 
 #include <wx/display.h>
 #include <wx/toplevel.h>
-#include <wx/weakref.h>
-
-#ifdef __WXGTK__
-#include <gtk/gtk.h>
-#endif
 
 #include "Profile.h"
 
@@ -75,50 +70,6 @@ CSize PrimaryScreenSize()
     return CSize(g.GetWidth(), g.GetHeight());
 }
 
-#ifdef __WXGTK__
-struct HeldPlace {
-    wxWeakRef<wxTopLevelWindow> window;
-    wxPoint where;
-    gulong handler = 0;
-};
-
-void FreeHeldPlace(gpointer data, GClosure*)
-{
-    delete static_cast<HeldPlace*>(data);
-}
-
-gboolean PutBackWhenMapped(GtkWidget* widget, GdkEvent*, gpointer data)
-{
-    auto* held = static_cast<HeldPlace*>(data);
-    const wxWeakRef<wxTopLevelWindow> window = held->window;
-    const wxPoint where = held->where;
-    g_signal_handler_disconnect(widget, held->handler); // frees held
-    if (window)
-        window->CallAfter([window, where] {
-            if (window && window->GetHandle())
-                gtk_window_move(GTK_WINDOW(window->GetHandle()), where.x, where.y);
-        });
-    return FALSE;
-}
-#endif
-
-// A window moved before its first show can still be mapped elsewhere: the
-// window manager has been seen to put it in the screen's corner. Once it
-// is mapped it goes where it was put.
-void HoldPlaceUntilMapped(wxTopLevelWindow& window)
-{
-#ifdef __WXGTK__
-    GtkWidget* widget = window.GetHandle();
-    if (!widget || window.IsShown())
-        return;
-    auto* held = new HeldPlace{&window, window.GetPosition(), 0};
-    held->handler = g_signal_connect_data(widget, "map-event", G_CALLBACK(PutBackWhenMapped), held,
-                                          &FreeHeldPlace, GConnectFlags(0));
-#else
-    (void)window;
-#endif
-}
-
 } // namespace
 
 void SaveWindowPos(wxTopLevelWindow* window, const char* key, const CString& extra)
@@ -127,9 +78,7 @@ void SaveWindowPos(wxTopLevelWindow* window, const char* key, const CString& ext
         return;
     if (window->IsIconized() || window->IsMaximized())
         return;
-    // A top-level window's own rectangle is in screen pixels already, and
-    // stays known while it is hidden (GTK asked then answers the corner).
-    const wxRect r = window->GetRect();
+    const wxRect r = window->GetScreenRect();
     WriteProfileString(kWindowPosSection, key,
                        FormatWindowPos(CRect(r.x, r.y, r.x + r.width, r.y + r.height), extra));
 }
@@ -146,6 +95,19 @@ void RestoreWindowPos(wxTopLevelWindow* window, const char* key, CString* extra)
         window->SetSize(r.left, r.top, r.Width(), r.Height());
     else
         window->Move(r.left, r.top);
-    HoldPlaceUntilMapped(*window);
     window->Refresh();
+}
+
+void MoveToStoredPlaceAgain(wxTopLevelWindow* window, const char* key)
+{
+    if (!window || !window->GetHandle() || !key || !*key)
+        return;
+    const CString text = GetProfileString(kWindowPosSection, key, "");
+    if (text.IsEmpty())
+        return;
+    const CRect r = KeepOnScreen(ParseWindowPos(text, nullptr), PrimaryScreenSize());
+    // The toolkit leaves out a move to where it thinks the window is.
+    if (window->GetPosition() == wxPoint(r.left, r.top))
+        window->Move(r.left + 1, r.top);
+    window->Move(r.left, r.top);
 }

@@ -30,3 +30,7 @@ void SaveWindowPos(wxTopLevelWindow* window, const char* key, const CString& ext
 // window with a sizing border takes the whole rectangle, another only its
 // top-left corner. Nothing without an entry (extra is then untouched).
 void RestoreWindowPos(wxTopLevelWindow* window, const char* key, CString* extra);
+// Moves the window once more to the top-left corner of its entry, kept on
+// the primary screen. For a window the desktop has just framed: a place
+// given before the frame can be lost although the window believes it.
+void MoveToStoredPlaceAgain(wxTopLevelWindow* window, const char* key);

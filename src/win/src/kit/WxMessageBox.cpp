@@ -1,11 +1,49 @@
 #include "ProgramName.h"
 #include "kit/WxMessageBox.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/richmsgdlg.h>
+#include <wx/settings.h>
 #include <wx/thread.h>
 
 namespace {
+
+// A readable measure for a box's text, in average characters.
+constexpr int kMeasureChars = 60;
+
+// The text with each paragraph broken at spaces into lines no wider than
+// the measure in the box's font; a word longer than that keeps its line.
+wxString WrapToMeasure(const wxString& text, wxWindow* near)
+{
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const wxDisplay display = near ? wxDisplay(near) : wxDisplay();
+    const int measure = std::min(kMeasureChars * dc.GetCharWidth(), display.GetClientArea().width / 2);
+    wxString out;
+    const wxArrayString paragraphs = wxSplit(text, '\n', '\0');
+    for (size_t p = 0; p < paragraphs.size(); ++p) {
+        if (p > 0)
+            out += '\n';
+        wxString line;
+        bool lineHasWord = false;
+        for (const wxString& word : wxSplit(paragraphs[p], ' ', '\0')) {
+            const wxString longer = line.empty() && !lineHasWord ? word : line + ' ' + word;
+            if (lineHasWord && !word.empty() && dc.GetTextExtent(longer).x > measure) {
+                out += line.Trim() + '\n';
+                line = word;
+            } else {
+                line = longer;
+            }
+            lineHasWord = lineHasWord || !word.empty();
+        }
+        out += line;
+    }
+    return out;
+}
 
 long StyleFor(unsigned type)
 {
@@ -52,7 +90,10 @@ MessageBoxAnswer CWxMessageBoxService::Show(const MessageBoxRequest& request)
     if (!wxThread::IsMain())
         return {DefaultButton(request.type), false};
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    wxRichMessageDialog dlg(parent, wxString::FromUTF8(request.text.c_str()),
+    // The box lays its text out one line per line break, as wide as the
+    // longest: a long paragraph is wrapped first, to a measure a reader
+    // follows and never wider than half the screen.
+    wxRichMessageDialog dlg(parent, WrapToMeasure(wxString::FromUTF8(request.text.c_str()), parent),
                             wxString::FromUTF8(request.caption.IsEmpty() ? kProgramName : request.caption.c_str()),
                             StyleFor(request.type));
     const unsigned kind = request.type & MB_TYPEMASK;

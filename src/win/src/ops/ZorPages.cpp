@@ -432,12 +432,12 @@ void COCSettingsPage::FillDevCombo()
     bool showNew = false;
     bool showComplete = false;
     if (::Layout* layout = GetLayout()) {
-        AdvOpsMgr* ops = layout->GetAdvOpsMgr();
-        showReset = ops && ops->HasSavedPlacement();
-        std::set<Car*> unspotted;
-        layout->GetTrains().CollectCarsMatching(unspotted, "unspotted");
-        showNew = unspotted.empty();
-        showComplete = !unspotted.empty() && GetSettings().GetInt(SettingNo::SwlistSolveTimer) > 0;
+        // The readiness rule the grids' menus enable their items by.
+        CString reason;
+        showReset = CheckDevCommandReady(*layout, DEV_RESET_TRAINS, reason);
+        showNew = CheckDevCommandReady(*layout, DEV_NEXT_SWITCHLIST, reason);
+        showComplete = CheckDevCommandReady(*layout, DEV_COMPLETE_SWITCHLIST, reason) &&
+                       GetSettings().GetInt(SettingNo::SwlistSolveTimer) > 0;
     }
     if (!m_combo)
         return;

@@ -140,7 +140,9 @@ COpsCentralSheet::~COpsCentralSheet()
 CString COpsCentralSheet::MakeCaption()
 {
     CString caption;
-    caption.Format("Ops/%s", "Builder");
+    // The name the Tools menu gives the window; "Ops/" is the prefix by
+    // which the open sheet is found among the view's windows.
+    caption.Format("Ops/%s", "Zor Edeveru");
     if (CKZMDoc* doc = GetShellServices().GetActiveDoc()) {
         CString name = doc->GetLayout().GetName();
         name.Replace("&", "&&");

@@ -29,7 +29,7 @@ public:
     COpsCentralSheet(wxWindow* parent, int firstPage, int* lastPage = nullptr, int* lastRow = nullptr);
     ~COpsCentralSheet() override;
 
-    // "Ops/Builder", with a document " - <layout> [<file>]", "&" doubled.
+    // "Ops/Zor Edeveru", with a document " - <layout> [<file>]", "&" doubled.
     static CString MakeCaption();
     CString GetPositionKey() const override { return "Ops_Central"; }
     bool Create(wxWindow* parent = nullptr) override;

@@ -444,10 +444,12 @@ void CTBCarMonButton::Update(CKZMDoc* doc)
     Refresh(false);
     const int cars = counts.spotted + counts.unspotted;
     if (m_spotted > 0 && m_spotted == cars && m_spotted > m_previousSpotted) {
-        if (m_toSpot == 0 && !services.IsOpsBusy())
-            services.ShowAward(this);
-        else
-            services.CloseAward();
+        // A step that holds the award back (a switchlist completed by
+        // command) only delays it: the count is not taken as seen, so the
+        // first update after the step opens it.
+        if (services.IsOpsBusy())
+            return;
+        services.ShowAward(this);
     } else if (m_toSpot != 0) {
         services.CloseAward();
     }

@@ -193,10 +193,14 @@ wxBitmap SmallButton(Symbol symbol, int state)
 {
     // state: 0 normal, 1 pressed, 2 disabled
     return PaintPicture(34, 32, [symbol, state](wxDC& dc) {
+        // Held down, the plate sinks: a dark face and the symbol pushed in
+        // by a pixel, so a button held (the horn) is seen to be held.
         const wxColour face = state == 2 ? wxColour(120, 120, 120)
-                              : state == 1 ? wxColour(60, 60, 90)
+                              : state == 1 ? wxColour(30, 30, 45)
                                            : wxColour(80, 80, 110);
         PlateButton(dc, 34, 32, face, state == 1);
+        if (state == 1)
+            dc.SetDeviceOrigin(1, 1);
         DrawSymbol(dc, symbol, state == 2 ? wxColour(170, 170, 170) : wxColour(250, 250, 250));
     });
 }

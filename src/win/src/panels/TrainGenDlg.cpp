@@ -7,6 +7,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include "MessageBox.h"
 #include "doc/KZMDoc.h"
 #include "doc/LayoutCommands.h"
 #include "foundation/Filename.h"
@@ -215,9 +216,23 @@ void CTrainGenDlg::OnOK()
     if (!UpdateData(true))
         return;
     GetSettings(settings);
-    ::GetSettings()[SettingNo::GenerateTrainOptions].value = settings.Format();
     CarCollectionEx* collection = ResolveGenCollection(settings.collectionName);
     TrainPopulatorEx populator(&m_layout, settings, collection);
+    // The trains standing on the chosen tracks make way for the new ones:
+    // the user's own cars go only when the user says so.
+    int trains = 0, cars = 0;
+    if (collection && populator.CanGenerate())
+        populator.CountTrainsToReplace(trains, cars);
+    if (trains > 0) {
+        CString text;
+        text.Format("%d train%s with %d car%s stand%s on the chosen tracks. Generating trains "
+                    "removes %s and puts new trains in %s place.\n\nRemove %s and generate trains?",
+                    trains, trains == 1 ? "" : "s", cars, cars == 1 ? "" : "s", trains == 1 ? "s" : "",
+                    trains == 1 ? "it" : "them", trains == 1 ? "its" : "their", trains == 1 ? "it" : "them");
+        if (AppMessageBox(text, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+    }
+    ::GetSettings()[SettingNo::GenerateTrainOptions].value = settings.Format();
     populator.Run();
     EndDialog(IDOK);
 }

@@ -314,11 +314,19 @@ void CTrkStylePage::StepWeight(double& weight, int step)
 
 void CTrkStylePage::BindWeightUpDown(double& weight)
 {
-    // The page steps the weight itself; the arrows only follow it.
+    // The page steps the weight itself and the arrows follow it, once the
+    // toolkit is done with the press: a spin button set or vetoed from
+    // within its own change, with the page redrawn meanwhile, keeps
+    // spinning and holds the mouse, so that nothing else of the sheet
+    // answers.
     auto step = [this, &weight](wxSpinEvent& e) {
-        e.Veto();
-        UpdateData(true);
-        StepWeight(weight, e.GetEventType() == wxEVT_SPIN_UP ? 1 : -1);
+        const int delta = e.GetEventType() == wxEVT_SPIN_UP ? 1 : -1;
+        CallAfter([this, &weight, delta] {
+            if (IsBeingDeleted())
+                return;
+            UpdateData(true);
+            StepWeight(weight, delta);
+        });
     };
     Bind(wxEVT_SPIN_UP, step, IDC_TRKSTYLE_WEIGHTSPIN);
     Bind(wxEVT_SPIN_DOWN, step, IDC_TRKSTYLE_WEIGHTSPIN);

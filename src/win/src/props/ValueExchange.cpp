@@ -119,8 +119,15 @@ void DDX_FileName(CDataExchange& dx, int id, CString* member)
         member->Empty();
         return;
     }
-    const CString folder = CFilename(*member).GetFolder();
-    *member = folder.IsEmpty() ? text : CFilename::CFilenameFromParts(folder, text).GetPath();
+    // A name without a folder stays bare: it is resolved later against the
+    // layout's or the data folder, never against the process's current one.
+    if (IsAbsolutePath(*member)) {
+        *member = CFilename::CFilenameFromParts(CFilename(*member).GetFolder(), text).GetPath();
+        return;
+    }
+    const CString previous = ToInternalSeparators(*member);
+    const int slash = previous.ReverseFind('/');
+    *member = slash < 0 ? text : previous.Left(slash + 1) + text;
 }
 
 void DDX_IntOrBlank(CDataExchange& dx, int id, int* member, bool readBack)

@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 #include <wx/tooltip.h>
 
+#include "doc/DocCommands.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/LayoutDocTemplate.h"
@@ -63,6 +64,7 @@ wxBEGIN_EVENT_TABLE(CKZMView, CZoomView) EVT_MENU_RANGE(0, 0xFFFF, CKZMView::OnM
     constexpr int kTableKinds = 286;
     // What the view does on its own, sent to the main window.
     constexpr int kUncoupleCommand = 32831;
+    constexpr int kEditDeleteCommand = 57632;
 
     int KeyFlags(const wxMouseState& m)
     {
@@ -1059,7 +1061,7 @@ void CKZMView::OnKeyUp(wxKeyEvent& event)
         if (tool.GetKind() == ToolKind::Scenery)
             tool.SetKeyMode(false);
     } else if (key == VK_DELETE) {
-        DeleteHoverObject();
+        DeleteWithKey();
     } else if (key == VK_SPACE) {
         ThrowNextJxn();
     } else if (key == VK_U && controlHeld) {
@@ -1074,6 +1076,20 @@ void CKZMView::OnKeyUp(wxKeyEvent& event)
     services.SetLastKey(key);
     if (services.IsNoteBoxVisible())
         services.PassKeyToNoteBox(key);
+}
+
+void CKZMView::DeleteWithKey()
+{
+    // A selection the user sees is what the key deletes (the Edit menu's
+    // Delete); the object under the mouse only when nothing is selected.
+    CKZMDoc* doc = GetKZMDoc();
+    if (doc && !GetCurrentTool().IsRunTool() && HasSelection(*doc)) {
+        GetCurrentTool().hoverNumber = -1;
+        GetCurrentTool().hoverKind = 0;
+        GetDocServices().PostMainCommand(kEditDeleteCommand);
+        return;
+    }
+    DeleteHoverObject();
 }
 
 void CKZMView::DeleteHoverObject()

@@ -346,6 +346,9 @@ private:
     // The arrow keys: a scroll command with the run tool, else a nudge.
     void OnArrowKey(int virtualKey, bool control);
     void DeleteHoverObject();
+    // The Delete key: the selection the window shows, else the object
+    // under the mouse.
+    void DeleteWithKey();
     // The view's tooltip, made once when "ShowToolTips" is on.
     void EnsureToolTip();
     // The track drawing bits follow the layout's first road style; the

@@ -157,8 +157,14 @@ bool RenderLayoutToImage(int width, int height, Layout& layout, const wxImage* b
     } else {
         DrawLayoutWithFlags(layout, flags, dc, nullptr, false, CString(), true);
     }
-    if (flags & VF_TRAINS)
+    if (flags & VF_TRAINS) {
+        // A picture shows the layout, not what the user has selected in it.
+        Trains& trains = layout.GetTrains();
+        const bool marks = trains.AreMarksOn();
+        trains.SetMarksOn(false);
         DrawTrainsInRect(layout, dc, extent, flags);
+        trains.SetMarksOn(marks);
+    }
     layout.SetDisplayFlags(layoutFlags);
     dc.SetUserScale(1.0, 1.0);
     dc.SelectObject(wxNullBitmap);
