@@ -101,7 +101,9 @@ protected:
     static void ExpectTabHighlighted(wxWindow* window, wxWindow* other, const wxString& name)
     {
         CCustomCaptionBar& caption = *Frame().GetCaptionBar();
-        const wxImage shot = uitest::Shot(caption);
+        // As it stands on the screen, with no repaint asked for here.
+        uitest::Settle();
+        const wxImage shot = GrabScreenRect(caption.GetScreenRect());
         uitest::SaveScreenshot(shot, name);
         const wxColour accent = ToWxColour(caption.GetLook().palette.accent);
         EXPECT_EQ(TabColour(caption, shot, window), accent);
