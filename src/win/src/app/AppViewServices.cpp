@@ -57,8 +57,8 @@ namespace {
 
 // The panes and bars show the trains of the layout now active: the Trains
 // pane its list, the Control Bar and the panels its selected train (or
-// none), the status line its counts. A layout made active again with its
-// train still shown leaves them as they are.
+// none). A layout made active again with its train still shown leaves them
+// as they are.
 void FollowActiveLayout()
 {
     static wxWeakRef<CKZMDoc> followed;
@@ -75,7 +75,6 @@ void FollowActiveLayout()
         train->ResolveCarTypes();
     panels.InvalidateTrainTree();
     panels.SetCurrentTrain(train);
-    PostFrameMessage(FrameMessage::RefreshStatus, 0);
 }
 
 } // namespace
