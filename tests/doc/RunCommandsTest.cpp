@@ -87,6 +87,22 @@ struct PanelProbe : TrainOpsServices {
 
 class RunCommandsTest : public DocTest {
 protected:
+    // The layout open and active, and what its activation asked of the
+    // windows let through: the log starts with the commands of the test.
+    CKZMDoc* New()
+    {
+        CKZMDoc* opened = DocTest::New();
+        Pump();
+        services.log.clear();
+        return opened;
+    }
+    CKZMDoc* OpenActive(const char* name)
+    {
+        CKZMDoc* opened = DocTest::OpenActive(name);
+        Pump();
+        services.log.clear();
+        return opened;
+    }
     void Run(int id)
     {
         RunCommand(*doc, id);

@@ -13,14 +13,19 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <wx/display.h>
 #include <wx/mdi.h>
+#include <wx/uiaction.h>
 
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
+#include "kit/CommandIds.h"
+#include "props/PropsSheet.h"
 #include "view/KZMView.h"
 #include "ui/AppStartupFixture.h"
+#include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
 #include "ui/UiTestSupport.h"
 
@@ -32,6 +37,8 @@
 namespace app_startup_layout_test {
 
 namespace fs = std::filesystem;
+
+constexpr int kTrainPropertiesCommand = 32833;
 
 GdkAtom NamedAtom(const char* name)
 {
@@ -239,6 +246,100 @@ TEST_F(StartupOnADesktop, ASecondLayoutOpensInATabBesideTheSample)
     EXPECT_EQ(CKZMDoc::GetOpenDocuments().size(), 2u);
     EXPECT_EQ(TabCount(frame), 2);
     uitest::SaveScreenshot(uitest::Shot(frame), "startup_second_layout_tab");
+}
+
+// The main window comes back where the user left it, at its size; a place
+// that no screen shows any more (another monitor, another resolution) is
+// brought onto the screen.
+TEST_F(StartupOnADesktop, TheMainWindowComesBackWhereItWasLeftAndOnTheScreen)
+{
+    StartLikeRunScript(false);
+    CKZMApp& app = *GetKZMApp();
+    auto shown = [&] {
+        CKZMDoc* doc = app.GetActiveDoc();
+        return app.MainFrame() && app.MainFrame()->IsShownOnScreen() && doc && IsLaidOut(*doc);
+    };
+    ASSERT_TRUE(uitest::SettleUntil(shown));
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    EXPECT_TRUE(screen.Contains(app.MainFrame()->GetRect()));
+
+    // Where the window manager puts it when the user drags and sizes it.
+    const wxRect left(screen.x + 40, screen.y + 30, 900, 640);
+    app.MainFrame()->SetSize(left);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return app.MainFrame()->GetRect() == left; }));
+    Stop();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(uitest::SettleUntil(shown));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return app.MainFrame()->GetRect() == left; }))
+        << app.MainFrame()->GetRect().x << "," << app.MainFrame()->GetRect().y << " "
+        << app.MainFrame()->GetRect().width << "x" << app.MainFrame()->GetRect().height;
+
+    Stop();
+    WriteProfileString("WindowPos", "Main_Frame", "2000,3000,2900,4200,0");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(uitest::SettleUntil(shown));
+    EXPECT_TRUE(screen.Contains(app.MainFrame()->GetRect()));
+    EXPECT_EQ(app.MainFrame()->GetSize(), wxSize(1200, 900));
+    const auto faults = uitest::ReadabilityFaults(*app.MainFrame()->GetActiveChild());
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+}
+
+// The property sheet opens again where the user left it, under a window
+// manager that places new windows itself.
+TEST_F(StartupOnADesktop, ThePropertySheetOpensAgainWhereItWasLeft)
+{
+    StartLikeRunScript(false);
+    CKZMApp& app = *GetKZMApp();
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        CKZMDoc* doc = app.GetActiveDoc();
+        return app.MainFrame()->IsShownOnScreen() && doc && IsLaidOut(*doc);
+    }));
+    CKZMDoc& doc = *app.GetActiveDoc();
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    auto open = [&]() -> CPropsSheet* {
+        // Train > Properties..., as its menu item sends it.
+        wxCommandEvent command(wxEVT_MENU, UiIdForCommand(kTrainPropertiesCommand));
+        app.MainFrame()->ProcessWindowEvent(command);
+        CPropsSheet* sheet = nullptr;
+        if (!uitest::SettleUntil([&] {
+                sheet = FindLayoutPropertiesSheet(&doc);
+                return sheet && sheet->IsShownOnScreen();
+            }))
+            return nullptr;
+        return uitest::WaitUntilPlaced(*sheet) ? sheet : nullptr;
+    };
+    auto clickCancel = [&](CPropsSheet& sheet) {
+        wxWindow* cancel = sheet.FindWindow(IDCANCEL);
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_TRUE(uitest::WaitUntilPlaced(*cancel));
+        const wxRect r = cancel->GetScreenRect();
+        wxUIActionSimulator sim;
+        sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+        uitest::Settle(50);
+        sim.MouseClick();
+        ASSERT_TRUE(uitest::SettleUntil([&] { return !FindLayoutPropertiesSheet(&doc); }));
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        CPropsSheet* sheet = open();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->GetActiveIndex(), 2);
+        // Dragged aside, as the window manager moves it.
+        const wxPoint left(screen.GetRight() - sheet->GetSize().x - 20 - 40 * round, screen.y + 40 + 30 * round);
+        sheet->Move(left);
+        ASSERT_TRUE(uitest::SettleUntil([&] { return sheet->GetPosition() == left; }));
+        clickCancel(*sheet);
+        sheet = open();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(uitest::SettleUntil([&] { return sheet->GetPosition() == left; }))
+            << sheet->GetPosition().x << "," << sheet->GetPosition().y;
+        EXPECT_TRUE(screen.Contains(sheet->GetRect()));
+        // The page shown (GTK places a tab's page in the sheet, not in the
+        // tab bar, which the check would take for a page outside its tabs).
+        const auto faults = uitest::ReadabilityFaults(*sheet->GetActivePage());
+        EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+        clickCancel(*sheet);
+    }
 }
 
 } // namespace app_startup_layout_test

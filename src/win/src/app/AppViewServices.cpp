@@ -1,10 +1,14 @@
 #include "app/AppViewServices.h"
 
+#include <wx/weakref.h>
+
 #include "script/JxnActionList.h"
 #include "script/ScriptDlg.h"
 #include "script/ScriptExecutor.h"
 #include "script/TScriptMgr.h"
 #include "track/Layout.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
 
 #include "app/AppContentServices.h"
 #include "app/AppWindowServices.h"
@@ -16,6 +20,7 @@
 #include "doc/DocCommands.h"
 #include "doc/KZMDoc.h"
 #include "ops/SRDef.h"
+#include "panels/CtlPanelMgr.h"
 #include "panels/TBarPropsSheet.h"
 #include "panels/TrainMenuDlg.h"
 #include "view/JxnBar.h"
@@ -48,12 +53,42 @@ void CAppViewServices::StopAllSounds()
     theSoundMgr.StopAllSounds();
 }
 
+namespace {
+
+// The panes and bars show the trains of the layout now active: the Trains
+// pane its list, the Control Bar and the panels its selected train (or
+// none). A layout made active again with its train still shown leaves them
+// as they are.
+void FollowActiveLayout()
+{
+    static wxWeakRef<CKZMDoc> followed;
+    CKZMApp* app = GetKZMApp();
+    CKZMDoc* doc = app ? app->GetActiveDoc() : nullptr;
+    if (!doc)
+        return;
+    Train* train = doc->GetLayout().GetTrains().GetSelectedTrain();
+    CtlPanelMgr& panels = GetCtlPanelMgr();
+    if (followed == doc && panels.GetCurrentTrain() == train)
+        return;
+    followed = doc;
+    if (train)
+        train->ResolveCarTypes();
+    panels.InvalidateTrainTree();
+    panels.SetCurrentTrain(train);
+}
+
+} // namespace
+
 void CAppViewServices::OnViewActivated(CKZMView& view)
 {
     if (theStatBar)
         theStatBar->UpdateZoomSlider(&view);
     ShowClockOfView(view);
     RefreshLayoutChecks();
+    // Once the activation is through: until then the main window still
+    // names the layout that was active before as its active one.
+    if (wxTheApp)
+        wxTheApp->CallAfter([] { FollowActiveLayout(); });
 }
 
 void CAppViewServices::ReDockToolBars(int flag)

@@ -146,6 +146,7 @@ void CCustomCaptionBar::OnPaint(wxPaintEvent&)
     dc.DrawText(title, m_titleRect.GetLeft() + kGap, ty);
     dc.SetFont(GetFont());
     const wxWindow* active = m_frame.GetActiveChild();
+    m_paintedActive = active;
     for (const Tab& t : m_tabs) {
         const bool on = t.child == active;
         dc.SetPen(wxPen(ToWxColour(p.border)));
@@ -197,6 +198,9 @@ void CCustomCaptionBar::OnMotion(wxMouseEvent& event)
 
 void CCustomCaptionBar::OnIdle(wxIdleEvent& event)
 {
-    UpdateTabs();
+    // The highlight follows the active layout window however it became
+    // active (its own tab, a click in the layout, the Window menu).
+    if (!UpdateTabs() && m_frame.GetActiveChild() != m_paintedActive)
+        Refresh();
     event.Skip();
 }

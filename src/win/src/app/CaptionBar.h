@@ -69,5 +69,7 @@ private:
     wxRect m_iconRect;
     wxRect m_titleRect;
     int m_tabsLeft = 0;
+    // The layout window whose tab the last paint showed as active.
+    const wxWindow* m_paintedActive = nullptr;
     FrameLook m_look;
 };

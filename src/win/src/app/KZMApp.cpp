@@ -431,6 +431,7 @@ bool CKZMApp::OnInit()
     theWorkingScnStyle = GetDefaultScnStyle(false);
     if (theStatBar)
         theStatBar->ShowInformation(0, CString());
+    m_frame->RestorePlacement();
     SizeBeforeFirstShow(*m_frame);
     m_frame->Show();
     m_frame->Update();

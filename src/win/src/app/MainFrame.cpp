@@ -34,6 +34,7 @@
 #include "kit/PropertySheet.h"
 #include "kit/ScriptFont.h"
 #include "kit/ToolbarButtons.h"
+#include "kit/WindowPos.h"
 #include "panels/CarBar.h"
 #include "panels/LocoViewPane.h"
 #include "panels/PanelBar.h"
@@ -521,6 +522,50 @@ bool CMainFrame::LoadWorkspace()
     return true;
 }
 
+void CMainFrame::SavePlacement()
+{
+    if (IsIconized())
+        return;
+    const bool maximised = IsMaximized();
+    CRect rect;
+    if (maximised) {
+        // The rectangle to come back to from the maximised state.
+        const CString stored = GetProfileString(kWindowPosSection, kPlacementKey, "");
+        if (stored.IsEmpty())
+            return;
+        rect = ParseWindowPos(stored, nullptr);
+    } else {
+        const wxRect r = GetRect();
+        rect = CRect(r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1);
+    }
+    WriteProfileString(kWindowPosSection, kPlacementKey, FormatWindowPos(rect, maximised ? "1" : "0"));
+}
+
+void CMainFrame::RestorePlacement()
+{
+    CString extra;
+    const CString stored = GetProfileString(kWindowPosSection, kPlacementKey, "");
+    CRect rect = ParseWindowPos(stored, &extra);
+    const bool known = !stored.IsEmpty() && rect.Width() > 0 && rect.Height() > 0;
+    if (!known) {
+        const wxRect r(GetPosition(), GetSize());
+        rect = CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+    }
+    // The screen that shows the middle of the window, else the first.
+    const CPoint middle = rect.CenterPoint();
+    int index = wxDisplay::GetFromPoint(wxPoint(middle.x, middle.y));
+    if (index == wxNOT_FOUND || !known)
+        index = 0;
+    const wxRect work = wxDisplay(static_cast<unsigned>(index)).GetClientArea();
+    const CRect area(work.x, work.y, work.x + work.width, work.y + work.height);
+    if (!known)
+        rect.OffsetRect(area.CenterPoint().x - middle.x, area.CenterPoint().y - middle.y);
+    rect = FitRectInArea(rect, area);
+    SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+    if (known && extra.Left(1) == "1")
+        Maximize(true);
+}
+
 // --- the rest
 
 wxFont CMainFrame::GetScriptFont() const
@@ -575,6 +620,7 @@ void CMainFrame::PrepareClose()
             sheet && sheet->GetActivePage())
             GetAppWindowServices().ConfirmSaveScriptChanges(*sheet);
     SaveWorkspace();
+    SavePlacement();
     m_qatList.SaveToSettings();
     // The map keeps its settings when its window goes too; this is in case
     // the settings are written before.

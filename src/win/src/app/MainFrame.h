@@ -98,6 +98,13 @@ public:
     // Restores the arrangement the profile holds; false (nothing changed)
     // when there is none or it does not read.
     bool LoadWorkspace();
+    // Stores the window's rectangle and whether it is maximised; a
+    // minimised window leaves the stored entry as it was.
+    void SavePlacement();
+    // Before the first show: the window where it was last, or centred at
+    // its first size; either way wholly inside a screen's work area.
+    void RestorePlacement();
+    static constexpr const char* kPlacementKey = "Main_Frame";
 
     // --- quick access
     QatList& GetQatList() { return m_qatList; }

@@ -1,5 +1,6 @@
 #include "kit/WindowPos.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -50,6 +51,15 @@ CRect KeepOnScreen(const CRect& rect, const CSize& screen)
     if (!inside)
         r.OffsetRect(screen.cx / 2 - (r.left + r.right) / 2, screen.cy / 2 - (r.top + r.bottom) / 2);
     return r;
+}
+
+CRect FitRectInArea(const CRect& rect, const CRect& area)
+{
+    const int width = std::min(rect.Width(), area.Width());
+    const int height = std::min(rect.Height(), area.Height());
+    const int left = std::clamp(rect.left, area.left, area.right - width);
+    const int top = std::clamp(rect.top, area.top, area.bottom - height);
+    return CRect(left, top, left + width, top + height);
 }
 
 namespace {

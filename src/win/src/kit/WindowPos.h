@@ -19,6 +19,9 @@ CRect ParseWindowPos(const CString& text, CString* extra);
 // The rectangle moved, keeping its size, so that it lies on the screen
 // (0, 0, width, height): one that does not lie wholly inside is centred.
 CRect KeepOnScreen(const CRect& rect, const CSize& screen);
+// The rectangle made to lie wholly inside the area: no larger than the
+// area, and moved by the least that brings it inside.
+CRect FitRectInArea(const CRect& rect, const CRect& area);
 
 // Stores the window's rectangle under key; nothing for a missing window or
 // one minimised or maximised (the previous entry stays).

@@ -129,6 +129,7 @@ std::vector<Entry> PopupEntries(int position)
              Cmd(32917, "Copy Car"),
              Cmd(178, "Delete Car"),
              Sep(),
+             Cmd(182, "Car Properties..."),
              Cmd(32833, "Train Properties...")};
         break;
     case POPUP_LAYOUT:
