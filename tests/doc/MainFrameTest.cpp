@@ -232,6 +232,35 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreDisabled)
     EXPECT_FALSE(main->GetToolEnabled(UiIdForCommand(33567)));
 }
 
+namespace {
+int fitAsserts = 0;
+void CountFitAssert(const wxString&, int, const wxString&, const wxString&, const wxString&)
+{
+    ++fitAsserts;
+}
+} // namespace
+
+// The View menu, opened while the view fits the window, ticks Fit to Window
+// (the toolkit refused to tick a plain item, and the menu stalled).
+TEST_F(MainFrameTest, FitToWindowIsTickedWhileTheViewFitsTheWindow)
+{
+    CKZMView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    view->FitToWindow();
+    fitAsserts = 0;
+    wxAssertHandler_t previous = wxSetAssertHandler(CountFitAssert);
+    wxMenuItem* item = Frame().GetMenuBar()->FindItem(UiIdForCommand(ID_VIEW_FIT_WINDOW));
+    ASSERT_NE(item, nullptr);
+    wxMenu* menu = item->GetMenu();
+    wxMenuEvent open(wxEVT_MENU_OPEN, 0, menu);
+    Frame().ProcessWindowEvent(open);
+    Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    menu->UpdateUI(&Frame());
+    wxSetAssertHandler(previous);
+    EXPECT_EQ(fitAsserts, 0);
+    EXPECT_TRUE(item->IsChecked());
+}
+
 TEST_F(MainFrameTest, ArrangementRoundTripsThroughTheProfile)
 {
     CMainFrame& frame = Frame();

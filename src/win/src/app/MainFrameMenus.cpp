@@ -228,7 +228,8 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
     auto* view = new wxMenu;
     view->Append(UiIdForCommand(ID_VIEW_ZOOM_IN), "Zoom &In");
     view->Append(UiIdForCommand(ID_VIEW_ZOOM_OUT), "Zoom &Out");
-    view->Append(UiIdForCommand(ID_VIEW_FIT_WINDOW), "&Fit to Window");
+    // Ticked while the view follows the window's size.
+    view->AppendCheckItem(UiIdForCommand(ID_VIEW_FIT_WINDOW), "&Fit to Window");
     view->AppendSeparator();
     view->Append(UiIdForCommand(ID_REFRESH), "&Refresh");
     view->Append(UiIdForCommand(ID_FULL_SCREEN), "F&ull Screen");
