@@ -299,7 +299,9 @@ TEST_F(PaintShopDecalsTest, DecalsDraggedFromTheChooserLandOnTheCar)
     const CRect placement = panel->GetPlacement();
     const wxPoint onCar = panel->ClientToScreen(wxPoint((placement.left + placement.right) / 2,
                                                         (placement.top + placement.bottom) / 2));
-    // The chooser stands beside the car, not in front of it.
+    // The chooser stands beside the car, not in front of it: moved there
+    // once it has taken its own place, as the user would drag it.
+    doctest::Pump();
     picker->Move(shop->GetScreenRect().GetRight() + 10, shop->GetScreenRect().GetTop());
     doctest::Pump();
     ASSERT_FALSE(picker->GetScreenRect().Contains(onCar));

@@ -106,6 +106,9 @@ protected:
             << messages.GetRowCount() << " " << (messages.GetRowCount() ? messages.GetAt(0, 0).c_str() : "");
         doc = OpenActive("paint");
         ASSERT_TRUE(doc);
+        // The panes take the new layout's trains once it is active; the
+        // train below is added after that, as the user would add it.
+        doctest::Pump();
         Trains& trains = doc->GetLayout().GetTrains();
         auto* train = new Train(&trains);
         Car car = Car::CarOfType(train, &m_coll, 0);

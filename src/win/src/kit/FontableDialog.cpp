@@ -95,15 +95,7 @@ bool CPositionedDialog::Show(bool show)
         RestorePosition();
         m_wasShown = true;
     }
-    const bool changed = CFontableDialog::Show(show);
-    // Placed again once the desktop has framed the window: the place given
-    // before can be lost, and the window comes up in the screen's corner.
-    if (opening)
-        CallAfter([this] {
-            if (IsShown())
-                MoveToStoredPlaceAgain(this, GetPositionKey());
-        });
-    return changed;
+    return CFontableDialog::Show(show);
 }
 
 bool CPositionedDialog::Destroy()
