@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <wx/time.h>
+
 #include "kit/KitEvents.h"
 #include "kit/WindowPos.h"
 
@@ -40,11 +42,28 @@ bool CPositionedPropSheet::Show(bool show)
     const bool changed = CFontablePropSheet::Show(show);
     // Placed again once the desktop has framed the window: the place given
     // before can be lost, and the window comes up in the screen's corner.
-    if (opening)
+    if (opening) {
         CallAfter([this] {
             if (IsShown())
                 MoveToStoredPlaceAgain(this, GetPositionKey());
         });
+        // On a busy desktop the window manager may frame the window only
+        // after that, in the screen's corner: such a move in the first
+        // moments is taken back.
+        m_placingUntil = wxGetLocalTimeMillis() + 2000;
+        if (!m_watchingMoves) {
+            m_watchingMoves = true;
+            Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+                event.Skip();
+                const wxPoint at = GetPosition();
+                if (IsShown() && at.x <= 0 && at.y <= 0 && wxGetLocalTimeMillis() < m_placingUntil)
+                    CallAfter([this] {
+                        if (IsShown())
+                            MoveBackToStoredPlace(this, GetPositionKey());
+                    });
+            });
+        }
+    }
     return changed;
 }
 

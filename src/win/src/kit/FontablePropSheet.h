@@ -4,6 +4,8 @@
 // closes and deletes itself once its window is gone.
 #pragma once
 
+#include <wx/longlong.h>
+
 #include "CString.h"
 #include "kit/PropertySheet.h"
 
@@ -41,6 +43,10 @@ public:
 
 private:
     bool m_wasShown = false;
+    // Until when a move of the freshly shown sheet into the corner is taken
+    // back.
+    wxLongLong m_placingUntil = 0;
+    bool m_watchingMoves = false;
 };
 
 class CModelessPropertySheet : public CPositionedPropSheet {

@@ -111,3 +111,17 @@ void MoveToStoredPlaceAgain(wxTopLevelWindow* window, const char* key)
         window->Move(r.left + 1, r.top);
     window->Move(r.left, r.top);
 }
+
+bool MoveBackToStoredPlace(wxTopLevelWindow* window, const char* key)
+{
+    if (!window || !window->GetHandle() || !key || !*key)
+        return false;
+    const CString text = GetProfileString(kWindowPosSection, key, "");
+    if (text.IsEmpty())
+        return false;
+    const CRect r = KeepOnScreen(ParseWindowPos(text, nullptr), PrimaryScreenSize());
+    if (window->GetPosition() == wxPoint(r.left, r.top))
+        return false;
+    window->Move(r.left, r.top);
+    return true;
+}

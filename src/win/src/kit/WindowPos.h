@@ -34,3 +34,6 @@ void RestoreWindowPos(wxTopLevelWindow* window, const char* key, CString* extra)
 // the primary screen. For a window the desktop has just framed: a place
 // given before the frame can be lost although the window believes it.
 void MoveToStoredPlaceAgain(wxTopLevelWindow* window, const char* key);
+// Moves the window to its stored place when it stands elsewhere; false when
+// it is there already or nothing is stored.
+bool MoveBackToStoredPlace(wxTopLevelWindow* window, const char* key);
