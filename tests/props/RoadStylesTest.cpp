@@ -226,7 +226,7 @@ TEST_F(RoadStylesTest, TheMouseStepsANewStylesWeightAndTheSheetReopensInPlace)
             sim.MouseMove(plus);
             uitest::Settle(50);
             sim.MouseClick();
-            uitest::SettleUntil([&] { return ControlText(page, IDC_TRKSTYLE_WEIGHT) == weight; }, 3000);
+            uitest::SettleUntil([&] { return ControlText(page, IDC_TRKSTYLE_WEIGHT) == weight; });
             shown.push_back(ControlText(page, IDC_TRKSTYLE_WEIGHT));
         }
         wxWindow* ok = sheet.FindWindow(IDOK);
