@@ -179,14 +179,20 @@ void CPropertySheet::OnPageGoing(CPropertyPage* page)
     page->StopEvents();
     page->m_sheet = nullptr;
     m_pages.erase(std::remove(m_pages.begin(), m_pages.end(), page), m_pages.end());
+    TakeOutOfBook(page);
+}
+
+void CPropertySheet::TakeOutOfBook(CPropertyPage* page)
+{
     if (!m_book)
         return;
     const int i = m_book->FindPage(page);
-    if (i != wxNOT_FOUND) {
-        m_changingPage = true;
-        m_book->RemovePage(static_cast<size_t>(i));
-        m_changingPage = false;
-    }
+    if (i == wxNOT_FOUND)
+        return;
+    // The book's page change on the way is none the pages act on.
+    m_changingPage = true;
+    m_book->RemovePage(static_cast<size_t>(i));
+    m_changingPage = false;
 }
 
 void CPropertySheet::AddPage(CPropertyPage* page)
@@ -206,12 +212,7 @@ void CPropertySheet::RemovePage(CPropertyPage* page)
     m_pages.erase(it);
     if (!m_book)
         return;
-    const int i = m_book->FindPage(page);
-    if (i != wxNOT_FOUND) {
-        m_changingPage = true;
-        m_book->RemovePage(static_cast<size_t>(i));
-        m_changingPage = false;
-    }
+    TakeOutOfBook(page);
     page->Hide();
 }
 

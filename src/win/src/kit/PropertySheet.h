@@ -191,5 +191,7 @@ private:
     bool m_withButtons = false;
     bool m_selfDeleting = false;
     bool m_changingPage = false;
+    // Takes the page's window out of the book, if it is there.
+    void TakeOutOfBook(CPropertyPage* page);
     bool m_closing = false;
 };
