@@ -221,6 +221,30 @@ TEST_F(DrawToolsTest, TheEndSnapsToAnAngleAgainstTheTrackUnlessShiftIsHeld)
     EXPECT_GE(FindJxnNear({1500, 330}), 0);
 }
 
+TEST_F(DrawToolsTest, AnEndOnAnOpenEndJoinsItWhereTheAngleSnapWouldMissIt)
+{
+    GetSnapOptions().SetEnabled(SNAP_PARALLEL, false);
+    // A spur whose open end lies 12.95 degrees off track 1 as seen from
+    // (500,100): frog 4's angle would put the end 19 units beside it.
+    Drag({1500, 700}, {1500, 330}, MK_SHIFT);
+    const int open = FindJxnNear({1500, 330});
+    ASSERT_GE(open, 0);
+    ASSERT_EQ(tracks->FindJxn(open)->GetLinkCount(), 1);
+    const int junctions = tracks->GetJxnList().GetCount();
+
+    Press({500, 100});
+    Move({1501, 331});
+    auto* line = dynamic_cast<CDragLineTask*>(Track().GetDragTask());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetSecondPoint(), CPoint(1500, 330));
+    EXPECT_EQ(Track().GetSnapCursorIndex(), -1);
+    Release({1501, 331});
+    // The spur's end joins the new track; the only new junction is where
+    // the press split track 1.
+    EXPECT_EQ(tracks->FindJxn(open)->GetLinkCount(), 2);
+    EXPECT_EQ(tracks->GetJxnList().GetCount(), junctions + 1);
+}
+
 TEST_F(DrawToolsTest, AnEndNearAnotherCircleTakesItsTangentPointAndNoAngle)
 {
     tracks->NewCtr(2500, 1200, 300);

@@ -122,11 +122,10 @@ bool TrackTool::OnLButtonDown(CKZMView& view, const wxPoint& point, int keyFlags
     return true;
 }
 
-bool TrackTool::IsOverJunction(const CPoint& point) const
+int TrackTool::JunctionAt(CPoint& point) const
 {
     Tracks* tracks = GetLayoutTracks();
-    CPoint probe = point;
-    return tracks && tracks->FindJxnAt(probe, GetHitTolerance()) >= 0;
+    return tracks ? tracks->FindJxnAt(point, GetHitTolerance()) : -1;
 }
 
 bool TrackTool::SnapToAngle(CPoint& end, const CPoint& press)
@@ -166,10 +165,21 @@ void TrackTool::AdjustEndPoint(CPoint& end, int keyFlags)
     }
     if (keyFlags & MK_SHIFT)
         return;
-    if (!IsOverJunction(end) && SnapToCircleTangent(end, press, m_tangentCircle))
+    CPoint onJxn = end;
+    const int jxn = JunctionAt(onJxn);
+    if (jxn < 0 && SnapToCircleTangent(end, press, m_tangentCircle))
         return;
     if (GetSnapOptions().IsEnabled(SNAP_ANGLE))
         SnapToAngle(end, press);
+    // An end on a junction joins it: an angle that would take the end off
+    // the junction gives way, or the track would stop short beside it.
+    if (jxn >= 0) {
+        CPoint snapped = end;
+        if (JunctionAt(snapped) != jxn) {
+            end = onJxn;
+            m_snapCursor = -1;
+        }
+    }
 }
 
 bool TrackTool::OnMouseMove(CKZMView& view, const wxPoint& point, int keyFlags)

@@ -40,9 +40,12 @@ public:
 private:
     // The end point of a line drag as the keys and snaps make it: Control
     // makes it horizontal or vertical with the press point; without Shift
-    // it snaps to a circle's tangent or else to an angle.
+    // it snaps to a circle's tangent or else to an angle, and an end on a
+    // junction stays on it.
     void AdjustEndPoint(CPoint& end, int keyFlags);
-    bool IsOverJunction(const CPoint& point) const;
+    // The junction within the hit tolerance of the point, which moves onto
+    // it; -1 when none.
+    int JunctionAt(CPoint& point) const;
     bool SnapToAngle(CPoint& end, const CPoint& press);
 
     bool m_zoomRect = false;
