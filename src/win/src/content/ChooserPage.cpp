@@ -1176,7 +1176,26 @@ bool CLocalChooserPage::OnSetActive()
     if (CChooserSheet* sheet = GetChooserSheet())
         if (auto* ok = wxDynamicCast(sheet->FindWindow(IDOK), wxButton))
             ok->SetLabel(!IsCarChooser() || IsLoadChooser() ? "Open" : "Choose");
+    // The rescan shows the folder: the layout to choose is then shown in it.
+    if (IsLayoutChooser() && !IsWebPage() && !GetSelectedItem() && RescanInitialFolder())
+        ShowItem(FindInitialItem());
     return CChooserPage::OnSetActive();
+}
+
+bool CLocalChooserPage::RescanInitialFolder()
+{
+    FavItemsList* list = GetFavItemsList();
+    const CChooserSheet* sheet = GetChooserSheet();
+    if (!list || !sheet || sheet->initialPath.IsEmpty())
+        return false;
+    // The list was read when the program started: a layout saved since
+    // then into that folder must be there to be chosen.
+    const CString folder = RemoveTrailingBackslash(GetPathFolder(ToInternalSeparators(sheet->initialPath)));
+    FavItem* item = list->FindItem(folder, false, true);
+    if (!item || !item->IsDiskFolder())
+        return false;
+    RescanFolder(item);
+    return true;
 }
 
 bool CLocalChooserPage::FillTree(bool clear)

@@ -363,6 +363,10 @@ public:
     bool FillTree(bool clear);
     // Reads the disk folder again and shows it.
     void RescanFolder(FavItem* item);
+    // A layout chooser: the disk folder of the sheet's initial path read
+    // again and shown, so that the layout to select is listed; false when
+    // the path lies in no disk folder of the list.
+    bool RescanInitialFolder();
     // Car and load choosers: the loads folder placed and the folders the
     // kind does not use left out.
     void ArrangeCarTree();
