@@ -180,3 +180,55 @@ TEST_F(ZoomViewTest, NewExtentKeepsOneZoomOnBothAxes)
     EXPECT_NEAR(m.scaleX, 0.5, 1e-3);
     EXPECT_NEAR(m.scaleY, 0.5, 1e-3);
 }
+
+// At 1:6 a layout of 8 by 4 feet is larger than its window both ways: the
+// window shows both bars beside the layout (not only under the mouse), the
+// bars reach every edge of the layout, and so it stays after the layout is
+// saved and opened again.
+TEST_F(ZoomViewTest, ALayoutLargerThanItsWindowShowsBothBarsAndReachesEveryEdge)
+{
+    CKZMView* view = OpenView(9600, 4800);
+    ASSERT_NE(view, nullptr);
+    PlaceOnScreen(*view);
+    view->SetZoom(1.0f / 6.0f);
+    uitest::Settle(200);
+    const fs::path saved = dir.Path() / "Larger.kzm";
+
+    const auto check = [](CKZMView& v, const char* when) {
+        SCOPED_TRACE(when);
+        wxWindow& canvas = *v.GetCanvas();
+        ASSERT_TRUE(uitest::SettleUntil([&] { return canvas.IsShownOnScreen(); }));
+        EXPECT_NEAR(v.GetZoomFactor(), 1.0 / 6.0, 1e-4);
+        const wxSize client = v.GetClientPixels();
+        const wxSize whole = canvas.GetSize();
+        // Each bar takes room of its own.
+        EXPECT_LT(client.x, whole.x);
+        EXPECT_LT(client.y, whole.y);
+        // The bars' ranges are the whole layout in pixels.
+        EXPECT_EQ(canvas.GetScrollRange(wxHORIZONTAL), v.GetTotalDevSize().cx);
+        EXPECT_EQ(canvas.GetScrollRange(wxVERTICAL), v.GetTotalDevSize().cy);
+        EXPECT_EQ(canvas.GetScrollThumb(wxVERTICAL), client.y);
+        // Top left, then bottom right, come into the window.
+        v.RunCommand(ID_VIEW_SCROLL_FIRST);     // top
+        v.RunCommand(ID_VIEW_SCROLL_FIRST + 6); // left
+        EXPECT_EQ(v.GetMapping().ToDevice(CPoint(0, 0)), wxPoint(0, 0));
+        v.RunCommand(ID_VIEW_SCROLL_FIRST + 1); // bottom
+        v.RunCommand(ID_VIEW_SCROLL_FIRST + 7); // right
+        const wxPoint corner = v.GetMapping().ToDevice(CPoint(9600, 4800));
+        EXPECT_NEAR(corner.x, client.x, 1);
+        EXPECT_NEAR(corner.y, client.y, 1);
+        EXPECT_EQ(canvas.GetScrollPos(wxVERTICAL), v.GetScrollPixels().y);
+    };
+    check(*view, "zoomed in");
+
+    CKZMDoc* doc = view->GetKZMDoc();
+    ASSERT_TRUE(doc->DoSave(CString(saved.string().c_str()), true));
+    Manager().CloseDocuments(true);
+    Pump();
+    CKZMDoc* again = Open(saved);
+    ASSERT_NE(again, nullptr);
+    CKZMView* reopened = again->GetFirstView();
+    ASSERT_NE(reopened, nullptr);
+    PlaceOnScreen(*reopened);
+    check(*reopened, "opened again");
+}

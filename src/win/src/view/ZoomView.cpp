@@ -6,6 +6,8 @@
 
 #include <wx/dcclient.h>
 
+#include "kit/ListCtrlUtils.h"
+
 void FitAspect(const CSize& content, CSize& size, CSize& leftover)
 {
     if (content.cx <= 0 || content.cy <= 0 || size.cx <= 0 || size.cy <= 0)
@@ -35,6 +37,9 @@ ZoomCanvas::ZoomCanvas(wxWindow* parent, CZoomView* view)
     SetScrollRate(1, 1);
     // The view maps the whole client area itself.
     EnableScrolling(true, true);
+    // A layout larger than its window shows its bars beside it, not only
+    // under the mouse as the toolkit's overlay bars do.
+    KeepScrollBarsShown(this);
     const wxEventType forwarded[] = {wxEVT_PAINT,
                                      wxEVT_SIZE,
                                      wxEVT_LEFT_DOWN,
