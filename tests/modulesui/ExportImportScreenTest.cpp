@@ -25,6 +25,10 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "modulesui/ScreenSteps.h"
+#include "panels/BarButtons.h"
+#include "panels/PanelBar.h"
+#include "track/LayoutUnits.h"
+#include "trains/Car.h"
 #include "ui/PictureCompare.h"
 #include "ui/ReadableCheck.h"
 
@@ -106,6 +110,32 @@ bool ExportThroughWizard(CMainFrame& frame, const fs::path& out, std::vector<CSt
     if (!ChooseFromFileMenu(frame, kFileExportImageCommand))
         return false;
     return uitest::SettleUntil([&] { return dialogs.Shown().size() == 1 && fs::exists(out); });
+}
+
+constexpr int kNewTrainCommand = 33501;
+
+// The fixture export copied into the folder and imported through
+// File > Import AnyRail... with its file dialog answered; the new layout
+// once its window shows its track, else null.
+CKZMDoc* ImportThroughFileMenu(CMainFrame& frame, const fs::path& folder, const char* fixture, Recorder& files)
+{
+    const fs::path exported = folder / fixture;
+    fs::copy_file(fs::path(VM_FIXTURES_DIR) / "anyrail" / fixture, exported);
+    files.answers.push_back(CString(exported.string().c_str()));
+    CKZMDoc* before = GetKZMApp()->GetActiveDoc();
+    if (!ChooseFromFileMenu(frame, ID_IMPORT_ANYRAIL))
+        return nullptr;
+    CKZMDoc* doc = nullptr;
+    uitest::SettleUntil([&] {
+        doc = GetKZMApp()->GetActiveDoc();
+        return doc && doc != before && doc->GetLayout().HasTracks(false) && doc->GetFirstView();
+    });
+    return doc && doc != before && doc->GetLayout().HasTracks(false) ? doc : nullptr;
+}
+
+double Distance(const CPoint& a, const CPoint& b)
+{
+    return std::hypot(double(a.x - b.x), double(a.y - b.y));
 }
 
 } // namespace exportimportscreentest
@@ -254,6 +284,53 @@ TEST_F(ExportImportScreenTest, ImportAnyRailFromTheFileMenuShowsTheConvertedTrac
     wxWindow* canvas = view.GetCanvas();
     ASSERT_NE(canvas, nullptr);
     uitest::ComparePictureWithFixture(uitest::Shot(*canvas), "anyrail_import");
+}
+
+// An export whose parts carry no hidden marks (older exports leave them
+// out), beside a longer hidden part and a turntable whose bridge is longer
+// than any part of the line: Train > New Train and "+" five times on the
+// control bar, and the train runs on the line, drawn with its pictures, as
+// on a drawn layout.
+TEST_F(ExportImportScreenTest, ANewTrainRunsOnAnImportedLayout)
+{
+    CMainFrame& frame = PlaceMainWindow();
+    Recorder files;
+    CKZMDoc* doc = ImportThroughFileMenu(frame, dir.Path(), "Unmarked.xml", files);
+    ASSERT_NE(doc, nullptr) << "the import made no layout";
+    CKZMView& view = *doc->GetFirstView();
+    PlaceOnScreen(view);
+    view.FitToWindow();
+
+    FrameCommand(kNewTrainCommand);
+    Train* train = doc->GetLayout().GetTrains().GetSelectedTrain();
+    ASSERT_NE(train, nullptr);
+    ASSERT_GE(train->GetCarCount(), 2);
+    CPanelBar* bar = GetPanelBarWindow();
+    ASSERT_NE(bar, nullptr);
+    auto* slider = dynamic_cast<CTBSliderButtonEx*>(bar->GetStrip()->FindButtonNamed("Slider"));
+    ASSERT_NE(slider, nullptr);
+    const wxRect control = slider->GetControlRect();
+    const wxPoint plus(control.GetRight() - 55, control.y + 20);
+    for (int i = 1; i <= 5; ++i) {
+        ClickAt(*slider, plus);
+        ASSERT_TRUE(uitest::SettleUntil([&] { return RRUPerSecToMph(train->GetDesiredSpeed()) > 5 * i - 0.5; }))
+            << "click " << i;
+    }
+    EXPECT_NEAR(RRUPerSecToMph(train->GetDesiredSpeed()), 25, 1e-6);
+
+    // The engine is seen to move: its drawn place goes on along the track.
+    const Car& engine = *train->GetCar(0);
+    const CPoint from = engine.GetCarOutline().centre;
+    EXPECT_TRUE(uitest::SettleUntil([&] { return Distance(engine.GetCarOutline().centre, from) > 200; }))
+        << "the engine stayed at " << from.x << "," << from.y << " on track " << engine.GetTrackNumber();
+    for (int i = 0; i < train->GetCarCount(); ++i) {
+        const Track* track = train->GetCar(i)->GetTrack();
+        ASSERT_NE(track, nullptr) << "car " << i;
+        EXPECT_EQ(track->GetDisplayMode(), 0) << "car " << i << " on track " << track->id;
+    }
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(frame);
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+    uitest::SaveScreenshot(uitest::Shot(*view.GetCanvas()), "anyrail_import_train_runs");
 }
 
 } // namespace doctest
