@@ -16,6 +16,7 @@
 #include <wx/uiaction.h>
 #include <wx/wizard.h>
 
+#include "app/LayoutOpening.h"
 #include "common/WaitBound.h"
 #include "doc/ViewTestFixture.h"
 #include "kit/WxText.h"
@@ -113,6 +114,18 @@ bool ExportThroughWizard(CMainFrame& frame, const fs::path& out, std::vector<CSt
 }
 
 constexpr int kNewTrainCommand = 33501;
+
+// Message boxes as the shown ones, each noting whether the imported layout
+// stood in its window with its track when the box came up.
+struct BoxesAfterImport : ScriptedMessageBoxes {
+    MessageBoxAnswer Show(const MessageBoxRequest& request) override
+    {
+        CKZMDoc* doc = GetKZMApp()->GetActiveDoc();
+        layoutShown.push_back(doc && doc->GetFirstView() && doc->GetLayout().HasTracks(false));
+        return ScriptedMessageBoxes::Show(request);
+    }
+    std::vector<bool> layoutShown;
+};
 
 // The fixture export copied into the folder and imported through
 // File > Import AnyRail... with its file dialog answered; the new layout
@@ -272,8 +285,8 @@ TEST_F(ExportImportScreenTest, ImportAnyRailFromTheFileMenuShowsTheConvertedTrac
         return doc && doc->GetLayout().HasTracks(false) && doc->GetFirstView();
     })) << "the import made no layout";
     EXPECT_TRUE(files.answers.empty());
-    ASSERT_FALSE(boxes.Shown().empty());
-    EXPECT_EQ(boxes.Shown()[0].text, "JPG file not found: " + CString((dir.Path() / "Sample.jpg").string().c_str()));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return !boxes.Shown().empty(); }));
+    EXPECT_EQ(boxes.Shown()[0].text, NoPictureNote(CString((dir.Path() / "Sample.jpg").string().c_str())));
     EXPECT_EQ(doc->GetDocumentPath(), CString((dir.Path() / "Sample.kzm").string().c_str()));
     EXPECT_GT(doc->GetLayout().GetTracks().GetCtrList().GetCount(), 0);
 
@@ -331,6 +344,40 @@ TEST_F(ExportImportScreenTest, ANewTrainRunsOnAnImportedLayout)
     const std::vector<std::string> faults = uitest::ReadabilityFaults(frame);
     EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
     uitest::SaveScreenshot(uitest::Shot(*view.GetCanvas()), "anyrail_import_train_runs");
+}
+
+// An export without its picture: one note after the conversion names
+// where the picture was looked for; Save (its menu item carries Ctrl+S)
+// writes the layout beside the export without asking, and the window keeps
+// the export's name without the unsaved mark.
+TEST_F(ExportImportScreenTest, SavingAnImportedLayoutWritesItBesideTheExportUnderItsName)
+{
+    CMainFrame& frame = PlaceMainWindow();
+    Recorder files;
+    BoxesAfterImport shown;
+    CKZMDoc* doc = ImportThroughFileMenu(frame, dir.Path(), "Sample.xml", files);
+    ASSERT_NE(doc, nullptr) << "the import made no layout";
+    // The command has run to its end: what it said is all there.
+    ASSERT_EQ(shown.Shown().size(), 1u);
+    EXPECT_EQ(shown.Shown()[0].text, NoPictureNote(CString((dir.Path() / "Sample.jpg").string().c_str())));
+    EXPECT_TRUE(shown.layoutShown[0]) << "the note came before the layout";
+    wxWindow* window = doc->GetFirstView()->GetFrame();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetLabel(), "Sample*");
+
+    wxMenuItem* save = frame.GetMenuBar()->FindItem(wxID_SAVE);
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->GetItemLabel().EndsWith("\tCtrl+S")) << save->GetItemLabel();
+    const fs::path written = dir.Path() / "Sample.kzm";
+    ASSERT_FALSE(fs::exists(written));
+    FrameCommand(wxID_SAVE);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return fs::exists(written); }));
+    EXPECT_EQ(files.proposed.size(), 1u) << "Save asked for a name";
+    EXPECT_EQ(doc->GetDocumentPath(), CString(written.string().c_str()));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return window->GetLabel() == "Sample"; })) << window->GetLabel();
+    EXPECT_FALSE(doc->IsModified());
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(frame);
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
 }
 
 } // namespace doctest
