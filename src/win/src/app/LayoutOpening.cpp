@@ -333,6 +333,10 @@ void CKZMApp::OnImportAnyRail()
     kept.BuildTracks(layout.GetTracks(),
                      [&](int percent) { return !shown || progress->StepTo(percent); });
     othersDisabled.reset();
+    // Off the screen at once: its window is only deleted when events next
+    // run, which would leave it over the note below.
+    if (shown)
+        progress->Hide();
     progress.reset();
     // Converted in memory only: closing asks to save it.
     doc->Modify(true);
