@@ -377,7 +377,7 @@ TEST_F(LayoutOpeningTest, AnImportConvertsBesideTheExportWithoutReplacingALayout
     ASSERT_EQ(recorder.proposed.size(), 1u);
     EXPECT_EQ(recorder.proposed[0], "*.xml");
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, "JPG file not found: " + PathText(dir.Path() / "Yard.jpg"));
+    EXPECT_EQ(boxes.Shown()[0].text, NoPictureNote(PathText(dir.Path() / "Yard.jpg")));
     ASSERT_EQ(OpenCount(), 2u);
     CKZMDoc* doc = CKZMDoc::GetOpenDocuments()[1];
     EXPECT_EQ(doc->GetTitle(), "Yard");
@@ -390,10 +390,24 @@ TEST_F(LayoutOpeningTest, AnImportConvertsBesideTheExportWithoutReplacingALayout
     EXPECT_TRUE(doc->GetFirstView()->displayFlags & VF_TRACK_LINES);
     EXPECT_TRUE(GetSettings().GetBool(SettingNo::ShowTrackLine));
     EXPECT_EQ(TrackCount(*full), 2);
-    // Save writes beside the export without asking.
+    // The same export imported again before either is saved: the first
+    // Save writes beside the export without asking; the second layout's
+    // Save then asks before anything replaces that file.
+    recorder.answers = {PathText(yard)};
+    FrameCommand(ID_IMPORT_ANYRAIL);
+    ASSERT_EQ(OpenCount(), 3u);
+    CKZMDoc* again = CKZMDoc::GetOpenDocuments()[2];
+    EXPECT_EQ(again->GetDocumentPath(), PathText(dir.Path() / "Yard.kzm"));
     EXPECT_TRUE(doc->Save());
     EXPECT_TRUE(fs::exists(dir.Path() / "Yard.kzm"));
-    EXPECT_EQ(recorder.proposed.size(), 1u);
+    EXPECT_EQ(recorder.proposed.size(), 2u);
+    EXPECT_EQ(doc->GetTitle(), "Yard");
+    const std::string first = ReadAll(dir.Path() / "Yard.kzm");
+    EXPECT_FALSE(again->Save()); // the Save As dialog is cancelled
+    ASSERT_EQ(recorder.proposed.size(), 3u);
+    EXPECT_EQ(recorder.proposed[2], PathText(dir.Path() / "Yard.kzm"));
+    EXPECT_EQ(ReadAll(dir.Path() / "Yard.kzm"), first);
+    again->Modify(false);
 
     // An empty layout active: filled in place. Yard.kzm is there now, so
     // Save asks before anything replaces it.
@@ -410,8 +424,8 @@ TEST_F(LayoutOpeningTest, AnImportConvertsBesideTheExportWithoutReplacingALayout
     EXPECT_EQ(TrackCount(*empty), 10);
     empty->Modify(true);
     EXPECT_FALSE(empty->Save()); // the Save As dialog is cancelled
-    ASSERT_EQ(recorder.proposed.size(), 3u);
-    EXPECT_EQ(recorder.proposed[2], PathText(dir.Path() / "Yard.kzm"));
+    ASSERT_EQ(recorder.proposed.size(), 5u);
+    EXPECT_EQ(recorder.proposed[4], PathText(dir.Path() / "Yard.kzm"));
     EXPECT_EQ(ReadAll(dir.Path() / "Yard.kzm"), kept);
 
     // The picture beside the export becomes the new layout's background.
@@ -458,7 +472,8 @@ TEST_F(LayoutOpeningTest, TheProgramsOwnReaderImportsAnExportOrRefusesItWhole)
     FrameCommand(ID_IMPORT_ANYRAIL);
     ASSERT_EQ(OpenCount(), 3u);
     EXPECT_EQ(boxes.LastText(),
-              "The file does not list these endpoint numbers, so their ends were left unconnected: 4");
+              "The file does not list these endpoint numbers, so their ends were left unconnected: 4\n\n" +
+                  NoPictureNote(PathText(dir.Path() / "Stray.jpg")));
 
     // A file with a part it cannot read opens nothing.
     WriteAll(dir.Path() / "Broken.xml",
@@ -497,7 +512,8 @@ TEST_F(LayoutOpeningTest, TheProgramsOwnReaderImportsAnExportOrRefusesItWhole)
     ASSERT_EQ(OpenCount(), 5u);
     EXPECT_EQ(TrackCount(*CKZMDoc::GetOpenDocuments()[4]), 1);
     EXPECT_EQ(boxes.LastText(),
-              "These drawing elements are no line, arc or bezier and were left out: \"circleCM\" (2)");
+              "These drawing elements are no line, arc or bezier and were left out: \"circleCM\" (2)\n\n" +
+                  NoPictureNote(PathText(dir.Path() / "Circle.jpg")));
 }
 
 } // namespace doctest

@@ -192,7 +192,8 @@ TEST(AnyLayoutFileTest, UnitsVersionAndScaleFollowTheFile)
         EXPECT_EQ(file.GuessScaleFromGauge(), g.scale) << g.width;
     }
     // Version 1 reads the plain points, each in units of the root's scale;
-    // missing "hidden" and "version" keep their defaults.
+    // a missing "version" keeps its default and a part without "hidden" is
+    // seen, as in the older exports that leave the mark out.
     ExportFile f(Wrap("scaleX=\"0.1\" scaleY=\"0.1\"",
                       "<parts><part type=\"Straight\" id=\"3\"><drawing><line pt1=\"0,0\" pt2=\"254,0\"/>"
                       "<lineCM p1=\"0,0,0\" p2=\"1,0,0\"/></drawing></part></parts>"));
@@ -201,9 +202,30 @@ TEST(AnyLayoutFileTest, UnitsVersionAndScaleFollowTheFile)
     ASSERT_TRUE(file.ReadFile(f.path, problem)) << problem;
     EXPECT_EQ(file.version, 1.0);
     ASSERT_EQ(file.parts.size(), 1u);
-    EXPECT_TRUE(file.Part(0)->hidden);
+    EXPECT_FALSE(file.Part(0)->hidden);
     EXPECT_EQ(file.Part(0)->Count(), 2);
     EXPECT_EQ(file.FileToRRU(254), 1000); // 25.4 cm in HO
+}
+
+// Only a part the export marks hidden is hidden: a layout read all hidden
+// would show its trains as outlines and run none.
+TEST(AnyLayoutFileTest, OnlyAPartMarkedHiddenIsHidden)
+{
+    struct Mark {
+        const char* attribute;
+        bool hidden;
+    };
+    for (const Mark& m : {Mark{"", false}, Mark{" hidden=\"false\"", false}, Mark{" hidden=\"False\"", false},
+                          Mark{" hidden=\"\"", false}, Mark{" hidden=\"true\"", true}, Mark{" hidden=\"True\"", true},
+                          Mark{" hidden=\"1\"", true}}) {
+        ExportFile f(Wrap("version=\"2\"", std::string("<parts><part type=\"Straight\" id=\"1\"") + m.attribute +
+                                             "><drawing><lineCM p1=\"0,0,0\" p2=\"10,0,0\"/></drawing></part></parts>"));
+        AnyLayoutFile file;
+        CString problem;
+        ASSERT_TRUE(file.ReadFile(f.path, problem)) << problem;
+        ASSERT_EQ(file.parts.size(), 1u);
+        EXPECT_EQ(file.Part(0)->hidden, m.hidden) << m.attribute;
+    }
 }
 
 TEST(AnyLayoutFileTest, LengthsReadWithTheirUnitAndAnglesWithDecimals)

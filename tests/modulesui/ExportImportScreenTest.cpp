@@ -16,6 +16,7 @@
 #include <wx/uiaction.h>
 #include <wx/wizard.h>
 
+#include "app/LayoutOpening.h"
 #include "common/WaitBound.h"
 #include "doc/ViewTestFixture.h"
 #include "kit/WxText.h"
@@ -25,6 +26,10 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "modulesui/ScreenSteps.h"
+#include "panels/BarButtons.h"
+#include "panels/PanelBar.h"
+#include "track/LayoutUnits.h"
+#include "trains/Car.h"
 #include "ui/PictureCompare.h"
 #include "ui/ReadableCheck.h"
 
@@ -106,6 +111,44 @@ bool ExportThroughWizard(CMainFrame& frame, const fs::path& out, std::vector<CSt
     if (!ChooseFromFileMenu(frame, kFileExportImageCommand))
         return false;
     return uitest::SettleUntil([&] { return dialogs.Shown().size() == 1 && fs::exists(out); });
+}
+
+constexpr int kNewTrainCommand = 33501;
+
+// Message boxes as the shown ones, each noting whether the imported layout
+// stood in its window with its track when the box came up.
+struct BoxesAfterImport : ScriptedMessageBoxes {
+    MessageBoxAnswer Show(const MessageBoxRequest& request) override
+    {
+        CKZMDoc* doc = GetKZMApp()->GetActiveDoc();
+        layoutShown.push_back(doc && doc->GetFirstView() && doc->GetLayout().HasTracks(false));
+        return ScriptedMessageBoxes::Show(request);
+    }
+    std::vector<bool> layoutShown;
+};
+
+// The fixture export copied into the folder and imported through
+// File > Import AnyRail... with its file dialog answered; the new layout
+// once its window shows its track, else null.
+CKZMDoc* ImportThroughFileMenu(CMainFrame& frame, const fs::path& folder, const char* fixture, Recorder& files)
+{
+    const fs::path exported = folder / fixture;
+    fs::copy_file(fs::path(VM_FIXTURES_DIR) / "anyrail" / fixture, exported);
+    files.answers.push_back(CString(exported.string().c_str()));
+    CKZMDoc* before = GetKZMApp()->GetActiveDoc();
+    if (!ChooseFromFileMenu(frame, ID_IMPORT_ANYRAIL))
+        return nullptr;
+    CKZMDoc* doc = nullptr;
+    uitest::SettleUntil([&] {
+        doc = GetKZMApp()->GetActiveDoc();
+        return doc && doc != before && doc->GetLayout().HasTracks(false) && doc->GetFirstView();
+    });
+    return doc && doc != before && doc->GetLayout().HasTracks(false) ? doc : nullptr;
+}
+
+double Distance(const CPoint& a, const CPoint& b)
+{
+    return std::hypot(double(a.x - b.x), double(a.y - b.y));
 }
 
 } // namespace exportimportscreentest
@@ -242,8 +285,8 @@ TEST_F(ExportImportScreenTest, ImportAnyRailFromTheFileMenuShowsTheConvertedTrac
         return doc && doc->GetLayout().HasTracks(false) && doc->GetFirstView();
     })) << "the import made no layout";
     EXPECT_TRUE(files.answers.empty());
-    ASSERT_FALSE(boxes.Shown().empty());
-    EXPECT_EQ(boxes.Shown()[0].text, "JPG file not found: " + CString((dir.Path() / "Sample.jpg").string().c_str()));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return !boxes.Shown().empty(); }));
+    EXPECT_EQ(boxes.Shown()[0].text, NoPictureNote(CString((dir.Path() / "Sample.jpg").string().c_str())));
     EXPECT_EQ(doc->GetDocumentPath(), CString((dir.Path() / "Sample.kzm").string().c_str()));
     EXPECT_GT(doc->GetLayout().GetTracks().GetCtrList().GetCount(), 0);
 
@@ -254,6 +297,87 @@ TEST_F(ExportImportScreenTest, ImportAnyRailFromTheFileMenuShowsTheConvertedTrac
     wxWindow* canvas = view.GetCanvas();
     ASSERT_NE(canvas, nullptr);
     uitest::ComparePictureWithFixture(uitest::Shot(*canvas), "anyrail_import");
+}
+
+// An export whose parts carry no hidden marks (older exports leave them
+// out), beside a longer hidden part and a turntable whose bridge is longer
+// than any part of the line: Train > New Train and "+" five times on the
+// control bar, and the train runs on the line, drawn with its pictures, as
+// on a drawn layout.
+TEST_F(ExportImportScreenTest, ANewTrainRunsOnAnImportedLayout)
+{
+    CMainFrame& frame = PlaceMainWindow();
+    Recorder files;
+    CKZMDoc* doc = ImportThroughFileMenu(frame, dir.Path(), "Unmarked.xml", files);
+    ASSERT_NE(doc, nullptr) << "the import made no layout";
+    CKZMView& view = *doc->GetFirstView();
+    PlaceOnScreen(view);
+    view.FitToWindow();
+
+    FrameCommand(kNewTrainCommand);
+    Train* train = doc->GetLayout().GetTrains().GetSelectedTrain();
+    ASSERT_NE(train, nullptr);
+    ASSERT_GE(train->GetCarCount(), 2);
+    CPanelBar* bar = GetPanelBarWindow();
+    ASSERT_NE(bar, nullptr);
+    auto* slider = dynamic_cast<CTBSliderButtonEx*>(bar->GetStrip()->FindButtonNamed("Slider"));
+    ASSERT_NE(slider, nullptr);
+    const wxRect control = slider->GetControlRect();
+    const wxPoint plus(control.GetRight() - 55, control.y + 20);
+    for (int i = 1; i <= 5; ++i) {
+        ClickAt(*slider, plus);
+        ASSERT_TRUE(uitest::SettleUntil([&] { return RRUPerSecToMph(train->GetDesiredSpeed()) > 5 * i - 0.5; }))
+            << "click " << i;
+    }
+    EXPECT_NEAR(RRUPerSecToMph(train->GetDesiredSpeed()), 25, 1e-6);
+
+    // The engine is seen to move: its drawn place goes on along the track.
+    const Car& engine = *train->GetCar(0);
+    const CPoint from = engine.GetCarOutline().centre;
+    EXPECT_TRUE(uitest::SettleUntil([&] { return Distance(engine.GetCarOutline().centre, from) > 200; }))
+        << "the engine stayed at " << from.x << "," << from.y << " on track " << engine.GetTrackNumber();
+    for (int i = 0; i < train->GetCarCount(); ++i) {
+        const Track* track = train->GetCar(i)->GetTrack();
+        ASSERT_NE(track, nullptr) << "car " << i;
+        EXPECT_EQ(track->GetDisplayMode(), 0) << "car " << i << " on track " << track->id;
+    }
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(frame);
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+    uitest::SaveScreenshot(uitest::Shot(*view.GetCanvas()), "anyrail_import_train_runs");
+}
+
+// An export without its picture: one note after the conversion names
+// where the picture was looked for; Save (its menu item carries Ctrl+S)
+// writes the layout beside the export without asking, and the window keeps
+// the export's name without the unsaved mark.
+TEST_F(ExportImportScreenTest, SavingAnImportedLayoutWritesItBesideTheExportUnderItsName)
+{
+    CMainFrame& frame = PlaceMainWindow();
+    Recorder files;
+    BoxesAfterImport shown;
+    CKZMDoc* doc = ImportThroughFileMenu(frame, dir.Path(), "Sample.xml", files);
+    ASSERT_NE(doc, nullptr) << "the import made no layout";
+    // The command has run to its end: what it said is all there.
+    ASSERT_EQ(shown.Shown().size(), 1u);
+    EXPECT_EQ(shown.Shown()[0].text, NoPictureNote(CString((dir.Path() / "Sample.jpg").string().c_str())));
+    EXPECT_TRUE(shown.layoutShown[0]) << "the note came before the layout";
+    wxWindow* window = doc->GetFirstView()->GetFrame();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetLabel(), "Sample*");
+
+    wxMenuItem* save = frame.GetMenuBar()->FindItem(wxID_SAVE);
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->GetItemLabel().EndsWith("\tCtrl+S")) << save->GetItemLabel();
+    const fs::path written = dir.Path() / "Sample.kzm";
+    ASSERT_FALSE(fs::exists(written));
+    FrameCommand(wxID_SAVE);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return fs::exists(written); }));
+    EXPECT_EQ(files.proposed.size(), 1u) << "Save asked for a name";
+    EXPECT_EQ(doc->GetDocumentPath(), CString(written.string().c_str()));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return window->GetLabel() == "Sample"; })) << window->GetLabel();
+    EXPECT_FALSE(doc->IsModified());
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(frame);
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
 }
 
 } // namespace doctest

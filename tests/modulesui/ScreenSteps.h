@@ -77,14 +77,20 @@ inline bool ChooseFromFileMenu(CMainFrame& frame, int command)
     return true;
 }
 
-inline void ClickOn(wxWindow& w)
+// A click at a point of the window, once the window is laid out.
+inline void ClickAt(wxWindow& w, const wxPoint& client)
 {
     EXPECT_TRUE(uitest::WaitUntilPlaced(w)) << "the window never settled on the screen";
     wxUIActionSimulator sim;
-    sim.MouseMove(w.ClientToScreen(wxPoint(w.GetSize().x / 2, w.GetSize().y / 2)));
+    sim.MouseMove(w.ClientToScreen(client));
     uitest::Settle(100);
     sim.MouseClick();
     uitest::Settle(200);
+}
+
+inline void ClickOn(wxWindow& w)
+{
+    ClickAt(w, wxPoint(w.GetSize().x / 2, w.GetSize().y / 2));
 }
 
 } // namespace screensteps

@@ -649,7 +649,10 @@ void AnyLayoutFile::ReadParts(const QXElement& elem)
         auto part = std::make_unique<AnyPart>(this);
         part->type = child.GetAttr("type");
         part->id = IntAttr(child, "id");
-        part->hidden = CString(child.GetAttr("hidden")).CompareNoCase("false") != 0;
+        // Only a part marked hidden is: older exports leave the mark out,
+        // and a layout of hidden track shows no trains and runs none.
+        const CString hidden = child.GetAttr("hidden");
+        part->hidden = hidden.CompareNoCase("true") == 0 || hidden == "1";
         if (const QXElement* nrs = child.FindChild("endpointNrs"))
             part->ReadEndpointNrs(*nrs);
         if (const QXElement* drawing = child.FindChild("drawing"))

@@ -124,6 +124,13 @@ CKZMDoc* OpenLayoutFile(const CString& path, bool* alreadyOpen)
     return doc;
 }
 
+CString NoPictureNote(const CString& picturePath)
+{
+    return "No background picture was found for this layout, so it has none. It was looked for "
+           "at:\n" +
+           picturePath;
+}
+
 CString PromptImportFile(const CString& extension)
 {
     return AskFileName(extension, true, nullptr);
@@ -282,8 +289,6 @@ void CKZMApp::OnImportAnyRail()
         return;
     const CString picture = ChangePathExtension(exportPath, ".jpg");
     const CString foundPicture = FindExistingPath(picture);
-    if (foundPicture.IsEmpty())
-        AppMessageBox(LoadResString(40492, "JPG file not found: ") + picture, MB_OK | MB_ICONWARNING);
     wxBusyCursor wait;
     // Read before any window is made: an export that cannot be used
     // leaves everything as it was.
@@ -296,12 +301,17 @@ void CKZMApp::OnImportAnyRail()
     CKZMDoc* doc = GetImportTargetDoc(foundPicture);
     if (!doc)
         return;
-    doc->UpdateTitle(CFilename(exportPath).GetBaseName());
+    // The layout is named after the export, so that the window keeps that
+    // name when a save retitles it from the layout's name.
+    const CString name = CFilename(exportPath).GetBaseName();
+    doc->GetLayout().SetName(name);
+    doc->UpdateTitle(name);
     // A later Save writes the layout beside the export; a layout already
     // there is only replaced after the Save As dialog has asked.
     const CString target = ChangePathExtension(exportPath, ".kzm");
     doc->SetPathName(target, false);
     doc->SetDocumentSaved(!IsExistingFile(target));
+    doc->SetFileNotYetWritten(true);
     Layout& layout = doc->GetLayout();
     layout.SetScale(reader->GuessScaleFromGauge());
     SectLayout& kept = *reader;
@@ -323,13 +333,25 @@ void CKZMApp::OnImportAnyRail()
     kept.BuildTracks(layout.GetTracks(),
                      [&](int percent) { return !shown || progress->StepTo(percent); });
     othersDisabled.reset();
+    // Off the screen at once: its window is only deleted when events next
+    // run, which would leave it over the note below.
+    if (shown)
+        progress->Hide();
     progress.reset();
-    // What the conversion had to leave out, said once for the whole file.
-    if (const CString notes = kept.GetImportNotes(); !notes.IsEmpty())
-        AppMessageBox(notes, MB_OK | MB_ICONWARNING);
     // Converted in memory only: closing asks to save it.
     doc->Modify(true);
     FinishImportedLayout(*doc, false);
+    // What the conversion had to leave out and a missing picture, said once
+    // for the whole file with the layout in view.
+    CString notes = kept.GetImportNotes();
+    const int icon = notes.IsEmpty() ? MB_ICONINFORMATION : MB_ICONWARNING;
+    if (foundPicture.IsEmpty()) {
+        if (!notes.IsEmpty())
+            notes += "\n\n";
+        notes += NoPictureNote(picture);
+    }
+    if (!notes.IsEmpty())
+        AppMessageBox(notes, MB_OK | icon);
 }
 
 CKZMDoc* CKZMApp::GetImportTargetDoc(const CString& picturePath)

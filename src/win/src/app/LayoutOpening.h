@@ -32,3 +32,6 @@ CKZMDoc* OpenLayoutFile(const CString& path, bool* alreadyOpen = nullptr);
 // Asks for a file of the extension (with its dot) to import; empty when
 // cancelled.
 CString PromptImportFile(const CString& extension);
+// What the import says after converting an export without its picture:
+// that the layout has no background, and where the picture was looked for.
+CString NoPictureNote(const CString& picturePath);

@@ -287,6 +287,10 @@ public:
     // --- saving (KZMDocSave.cpp)
     bool Save() override;
     bool SaveAs() override;
+    // A path the document was given but has not written yet (an import's
+    // file beside its export): Save asks before replacing a file that has
+    // appeared there since.
+    void SetFileNotYetWritten(bool on) { m_fileNotYetWritten = on; }
     bool OnSaveModified() override;
     // Save with a path, or Save As without one.
     bool DoSave(const CString& path, bool replace);
@@ -422,6 +426,7 @@ private:
     DocTickState m_tickState;
     bool m_carMarker = false;
     std::unique_ptr<SectLayout> m_importReader;
+    bool m_fileNotYetWritten = false;
     // The view's state while the document has no view.
     uint32_t m_viewFlags = 0x53;
     // Set by a failed write so that Save and Save As can report it.

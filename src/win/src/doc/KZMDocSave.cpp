@@ -11,6 +11,7 @@
 #include "doc/KZMDoc.h"
 #include "undo/TaskMgr.h"
 #include "foundation/FileRefs.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
@@ -40,7 +41,10 @@ bool CKZMDoc::OnSaveDocument(const wxString& path)
 {
     if (!WriteBackgroundImage(CString(path.utf8_string())))
         return false;
-    return wxDocument::OnSaveDocument(path);
+    if (!wxDocument::OnSaveDocument(path))
+        return false;
+    m_fileNotYetWritten = false;
+    return true;
 }
 
 bool CKZMDoc::DoSaveDocument(const wxString& wxPath)
@@ -152,7 +156,9 @@ bool CKZMDoc::Save()
     if (AlreadySaved())
         return true;
     const wxString before = GetFilename();
-    const CString path = GetDocumentSaved() ? CString(before.utf8_string()) : CString();
+    CString path = GetDocumentSaved() ? CString(before.utf8_string()) : CString();
+    if (m_fileNotYetWritten && IsExistingFile(path))
+        path.Empty(); // not this layout's file: Save As asks
     if (!DoSave(path, true)) {
         SetFilename(before);
         return false;

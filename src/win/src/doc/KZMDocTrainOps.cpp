@@ -35,8 +35,17 @@
 
 namespace {
 
-// The longest track on which no car of another train stands; the first
-// track when every one is taken; null without track.
+// A track a train can be seen on and run from: not hidden, not in a
+// tunnel and not the bridge of a turntable or transfer table, where a new
+// train would be stuck (cars skip over hidden track in one move).
+bool IsRunnableTrack(const Track& track)
+{
+    return !track.IsHidden() && !track.IsTunnel() && !track.IsOnTurntable();
+}
+
+// The longest runnable track on which no car of another train stands; else
+// the longest free track of any kind; the first track when every one is
+// taken; null without track.
 Track* FreeTrackForNewTrain(Layout& layout, const Train& fresh)
 {
     std::set<int> taken;
@@ -47,15 +56,21 @@ Track* FreeTrackForNewTrain(Layout& layout, const Train& fresh)
                 taken.insert(car.GetTrackNumber());
     Track* first = nullptr;
     Track* best = nullptr;
+    bool bestRunnable = false;
     for (CObj* obj : layout.GetTracks().GetTrackList().Items()) {
         auto* track = dynamic_cast<Track*>(obj);
         if (!track)
             continue;
         if (!first)
             first = track;
-        if (!taken.count(track->id) &&
-            (!best || TrkPos::TrackLength(track) > TrkPos::TrackLength(best)))
+        if (taken.count(track->id))
+            continue;
+        const bool runnable = IsRunnableTrack(*track);
+        if (!best || (runnable && !bestRunnable) ||
+            (runnable == bestRunnable && TrkPos::TrackLength(track) > TrkPos::TrackLength(best))) {
             best = track;
+            bestRunnable = runnable;
+        }
     }
     return best ? best : first;
 }
