@@ -207,6 +207,9 @@ protected:
         tracks = &doc->GetLayout().GetTracks();
         for (int id : {kDeck, kPlatform, kStation, kTrees, kTitle, kPit, kPond})
             ASSERT_NE(Scn(id), nullptr) << id;
+        ASSERT_TRUE(uitest::WaitUntilPlaced(Frame()));
+        const std::vector<std::string> faults = uitest::ReadabilityFaults(Frame());
+        EXPECT_THAT(faults, ::testing::IsEmpty()) << uitest::JoinFaults(faults);
     }
 
     CKZMView* view = nullptr;
