@@ -1,8 +1,9 @@
 // Selecting the shipped sample's scenery as a user does in the main window:
-// quick clicks through the display on each foreground object, Edit > Select
-// All while the tool last served another layout's window, a box around the
-// pond on the background layer and then Scenery > Properties..., and Group,
-// after which the window shows the group's own handles.
+// quick clicks through the display on each foreground object, clicks the
+// program was too busy to take at once, Edit > Select All after the tool
+// was last used in another layout's window, a box around the pond on the
+// background layer and then Scenery > Properties..., and Group, after which
+// the window shows the group's own handles.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <wx/menu.h>
 
 #include "app/MainFrame.h"
-#include "doc/SceneryCommands.h"
 #include "doc/ViewTestFixture.h"
 #include "props/ScnPropsSheet.h"
 #include "scenery/ScnObj.h"
@@ -22,7 +22,6 @@
 #include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
-#include "view/tools/SceneryTool.h"
 #include "view/tools/Tool.h"
 
 // Last: the X headers define names the toolkit's headers use.
@@ -34,10 +33,10 @@ namespace doctest {
 
 namespace {
 
-// The sample's scenery by number: on the foreground layer the bridge deck,
+// The sample's scenery by number: on the foreground layer the level crossing,
 // the platform, the station, the trees (a group), the title and the
 // transfer table's pit; on the background layer the road and the pond.
-constexpr int kDeck = 2, kPlatform = 4, kStation = 5, kTrees = 6, kTitle = 12, kPit = 13;
+constexpr int kCrossing = 2, kPlatform = 4, kStation = 5, kTrees = 6, kTitle = 12, kPit = 13;
 constexpr int kPond = 3;
 constexpr int kEditTrackCommand = 32778;
 constexpr int kEditScnCommand = 33121;
@@ -205,7 +204,7 @@ protected:
         view->Activate(true);
         doc = view->GetKZMDoc();
         tracks = &doc->GetLayout().GetTracks();
-        for (int id : {kDeck, kPlatform, kStation, kTrees, kTitle, kPit, kPond})
+        for (int id : {kCrossing, kPlatform, kStation, kTrees, kTitle, kPit, kPond})
             ASSERT_NE(Scn(id), nullptr) << id;
         ASSERT_TRUE(uitest::WaitUntilPlaced(Frame()));
         const std::vector<std::string> faults = uitest::ReadabilityFaults(Frame());
@@ -228,14 +227,14 @@ TEST_F(ScenerySelectionUse, AQuickClickSelectsEachForegroundObjectOfTheSample)
     // The platform first: the selected station's margin covers part of it.
     // Twice round, so that every object is clicked with another selected.
     for (int round = 0; round < 2; ++round)
-        for (int id : {kPlatform, kStation, kTitle, kTrees, kPit, kDeck}) {
+        for (int id : {kPlatform, kStation, kTitle, kTrees, kPit, kCrossing}) {
             SCOPED_TRACE(id);
             ASSERT_TRUE(QuickClick(Centre(id)));
             EXPECT_TRUE(uitest::SettleUntil([&] { return Selected() == std::set<int>{id}; }))
                 << "selected: " << Selected().size();
         }
     ASSERT_TRUE(QuickClick(Centre(kStation), true));
-    EXPECT_TRUE(uitest::SettleUntil([&] { return Selected() == std::set<int>{kDeck, kStation}; }));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return Selected() == std::set<int>{kCrossing, kStation}; }));
     EXPECT_FALSE(Scn(kPond)->IsSelected()) << "the background layer is not edited";
 }
 
@@ -298,7 +297,7 @@ TEST_F(ScenerySelectionUse, SelectAllSelectsTheForegroundOfTheLayoutInFront)
 
     ASSERT_TRUE(Choose("Edit", "Select All"));
     EXPECT_TRUE(uitest::SettleUntil([&] {
-        return Selected() == std::set<int>{kDeck, kPlatform, kStation, kTrees, kTitle, kPit};
+        return Selected() == std::set<int>{kCrossing, kPlatform, kStation, kTrees, kTitle, kPit};
     })) << "selected: " << Selected().size();
 }
 
