@@ -307,6 +307,10 @@ void OnSelectAll(CKZMDoc& doc, int)
     if (IsRunToolCurrent())
         return;
     if (SceneryTool* scenery = CurrentSceneryTool()) {
+        // The tool may still serve another layout's window, or none, when
+        // the mouse has not been over this one since.
+        if (CKZMView* view = doc.GetFirstView())
+            scenery->AttachView(view);
         scenery->SelectAllScenery();
     } else {
         if (Tool* edit = FindTool(ToolKind::Edit); edit && &GetCurrentTool() != edit) {

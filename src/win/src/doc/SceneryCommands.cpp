@@ -141,8 +141,11 @@ void RunGroup(CKZMDoc& doc, int)
     // A refused group has said why; the document is as it was.
     if (!task->IsDone())
         return;
-    PushAndRefresh(doc, std::move(task));
+    doc.PushTask(std::move(task));
     MarkModified(doc);
+    // The list changed and no rectangle was recorded: the window is drawn
+    // afresh, with the group's own handles in place of its members'.
+    doc.Refresh();
 }
 void UpdateGroup(CKZMDoc& doc, wxUpdateUIEvent& event)
 {
@@ -153,8 +156,9 @@ void RunUngroup(CKZMDoc& doc, int)
 {
     if (!IsSceneryToolCurrent() || !GetScenerySelection(doc).anyGroup)
         return;
-    PushAndRefresh(doc, std::make_unique<CUngroupTaskEx>(&LayoutOf(doc)));
+    doc.PushTask(std::make_unique<CUngroupTaskEx>(&LayoutOf(doc)));
     MarkModified(doc);
+    doc.Refresh();
 }
 void UpdateUngroup(CKZMDoc& doc, wxUpdateUIEvent& event)
 {
@@ -189,12 +193,19 @@ void RunStyles(CKZMDoc&, int)
     GetSceneryCommandServices().EditSceneryStyle(GetDefaultScnStyle(false), CString());
 }
 
+// The Scenery menu has no object under a right click: there the sheet
+// opens on the selected scenery.
+bool HasSceneryToEdit(CKZMDoc& doc)
+{
+    return HasContextScenery(doc) || (IsSceneryToolCurrent() && GetScenerySelection(doc).any);
+}
+
 void RunProperties(CKZMDoc& doc, int)
 {
-    ScnObj* obj = doc.GetContextSceneryObject();
-    if (!obj)
+    if (!HasSceneryToEdit(doc))
         return;
-    if (!obj->IsSelected()) {
+    ScnObj* obj = doc.GetContextSceneryObject();
+    if (obj && !obj->IsSelected()) {
         for (CObj* item : SceneryOf(doc).Items()) {
             auto* s = dynamic_cast<ScnObj*>(item);
             if (s && s->IsSelected()) {
@@ -212,6 +223,10 @@ void RunProperties(CKZMDoc& doc, int)
 void UpdateContextScenery(CKZMDoc& doc, wxUpdateUIEvent& event)
 {
     Enable(event, HasContextScenery(doc));
+}
+void UpdateProperties(CKZMDoc& doc, wxUpdateUIEvent& event)
+{
+    Enable(event, HasSceneryToEdit(doc));
 }
 
 void RunFlip(CKZMDoc& doc, int id)
@@ -572,7 +587,7 @@ const DocCommandList& SceneryCommands()
         {ID_SCN_UNGROUP, ID_SCN_UNGROUP, RunUngroup, UpdateUngroup},
         {ID_SCN_BRING_TO_FRONT, ID_SCN_SEND_BACKWARD, RunOrder, UpdateOrder},
         {ID_SCN_STYLES, ID_SCN_STYLES, RunStyles, UpdateAlways},
-        {ID_SCN_PROPERTIES, ID_SCN_PROPERTIES, RunProperties, UpdateContextScenery},
+        {ID_SCN_PROPERTIES, ID_SCN_PROPERTIES, RunProperties, UpdateProperties},
         {ID_FLIP_HORIZONTAL, ID_FLIP_VERTICAL, RunFlip, UpdateContextScenery},
         {ID_SCN_LOAD_BITMAP, ID_SCN_LOAD_BITMAP, RunLoadBitmap, UpdateLoadBitmap},
         {ID_SAVE_SCN_FILE, ID_SAVE_SCN_FILE, RunSaveScnFile, UpdateContextScenery},

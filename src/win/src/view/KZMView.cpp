@@ -908,6 +908,7 @@ void CKZMView::OnMouse(wxMouseEvent& event)
     const wxPoint point = event.GetPosition();
     int flags = KeyFlags(event);
     Tool& tool = GetCurrentTool();
+    tool.SetEventTime(static_cast<uint32_t>(event.GetTimestamp()));
     if (event.GetEventType() == wxEVT_LEFT_DOWN) {
         if (GetCanvas())
             GetCanvas()->SetFocus();
@@ -928,6 +929,7 @@ void CKZMView::OnMouse(wxMouseEvent& event)
             }
         }
     }
+    tool.SetEventTime(0);
     event.Skip();
 }
 

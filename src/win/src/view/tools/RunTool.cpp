@@ -105,6 +105,7 @@ bool RunTool::OnLButtonUp(const wxPoint& point, int /*keyFlags*/)
     AttachView(m_view);
     m_release = {point, m_move.layout};
     m_releaseTime = NowMs();
+    m_releaseEventTime = m_eventTime;
     Tracks* tracks = GetLayoutTracks();
     const int selected = tracks ? tracks->BeginObjectScan(RRF_SELECTED, true, false) : 0;
     const bool wasDraggingCar = m_draggingCar;

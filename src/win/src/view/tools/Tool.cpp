@@ -221,6 +221,7 @@ bool Tool::OnLButtonDown(CKZMView& view, const wxPoint& point, int keyFlags)
     m_pressed = false;
     m_dragTask.reset();
     m_pressTime = NowMs();
+    m_pressEventTime = m_eventTime;
     m_pastedOnPress = false;
     if (ZoomCanvas* canvas = view.GetCanvas(); canvas && !canvas->HasCapture())
         canvas->CaptureMouse();
@@ -257,6 +258,7 @@ bool Tool::OnLButtonUp(const wxPoint& point, int /*keyFlags*/)
 {
     m_jxnThrown = false;
     m_releaseTime = NowMs();
+    m_releaseEventTime = m_eventTime;
     if (!m_view)
         return false;
     AttachView(m_view);
@@ -294,7 +296,15 @@ void Tool::CancelDrag()
 
 bool Tool::WasClick() const
 {
-    if (m_pressTime >= m_releaseTime || m_releaseTime - m_pressTime >= kClickMilliseconds)
+    // No press since activation, or no release since the press, is no
+    // click; a quick one may be handled within one millisecond.
+    if (m_pressTime == 0 || m_pressTime > m_releaseTime)
+        return false;
+    const int64_t held =
+        m_pressEventTime != 0 && m_releaseEventTime != 0
+            ? static_cast<int64_t>(static_cast<uint32_t>(m_releaseEventTime - m_pressEventTime))
+            : m_releaseTime - m_pressTime;
+    if (held >= kClickMilliseconds)
         return false;
     return IsWithinClickSize(m_press.pixel, m_release.pixel);
 }

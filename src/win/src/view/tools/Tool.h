@@ -110,6 +110,10 @@ public:
     bool IsDragging() const { return m_pressed; }
     // A press and release less than 1000 ms apart and within the click size.
     bool WasClick() const;
+    // The toolkit's time (ms) of the mouse event being handled, 0 for none;
+    // the view sets it around each call, so that a click is timed as the
+    // user made it, however long the program took between the two.
+    void SetEventTime(uint32_t ms) { m_eventTime = ms; }
     // Deselects everything (and, with alsoTrain, the selected car).
     virtual void ClearSelection(bool alsoTrain);
     // A car (and with it its train) is grabbed and follows the mouse.
@@ -272,6 +276,9 @@ protected:
     bool m_pressed = false;
     int64_t m_pressTime = 0;
     int64_t m_releaseTime = 0;
+    uint32_t m_eventTime = 0;
+    uint32_t m_pressEventTime = 0;
+    uint32_t m_releaseEventTime = 0;
     // Client pixels refreshed at the gesture's end with the dragged area.
     wxRect m_sweptRect;
     bool m_jxnThrown = false;
