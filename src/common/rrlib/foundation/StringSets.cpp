@@ -45,6 +45,14 @@ bool ICCompare::operator()(const CString& a, const CString& b) const
     return x.size() < y.size();
 }
 
+std::string ICKey(const CString& text)
+{
+    std::string key = text.str();
+    for (char& c : key)
+        c = static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));
+    return key;
+}
+
 // --- splitting
 
 StringVector SplitString(const CString& text, const CString& delimiters)

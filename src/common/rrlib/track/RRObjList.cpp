@@ -1,5 +1,6 @@
 #include "track/RRObjList.h"
 
+#include <cctype>
 #include <climits>
 #include <memory>
 
@@ -25,6 +26,22 @@ CObjList* GroupMembersOf(CObj* obj)
         return nullptr;
     auto* group = dynamic_cast<GroupObj*>(rr);
     return (group && group->IsGroup()) ? &group->GetMembers() : nullptr;
+}
+
+// The tag folded byte by byte as CString::CompareNoCase folds it, up to its
+// first zero: two keys are equal exactly when CompareNoCase calls them equal.
+std::string NoCaseKey(const CString& text)
+{
+    std::string key;
+    key.reserve(static_cast<size_t>(text.GetLength()));
+    for (const char ch : text.str()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0)
+            break;
+        const int folded = c < 0x80 ? (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : std::tolower(c);
+        key.push_back(static_cast<char>(folded));
+    }
+    return key;
 }
 
 } // namespace
@@ -112,6 +129,23 @@ std::set<int> RRObjList::FindNumbersByTag(const CString& text) const
             out.insert(obj->id);
     }
     return out;
+}
+
+RRObjList::TagIndex::TagIndex(const RRObjList& list)
+{
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const RRObj* obj = list.GetObjAt(i);
+        if (obj && !obj->tag.IsEmpty())
+            m_numbers[NoCaseKey(obj->tag)].push_back(obj->id);
+    }
+}
+
+std::set<int> RRObjList::TagIndex::Find(const CString& text) const
+{
+    const auto it = m_numbers.find(NoCaseKey(text));
+    if (it == m_numbers.end())
+        return {};
+    return {it->second.begin(), it->second.end()};
 }
 
 RRObj* RRObjList::GetObjAt(int index) const
