@@ -53,6 +53,19 @@ std::string ICKey(const CString& text)
     return key;
 }
 
+std::string NoCaseKey(const CString& text)
+{
+    std::string key;
+    key.reserve(text.str().size());
+    for (const char ch : text.str()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0)
+            break;
+        key.push_back(static_cast<char>(c < 0x80 ? LowerAscii(c) : std::tolower(c)));
+    }
+    return key;
+}
+
 // --- splitting
 
 StringVector SplitString(const CString& text, const CString& delimiters)

@@ -23,6 +23,9 @@ struct ICCompare {
 // The text with its ASCII capitals made small, the form ICCompare compares:
 // two texts are one member of a StrSet exactly when their keys are equal.
 std::string ICKey(const CString& text);
+// The text folded byte by byte as CString::CompareNoCase folds it, up to its
+// first zero: two keys are equal exactly when CompareNoCase gives 0.
+std::string NoCaseKey(const CString& text);
 
 using StringVector = std::vector<CString>;
 // Texts that differ only in case are one member, kept in the form inserted first.

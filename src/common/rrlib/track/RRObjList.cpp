@@ -1,11 +1,11 @@
 #include "track/RRObjList.h"
 
-#include <cctype>
 #include <climits>
 #include <memory>
 
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/StringSets.h"
 #include "scenery/GroupObj.h"
 #include "track/Ctr.h"
 #include "track/Curve.h"
@@ -26,22 +26,6 @@ CObjList* GroupMembersOf(CObj* obj)
         return nullptr;
     auto* group = dynamic_cast<GroupObj*>(rr);
     return (group && group->IsGroup()) ? &group->GetMembers() : nullptr;
-}
-
-// The tag folded byte by byte as CString::CompareNoCase folds it, up to its
-// first zero: two keys are equal exactly when CompareNoCase calls them equal.
-std::string NoCaseKey(const CString& text)
-{
-    std::string key;
-    key.reserve(static_cast<size_t>(text.GetLength()));
-    for (const char ch : text.str()) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == 0)
-            break;
-        const int folded = c < 0x80 ? (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : std::tolower(c);
-        key.push_back(static_cast<char>(folded));
-    }
-    return key;
 }
 
 } // namespace
