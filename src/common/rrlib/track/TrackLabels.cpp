@@ -234,16 +234,13 @@ std::set<Track*> Tracks::GetLabelledTracks() const
     return out;
 }
 
-CRect Tracks::GetRefBounds(const CString& ref)
-{
-    return GetRefBounds(ref, RRObjList::TagIndex(m_tracks));
-}
+namespace {
 
-CRect Tracks::GetRefBounds(const CString& ref, const RRObjList::TagIndex& index)
+CRect BoundsOfTracks(const Tracks& tracks, const std::set<int>& numbers)
 {
     CRect all;
-    for (int number : FindObjectNumbersByRef(RRT_STR, ref, index)) {
-        if (Track* t = FindTrack(number)) {
+    for (int number : numbers) {
+        if (Track* t = tracks.FindTrack(number)) {
             CRect b;
             t->GetBounds(b);
             CRect u;
@@ -252,6 +249,18 @@ CRect Tracks::GetRefBounds(const CString& ref, const RRObjList::TagIndex& index)
         }
     }
     return all;
+}
+
+} // namespace
+
+CRect Tracks::GetRefBounds(const CString& ref)
+{
+    return BoundsOfTracks(*this, FindObjectNumbersByRef(RRT_STR, ref));
+}
+
+CRect Tracks::GetRefBounds(const CString& ref, const RRObjList::TagIndex& index)
+{
+    return BoundsOfTracks(*this, FindObjectNumbersByRef(RRT_STR, ref, index));
 }
 
 bool TrackSetHasLabel(const std::set<Track*>& tracks)
