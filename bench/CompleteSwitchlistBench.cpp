@@ -1,5 +1,5 @@
 // Switchlist completion over 1,000 cars bound for 100 industries and 10
-// classification yards (goal 20 ms median), and the waybill texts of all
+// classification yards (goal 10 ms median), and the waybill texts of all
 // 1,000 cars (goal 5 ms median). Each completion starts from the same
 // trains, copied back outside the timing.
 #include <benchmark/benchmark.h>

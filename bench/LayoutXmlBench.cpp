@@ -1,7 +1,11 @@
 // Reading and writing a whole layout of 5,000 track pieces; the ratios are to
 // expat parsing the same text with no handlers at all ("x_expat_parse",
-// median against median in the same run). And freeing layouts of growing size.
+// median against median in the same run). Reading layouts of 1,000 to 50,000
+// pieces (goal: the time per piece at 50,000 at most 10 % over that at
+// 1,000). And freeing layouts of growing size.
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 #include "ExpatRatio.h"
 #include "foundation/QXElement.h"
@@ -65,6 +69,53 @@ void BM_LayoutRead(benchmark::State& state)
     });
 }
 
+// Text of a layout of so many pieces, made once per size.
+const CString& DocumentOf(int pieces)
+{
+    static std::map<int, CString> docs;
+    auto it = docs.find(pieces);
+    if (it == docs.end()) {
+        Layout layout;
+        BuildLayout(layout, pieces);
+        it = docs.emplace(pieces, WriteLayoutText(layout, kPath)).first;
+    }
+    return it->second;
+}
+
+// Reading must stay linear: the median time per piece ("per_piece_us"), its
+// ratio to expat's ("x_expat_parse"), and from the second size on its ratio
+// to the per-piece time of the smallest ("x_per_piece_1k").
+void BM_LayoutReadPieces(benchmark::State& state)
+{
+    static double firstPerPiece = 0;
+    const int pieces = static_cast<int>(state.range(0));
+    const CString& doc = DocumentOf(pieces);
+    std::vector<double> opSecs;
+    std::vector<double> expatSecs;
+    for (auto _ : state) {
+        expatSecs.push_back(ExpatParseSeconds(doc));
+        auto* layout = new Layout;
+        const auto t0 = BenchClock::now();
+        ReadLayoutText(*layout, doc, kPath);
+        const double secs = SecondsSince(t0);
+        benchmark::DoNotOptimize(layout);
+        delete layout;
+        opSecs.push_back(secs);
+        state.SetIterationTime(secs);
+    }
+    const double op = MedianOf(opSecs);
+    const double expat = MedianOf(expatSecs);
+    const double perPiece = op / pieces * 1e6;
+    state.counters["per_piece_us"] = perPiece;
+    state.counters["expat_per_piece_us"] = expat / pieces * 1e6;
+    if (expat > 0)
+        state.counters["x_expat_parse"] = op / expat;
+    if (pieces == 1000)
+        firstPerPiece = perPiece;
+    else if (firstPerPiece > 0)
+        state.counters["x_per_piece_1k"] = perPiece / firstPerPiece;
+}
+
 // Model to text.
 void BM_LayoutWrite(benchmark::State& state)
 {
@@ -101,6 +152,11 @@ void BM_LayoutFree(benchmark::State& state)
 
 BENCHMARK(BM_ExpatRawParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutRead)->Apply(ArgsWarmAndCold)->Unit(benchmark::kMillisecond);
+// Enough reads at every size for a steady median, smallest first.
+BENCHMARK(BM_LayoutReadPieces)->Arg(1000)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutReadPieces)->Arg(5000)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutReadPieces)->Arg(20000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutReadPieces)->Arg(50000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutWrite)->Apply(ArgsWarmAndCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutFree)
     ->RangeMultiplier(2)

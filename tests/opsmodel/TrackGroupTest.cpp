@@ -4,7 +4,10 @@
 
 #include "common/ScopedSetting.h"
 #include "opsmodel/OpsModelFixtures.h"
+#include "ops/TrackGroup.h"
 #include "trains/CarKinds.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
 
 namespace track_group_test {
 
@@ -147,6 +150,48 @@ TEST(TrackGroup, EngineBuildsOneGroupPerLocationRow)
     AOHelper copy(e);
     EXPECT_EQ(copy.trackGroups.size(), 4u);
     EXPECT_EQ(copy.GetLayout(), &c.layout);
+}
+
+TEST(TrackGroup, LookupsTakenOnceAnswerAsTheScans)
+{
+    Chain c({0, 3000, 6000, 9000}, {"Mill", "Mill", "Yard"});
+    c.layout.GetTracks().RebuildAllJxnLinks();
+    Train* first = AddCarsOnTrack(c.layout, c.tracks[0], {{CARKIND_BOXCAR, 400}, {CARKIND_BOXCAR, 300}});
+    Train* emptied = AddCarsOnTrack(c.layout, c.tracks[1], {{CARKIND_BOXCAR, 400}});
+    Train* last = AddCarsOnTrack(c.layout, c.tracks[2], {{CARKIND_BOXCAR, 400}, {CARKIND_BOXCAR, 300}});
+    // A number twice over: in a train left out of the car walks and in a live one.
+    emptied->flags |= TRNF_EMPTIED;
+    last->GetCar(1)->id = emptied->GetCar(0)->id;
+    const Trains& trains = c.layout.GetTrains();
+
+    const std::vector<int32_t> numbers = {last->GetCar(1)->id, first->GetCar(1)->id, 9999,
+                                          first->GetCar(0)->id, last->GetCar(1)->id, last->GetCar(0)->id};
+    const std::vector<Car*> found = ao::FindCarsById(trains, numbers);
+    const ao::CarsById byId = ao::CollectCarsById(trains);
+    ASSERT_EQ(found.size(), numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        SCOPED_TRACE(numbers[i]);
+        EXPECT_EQ(found[i], trains.FindCarById(numbers[i]));
+        const auto it = byId.find(numbers[i]);
+        EXPECT_EQ(it == byId.end() ? nullptr : it->second, trains.FindCarById(numbers[i]));
+    }
+    EXPECT_EQ(found[1], first->GetCar(1));
+
+    // The runs' standing cars from cars taken beforehand.
+    const ao::CarsByTrack standing = ao::CollectCarsByTrack(trains);
+    size_t seen = 0;
+    for (const char* label : {"Mill", "Yard"}) {
+        ao::TrackGroup scanned = c.Group(label);
+        ao::TrackGroup taken = c.Group(label);
+        scanned.RefreshCars();
+        taken.RefreshCars(standing);
+        ASSERT_EQ(scanned.runs.size(), taken.runs.size());
+        for (size_t r = 0; r < scanned.runs.size(); ++r)
+            EXPECT_EQ(scanned.runs[r].standingCars, taken.runs[r].standingCars) << label;
+        for (const ao::TrackRun& run : taken.runs)
+            seen += run.standingCars.size();
+    }
+    EXPECT_EQ(seen, 4u) << "the live trains' cars, none of the emptied one";
 }
 
 } // namespace track_group_test

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
 #include "common/TestHome.h"
 #include "scenery/ScnObj.h"
 #include "track/Layout.h"
@@ -118,4 +119,28 @@ TEST_F(TrackLabelsTest, LookupIsBuiltOnceIgnoringCase)
     AddLabelled(1000, 2000, 1300, "Yonder");
     EXPECT_EQ(t.LookupLabelText("Yonder"), "");
     EXPECT_EQ(t.LookupLabelText(""), "");
+}
+
+TEST_F(TrackLabelsTest, TagIndexAnswersAsTheScan)
+{
+    const char* const tags[] = {"Yard", "yard", "YARD 2", "Mill", "", "~", "Ärger", "ärger", "12", "Yard"};
+    int x = 0;
+    for (const char* tag : tags) {
+        AddLabelled(x, x + 100, 0, tag);
+        x += 200;
+    }
+    Tracks& t = layout.GetTracks();
+    const RRObjList& list = t.GetTrackList();
+    const RRObjList::TagIndex index(list);
+    const char* const asked[] = {"yard", "YARD", "Yard 2", "yard 2 ", "mill", "", "~", "Ärger",
+                                 "ÄRGER", "ärger", "12", "Nowhere", "Yar"};
+    for (const char* text : asked) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(index.Find(text), list.FindNumbersByTag(text));
+        EXPECT_EQ(t.GetRefBounds(text, index), t.GetRefBounds(text));
+    }
+    // A number names the track of that number, not a tag.
+    const int number = *list.FindNumbersByTag("Mill").begin();
+    EXPECT_EQ(t.FindObjectNumbersByRef(RRT_STR, IntToStr(number), index), std::set<int>{number});
+    EXPECT_EQ(index.Find("yard").size(), 3u);
 }

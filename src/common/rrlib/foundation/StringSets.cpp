@@ -45,6 +45,27 @@ bool ICCompare::operator()(const CString& a, const CString& b) const
     return x.size() < y.size();
 }
 
+std::string ICKey(const CString& text)
+{
+    std::string key = text.str();
+    for (char& c : key)
+        c = static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));
+    return key;
+}
+
+std::string NoCaseKey(const CString& text)
+{
+    std::string key;
+    key.reserve(text.str().size());
+    for (const char ch : text.str()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0)
+            break;
+        key.push_back(static_cast<char>(c < 0x80 ? LowerAscii(c) : std::tolower(c)));
+    }
+    return key;
+}
+
 // --- splitting
 
 StringVector SplitString(const CString& text, const CString& delimiters)

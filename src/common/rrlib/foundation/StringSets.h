@@ -9,6 +9,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "CString.h"
@@ -18,6 +19,13 @@
 struct ICCompare {
     bool operator()(const CString& a, const CString& b) const;
 };
+
+// The text with its ASCII capitals made small, the form ICCompare compares:
+// two texts are one member of a StrSet exactly when their keys are equal.
+std::string ICKey(const CString& text);
+// The text folded byte by byte as CString::CompareNoCase folds it, up to its
+// first zero: two keys are equal exactly when CompareNoCase gives 0.
+std::string NoCaseKey(const CString& text);
 
 using StringVector = std::vector<CString>;
 // Texts that differ only in case are one member, kept in the form inserted first.

@@ -3,9 +3,12 @@
 // destination while there is room, and the job's engine is selected.
 #include <algorithm>
 #include <map>
+#include <string>
+#include <unordered_map>
 
 #include "foundation/ModelServices.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/StringSets.h"
 #include "ops/AOHelper.h"
 #include "ops/AdvOpsMgr.h"
 #include "ops/CarSpotter.h"
@@ -30,16 +33,30 @@ std::vector<Car*> CollectUnspottedCars(Trains& trains)
     return cars;
 }
 
+// The unspotted cars by destination, as CompareNoCase tells destinations
+// apart, each list in the order of the cars.
+using CarsByDest = std::unordered_map<std::string, std::vector<Car*>>;
+
+CarsByDest GroupByDestination(const std::vector<Car*>& cars)
+{
+    CarsByDest out;
+    for (Car* car : cars)
+        out[NoCaseKey(car->GetDest())].push_back(car);
+    return out;
+}
+
 // The unspotted cars bound for the group, each with the cars next to it in
 // its train that share its destination.
-std::vector<Car*> CollectIncomingCars(const std::vector<Car*>& unspotted,
-                                      const ao::TrackGroup& group)
+std::vector<Car*> CollectIncomingCars(const CarsByDest& unspotted, const ao::TrackGroup& group)
 {
     std::vector<Car*> out;
+    const auto bound = unspotted.find(NoCaseKey(group.label));
+    if (bound == unspotted.end())
+        return out;
     std::set<const Car*> taken;
     std::vector<Car*> block;
-    for (Car* car : unspotted) {
-        if (car->GetDest().CompareNoCase(group.label) != 0 || taken.count(car))
+    for (Car* car : bound->second) {
+        if (taken.count(car))
             continue;
         if (Train* train = car->GetTrain())
             train->FindDestinationBlock(*car, block);
@@ -54,21 +71,28 @@ std::vector<Car*> CollectIncomingCars(const std::vector<Car*>& unspotted,
 
 void SortIncomingCars(std::vector<Car*>& cars)
 {
-    std::sort(cars.begin(), cars.end(), [](const Car* a, const Car* b) {
-        return a->GetAarResourceId() < b->GetAarResourceId();
-    });
+    // Each car's kind taken once; the sort sees the same comparisons, so
+    // cars of one kind keep the order they always got.
+    std::vector<std::pair<int, Car*>> keyed;
+    keyed.reserve(cars.size());
+    for (Car* car : cars)
+        keyed.emplace_back(car->GetAarResourceId(), car);
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < cars.size(); ++i)
+        cars[i] = keyed[i].second;
 }
 
 // Places the cars on the group's runs in order; what does not fit stays in
 // cars. The number placed.
-int AssignIncomingCars(std::vector<Car*>& cars, ao::TrackGroup& group)
+int AssignIncomingCars(std::vector<Car*>& cars, ao::TrackGroup& group, const ao::CarsById& byId)
 {
     int placed = 0;
     size_t next = 0;
     for (ao::TrackRun& run : group.runs) {
         if (next == cars.size())
             break;
-        int room = run.AssignStandingSpottedCars();
+        int room = run.AssignStandingSpottedCars(&byId);
         while (next < cars.size() && run.TryAssignCar(*cars[next], room)) {
             ++next;
             ++placed;
@@ -77,7 +101,7 @@ int AssignIncomingCars(std::vector<Car*>& cars, ao::TrackGroup& group)
     cars.erase(cars.begin(), cars.begin() + static_cast<std::ptrdiff_t>(next));
     for (ao::TrackRun& run : group.runs)
         if (run.HasAssignedCars())
-            run.BuildSpotList();
+            run.BuildSpotList(&byId);
     return placed;
 }
 
@@ -139,10 +163,12 @@ void FinishMarkedRoutes(AOHelper& engine)
     }
 }
 
-StrSet CollectUnspottedDestinations(Trains& trains)
+namespace {
+
+StrSet DestinationsOf(const std::vector<Car*>& cars)
 {
     StrSet out;
-    for (const Car* car : CollectUnspottedCars(trains)) {
+    for (const Car* car : cars) {
         const CString& dest = car->GetDest();
         if (!dest.IsEmpty() && dest != "~")
             out.insert(dest);
@@ -150,10 +176,18 @@ StrSet CollectUnspottedDestinations(Trains& trains)
     return out;
 }
 
-bool MoveCarToTrain(Trains& trains, int32_t carNumber, Train& target)
+} // namespace
+
+StrSet CollectUnspottedDestinations(Trains& trains)
 {
-    int index = -1;
-    Train* from = trains.FindTrainByCarId(carNumber, index);
+    return DestinationsOf(CollectUnspottedCars(trains));
+}
+
+namespace {
+
+// MoveCarToTrain with the car's train and place in it found already.
+bool MoveFoundCarToTrain(Trains& trains, int32_t carNumber, Train* from, int index, Train& target)
+{
     if (!from || from == &target || !from->GetCar(index))
         return false;
     const Car copy = *from->GetCar(index);
@@ -173,6 +207,15 @@ bool MoveCarToTrain(Trains& trains, int32_t carNumber, Train& target)
     return true;
 }
 
+} // namespace
+
+bool MoveCarToTrain(Trains& trains, int32_t carNumber, Train& target)
+{
+    int index = -1;
+    Train* from = trains.FindTrainByCarId(carNumber, index);
+    return MoveFoundCarToTrain(trains, carNumber, from, index, target);
+}
+
 // --- one pass
 
 int CarSpotter::SpotDeliveredCars()
@@ -183,12 +226,25 @@ int CarSpotter::SpotDeliveredCars()
     AOHelper& engine = ops->GetEngine();
     Trains& trains = layout->GetTrains();
     FinishMarkedRoutes(engine);
-    const StrSet dests = CollectUnspottedDestinations(trains);
+    // Taken once: no car moves or changes its destination before the spotting.
+    const std::vector<Car*> unspotted = CollectUnspottedCars(trains);
+    const StrSet dests = DestinationsOf(unspotted);
     if (dests.empty())
         return 0;
+    // Each destination's group, found once: the groups stay as they are
+    // through the pass.
+    std::unordered_map<std::string, ao::TrackGroup*> groupOf;
+    for (ao::TrackGroup& group : engine.trackGroups)
+        groupOf.emplace(NoCaseKey(group.label), &group); // the first wins, as in FindTrackGroup
+    auto findGroup = [&groupOf](const CString& label) -> ao::TrackGroup* {
+        const auto it = groupOf.find(NoCaseKey(label));
+        return it == groupOf.end() ? nullptr : it->second;
+    };
+    // No car moves until every group has its cars.
+    const ao::CarsByTrack standing = ao::CollectCarsByTrack(trains);
     for (const CString& label : dests)
-        if (ao::TrackGroup* group = engine.FindTrackGroup(label)) {
-            group->RefreshCars();
+        if (ao::TrackGroup* group = findGroup(label)) {
+            group->RefreshCars(standing);
             group->SortRuns();
         }
     // Every run starts without assignments: lists a run kept from an
@@ -198,21 +254,23 @@ int CarSpotter::SpotDeliveredCars()
             run.assignedCars.clear();
             run.spotList.Clear();
         }
-    const std::vector<Car*> unspotted = CollectUnspottedCars(trains);
+    const CarsByDest unspottedByDest = GroupByDestination(unspotted);
+    // No car moves while the cars are assigned to the runs.
+    const ao::CarsById byId = ao::CollectCarsById(trains);
     int delivered = 0;
     for (const CString& label : dests) {
-        ao::TrackGroup* group = engine.FindTrackGroup(label);
+        ao::TrackGroup* group = findGroup(label);
         if (!group)
             continue;
-        std::vector<Car*> cars = CollectIncomingCars(unspotted, *group);
+        std::vector<Car*> cars = CollectIncomingCars(unspottedByDest, *group);
         SortIncomingCars(cars);
-        delivered += AssignIncomingCars(cars, *group);
+        delivered += AssignIncomingCars(cars, *group, byId);
         if (!cars.empty())
             OpsPrint("Incoming %d cars will not fit at %s", static_cast<int>(cars.size()),
                      group->label.c_str());
     }
     for (const CString& label : dests)
-        if (ao::TrackGroup* group = engine.FindTrackGroup(label))
+        if (ao::TrackGroup* group = findGroup(label))
             for (ao::TrackRun& run : group->runs)
                 if (run.HasAssignedCars())
                     SpotCarsAtRun(*group, run);
@@ -228,18 +286,24 @@ void CarSpotter::SpotCarsAtRun(ao::TrackGroup& group, ao::TrackRun& run)
     // The spot list's order, by number: labels need not be unique, and a
     // car is found afresh before each move.
     std::vector<std::pair<int, int32_t>> order;
-    for (int32_t number : run.assignedCars)
-        if (const Car* car = trains.FindCarById(number))
-            order.emplace_back(car->GetAarResourceId(), number);
+    const std::vector<Car*> assigned = ao::FindCarsById(trains, run.assignedCars);
+    for (size_t i = 0; i < assigned.size(); ++i)
+        if (const Car* car = assigned[i])
+            order.emplace_back(car->GetAarResourceId(), run.assignedCars[i]);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     CString text = "Spotting at " + group.label + ": ";
     for (const auto& [aarKind, number] : order) {
-        Car* car = trains.FindCarById(number);
+        // One walk finds the car and its train: when the first train holding
+        // the number is a live one, it is also where FindCarById looks.
+        int index = -1;
+        Train* from = trains.FindTrainByCarId(number, index);
+        Car* car = from && !(from->flags & TRNF_EMPTIED) ? from->GetCar(index)
+                                                          : trains.FindCarById(number);
         if (!car)
             continue;
         text += car->GetLabel(true) + " ";
-        MoveCarToTrain(trains, number, *cut);
+        MoveFoundCarToTrain(trains, number, from, index, *cut);
     }
     // Spotted once: a later pass that does not place cars here must not
     // move them again.

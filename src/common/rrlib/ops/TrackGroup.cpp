@@ -12,6 +12,7 @@
 #include "track/Track.h"
 #include "track/Tracks.h"
 #include "trains/Car.h"
+#include "trains/Train.h"
 #include "trains/Trains.h"
 
 namespace {
@@ -44,14 +45,20 @@ namespace ao {
 
 // --- runs
 
-std::vector<Car*> TrackRun::Resolve(const std::vector<int32_t>& numbers) const
+std::vector<Car*> TrackRun::Resolve(const std::vector<int32_t>& numbers, const CarsById* byId) const
 {
     std::vector<Car*> out;
     Layout* layout = tracks ? tracks->GetLayout() : nullptr;
     if (!layout)
         return out;
-    for (int32_t n : numbers)
-        if (Car* car = layout->GetTrains().FindCarById(n))
+    if (byId) {
+        for (int32_t n : numbers)
+            if (const auto it = byId->find(n); it != byId->end())
+                out.push_back(it->second);
+        return out;
+    }
+    for (Car* car : FindCarsById(layout->GetTrains(), numbers))
+        if (car)
             out.push_back(car);
     return out;
 }
@@ -127,11 +134,11 @@ int TrackRun::GetFreeLength() const
     return free;
 }
 
-int TrackRun::AssignStandingSpottedCars()
+int TrackRun::AssignStandingSpottedCars(const CarsById* byId)
 {
     assignedCars.clear();
     int room = GetLength() - GetMargin();
-    for (const Car* car : Resolve(standingCars)) {
+    for (const Car* car : Resolve(standingCars, byId)) {
         if (!car->IsSpotted())
             continue;
         if (!TryAssignCar(*car, room))
@@ -149,15 +156,83 @@ bool TrackRun::TryAssignCar(const Car& car, int& room)
     return true;
 }
 
-void TrackRun::BuildSpotList()
+void TrackRun::BuildSpotList(const CarsById* byId)
 {
-    std::vector<Car*> cars = Resolve(assignedCars);
+    std::vector<Car*> cars = Resolve(assignedCars, byId);
     std::stable_sort(cars.begin(), cars.end(), [](const Car* a, const Car* b) {
         return a->GetAarResourceId() < b->GetAarResourceId();
     });
     spotList.Clear();
     for (Car* car : cars)
         spotList.push_back(car->GetLabel(true));
+}
+
+CarsByTrack CollectCarsByTrack(const Trains& trains)
+{
+    CarsByTrack out;
+    for (int i = 0; i < trains.GetCount(); ++i) {
+        Train* t = trains.GetTrainAt(i);
+        if (!t || (t->flags & TRNF_EMPTIED))
+            continue;
+        for (Car& c : t->GetCars())
+            if (const int n = c.GetTrackNumber(); n != 0)
+                out[n].push_back(&c);
+    }
+    return out;
+}
+
+CarsById CollectCarsById(const Trains& trains)
+{
+    CarsById out;
+    for (int i = 0; i < trains.GetCount(); ++i) {
+        Train* t = trains.GetTrainAt(i);
+        if (!t || (t->flags & TRNF_EMPTIED))
+            continue;
+        for (Car& c : t->GetCars())
+            out.emplace(c.id, &c); // the first wins, as in FindCarById
+    }
+    return out;
+}
+
+std::vector<Car*> FindCarsById(const Trains& trains, const std::vector<int32_t>& numbers)
+{
+    std::vector<Car*> out(numbers.size(), nullptr);
+    if (numbers.size() == 1) {
+        out[0] = trains.FindCarById(numbers[0]);
+        return out;
+    }
+    // The numbers asked for, sorted, each with where it goes in out. The
+    // first car of a number wins, as in FindCarById's walk, which takes the
+    // trains and their cars in order.
+    std::vector<std::pair<int32_t, size_t>> wanted;
+    wanted.reserve(numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        wanted.emplace_back(numbers[i], i);
+    std::sort(wanted.begin(), wanted.end());
+    size_t distinct = 0;
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (i == 0 || wanted[i].first != wanted[i - 1].first)
+            ++distinct;
+    std::vector<bool> found(wanted.size(), false);
+    size_t foundCount = 0;
+    for (int i = 0; i < trains.GetCount() && foundCount < distinct; ++i) {
+        Train* t = trains.GetTrainAt(i);
+        if (!t || (t->flags & TRNF_EMPTIED))
+            continue;
+        for (Car& c : t->GetCars()) {
+            auto it = std::lower_bound(wanted.begin(), wanted.end(), std::make_pair(c.id, size_t(0)));
+            if (it == wanted.end() || it->first != c.id)
+                continue;
+            const size_t first = static_cast<size_t>(it - wanted.begin());
+            if (found[first])
+                continue;
+            found[first] = true;
+            ++foundCount;
+            for (; it != wanted.end() && it->first == c.id; ++it)
+                out[it->second] = &c;
+        }
+    }
+    return out;
 }
 
 void TrackRun::CollectCars()
@@ -171,6 +246,24 @@ void TrackRun::CollectCars()
         numbers.insert(e.track);
     std::set<Car*> cars;
     layout->GetTrains().CollectCarsOnTracks(cars, numbers);
+    TakeCars(cars);
+}
+
+void TrackRun::CollectCars(const CarsByTrack& standing)
+{
+    standingCars.clear();
+    if (!tracks || !tracks->GetLayout())
+        return;
+    std::set<Car*> cars;
+    for (const Element& e : elements)
+        if (const auto it = standing.find(e.track); it != standing.end())
+            cars.insert(it->second.begin(), it->second.end());
+    TakeCars(cars);
+}
+
+// The cars' numbers into standingCars, nearest to the start first.
+void TrackRun::TakeCars(const std::set<Car*>& cars)
+{
     std::vector<std::pair<int, int32_t>> byDistance;
     for (const Car* car : cars)
         byDistance.emplace_back(
@@ -238,6 +331,12 @@ void TrackGroup::RefreshCars()
 {
     for (TrackRun& run : runs)
         run.CollectCars();
+}
+
+void TrackGroup::RefreshCars(const CarsByTrack& cars)
+{
+    for (TrackRun& run : runs)
+        run.CollectCars(cars);
 }
 
 void TrackGroup::SortRuns()

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "CString.h"
@@ -14,9 +16,22 @@
 class Car;
 class Jxn;
 class Tracks;
+class Trains;
 
 // Apart from the track model's tunnel groups, which share the name.
 namespace ao {
+
+// The cars of the live trains by the number of the track they stand on,
+// taken in one walk over every car for many runs at once.
+using CarsByTrack = std::unordered_map<int32_t, std::vector<Car*>>;
+CarsByTrack CollectCarsByTrack(const Trains& trains);
+// Each number's car as Trains::FindCarById finds it (null where none), in
+// one walk over the cars for all the numbers.
+std::vector<Car*> FindCarsById(const Trains& trains, const std::vector<int32_t>& numbers);
+// Every live car by number, as Trains::FindCarById finds it, for the
+// lookups of a step in which no car moves.
+using CarsById = std::unordered_map<int32_t, Car*>;
+CarsById CollectCarsById(const Trains& trains);
 
 class TrackRun {
 public:
@@ -41,14 +56,17 @@ public:
     TrkPos GetSpotPosition(const Car* car, int* margin = nullptr) const;
     // The spotted standing cars from the start, as long as they fit; the
     // room left.
-    int AssignStandingSpottedCars();
+    // The cars are found in byId when given.
+    int AssignStandingSpottedCars(const CarsById* byId = nullptr);
     // Assigns the car when it fits into room, which shrinks by its length.
     bool TryAssignCar(const Car& car, int& room);
     bool HasAssignedCars() const { return !assignedCars.empty(); }
     // The assigned cars' labels by their AAR kind.
-    void BuildSpotList();
+    void BuildSpotList(const CarsById* byId = nullptr);
     // The cars standing on the run's tracks, nearest to the start first.
     void CollectCars();
+    // The same from cars taken beforehand, while no car has moved since.
+    void CollectCars(const CarsByTrack& cars);
     // The distance from the start position of a point on one of the run's
     // tracks; 0 when the track is not the run's.
     int DistanceFromStart(int trackNumber, int distFromTrackStart) const;
@@ -66,7 +84,8 @@ public:
     StrQueue spotList;
 
 private:
-    std::vector<Car*> Resolve(const std::vector<int32_t>& numbers) const;
+    void TakeCars(const std::set<Car*>& cars);
+    std::vector<Car*> Resolve(const std::vector<int32_t>& numbers, const CarsById* byId = nullptr) const;
     int AverageCarLength() const;
 };
 
@@ -77,6 +96,7 @@ public:
     // Cuts the tracks bearing the label into runs; closed loops get none.
     void BuildRuns();
     void RefreshCars();
+    void RefreshCars(const CarsByTrack& cars);
     // By free length, largest first.
     void SortRuns();
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <unordered_set>
 
 #include "foundation/QXElement.h"
 #include "foundation/Settings.h"
@@ -265,12 +267,12 @@ void TrackLocnMgr::SyncWithTrackLabels(Layout& layout)
 bool TrackLocnMgr::AddLocationsFromLabels(Layout& layout)
 {
     Tracks& tracks = layout.GetTracks();
-    StrSet held;
+    std::unordered_set<std::string> held; // ICKey forms: case ignored as a StrSet does
     for (const TrackLocn& row : m_rows)
-        held.insert(row.label);
+        held.insert(ICKey(row.label));
     bool added = false;
     for (const CString& lbl : tracks.GetTrackLabelList()) {
-        if (lbl == "~" || !held.insert(lbl).second)
+        if (lbl == "~" || !held.insert(ICKey(lbl)).second)
             continue;
         CString loc = tracks.LookupLabelText(lbl);
         if (loc.IsEmpty())

@@ -5,6 +5,7 @@
 
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/StringSets.h"
 #include "scenery/GroupObj.h"
 #include "track/Ctr.h"
 #include "track/Curve.h"
@@ -112,6 +113,23 @@ std::set<int> RRObjList::FindNumbersByTag(const CString& text) const
             out.insert(obj->id);
     }
     return out;
+}
+
+RRObjList::TagIndex::TagIndex(const RRObjList& list)
+{
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const RRObj* obj = list.GetObjAt(i);
+        if (obj && !obj->tag.IsEmpty())
+            m_numbers[NoCaseKey(obj->tag)].push_back(obj->id);
+    }
+}
+
+std::set<int> RRObjList::TagIndex::Find(const CString& text) const
+{
+    const auto it = m_numbers.find(NoCaseKey(text));
+    if (it == m_numbers.end())
+        return {};
+    return {it->second.begin(), it->second.end()};
 }
 
 RRObj* RRObjList::GetObjAt(int index) const

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/CObjList.h"
 #include "foundation/IdSet.h"
@@ -30,6 +33,18 @@ public:
     // First object whose non-empty tag equals the text, ignoring case; -1 when none.
     int FindIndexByTag(const CString& text) const;
     std::set<int> FindNumbersByTag(const CString& text) const;
+
+    // The numbers of the objects by tag, taken in one pass over the list:
+    // Find answers as FindNumbersByTag did when the index was made, without
+    // a scan of the list for each text.
+    class TagIndex {
+    public:
+        explicit TagIndex(const RRObjList& list);
+        std::set<int> Find(const CString& text) const;
+
+    private:
+        std::unordered_map<std::string, std::vector<int>> m_numbers;
+    };
 
     // Writes the live objects as children of elem, or reads its children,
     // renumbering duplicates (and then setting *renumbered to 1).

@@ -3,7 +3,9 @@
 // the drawing of labels and object numbers.
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 #include <wx/dc.h>
 #include <wx/dcprint.h>
@@ -204,9 +206,9 @@ bool Tracks::HasLabelledTracks() const
 std::vector<CString> Tracks::GetTrackLabelList() const
 {
     std::vector<CString> out;
-    StrSet seen;
+    std::unordered_set<std::string> seen; // ICKey forms: case ignored as a StrSet does
     ForEachTrack(m_tracks, [&](Track* t) {
-        if (t->HasTag() && seen.insert(t->GetTag()).second)
+        if (t->HasTag() && seen.insert(ICKey(t->GetTag())).second)
             out.push_back(t->GetTag());
     });
     return out;
@@ -232,11 +234,13 @@ std::set<Track*> Tracks::GetLabelledTracks() const
     return out;
 }
 
-CRect Tracks::GetRefBounds(const CString& ref)
+namespace {
+
+CRect BoundsOfTracks(const Tracks& tracks, const std::set<int>& numbers)
 {
     CRect all;
-    for (int number : FindObjectNumbersByRef(RRT_STR, ref)) {
-        if (Track* t = FindTrack(number)) {
+    for (int number : numbers) {
+        if (Track* t = tracks.FindTrack(number)) {
             CRect b;
             t->GetBounds(b);
             CRect u;
@@ -245,6 +249,18 @@ CRect Tracks::GetRefBounds(const CString& ref)
         }
     }
     return all;
+}
+
+} // namespace
+
+CRect Tracks::GetRefBounds(const CString& ref)
+{
+    return BoundsOfTracks(*this, FindObjectNumbersByRef(RRT_STR, ref));
+}
+
+CRect Tracks::GetRefBounds(const CString& ref, const RRObjList::TagIndex& index)
+{
+    return BoundsOfTracks(*this, FindObjectNumbersByRef(RRT_STR, ref, index));
 }
 
 bool TrackSetHasLabel(const std::set<Track*>& tracks)
@@ -257,9 +273,47 @@ bool TrackSetHasLabel(const std::set<Track*>& tracks)
 
 // --- nearest scenery text and the label map
 
+// What the search for the text nearest a label needs of the layout, taken
+// once for all the labels: the track list's tags and the scenery texts that
+// may name a place.
+struct Tracks::LabelSearch {
+    struct Candidate {
+        ScnObj* obj;
+        CString text;
+    };
+
+    explicit LabelSearch(Tracks& tracks)
+        : byInitial(GetSettings().GetBool(SettingNo::DoScnSrchByInitial))
+    {
+        for (ScnObj* obj : tracks.GetScenery().GetFlatList()) {
+            if (obj->GetText().IsEmpty() || obj->GetText() == kPlaceholder)
+                continue;
+            CString t = obj->GetText();
+            t.Trim();
+            if (!IsUnsuitableText(t))
+                candidates.push_back({obj, t});
+        }
+        // The tags matter only where there is a text to find.
+        if (!candidates.empty())
+            tags.emplace(tracks.GetTrackList());
+    }
+
+    std::optional<RRObjList::TagIndex> tags;
+    std::vector<Candidate> candidates;
+    bool byInitial;
+};
+
 CString Tracks::FindNearestSceneryText(const CString& label)
 {
+    return FindNearestSceneryText(label, LabelSearch(*this));
+}
+
+CString Tracks::FindNearestSceneryText(const CString& label, const LabelSearch& search)
+{
     if (label.IsEmpty() || label == kPlaceholder)
+        return CString();
+    // No text to find: the label's place need not be measured.
+    if (search.candidates.empty())
         return CString();
 
     // The shortest beginning that is not a number: "Yard 3" -> "Y", "12B" -> "12B".
@@ -277,26 +331,11 @@ CString Tracks::FindNearestSceneryText(const CString& label)
         key = label.Left(keyLength);
     }
 
-    const CPoint centre = GetRefBounds(label).CenterPoint();
-    struct Candidate {
-        ScnObj* obj;
-        CString text;
-    };
-    std::vector<Candidate> candidates;
-    for (ScnObj* obj : m_scenery.GetFlatList()) {
-        if (obj->GetText().IsEmpty() || obj->GetText() == kPlaceholder)
-            continue;
-        CString t = obj->GetText();
-        t.Trim();
-        if (!IsUnsuitableText(t))
-            candidates.push_back({obj, t});
-    }
-
-    const bool byInitial = GetSettings().GetBool(SettingNo::DoScnSrchByInitial);
-    for (int pass = byInitial ? 0 : 1; pass < 2; ++pass) {
+    const CPoint centre = GetRefBounds(label, *search.tags).CenterPoint();
+    for (int pass = search.byInitial ? 0 : 1; pass < 2; ++pass) {
         ScnObj* best = nullptr;
         int bestDistance = 32767; // this far or farther never wins
-        for (const Candidate& c : candidates) {
+        for (const LabelSearch::Candidate& c : search.candidates) {
             if (pass == 0 && !StartsWithNoCase(c.text, key))
                 continue;
             const int d = PointDistanceRounded(c.obj->GetRect().CenterPoint(), centre);
@@ -314,12 +353,17 @@ CString Tracks::FindNearestSceneryText(const CString& label)
 void Tracks::BuildLabelMap()
 {
     TrackLabelCache& cache = Cache(m_labelCache);
+    const LabelSearch search(*this);
+    cache.built = true;
+    // With no text to find, no label gets one.
+    if (search.candidates.empty())
+        return;
     for (const CString& label : GetTrackLabelList()) {
         CString trimmed = label;
         trimmed.Trim();
         if (trimmed.IsEmpty() || label == kPlaceholder)
             continue;
-        const CString text = FindNearestSceneryText(label);
+        const CString text = FindNearestSceneryText(label, search);
         CString value = text;
         value.Trim();
         if (value.IsEmpty() || text == kPlaceholder)
@@ -328,7 +372,6 @@ void Tracks::BuildLabelMap()
         upper.MakeUpper();
         cache.labelMap.emplace(upper, text); // the first label wins
     }
-    cache.built = true;
 }
 
 bool Tracks::IsLabelMapBuilt() const

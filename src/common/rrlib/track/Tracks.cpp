@@ -293,6 +293,19 @@ std::set<int> Tracks::FindObjectNumbersByRef(int kind, const CString& text)
     return list->FindNumbersByTag(text);
 }
 
+std::set<int> Tracks::FindObjectNumbersByRef(int kind, const CString& text,
+                                             const RRObjList::TagIndex& index)
+{
+    if (!GetListForType(kind))
+        return {};
+    int number = 0;
+    if (ParseWholeNumber(text, number))
+        return {number};
+    if (kind == RRT_STN)
+        return {};
+    return index.Find(text);
+}
+
 // --- creation
 
 int Tracks::NewTrack(int startJxn, int endJxn, bool hidden)

@@ -170,6 +170,8 @@ public:
     // Lookup by reference text: a number, else a label.
     RRObj* FindObjectByRef(int kind, const CString& text);
     std::set<int> FindObjectNumbersByRef(int kind, const CString& text);
+    // The same through an index of the kind's list, for many texts at once.
+    std::set<int> FindObjectNumbersByRef(int kind, const CString& text, const RRObjList::TagIndex& index);
 
     // Creation; each answers the index at which the object was added.
     int NewTrack(int startJxn, int endJxn, bool hidden);
@@ -361,6 +363,8 @@ public:
     std::set<CString, ICCompare> GetTrackLabels() const;
     std::set<Track*> GetLabelledTracks() const;
     CRect GetRefBounds(const CString& ref);
+    // The same through an index of the track list.
+    CRect GetRefBounds(const CString& ref, const RRObjList::TagIndex& index);
     // The text of the scenery text object nearest the label's tracks.
     CString FindNearestSceneryText(const CString& label);
     // Built on the first lookup and kept while the layout lives.
@@ -382,6 +386,10 @@ public:
     int FarViewPicturesMade() const;
 
 private:
+    // The track tags and scenery texts the nearest-text search reads (TrackLabels.cpp).
+    struct LabelSearch;
+    CString FindNearestSceneryText(const CString& label, const LabelSearch& search);
+
     // Every object of the five lists, scenery last.
     template <class Fn> void ForEachObject(Fn fn, bool withScenery = true) const;
 

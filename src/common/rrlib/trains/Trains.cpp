@@ -9,7 +9,8 @@
 
 Train* Trains::GetTrainAt(int index) const
 {
-    return dynamic_cast<Train*>(m_trains.GetAt(index));
+    // Nearly every train is exactly a Train: no walk of the class tree for those.
+    return ObjCast<Train, Train>(m_trains.GetAt(index));
 }
 
 Train* Trains::FindTrain(int number) const
