@@ -97,7 +97,6 @@ start_displays() {
 # group of their own, whose priority is raised as one.
 side_checks() {
   local t
-  echo $$ >"$work/side.group"
   if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
     t=$(date +%s)
     JOBS="$JOBS" ./scripts/check-headers.sh >"$work/headers.out" 2>&1 || touch "$work/headers.failed"
@@ -114,13 +113,14 @@ side_checks() {
 }
 side_pid=
 if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ] || [ "${VM_SKIP_SANITIZE:-0}" != 1 ]; then
-  setsid -w nice -n 19 bash -c "$(declare -f side_checks); work='$work' JOBS='$JOBS' side_checks" &
+  # Job control gives the job a process group of its own (a session of its
+  # own would put it in a scheduling group of its own, as strong as the
+  # tests' whatever its priority).
+  set -m
+  nice -n 19 bash -c "$(declare -f side_checks); work='$work' JOBS='$JOBS' side_checks" &
   side_pid=$!
-  for ((waited = 0; waited < 100; waited++)); do
-    [ -s "$work/side.group" ] && break
-    sleep 0.1
-  done
-  side_group=$(cat "$work/side.group" 2>/dev/null || true)
+  set +m
+  side_group=$side_pid
 fi
 
 begin_stage "tests (build)"
