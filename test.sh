@@ -66,7 +66,9 @@ layers_rc=0
 start_displays() {
   local n=$1 i
   for ((i = 0; i < n; i++)); do
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp \
+    # No key repeats: a test held up by a busy machine between a key's press
+    # and its release must not get the key twice.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp -ardelay 60000 -arinterval 60000 \
       3>"$work/display$i" >"$work/xvfb$i.log" 2>&1 &
     displays+=($!)
   done
