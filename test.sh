@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds Velmorantis, checks that includes run one way through the layers,
-# runs every test (the window tests on a pool of virtual displays), then
-# checks that every header compiles on its own and builds the model tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer and runs them
-# (VM_SKIP_HEADER_CHECK=1 and VM_SKIP_SANITIZE=1 skip the two). Prints the
-# time each stage took at the end.
+# runs every test (the window tests on a pool of virtual displays), checks
+# that every header compiles on its own and builds the model tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer (both beside the
+# tests), then runs those (VM_SKIP_HEADER_CHECK=1 and VM_SKIP_SANITIZE=1 skip
+# the two). Prints the time each stage took at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 JOBS=${JOBS:-$(nproc)}
 # Window tests spend much of their time waiting for the toolkit, so more of
 # them run at once than there are cores.
-TEST_JOBS=${TEST_JOBS:-$((JOBS * 2))}
+TEST_JOBS=${TEST_JOBS:-$((JOBS * 3))}
 
 stages=()
 stage_start=0
@@ -28,8 +28,10 @@ print_stages() {
 
 work=$(mktemp -d)
 displays=()
+side_group=
 cleanup() {
   local pid
+  if [ -n "$side_group" ]; then kill -- "-$side_group" 2>/dev/null || true; fi
   for pid in "${displays[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
@@ -64,7 +66,9 @@ layers_rc=0
 start_displays() {
   local n=$1 i
   for ((i = 0; i < n; i++)); do
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp \
+    # No key repeats: a test held up by a busy machine between a key's press
+    # and its release must not get the key twice.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp -ardelay 60000 -arinterval 60000 \
       3>"$work/display$i" >"$work/xvfb$i.log" 2>&1 &
     displays+=($!)
   done
@@ -87,6 +91,40 @@ start_displays() {
     >"$work/displays.json"
 }
 
+# The header check and the sanitizer build need only the processor. They
+# start beside the tests, which spend part of their time waiting for their
+# windows, at the lowest priority so that the tests keep the processor when
+# they want it; once the tests are done they go on at full priority, so that
+# a busy neighbour on the machine cannot starve them. They run in a process
+# group of their own, whose priority is raised as one.
+side_checks() {
+  local t
+  if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
+    t=$(date +%s)
+    JOBS="$JOBS" ./scripts/check-headers.sh >"$work/headers.out" 2>&1 || touch "$work/headers.failed"
+    echo "$(($(date +%s) - t))" >"$work/headers.time"
+  fi
+  if [ "${VM_SKIP_SANITIZE:-0}" != 1 ]; then
+    t=$(date +%s)
+    if ! { ./scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON &&
+           cmake --build build-asan -j "$JOBS"; } >"$work/asan-build.out" 2>&1; then
+      touch "$work/asan-build.failed"
+    fi
+    echo "$(($(date +%s) - t))" >"$work/asan-build.time"
+  fi
+}
+side_pid=
+if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ] || [ "${VM_SKIP_SANITIZE:-0}" != 1 ]; then
+  # Job control gives the job a process group of its own (a session of its
+  # own would put it in a scheduling group of its own, as strong as the
+  # tests' whatever its priority).
+  set -m
+  nice -n 19 bash -c "$(declare -f side_checks); work='$work' JOBS='$JOBS' side_checks" &
+  side_pid=$!
+  set +m
+  side_group=$side_pid
+fi
+
 begin_stage "tests (build)"
 start_displays "$TEST_JOBS"
 # A fresh build folder learns from the listed times which tests are long, so
@@ -103,25 +141,33 @@ set -e
 end_stage tests
 if [ $layers_rc -ne 0 ]; then rc=1; fi
 
-# The tests keep both cores busy: the checks come after them, each a stage
-# of its own.
-if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
-  begin_stage "every header on its own (build-headers)"
-  JOBS="$JOBS" ./scripts/check-headers.sh || rc=1
-  end_stage "header check"
-fi
-if [ "${VM_SKIP_SANITIZE:-0}" != 1 ]; then
-  begin_stage "model tests under AddressSanitizer and UndefinedBehaviorSanitizer: build (build-asan)"
-  if { ./scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON &&
-       cmake --build build-asan -j "$JOBS"; } >"$work/asan-build.out" 2>&1; then
-    grep -E "warning|error" "$work/asan-build.out" | head -n 50 || true
-  else
-    cat "$work/asan-build.out"
-    echo "the sanitizer build failed"
-    touch "$work/asan-build.failed"
-    rc=1
+if [ -n "$side_pid" ]; then
+  # Raising a priority back needs the right to; without it they go on as
+  # they are.
+  if [ -n "$side_group" ]; then renice -n 0 -g "$side_group" >/dev/null 2>&1 || true; fi
+  stage_start=$(date +%s)
+  wait "$side_pid" || true
+  waited=$(($(date +%s) - stage_start))
+  side_group=
+  if [ "${VM_SKIP_HEADER_CHECK:-0}" != 1 ]; then
+    echo "== every header on its own (build-headers)"
+    cat "$work/headers.out" 2>/dev/null || true
+    if [ -f "$work/headers.failed" ] || [ ! -f "$work/headers.time" ]; then rc=1; fi
+    stages+=("$(printf '%-34s %4d s' "header check (beside the tests)" "$(cat "$work/headers.time" 2>/dev/null || echo 0)")")
   fi
-  end_stage "sanitizer build"
+  if [ "${VM_SKIP_SANITIZE:-0}" != 1 ]; then
+    echo "== model tests under AddressSanitizer and UndefinedBehaviorSanitizer: build (build-asan)"
+    if [ -f "$work/asan-build.failed" ] || [ ! -f "$work/asan-build.time" ]; then
+      cat "$work/asan-build.out" 2>/dev/null || true
+      echo "the sanitizer build failed"
+      touch "$work/asan-build.failed"
+      rc=1
+    else
+      grep -E "warning|error" "$work/asan-build.out" | head -n 50 || true
+    fi
+    stages+=("$(printf '%-34s %4d s' "sanitizer build (beside the tests)" "$(cat "$work/asan-build.time" 2>/dev/null || echo 0)")")
+  fi
+  stages+=("$(printf '%-34s %4d s' "waited for them after the tests" "$waited")")
 fi
 
 if [ "${VM_SKIP_SANITIZE:-0}" = 1 ] || [ -f "$work/asan-build.failed" ]; then

@@ -65,5 +65,8 @@ TEST_F(ViewTest, LettingGoOfADraggedCarTellsTheCountsAndZorEdeveru)
         << theStatBar->GetInformation().c_str();
     uitest::SaveScreenshot(uitest::Shot(*wxTheApp->GetTopWindow()), "car_drag_notice");
     sheet->Unbind(VM_EVT_FRAME_MESSAGE, heard);
+    // Back on the screen before it goes, as the sheet keeps its place.
+    sheet->Move(wxPoint(0, 0));
+    uitest::Pump();
     sheet->Hide();
 }

@@ -16,6 +16,7 @@
 #include "common/ToolkitStart.h"
 #include "foundation/Settings.h"
 #include "kit/ModalRun.h"
+#include "ui/ReadableWatch.h"
 
 int main(int argc, char** argv)
 {
@@ -47,7 +48,12 @@ int main(int argc, char** argv)
     GetSettings()[SettingNo::ShowOpenDlg].temporary = true;
     if (!wxTheApp->CallOnInit())
         return 1;
-    const int rc = RUN_ALL_TESTS();
+    int rc = 0;
+    {
+        // Every window a test opens is checked for readability as it goes.
+        uitest::ReadableWatch watch;
+        rc = RUN_ALL_TESTS();
+    }
     wxTheApp->OnExit();
     wxEntryCleanup();
     return gtkcheck::ResultWithGtkMessages(rc);

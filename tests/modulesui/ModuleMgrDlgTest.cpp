@@ -172,7 +172,8 @@ TEST_F(ModuleMgrDlgTest, ControlsFollowTheirEdgesWhenTheDialogGrows)
         for (const auto& c : cases)
             before.push_back(d.FindWindow(c.id)->GetRect());
         const wxSize size = d.GetSize();
-        d.SetSize(size + wxSize(100, 80));
+        // Grown from the screen's corner, the dialog stays on the screen.
+        d.SetSize(0, 0, size.x + 100, size.y + 80);
         ASSERT_TRUE(uitest::PumpUntil([&] { return d.GetSize() == size + wxSize(100, 80); }));
         uitest::Pump(10);
         for (size_t i = 0; i < std::size(cases); ++i) {

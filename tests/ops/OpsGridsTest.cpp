@@ -62,6 +62,9 @@ protected:
     AdvOpsMgr& Ops() { return *layout.GetAdvOpsMgr(); }
     template <class Grid> Grid& Make()
     {
+        // One grid shows at a time: each fills the frame.
+        for (wxWindow* other : frame->GetChildren())
+            other->Hide();
         auto* grid = new Grid(frame, 1242, wxPoint(0, 0), wxSize(600, 300));
         grid->Reload(true);
         Pump(2);

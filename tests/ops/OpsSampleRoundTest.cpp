@@ -4,6 +4,8 @@
 // message box, a car's waybill shown from the switchlist, the cars spotted,
 // the award played with the served clip, and its "New Switchlist" giving the
 // second switchlist; the sheet then looks as stored.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -293,7 +295,8 @@ protected:
         EXPECT_NE(grid, nullptr);
         // The award, when it shows, is moved off the sheet as a user would.
         if (CCarMonitorAwardDlg* award = CCarMonitorAwardDlg::GetOpen(); award && award->IsShown())
-            award->Move(sheet->GetRect().GetLeft(), sheet->GetRect().GetBottom() + 20);
+            award->Move(sheet->GetRect().GetLeft(),
+                        std::min(sheet->GetRect().GetBottom() + 20, wxGetDisplaySize().y - award->GetSize().y));
         sheet->Raise();
         uitest::Settle(100);
         SwitchlistCommands states;
@@ -357,7 +360,8 @@ protected:
         ChooseMenuItem("Zor Edeveru...");
         sheet = Shown();
         ASSERT_NE(sheet, nullptr);
-        sheet->Move(40, 40);
+        // At the top, so that the award fits below it on the screen.
+        sheet->Move(40, 0);
         uitest::Settle(300);
     }
     // The award the car monitor opens, or null when none shows.

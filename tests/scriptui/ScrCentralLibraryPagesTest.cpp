@@ -121,7 +121,6 @@ protected:
         return -1;
     }
     static CString Cell(wxListCtrl& list, int row, int column) { return GetListItemText(&list, row, column); }
-    static CString Shown(wxWindow* window) { return CString(window->GetLabel().utf8_str().data()); }
     void WriteSub(const fs::path& path, const char* text)
     {
         ASSERT_TRUE(WriteTextFile(path.c_str(), text, true));
@@ -180,7 +179,7 @@ TEST_F(ScrCentralLibraryPagesTest, SubroutinesListFilesThenProceduresReadOnly)
 
     ClickCell(list, 2);
     EXPECT_EQ(page.shownKind, SCR_KIND_PROC);
-    EXPECT_EQ(Shown(page.GetInfoControl()), "PROC cannot be modified here.  To edit, go to parent script.");
+    EXPECT_EQ(page.GetInfoText(), "PROC cannot be modified here.  To edit, go to parent script.");
     EXPECT_FALSE(page.GetShownEditor()->IsEditable());
     bool tick = false;
     page.SetContextRow(2);
@@ -189,7 +188,7 @@ TEST_F(ScrCentralLibraryPagesTest, SubroutinesListFilesThenProceduresReadOnly)
 
     ClickCell(list, 0);
     EXPECT_TRUE(page.GetShownEditor()->IsEditable());
-    EXPECT_EQ(Shown(page.GetInfoControl()), "Click to view a subroutine, double-click to edit in a text editor");
+    EXPECT_EQ(page.GetInfoText(), "Click to view a subroutine, double-click to edit in a text editor");
     const std::vector<CString> menu = MenuLabels(page, 0);
     EXPECT_EQ(menu.front(), "Edit in Text Editor...");
     EXPECT_EQ(std::find(menu.begin(), menu.end(), CString("Enabled")), menu.end());
@@ -231,7 +230,7 @@ TEST_F(ScrCentralLibraryPagesTest, SubroutineSavesToItsFileFoundIgnoringCaseAndA
     TypeText("; refused\n");
     page.ConfirmSaveChanges(false);
     EXPECT_TRUE(page.textModified);
-    EXPECT_EQ(Shown(page.GetInfoControl()).Find("Unable to save file "), 0);
+    EXPECT_EQ(page.GetInfoText().Find("Unable to save file "), 0);
     EXPECT_NE(page.detailsText.Find("; refused"), -1);
     EXPECT_EQ(theSubroutineManager.FindByBaseName("main")->text, saved);
     fs::permissions(library / "MAIN.TXT", fs::perms::owner_write, fs::perm_options::add);

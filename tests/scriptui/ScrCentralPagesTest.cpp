@@ -217,7 +217,7 @@ TEST_F(ScrCentralPagesTest, ScriptsPageListsScriptsAndRowsFindTheirScriptsPastNu
     masterId.Format("%d", master);
     EXPECT_EQ(Column(list, 0), (std::vector<CString>{masterId, "5", "1005"})) << "one-off scripts never show";
     EXPECT_EQ(GetListItemText(&list, 0, 1), "master script");
-    EXPECT_EQ(page.GetInfoControl()->GetLabel(), "Click to view a script, double-click to edit");
+    EXPECT_EQ(page.GetInfoText(), "Click to view a script, double-click to edit");
 
     // Each row shows its own script, 5 and 1005 apart.
     ClickRow(list, 2);

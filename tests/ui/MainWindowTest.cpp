@@ -19,6 +19,7 @@
 #include "trains/AarCodes.h"
 #include "app/MainFrame.h"
 #include "kit/ModalRun.h"
+#include "ui/ReadableWatch.h"
 
 namespace {
 
@@ -116,7 +117,12 @@ int main(int argc, char** argv)
     ScriptedDialogs dialogs;    // nor may a dialog
     if (!StartToolkitForTests(argv[0], [] { return new CKZMApp; }))
         return 1;
-    const int rc = RUN_ALL_TESTS();
+    int rc = 0;
+    {
+        // Every window a test opens is checked for readability as it goes.
+        uitest::ReadableWatch watch;
+        rc = RUN_ALL_TESTS();
+    }
     wxEntryCleanup();
     return gtkcheck::ResultWithGtkMessages(rc);
 }

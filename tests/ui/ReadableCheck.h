@@ -33,6 +33,8 @@ namespace readable_detail {
 // Pixels a drawn edge may stray before it counts: rounding of the toolkit's
 // own layout, not a fault a reader sees.
 inline constexpr int kSlack = 1;
+// An entry's frame and padding on either side of its text.
+inline constexpr int kEntryPadding = 8;
 
 inline std::string Describe(const wxWindow& w)
 {
@@ -59,6 +61,47 @@ inline wxSize TextSize(const wxWindow& w, const wxString& text)
         const wxSize one = w.GetTextExtent(line.empty() ? wxString("W") : line);
         size.x = std::max(size.x, line.empty() ? 0 : one.x);
         size.y += one.y;
+    }
+    return size;
+}
+
+// The text broken into lines no wider than width as a label shows it: at
+// spaces, and after a hyphen. As wide as its widest line (a word wider
+// than width stands alone and sticks out), as high as its lines.
+inline wxSize WrappedTextSize(const wxWindow& w, const wxString& text, int width)
+{
+    wxSize size;
+    const int lineHeight = w.GetTextExtent("W").y;
+    for (const wxString& paragraph : wxSplit(text, '\n', '\0')) {
+        // Each piece ends where a line may break.
+        std::vector<wxString> pieces;
+        wxString piece;
+        for (const wxUniChar c : paragraph) {
+            piece += c;
+            if (c == ' ' || c == '-') {
+                pieces.push_back(piece);
+                piece.clear();
+            }
+        }
+        if (!piece.empty())
+            pieces.push_back(piece);
+        const auto measure = [&](wxString line) {
+            line.Trim();
+            return w.GetTextExtent(line).x;
+        };
+        wxString line;
+        int lines = 1;
+        for (const wxString& next : pieces) {
+            if (!line.empty() && measure(line + next) > width) {
+                size.x = std::max(size.x, measure(line));
+                line = next;
+                ++lines;
+            } else {
+                line += next;
+            }
+        }
+        size.x = std::max(size.x, measure(line));
+        size.y += lines * lineHeight;
     }
     return size;
 }
@@ -94,7 +137,8 @@ inline void CheckText(const wxWindow& w, std::vector<std::string>& faults)
     if (auto* label = dynamic_cast<const wxStaticText*>(&w)) {
         if (label->HasFlag(wxST_ELLIPSIZE_START | wxST_ELLIPSIZE_MIDDLE | wxST_ELLIPSIZE_END))
             return;
-        const wxSize text = TextSize(w, label->GetLabelText());
+        // The toolkit breaks a label's lines at spaces to fit its width.
+        const wxSize text = WrappedTextSize(w, label->GetLabelText(), size.x + kSlack);
         if (text.x > size.x + kSlack || text.y > size.y + kSlack)
             faults.push_back(Describe(w) + ": text cut, it needs " + std::to_string(text.x) + "x" +
                              std::to_string(text.y));
@@ -143,8 +187,18 @@ inline void CheckText(const wxWindow& w, std::vector<std::string>& faults)
     if (auto* entry = dynamic_cast<const wxTextCtrl*>(&w)) {
         // A long value scrolls in its entry; a short one (a number, a code)
         // is meant to be read whole.
-        if (!entry->IsMultiLine() && entry->GetValue().length() <= 8)
-            CheckEntryText(*entry, entry->GetValue(), faults);
+        if (entry->IsMultiLine() || entry->GetValue().length() > 8)
+            return;
+        if (entry->HasFlag(wxTE_RIGHT | wxTE_CENTRE)) {
+            // The toolkit counts the room left of a right-aligned text as
+            // margin: the text and the entry's padding must fit.
+            const int needed = TextSize(w, entry->GetValue()).x + 2 * kEntryPadding;
+            if (!entry->GetValue().empty() && w.GetSize().x + kSlack < needed)
+                faults.push_back(Describe(w) + ": its text \"" + std::string(entry->GetValue().utf8_string()) +
+                                 "\" needs " + std::to_string(needed) + " px wide");
+            return;
+        }
+        CheckEntryText(*entry, entry->GetValue(), faults);
         return;
     }
     if (auto* list = dynamic_cast<const wxListCtrl*>(&w)) {
@@ -205,8 +259,9 @@ inline void CheckChildren(const wxWindow& parent, std::vector<std::string>& faul
         for (size_t j = i + 1; j < shown.size(); ++j) {
             if (MayHoldOthers(*shown[j]))
                 continue;
-            const wxRect a = shown[i]->GetScreenRect().Deflate(kSlack);
-            const wxRect b = shown[j]->GetScreenRect().Deflate(kSlack);
+            // Siblings share their parent's coordinates.
+            const wxRect a = shown[i]->GetRect().Deflate(kSlack);
+            const wxRect b = shown[j]->GetRect().Deflate(kSlack);
             if (a.Intersects(b))
                 faults.push_back(Describe(*shown[i]) + ": lies over " + Describe(*shown[j]));
         }

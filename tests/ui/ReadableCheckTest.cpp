@@ -91,6 +91,21 @@ TEST_F(ReadableCheck, NamesEachKindOfFault)
     }
 }
 
+TEST_F(ReadableCheck, PassesALabelBrokenIntoTheLinesItHas)
+{
+    new wxStaticText(m_dialog, wxID_ANY, "", wxPoint(280, 180), wxSize(4, 4));
+    const int line = m_dialog->GetTextExtent("W").y;
+    const int width = m_dialog->GetTextExtent("Default cars").x + 4;
+    new wxStaticText(m_dialog, wxID_ANY, "Default cars to pull", {4, 4}, {width, 2 * line + 2});
+    EXPECT_EQ(FaultsShown(), "");
+    m_dialog->Hide();
+    // One line short.
+    m_dialog->DestroyChildren();
+    new wxStaticText(m_dialog, wxID_ANY, "", wxPoint(280, 180), wxSize(4, 4));
+    new wxStaticText(m_dialog, wxID_ANY, "Default cars to pull", {4, 4}, {width, line + 2});
+    EXPECT_NE(FaultsShown().find("text cut"), std::string::npos);
+}
+
 TEST_F(ReadableCheck, NamesAWindowOffTheScreen)
 {
     m_dialog->Move(-200, -200);

@@ -70,6 +70,27 @@ CSize PrimaryScreenSize()
     return CSize(g.GetWidth(), g.GetHeight());
 }
 
+// Where the entry puts the window on the primary screen. A window without
+// a sizing border keeps its own size, which may have grown since the entry
+// was written, and one with a border is no smaller than its least size:
+// the whole of it must lie on the screen.
+CRect StoredPlace(wxTopLevelWindow* window, const CString& text, CString* extra)
+{
+    CRect r = ParseWindowPos(text, extra);
+    if (!window->HasFlag(wxRESIZE_BORDER)) {
+        const wxSize size = window->GetSize();
+        r.right = r.left + size.x;
+        r.bottom = r.top + size.y;
+    } else {
+        // Nor does a window grow smaller than it may be.
+        const wxSize least = window->GetMinSize();
+        r.right = r.left + std::max(r.Width(), least.x);
+        r.bottom = r.top + std::max(r.Height(), least.y);
+    }
+    const CSize screen = PrimaryScreenSize();
+    return FitRectInArea(KeepOnScreen(r, screen), CRect(0, 0, screen.cx, screen.cy));
+}
+
 } // namespace
 
 void SaveWindowPos(wxTopLevelWindow* window, const char* key, const CString& extra)
@@ -90,7 +111,7 @@ void RestoreWindowPos(wxTopLevelWindow* window, const char* key, CString* extra)
     const CString text = GetProfileString(kWindowPosSection, key, "");
     if (text.IsEmpty())
         return;
-    const CRect r = KeepOnScreen(ParseWindowPos(text, extra), PrimaryScreenSize());
+    const CRect r = StoredPlace(window, text, extra);
     if (window->HasFlag(wxRESIZE_BORDER))
         window->SetSize(r.left, r.top, r.Width(), r.Height());
     else
@@ -105,7 +126,7 @@ void MoveToStoredPlaceAgain(wxTopLevelWindow* window, const char* key)
     const CString text = GetProfileString(kWindowPosSection, key, "");
     if (text.IsEmpty())
         return;
-    const CRect r = KeepOnScreen(ParseWindowPos(text, nullptr), PrimaryScreenSize());
+    const CRect r = StoredPlace(window, text, nullptr);
     // The toolkit leaves out a move to where it thinks the window is.
     if (window->GetPosition() == wxPoint(r.left, r.top))
         window->Move(r.left + 1, r.top);
@@ -119,7 +140,7 @@ bool MoveBackToStoredPlace(wxTopLevelWindow* window, const char* key)
     const CString text = GetProfileString(kWindowPosSection, key, "");
     if (text.IsEmpty())
         return false;
-    const CRect r = KeepOnScreen(ParseWindowPos(text, nullptr), PrimaryScreenSize());
+    const CRect r = StoredPlace(window, text, nullptr);
     if (window->GetPosition() == wxPoint(r.left, r.top))
         return false;
     window->Move(r.left, r.top);

@@ -303,9 +303,22 @@ void CScrCentralPage::WriteControls()
     for (CScriptTextEdit* edit : {m_textEditor, m_scriptEditor})
         if (edit && edit->GetValue() != text)
             edit->ChangeValue(text);
-    if (m_infoControl && FromWx(m_infoControl->GetLabel()) != infoLine)
-        m_infoControl->SetLabel(ToWx(infoLine));
+    if (m_infoControl && m_infoText != infoLine) {
+        m_infoText = infoLine;
+        WrapInfoLine();
+    }
     m_writing = false;
+}
+
+void CScrCentralPage::WrapInfoLine()
+{
+    // The hint keeps its place below the list and breaks into lines there;
+    // below a list made too narrow for it, it is left out rather than cut.
+    m_infoControl->SetLabel(ToWx(m_infoText));
+    const wxSize room = m_infoControl->GetSize();
+    m_infoControl->Wrap(room.x);
+    const wxSize needed = m_infoControl->GetBestSize();
+    m_infoControl->Show(needed.x <= room.x && needed.y <= room.y);
 }
 
 bool CScrCentralPage::InsertText(const CString& text)
@@ -862,6 +875,7 @@ void CScrCentralPage::MoveSplitter(int x)
         wxRect info = m_infoControl->GetRect();
         info.width = list.width;
         m_infoControl->SetSize(info);
+        WrapInfoLine();
     }
     for (CScriptTextEdit* edit : {m_textEditor, m_scriptEditor}) {
         wxRect r = edit->GetRect();

@@ -98,6 +98,8 @@ public:
     CScriptTextEdit* GetTextEditor() const { return m_textEditor; }
     CScriptTextEdit* GetScriptEditor() const { return m_scriptEditor; }
     wxStaticText* GetInfoControl() const { return m_infoControl; }
+    // The hint line as written, before it is wrapped to the control's width.
+    const CString& GetInfoText() const { return m_infoText; }
 
     // --- what each page adds
     // When true, Refresh does nothing.
@@ -197,6 +199,7 @@ public:
     // The controls' texts into the members and back.
     void ReadControls();
     void WriteControls();
+    void WrapInfoLine();
 
     bool OnInitDialog() override;
     // Every activation is a visit in the browse history.
@@ -232,6 +235,7 @@ private:
     CScriptTextEdit* m_textEditor = nullptr;
     CScriptTextEdit* m_scriptEditor = nullptr;
     wxStaticText* m_infoControl = nullptr;
+    CString m_infoText;
     int m_contextRow = -1;
     bool m_dragging = false;
     int m_grabOffset = 0;

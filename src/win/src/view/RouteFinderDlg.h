@@ -89,7 +89,7 @@ public:
     CString GetPositionKey() const override { return "RouteFinder_Dialog"; }
     bool HasListColumns() const override { return true; }
     wxListCtrl* GetColumnList() const override;
-    CString GetDefaultColumnWidths() const override { return "70, 70, 70, 100, 70, 55, 55, 55, 140"; }
+    CString GetDefaultColumnWidths() const override { return "70, 70, 70, 100, 70, 64, 55, 55, 140"; }
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
