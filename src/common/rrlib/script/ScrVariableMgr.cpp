@@ -35,6 +35,22 @@ SysPropHook ScrVariableMgr::EffectiveSysPropHook() const
     return m_sysPropHook ? m_sysPropHook : GetScriptVariables().m_sysPropHook;
 }
 
+void ScrVariableMgr::Restamp()
+{
+    // One counter for every table: a stamp names one table's names at one time.
+    static uint64_t lastStamp = 0;
+    m_stamp = ++lastStamp;
+}
+
+int ScrVariableMgr::FindIndexCached(const CString& name, ScrVarSlot& slot) const
+{
+    if (slot.stamp != m_stamp) {
+        slot.index = FindIndex(name);
+        slot.stamp = m_stamp;
+    }
+    return slot.index;
+}
+
 int ScrVariableMgr::FindIndex(const CString& name) const
 {
     for (size_t i = 0; i < m_vars.size(); ++i)
@@ -46,7 +62,7 @@ int ScrVariableMgr::FindIndex(const CString& name) const
 int ScrVariableMgr::FindLocal(const CString& name) const
 {
     const LocalVarMgr* locals = LocalTable();
-    if (!locals || !m_script)
+    if (!locals || !m_script || locals->m_vars.empty())
         return -1;
     return locals->FindScoped(name, m_script->PeekCurrentStatement().callNumber);
 }
@@ -104,7 +120,15 @@ bool ScrVariableMgr::GetValue(const CString& name, CString& out)
     return true;
 }
 
-bool ScrVariableMgr::SetValue(const CString& name, const CString& value)
+const CString* ScrVariableMgr::FindPlainValue(const CString& name, ScrVarSlot& slot) const
+{
+    if (const ScrVariable* local = GetLocalAt(FindLocal(name)))
+        return &local->value;
+    const int i = FindIndexCached(name, slot);
+    return i < 0 ? nullptr : &m_vars[static_cast<size_t>(i)].value;
+}
+
+bool ScrVariableMgr::SetValue(const CString& name, const CString& value, ScrVarSlot* slot)
 {
     if (ScrVariable* local = GetLocalAt(FindLocal(name))) {
         local->value = value;
@@ -119,17 +143,20 @@ bool ScrVariableMgr::SetValue(const CString& name, const CString& value)
     }
     if (IsVarRef(value))
         working = LookupOrLiteral(value);
-    const CString target = StripVarPrefix(name);
-    if (IsVarRef(name))
+    const bool prefixed = IsVarRef(name);
+    const CString stripped = prefixed ? name.Mid(1) : CString();
+    const CString& target = prefixed ? stripped : name;
+    if (prefixed)
         if (ScrVariable* local = GetLocalAt(FindLocal(target))) {
             local->value = working;
             return true;
         }
-    const int i = FindIndex(target);
+    const int i = slot ? FindIndexCached(target, *slot) : FindIndex(target);
     if (m_storeHook)
         m_storeHook(target, &working);
     if (i < 0) {
         m_vars.push_back({target, working, 0});
+        Restamp();
         return true;
     }
     ScrVariable& var = m_vars[static_cast<size_t>(i)];
@@ -147,6 +174,7 @@ void ScrVariableMgr::Remove(const CString& name)
     if (i < 0)
         return;
     m_vars.erase(m_vars.begin() + i);
+    Restamp();
     if (m_storeHook)
         m_storeHook(name, nullptr);
 }
@@ -154,9 +182,10 @@ void ScrVariableMgr::Remove(const CString& name)
 void ScrVariableMgr::Store(const CString& name, const CString& value)
 {
     const int i = FindIndex(name);
-    if (i < 0)
+    if (i < 0) {
         m_vars.push_back({name, value, 0});
-    else
+        Restamp();
+    } else
         m_vars[static_cast<size_t>(i)].value = value;
 }
 
@@ -295,6 +324,7 @@ void ScrVariableMgr::ReadXml(const QXElement& element)
             v.value.Replace("\n", "\r\n");
         m_vars.push_back(std::move(v));
     }
+    Restamp();
 }
 
 bool ScrVariableMgr::ReadFile(const CString& path)
@@ -336,6 +366,7 @@ void LocalVarMgr::Declare(const CString& names, int callNumber)
         int i = FindScoped(name, callNumber);
         if (i < 0) {
             m_vars.push_back({name, CString(), callNumber});
+            Restamp();
             i = static_cast<int>(m_vars.size()) - 1;
         }
         m_vars[static_cast<size_t>(i)].value.Empty();

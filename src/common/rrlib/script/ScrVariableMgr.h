@@ -21,6 +21,13 @@ struct ScrVariable {
     int32_t scope = 0; // 0 global; else the call number of the declaring statement
 };
 
+// Where a table held a name when last looked up: valid while the table's
+// names stay as they were (its stamp), -1 when it had none.
+struct ScrVarSlot {
+    uint64_t stamp = 0;
+    int index = -1;
+};
+
 // Reads (set 0) or assigns (set 1) the property the reference names; false
 // when it cannot.
 using SysPropHook = bool (*)(SysPropRef& ref, CString& value, int set);
@@ -32,7 +39,7 @@ using VariableStoreHook = void (*)(const CString& name, const CString* value);
 
 class ScrVariableMgr {
 public:
-    ScrVariableMgr() = default;
+    ScrVariableMgr() { Restamp(); }
     ScrVariableMgr(const ScrVariableMgr&) = default;
     ScrVariableMgr& operator=(const ScrVariableMgr&) = default;
     virtual ~ScrVariableMgr() = default;
@@ -63,11 +70,20 @@ public:
     // "@@" indirection). False when nothing of that name exists.
     bool GetValue(const CString& name, CString& out);
     // False only when a "$" property could not be set (no such property, or
-    // its setter refused the value).
-    bool SetValue(const CString& name, const CString& value);
+    // its setter refused the value). The slot, when given, remembers where
+    // this table holds the name.
+    bool SetValue(const CString& name, const CString& value, ScrVarSlot* slot = nullptr);
+    // What a plain name (no "@", "$" or quotes) stands for in an expression:
+    // the current statement's local, else this table's variable; null when
+    // neither exists.
+    const CString* FindPlainValue(const CString& name, ScrVarSlot& slot) const;
     // Only this table's variable of that name goes; locals stay.
     void Remove(const CString& name);
-    void Clear() { m_vars.clear(); }
+    void Clear()
+    {
+        m_vars.clear();
+        Restamp();
+    }
     // Sets or appends the variable with the value as given: no unquoting,
     // no lookup, no hook.
     void Store(const CString& name, const CString& value);
@@ -94,7 +110,11 @@ public:
     bool WriteFile(const CString& path) const;
 
 protected:
+    friend class ScrCompiledArg;
     int FindIndex(const CString& name) const;
+    int FindIndexCached(const CString& name, ScrVarSlot& slot) const;
+    // The names changed (one added, removed or read in): slots look again.
+    void Restamp();
     // This table's hook, else the program's: a local table has none of its own.
     SysPropHook EffectiveSysPropHook() const;
     // The table FindLocal searches: the current script's locals.
@@ -105,6 +125,8 @@ protected:
     VariableChangeHook m_changeHook = nullptr;
     VariableStoreHook m_storeHook = nullptr;
     CScript* m_script = nullptr;
+    // A copy keeps the stamp: it holds the same names in the same places.
+    uint64_t m_stamp = 0;
 };
 
 // The LOCAL variables of one script; its current script is always its owner.
@@ -116,6 +138,7 @@ public:
     LocalVarMgr& operator=(const LocalVarMgr& other)
     {
         m_vars = other.m_vars;
+        Restamp();
         return *this;
     }
 
