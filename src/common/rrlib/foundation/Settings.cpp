@@ -230,7 +230,10 @@ int Settings::GetIntMemo(int n) const
 
 bool Settings::GetBool(int n) const
 {
-    return (*this)[n].value == "1";
+    // The text compares as a C string with "1", without a call: the script
+    // executor asks for every statement.
+    const std::string& v = (*this)[n].value.str();
+    return !v.empty() && v[0] == '1' && (v.size() == 1 || v[1] == '\0');
 }
 
 double Settings::GetDouble(int n) const

@@ -174,7 +174,7 @@ public:
     bool HasCurrentStatement() const;
     bool CopyCurrentStatement(ScrStatement& out) const;
     bool CopyNextStatement(ScrStatement& out) const;
-    bool CanExecuteCurrent() const;
+    bool CanExecuteCurrent() const { return !waiting && current < static_cast<int>(statements.size()); }
     bool IsWaiting() const { return waiting != 0; }
     bool IsSatisfied() const { return satisfied != 0; }
     void SetSatisfied(bool on) { satisfied = on ? 1 : 0; }

@@ -7,6 +7,7 @@
 #include "foundation/TextRoutines.h"
 #include "script/CScript.h"
 #include "script/ScrExpression.h"
+#include "script/ScrHelpTable.h"
 #include "script/ScrStatement.h"
 #include "script/ScriptArgs.h"
 
@@ -43,8 +44,25 @@ void CompiledSetEmpty(ScrExprValue& out)
     out.num = 0;
 }
 
+// An operand that needs no value of its own: a literal's or a variable's text.
+struct CompiledRef {
+    const CString* text;
+    int8_t num;
+    double number;
+
+    bool IsNumber(double& value)
+    {
+        if (num < 0)
+            num = ScrReadNumber(*text, number) ? 1 : 0;
+        value = number;
+        return num == 1;
+    }
+    const CString& Text() { return *text; }
+};
+
 // ScrExpression::ApplyOperator over values.
-void CompiledApply(ScrExprValue& result, ScrExprValue& value, char op)
+template <typename Value>
+void CompiledApply(ScrExprValue& result, Value& value, char op)
 {
     double left = 0;
     double right = 0;
@@ -79,7 +97,10 @@ void CompiledApply(ScrExprValue& result, ScrExprValue& value, char op)
 // The condition's sides lose one pair of enclosing quotes.
 void CompiledUnquote(ScrExprValue& value)
 {
-    if (!value.pending && IsQuoted(*value.text))
+    if (value.pending)
+        return;
+    const std::string& t = value.text->str();
+    if (t.size() >= 2 && (t[0] == '"' || t[0] == '\'') && IsQuoted(*value.text))
         value.Set(CompiledUnquoted(*value.text));
 }
 
@@ -222,11 +243,21 @@ void ScrCompiledExpr::EvaluateInto(ScrVariableMgr& table, ScrExprValue& out) con
     OperandValue(m_operands[0], table, out);
     for (size_t i = 1; i < m_operands.size(); ++i) {
         const Operand& operand = m_operands[i];
-        if (operand.dynamic)
-            out.Own();
-        ScrExprValue value;
-        OperandValue(operand, table, value);
-        CompiledApply(out, value, m_operators[i - 1]);
+        const char op = m_operators[i - 1];
+        if (operand.kind == Operand::kLiteral) {
+            CompiledRef ref{&operand.text, operand.num, operand.number};
+            CompiledApply(out, ref, op);
+        } else if (operand.kind == Operand::kName) {
+            const CString* value = table.FindPlainValue(operand.text, operand.slot);
+            CompiledRef ref{value ? value : &operand.text, static_cast<int8_t>(value ? -1 : 0), 0};
+            CompiledApply(out, ref, op);
+        } else {
+            if (operand.dynamic)
+                out.Own();
+            ScrExprValue value;
+            OperandValue(operand, table, value);
+            CompiledApply(out, value, op);
+        }
     }
 }
 
@@ -238,6 +269,21 @@ CString ScrCompiledExpr::Evaluate(ScrVariableMgr& table) const
 }
 
 // --- statement arguments
+
+bool ScrRunsInPlace(const ScrStatement& s)
+{
+    if (s.entry.kind == SCR_ENTRY_LABEL)
+        return true;
+    if (s.entry.kind != SCR_ENTRY_COMMAND)
+        return false;
+    switch (s.entry.cmdId) {
+    case SCR_CMD_LET: case SCR_CMD_IF: case SCR_CMD_ELSE: case SCR_CMD_ENDIF: case SCR_CMD_ELSEIF:
+    case SCR_CMD_WHILE: case SCR_CMD_ENDWHILE: case SCR_CMD_BREAK: case SCR_CMD_CONTINUE: case SCR_CMD_GOTO:
+        return s.entry.description.Find('$') < 0;
+    default:
+        return false;
+    }
+}
 
 std::shared_ptr<const ScrCompiledArg> ScrCompiledArg::Make(int command, const CString& argument)
 {
@@ -330,9 +376,15 @@ int ScrCompiledArg::EvalCondition(ScrVariableMgr& vars) const
 bool ScrCompiledArg::ExecLet(CScript& script) const
 {
     ScrVariableMgr& vars = GetScriptVariables();
-    vars.SetCurrentScript(&script);
-    const CString value = m_rhs->Evaluate(vars);
+    if (vars.GetCurrentScript() != &script || script.locals.GetCurrentScript() != &script)
+        vars.SetCurrentScript(&script);
+    ScrExprValue result;
+    m_rhs->EvaluateInto(vars, result);
     const int setting = SettingIndex();
+    // A counter's new value goes straight into its variable.
+    if (setting < 0 && result.pending && vars.StoreWholeNumber(m_name, result.number, m_slot))
+        return true;
+    const CString value = result.Take();
     if (setting >= 0)
         return AssignSettingFromScript(setting, value);
     vars.SetValue(m_name, value, &m_slot);

@@ -2,8 +2,9 @@
 // compiles: the operands the evaluator would cut the text into, each of a
 // kind decided then, with a plain variable name remembering where its table
 // held it. Evaluating the compiled form gives the text the evaluator gives
-// for the text, byte for byte; a statement whose text changed since, or
-// that a replaced evaluator answers, goes the text's way.
+// for the text, byte for byte. The form belongs to the argument text it was
+// made from: code that gives a compiled statement another argument drops
+// its `compiled`; conditions a replaced evaluator answers go the text's way.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,13 @@
 
 class CScript;
 class Settings;
+struct ScrStatement;
+
+// The statement is carried out on the script and the variable table alone
+// (flow, LET, GOTO, labels; nothing naming a "$" property, whose setter or
+// reader may do anything): the step runs it on the stored statement, which
+// nothing it does can move, and reads the clock only now and then.
+bool ScrRunsInPlace(const ScrStatement& statement);
 
 // A value met while evaluating: a text borrowed from a variable or the
 // compiled form, a text of its own, or a whole number not yet written.
@@ -80,8 +88,6 @@ public:
     // left to the text's way (a LET naming "@", "$" or a quoted name).
     static std::shared_ptr<const ScrCompiledArg> Make(int command, const CString& argument);
 
-    // Made from this text (the statement's argument may have been changed).
-    bool Matches(const CString& argument) const { return m_text == argument; }
     bool IsCondition() const { return m_condition; }
 
     // IF, ELSEIF, WHILE: what ScrVariableMgr::EvalCondition gives for the

@@ -22,7 +22,7 @@ CString ScrNumberText(double value)
     if (value > -1e12 && value < 1e12 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(value)).ptr;
-        return CString(std::string(digits, end));
+        return CString(digits, static_cast<int>(end - digits));
     }
     return DoubleToStr(value);
 }
@@ -33,6 +33,17 @@ bool ScrReadNumber(const CString& text, double& value)
     // from_chars; anything else goes to the full reader.
     const std::string& s = text.str();
     const size_t n = s.size();
+    if (n > 0 && n <= 15 && s[0] >= '0' && s[0] <= '9') {
+        // Digits alone, as loop counters are.
+        int64_t digits = 0;
+        size_t k = 0;
+        while (k < n && s[k] >= '0' && s[k] <= '9')
+            digits = digits * 10 + (s[k++] - '0');
+        if (k == n) {
+            value = static_cast<double>(digits);
+            return true;
+        }
+    }
     size_t i = 0;
     while (i < n && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r')))
         ++i;

@@ -96,6 +96,8 @@ struct ScrStatement {
     // The argument of LET, IF, ELSEIF and WHILE read once when the line
     // compiled; shared by copies, never changed. Null: none.
     std::shared_ptr<const ScrCompiledArg> compiled;
+    // Set by the compiler where ScrRunsInPlace holds.
+    uint8_t runsInPlace = 0;
 
     int GetCommand() const { return entry.cmdId; }
     // The rest of the line after the command word.

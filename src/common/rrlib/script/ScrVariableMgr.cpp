@@ -1,5 +1,7 @@
 #include "script/ScrVariableMgr.h"
 
+#include <charconv>
+#include <cstring>
 #include <map>
 
 #include "foundation/FileUtil.h"
@@ -27,6 +29,8 @@ void ScrVariableMgr::SetCurrentScript(CScript* script)
 
 LocalVarMgr* ScrVariableMgr::LocalTable() const
 {
+    if (m_isLocalTable.on)
+        return static_cast<LocalVarMgr*>(const_cast<ScrVariableMgr*>(this));
     return m_script ? &m_script->locals : nullptr;
 }
 
@@ -122,27 +126,61 @@ bool ScrVariableMgr::GetValue(const CString& name, CString& out)
 
 const CString* ScrVariableMgr::FindPlainValue(const CString& name, ScrVarSlot& slot) const
 {
-    if (const ScrVariable* local = GetLocalAt(FindLocal(name)))
-        return &local->value;
+    const int local = FindLocal(name);
+    if (local >= 0)
+        if (const ScrVariable* v = GetLocalAt(local))
+            return &v->value;
     const int i = FindIndexCached(name, slot);
     return i < 0 ? nullptr : &m_vars[static_cast<size_t>(i)].value;
 }
 
+bool ScrVariableMgr::StoreWholeNumber(const CString& name, double number, ScrVarSlot& slot)
+{
+    if (m_storeHook || FindLocal(name) >= 0)
+        return false;
+    const int i = FindIndexCached(name, slot);
+    if (i < 0)
+        return false;
+    char digits[24];
+    const size_t n = static_cast<size_t>(
+        std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(number)).ptr - digits);
+    ScrVariable& var = m_vars[static_cast<size_t>(i)];
+    std::string& v = var.value.str();
+    // Equal as C strings, as SetValue compares.
+    if (v.size() >= n && std::memcmp(v.data(), digits, n) == 0 && (v.size() == n || v[n] == '\0'))
+        return true;
+    v.assign(digits, n);
+    if (m_changeHook)
+        m_changeHook(name, var.value);
+    return true;
+}
+
 bool ScrVariableMgr::SetValue(const CString& name, const CString& value, ScrVarSlot* slot)
 {
-    if (ScrVariable* local = GetLocalAt(FindLocal(name))) {
-        local->value = value;
-        return true;
+    if (const int at = FindLocal(name); at >= 0)
+        if (ScrVariable* local = GetLocalAt(at)) {
+            local->value = value;
+            return true;
+        }
+    // Most values are stored as they come: no copy is made for them.
+    CString changed;
+    const CString* stored = &value;
+    if (value.GetLength() >= 2 && (value[0] == '"' || value[0] == '\'') && IsQuoted(value)) {
+        changed = value;
+        StrUnquote(changed);
+        stored = &changed;
     }
-    CString working = value;
-    StrUnquote(working);
     if (!name.IsEmpty() && name[0] == '$') {
+        CString working = *stored;
         SysPropRef ref;
         const SysPropHook hook = EffectiveSysPropHook();
         return ref.Parse(name, 0) && hook && hook(ref, working, 1);
     }
-    if (IsVarRef(value))
-        working = LookupOrLiteral(value);
+    if (IsVarRef(value)) {
+        changed = LookupOrLiteral(value);
+        stored = &changed;
+    }
+    const CString& working = *stored;
     const bool prefixed = IsVarRef(name);
     const CString stripped = prefixed ? name.Mid(1) : CString();
     const CString& target = prefixed ? stripped : name;

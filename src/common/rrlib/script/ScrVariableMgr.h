@@ -77,6 +77,10 @@ public:
     // the current statement's local, else this table's variable; null when
     // neither exists.
     const CString* FindPlainValue(const CString& name, ScrVarSlot& slot) const;
+    // SetValue of a whole number's digits (below 1e12) to a plain name this
+    // table already holds, with no local of that name in scope and no store
+    // hook; false, with nothing done, in any other case.
+    bool StoreWholeNumber(const CString& name, double number, ScrVarSlot& slot);
     // Only this table's variable of that name goes; locals stay.
     void Remove(const CString& name);
     void Clear()
@@ -117,8 +121,9 @@ protected:
     void Restamp();
     // This table's hook, else the program's: a local table has none of its own.
     SysPropHook EffectiveSysPropHook() const;
-    // The table FindLocal searches: the current script's locals.
-    virtual LocalVarMgr* LocalTable() const;
+    // The table FindLocal searches: the current script's locals (a local
+    // table's own variables).
+    LocalVarMgr* LocalTable() const;
 
     std::vector<ScrVariable> m_vars;
     SysPropHook m_sysPropHook = nullptr;
@@ -127,14 +132,25 @@ protected:
     CScript* m_script = nullptr;
     // A copy keeps the stamp: it holds the same names in the same places.
     uint64_t m_stamp = 0;
+    // Set by LocalVarMgr for itself; never copied from another table.
+    struct OwnFlag {
+        bool on = false;
+        OwnFlag() = default;
+        OwnFlag(const OwnFlag&) {}
+        OwnFlag& operator=(const OwnFlag&) { return *this; }
+    } m_isLocalTable;
 };
 
 // The LOCAL variables of one script; its current script is always its owner.
 class LocalVarMgr : public ScrVariableMgr {
 public:
-    LocalVarMgr() = default;
+    LocalVarMgr() { m_isLocalTable.on = true; }
     // A copy belongs to no script until its new owner records itself.
-    LocalVarMgr(const LocalVarMgr& other) : ScrVariableMgr(other) { m_script = nullptr; }
+    LocalVarMgr(const LocalVarMgr& other) : ScrVariableMgr(other)
+    {
+        m_script = nullptr;
+        m_isLocalTable.on = true;
+    }
     LocalVarMgr& operator=(const LocalVarMgr& other)
     {
         m_vars = other.m_vars;
@@ -148,9 +164,6 @@ public:
     // LOCAL: each comma-separated name is declared at the call number (or
     // found there) and emptied.
     void Declare(const CString& names, int callNumber);
-
-protected:
-    LocalVarMgr* LocalTable() const override { return const_cast<LocalVarMgr*>(this); }
 };
 
 // A script's assignment of the setting with that number: for this run only,

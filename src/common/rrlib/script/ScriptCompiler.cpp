@@ -318,9 +318,11 @@ bool CScript::CompileText(const CString& scriptText, bool showErrors)
     runMode = GetRunMode();
     loopStack = {};
     if (CompileLines(lines, offsets, &lastFault, nullptr)) {
-        for (ScrStatement& s : statements)
+        for (ScrStatement& s : statements) {
             if (s.entry.kind == SCR_ENTRY_COMMAND)
                 s.compiled = ScrCompiledArg::Make(s.entry.cmdId, s.entry.description);
+            s.runsInPlace = ScrRunsInPlace(s) ? 1 : 0;
+        }
         return true;
     }
     // The user finds the line by its number.

@@ -15,29 +15,11 @@ namespace {
 // One step's share of the tick, in wall time: clock() would count processor
 // time, which a script waiting on a dialog or the disk does not use.
 constexpr auto kStepBudget = std::chrono::milliseconds(2);
-// Statements of the script's own flow and variables take well under a
-// microsecond: the clock is read after this many of them in a row.
+// Statements run in place take well under a microsecond: the clock is read
+// after this many of them in a row. The rest run on a copy (a command, a
+// train or a window may change or recompile the script meanwhile) and the
+// clock is read after each.
 constexpr int kClockStride = 32;
-
-// Statements the executor carries out on the script and the variable table
-// alone: they run on the stored statement, which nothing they do can move.
-// The rest run on a copy, since a command, a train or a window may change
-// or recompile the script while they run, and the clock is read after each.
-bool StepRunsInPlace(const ScrStatement& s)
-{
-    if (s.entry.kind == SCR_ENTRY_LABEL)
-        return true;
-    if (s.entry.kind != SCR_ENTRY_COMMAND)
-        return false;
-    switch (s.entry.cmdId) {
-    case SCR_CMD_LET: case SCR_CMD_IF: case SCR_CMD_ELSE: case SCR_CMD_ENDIF: case SCR_CMD_ELSEIF:
-    case SCR_CMD_WHILE: case SCR_CMD_ENDWHILE: case SCR_CMD_BREAK: case SCR_CMD_CONTINUE: case SCR_CMD_GOTO:
-        // A property's setter or reader may do anything.
-        return s.entry.description.Find('$') < 0;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -55,7 +37,7 @@ bool CScript::Step(const ScrExecutor& executor, Train* target)
             if (!CanExecuteCurrent())
                 return false;
             ScrStatement& stored = statements[static_cast<size_t>(current)];
-            if (StepRunsInPlace(stored)) {
+            if (stored.runsInPlace) {
                 Train* const before = stored.target;
                 stored.target = target;
                 executor(*this, stored);
@@ -224,10 +206,10 @@ int CScript::FindEndWhile(int from) const
 int CScript::EvalStatementCondition(const ScrStatement& statement)
 {
     const ScrCompiledArg* compiled = statement.compiled.get();
-    if (compiled && compiled->IsCondition() && IsDefaultScriptEvaluator() &&
-        compiled->Matches(statement.entry.description)) {
+    if (compiled && compiled->IsCondition() && IsDefaultScriptEvaluator()) {
         ScrVariableMgr& vars = GetScriptVariables();
-        vars.SetCurrentScript(this);
+        if (vars.GetCurrentScript() != this || locals.GetCurrentScript() != this)
+            vars.SetCurrentScript(this);
         return compiled->EvalCondition(vars);
     }
     return GetScriptEvaluator().EvalCondition(*this, statement.entry.description);

@@ -78,7 +78,7 @@ bool CScript::ExecLet(const CString& text)
 bool CScript::ExecLet(const ScrStatement& statement)
 {
     const ScrCompiledArg* compiled = statement.compiled.get();
-    if (compiled && !compiled->IsCondition() && compiled->Matches(statement.entry.description))
+    if (compiled && !compiled->IsCondition())
         return compiled->ExecLet(*this);
     return ExecLet(statement.entry.description);
 }

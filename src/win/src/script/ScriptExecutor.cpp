@@ -393,12 +393,12 @@ void ExecuteStatement(CScript& script, ScrStatement& statement)
     ScrVariableMgr& vars = GetScriptVariables();
     vars.SetCurrentScript(&script);
 
-    // The text as written stays in the saved argument; only a substituted
-    // text takes its place while the statement runs.
-    if (statement.entry.savedArg != statement.entry.description)
-        statement.entry.savedArg = statement.entry.description;
-    const CString& raw = statement.entry.savedArg;
+    // A substituted text takes the argument's place while the statement
+    // runs; the text as written waits in the saved argument.
     const bool substitutes = ExecSubstitutes(statement);
+    if (substitutes)
+        statement.entry.savedArg = statement.entry.description;
+    const CString& raw = substitutes ? statement.entry.savedArg : statement.entry.description;
     if (substitutes)
         statement.entry.description = vars.SubstituteVariables(raw);
     const CString& args = statement.entry.description;
