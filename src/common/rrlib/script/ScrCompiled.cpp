@@ -325,13 +325,9 @@ std::shared_ptr<const ScrCompiledArg> ScrCompiledArg::Make(int command, const CS
 
 int ScrCompiledArg::SettingIndex() const
 {
-    // The catalogue's names are fixed once it is built.
-    const Settings& settings = GetSettings();
-    if (m_settings != &settings || m_settingCount != static_cast<size_t>(settings.size())) {
-        m_setting = settings.FindByName(m_name);
-        m_settings = &settings;
-        m_settingCount = static_cast<size_t>(settings.size());
-    }
+    // Every catalogue has the same names in the same places.
+    if (m_setting == -2)
+        m_setting = GetSettings().FindByName(m_name);
     return m_setting;
 }
 

@@ -112,7 +112,5 @@ private:
     // A LET: the variable assigned and its expression.
     CString m_name;
     mutable ScrVarSlot m_slot;
-    mutable const Settings* m_settings = nullptr;
-    mutable size_t m_settingCount = 0;
-    mutable int m_setting = -1;
+    mutable int m_setting = -2; // -2 not yet looked up
 };

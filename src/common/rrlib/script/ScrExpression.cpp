@@ -37,8 +37,8 @@ bool ScrReadNumber(const CString& text, double& value)
         // Digits alone, as loop counters are.
         int64_t digits = 0;
         size_t k = 0;
-        while (k < n && s[k] >= '0' && s[k] <= '9')
-            digits = digits * 10 + (s[k++] - '0');
+        for (unsigned d; k < n && (d = static_cast<unsigned char>(s[k]) - '0') <= 9; ++k)
+            digits = digits * 10 + d;
         if (k == n) {
             value = static_cast<double>(digits);
             return true;

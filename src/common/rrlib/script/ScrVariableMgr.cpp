@@ -1,7 +1,6 @@
 #include "script/ScrVariableMgr.h"
 
 #include <charconv>
-#include <cstring>
 #include <map>
 
 #include "foundation/FileUtil.h"
@@ -23,6 +22,7 @@ constexpr const char* kVarNameDelimiters = "\t\n\r +-/*[]()=@,\"";
 void ScrVariableMgr::SetCurrentScript(CScript* script)
 {
     m_script = script;
+    m_locals = script ? &script->locals : nullptr;
     if (script)
         script->locals.SetOwner(script);
 }
@@ -63,12 +63,9 @@ int ScrVariableMgr::FindIndex(const CString& name) const
     return -1;
 }
 
-int ScrVariableMgr::FindLocal(const CString& name) const
+int ScrVariableMgr::FindScopedLocal(const CString& name) const
 {
-    const LocalVarMgr* locals = LocalTable();
-    if (!locals || !m_script || locals->m_vars.empty())
-        return -1;
-    return locals->FindScoped(name, m_script->PeekCurrentStatement().callNumber);
+    return LocalTable()->FindScoped(name, m_script->PeekCurrentStatement().callNumber);
 }
 
 int ScrVariableMgr::FindVar(const CString& name, bool includeLocals) const
@@ -147,7 +144,10 @@ bool ScrVariableMgr::StoreWholeNumber(const CString& name, double number, ScrVar
     ScrVariable& var = m_vars[static_cast<size_t>(i)];
     std::string& v = var.value.str();
     // Equal as C strings, as SetValue compares.
-    if (v.size() >= n && std::memcmp(v.data(), digits, n) == 0 && (v.size() == n || v[n] == '\0'))
+    size_t same = 0;
+    while (same < n && same < v.size() && v[same] == digits[same])
+        ++same;
+    if (same == n && (v.size() == n || v[n] == '\0'))
         return true;
     v.assign(digits, n);
     if (m_changeHook)

@@ -57,7 +57,12 @@ public:
 
     // Index in the current script's locals of the variable declared at the
     // current statement's call number; -1 when none (or no script).
-    int FindLocal(const CString& name) const;
+    int FindLocal(const CString& name) const
+    {
+        // Most scripts declare no locals: no call then.
+        const ScrVariableMgr* locals = m_isLocalTable.on ? this : m_locals;
+        return locals && m_script && !locals->m_vars.empty() ? FindScopedLocal(name) : -1;
+    }
     // With includeLocals, FindLocal first (an index into the locals); then
     // the first variable of this table with that name.
     int FindVar(const CString& name, bool includeLocals) const;
@@ -116,6 +121,7 @@ public:
 protected:
     friend class ScrCompiledArg;
     int FindIndex(const CString& name) const;
+    int FindScopedLocal(const CString& name) const;
     int FindIndexCached(const CString& name, ScrVarSlot& slot) const;
     // The names changed (one added, removed or read in): slots look again.
     void Restamp();
@@ -130,6 +136,7 @@ protected:
     VariableChangeHook m_changeHook = nullptr;
     VariableStoreHook m_storeHook = nullptr;
     CScript* m_script = nullptr;
+    const ScrVariableMgr* m_locals = nullptr; // the current script's, kept with m_script
     // A copy keeps the stamp: it holds the same names in the same places.
     uint64_t m_stamp = 0;
     // Set by LocalVarMgr for itself; never copied from another table.

@@ -96,7 +96,8 @@ bool CScript::NextStatement()
             return false;
         }
         ScrStatement& s = statements[static_cast<size_t>(current)];
-        NotifyEditor(&s);
+        if (editor)
+            NotifyEditor(&s);
         if (!s.startsWait)
             return true;
         RearmTrigger(s);
