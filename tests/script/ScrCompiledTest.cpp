@@ -225,25 +225,37 @@ TEST(CompiledScript, RunsAsItsTextRuns)
     }
 }
 
-// A statement whose argument text changed after it compiled is run by its
-// text, not by what it was compiled from.
-TEST(CompiledScript, DISABLED_AChangedArgumentGoesByItsText)
+// The change and store hooks of the table hear the same from a compiled LET
+// as from its text: a changed value once, an equal value never (creating a
+// variable neither), every assignment through the store hook.
+std::vector<std::string> g_heard;
+void CompiledChangeHook(const CString& name, const CString& value)
 {
-    GetScriptVariables().Clear();
-    CScript script("LET a = 1\r\nIF (a = 1)\r\nENDIF");
-    ASSERT_TRUE(script.Compile());
-    ASSERT_TRUE(script.statements[0].compiled);
-    script.statements[0].entry.description = "a = 2";
-    script.current = 0;
-    EXPECT_TRUE(script.ExecLet(script.statements[0]));
-    CString value;
-    ASSERT_TRUE(GetScriptVariables().GetValue("a", value));
-    EXPECT_EQ(value, "2");
-    script.statements[1].entry.description = "(a = 2)";
-    script.current = 1;
-    EXPECT_EQ(script.ExecIf(script.statements[1]), -1); // true: nothing moves
-    GetScriptVariables().SetCurrentScript(nullptr);
-    GetScriptVariables().Clear();
+    g_heard.push_back("change " + name.str() + "=" + value.str());
+}
+void CompiledStoreHook(const CString& name, const CString* value)
+{
+    g_heard.push_back("store " + name.str() + "=" + (value ? value->str() : std::string("-")));
+}
+
+TEST(CompiledScript, HooksHearWhatTheTextsTellThem)
+{
+    const char* const text = "LET n = 1\r\nLET n = 1\r\nLET n = n + 1\r\nLET n = n * 1\r\nLET s = 'a'\r\n"
+                             "LET s = s + n\r\nLET n = 2.5 * 2\r\nLET n = 1 / 4";
+    ScrVariableMgr& vars = GetScriptVariables();
+    for (const bool store : {false, true}) {
+        vars.SetChangeHook(CompiledChangeHook);
+        vars.SetStoreHook(store ? CompiledStoreHook : nullptr);
+        g_heard.clear();
+        const std::vector<std::string> byTextVars = RunBothWays(text, false);
+        const std::vector<std::string> byText = g_heard;
+        g_heard.clear();
+        EXPECT_EQ(RunBothWays(text, true), byTextVars);
+        EXPECT_EQ(g_heard, byText) << (store ? "with" : "without") << " the store hook";
+        EXPECT_FALSE(byText.empty());
+    }
+    vars.SetChangeHook(nullptr);
+    vars.SetStoreHook(nullptr);
 }
 
 } // namespace scr_compiled_test
