@@ -228,14 +228,6 @@ int Settings::GetIntMemo(int n) const
     return m.value;
 }
 
-bool Settings::GetBool(int n) const
-{
-    // The text compares as a C string with "1", without a call: the script
-    // executor asks for every statement.
-    const std::string& v = (*this)[n].value.str();
-    return !v.empty() && v[0] == '1' && (v.size() == 1 || v[1] == '\0');
-}
-
 double Settings::GetDouble(int n) const
 {
     double v = 0;
@@ -300,15 +292,19 @@ bool Settings::HasSameValues(const Settings& other) const
 
 // --- the global catalogue
 
-Settings& GetSettings()
+Settings* settings_detail::g_current = nullptr;
+
+Settings& settings_detail::CreateSettings()
 {
     if (!g_settings)
         g_settings = std::make_unique<Settings>();
+    g_current = g_settings.get();
     return *g_settings;
 }
 
 void FreeSettings()
 {
+    settings_detail::g_current = nullptr;
     g_settings.reset();
 }
 

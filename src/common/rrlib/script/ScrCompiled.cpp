@@ -26,7 +26,7 @@ CString CompiledUnquoted(const CString& text)
 
 // A whole number below 1e12 is written as its digits, which read back as
 // the same number: it is kept as a number until its text is asked for.
-void CompiledSetNumber(ScrExprValue& out, double value)
+inline void CompiledSetNumber(ScrExprValue& out, double value)
 {
     if (value > -1e12 && value < 1e12 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
         out.text = nullptr;
@@ -95,7 +95,7 @@ void CompiledApply(ScrExprValue& result, Value& value, char op)
 }
 
 // The condition's sides lose one pair of enclosing quotes.
-void CompiledUnquote(ScrExprValue& value)
+inline void CompiledUnquote(ScrExprValue& value)
 {
     if (value.pending)
         return;
@@ -371,7 +371,7 @@ int ScrCompiledArg::EvalCondition(ScrVariableMgr& vars) const
 
 bool ScrCompiledArg::ExecLet(CScript& script) const
 {
-    ScrVariableMgr& vars = GetScriptVariables();
+    static ScrVariableMgr& vars = GetScriptVariables(); // one table for the program's life
     if (vars.GetCurrentScript() != &script || script.locals.GetCurrentScript() != &script)
         vars.SetCurrentScript(&script);
     ScrExprValue result;

@@ -46,15 +46,6 @@ void ScrVariableMgr::Restamp()
     m_stamp = ++lastStamp;
 }
 
-int ScrVariableMgr::FindIndexCached(const CString& name, ScrVarSlot& slot) const
-{
-    if (slot.stamp != m_stamp) {
-        slot.index = FindIndex(name);
-        slot.stamp = m_stamp;
-    }
-    return slot.index;
-}
-
 int ScrVariableMgr::FindIndex(const CString& name) const
 {
     for (size_t i = 0; i < m_vars.size(); ++i)
@@ -121,16 +112,6 @@ bool ScrVariableMgr::GetValue(const CString& name, CString& out)
     return true;
 }
 
-const CString* ScrVariableMgr::FindPlainValue(const CString& name, ScrVarSlot& slot) const
-{
-    const int local = FindLocal(name);
-    if (local >= 0)
-        if (const ScrVariable* v = GetLocalAt(local))
-            return &v->value;
-    const int i = FindIndexCached(name, slot);
-    return i < 0 ? nullptr : &m_vars[static_cast<size_t>(i)].value;
-}
-
 bool ScrVariableMgr::StoreWholeNumber(const CString& name, double number, ScrVarSlot& slot)
 {
     if (m_storeHook || FindLocal(name) >= 0)
@@ -143,13 +124,21 @@ bool ScrVariableMgr::StoreWholeNumber(const CString& name, double number, ScrVar
         std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(number)).ptr - digits);
     ScrVariable& var = m_vars[static_cast<size_t>(i)];
     std::string& v = var.value.str();
-    // Equal as C strings, as SetValue compares.
-    size_t same = 0;
-    while (same < n && same < v.size() && v[same] == digits[same])
-        ++same;
-    if (same == n && (v.size() == n || v[n] == '\0'))
-        return true;
-    v.assign(digits, n);
+    if (v.size() == n) {
+        // Of equal lengths the texts are equal as C strings (as SetValue
+        // compares) only byte for byte: the digits hold no NUL.
+        unsigned char differ = 0;
+        for (size_t k = 0; k < n; ++k) {
+            differ |= static_cast<unsigned char>(v[k] ^ digits[k]);
+            v[k] = digits[k];
+        }
+        if (!differ)
+            return true;
+    } else {
+        if (v.size() > n && v[n] == '\0' && v.compare(0, n, digits, n) == 0)
+            return true;
+        v.assign(digits, n);
+    }
     if (m_changeHook)
         m_changeHook(name, var.value);
     return true;

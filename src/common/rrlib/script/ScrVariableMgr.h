@@ -81,7 +81,14 @@ public:
     // What a plain name (no "@", "$" or quotes) stands for in an expression:
     // the current statement's local, else this table's variable; null when
     // neither exists.
-    const CString* FindPlainValue(const CString& name, ScrVarSlot& slot) const;
+    const CString* FindPlainValue(const CString& name, ScrVarSlot& slot) const
+    {
+        if (const int local = FindLocal(name); local >= 0)
+            if (const ScrVariable* v = GetLocalAt(local))
+                return &v->value;
+        const int i = FindIndexCached(name, slot);
+        return i < 0 ? nullptr : &m_vars[static_cast<size_t>(i)].value;
+    }
     // SetValue of a whole number's digits (below 1e12) to a plain name this
     // table already holds, with no local of that name in scope and no store
     // hook; false, with nothing done, in any other case.
@@ -122,7 +129,14 @@ protected:
     friend class ScrCompiledArg;
     int FindIndex(const CString& name) const;
     int FindScopedLocal(const CString& name) const;
-    int FindIndexCached(const CString& name, ScrVarSlot& slot) const;
+    int FindIndexCached(const CString& name, ScrVarSlot& slot) const
+    {
+        if (slot.stamp != m_stamp) {
+            slot.index = FindIndex(name);
+            slot.stamp = m_stamp;
+        }
+        return slot.index;
+    }
     // The names changed (one added, removed or read in): slots look again.
     void Restamp();
     // This table's hook, else the program's: a local table has none of its own.

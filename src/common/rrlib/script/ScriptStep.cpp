@@ -208,7 +208,7 @@ int CScript::EvalStatementCondition(const ScrStatement& statement)
 {
     const ScrCompiledArg* compiled = statement.compiled.get();
     if (compiled && compiled->IsCondition() && IsDefaultScriptEvaluator()) {
-        ScrVariableMgr& vars = GetScriptVariables();
+        static ScrVariableMgr& vars = GetScriptVariables(); // one table for the program's life
         if (vars.GetCurrentScript() != this || locals.GetCurrentScript() != this)
             vars.SetCurrentScript(this);
         return compiled->EvalCondition(vars);

@@ -390,8 +390,9 @@ void ExecuteStatement(CScript& script, ScrStatement& statement)
     if (!HasScriptErrorCallback())
         InstallScriptErrorReporter();
     g_errorStatement = &statement;
-    ScrVariableMgr& vars = GetScriptVariables();
-    vars.SetCurrentScript(&script);
+    static ScrVariableMgr& vars = GetScriptVariables(); // one table for the program's life
+    if (vars.GetCurrentScript() != &script || script.locals.GetCurrentScript() != &script)
+        vars.SetCurrentScript(&script);
 
     // A substituted text takes the argument's place while the statement
     // runs; the text as written waits in the saved argument.
