@@ -15,7 +15,6 @@
 #include "script/ScrVariableMgr.h"
 
 class CScript;
-class Settings;
 struct ScrStatement;
 
 // The statement is carried out on the script and the variable table alone
