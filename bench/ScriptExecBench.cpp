@@ -1,5 +1,5 @@
 // Scripts through the application's statement executor. Goals: a LET, IF
-// and arithmetic WHILE loop with output off runs at least 2 million
+// and arithmetic WHILE loop with output off runs at least 20 million
 // statements per second; 1,000 layout scripts waiting on timers and clock
 // times take at most 0.2 ms per heartbeat tick. Each benchmark reports the
 // median of its repetitions and "x_goal", below 1 when the goal is met.
@@ -32,7 +32,7 @@ void BM_ExecutorLoop(benchmark::State& state)
     for (auto _ : state)
         script.Step(exec, nullptr); // one step: its 2 ms budget of statements
     state.counters["statements_per_s"] = benchmark::Counter(static_cast<double>(executed), benchmark::Counter::kIsRate);
-    state.counters["x_goal"] = benchmark::Counter(static_cast<double>(executed) / 2e6,
+    state.counters["x_goal"] = benchmark::Counter(static_cast<double>(executed) / 20e6,
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ExecutorLoop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

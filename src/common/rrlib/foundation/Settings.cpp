@@ -228,11 +228,6 @@ int Settings::GetIntMemo(int n) const
     return m.value;
 }
 
-bool Settings::GetBool(int n) const
-{
-    return (*this)[n].value == "1";
-}
-
 double Settings::GetDouble(int n) const
 {
     double v = 0;
@@ -297,15 +292,19 @@ bool Settings::HasSameValues(const Settings& other) const
 
 // --- the global catalogue
 
-Settings& GetSettings()
+Settings* settings_detail::g_current = nullptr;
+
+Settings& settings_detail::CreateSettings()
 {
     if (!g_settings)
         g_settings = std::make_unique<Settings>();
+    g_current = g_settings.get();
     return *g_settings;
 }
 
 void FreeSettings()
 {
+    settings_detail::g_current = nullptr;
     g_settings.reset();
 }
 

@@ -52,7 +52,13 @@ public:
 
     // Readers: 0 (or false) when the text does not read as that kind.
     int GetInt(int n) const;
-    bool GetBool(int n) const;
+    // The text compares as a C string with "1" (the script executor asks
+    // for every statement, so without a call).
+    bool GetBool(int n) const
+    {
+        const std::string& v = (*this)[n].value.str();
+        return !v.empty() && v[0] == '1' && (v.size() == 1 || v[1] == '\0');
+    }
     double GetDouble(int n) const;
     COLORREF GetColor(int n) const;
     // GetInt through a memo of this thread: the text is read again only when
@@ -85,7 +91,16 @@ private:
 };
 
 // The global catalogue, built with defaults on the first call (not loaded).
-Settings& GetSettings();
+namespace settings_detail {
+// The catalogue GetSettings gives; null until it is first asked for.
+extern Settings* g_current;
+Settings& CreateSettings();
+} // namespace settings_detail
+
+inline Settings& GetSettings()
+{
+    return settings_detail::g_current ? *settings_detail::g_current : settings_detail::CreateSettings();
+}
 // Destroys the global catalogue (at program exit).
 void FreeSettings();
 

@@ -139,11 +139,6 @@ bool CScript::CopyNextStatement(ScrStatement& out) const
     return true;
 }
 
-bool CScript::CanExecuteCurrent() const
-{
-    return !waiting && current < static_cast<int>(statements.size());
-}
-
 int CScript::FindStatementAtOffset(int offset) const
 {
     int best = -1;

@@ -120,6 +120,8 @@ public:
     // --- variables, called back by the executor with the statement's text
     // LET: "name = expression"; an empty right side removes the global.
     bool ExecLet(const CString& text);
+    // LET by the statement's compiled argument, else by its text.
+    bool ExecLet(const ScrStatement& statement);
     // INPUT: "name prompt"; ask shows the one-line dialog, true on OK.
     using AskFunction = std::function<bool(const CString& prompt, const CString& caption,
                                            CString& value)>;
@@ -135,6 +137,15 @@ public:
     int ExecIf(const ScrHelpEntry& entry);
     // WHILE, ENDWHILE, BREAK and CONTINUE.
     void ExecLoop(const ScrHelpEntry& entry);
+    // The same, with the conditions the statements compiled.
+    int ExecIf(const ScrStatement& statement);
+    void ExecLoop(const ScrStatement& statement);
+    // The truth of the statement's condition: above 0 is true.
+    int EvalStatementCondition(const ScrStatement& statement);
+    // ExecIf and ExecLoop: the condition of `statement` when given, else
+    // the entry's text.
+    int ExecIfOf(const ScrHelpEntry& entry, const ScrStatement* statement);
+    void ExecLoopOf(const ScrHelpEntry& entry, const ScrStatement* statement);
     // Ignoring case; false when no label has the name.
     bool GotoLabel(const CString& labelName);
     // EXIT.
@@ -163,7 +174,7 @@ public:
     bool HasCurrentStatement() const;
     bool CopyCurrentStatement(ScrStatement& out) const;
     bool CopyNextStatement(ScrStatement& out) const;
-    bool CanExecuteCurrent() const;
+    bool CanExecuteCurrent() const { return !waiting && current < static_cast<int>(statements.size()); }
     bool IsWaiting() const { return waiting != 0; }
     bool IsSatisfied() const { return satisfied != 0; }
     void SetSatisfied(bool on) { satisfied = on ? 1 : 0; }

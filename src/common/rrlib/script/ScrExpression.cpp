@@ -15,32 +15,71 @@
 #include "script/ScriptArgs.h"
 #include "script/ScriptErrors.h"
 
-namespace {
-
-CString ExprNumberText(double value)
+CString ScrNumberText(double value)
 {
     // Whole numbers below 1e12 print as their digits under "%.12g"; loop
     // counters are nearly always such, so they skip the printf.
     if (value > -1e12 && value < 1e12 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(value)).ptr;
-        return CString(std::string(digits, end));
+        return CString(digits, static_cast<int>(end - digits));
     }
     return DoubleToStr(value);
 }
+
+bool ScrReadNumber(const CString& text, double& value)
+{
+    // Blanks, a sign and up to 15 digits, blanks: the text's number without
+    // from_chars; anything else goes to the full reader.
+    const std::string& s = text.str();
+    const size_t n = s.size();
+    if (n > 0 && n <= 15 && s[0] >= '0' && s[0] <= '9') {
+        // Digits alone, as loop counters are.
+        int64_t digits = 0;
+        size_t k = 0;
+        for (unsigned d; k < n && (d = static_cast<unsigned char>(s[k]) - '0') <= 9; ++k)
+            digits = digits * 10 + d;
+        if (k == n) {
+            value = static_cast<double>(digits);
+            return true;
+        }
+    }
+    size_t i = 0;
+    while (i < n && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    const size_t first = i;
+    int64_t whole = 0;
+    while (i < n && i - first < 15 && s[i] >= '0' && s[i] <= '9')
+        whole = whole * 10 + (s[i++] - '0');
+    if (i == first || (i < n && s[i] >= '0' && s[i] <= '9'))
+        return ParseScriptNumber(text, value);
+    size_t j = i;
+    while (j < n && (s[j] == ' ' || (s[j] >= '\t' && s[j] <= '\r')))
+        ++j;
+    if (j != n)
+        return ParseScriptNumber(text, value);
+    // "-0" reads as the whole number 0, never as a negative zero.
+    value = static_cast<double>(negative ? -whole : whole);
+    return true;
+}
+
+namespace {
 
 // Empty on division by zero or an unknown operator; else "%.12g".
 CString ExprNumericResult(double a, double b, char op)
 {
     switch (op) {
     case '+':
-        return ExprNumberText(a + b);
+        return ScrNumberText(a + b);
     case '-':
-        return ExprNumberText(a - b);
+        return ScrNumberText(a - b);
     case '*':
-        return ExprNumberText(a * b);
+        return ScrNumberText(a * b);
     case '/':
-        return b == 0 ? CString() : ExprNumberText(a / b);
+        return b == 0 ? CString() : ScrNumberText(a / b);
     default:
         return CString();
     }
@@ -110,6 +149,41 @@ void ScrExpression::Split(const CString& expression, std::vector<CString>& opera
         if (i < met.size())
             operators.push_back(met[i]);
     }
+}
+
+void ScrExpression::Cut(const CString& expression, std::vector<CString>& operands,
+                        std::vector<char>& operators)
+{
+    // The cuts of Evaluate, kept apart from it so that its plain paths
+    // build no lists.
+    operands.clear();
+    operators.clear();
+    const std::string& text = expression.str();
+    if (expression.FindOneOf("+-*/") < 0) {
+        size_t first = 0;
+        size_t last = text.size();
+        ExprTrimSpan(text, first, last);
+        if (first != last)
+            operands.emplace_back(text.substr(first, last - first));
+        return;
+    }
+    if (text[0] != '-' && ExprIsPlain(text)) {
+        for (size_t pos = 0; pos < text.size();) {
+            const size_t end = text.find_first_of("+-*/", pos);
+            size_t first = pos;
+            size_t last = end == std::string::npos ? text.size() : end;
+            ExprTrimSpan(text, first, last);
+            if (first == last)
+                break;
+            operands.emplace_back(text.substr(first, last - first));
+            if (end == std::string::npos)
+                break;
+            operators.push_back(text[end]);
+            pos = end + 1;
+        }
+        return;
+    }
+    Split(expression, operands, operators);
 }
 
 CString ScrExpression::Evaluate(const CString& expression)
@@ -188,11 +262,12 @@ void ScrExpression::ApplyOperator(CString& result, const CString& value, char op
         result = ExprUnquoted(result) + ExprUnquoted(value);
 }
 
-bool ParseComparison(const CString& condition, CString& left, CString& op, CString& right)
+bool ParseComparison(const CString& condition, CString& left, CString& op, CString& right, bool report)
 {
     const CString text = TrimParens(condition);
     if (text.FindOneOf("=<>") < 0) {
-        ReportScriptError("No comparison operator found in IF statement: " + condition);
+        if (report)
+            ReportScriptError("No comparison operator found in IF statement: " + condition);
         return false;
     }
     const std::string& plain = text.str();
@@ -208,7 +283,8 @@ bool ParseComparison(const CString& condition, CString& left, CString& op, CStri
     } else {
         CTokenizer tok(plain, "=<>", true, true, false, false, true, true);
         if (tok.GetDelimitersMet().empty()) {
-            ReportScriptError("No operator found in IF statement: " + condition);
+            if (report)
+                ReportScriptError("No operator found in IF statement: " + condition);
             return false;
         }
         op = CString(tok.GetDelimitersMet()[0]);

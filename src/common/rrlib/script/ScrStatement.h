@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "CString.h"
 #include "script/ScrHelpEntry.h"
 
+class ScrCompiledArg;
 class Train;
 
 // Wait kinds of a statement.
@@ -91,6 +93,11 @@ struct ScrStatement {
     CString source;
     int32_t lineIndex = 0;
     int32_t callNumber = 0;
+    // The argument of LET, IF, ELSEIF and WHILE read once when the line
+    // compiled; shared by copies, never changed. Null: none.
+    std::shared_ptr<const ScrCompiledArg> compiled;
+    // Set by the compiler where ScrRunsInPlace holds.
+    uint8_t runsInPlace = 0;
 
     int GetCommand() const { return entry.cmdId; }
     // The rest of the line after the command word.

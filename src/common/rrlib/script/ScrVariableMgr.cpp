@@ -1,5 +1,6 @@
 #include "script/ScrVariableMgr.h"
 
+#include <charconv>
 #include <map>
 
 #include "foundation/FileUtil.h"
@@ -21,18 +22,28 @@ constexpr const char* kVarNameDelimiters = "\t\n\r +-/*[]()=@,\"";
 void ScrVariableMgr::SetCurrentScript(CScript* script)
 {
     m_script = script;
+    m_locals = script ? &script->locals : nullptr;
     if (script)
         script->locals.SetOwner(script);
 }
 
 LocalVarMgr* ScrVariableMgr::LocalTable() const
 {
+    if (m_isLocalTable.on)
+        return static_cast<LocalVarMgr*>(const_cast<ScrVariableMgr*>(this));
     return m_script ? &m_script->locals : nullptr;
 }
 
 SysPropHook ScrVariableMgr::EffectiveSysPropHook() const
 {
     return m_sysPropHook ? m_sysPropHook : GetScriptVariables().m_sysPropHook;
+}
+
+void ScrVariableMgr::Restamp()
+{
+    // One counter for every table: a stamp names one table's names at one time.
+    static uint64_t lastStamp = 0;
+    m_stamp = ++lastStamp;
 }
 
 int ScrVariableMgr::FindIndex(const CString& name) const
@@ -43,12 +54,9 @@ int ScrVariableMgr::FindIndex(const CString& name) const
     return -1;
 }
 
-int ScrVariableMgr::FindLocal(const CString& name) const
+int ScrVariableMgr::FindScopedLocal(const CString& name) const
 {
-    const LocalVarMgr* locals = LocalTable();
-    if (!locals || !m_script)
-        return -1;
-    return locals->FindScoped(name, m_script->PeekCurrentStatement().callNumber);
+    return LocalTable()->FindScoped(name, m_script->PeekCurrentStatement().callNumber);
 }
 
 int ScrVariableMgr::FindVar(const CString& name, bool includeLocals) const
@@ -104,32 +112,78 @@ bool ScrVariableMgr::GetValue(const CString& name, CString& out)
     return true;
 }
 
-bool ScrVariableMgr::SetValue(const CString& name, const CString& value)
+bool ScrVariableMgr::StoreWholeNumber(const CString& name, double number, ScrVarSlot& slot)
 {
-    if (ScrVariable* local = GetLocalAt(FindLocal(name))) {
-        local->value = value;
-        return true;
+    if (m_storeHook || FindLocal(name) >= 0)
+        return false;
+    const int i = FindIndexCached(name, slot);
+    if (i < 0)
+        return false;
+    char digits[24];
+    const size_t n = static_cast<size_t>(
+        std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(number)).ptr - digits);
+    ScrVariable& var = m_vars[static_cast<size_t>(i)];
+    std::string& v = var.value.str();
+    if (v.size() == n) {
+        // Of equal lengths the texts are equal as C strings (as SetValue
+        // compares) only byte for byte: the digits hold no NUL.
+        unsigned char differ = 0;
+        for (size_t k = 0; k < n; ++k) {
+            differ |= static_cast<unsigned char>(v[k] ^ digits[k]);
+            v[k] = digits[k];
+        }
+        if (!differ)
+            return true;
+    } else {
+        if (v.size() > n && v[n] == '\0' && v.compare(0, n, digits, n) == 0)
+            return true;
+        v.assign(digits, n);
     }
-    CString working = value;
-    StrUnquote(working);
+    if (m_changeHook)
+        m_changeHook(name, var.value);
+    return true;
+}
+
+bool ScrVariableMgr::SetValue(const CString& name, const CString& value, ScrVarSlot* slot)
+{
+    if (const int at = FindLocal(name); at >= 0)
+        if (ScrVariable* local = GetLocalAt(at)) {
+            local->value = value;
+            return true;
+        }
+    // Most values are stored as they come: no copy is made for them.
+    CString changed;
+    const CString* stored = &value;
+    if (value.GetLength() >= 2 && (value[0] == '"' || value[0] == '\'') && IsQuoted(value)) {
+        changed = value;
+        StrUnquote(changed);
+        stored = &changed;
+    }
     if (!name.IsEmpty() && name[0] == '$') {
+        CString working = *stored;
         SysPropRef ref;
         const SysPropHook hook = EffectiveSysPropHook();
         return ref.Parse(name, 0) && hook && hook(ref, working, 1);
     }
-    if (IsVarRef(value))
-        working = LookupOrLiteral(value);
-    const CString target = StripVarPrefix(name);
-    if (IsVarRef(name))
+    if (IsVarRef(value)) {
+        changed = LookupOrLiteral(value);
+        stored = &changed;
+    }
+    const CString& working = *stored;
+    const bool prefixed = IsVarRef(name);
+    const CString stripped = prefixed ? name.Mid(1) : CString();
+    const CString& target = prefixed ? stripped : name;
+    if (prefixed)
         if (ScrVariable* local = GetLocalAt(FindLocal(target))) {
             local->value = working;
             return true;
         }
-    const int i = FindIndex(target);
+    const int i = slot ? FindIndexCached(target, *slot) : FindIndex(target);
     if (m_storeHook)
         m_storeHook(target, &working);
     if (i < 0) {
         m_vars.push_back({target, working, 0});
+        Restamp();
         return true;
     }
     ScrVariable& var = m_vars[static_cast<size_t>(i)];
@@ -147,6 +201,7 @@ void ScrVariableMgr::Remove(const CString& name)
     if (i < 0)
         return;
     m_vars.erase(m_vars.begin() + i);
+    Restamp();
     if (m_storeHook)
         m_storeHook(name, nullptr);
 }
@@ -154,9 +209,10 @@ void ScrVariableMgr::Remove(const CString& name)
 void ScrVariableMgr::Store(const CString& name, const CString& value)
 {
     const int i = FindIndex(name);
-    if (i < 0)
+    if (i < 0) {
         m_vars.push_back({name, value, 0});
-    else
+        Restamp();
+    } else
         m_vars[static_cast<size_t>(i)].value = value;
 }
 
@@ -295,6 +351,7 @@ void ScrVariableMgr::ReadXml(const QXElement& element)
             v.value.Replace("\n", "\r\n");
         m_vars.push_back(std::move(v));
     }
+    Restamp();
 }
 
 bool ScrVariableMgr::ReadFile(const CString& path)
@@ -336,6 +393,7 @@ void LocalVarMgr::Declare(const CString& names, int callNumber)
         int i = FindScoped(name, callNumber);
         if (i < 0) {
             m_vars.push_back({name, CString(), callNumber});
+            Restamp();
             i = static_cast<int>(m_vars.size()) - 1;
         }
         m_vars[static_cast<size_t>(i)].value.Empty();

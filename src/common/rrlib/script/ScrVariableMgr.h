@@ -21,6 +21,13 @@ struct ScrVariable {
     int32_t scope = 0; // 0 global; else the call number of the declaring statement
 };
 
+// Where a table held a name when last looked up: valid while the table's
+// names stay as they were (its stamp), -1 when it had none.
+struct ScrVarSlot {
+    uint64_t stamp = 0;
+    int index = -1;
+};
+
 // Reads (set 0) or assigns (set 1) the property the reference names; false
 // when it cannot.
 using SysPropHook = bool (*)(SysPropRef& ref, CString& value, int set);
@@ -32,7 +39,7 @@ using VariableStoreHook = void (*)(const CString& name, const CString* value);
 
 class ScrVariableMgr {
 public:
-    ScrVariableMgr() = default;
+    ScrVariableMgr() { Restamp(); }
     ScrVariableMgr(const ScrVariableMgr&) = default;
     ScrVariableMgr& operator=(const ScrVariableMgr&) = default;
     virtual ~ScrVariableMgr() = default;
@@ -50,7 +57,12 @@ public:
 
     // Index in the current script's locals of the variable declared at the
     // current statement's call number; -1 when none (or no script).
-    int FindLocal(const CString& name) const;
+    int FindLocal(const CString& name) const
+    {
+        // Most scripts declare no locals: no call then.
+        const ScrVariableMgr* locals = m_isLocalTable.on ? this : m_locals;
+        return locals && m_script && !locals->m_vars.empty() ? FindScopedLocal(name) : -1;
+    }
     // With includeLocals, FindLocal first (an index into the locals); then
     // the first variable of this table with that name.
     int FindVar(const CString& name, bool includeLocals) const;
@@ -63,11 +75,31 @@ public:
     // "@@" indirection). False when nothing of that name exists.
     bool GetValue(const CString& name, CString& out);
     // False only when a "$" property could not be set (no such property, or
-    // its setter refused the value).
-    bool SetValue(const CString& name, const CString& value);
+    // its setter refused the value). The slot, when given, remembers where
+    // this table holds the name.
+    bool SetValue(const CString& name, const CString& value, ScrVarSlot* slot = nullptr);
+    // What a plain name (no "@", "$" or quotes) stands for in an expression:
+    // the current statement's local, else this table's variable; null when
+    // neither exists.
+    const CString* FindPlainValue(const CString& name, ScrVarSlot& slot) const
+    {
+        if (const int local = FindLocal(name); local >= 0)
+            if (const ScrVariable* v = GetLocalAt(local))
+                return &v->value;
+        const int i = FindIndexCached(name, slot);
+        return i < 0 ? nullptr : &m_vars[static_cast<size_t>(i)].value;
+    }
+    // SetValue of a whole number's digits (below 1e12) to a plain name this
+    // table already holds, with no local of that name in scope and no store
+    // hook; false, with nothing done, in any other case.
+    bool StoreWholeNumber(const CString& name, double number, ScrVarSlot& slot);
     // Only this table's variable of that name goes; locals stay.
     void Remove(const CString& name);
-    void Clear() { m_vars.clear(); }
+    void Clear()
+    {
+        m_vars.clear();
+        Restamp();
+    }
     // Sets or appends the variable with the value as given: no unquoting,
     // no lookup, no hook.
     void Store(const CString& name, const CString& value);
@@ -94,28 +126,56 @@ public:
     bool WriteFile(const CString& path) const;
 
 protected:
+    friend class ScrCompiledArg;
     int FindIndex(const CString& name) const;
+    int FindScopedLocal(const CString& name) const;
+    int FindIndexCached(const CString& name, ScrVarSlot& slot) const
+    {
+        if (slot.stamp != m_stamp) {
+            slot.index = FindIndex(name);
+            slot.stamp = m_stamp;
+        }
+        return slot.index;
+    }
+    // The names changed (one added, removed or read in): slots look again.
+    void Restamp();
     // This table's hook, else the program's: a local table has none of its own.
     SysPropHook EffectiveSysPropHook() const;
-    // The table FindLocal searches: the current script's locals.
-    virtual LocalVarMgr* LocalTable() const;
+    // The table FindLocal searches: the current script's locals (a local
+    // table's own variables).
+    LocalVarMgr* LocalTable() const;
 
     std::vector<ScrVariable> m_vars;
     SysPropHook m_sysPropHook = nullptr;
     VariableChangeHook m_changeHook = nullptr;
     VariableStoreHook m_storeHook = nullptr;
     CScript* m_script = nullptr;
+    const ScrVariableMgr* m_locals = nullptr; // the current script's, kept with m_script
+    // A copy keeps the stamp: it holds the same names in the same places.
+    uint64_t m_stamp = 0;
+    // Set by LocalVarMgr for itself; never copied from another table.
+    struct OwnFlag {
+        bool on = false;
+        OwnFlag() = default;
+        OwnFlag(const OwnFlag&) {}
+        OwnFlag& operator=(const OwnFlag&) { return *this; }
+    } m_isLocalTable;
 };
 
 // The LOCAL variables of one script; its current script is always its owner.
 class LocalVarMgr : public ScrVariableMgr {
 public:
-    LocalVarMgr() = default;
+    LocalVarMgr() { m_isLocalTable.on = true; }
     // A copy belongs to no script until its new owner records itself.
-    LocalVarMgr(const LocalVarMgr& other) : ScrVariableMgr(other) { m_script = nullptr; }
+    LocalVarMgr(const LocalVarMgr& other) : ScrVariableMgr(other)
+    {
+        m_script = nullptr;
+        m_isLocalTable.on = true;
+    }
     LocalVarMgr& operator=(const LocalVarMgr& other)
     {
         m_vars = other.m_vars;
+        Restamp();
         return *this;
     }
 
@@ -125,9 +185,6 @@ public:
     // LOCAL: each comma-separated name is declared at the call number (or
     // found there) and emptied.
     void Declare(const CString& names, int callNumber);
-
-protected:
-    LocalVarMgr* LocalTable() const override { return const_cast<LocalVarMgr*>(this); }
 };
 
 // A script's assignment of the setting with that number: for this run only,

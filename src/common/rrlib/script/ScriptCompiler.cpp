@@ -6,6 +6,7 @@
 
 #include "foundation/StringHelpers.h"
 #include "script/CScript.h"
+#include "script/ScrCompiled.h"
 #include "script/ScrHelpTable.h"
 #include "script/ScriptArgs.h"
 #include "script/ScriptErrors.h"
@@ -316,8 +317,14 @@ bool CScript::CompileText(const CString& scriptText, bool showErrors)
     statements.reserve(lines.size() + lines.size() / 4);
     runMode = GetRunMode();
     loopStack = {};
-    if (CompileLines(lines, offsets, &lastFault, nullptr))
+    if (CompileLines(lines, offsets, &lastFault, nullptr)) {
+        for (ScrStatement& s : statements) {
+            if (s.entry.kind == SCR_ENTRY_COMMAND)
+                s.compiled = ScrCompiledArg::Make(s.entry.cmdId, s.entry.description);
+            s.runsInPlace = ScrRunsInPlace(s) ? 1 : 0;
+        }
         return true;
+    }
     // The user finds the line by its number.
     const CString report = FaultText(lastFault);
     if (HasScriptErrorCallback())

@@ -39,6 +39,11 @@ void SetScriptEvaluator(ScriptEvaluator* evaluator)
     g_scriptEvaluator = evaluator;
 }
 
+bool IsDefaultScriptEvaluator()
+{
+    return g_scriptEvaluator == nullptr;
+}
+
 ScriptEvaluator& GetScriptEvaluator()
 {
     return g_scriptEvaluator ? *g_scriptEvaluator : VariableEvaluator();

@@ -20,6 +20,8 @@ public:
 // keeps the evaluator alive while it is installed.
 void SetScriptEvaluator(ScriptEvaluator* evaluator);
 ScriptEvaluator& GetScriptEvaluator();
+// The program's variable table answers (no other evaluator is installed).
+bool IsDefaultScriptEvaluator();
 
 // The script editor showing a script highlights its current statement
 // (null: none); the window side installs the function.

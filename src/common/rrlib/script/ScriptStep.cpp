@@ -6,6 +6,7 @@
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "script/CScript.h"
+#include "script/ScrCompiled.h"
 #include "script/ScrHelpTable.h"
 #include "script/ScriptEvaluator.h"
 
@@ -14,6 +15,11 @@ namespace {
 // One step's share of the tick, in wall time: clock() would count processor
 // time, which a script waiting on a dialog or the disk does not use.
 constexpr auto kStepBudget = std::chrono::milliseconds(2);
+// Statements run in place take well under a microsecond: the clock is read
+// after this many of them in a row. The rest run on a copy (a command, a
+// train or a window may change or recompile the script meanwhile) and the
+// clock is read after each.
+constexpr int kClockStride = 32;
 
 } // namespace
 
@@ -21,19 +27,31 @@ bool CScript::Step(const ScrExecutor& executor, Train* target)
 {
     const auto start = std::chrono::steady_clock::now();
     int lastCode = 0;
+    int sinceClock = 0;
     for (;;) {
+        bool timed = false;
         if (waiting) {
             if (!satisfied)
                 return true;
         } else if (current != -1) {
             if (!CanExecuteCurrent())
                 return false;
-            ScrStatement copy = statements[static_cast<size_t>(current)];
-            if (copy.entry.kind == SCR_ENTRY_COMMENT)
-                CommentRun(copy, executor);
-            copy.target = target;
-            executor(*this, copy);
-            lastCode = copy.entry.cmdId;
+            ScrStatement& stored = statements[static_cast<size_t>(current)];
+            if (stored.runsInPlace) {
+                Train* const before = stored.target;
+                stored.target = target;
+                executor(*this, stored);
+                stored.target = before;
+                lastCode = stored.entry.cmdId;
+            } else {
+                ScrStatement copy = stored;
+                if (copy.entry.kind == SCR_ENTRY_COMMENT)
+                    CommentRun(copy, executor);
+                copy.target = target;
+                executor(*this, copy);
+                lastCode = copy.entry.cmdId;
+                timed = true;
+            }
         }
         waiting = 0;
         satisfied = 0;
@@ -44,8 +62,13 @@ bool CScript::Step(const ScrExecutor& executor, Train* target)
         if (current == -1 || !CanExecuteCurrent())
             return false;
         // DRIVE hands the tick to the block it started.
-        if (lastCode == SCR_CMD_DRIVE || std::chrono::steady_clock::now() - start > kStepBudget)
+        if (lastCode == SCR_CMD_DRIVE)
             return true;
+        if (timed || ++sinceClock >= kClockStride) {
+            sinceClock = 0;
+            if (std::chrono::steady_clock::now() - start > kStepBudget)
+                return true;
+        }
     }
 }
 
@@ -73,7 +96,8 @@ bool CScript::NextStatement()
             return false;
         }
         ScrStatement& s = statements[static_cast<size_t>(current)];
-        NotifyEditor(&s);
+        if (editor)
+            NotifyEditor(&s);
         if (!s.startsWait)
             return true;
         RearmTrigger(s);
@@ -180,20 +204,52 @@ int CScript::FindEndWhile(int from) const
     return FindMatchingEnd(from, SCR_CMD_WHILE, SCR_CMD_ENDWHILE);
 }
 
+int CScript::EvalStatementCondition(const ScrStatement& statement)
+{
+    const ScrCompiledArg* compiled = statement.compiled.get();
+    if (compiled && compiled->IsCondition() && IsDefaultScriptEvaluator()) {
+        static ScrVariableMgr& vars = GetScriptVariables(); // one table for the program's life
+        if (vars.GetCurrentScript() != this || locals.GetCurrentScript() != this)
+            vars.SetCurrentScript(this);
+        return compiled->EvalCondition(vars);
+    }
+    return GetScriptEvaluator().EvalCondition(*this, statement.entry.description);
+}
+
 int CScript::ExecIf(const ScrHelpEntry& entry)
 {
-    ScriptEvaluator& eval = GetScriptEvaluator();
+    return ExecIfOf(entry, nullptr);
+}
+
+int CScript::ExecIf(const ScrStatement& statement)
+{
+    return ExecIfOf(statement.entry, &statement);
+}
+
+void CScript::ExecLoop(const ScrHelpEntry& entry)
+{
+    ExecLoopOf(entry, nullptr);
+}
+
+void CScript::ExecLoop(const ScrStatement& statement)
+{
+    ExecLoopOf(statement.entry, &statement);
+}
+
+int CScript::ExecIfOf(const ScrHelpEntry& entry, const ScrStatement* statement)
+{
     switch (entry.cmdId) {
     case SCR_CMD_IF: {
-        if (eval.EvalCondition(*this, entry.description) > 0)
+        const int truth = statement ? EvalStatementCondition(*statement)
+                                    : GetScriptEvaluator().EvalCondition(*this, entry.description);
+        if (truth > 0)
             return -1;
         bool isElseIf = false;
         for (int from = current;;) {
             const int branch = FindBranch(false, from, isElseIf);
             if (branch < 0)
                 return -1; // no ELSE or ENDIF: the following lines run
-            if (!isElseIf ||
-                eval.EvalCondition(*this, statements[static_cast<size_t>(branch)].entry.description) > 0) {
+            if (!isElseIf || EvalStatementCondition(statements[static_cast<size_t>(branch)]) > 0) {
                 current = branch;
                 return branch;
             }
@@ -214,11 +270,12 @@ int CScript::ExecIf(const ScrHelpEntry& entry)
     }
 }
 
-void CScript::ExecLoop(const ScrHelpEntry& entry)
+void CScript::ExecLoopOf(const ScrHelpEntry& entry, const ScrStatement* statement)
 {
     switch (entry.cmdId) {
     case SCR_CMD_WHILE: {
-        const int truth = GetScriptEvaluator().EvalCondition(*this, entry.description);
+        const int truth = statement ? EvalStatementCondition(*statement)
+                                    : GetScriptEvaluator().EvalCondition(*this, entry.description);
         if (loopStack.empty() || loopStack.top().whileIndex != current)
             loopStack.push({current, FindEndWhile(current)});
         if (truth > 0)

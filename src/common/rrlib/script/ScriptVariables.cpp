@@ -5,6 +5,7 @@
 #include "foundation/TextRoutines.h"
 #include "foundation/Tokenizer.h"
 #include "script/CScript.h"
+#include "script/ScrCompiled.h"
 #include "script/ScrExpression.h"
 #include "script/ScriptErrors.h"
 
@@ -72,6 +73,14 @@ bool CScript::ExecLet(const CString& text)
         return AssignSettingFromScript(setting, value);
     vars.SetValue(left, value);
     return true;
+}
+
+bool CScript::ExecLet(const ScrStatement& statement)
+{
+    const ScrCompiledArg* compiled = statement.compiled.get();
+    if (compiled && !compiled->IsCondition())
+        return compiled->ExecLet(*this);
+    return ExecLet(statement.entry.description);
 }
 
 bool AssignSettingFromScript(int setting, const CString& value)

@@ -145,13 +145,12 @@ void ExecLanguage(CScript& script, ScrStatement& s, const CString& raw, const CS
         if (!script.GotoLabel(args))
             ReportScriptError("GOTO target label not found");
         return;
+    // These evaluate their own text: the argument is still the raw text.
     case SCR_CMD_IF: case SCR_CMD_ELSE: case SCR_CMD_ENDIF: case SCR_CMD_ELSEIF:
-        s.entry.description = raw;
-        script.ExecIf(s.entry);
+        script.ExecIf(s);
         return;
     case SCR_CMD_WHILE: case SCR_CMD_ENDWHILE: case SCR_CMD_BREAK: case SCR_CMD_CONTINUE:
-        s.entry.description = raw;
-        script.ExecLoop(s.entry);
+        script.ExecLoop(s);
         return;
     case SCR_CMD_DRIVE: {
         CString block;
@@ -166,7 +165,7 @@ void ExecLanguage(CScript& script, ScrStatement& s, const CString& raw, const CS
             mgr->ClearDrivePending();
         return;
     case SCR_CMD_LET:
-        script.ExecLet(raw);
+        script.ExecLet(s); // by its raw text: LET substitutes nothing first
         return;
     case SCR_CMD_INPUT:
         script.ExecInput(args, [&services](const CString& prompt, const CString& caption, CString& value) {
@@ -391,14 +390,16 @@ void ExecuteStatement(CScript& script, ScrStatement& statement)
     if (!HasScriptErrorCallback())
         InstallScriptErrorReporter();
     g_errorStatement = &statement;
-    ScrVariableMgr& vars = GetScriptVariables();
-    vars.SetCurrentScript(&script);
+    static ScrVariableMgr& vars = GetScriptVariables(); // one table for the program's life
+    if (vars.GetCurrentScript() != &script || script.locals.GetCurrentScript() != &script)
+        vars.SetCurrentScript(&script);
 
-    // The text as written stays in the saved argument; only a substituted
-    // text takes its place while the statement runs.
-    statement.entry.savedArg = statement.entry.description;
-    const CString& raw = statement.entry.savedArg;
+    // A substituted text takes the argument's place while the statement
+    // runs; the text as written waits in the saved argument.
     const bool substitutes = ExecSubstitutes(statement);
+    if (substitutes)
+        statement.entry.savedArg = statement.entry.description;
+    const CString& raw = substitutes ? statement.entry.savedArg : statement.entry.description;
     if (substitutes)
         statement.entry.description = vars.SubstituteVariables(raw);
     const CString& args = statement.entry.description;

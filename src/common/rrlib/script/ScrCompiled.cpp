@@ -1,0 +1,388 @@
+#include "script/ScrCompiled.h"
+
+#include <cmath>
+
+#include "foundation/Settings.h"
+#include "foundation/StringHelpers.h"
+#include "foundation/TextRoutines.h"
+#include "script/CScript.h"
+#include "script/ScrExpression.h"
+#include "script/ScrHelpTable.h"
+#include "script/ScrStatement.h"
+#include "script/ScriptArgs.h"
+
+namespace {
+
+bool CompiledHasReference(const CString& text)
+{
+    return text.FindOneOf("@$") >= 0;
+}
+
+CString CompiledUnquoted(const CString& text)
+{
+    CString out = text;
+    return StrUnquote(out);
+}
+
+// A whole number below 1e12 is written as its digits, which read back as
+// the same number: it is kept as a number until its text is asked for.
+inline void CompiledSetNumber(ScrExprValue& out, double value)
+{
+    if (value > -1e12 && value < 1e12 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+        out.text = nullptr;
+        out.number = value;
+        out.num = 1;
+        out.pending = true;
+        return;
+    }
+    out.Set(ScrNumberText(value));
+}
+
+void CompiledSetEmpty(ScrExprValue& out)
+{
+    out.Set(CString());
+    out.num = 0;
+}
+
+// An operand that needs no value of its own: a literal's or a variable's text.
+struct CompiledRef {
+    const CString* text;
+    int8_t num;
+    double number;
+
+    bool IsNumber(double& value)
+    {
+        if (num < 0)
+            num = ScrReadNumber(*text, number) ? 1 : 0;
+        value = number;
+        return num == 1;
+    }
+    const CString& Text() { return *text; }
+};
+
+// ScrExpression::ApplyOperator over values.
+template <typename Value>
+void CompiledApply(ScrExprValue& result, Value& value, char op)
+{
+    double left = 0;
+    double right = 0;
+    if (result.IsNumber(left) && value.IsNumber(right)) {
+        switch (op) {
+        case '+':
+            CompiledSetNumber(result, left + right);
+            return;
+        case '-':
+            CompiledSetNumber(result, left - right);
+            return;
+        case '*':
+            CompiledSetNumber(result, left * right);
+            return;
+        case '/':
+            if (right == 0)
+                CompiledSetEmpty(result);
+            else
+                CompiledSetNumber(result, left / right);
+            return;
+        default:
+            CompiledSetEmpty(result);
+            return;
+        }
+    }
+    if (op == '+') {
+        CString joined = CompiledUnquoted(result.Text()) + CompiledUnquoted(value.Text());
+        result.Set(std::move(joined));
+    }
+}
+
+// The condition's sides lose one pair of enclosing quotes.
+inline void CompiledUnquote(ScrExprValue& value)
+{
+    if (value.pending)
+        return;
+    const std::string& t = value.text->str();
+    if (t.size() >= 2 && (t[0] == '"' || t[0] == '\'') && IsQuoted(*value.text))
+        value.Set(CompiledUnquoted(*value.text));
+}
+
+int CompiledOpCode(const CString& op)
+{
+    static const char* const kOps[] = {"=", "<", ">", "<>", "<=", ">="};
+    for (int i = 0; i < 6; ++i)
+        if (op == kOps[i])
+            return i + 1;
+    return 0;
+}
+
+} // namespace
+
+// --- values
+
+void ScrExprValue::Own()
+{
+    if (!pending && text != &own) {
+        own = *text;
+        text = &own;
+    }
+}
+
+bool ScrExprValue::IsNumber(double& value)
+{
+    if (num < 0)
+        num = ScrReadNumber(*text, number) ? 1 : 0;
+    value = number;
+    return num == 1;
+}
+
+const CString& ScrExprValue::Text()
+{
+    if (pending) {
+        own = ScrNumberText(number);
+        text = &own;
+        pending = false;
+    }
+    return *text;
+}
+
+CString ScrExprValue::Take()
+{
+    if (pending)
+        return ScrNumberText(number);
+    if (text == &own)
+        return std::move(own);
+    return *text;
+}
+
+// --- expressions
+
+struct ScrCompiledExpr::Operand {
+    enum Kind { kLiteral, kName, kGroup, kDynamic };
+    Kind kind = kLiteral;
+    CString text; // the value, the variable's name or the operand as written
+    int8_t num = -1;
+    double number = 0;
+    bool dynamic = false;
+    std::unique_ptr<ScrCompiledExpr> group;
+    mutable ScrVarSlot slot;
+};
+
+ScrCompiledExpr::ScrCompiledExpr(const CString& expression)
+{
+    std::vector<CString> texts;
+    ScrExpression::Cut(expression, texts, m_operators);
+    m_operands.resize(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        // The kinds of ScrExpression::EvaluateOperand.
+        Operand& o = m_operands[i];
+        const CString& t = texts[i];
+        CString inner;
+        double number = 0;
+        if (t.GetLength() >= 3 && t[0] == '(' && UnwrapParens(t, inner)) {
+            o.kind = Operand::kGroup;
+            o.group = std::make_unique<ScrCompiledExpr>(inner);
+            o.dynamic = o.group->HasDynamic();
+        } else if (!IsQuoted(t)) {
+            if (ParseScriptNumber(t, number)) {
+                o.kind = Operand::kLiteral;
+                o.text = t;
+                o.num = 1;
+                o.number = number;
+            } else if (!CompiledHasReference(t)) {
+                o.kind = Operand::kName; // else the name itself
+                o.text = t;
+            } else {
+                o.kind = Operand::kDynamic;
+                o.text = t;
+                o.dynamic = true;
+            }
+        } else {
+            const CString unquoted = CompiledUnquoted(t);
+            if (!CompiledHasReference(unquoted)) {
+                o.kind = Operand::kLiteral;
+                o.text = unquoted;
+                o.num = ParseScriptNumber(unquoted, number) ? 1 : 0;
+                o.number = number;
+            } else {
+                o.kind = Operand::kDynamic;
+                o.text = t;
+                o.dynamic = true;
+            }
+        }
+        m_dynamic = m_dynamic || o.dynamic;
+    }
+}
+
+ScrCompiledExpr::~ScrCompiledExpr() = default;
+
+void ScrCompiledExpr::OperandValue(const Operand& operand, ScrVariableMgr& table, ScrExprValue& out) const
+{
+    switch (operand.kind) {
+    case Operand::kLiteral:
+        out.Borrow(operand.text, operand.num, operand.number);
+        return;
+    case Operand::kName:
+        if (const CString* value = table.FindPlainValue(operand.text, operand.slot))
+            out.Borrow(*value);
+        else
+            out.Borrow(operand.text, 0); // not a number, or it would be a literal
+        return;
+    case Operand::kGroup:
+        operand.group->EvaluateInto(table, out);
+        return;
+    case Operand::kDynamic:
+        out.Set(ScrExpression(table).EvaluateOperand(operand.text));
+        return;
+    }
+}
+
+void ScrCompiledExpr::EvaluateInto(ScrVariableMgr& table, ScrExprValue& out) const
+{
+    if (m_operands.empty()) {
+        CompiledSetEmpty(out);
+        return;
+    }
+    OperandValue(m_operands[0], table, out);
+    for (size_t i = 1; i < m_operands.size(); ++i) {
+        const Operand& operand = m_operands[i];
+        const char op = m_operators[i - 1];
+        if (operand.kind == Operand::kLiteral) {
+            CompiledRef ref{&operand.text, operand.num, operand.number};
+            CompiledApply(out, ref, op);
+        } else if (operand.kind == Operand::kName) {
+            const CString* value = table.FindPlainValue(operand.text, operand.slot);
+            CompiledRef ref{value ? value : &operand.text, static_cast<int8_t>(value ? -1 : 0), 0};
+            CompiledApply(out, ref, op);
+        } else {
+            if (operand.dynamic)
+                out.Own();
+            ScrExprValue value;
+            OperandValue(operand, table, value);
+            CompiledApply(out, value, op);
+        }
+    }
+}
+
+CString ScrCompiledExpr::Evaluate(ScrVariableMgr& table) const
+{
+    ScrExprValue value;
+    EvaluateInto(table, value);
+    return value.Take();
+}
+
+// --- statement arguments
+
+bool ScrRunsInPlace(const ScrStatement& s)
+{
+    if (s.entry.kind == SCR_ENTRY_LABEL)
+        return true;
+    if (s.entry.kind != SCR_ENTRY_COMMAND)
+        return false;
+    switch (s.entry.cmdId) {
+    case SCR_CMD_LET: case SCR_CMD_IF: case SCR_CMD_ELSE: case SCR_CMD_ENDIF: case SCR_CMD_ELSEIF:
+    case SCR_CMD_WHILE: case SCR_CMD_ENDWHILE: case SCR_CMD_BREAK: case SCR_CMD_CONTINUE: case SCR_CMD_GOTO:
+        return s.entry.description.Find('$') < 0;
+    default:
+        return false;
+    }
+}
+
+std::shared_ptr<const ScrCompiledArg> ScrCompiledArg::Make(int command, const CString& argument)
+{
+    std::shared_ptr<ScrCompiledArg> made(new ScrCompiledArg);
+    made->m_text = argument;
+    switch (command) {
+    case SCR_CMD_IF:
+    case SCR_CMD_ELSEIF:
+    case SCR_CMD_WHILE: {
+        made->m_condition = true;
+        CString right;
+        if (ParseComparison(argument, made->m_left, made->m_op, right, false)) {
+            made->m_parsed = true;
+            made->m_opCode = CompiledOpCode(made->m_op);
+            made->m_lhs = std::make_unique<ScrCompiledExpr>(made->m_left);
+            made->m_rhs = std::make_unique<ScrCompiledExpr>(right);
+        }
+        return made;
+    }
+    case SCR_CMD_LET: {
+        const int eq = argument.Find('=');
+        if (eq < 0)
+            return nullptr;
+        CString left = argument.Left(eq);
+        left.Trim();
+        const CString right = argument.Mid(eq + 1);
+        // Removals, indirect and property assignments and quoted names keep
+        // the text's way.
+        if (right.IsEmpty() || left.IsEmpty() || left.FindOneOf("@$\"'") >= 0)
+            return nullptr;
+        made->m_name = left;
+        made->m_rhs = std::make_unique<ScrCompiledExpr>(right);
+        return made;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+int ScrCompiledArg::SettingIndex() const
+{
+    // Every catalogue has the same names in the same places.
+    if (m_setting == -2)
+        m_setting = GetSettings().FindByName(m_name);
+    return m_setting;
+}
+
+int ScrCompiledArg::EvalCondition(ScrVariableMgr& vars) const
+{
+    if (!m_parsed)
+        return vars.EvalCondition(m_text); // reports as the text does
+    ScrVariableMgr* over = &vars;
+    if (vars.FindLocal(m_left) >= 0 && vars.LocalTable())
+        over = vars.LocalTable();
+    ScrExprValue a;
+    ScrExprValue b;
+    m_lhs->EvaluateInto(*over, a);
+    if (m_rhs->HasDynamic())
+        a.Own();
+    m_rhs->EvaluateInto(*over, b);
+    CompiledUnquote(a);
+    CompiledUnquote(b);
+    double x = 0;
+    double y = 0;
+    if (a.IsNumber(x) && b.IsNumber(y)) {
+        switch (m_opCode) {
+        case 1:
+            return x == y ? 1 : 0;
+        case 2:
+            return x < y ? 1 : 0;
+        case 3:
+            return x > y ? 1 : 0;
+        case 4:
+            return x != y ? 1 : 0;
+        case 5:
+            return x <= y ? 1 : 0;
+        case 6:
+            return x >= y ? 1 : 0;
+        default:
+            return CompareNumbers(x, y, m_op) ? 1 : 0; // reports the operator
+        }
+    }
+    return CompareTexts(a.Text(), b.Text(), m_op) ? 1 : 0;
+}
+
+bool ScrCompiledArg::ExecLet(CScript& script) const
+{
+    static ScrVariableMgr& vars = GetScriptVariables(); // one table for the program's life
+    if (vars.GetCurrentScript() != &script || script.locals.GetCurrentScript() != &script)
+        vars.SetCurrentScript(&script);
+    ScrExprValue result;
+    m_rhs->EvaluateInto(vars, result);
+    const int setting = SettingIndex();
+    // A counter's new value goes straight into its variable.
+    if (setting < 0 && result.pending && vars.StoreWholeNumber(m_name, result.number, m_slot))
+        return true;
+    const CString value = result.Take();
+    if (setting >= 0)
+        return AssignSettingFromScript(setting, value);
+    vars.SetValue(m_name, value, &m_slot);
+    return true;
+}
