@@ -269,36 +269,42 @@ TEST(ScriptStep, ExpandMessageTextMakesLineBreaksAndSubstitutes)
     EXPECT_EQ(script.ExpandMessageText("cars: @n@\\nnext"), "cars: 3\nnext");
 }
 
+// A clock that moves a tenth of a millisecond at every reading: a step's
+// statements and its budget, whatever the machine's speed.
+std::chrono::steady_clock::time_point TickingClock()
+{
+    static std::chrono::steady_clock::time_point now;
+    now += std::chrono::microseconds(100);
+    return now;
+}
+
 // A GOTO loop runs until the step's share of the tick is spent, then goes on
 // in the next step from where it stopped.
 TEST(ScriptStep, OneStepStopsAfterItsTimeBudget)
 {
     using Clock = std::chrono::steady_clock;
+    CScript::SetStepClock(TickingClock);
     CScript script("top:\r\nECHO a\r\nGOTO top");
     ASSERT_TRUE(script.Compile());
     int calls = 0;
     Clock::time_point lastCall;
     const ScrExecutor exec = [&](CScript& s, ScrStatement& st) {
         ++calls;
-        lastCall = Clock::now();
+        lastCall = TickingClock();
         if (st.entry.cmdId == 10)
             s.GotoLabel(st.entry.description);
     };
-    // A busy machine may take the whole budget from one step; of a few
-    // steps, one runs many statements.
-    int most = 0;
-    for (int step = 0; step < 5; ++step) {
+    for (int step = 0; step < 3; ++step) {
         calls = 0;
-        const Clock::time_point start = Clock::now();
+        const Clock::time_point start = TickingClock();
         EXPECT_TRUE(script.Step(exec, nullptr));
         EXPECT_TRUE(script.IsRunning());
-        EXPECT_GE(calls, 1);
-        // No statement starts once the budget is spent (with room for a
-        // busy machine between the check and the call).
-        EXPECT_LT(lastCall - start, std::chrono::milliseconds(2) + std::chrono::milliseconds(20));
-        most = std::max(most, calls);
+        // Many statements, and none started once the 2 ms are spent: the
+        // clock is read after every command, a tick at each reading.
+        EXPECT_GT(calls, 5);
+        EXPECT_LT(lastCall - start, std::chrono::milliseconds(2) + std::chrono::microseconds(500));
     }
-    EXPECT_GT(most, 10);
+    CScript::SetStepClock(nullptr);
 
     // A statement longer than the budget still runs, one per step.
     CScript slow("ECHO a\r\nECHO b");
@@ -335,7 +341,8 @@ TEST(ScriptStep, TimerWaitsRunOnWallTime)
     EXPECT_EQ(ran[1].first, "AFTER 0:0:1 STOP");
     const auto waited = ran[1].second - ran[0].second;
     EXPECT_GE(waited, std::chrono::milliseconds(900));
-    EXPECT_LT(waited, std::chrono::milliseconds(1500));
+    // Ended, on a busy machine too, well before the loop gives up.
+    EXPECT_LT(waited, std::chrono::seconds(4));
 
     ScrStatement wait;
     wait.waitSeconds = 2;

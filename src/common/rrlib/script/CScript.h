@@ -3,6 +3,7 @@
 // track-position hooks; the step loop walks the statements.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <stack>
 #include <vector>
@@ -46,6 +47,11 @@ public:
     // Runs statements until a wait, the end, a DRIVE or the time budget;
     // false when the script cannot go on (ended, or nothing to run).
     virtual bool Step(const ScrExecutor& executor, Train* target);
+    // The clock the time budget of a step is read from: the steady clock
+    // unless one is given (null gives it back), so that a test's budget
+    // does not hang on the machine's speed.
+    using StepClock = std::chrono::steady_clock::time_point (*)();
+    static void SetStepClock(StepClock clock);
     // Starts the new current statement's wait.
     virtual bool BeginStatement();
     // Advances to and starts the next statement; false past the end.

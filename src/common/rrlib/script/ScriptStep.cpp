@@ -21,11 +21,23 @@ constexpr auto kStepBudget = std::chrono::milliseconds(2);
 // clock is read after each.
 constexpr int kClockStride = 32;
 
+CScript::StepClock g_stepClock = nullptr;
+
+std::chrono::steady_clock::time_point StepNow()
+{
+    return g_stepClock ? g_stepClock() : std::chrono::steady_clock::now();
+}
+
 } // namespace
+
+void CScript::SetStepClock(StepClock clock)
+{
+    g_stepClock = clock;
+}
 
 bool CScript::Step(const ScrExecutor& executor, Train* target)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = StepNow();
     int lastCode = 0;
     int sinceClock = 0;
     for (;;) {
@@ -66,7 +78,7 @@ bool CScript::Step(const ScrExecutor& executor, Train* target)
             return true;
         if (timed || ++sinceClock >= kClockStride) {
             sinceClock = 0;
-            if (std::chrono::steady_clock::now() - start > kStepBudget)
+            if (StepNow() - start > kStepBudget)
                 return true;
         }
     }
