@@ -328,11 +328,23 @@ void CMainFrame::ShapeToolBar(int resource, bool hideButtons)
     }
     if (bar && bar->GetHandle()) {
         bar->Realize();
-        if (wxAuiPaneInfo& info = m_aui.GetPane(bar); info.IsOk()) {
-            info.BestSize(bar->GetBestSize());
-            m_aui.Update();
-        }
+        FitPaneToBar(*bar);
     }
+}
+
+void CMainFrame::FitPaneToBar(wxAuiToolBar& bar)
+{
+    wxAuiPaneInfo& info = m_aui.GetPane(&bar);
+    if (!info.IsOk())
+        return;
+    bar.InvalidateBestSize();
+    const wxSize was = info.best_size;
+    const wxSize best = bar.GetBestSize();
+    info.BestSize(best);
+    // A floating bar's frame grows or shrinks with its buttons.
+    if (info.IsFloating() && info.frame && was.x > 0 && was.y > 0)
+        info.FloatingSize(info.frame->GetSize() + best - was);
+    m_aui.Update();
 }
 
 // --- the record button
@@ -369,13 +381,7 @@ void CMainFrame::UpdateRecordButton()
     }
     // The button takes the width of its new text at once.
     m_scriptTools->Realize();
-    m_scriptTools->InvalidateBestSize();
-    if (wxAuiPaneInfo& info = m_aui.GetPane(m_scriptTools); info.IsOk()) {
-        info.BestSize(m_scriptTools->GetBestSize());
-        if (info.IsFloating() && info.frame)
-            info.FloatingSize(info.frame->GetSize());
-        m_aui.Update();
-    }
+    FitPaneToBar(*m_scriptTools);
     m_scriptTools->Refresh(true);
     m_scriptTools->Update();
 }
