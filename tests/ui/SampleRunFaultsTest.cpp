@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include <wx/uiaction.h>
@@ -148,6 +149,55 @@ TEST_F(SampleRunFaults, ScriptToolsOpenWhereTheyCoverNoOtherBar)
     EXPECT_THAT(uitest::ReadabilityFaults(floating), ::testing::IsEmpty())
         << Joined(uitest::ReadabilityFaults(floating));
     uitest::SaveScreenshot(uitest::Shot(*frame), "sample_script_tools_open");
+}
+
+// While the freight's script plays, the Record button says so in a longer
+// text: the floating Script Tools bar grows with it, every tool, the last
+// one too, keeps its whole label, and the bar takes its width back when the
+// script stops.
+TEST_F(SampleRunFaults, ScriptToolsKeepEveryToolWholeWhileAScriptPlays)
+{
+    Open();
+    CVLToolBar& tools = ScriptTools();
+    wxWindow& floating = *tools.GetParent();
+    ASSERT_NE(&floating, frame);
+    ASSERT_TRUE(uitest::WaitUntilSteady([&] { return floating.GetScreenRect(); }));
+    const int widthBefore = floating.GetSize().x;
+    const wxAuiToolBarItem* record = tools.FindTool(UiIdForCommand(33022));
+    ASSERT_NE(record, nullptr);
+    const auto recordSays = [&](const char* text) {
+        return uitest::SettleUntil([&] { return record->GetLabel() == text; }) &&
+               uitest::WaitUntilSteady([&] { return floating.GetScreenRect(); });
+    };
+    // Each tool lies inside the bar and its window, wide enough for its label.
+    const auto cutTools = [&] {
+        std::vector<std::string> cut;
+        for (int i = 0; i < tools.GetToolCount(); ++i) {
+            const wxAuiToolBarItem* tool = tools.FindToolByIndex(i);
+            if (!tool || tool->GetKind() == wxITEM_SEPARATOR || tool->GetLabel().empty())
+                continue;
+            const wxRect r = tools.GetToolRect(tool->GetId());
+            const int shownWidth = std::min(tools.GetClientSize().x, floating.GetClientSize().x - tools.GetPosition().x);
+            if (!tools.GetToolFitsByIndex(i) || r.GetRight() >= shownWidth ||
+                r.width < tools.GetTextExtent(tool->GetLabel()).x)
+                cut.push_back(tool->GetLabel().utf8_string() + " at " + std::to_string(r.x) + " width " +
+                              std::to_string(r.width) + " of " + std::to_string(shownWidth));
+        }
+        return cut;
+    };
+    EXPECT_THAT(cutTools(), ::testing::IsEmpty()) << Joined(cutTools());
+
+    ASSERT_TRUE(ClickTool(tools, kStartAllButton));
+    ASSERT_TRUE(recordSays("Playing .. Click to stop")) << record->GetLabel();
+    EXPECT_THAT(cutTools(), ::testing::IsEmpty()) << Joined(cutTools());
+    EXPECT_THAT(uitest::ReadabilityFaults(floating), ::testing::IsEmpty())
+        << Joined(uitest::ReadabilityFaults(floating));
+    uitest::SaveScreenshot(uitest::Shot(floating), "sample_script_tools_playing");
+
+    ASSERT_TRUE(ClickTool(tools, UiIdForCommand(ID_STOP_ALL)));
+    ASSERT_TRUE(recordSays("Record")) << record->GetLabel();
+    EXPECT_EQ(floating.GetSize().x, widthBefore);
+    EXPECT_THAT(cutTools(), ::testing::IsEmpty()) << Joined(cutTools());
 }
 
 // Choosing a train in the Trains pane brings it up to date when the run has

@@ -360,6 +360,9 @@ void CMainFrame::UpdateRecordButton()
             image = kPlayingImage;
         }
     }
+    // A floating bar keeps the user's size, but grows and shrinks with its
+    // content: the longer text must not cut off the tools after it.
+    const int widthBefore = m_scriptTools->GetBestSize().x;
     if (button) {
         const wxSize size = ScaledToolImageSize();
         const wxBitmapBundle bitmap = CommandImage(image, size);
@@ -372,8 +375,11 @@ void CMainFrame::UpdateRecordButton()
     m_scriptTools->InvalidateBestSize();
     if (wxAuiPaneInfo& info = m_aui.GetPane(m_scriptTools); info.IsOk()) {
         info.BestSize(m_scriptTools->GetBestSize());
-        if (info.IsFloating() && info.frame)
-            info.FloatingSize(info.frame->GetSize());
+        if (info.IsFloating() && info.frame) {
+            wxSize floating = info.frame->GetSize();
+            floating.x += m_scriptTools->GetBestSize().x - widthBefore;
+            info.FloatingSize(floating);
+        }
         m_aui.Update();
     }
     m_scriptTools->Refresh(true);
