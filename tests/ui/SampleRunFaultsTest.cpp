@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include <wx/display.h>
 #include <wx/uiaction.h>
 
 #include "MessageBox.h"
@@ -271,6 +272,46 @@ TEST_F(SampleRunFaults, TheClockRunsOnceATrainMoves)
         << "the clock stays at " << startText.c_str();
     EXPECT_TRUE(uitest::SettleUntil([&] { return uitest::DifferingPixels(before, uitest::Shot(bar)) > 0; }));
     uitest::SaveScreenshot(uitest::Shot(bar), "sample_clock_running");
+}
+
+// The Script Editor first opens large enough for a screenful of script:
+// the sample's lines show whole, sixty columns and twenty lines at least,
+// all on the screen. Left at a size of the user's, it opens at that size.
+TEST_F(SampleRunFaults, ScriptEditorOpensAtAReadableSizeAndKeepsTheUsersSize)
+{
+    CScriptDlg::LastEditorRect() = CRect();
+    Open();
+    TScript& script = *doc->GetLayout().GetScripts().GetAt(0);
+    ASSERT_TRUE(ClickTool(ScriptTools(), kEditScriptButton));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return script.editor && script.editor->IsShownOnScreen(); }));
+    auto& editor = *dynamic_cast<CScriptDlg*>(script.editor);
+    ASSERT_TRUE(uitest::WaitUntilPlaced(editor));
+    CScriptTextEdit& edit = *editor.GetEdit();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return !edit.GetValue().empty(); }));
+    uitest::SaveScreenshot(uitest::Shot(editor), "sample_script_editor_first");
+    EXPECT_THAT(uitest::ReadabilityFaults(editor), ::testing::IsEmpty())
+        << Joined(uitest::ReadabilityFaults(editor));
+
+    const wxSize room = edit.GetClientSize();
+    const wxArrayString lines = wxSplit(edit.GetValue(), '\n', '\0');
+    for (const wxString& line : lines)
+        EXPECT_LT(edit.GetTextExtent(line).x, room.x) << "cut: " << line;
+    EXPECT_LE(static_cast<int>(lines.size()) * edit.GetCharHeight(), room.y) << lines.size() << " lines";
+    EXPECT_GE(room.x, edit.GetTextExtent(wxString('M', 60)).x);
+    EXPECT_GE(room.y, 20 * edit.GetCharHeight());
+    EXPECT_TRUE(wxDisplay(frame).GetClientArea().Contains(editor.GetScreenRect()))
+        << editor.GetScreenRect().x << "," << editor.GetScreenRect().y << " "
+        << editor.GetSize().x << "x" << editor.GetSize().y;
+
+    // The user's own size, then Cancel and Edit Script again.
+    const wxSize chosen = editor.GetSize() - wxSize(40, 30);
+    editor.SetSize(chosen);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return editor.GetSize() == chosen; }));
+    ASSERT_TRUE(uitest::ClickButton(editor, IDCANCEL));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return !editor.IsShown(); }));
+    ASSERT_TRUE(ClickTool(ScriptTools(), kEditScriptButton));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return script.editor && script.editor->IsShownOnScreen(); }));
+    EXPECT_EQ(script.editor->GetSize(), chosen);
 }
 
 // A script typed in the editor and played: its second AFTER, after an ON
