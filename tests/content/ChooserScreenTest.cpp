@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -26,7 +27,9 @@
 #include "track/Layout.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+#include "content/ChooserPreview.h"
 #include "ui/PictureCompare.h"
+#include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
 
@@ -179,9 +182,10 @@ TEST(ChooserScreenTest, OpenLayoutByKeysThenAddACarFromTheCarChooser)
     uitest::Settle(200);
 }
 
-// The layout list is narrower than its columns: every heading fits its
-// column, and the columns past the edge are reached by a bar that shows.
-TEST(ChooserScreenTest, TheLayoutListShowsItsHeadingsAndABarToReachThem)
+// The layout list opens wide enough for all its columns on a screen with
+// room: every heading fits its column and the last column, Filename and
+// Date included, ends inside the list, clear of the preview beside it.
+TEST(ChooserScreenTest, TheLayoutListShowsEveryColumnWholeBesideThePreview)
 {
     CKZMApp& app = *GetKZMApp();
     CMainFrame& frame = *app.MainFrame();
@@ -203,8 +207,14 @@ TEST(ChooserScreenTest, TheLayoutListShowsItsHeadingsAndABarToReachThem)
             EXPECT_GE(list.GetColumnWidth(i), list.GetTextExtent(heading.GetText()).x + 8);
             columns += list.GetColumnWidth(i);
         }
-        ASSERT_GT(columns, list.GetClientSize().x);
-        EXPECT_TRUE(HasRoomyHorizontalScrollBar(&list));
+        EXPECT_LE(columns, list.GetClientSize().x) << "columns cut at the list's edge";
+        const wxWindow& preview = *dynamic_cast<CChooserSheet&>(d).GetLocalPage().GetPreview();
+        EXPECT_FALSE(list.GetScreenRect().Intersects(preview.GetScreenRect()));
+        EXPECT_TRUE(wxDisplay(&d).GetClientArea().Contains(d.GetScreenRect()));
+        const std::vector<std::string> faults = uitest::ReadabilityFaults(d);
+        EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+        uitest::Settle(200);
+        uitest::SaveScreenshot(uitest::Shot(d), "layout_list_first_size");
         checked = true;
         d.EndModal(wxID_CANCEL);
     });

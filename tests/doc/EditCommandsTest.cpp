@@ -307,7 +307,8 @@ TEST_F(EditCommandsTest, EnablingRulesFollowTheToolAndTheSelection)
         EXPECT_TRUE(Enabled(*doc, kCut));
         Command(kCopy);
         EXPECT_TRUE(Enabled(*doc, kPaste));
-        EXPECT_FALSE(Enabled(*doc, kPasteHere));
+        // Copied track can be pasted at a click as well.
+        EXPECT_TRUE(Enabled(*doc, kPasteHere));
     }
     {
         CurrentTool scenery(ToolKind::Scenery);

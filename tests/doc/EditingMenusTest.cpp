@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include <wx/menu.h>
 
 #include "app/MainFrame.h"
 #include "doc/ViewTestFixture.h"
 #include "doc/UndoCommands.h"
+#include "kit/CommandIds.h"
 #include "foundation/Settings.h"
 #include "scenery/ScnObj.h"
 #include "scenery/ScnObjList.h"
@@ -29,6 +31,8 @@
 using namespace doctest;
 
 namespace {
+
+constexpr int kPasteHereCommand = 32922;
 
 using uitest::DifferingPixels;
 
@@ -237,6 +241,13 @@ TEST_F(EditingMenusTest, TrackMenuTurnsTheSelectionAndEditMenuUndoesIt)
         const wxImage shown = Shot();
         ASSERT_TRUE(Choose("Track", row.item));
         EXPECT_EQ(UndoLabel(), wxString::Format("Undo %s\tCtrl+Z", row.undo));
+        // The step undone before is gone: Redo names none.
+        wxMenuBar* bar = Frame().GetMenuBar();
+        Frame().DoMenuUpdates(bar->GetMenu(bar->FindMenu("Edit")));
+        wxMenuItem* redo = bar->FindItem(ID_EDIT_REDO);
+        ASSERT_NE(redo, nullptr);
+        EXPECT_FALSE(redo->IsEnabled());
+        EXPECT_EQ(redo->GetItemLabel(), "&Redo\tCtrl+Y");
         EXPECT_TRUE(points() != start || tracks->GetTrackList().GetCount() != trackCount);
         EXPECT_GT(DifferingPixels(shown, Shot()), 50);
 
@@ -246,6 +257,54 @@ TEST_F(EditingMenusTest, TrackMenuTurnsTheSelectionAndEditMenuUndoesIt)
         EXPECT_EQ(RedoLabel(), wxString::Format("Redo %s\tCtrl+Y", row.undo));
         EXPECT_LT(DifferingPixels(shown, Shot()), 50);
     }
+}
+
+// A copied track is offered by a track's context menu as Edit > Paste
+// offers it: Paste Here puts the copy with its top-left corner at the
+// right click, as Paste puts it at the window's.
+TEST_F(EditingMenusTest, PasteHereOfTheTrackMenuPutsCopiedTrackAtTheClick)
+{
+    SwitchTool(*FindTool(ToolKind::Edit));
+    auto* first = dynamic_cast<Track*>(tracks->GetTrackList().GetObjAt(0));
+    auto* second = dynamic_cast<Track*>(tracks->GetTrackList().GetObjAt(1));
+    ASSERT_TRUE(first && second);
+    tracks->DeselectAll();
+    first->Select();
+    ASSERT_TRUE(Choose("Edit", "Copy"));
+    ASSERT_TRUE(Enabled("Edit", "Paste"));
+    std::set<int> before;
+    for (CObjList* list : {&tracks->GetTrackList(), &tracks->GetJxnList()})
+        for (CObj* obj : list->Items())
+            before.insert(dynamic_cast<RRObj*>(obj)->id);
+
+    const CPoint a = second->GetEndPoint(0), b = second->GetEndPoint(1);
+    const CPoint click((a.x + b.x) / 2, (a.y + b.y) / 2);
+    bool offered = false;
+    const DropMenuChooser kept = SetDropMenuChooser([&](wxWindow&, wxMenu& menu, const wxPoint&) {
+        wxMenuItem* item = menu.FindItem(UiIdForCommand(kPasteHereCommand));
+        offered = item && item->IsEnabled();
+        return offered ? kPasteHereCommand : 0;
+    });
+    SendMouse(*view, wxEVT_RIGHT_DOWN, Px(click));
+    Pump();
+    SetDropMenuChooser(kept);
+    ASSERT_TRUE(offered) << "Paste Here is disabled while Edit > Paste is enabled";
+
+    CRect pasted;
+    int newTracks = 0;
+    for (CObjList* list : {&tracks->GetTrackList(), &tracks->GetJxnList()})
+        for (CObj* obj : list->Items()) {
+            auto* rr = dynamic_cast<RRObj*>(obj);
+            if (before.count(rr->id))
+                continue;
+            newTracks += list == &tracks->GetTrackList();
+            CRect r;
+            rr->GetBounds(r);
+            pasted.UnionRect(pasted, r);
+        }
+    EXPECT_EQ(newTracks, 1);
+    EXPECT_EQ(pasted.TopLeft(), click);
+    EXPECT_EQ(UndoLabel(), "Undo Paste Track/Scenery\tCtrl+Z");
 }
 
 // The switch modes are toggled as text from the Track menu, whose items

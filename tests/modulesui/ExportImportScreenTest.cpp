@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include <wx/checkbox.h>
 #include <wx/menu.h>
@@ -77,8 +81,10 @@ wxString Label(CExportWizard& wizard, int page, int id)
 }
 
 // The picture written through the wizard with its proposed settings,
-// under the name typed; false, with the step noted, where it did not go.
-bool ExportThroughWizard(CMainFrame& frame, const fs::path& out, std::vector<CString>& steps)
+// under the name typed, shown after export or not; false, with the step
+// noted, where it did not go.
+bool ExportThroughWizard(CMainFrame& frame, const fs::path& out, std::vector<CString>& steps,
+                         bool showPicture = false)
 {
     ScriptedDialogs dialogs;
     dialogs.SetTimeout(uitest::kWaitMs);
@@ -103,8 +109,10 @@ bool ExportThroughWizard(CMainFrame& frame, const fs::path& out, std::vector<CSt
         if (!NextThrough(wizard, {"output", "content", "size"}, steps))
             return;
         auto* show = static_cast<wxCheckBox*>(wizard.GetPage(5)->FindWindow(1411));
-        if (show->GetValue())
+        if (show->GetValue() != showPicture)
             ClickOn(*show);
+        if (!uitest::SettleUntil([&] { return show->GetValue() == showPicture; }))
+            return steps.push_back("show picture stayed " + CString(show->GetValue() ? "on" : "off"));
         ClickNext(wizard);
         uitest::SettleUntil([&] { return !wizard.IsModal(); });
     });
@@ -266,6 +274,74 @@ TEST_F(ExportImportScreenTest, ExportedPictureCarriesNoSelectionCross)
     ASSERT_TRUE(a.IsOk() && b.IsOk());
     EXPECT_EQ(uitest::DifferingPixels(a, b), 0);
     uitest::SaveScreenshot(a, "export_selected_car");
+}
+
+// "Show picture after export" hands the picture to the desktop's opener,
+// its path one argument that no shell splits; with no opener, or one that
+// finds no viewer, the user hears that no program is set to show pictures.
+TEST_F(ExportImportScreenTest, ShowPictureAfterExportOpensThePictureThroughTheDesktop)
+{
+    CMainFrame& frame = PlaceMainWindow();
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    PlaceOnScreen(*view);
+    const fs::path bin = dir.Path() / "bin";
+    fs::create_directories(bin);
+    const fs::path opened = dir.Path() / "opened.txt";
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    struct RestorePath {
+        std::string path;
+        ~RestorePath() { ::setenv("PATH", path.c_str(), 1); }
+    } restore{oldPath};
+    ::setenv("PATH", bin.c_str(), 1);
+
+    const struct {
+        const char* what;
+        int openerExit; // -1: no opener at all
+        bool told;
+    } cases[] = {{"no opener", -1, true}, {"a viewer", 0, false}, {"no viewer", 3, true}};
+    // The boxes are counted over all cases: a message the viewer's case
+    // gave would come before the one the last case waits for.
+    boxes.Clear();
+    std::vector<CString> told;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(bin / "xdg-open");
+        fs::remove(opened);
+        if (c.openerExit >= 0) {
+            // The opener notes the count of its arguments, then each on a line.
+            std::ofstream script(bin / "xdg-open");
+            script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << opened.string() << "'\nexit "
+                   << c.openerExit << "\n";
+            script.close();
+            fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        }
+        std::vector<CString> steps;
+        const fs::path out = dir.Path() / ("my picture;" + std::to_string(++n) + ".png");
+        ASSERT_TRUE(ExportThroughWizard(frame, out, steps, true))
+            << (steps.empty() ? CString("no wizard") : steps.back());
+        if (c.openerExit >= 0) {
+            std::vector<std::string> lines;
+            ASSERT_TRUE(uitest::SettleUntil([&] {
+                std::ifstream in(opened);
+                lines.clear();
+                for (std::string line; std::getline(in, line);)
+                    lines.push_back(line);
+                return lines.size() >= 2;
+            })) << "the opener was not started";
+            EXPECT_EQ(lines, (std::vector<std::string>{"1", out.string()}));
+        }
+        if (c.told) {
+            told.push_back("No program is set to show pictures, so " + CString(out.string().c_str()) +
+                           " was not opened.\nChoose a picture viewer in your desktop's default applications.");
+            ASSERT_TRUE(uitest::SettleUntil([&] { return boxes.Shown().size() >= told.size(); }));
+        }
+    }
+    std::vector<CString> shown;
+    for (const MessageBoxRequest& box : boxes.Shown())
+        shown.push_back(box.text);
+    EXPECT_EQ(shown, told);
 }
 
 TEST_F(ExportImportScreenTest, ImportAnyRailFromTheFileMenuShowsTheConvertedTrack)

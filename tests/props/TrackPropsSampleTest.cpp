@@ -16,6 +16,7 @@
 #include "track/Track.h"
 #include "track/Tracks.h"
 #include "ui/PictureCompare.h"
+#include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
 #include "undo/TaskMgr.h"
 #include "view/KZMView.h"
@@ -58,6 +59,17 @@ TEST_F(TrackPropsSampleTest, ANumericLabelIsRefusedThenKeptAndUndone)
     dialog->Move(40, 40);
     uitest::Settle();
     uitest::ComparePictureWithFixture(uitest::Shot(*dialog), "track_props_sample");
+    // The buttons keep the margin of the window's sides from its foot: the
+    // window's lower edge (a resize handle's line under a desktop's frame)
+    // reads as its edge, not as a line drawn under the buttons.
+    wxWindow* ok = dialog->FindWindow(IDOK);
+    wxWindow* visibility = dialog->FindWindow(1160); // the frame at the left edge
+    ASSERT_TRUE(ok && visibility);
+    const int sideMargin = visibility->GetPosition().x;
+    EXPECT_GE(dialog->GetClientSize().y - ok->GetRect().GetBottom() - 1, sideMargin - 1) // rounding
+        << "buttons end at " << ok->GetRect().GetBottom() << " of " << dialog->GetClientSize().y;
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(*dialog);
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
 
     auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(IDC_TRK_LABEL));
     ASSERT_TRUE(edit);

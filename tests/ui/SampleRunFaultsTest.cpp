@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
+#include <wx/display.h>
 #include <wx/uiaction.h>
 
 #include "MessageBox.h"
@@ -150,6 +152,55 @@ TEST_F(SampleRunFaults, ScriptToolsOpenWhereTheyCoverNoOtherBar)
     uitest::SaveScreenshot(uitest::Shot(*frame), "sample_script_tools_open");
 }
 
+// While the freight's script plays, the Record button says so in a longer
+// text: the floating Script Tools bar grows with it, every tool, the last
+// one too, keeps its whole label, and the bar takes its width back when the
+// script stops.
+TEST_F(SampleRunFaults, ScriptToolsKeepEveryToolWholeWhileAScriptPlays)
+{
+    Open();
+    CVLToolBar& tools = ScriptTools();
+    wxWindow& floating = *tools.GetParent();
+    ASSERT_NE(&floating, frame);
+    ASSERT_TRUE(uitest::WaitUntilSteady([&] { return floating.GetScreenRect(); }));
+    const int widthBefore = floating.GetSize().x;
+    const wxAuiToolBarItem* record = tools.FindTool(UiIdForCommand(33022));
+    ASSERT_NE(record, nullptr);
+    const auto recordSays = [&](const char* text) {
+        return uitest::SettleUntil([&] { return record->GetLabel() == text; }) &&
+               uitest::WaitUntilSteady([&] { return floating.GetScreenRect(); });
+    };
+    // Each tool lies inside the bar and its window, wide enough for its label.
+    const auto cutTools = [&] {
+        std::vector<std::string> cut;
+        for (int i = 0; i < tools.GetToolCount(); ++i) {
+            const wxAuiToolBarItem* tool = tools.FindToolByIndex(i);
+            if (!tool || tool->GetKind() == wxITEM_SEPARATOR || tool->GetLabel().empty())
+                continue;
+            const wxRect r = tools.GetToolRect(tool->GetId());
+            const int shownWidth = std::min(tools.GetClientSize().x, floating.GetClientSize().x - tools.GetPosition().x);
+            if (!tools.GetToolFitsByIndex(i) || r.GetRight() >= shownWidth ||
+                r.width < tools.GetTextExtent(tool->GetLabel()).x)
+                cut.push_back(tool->GetLabel().utf8_string() + " at " + std::to_string(r.x) + " width " +
+                              std::to_string(r.width) + " of " + std::to_string(shownWidth));
+        }
+        return cut;
+    };
+    EXPECT_THAT(cutTools(), ::testing::IsEmpty()) << Joined(cutTools());
+
+    ASSERT_TRUE(ClickTool(tools, kStartAllButton));
+    ASSERT_TRUE(recordSays("Playing .. Click to stop")) << record->GetLabel();
+    EXPECT_THAT(cutTools(), ::testing::IsEmpty()) << Joined(cutTools());
+    EXPECT_THAT(uitest::ReadabilityFaults(floating), ::testing::IsEmpty())
+        << Joined(uitest::ReadabilityFaults(floating));
+    uitest::SaveScreenshot(uitest::Shot(floating), "sample_script_tools_playing");
+
+    ASSERT_TRUE(ClickTool(tools, UiIdForCommand(ID_STOP_ALL)));
+    ASSERT_TRUE(recordSays("Record")) << record->GetLabel();
+    EXPECT_EQ(floating.GetSize().x, widthBefore);
+    EXPECT_THAT(cutTools(), ::testing::IsEmpty()) << Joined(cutTools());
+}
+
 // Choosing a train in the Trains pane brings it up to date when the run has
 // changed the trains, and leaves the rows the user unfolded as they were:
 // the row clicked and the rows above it stay where they are.
@@ -221,6 +272,46 @@ TEST_F(SampleRunFaults, TheClockRunsOnceATrainMoves)
         << "the clock stays at " << startText.c_str();
     EXPECT_TRUE(uitest::SettleUntil([&] { return uitest::DifferingPixels(before, uitest::Shot(bar)) > 0; }));
     uitest::SaveScreenshot(uitest::Shot(bar), "sample_clock_running");
+}
+
+// The Script Editor first opens large enough for a screenful of script:
+// the sample's lines show whole, sixty columns and twenty lines at least,
+// all on the screen. Left at a size of the user's, it opens at that size.
+TEST_F(SampleRunFaults, ScriptEditorOpensAtAReadableSizeAndKeepsTheUsersSize)
+{
+    CScriptDlg::LastEditorRect() = CRect();
+    Open();
+    TScript& script = *doc->GetLayout().GetScripts().GetAt(0);
+    ASSERT_TRUE(ClickTool(ScriptTools(), kEditScriptButton));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return script.editor && script.editor->IsShownOnScreen(); }));
+    auto& editor = *dynamic_cast<CScriptDlg*>(script.editor);
+    ASSERT_TRUE(uitest::WaitUntilPlaced(editor));
+    CScriptTextEdit& edit = *editor.GetEdit();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return !edit.GetValue().empty(); }));
+    uitest::SaveScreenshot(uitest::Shot(editor), "sample_script_editor_first");
+    EXPECT_THAT(uitest::ReadabilityFaults(editor), ::testing::IsEmpty())
+        << Joined(uitest::ReadabilityFaults(editor));
+
+    const wxSize room = edit.GetClientSize();
+    const wxArrayString lines = wxSplit(edit.GetValue(), '\n', '\0');
+    for (const wxString& line : lines)
+        EXPECT_LT(edit.GetTextExtent(line).x, room.x) << "cut: " << line;
+    EXPECT_LE(static_cast<int>(lines.size()) * edit.GetCharHeight(), room.y) << lines.size() << " lines";
+    EXPECT_GE(room.x, edit.GetTextExtent(wxString('M', 60)).x);
+    EXPECT_GE(room.y, 20 * edit.GetCharHeight());
+    EXPECT_TRUE(wxDisplay(frame).GetClientArea().Contains(editor.GetScreenRect()))
+        << editor.GetScreenRect().x << "," << editor.GetScreenRect().y << " "
+        << editor.GetSize().x << "x" << editor.GetSize().y;
+
+    // The user's own size, then Cancel and Edit Script again.
+    const wxSize chosen = editor.GetSize() - wxSize(40, 30);
+    editor.SetSize(chosen);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return editor.GetSize() == chosen; }));
+    ASSERT_TRUE(uitest::ClickButton(editor, IDCANCEL));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return !editor.IsShown(); }));
+    ASSERT_TRUE(ClickTool(ScriptTools(), kEditScriptButton));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return script.editor && script.editor->IsShownOnScreen(); }));
+    EXPECT_EQ(script.editor->GetSize(), chosen);
 }
 
 // A script typed in the editor and played: its second AFTER, after an ON

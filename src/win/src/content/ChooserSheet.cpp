@@ -1,9 +1,13 @@
 #include "content/ChooserSheet.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/treectrl.h>
 
 #include "content/ChooserPage.h"
@@ -144,6 +148,35 @@ bool CChooserSheet::OnInitDialog()
     return true;
 }
 
+void CChooserSheet::WidenForListColumns()
+{
+    // A list of rows shows all its columns at first, as far as the screen
+    // has room, rather than the first few beside the preview.
+    CChooserPage* page = GetActiveChooserPage();
+    wxListCtrl* list = page ? page->GetList() : nullptr;
+    if (!list || !page->GetTree() || page->GetViewMode() != 2 || list->GetColumnCount() == 0)
+        return;
+    int columns = 0;
+    for (int i = 0; i < list->GetColumnCount(); ++i)
+        columns += list->GetColumnWidth(i);
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list);
+    const int missing = columns + scrollBar + 4 - list->GetClientSize().x;
+    const wxRect area = wxDisplay(GetParent() ? GetParent() : this).GetClientArea();
+    const int grow = std::min(missing, area.width * 9 / 10 - GetSize().x);
+    if (grow <= 0)
+        return;
+    // The list alone takes the added width.
+    int treeWidth = 0, listWidth = 0, previewWidth = 0;
+    page->GetPaneWidths(treeWidth, listWidth, previewWidth);
+    SetClientSize(GetClientSize().x + grow, GetClientSize().y);
+    FollowSheetSize(*page, wxSize(grow, 0));
+    page->SetPaneWidths(treeWidth, listWidth + grow, previewWidth);
+    // Grown about its middle, and wholly on the screen.
+    wxRect r = GetRect();
+    r.x = std::clamp(r.x - grow / 2, area.x, std::max(area.x, area.GetRight() + 1 - r.width));
+    Move(r.GetPosition());
+}
+
 void CChooserSheet::OnSheetOK()
 {
     if (CChooserPage* page = GetActiveChooserPage(); page && page->IsWebPage()) {
@@ -172,14 +205,34 @@ void CChooserSheet::SavePosition()
 
 void CChooserSheet::RestorePosition()
 {
+    const wxSize before = GetClientSize();
     CResizablePropertySheet::RestorePosition();
     int tree = 0, list = 0, preview = 0;
-    if (std::sscanf(m_placementExtra.c_str(), " %d,%d,%d", &tree, &list, &preview) != 3)
+    // No place stored: the first opening.
+    if (std::sscanf(m_placementExtra.c_str(), " %d,%d,%d", &tree, &list, &preview) != 3) {
+        WidenForListColumns();
         return;
+    }
     if (tree == 0 || list == 0 || preview == 0)
         return;
-    if (CChooserPage* page = GetActiveChooserPage(); page && page->GetTree())
+    if (CChooserPage* page = GetActiveChooserPage(); page && page->GetTree()) {
+        FollowSheetSize(*page, GetClientSize() - before);
         page->SetPaneWidths(tree, list, preview);
+    }
+}
+
+void CChooserSheet::FollowSheetSize(CChooserPage& page, const wxSize& grown)
+{
+    // Laid out at once, not at the toolkit's later size event: that would
+    // spread the new size over all the page's panes, the widths set for
+    // them after this call included.
+    if (grown == wxSize(0, 0))
+        return;
+    m_resizer.Resize(this);
+    page.SetSize(page.GetSize() + grown);
+    wxSizeEvent sized(page.GetSize(), page.GetId());
+    sized.SetEventObject(&page);
+    page.GetEventHandler()->ProcessEvent(sized);
 }
 
 void CChooserSheet::CancelChooser()

@@ -89,6 +89,10 @@ protected:
     void OnApplyNow() override { OnBrowse(); }
     // Sends the chosen paths to the parent when there is one.
     void ReportChosenPaths();
+    // Wider at first, within the screen, until the list shows every column.
+    void WidenForListColumns();
+    // The page takes the sheet's change of size at once.
+    void FollowSheetSize(CChooserPage& page, const wxSize& grown);
 
 private:
     CLocalChooserPage* m_localPage; // owned by the sheet's window once added

@@ -196,6 +196,25 @@ TrkPos PastePositionFor(Layout& layout, const CObjList& clip)
     return pos;
 }
 
+// Layout objects of the clip pasted with their top-left corner at `at`.
+std::unique_ptr<CTask> PasteLayoutObjectsAt(Layout& layout, RRObjList& clip, const CPoint& at)
+{
+    const SceneryTool* scenery = dynamic_cast<SceneryTool*>(FindTool(ToolKind::Scenery));
+    return std::make_unique<CPasteTrackTask>(&layout, clip, at, scenery ? scenery->GetLayer() : 0);
+}
+
+void PushPaste(CKZMDoc& doc, std::unique_ptr<CTask> task)
+{
+    CRect rect;
+    if (auto* rr = dynamic_cast<CRRTask*>(task.get()))
+        rect = rr->GetAffectedRect();
+    doc.PushTask(std::move(task));
+    OnSelectionChanged(doc);
+    LayoutRectHint hint(1, rect);
+    doc.UpdateAllViews(nullptr, &hint);
+    MarkModified(doc);
+}
+
 void OnPaste(CKZMDoc& doc, int)
 {
     Layout& layout = doc.GetLayout();
@@ -220,19 +239,10 @@ void OnPaste(CKZMDoc& doc, int)
             const CRect visible = view->GetVisibleRect();
             at = CPoint(std::max(0, visible.left), std::max(0, visible.top));
         }
-        const SceneryTool* scenery = dynamic_cast<SceneryTool*>(FindTool(ToolKind::Scenery));
-        task = std::make_unique<CPasteTrackTask>(&layout, clip, at, scenery ? scenery->GetLayer() : 0);
+        task = PasteLayoutObjectsAt(layout, clip, at);
     }
-    if (task) {
-        CRect rect;
-        if (auto* rr = dynamic_cast<CRRTask*>(task.get()))
-            rect = rr->GetAffectedRect();
-        doc.PushTask(std::move(task));
-        OnSelectionChanged(doc);
-        LayoutRectHint hint(1, rect);
-        doc.UpdateAllViews(nullptr, &hint);
-        MarkModified(doc);
-    }
+    if (task)
+        PushPaste(doc, std::move(task));
     PostRefresh();
 }
 
@@ -245,6 +255,16 @@ void OnPasteHere(CKZMDoc& doc, int)
         return;
     Layout& layout = doc.GetLayout();
     Tracks& tracks = layout.GetTracks();
+    RRObjList& clip = GetObjectClipboard();
+    // Copied track and scenery go where the user clicked, as Paste puts
+    // them at the top-left of the window.
+    if (!ClipHoldsType(RRT_CAR) && !ClipHoldsType(RRT_TRN)) {
+        if (ObjListHasModelObjects(clip, false)) {
+            PushPaste(doc, PasteLayoutObjectsAt(layout, clip, view->contextPoint));
+            PostRefresh();
+        }
+        return;
+    }
     CPoint at = view->contextPoint;
     const int trackNumber = tracks.FindTrackAt(at, 50);
     if (trackNumber < 0)
@@ -256,7 +276,6 @@ void OnPasteHere(CKZMDoc& doc, int)
         return;
     if (const Track* track = pos.GetTrack())
         pos.SetDistFromStart(std::clamp(pos.GetDistFromStart(), 0, track->GetLength()));
-    RRObjList& clip = GetObjectClipboard();
     if (ClipHoldsType(RRT_CAR)) {
         const Car* source = nullptr;
         for (const CObj* obj : clip.Items())
@@ -293,12 +312,7 @@ void OnPasteHere(CKZMDoc& doc, int)
         std::unique_ptr<CTask> task = std::make_unique<CPasteTrainTask>(&layout, clip, &pos);
         if (!KeepPastedTrain(task))
             return;
-        const CRect rect = static_cast<CRRTask*>(task.get())->GetAffectedRect();
-        doc.PushTask(std::move(task));
-        OnSelectionChanged(doc);
-        LayoutRectHint hint(1, rect);
-        doc.UpdateAllViews(nullptr, &hint);
-        MarkModified(doc);
+        PushPaste(doc, std::move(task));
     }
 }
 
@@ -398,7 +412,8 @@ void UpdatePaste(CKZMDoc&, wxUpdateUIEvent& event)
 
 void UpdatePasteHere(CKZMDoc&, wxUpdateUIEvent& event)
 {
-    event.Enable(ClipHoldsType(RRT_CAR) || ClipHoldsType(RRT_TRN));
+    event.Enable(ClipHoldsType(RRT_CAR) || ClipHoldsType(RRT_TRN) ||
+                 ObjListHasModelObjects(GetObjectClipboard(), false));
 }
 
 void UpdateSelectAll(CKZMDoc& doc, wxUpdateUIEvent& event)

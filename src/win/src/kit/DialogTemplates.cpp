@@ -135,6 +135,26 @@ bool IsControlNode(const wxXmlNode& node)
     return node.GetType() == wxXML_ELEMENT_NODE && (node.GetName() == "object" || node.GetName() == "object_ref");
 }
 
+// A colour button shows its colour patch as its whole face; the text its
+// template gives it would be drawn beside the patch, over the room the
+// patch is made for. The toolkit keeps a button made with a text a text
+// button, so the text goes before the button is made.
+void DropColorButtonLabels(wxXmlNode& node)
+{
+    for (wxXmlNode* c = node.GetChildren(); c; c = c->GetNext()) {
+        if (!IsControlNode(*c))
+            continue;
+        const wxString subclass = c->GetAttribute("subclass");
+        if (subclass == "CColorButton" || subclass == "CColorSwatch") {
+            if (wxXmlNode* label = ParamNode(*c, "label")) {
+                c->RemoveChild(label);
+                delete label;
+            }
+        }
+        DropColorButtonLabels(*c);
+    }
+}
+
 // The template as it is made: in the dialog font, or in the templates'
 // own font where it names none.
 std::unique_ptr<wxXmlNode> PreparedTemplate(const wxXmlNode& found, bool dialogFont)
@@ -143,6 +163,7 @@ std::unique_ptr<wxXmlNode> PreparedTemplate(const wxXmlNode& found, bool dialogF
         dialogFont ? RewriteTemplateFont(found) : std::make_unique<wxXmlNode>(found);
     if (!dialogFont && !ParamNode(*node, "font"))
         ApplyFontSpec(*node, kTemplateFontSpec);
+    DropColorButtonLabels(*node);
     return node;
 }
 

@@ -12,6 +12,7 @@
 #include <wx/ctrlsub.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
+#include <wx/process.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -312,6 +313,55 @@ bool RunProgramAndWait(const CString& program, const std::vector<CString>& argum
     if (exitCode)
         *exitCode = static_cast<int>(code);
     return true;
+}
+
+namespace {
+
+void ReportNoPictureViewer(const CString& path)
+{
+    AppMessageBox("No program is set to show pictures, so " + path +
+                      " was not opened.\nChoose a picture viewer in your desktop's default applications.",
+                  MB_OK | MB_ICONINFORMATION);
+}
+
+// Waits for the desktop's opener, which ends with a failure code when it
+// found no handler for the file.
+class PictureOpener : public wxProcess {
+public:
+    explicit PictureOpener(const CString& path) : m_path(path) {}
+    void OnTerminate(int, int status) override
+    {
+        if (status != 0 && wxTheApp) {
+            // Not from inside the toolkit's child watch.
+            const CString path = m_path;
+            wxTheApp->CallAfter([path] { ReportNoPictureViewer(path); });
+        }
+        delete this;
+    }
+
+private:
+    CString m_path;
+};
+
+} // namespace
+
+void ShowPictureWithDesktop(const CString& path)
+{
+    const std::string opener = FindProgram("xdg-open");
+    if (opener.empty()) {
+        ReportNoPictureViewer(path);
+        return;
+    }
+    // Absolute, so that no name is read as one of the opener's options.
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path.str(), ec);
+    const std::string file = ec ? path.str() : absolute.string();
+    const char* argv[] = {opener.c_str(), file.c_str(), nullptr};
+    auto* process = new PictureOpener(path);
+    if (wxExecute(argv, wxEXEC_ASYNC, process) <= 0) {
+        delete process;
+        ReportNoPictureViewer(path);
+    }
 }
 
 bool ShellOpen(const CString& target)

@@ -81,3 +81,8 @@ bool RunProgramAndWait(const CString& program, const std::vector<CString>& argum
 // Opens a document, folder or web address with the desktop's handler;
 // shows "Failed to launch " and the target when it cannot.
 bool ShellOpen(const CString& target);
+// Shows a picture file with the desktop's picture viewer (xdg-open with the
+// path as its one argument, no shell). When the desktop has none, or it
+// cannot open the file, a message says that no program is set to show
+// pictures; as the opener may run as long as the viewer, that can come later.
+void ShowPictureWithDesktop(const CString& path);

@@ -157,7 +157,7 @@ bool ExportLayoutImage(const ExportImageSettings& settings, CKZMDoc& doc, CStrin
 
     if (settings.mode != 1) {
         if (settings.openPicture)
-            ShellOpen(settings.fileName);
+            ShowPictureWithDesktop(settings.fileName);
         return true;
     }
     // The new picture is read back before the layout changes: a picture

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <wx/app.h>
+#include <wx/display.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 
 #include "doc/KZMDoc.h"
@@ -171,6 +173,8 @@ bool CScriptDlg::OnInitDialog()
     }
     if (!LastEditorRect().IsRectEmpty())
         SetSize(ScreenRectOf(LastEditorRect()));
+    else
+        SetFirstSize();
     if (CScriptTextEdit* edit = GetEdit()) {
         edit->SetInsertionPointEnd();
         edit->ShowPosition(edit->GetLastPosition());
@@ -178,6 +182,35 @@ bool CScriptDlg::OnInitDialog()
     }
     EnableButtons();
     return true;
+}
+
+// The template's size shows a few short lines only: a first editor shows
+// a screenful of script, 72 columns by 24 lines of the script font, as far
+// as the screen has room. Later ones open where the last was left.
+void CScriptDlg::SetFirstSize()
+{
+    CScriptTextEdit* edit = GetEdit();
+    if (!edit)
+        return;
+    const wxFont font = GetScriptFont();
+    int width = 0, height = 0;
+    edit->GetTextExtent(wxString('M', 72), &width, &height, nullptr, nullptr, &font);
+    // The text's margins and a scroll bar each way.
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, edit);
+    const wxSize wanted(width + 2 * scrollBar, height * 24 + 2 * scrollBar);
+    wxSize size = GetSize();
+    size.x += std::max(0, wanted.x - edit->GetSize().x);
+    size.y += std::max(0, wanted.y - edit->GetSize().y);
+    const wxRect area = wxDisplay(GetParent() ? GetParent() : this).GetClientArea();
+    size.DecTo(wxSize(area.width * 9 / 10, area.height * 9 / 10));
+    size.IncTo(GetMinSize());
+    SetSize(size);
+    CentreOnParent();
+    // Wholly on the screen, however the parent lies.
+    wxRect r = GetRect();
+    r.x = std::clamp(r.x, area.x, std::max(area.x, area.GetRight() + 1 - r.width));
+    r.y = std::clamp(r.y, area.y, std::max(area.y, area.GetBottom() + 1 - r.height));
+    Move(r.GetPosition());
 }
 
 // --- the text

@@ -143,6 +143,7 @@ private:
     void Init(CKZMDoc* doc, int scriptNumber);
     void WriteControl();
     void RememberPlace();
+    void SetFirstSize();
     void RefreshScriptCentral();
     void PostRecorderChanged();
     void OnButtonClicked(wxCommandEvent& event);
