@@ -1022,6 +1022,10 @@ void CKZMView::OnKeyDown(wxKeyEvent& event)
         OnArrowKey(key, event.ControlDown());
         return; // no scrolling of the canvas's own
     }
+    // Space throws on its release; kept from the menu's Space key here, or
+    // the switch would be thrown twice.
+    if (key == VK_SPACE && !event.HasAnyModifiers())
+        return;
     event.Skip();
 }
 
