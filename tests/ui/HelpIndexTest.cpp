@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/html/helpctrl.h>
@@ -14,6 +16,7 @@
 #include "app/HelpCommands.h"
 #include "app/HelpTopics.h"
 #include "foundation/Settings.h"
+#include "ui/ReadableCheck.h"
 #include "ui/UiTestSupport.h"
 
 namespace help_index_test {
@@ -22,9 +25,13 @@ namespace fs = std::filesystem;
 
 TEST(HelpIndex, FindsTheTurntableToolByPartOfItsName)
 {
-    CString& install = GetSettings()[SettingNo::InstallDirectory6].value;
-    const CString old = install;
-    install = (fs::path(VM_SOURCE_DIR) / "src/win/src/res").string().c_str();
+    // The book as the sources hold it, as an installation folder would.
+    struct Install {
+        CString& value = GetSettings()[SettingNo::InstallDirectory6].value;
+        const CString old = value;
+        ~Install() { value = old; }
+    } install;
+    install.value = (fs::path(VM_SOURCE_DIR) / "src/win/src/res").string().c_str();
     ScriptedMessageBoxes boxes;
     ASSERT_TRUE(ShowHelpFilePage(kHelpContentsPage));
     wxHtmlHelpWindow* window = GetHelpViewer()->GetHelpWindow();
@@ -48,10 +55,13 @@ TEST(HelpIndex, FindsTheTurntableToolByPartOfItsName)
         uitest::Pump(5);
         EXPECT_EQ(window->GetHtmlWindow()->GetOpenedPageTitle(), "Turntables");
     }
+    // The bookmarks box is left to its own mend.
+    std::vector<std::string> faults = uitest::ReadabilityFaults(*window);
+    std::erase_if(faults, [](const std::string& f) { return f.find("\"(bookmarks)\"") != std::string::npos; });
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
     EXPECT_TRUE(boxes.Shown().empty());
     CloseHelpViewer();
     uitest::Pump(5);
-    install = old;
 }
 
 } // namespace help_index_test

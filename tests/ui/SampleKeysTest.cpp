@@ -14,6 +14,7 @@
 #include "track/Tracks.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+#include "ui/ReadableCheck.h"
 #include "ui/SampleRunFixture.h"
 #include "ui/UiTestSupport.h"
 #include "view/KZMView.h"
@@ -70,6 +71,8 @@ TEST_F(SampleKeys, SpaceIsShownForThrowUpcomingSwitchAndThrowsItOnce)
     // A second throw from the menu's key would set it back.
     uitest::Settle(500);
     EXPECT_NE(jxn->GetCurrentRoute(), before);
+    const auto faults = uitest::ReadabilityFaults(*frame);
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
 }
 
 } // namespace sample_keys_test
