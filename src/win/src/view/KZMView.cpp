@@ -1022,10 +1022,6 @@ void CKZMView::OnKeyDown(wxKeyEvent& event)
         OnArrowKey(key, event.ControlDown());
         return; // no scrolling of the canvas's own
     }
-    // Space throws on its release, as the scripts see it; its press is kept
-    // from the menu's Space key, which would throw a second time.
-    if (key == VK_SPACE && !event.HasAnyModifiers())
-        return;
     event.Skip();
 }
 
