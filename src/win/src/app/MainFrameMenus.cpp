@@ -209,7 +209,7 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
              {32829, "&Half"}, {32830, "&Double"}, {32939, "Enable &Yard Mode"}, {0, nullptr},
              {32831, "&Uncouple\tCtrl+U"}, {33536, "Right >"}, {33537, "Left <"},
              {33538, "Front >>"}, {33539, "Rear <<"}, {0, nullptr}, {32832, "Sound &Horn"},
-             {253, "Fl&ip Train"}, {33170, "&Throw Upcoming Switch"}, {33260, "Exclude From Ops"},
+             {253, "Fl&ip Train"}, {33170, "&Throw Upcoming Switch\tSpace"}, {33260, "Exclude From Ops"},
              {33399, "Show Car IDs"}, {0, nullptr},
              {32833, "&Properties..."}}) {
         if (command == 700) {
