@@ -20,6 +20,7 @@
 #include "app/MainFrame.h"
 #include "common/ScopedSetting.h"
 #include "common/WheelNotch.h"
+#include "doc/Heartbeat.h"
 #include "kit/CommandIds.h"
 #include "kit/ModelessMgr.h"
 #include "panels/CarBmapHandler.h"
@@ -31,6 +32,7 @@
 #include "scenery/GeomUtil.h"
 #include "track/DrawLocks.h"
 #include "track/Jxn.h"
+#include "track/LayoutUnits.h"
 #include "track/Tracks.h"
 #include "trains/Car.h"
 #include "trains/JumpTrainSlot.h"
@@ -126,6 +128,40 @@ TEST_F(LocoViewTest, FollowsTheSelectedTrainOnlyWhileShown)
     uitest::Settle(100); // a short while for a view that must not come back
     EXPECT_EQ(ctrl.GetDoc(), nullptr);
     EXPECT_FALSE(ctrl.IsTimerRunning());
+}
+
+// With nothing moving the view paints nothing more over several ticks and
+// its timer waits with the resting heartbeat; the train given speed wakes
+// both, and the view is drawn again as it follows the train.
+TEST_F(LocoViewTest, RestsWhileNothingMovesAndDrawsAgainWhenTheTrainRuns)
+{
+    ScopedSetting period(SettingNo::MFTimerMsec, "5");
+    ScopedSetting idle(SettingNo::IdleTimeSecs, "0");
+    OpenLocoView();
+    const bool wasRunning = frame->IsHeartbeatRunning();
+    frame->StartHeartbeat();
+    CLocoViewCtrl& ctrl = bar->GetCtrl();
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        return frame->IsHeartbeatResting() && ctrl.GetTimerInterval() == kHeartbeatRestMs;
+    }));
+    const int paints = ctrl.GetPaintCount();
+    const int ticks = GetTickCounter();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return GetTickCounter() >= ticks + 3; }));
+    EXPECT_EQ(ctrl.GetPaintCount(), paints);
+    EXPECT_TRUE(ctrl.IsTimerRunning());
+
+    const int x = ctrl.Camera().x, y = ctrl.Camera().y;
+    train->SetDesiredSpeed(MphToRRUPerSec(30));
+    train->ApplySpeed();
+    EXPECT_FALSE(frame->IsHeartbeatResting());
+    EXPECT_EQ(ctrl.GetTimerInterval(), CLocoViewCtrl::kStepMs);
+    EXPECT_TRUE(uitest::SettleUntil([&] {
+        return ctrl.GetPaintCount() > paints + 2 && (ctrl.Camera().x != x || ctrl.Camera().y != y);
+    }));
+    train->Stop(true);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return frame->IsHeartbeatResting(); }));
+    if (!wasRunning)
+        frame->StopHeartbeat();
 }
 
 TEST_F(LocoViewTest, WheelChangesHeightOrZoomWithinTheirRanges)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <wx/app.h>
+#include <wx/aui/dockart.h>
 #include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/docview.h>
@@ -110,6 +111,56 @@ wxWindow* MakeFrontDocPane(wxWindow* parent, int id, const char* caption)
     return pane;
 }
 
+// The dock manager draws every caption, gripper and sash on each paint of
+// the frame, and GTK paints the frame under each child that repaints (a
+// moving train's view, the Loco View). Only the parts inside the paint's
+// area are drawn; outside a paint everything is.
+class CFrameDockArt : public wxAuiDefaultDockArt {
+public:
+    wxAuiDockArt* Clone() override { return new CFrameDockArt(*this); }
+    void DrawSash(wxDC& dc, wxWindow* window, int orientation, const wxRect& rect) override
+    {
+        if (IsAsked(window, rect))
+            wxAuiDefaultDockArt::DrawSash(dc, window, orientation, rect);
+    }
+    void DrawBackground(wxDC& dc, wxWindow* window, int orientation, const wxRect& rect) override
+    {
+        if (IsAsked(window, rect))
+            wxAuiDefaultDockArt::DrawBackground(dc, window, orientation, rect);
+    }
+    void DrawCaption(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect,
+                     wxAuiPaneInfo& pane) override
+    {
+        if (IsAsked(window, rect))
+            wxAuiDefaultDockArt::DrawCaption(dc, window, text, rect, pane);
+    }
+    void DrawGripper(wxDC& dc, wxWindow* window, const wxRect& rect, wxAuiPaneInfo& pane) override
+    {
+        if (IsAsked(window, rect))
+            wxAuiDefaultDockArt::DrawGripper(dc, window, rect, pane);
+    }
+    void DrawBorder(wxDC& dc, wxWindow* window, const wxRect& rect, wxAuiPaneInfo& pane) override
+    {
+        if (IsAsked(window, rect))
+            wxAuiDefaultDockArt::DrawBorder(dc, window, rect, pane);
+    }
+    void DrawPaneButton(wxDC& dc, wxWindow* window, int button, int state, const wxRect& rect,
+                        wxAuiPaneInfo& pane) override
+    {
+        if (IsAsked(window, rect))
+            wxAuiDefaultDockArt::DrawPaneButton(dc, window, button, state, rect, pane);
+    }
+
+private:
+    static bool IsAsked(const wxWindow* window, const wxRect& rect)
+    {
+        if (!window)
+            return true;
+        const wxRegion& update = window->GetUpdateRegion();
+        return update.IsEmpty() || update.Contains(rect) != wxOutRegion;
+    }
+};
+
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
@@ -124,6 +175,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
                           wxSize(1024, 720))
 {
     m_aui.SetManagedWindow(this);
+    m_aui.SetArtProvider(new CFrameDockArt);
     m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Layouts").CenterPane());
     // The image scale must be set before the first tool bar exists.
     ApplyToolbarSize();
