@@ -5,7 +5,6 @@
 #include <memory>
 
 #include <wx/app.h>
-#include <wx/aui/dockart.h>
 #include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/docview.h>
@@ -21,6 +20,7 @@
 #include "app/AppPaneServices.h"
 #include "app/AppWindowServices.h"
 #include "app/DriveCopy.h"
+#include "app/FrameDockArt.h"
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/KZMAppServices.h"
@@ -111,56 +111,6 @@ wxWindow* MakeFrontDocPane(wxWindow* parent, int id, const char* caption)
     return pane;
 }
 
-// The dock manager draws every caption, gripper and sash on each paint of
-// the frame, and GTK paints the frame under each child that repaints (a
-// moving train's view, the Loco View). Only the parts inside the paint's
-// area are drawn; outside a paint everything is.
-class CFrameDockArt : public wxAuiDefaultDockArt {
-public:
-    wxAuiDockArt* Clone() override { return new CFrameDockArt(*this); }
-    void DrawSash(wxDC& dc, wxWindow* window, int orientation, const wxRect& rect) override
-    {
-        if (IsAsked(window, rect))
-            wxAuiDefaultDockArt::DrawSash(dc, window, orientation, rect);
-    }
-    void DrawBackground(wxDC& dc, wxWindow* window, int orientation, const wxRect& rect) override
-    {
-        if (IsAsked(window, rect))
-            wxAuiDefaultDockArt::DrawBackground(dc, window, orientation, rect);
-    }
-    void DrawCaption(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect,
-                     wxAuiPaneInfo& pane) override
-    {
-        if (IsAsked(window, rect))
-            wxAuiDefaultDockArt::DrawCaption(dc, window, text, rect, pane);
-    }
-    void DrawGripper(wxDC& dc, wxWindow* window, const wxRect& rect, wxAuiPaneInfo& pane) override
-    {
-        if (IsAsked(window, rect))
-            wxAuiDefaultDockArt::DrawGripper(dc, window, rect, pane);
-    }
-    void DrawBorder(wxDC& dc, wxWindow* window, const wxRect& rect, wxAuiPaneInfo& pane) override
-    {
-        if (IsAsked(window, rect))
-            wxAuiDefaultDockArt::DrawBorder(dc, window, rect, pane);
-    }
-    void DrawPaneButton(wxDC& dc, wxWindow* window, int button, int state, const wxRect& rect,
-                        wxAuiPaneInfo& pane) override
-    {
-        if (IsAsked(window, rect))
-            wxAuiDefaultDockArt::DrawPaneButton(dc, window, button, state, rect, pane);
-    }
-
-private:
-    static bool IsAsked(const wxWindow* window, const wxRect& rect)
-    {
-        if (!window)
-            return true;
-        const wxRegion& update = window->GetUpdateRegion();
-        return update.IsEmpty() || update.Contains(rect) != wxOutRegion;
-    }
-};
-
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
@@ -175,7 +125,6 @@ CMainFrame::CMainFrame(wxDocManager* manager)
                           wxSize(1024, 720))
 {
     m_aui.SetManagedWindow(this);
-    m_aui.SetArtProvider(new CFrameDockArt);
     m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Layouts").CenterPane());
     // The image scale must be set before the first tool bar exists.
     ApplyToolbarSize();
@@ -468,7 +417,7 @@ wxPoint CMainFrame::GetSubToolBarPlace(const CVLSubToolBar& bar, const wxSize& s
         const wxRect r(place, size);
         if (!screen.Contains(r))
             return true;
-        auto& aui = const_cast<wxAuiManager&>(m_aui);
+        auto& aui = const_cast<CFrameDockManager&>(m_aui);
         for (size_t i = 0; i < aui.GetAllPanes().GetCount(); ++i) {
             const wxAuiPaneInfo& pane = aui.GetAllPanes().Item(i);
             // The layouts' area is no bar; the bar itself moves.

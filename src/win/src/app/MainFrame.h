@@ -17,6 +17,7 @@
 
 #include "CString.h"
 #include "app/CustomizeState.h"
+#include "app/FrameDockArt.h"
 #include "app/FrameStyles.h"
 #include "app/QatList.h"
 
@@ -292,7 +293,7 @@ private:
     // nothing answers yet are disabled.
     void OnUpdateCommand(wxUpdateUIEvent& event);
 
-    wxAuiManager m_aui;
+    CFrameDockManager m_aui;
     // The windows below belong to the frame's window tree, which deletes
     // them; the frame only borrows them.
     CVLToolBar* m_mainTools = nullptr;
