@@ -16,6 +16,7 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include "app/FrameDockArt.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "common/ScopedSetting.h"
@@ -162,6 +163,34 @@ TEST_F(LocoViewTest, RestsWhileNothingMovesAndDrawsAgainWhenTheTrainRuns)
     EXPECT_TRUE(uitest::SettleUntil([&] { return frame->IsHeartbeatResting(); }));
     if (!wasRunning)
         frame->StopHeartbeat();
+}
+
+// The frame is painted under the Loco View each time the view draws; such
+// a paint draws none of the frame's docked parts, while one over the whole
+// frame draws them.
+TEST_F(LocoViewTest, ItsPaintsLeaveTheFramesDockedPartsAlone)
+{
+    OpenLocoView();
+    auto* dock = dynamic_cast<CFrameDockManager*>(&frame->GetAuiManager());
+    ASSERT_NE(dock, nullptr);
+    CLocoViewCtrl& ctrl = bar->GetCtrl();
+    uitest::Settle(100);
+    const wxRect inFrame(frame->ScreenToClient(ctrl.ClientToScreen(wxPoint(0, 0))), ctrl.GetClientSize());
+    EXPECT_FALSE(dock->DrawsIn(inFrame));
+    EXPECT_TRUE(dock->DrawsIn(wxRect(inFrame).Inflate(20)));
+
+    const int framePaints = dock->GetFramePaints(), drawn = dock->GetPaintsDrawn();
+    const int paints = ctrl.GetPaintCount();
+    ctrl.Refresh();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return ctrl.GetPaintCount() > paints && dock->GetFramePaints() > framePaints; }));
+    uitest::Settle(100);
+    EXPECT_EQ(dock->GetPaintsDrawn(), drawn);
+    const int framePaintsAfter = dock->GetFramePaints();
+
+    frame->Refresh();
+    EXPECT_TRUE(uitest::SettleUntil([&] {
+        return dock->GetFramePaints() > framePaintsAfter && dock->GetPaintsDrawn() > drawn;
+    }));
 }
 
 TEST_F(LocoViewTest, WheelChangesHeightOrZoomWithinTheirRanges)

@@ -119,6 +119,7 @@ bool CFrameDockManager::DrawsIn(const wxRect& area) const
 
 void CFrameDockManager::OnFramePaint(wxPaintEvent& event)
 {
+    ++m_framePaints;
     const wxWindow* frame = GetManagedWindow();
     const std::vector<wxRect> areas = frame ? PaintedAreas(*frame) : std::vector<wxRect>();
     if (areas.empty() || std::any_of(areas.begin(), areas.end(),

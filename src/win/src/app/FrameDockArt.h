@@ -28,10 +28,12 @@ public:
     CFrameDockManager();
     // Whether a paint of this area draws any of the manager's parts.
     bool DrawsIn(const wxRect& area) const;
-    // Paints of the frame the manager let pass, for tests.
+    // Paints of the frame, and those the manager drew in, for tests.
+    int GetFramePaints() const { return m_framePaints; }
     int GetPaintsDrawn() const { return m_paintsDrawn; }
 
 private:
     void OnFramePaint(wxPaintEvent& event);
+    int m_framePaints = 0;
     int m_paintsDrawn = 0;
 };
