@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include <wx/docview.h>
+#include <wx/frame.h>
 #include <wx/listbase.h>
 #include <wx/tglbtn.h>
 #include <wx/treebase.h>
-#include <wx/frame.h>
 #include <wx/utils.h>
 
 #include "MessageBox.h"

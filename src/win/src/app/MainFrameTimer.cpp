@@ -1,5 +1,6 @@
-// The main frame's timers: the heartbeat (id 1) that runs the tick, the
-// horn's one-shot (id 2) and the CarX mark's one-shot (id 3).
+// The main frame's timers: the heartbeat (id 1) that runs the tick and
+// rests while the tick finds nothing to do, the horn's one-shot (id 2) and
+// the CarX mark's one-shot (id 3).
 #include <wx/docview.h>
 
 #include "app/KZMApp.h"
