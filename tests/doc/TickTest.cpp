@@ -673,4 +673,57 @@ TEST_F(DocTest, TheHeartbeatMovesTheTrainsOfEveryOpenLayout)
     EXPECT_GT(FrontDistance(*docs[1]), startB + 100);
 }
 
+// With nothing to move the heartbeat waits at its resting period; a train
+// given speed, a script started and the user's key each wake it at once,
+// and it rests again once they are done.
+TEST_F(DocTest, TheHeartbeatRestsWhileNothingMovesAndWakesWhenSomethingStarts)
+{
+    SettingGuard period(SettingNo::MFTimerMsec);
+    SettingGuard accel(SettingNo::AccelFactor);
+    SettingGuard idle(SettingNo::IdleTimeSecs);
+    GetSettings()[SettingNo::MFTimerMsec].value = "5";
+    GetSettings().SetInt(SettingNo::AccelFactor, 0);
+    GetSettings().SetInt(SettingNo::IdleTimeSecs, 0);
+    CKZMDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    Train& train = *AddTrainOfKinds(layout, AddMainLine(layout), 1, {kDiesel, kBoxcar}, 600);
+    CMainFrame& frame = Frame();
+    frame.StartHeartbeat();
+    auto rests = [&frame] { return RunLoopUntil([&frame] { return frame.IsHeartbeatResting(); }); };
+    auto awake = [&frame] {
+        return !frame.IsHeartbeatResting() && frame.IsHeartbeatRunning() && frame.GetHeartbeatInterval() == 5;
+    };
+    ASSERT_TRUE(rests());
+    EXPECT_TRUE(frame.IsHeartbeatRunning());
+    EXPECT_EQ(frame.GetHeartbeatInterval(), kHeartbeatRestMs);
+
+    // A train given speed: awake before it has moved, and while it moves.
+    const int start = FrontDistance(*doc);
+    RunAt(train, 30);
+    EXPECT_TRUE(awake());
+    EXPECT_TRUE(RunLoopUntil([&] { return FrontDistance(*doc) > start + 100; }));
+    EXPECT_TRUE(awake());
+    RunAt(train, 0);
+    ASSERT_TRUE(rests());
+
+    // A script started; it ends on the next tick.
+    layout.GetScripts().RunImmediate("* one line");
+    EXPECT_TRUE(awake());
+    ASSERT_TRUE(rests());
+
+    // A key pressed anywhere in the program.
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.SetEventObject(&frame);
+    frame.GetEventHandler()->ProcessEvent(key);
+    EXPECT_TRUE(awake());
+    ASSERT_TRUE(rests());
+
+    // Stopped and started again, it starts awake.
+    frame.StopHeartbeat();
+    EXPECT_FALSE(frame.IsHeartbeatResting());
+    frame.StartHeartbeat();
+    EXPECT_TRUE(awake());
+}
+
 } // namespace doctest

@@ -16,10 +16,12 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include "app/FrameDockArt.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "common/ScopedSetting.h"
 #include "common/WheelNotch.h"
+#include "doc/Heartbeat.h"
 #include "kit/CommandIds.h"
 #include "kit/ModelessMgr.h"
 #include "panels/CarBmapHandler.h"
@@ -31,6 +33,7 @@
 #include "scenery/GeomUtil.h"
 #include "track/DrawLocks.h"
 #include "track/Jxn.h"
+#include "track/LayoutUnits.h"
 #include "track/Tracks.h"
 #include "trains/Car.h"
 #include "trains/JumpTrainSlot.h"
@@ -126,6 +129,68 @@ TEST_F(LocoViewTest, FollowsTheSelectedTrainOnlyWhileShown)
     uitest::Settle(100); // a short while for a view that must not come back
     EXPECT_EQ(ctrl.GetDoc(), nullptr);
     EXPECT_FALSE(ctrl.IsTimerRunning());
+}
+
+// With nothing moving the view paints nothing more over several ticks and
+// its timer waits with the resting heartbeat; the train given speed wakes
+// both, and the view is drawn again as it follows the train.
+TEST_F(LocoViewTest, RestsWhileNothingMovesAndDrawsAgainWhenTheTrainRuns)
+{
+    ScopedSetting period(SettingNo::MFTimerMsec, "5");
+    ScopedSetting idle(SettingNo::IdleTimeSecs, "0");
+    OpenLocoView();
+    const bool wasRunning = frame->IsHeartbeatRunning();
+    frame->StartHeartbeat();
+    CLocoViewCtrl& ctrl = bar->GetCtrl();
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        return frame->IsHeartbeatResting() && ctrl.GetTimerInterval() == kHeartbeatRestMs;
+    }));
+    const int paints = ctrl.GetPaintCount();
+    const int ticks = GetTickCounter();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return GetTickCounter() >= ticks + 3; }));
+    EXPECT_EQ(ctrl.GetPaintCount(), paints);
+    EXPECT_TRUE(ctrl.IsTimerRunning());
+
+    const int x = ctrl.Camera().x, y = ctrl.Camera().y;
+    train->SetDesiredSpeed(MphToRRUPerSec(30));
+    train->ApplySpeed();
+    EXPECT_FALSE(frame->IsHeartbeatResting());
+    EXPECT_EQ(ctrl.GetTimerInterval(), CLocoViewCtrl::kStepMs);
+    EXPECT_TRUE(uitest::SettleUntil([&] {
+        return ctrl.GetPaintCount() > paints + 2 && (ctrl.Camera().x != x || ctrl.Camera().y != y);
+    }));
+    train->Stop(true);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return frame->IsHeartbeatResting(); }));
+    if (!wasRunning)
+        frame->StopHeartbeat();
+}
+
+// The frame is painted under the Loco View each time the view draws; such
+// a paint draws none of the frame's docked parts, while one over the whole
+// frame draws them.
+TEST_F(LocoViewTest, ItsPaintsLeaveTheFramesDockedPartsAlone)
+{
+    OpenLocoView();
+    auto* dock = dynamic_cast<CFrameDockManager*>(&frame->GetAuiManager());
+    ASSERT_NE(dock, nullptr);
+    CLocoViewCtrl& ctrl = bar->GetCtrl();
+    uitest::Settle(100);
+    const wxRect inFrame(frame->ScreenToClient(ctrl.ClientToScreen(wxPoint(0, 0))), ctrl.GetClientSize());
+    EXPECT_FALSE(dock->DrawsIn(inFrame));
+    EXPECT_TRUE(dock->DrawsIn(wxRect(inFrame).Inflate(20)));
+
+    const int framePaints = dock->GetFramePaints(), drawn = dock->GetPaintsDrawn();
+    const int paints = ctrl.GetPaintCount();
+    ctrl.Refresh();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return ctrl.GetPaintCount() > paints && dock->GetFramePaints() > framePaints; }));
+    uitest::Settle(100);
+    EXPECT_EQ(dock->GetPaintsDrawn(), drawn);
+    const int framePaintsAfter = dock->GetFramePaints();
+
+    frame->Refresh();
+    EXPECT_TRUE(uitest::SettleUntil([&] {
+        return dock->GetFramePaints() > framePaintsAfter && dock->GetPaintsDrawn() > drawn;
+    }));
 }
 
 TEST_F(LocoViewTest, WheelChangesHeightOrZoomWithinTheirRanges)

@@ -44,6 +44,10 @@ public:
     // Sent synchronously in the middle of a train step: the handler must not
     // step the trains again.
     virtual void OnTrainNotice(TrainNotice /*notice*/) {}
+    // A train was given speed, a script started or the trains asked to be
+    // drawn again: a resting heartbeat comes back to its own pace. Called
+    // often; cheap when the heartbeat is awake.
+    virtual void WakeHeartbeat() {}
     // A layout document is being opened; meanwhile trains neither couple
     // nor crash, and the recorder records nothing.
     virtual bool IsOpeningDocument() { return false; }

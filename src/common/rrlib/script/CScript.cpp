@@ -1,6 +1,7 @@
 #include "script/CScript.h"
 
 #include "Services.h"
+#include "foundation/ModelServices.h"
 #include "script/ScrHelpTable.h"
 #include "script/ScrVariableMgr.h"
 #include "script/ScriptEvaluator.h"
@@ -90,6 +91,7 @@ bool CScript::Compile()
     running = 1;
     satisfied = 0;
     runMode = GetRunMode();
+    GetModelServices().WakeHeartbeat();
     if (current == 0 || ended)
         current = -1;
     return true;

@@ -58,6 +58,8 @@ void Mover::SetTargetSpeed(double speed)
     if (speed != 0 && m_current < 0.01)
         RestartClock();
     m_target = speed;
+    if (speed != 0)
+        GetModelServices().WakeHeartbeat();
 }
 
 int Mover::Step(bool* cameToRest)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/ModelServices.h"
 #include "foundation/QXElement.h"
 #include "foundation/StringHelpers.h"
 #include "trains/Car.h"
@@ -19,6 +20,13 @@ Train* Trains::FindTrain(int number) const
         if (Train* t = GetTrainAt(i); t && t->id == number)
             return t;
     return nullptr;
+}
+
+void Trains::SetRedrawRequest(bool on)
+{
+    m_redrawRequest = on;
+    if (on)
+        GetModelServices().WakeHeartbeat();
 }
 
 int Trains::AddTrain(Train* train)

@@ -107,7 +107,8 @@ public:
     void HoldChangeReports() { ++m_reportHolds; }
     void ReleaseChangeReports();
     bool IsRedrawRequested() const { return m_redrawRequest; }
-    void SetRedrawRequest(bool on) { m_redrawRequest = on; }
+    // On: the next tick draws the trains again (and a resting heartbeat wakes).
+    void SetRedrawRequest(bool on);
     bool AreMarksOn() const { return m_marksOn; }
     void SetMarksOn(bool on) { m_marksOn = on; }
     // Set after any change to the trains (the document's trains-changed

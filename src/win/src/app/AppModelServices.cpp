@@ -2,6 +2,7 @@
 
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
+#include "app/MainFrame.h"
 #include "app/SoundMgr.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
@@ -72,6 +73,12 @@ void CAppModelServices::InvalidateLayoutRect(const Layout* layout, const CRect& 
          node = node->GetNext())
         if (auto* view = dynamic_cast<CKZMView*>(static_cast<wxView*>(node->GetData())))
             view->InvalidateLayoutRect(layoutRect);
+}
+
+void CAppModelServices::WakeHeartbeat()
+{
+    if (CMainFrame* frame = m_app.MainFrame())
+        frame->WakeHeartbeat();
 }
 
 void CAppModelServices::OnTrainNotice(TrainNotice notice)

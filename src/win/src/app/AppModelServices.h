@@ -29,6 +29,8 @@ public:
     // Sent to the main window at once, which routes it to the active
     // document: its control panel buttons follow the train's speed.
     void OnTrainNotice(TrainNotice notice) override;
+    // The main frame's heartbeat, when it rests.
+    void WakeHeartbeat() override;
     // A train reached a layout link: the partner layout is opened or found.
     bool OpenPartnerLayout(LayoutLink& link, int flag) override;
     // Through the sound manager: a train's file and the built-in train

@@ -84,6 +84,10 @@ public:
     // The loop ended with an error: reported before the program ends.
     void OnUnhandledException() override;
 
+    // The user's input (keys, clicks, drags, commands, controls) wakes a
+    // resting heartbeat before it is handled (KZMAppTick.cpp).
+    int FilterEvent(wxEvent& event) override;
+
     CMainFrame* MainFrame() const { return m_frame; }
     // The customisation dialog's own categories: four tool bars, then
     // every named popup of the "Popups" menus (" Popup" after the name).
@@ -142,6 +146,11 @@ public:
     // The tick's pass over the documents of the walk, with `active` as the
     // active one.
     void TickDocuments(DocWalk& docs, CKZMDoc* active);
+    // Whether the next tick has anything to do: a train moving or starting,
+    // a script running, the random switch thrower on, a running clock on
+    // the clock bar, a car held by the mouse, the chuff still sounding.
+    // Without, the heartbeat rests.
+    bool TickHasWork();
     // The document being stepped; null outside the tick.
     CKZMDoc* GetSteppedDoc() const { return SteppedDoc; }
     // Inside the tick: the heartbeat's, or a direct call stepping a document.

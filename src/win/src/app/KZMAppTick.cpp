@@ -1,10 +1,14 @@
 // The tick: every open layout steps its trains, acts on what the step
 // reports, steps its scripts, throws a random switch when that is on, and
 // about every 100 ms of its own updates the clock and writes a due backup.
+#include <algorithm>
 #include <cmath>
 
 #include <wx/docview.h>
 #include <wx/frame.h>
+#include <wx/listbase.h>
+#include <wx/tglbtn.h>
+#include <wx/treebase.h>
 #include <wx/utils.h>
 
 #include "MessageBox.h"
@@ -30,6 +34,7 @@
 #include "trains/TrainStep.h"
 #include "trains/Trains.h"
 #include "view/KZMView.h"
+#include "view/tools/Tool.h"
 
 namespace {
 
@@ -51,7 +56,28 @@ public:
     PanelFreeze& operator=(const PanelFreeze&) = delete;
 };
 
+bool IsUserInput(const wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MOTION)
+        return static_cast<const wxMouseEvent&>(event).ButtonIsDown(wxMOUSE_BTN_ANY);
+    static const wxEventType kinds[] = {
+        wxEVT_LEFT_DOWN,  wxEVT_LEFT_UP,   wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,   wxEVT_RIGHT_UP,
+        wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOUSEWHEEL, wxEVT_KEY_DOWN,     wxEVT_KEY_UP,
+        wxEVT_MENU,       wxEVT_BUTTON,    wxEVT_TOGGLEBUTTON, wxEVT_CHECKBOX,    wxEVT_SLIDER,
+        wxEVT_CHOICE,     wxEVT_COMBOBOX,  wxEVT_LISTBOX,     wxEVT_TREE_SEL_CHANGED,
+        wxEVT_LIST_ITEM_SELECTED};
+    return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
+}
+
 } // namespace
+
+int CKZMApp::FilterEvent(wxEvent& event)
+{
+    if (m_frame && IsUserInput(event))
+        m_frame->OnUserInput();
+    return wxApp::FilterEvent(event);
+}
 
 bool TrainHasSingleCar(const Layout& layout, int trainNumber)
 {
@@ -64,6 +90,40 @@ void CKZMApp::OnTick()
     SteppedDoc = nullptr;
     DocWalk docs(m_docManager);
     TickDocuments(docs, GetActiveDoc(false));
+}
+
+bool CKZMApp::TickHasWork()
+{
+    if (GetSettings().GetBool(SettingNo::RandomSwitch) || theChuffSoundList.IsPlaying())
+        return true;
+    const Tool& tool = GetCurrentTool();
+    if (tool.IsDragging() || tool.IsHoldingCar())
+        return true;
+    TickServices& services = GetTickServices();
+    DocWalk docs(m_docManager);
+    while (CKZMDoc* doc = docs.Next()) {
+        Layout& layout = doc->GetLayout();
+        const TScriptMgr& scripts = layout.GetScripts();
+        if (scripts.AnyScriptRunning() || scripts.IsDrivePending())
+            return true;
+        if (layout.GetClock().IsRunning() && services.IsClockBarVisible())
+            return true;
+        Trains& trains = layout.GetTrains();
+        if (trains.IsRedrawRequested())
+            return true;
+        for (int i = 0; i < trains.GetCount(); ++i) {
+            const Train* train = trains.GetTrainAt(i);
+            if (!train)
+                continue;
+            // What the train step would move; a stopped train's sound fades first.
+            const Mover& mover = train->GetMover();
+            const bool canMove = train->HasEngine() || (train->flags & TRNF_LINK_TRAIN);
+            if ((canMove && (mover.GetCurrentSpeed() != 0 || mover.GetTargetSpeed() != 0)) ||
+                train->IsRecentlyStopped())
+                return true;
+        }
+    }
+    return false;
 }
 
 bool CKZMApp::IsTicking() const
@@ -103,7 +163,8 @@ void CKZMApp::TickDocuments(DocWalk& docs, CKZMDoc* active)
         }
     } after{*this};
     CountTick();
-    const int paceLimit = GetTickPaceLimit();
+    // A resting heartbeat comes seldom enough to do the paced work each time.
+    const int paceLimit = IsHeartbeatResting() ? 0 : GetTickPaceLimit();
     while (CKZMDoc* doc = docs.Next())
         StepDocument(*doc, doc == active, paceLimit);
 }

@@ -20,6 +20,7 @@
 #include "app/AppPaneServices.h"
 #include "app/AppWindowServices.h"
 #include "app/DriveCopy.h"
+#include "app/FrameDockArt.h"
 #include "app/FrameMessages.h"
 #include "app/KZMApp.h"
 #include "app/KZMAppServices.h"
@@ -416,7 +417,7 @@ wxPoint CMainFrame::GetSubToolBarPlace(const CVLSubToolBar& bar, const wxSize& s
         const wxRect r(place, size);
         if (!screen.Contains(r))
             return true;
-        auto& aui = const_cast<wxAuiManager&>(m_aui);
+        auto& aui = const_cast<CFrameDockManager&>(m_aui);
         for (size_t i = 0; i < aui.GetAllPanes().GetCount(); ++i) {
             const wxAuiPaneInfo& pane = aui.GetAllPanes().Item(i);
             // The layouts' area is no bar; the bar itself moves.

@@ -17,6 +17,7 @@
 
 #include "CString.h"
 #include "app/CustomizeState.h"
+#include "app/FrameDockArt.h"
 #include "app/FrameStyles.h"
 #include "app/QatList.h"
 
@@ -50,6 +51,14 @@ public:
     void StartHeartbeat();
     void StopHeartbeat();
     bool IsHeartbeatRunning() const { return m_heartbeatTimer.IsRunning(); }
+    // A running heartbeat whose ticks found nothing to do for a while comes
+    // at its resting period; anything that starts a train or a script, and
+    // the user's input, wakes it to its own period at once.
+    bool IsHeartbeatResting() const { return m_heartbeatResting; }
+    void WakeHeartbeat();
+    // The user did something: the heartbeat wakes and the Loco View draws
+    // its next step.
+    void OnUserInput();
     int GetHeartbeatInterval() const { return m_heartbeatTimer.GetInterval(); }
     // One timer message: the horn timer stops the horn, the CarX timer
     // clears the mark, any other runs the tick unless it is suspended or
@@ -286,7 +295,7 @@ private:
     // nothing answers yet are disabled.
     void OnUpdateCommand(wxUpdateUIEvent& event);
 
-    wxAuiManager m_aui;
+    CFrameDockManager m_aui;
     // The windows below belong to the frame's window tree, which deletes
     // them; the frame only borrows them.
     CVLToolBar* m_mainTools = nullptr;
@@ -326,6 +335,11 @@ private:
     int m_hornTimerId = -1;
     int m_carXTimerId = 0;
     bool m_timersBound = false;
+    bool m_heartbeatResting = false;
+    int m_quietTicks = 0; // ticks in a row that found nothing to do
+    void RestHeartbeat();
+    void SetResting(bool resting);
+    void WakeLocoView();
 
     // What a reset of the bar does; hiding its hidden buttons only when
     // the bar shows the buttons it was made with.

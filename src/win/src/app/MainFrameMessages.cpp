@@ -362,7 +362,7 @@ bool CMainFrame::IsPaneShown(wxWindow* pane) const
 {
     if (!pane)
         return false;
-    const wxAuiPaneInfo& info = const_cast<wxAuiManager&>(m_aui).GetPane(pane);
+    const wxAuiPaneInfo& info = const_cast<CFrameDockManager&>(m_aui).GetPane(pane);
     return info.IsOk() && info.IsShown();
 }
 

@@ -1,11 +1,15 @@
-// The main frame's timers: the heartbeat (id 1) that runs the tick, the
-// horn's one-shot (id 2) and the CarX mark's one-shot (id 3).
+// The main frame's timers: the heartbeat (id 1) that runs the tick and
+// rests while the tick finds nothing to do, the horn's one-shot (id 2) and
+// the CarX mark's one-shot (id 3).
 #include <wx/docview.h>
 
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "doc/Heartbeat.h"
 #include "doc/KZMDoc.h"
+#include "kit/CommandIds.h"
+#include "panels/LocoViewCtrl.h"
+#include "panels/LocoViewPane.h"
 #include "trains/TrainHorn.h"
 
 namespace {
@@ -32,12 +36,52 @@ void CMainFrame::BindTimers()
 void CMainFrame::StartHeartbeat()
 {
     BindTimers();
+    SetResting(false);
     m_heartbeatTimer.Start(GetHeartbeatPeriod());
 }
 
 void CMainFrame::StopHeartbeat()
 {
+    SetResting(false);
     m_heartbeatTimer.Stop();
+}
+
+void CMainFrame::SetResting(bool resting)
+{
+    m_heartbeatResting = resting;
+    m_quietTicks = 0;
+    SetHeartbeatResting(resting);
+}
+
+void CMainFrame::RestHeartbeat()
+{
+    SetResting(true);
+    m_heartbeatTimer.Start(kHeartbeatRestMs);
+}
+
+void CMainFrame::WakeHeartbeat()
+{
+    // Cheap when awake: the trains call it whenever they are given speed.
+    if (!m_heartbeatResting)
+        return;
+    SetResting(false);
+    if (m_heartbeatTimer.IsRunning())
+        m_heartbeatTimer.Start(GetHeartbeatPeriod());
+    WakeLocoView();
+}
+
+void CMainFrame::OnUserInput()
+{
+    if (m_heartbeatResting)
+        WakeHeartbeat();
+    else
+        WakeLocoView();
+}
+
+void CMainFrame::WakeLocoView()
+{
+    if (auto* bar = dynamic_cast<LVBar*>(GetPaneWindow(ID_PANE_LOCO_VIEW)))
+        bar->GetCtrl().Wake();
 }
 
 int CMainFrame::StartHornTimer(int milliseconds)
@@ -84,6 +128,8 @@ void CMainFrame::OnTimer(int id)
             if (CKZMDoc* doc = app->GetActiveDoc(true)) {
                 doc->SetCarMarker(false);
                 GetTickServices().ClearCarXMark(*doc);
+                // The trains' redraw is the next tick's.
+                WakeHeartbeat();
             }
         return;
     }
@@ -96,4 +142,16 @@ void CMainFrame::OnTimer(int id)
         return;
     TickRunningScope running;
     app->OnTick();
+    // Only the frame's own running heartbeat rests; a tick run by hand
+    // leaves it alone.
+    if (id != kHeartbeatTimerId || !m_heartbeatTimer.IsRunning())
+        return;
+    if (app->TickHasWork()) {
+        if (m_heartbeatResting)
+            WakeHeartbeat();
+        m_quietTicks = 0;
+    } else if (!m_heartbeatResting && ++m_quietTicks > GetTickPaceLimit()) {
+        // The quiet ticks ran the paced work at least once.
+        RestHeartbeat();
+    }
 }

@@ -7,6 +7,7 @@
 namespace {
 
 bool g_tickRunning = false;
+bool g_heartbeatResting = false;
 int g_tickCounter = 0;
 ServiceSlot<TickServices> g_tickServices;
 
@@ -23,6 +24,16 @@ int GetTickPaceLimit()
 {
     const int n = 100 / GetHeartbeatPeriod();
     return n > 0 ? n : 1;
+}
+
+bool IsHeartbeatResting()
+{
+    return g_heartbeatResting;
+}
+
+void SetHeartbeatResting(bool resting)
+{
+    g_heartbeatResting = resting;
 }
 
 bool IsTickRunning()

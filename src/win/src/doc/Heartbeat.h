@@ -16,6 +16,13 @@ int GetHeartbeatPeriod();
 // period into 100, at least 1.
 int GetTickPaceLimit();
 
+// While nothing moves and no script runs the heartbeat rests: it comes at
+// this period, and each pass does the work of about every 100 ms (backups,
+// the clock bar), until something wakes it.
+inline constexpr int kHeartbeatRestMs = 1000;
+bool IsHeartbeatResting();
+void SetHeartbeatResting(bool resting);
+
 // Set while the heartbeat is inside the tick.
 bool IsTickRunning();
 void SetTickRunning(bool running);

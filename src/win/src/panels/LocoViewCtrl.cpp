@@ -11,6 +11,7 @@
 #include <wx/docview.h>
 #include <wx/utils.h>
 
+#include "doc/Heartbeat.h"
 #include "doc/KZMDoc.h"
 #include "foundation/QXElement.h"
 #include "foundation/Settings.h"
@@ -86,6 +87,25 @@ SurfacePicture MakeLocoIdlePicture()
     cairo_destroy(cr);
     cairo_surface_flush(picture.Get());
     return picture;
+}
+
+bool SameCar(const LocoViewCar& a, const LocoViewCar& b)
+{
+    return a.number == b.number && a.centre == b.centre && a.heading == b.heading &&
+           a.width == b.width && a.length == b.length && a.viewpoint == b.viewpoint &&
+           a.flags == b.flags && a.label == b.label;
+}
+
+bool SameTrain(const LocoViewTrain& a, const LocoViewTrain& b)
+{
+    return a.reversed == b.reversed && a.link == b.link &&
+           std::equal(a.cars.begin(), a.cars.end(), b.cars.begin(), b.cars.end(), SameCar);
+}
+
+bool SameCamera(const LocoViewCamera& a, const LocoViewCamera& b)
+{
+    return a.x == b.x && a.y == b.y && a.heading == b.heading && a.zoom == b.zoom &&
+           a.tilt == b.tilt && a.depth == b.depth && a.vertical == b.vertical && a.sight == b.sight;
 }
 
 } // namespace
@@ -195,7 +215,44 @@ void CLocoViewCtrl::OnTimer(wxTimerEvent&)
         StopTimer();
         return;
     }
+    const int paints = m_paints;
     Step();
+    // Nothing moves: the view waits with the heartbeat. A render on its way
+    // keeps the pace, so that its picture is laid in when it is ready.
+    const bool quiet = paints == m_paints && IsHeartbeatResting() &&
+                       m_renderer.GetState() != OverlayRenderer::kRendering;
+    const int period = quiet ? kHeartbeatRestMs : kStepMs;
+    if (m_timer.IsRunning() && m_timer.GetInterval() != period)
+        m_timer.Start(period);
+}
+
+void CLocoViewCtrl::Wake()
+{
+    m_drawDue = true;
+    if (m_timer.IsRunning() && m_timer.GetInterval() != kStepMs)
+        m_timer.Start(kStepMs);
+}
+
+bool CLocoViewCtrl::HasChangedSinceDrawn() const
+{
+    // A turn drawn in steps goes on drawing until it is done.
+    if (m_drawDue || GetHeadingAnimator().IsActive())
+        return true;
+    if (m_drawnTakes != m_overlayTakes || m_drawnFlip != m_flipOnReverse ||
+        !SameCamera(m_drawnCamera, m_camera) || !SameTrain(m_drawnSnapshot, m_snapshot))
+        return true;
+    return !std::equal(m_nearby.begin(), m_nearby.end(), m_drawnNearby.begin(), m_drawnNearby.end(),
+                       SameTrain);
+}
+
+void CLocoViewCtrl::KeepDrawnState()
+{
+    m_drawDue = false;
+    m_drawnTakes = m_overlayTakes;
+    m_drawnFlip = m_flipOnReverse;
+    m_drawnCamera = m_camera;
+    m_drawnSnapshot = m_snapshot;
+    m_drawnNearby = m_nearby;
 }
 
 // --- the step
@@ -221,7 +278,7 @@ void CLocoViewCtrl::Step()
     if (m_snapshot.link)
         LoadJumpTrain(layout);
     ApplyReverseHeadings(m_snapshot, m_flipOnReverse);
-    FollowViewpoint();
+    const bool followed = FollowViewpoint();
 
     std::vector<LocoViewTrain> nearby;
     CRect currentBounds;
@@ -236,6 +293,12 @@ void CLocoViewCtrl::Step()
             nearby.emplace_back().Capture(other, false);
     }
     m_nearby = std::move(nearby);
+    // Drawn again only when something of the picture changed.
+    if (!followed || !HasChangedSinceDrawn())
+        return;
+    KeepDrawnState();
+    Refresh();
+    Update();
 }
 
 bool CLocoViewCtrl::FollowViewpoint()
@@ -248,8 +311,6 @@ bool CLocoViewCtrl::FollowViewpoint()
     m_camera.y = car.centre.y;
     m_camera.heading = car.heading;
     UpdateOverlay();
-    Refresh();
-    Update();
     return true;
 }
 
@@ -323,6 +384,7 @@ void CLocoViewCtrl::UpdateOverlay()
     const int state = m_renderer.GetState();
     if (state == OverlayRenderer::kReady) {
         m_renderer.Take(m_detailImage, m_renderedRect);
+        ++m_overlayTakes;
         return;
     }
     ::Layout* layout = GetLayout();
@@ -420,6 +482,7 @@ void CLocoViewCtrl::DrawCar(cairo_surface_t* target, const LocoViewGeometry& g,
 void CLocoViewCtrl::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    ++m_paints;
     // A document closed since the last step is let go before anything of it is read.
     if (m_doc && !IsLocoViewDocOpen(m_doc))
         AttachDoc(nullptr);

@@ -47,8 +47,16 @@ public:
     void StartTimer();
     void StopTimer();
     bool IsTimerRunning() const { return m_timer.IsRunning(); }
-    // One timer step.
+    int GetTimerInterval() const { return m_timer.GetInterval(); }
+    // One timer step. It draws only when what the view shows has changed;
+    // while the heartbeat rests and nothing changes, the timer comes at the
+    // heartbeat's resting period.
     void Step();
+    // The user did something, or the heartbeat woke: the next step draws,
+    // and the timer is back at its own period.
+    void Wake();
+    // Paints since construction, for tests.
+    int GetPaintCount() const { return m_paints; }
 
     // The detail picture made again now (waiting for a running render), or
     // in the background unless a render runs.
@@ -87,6 +95,9 @@ private:
     void BindDocument(CKZMDoc* doc);
     void ClearTrains();
     bool FollowViewpoint();
+    // Whether the step's camera, trains and pictures differ from the last drawn.
+    bool HasChangedSinceDrawn() const;
+    void KeepDrawnState();
     void LoadJumpTrain(::Layout& layout);
     OverlayRequest MakeRequest() const;
     // Records the square around the camera and renders it.
@@ -112,4 +123,13 @@ private:
     // LVFlipOnReverse as the last step read it (off while a tool holds a train).
     bool m_flipOnReverse = false;
     int m_rendersStarted = 0;
+    // What the last step drew, to tell whether the next one must.
+    bool m_drawDue = true;
+    int m_overlayTakes = 0;
+    int m_drawnTakes = -1;
+    bool m_drawnFlip = false;
+    LocoViewCamera m_drawnCamera;
+    LocoViewTrain m_drawnSnapshot;
+    std::vector<LocoViewTrain> m_drawnNearby;
+    int m_paints = 0;
 };
