@@ -6,6 +6,8 @@
 
 #include <wx/app.h>
 #include <wx/bookctrl.h>
+#include <wx/combobox.h>
+#include <wx/splitter.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/html/helpctrl.h>
@@ -89,6 +91,25 @@ void SizeHelpBookPages(wxWindow& window)
         SizeHelpBookPages(*child);
 }
 
+// The toolkit's help window lays its bookmarks box out narrower than the
+// "(bookmarks)" it shows: the box fills the width of the contents side, so
+// that side is widened until the box holds its text.
+void WidenBoxesToTheirText(wxWindow& window)
+{
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* combo = dynamic_cast<wxComboBox*>(child)) {
+            const int missing = combo->GetSizeFromText(combo->GetValue()).x - combo->GetSize().x;
+            wxWindow* side = combo;
+            while (side->GetParent() && !dynamic_cast<wxSplitterWindow*>(side->GetParent()))
+                side = side->GetParent();
+            auto* splitter = dynamic_cast<wxSplitterWindow*>(side->GetParent());
+            if (missing > 0 && splitter && splitter->GetWindow1() == side)
+                splitter->SetSashPosition(splitter->GetSashPosition() + missing);
+        }
+        WidenBoxesToTheirText(*child);
+    }
+}
+
 // The toolkit's help window gives its parts their sizes only once it is
 // shown, so GTK would first lay them out at no size at all (the contents
 // tree's scroll bars complain): the frame is made as the toolkit makes it,
@@ -108,6 +129,7 @@ protected:
         frame->SetShouldPreventAppExit(m_shouldPreventAppExit);
         frame->SendSizeEvent();
         SizeHelpBookPages(*frame);
+        WidenBoxesToTheirText(*frame);
         m_helpFrame = frame;
         return frame;
     }
@@ -161,7 +183,10 @@ bool ShowHelpFilePage(const CString& page)
         AfxMessageBox("Cannot read help file " + book);
         return false;
     }
-    return viewer->Display(wxString::FromUTF8(page.c_str()));
+    const bool shown = viewer->Display(wxString::FromUTF8(page.c_str()));
+    if (wxWindow* frame = viewer->GetFrame())
+        WidenBoxesToTheirText(*frame);
+    return shown;
 }
 
 bool ShowHelpPage(int topic)
