@@ -104,16 +104,19 @@ long RowNamed(wxListCtrl& list, const char* name)
 // scrolled into view.
 wxPoint PressPointOfRow(wxListCtrl& list, long row)
 {
-    uitest::Settle(200);
     list.EnsureVisible(row);
-    uitest::Settle(100);
     return uitest::OnListRow(list, row);
 }
 
-// Records the text dropped on it.
+// Records the text dropped on it and where the drag was last over it.
 class TextDropRecorder : public wxTextDropTarget {
 public:
-    explicit TextDropRecorder(std::vector<std::string>& texts) : m_texts(texts) {}
+    TextDropRecorder(std::vector<std::string>& texts, wxPoint& over) : m_texts(texts), m_over(over) {}
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override
+    {
+        m_over = wxPoint(x, y);
+        return wxTextDropTarget::OnDragOver(x, y, def);
+    }
     bool OnDropText(wxCoord, wxCoord, const wxString& text) override
     {
         m_texts.push_back(text.utf8_string());
@@ -122,6 +125,7 @@ public:
 
 private:
     std::vector<std::string>& m_texts;
+    wxPoint& m_over;
 };
 
 TEST(ChooserDragTest, ACarTypeLeavesAsItsTextAndALoadAsItsName)
@@ -176,11 +180,19 @@ TEST(ChooserDragTest, ACarTypeLeavesAsItsTextAndALoadAsItsName)
 TEST(ChooserDragTest, ACarTypeCarriedByTheMouseToAnotherWindowArrivesAsItsText)
 {
     std::vector<std::string> dropped;
+    wxPoint over(-1, -1);
     auto* target = new wxFrame(nullptr, wxID_ANY, "Drop here", wxPoint(760, 560), wxSize(300, 260));
     auto* pad = new wxPanel(target);
-    pad->SetDropTarget(new TextDropRecorder(dropped));
+    pad->SetDropTarget(new TextDropRecorder(dropped, over));
     target->Show();
-    uitest::Settle(200);
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*pad));
+    // The chooser's drag runs through the desktop; it is seen to begin here.
+    bool started = false;
+    const ChooserDragRunner system = SetChooserDragRunner(nullptr);
+    SetChooserDragRunner([&](wxWindow& source, wxDataObject& data) {
+        started = true;
+        return system(source, data);
+    });
 
     const CString standard = RemoveTrailingBackslash(GetAppDataFolder()) + "/Cartypes/Defaults/Standard.xml";
     CCarCollPicker cars(nullptr, 0, false, CString());
@@ -192,8 +204,15 @@ TEST(ChooserDragTest, ACarTypeCarriedByTheMouseToAnotherWindowArrivesAsItsText)
         const long diesel = RowNamed(*page.GetList(), "Diesel");
         ASSERT_GE(diesel, 0);
         const wxPoint from = PressPointOfRow(*page.GetList(), diesel);
-        uitest::MouseDragScript(from, pad->GetScreenRect().GetPosition() + wxPoint(150, 130)).Run();
+        const wxPoint spot(150, 130);
+        EXPECT_TRUE(uitest::MouseDragScript(from, pad->ClientToScreen(spot))
+                        .StartedWhen([&] { return started; })
+                        .LetGoWhen([&] { return std::abs(over.x - spot.x) <= 1 && over.y == spot.y; })
+                        .Run())
+            << "last over the pad at " << over.x << "," << over.y;
+        EXPECT_TRUE(uitest::SettleUntil([&] { return !dropped.empty(); })) << "nothing was dropped";
     });
+    SetChooserDragRunner(system);
     EXPECT_EQ(dropped, (std::vector<std::string>{"CB$Standard|Diesel"}));
     target->Destroy();
     uitest::Settle(100);
@@ -342,10 +361,14 @@ TEST_F(SceneryDragTest, APictureCarriedByTheMouseLandsOnTheLayout)
         const wxPoint clear = ClearOfChooser(sheet, 0, 0);
         const long row = RowNamed(*page.GetList(), "Shed.png");
         ASSERT_GE(row, 0);
-        uitest::MouseDragScript(PressPointOfRow(*page.GetList(), row), OnCanvas(clear.x, clear.y)).Run();
+        const auto dragging = [&] { return page.GetListDrag() && page.GetListDrag()->IsActive(); };
+        EXPECT_TRUE(uitest::MouseDragScript(PressPointOfRow(*page.GetList(), row), OnCanvas(clear.x, clear.y))
+                        .StartedWhen(dragging)
+                        .LetGoWhen([&] { return dragging() && page.GetListDrag()->hasDropPoint; })
+                        .Run());
 
         ASSERT_NE(page.GetListDrag(), nullptr);
-        EXPECT_EQ(page.GetListDrag()->picture, nullptr);
+        EXPECT_TRUE(uitest::SettleUntil([&] { return page.GetListDrag()->picture == nullptr; }));
         EXPECT_EQ(SceneryCount(), 1);
         EXPECT_TRUE(picker.IsPlacedByDrag());
     });
@@ -381,9 +404,16 @@ TEST_F(SceneryDragTest, ADropAwayFromTheLayoutOrAPickerThatReturnsItsChoicePlace
 wxPoint OnTreeItem(wxTreeCtrl& tree, const wxTreeItemId& id)
 {
     EXPECT_TRUE(uitest::WaitUntilPlaced(tree)) << "the tree never settled on the screen";
-    wxRect label;
-    EXPECT_TRUE(tree.GetBoundingRect(id, label, true));
-    return tree.ClientToScreen(wxPoint(label.x + label.width / 2, label.y + label.height / 2));
+    // The tree may still scroll to its selection.
+    const auto screenRect = [&] {
+        wxRect label;
+        if (!tree.GetBoundingRect(id, label, true))
+            return wxRect();
+        return wxRect(tree.ClientToScreen(label.GetPosition()), label.GetSize());
+    };
+    EXPECT_TRUE(uitest::WaitUntilSteady(screenRect)) << "the tree item never stood still";
+    const wxRect label = screenRect();
+    return wxPoint(label.x + label.width / 2, label.y + label.height / 2);
 }
 
 TEST(ChooserDragTest, LayoutRowsAreCopiedFromADiskFolderAndMovedBetweenFoldersArrangedByHand)
@@ -467,10 +497,14 @@ TEST(ChooserDragTest, ALayoutRowCarriedByTheMouseOntoAFolderIsFiledThere)
         const CString name = reinterpret_cast<const FavItem*>(rows.GetItemData(0))->name;
         const int before = list.GetCount();
 
-        uitest::MouseDragScript(PressPointOfRow(rows, 0), OnTreeItem(tree, folderId)).Run();
+        const auto dragging = [&] { return page.GetListDrag() && page.GetListDrag()->IsActive(); };
+        EXPECT_TRUE(uitest::MouseDragScript(PressPointOfRow(rows, 0), OnTreeItem(tree, folderId))
+                        .StartedWhen(dragging)
+                        .LetGoWhen([&] { return dragging() && page.GetListDrag()->highlighted == folderId.GetID(); })
+                        .Run());
 
         ASSERT_NE(page.GetListDrag(), nullptr);
-        EXPECT_FALSE(page.GetListDrag()->IsActive());
+        EXPECT_TRUE(uitest::SettleUntil([&] { return !dragging(); }));
         EXPECT_EQ(list.GetCount(), before + 1);
         EXPECT_NE(list.FindChild(name, folder), nullptr);
         EXPECT_FALSE(rows.HasCapture());
