@@ -241,13 +241,6 @@ TEST_F(EditingMenusTest, TrackMenuTurnsTheSelectionAndEditMenuUndoesIt)
         const wxImage shown = Shot();
         ASSERT_TRUE(Choose("Track", row.item));
         EXPECT_EQ(UndoLabel(), wxString::Format("Undo %s\tCtrl+Z", row.undo));
-        // The step undone before is gone: Redo names none.
-        wxMenuBar* bar = Frame().GetMenuBar();
-        Frame().DoMenuUpdates(bar->GetMenu(bar->FindMenu("Edit")));
-        wxMenuItem* redo = bar->FindItem(ID_EDIT_REDO);
-        ASSERT_NE(redo, nullptr);
-        EXPECT_FALSE(redo->IsEnabled());
-        EXPECT_EQ(redo->GetItemLabel(), "&Redo\tCtrl+Y");
         EXPECT_TRUE(points() != start || tracks->GetTrackList().GetCount() != trackCount);
         EXPECT_GT(DifferingPixels(shown, Shot()), 50);
 

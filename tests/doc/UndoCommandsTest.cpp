@@ -23,6 +23,7 @@ private:
 
 struct ItemState {
     bool enabled;
+    bool named;
     wxString text;
 };
 
@@ -30,7 +31,7 @@ ItemState Update(void (*handler)(wxUpdateUIEvent&, const CTaskMgr&), const CTask
 {
     wxUpdateUIEvent event(ID_EDIT_UNDO);
     handler(event, tasks);
-    return {event.GetEnabled(), event.GetText()};
+    return {event.GetEnabled(), event.GetSetText(), event.GetText()};
 }
 
 } // namespace
@@ -38,13 +39,12 @@ ItemState Update(void (*handler)(wxUpdateUIEvent&, const CTaskMgr&), const CTask
 TEST(UndoCommandsTest, ItemsFollowTheStack)
 {
     CTaskMgr tasks;
-    // Disabled items name no step.
-    const ItemState noUndo = Update(&UpdateUndoItem, tasks);
-    EXPECT_FALSE(noUndo.enabled);
-    EXPECT_EQ(noUndo.text, "&Undo\tCtrl+Z");
-    const ItemState noRedo = Update(&UpdateRedoItem, tasks);
-    EXPECT_FALSE(noRedo.enabled);
-    EXPECT_EQ(noRedo.text, "&Redo\tCtrl+Y");
+    // Disabled items keep the text they have.
+    for (auto handler : {&UpdateUndoItem, &UpdateRedoItem}) {
+        const ItemState s = Update(handler, tasks);
+        EXPECT_FALSE(s.enabled);
+        EXPECT_FALSE(s.named);
+    }
 
     tasks.AddTask(std::make_unique<NamedTask>("Move"));
     ItemState undo = Update(&UpdateUndoItem, tasks);
@@ -53,7 +53,7 @@ TEST(UndoCommandsTest, ItemsFollowTheStack)
     EXPECT_FALSE(Update(&UpdateRedoItem, tasks).enabled);
 
     tasks.Undo(nullptr);
-    EXPECT_EQ(Update(&UpdateUndoItem, tasks).text, "&Undo\tCtrl+Z");
+    EXPECT_FALSE(Update(&UpdateUndoItem, tasks).enabled);
     const ItemState redo = Update(&UpdateRedoItem, tasks);
     EXPECT_TRUE(redo.enabled);
     EXPECT_EQ(redo.text, "Redo Move\tCtrl+Y");

@@ -5,33 +5,24 @@
 
 #include "undo/TaskMgr.h"
 
-namespace {
-
-constexpr const char* kPlainUndo = "&Undo\tCtrl+Z";
-constexpr const char* kPlainRedo = "&Redo\tCtrl+Y";
-
-} // namespace
-
 void AppendUndoRedoItems(wxMenu& menu)
 {
-    menu.Append(ID_EDIT_UNDO, kPlainUndo, "Undo the last action");
-    menu.Append(ID_EDIT_REDO, kPlainRedo, "Redo the previously undone action");
+    menu.Append(ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action");
+    menu.Append(ID_EDIT_REDO, "&Redo\tCtrl+Y", "Redo the previously undone action");
 }
 
-// A disabled item goes back to its plain text: the step it named may be
-// gone (a new edit drops the undone ones).
 void UpdateUndoItem(wxUpdateUIEvent& event, const CTaskMgr& tasks)
 {
     const bool can = tasks.CanUndo();
     event.Enable(can);
-    event.SetText(can ? wxString::FromUTF8(MakeUndoMenuText(tasks.GetUndoName()).c_str())
-                      : wxString(kPlainUndo));
+    if (can)
+        event.SetText(wxString::FromUTF8(MakeUndoMenuText(tasks.GetUndoName()).c_str()));
 }
 
 void UpdateRedoItem(wxUpdateUIEvent& event, const CTaskMgr& tasks)
 {
     const bool can = tasks.CanRedo();
     event.Enable(can);
-    event.SetText(can ? wxString::FromUTF8(MakeRedoMenuText(tasks.GetRedoName()).c_str())
-                      : wxString(kPlainRedo));
+    if (can)
+        event.SetText(wxString::FromUTF8(MakeRedoMenuText(tasks.GetRedoName()).c_str()));
 }

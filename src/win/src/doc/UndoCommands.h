@@ -21,7 +21,7 @@ enum : int {
 void AppendUndoRedoItems(wxMenu& menu);
 
 // Enabled exactly when there is a task to undo (redo), and then named
-// "Undo %s\tCtrl+Z" ("Redo %s\tCtrl+Y") after it; a disabled item shows
-// its plain text.
+// "Undo %s\tCtrl+Z" ("Redo %s\tCtrl+Y") after it; a disabled item keeps the
+// text it had.
 void UpdateUndoItem(wxUpdateUIEvent& event, const CTaskMgr& tasks);
 void UpdateRedoItem(wxUpdateUIEvent& event, const CTaskMgr& tasks);
