@@ -2,6 +2,8 @@
 // as the view asks for it: the whole layout into 1600 x 1000, one screen of
 // it zoomed in to full detail (every tie, both rails), the same at a zoom
 // never drawn at before, and one 256 x 256 tile of the view's render cache.
+// A compact layout of 1,000 pieces is drawn fitted too, at a zoom where
+// every tie is drawn.
 // The whole view is also drawn without the level-of-detail shortcut, so
 // that the run itself shows what it gains, and for layouts of 1,000 to
 // 50,000 pieces.
@@ -127,6 +129,38 @@ BENCHMARK(BM_FullDrawBySize)
     ->Arg(20000)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond);
+
+// A compact layout of 1,000 pieces, 22 rows of 45 with two scenery objects
+// for every five pieces, fitted to the screen: at its zoom of 0.084 every
+// tie is still drawn, unlike the long rows above, which fit at 0.039.
+void BM_FullDrawCompact(benchmark::State& state)
+{
+    static Layout* layout = [] {
+        UseBenchHome();
+        RowNetwork n;
+        n.rows = 22;
+        n.piecesPerRow = 45;
+        auto* l = new Layout;
+        BuildRowNetwork(*l, n);
+        AddBenchScenery(*l, n.rows * n.piecesPerRow * 2 / 5, n);
+        return l;
+    }();
+    const double zoom = std::min(double(kScreenWidth) / layout->GetWidth(),
+                                 double(kScreenHeight) / layout->GetHeight());
+    wxBitmap bmp(kScreenWidth, kScreenHeight, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetUserScale(zoom, zoom);
+    const LayoutDrawOptions options{.tracks = TrackDrawOptions::ViewDefaults()};
+    layout->Draw(dc, nullptr, options); // fills the caches
+    for (auto _ : state) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        layout->Draw(dc, nullptr, options);
+    }
+    state.counters["pieces"] = layout->GetTracks().GetTrackList().GetCount();
+    state.counters["zoom"] = zoom;
+}
+BENCHMARK(BM_FullDrawCompact)->Unit(benchmark::kMillisecond);
 
 // One screen at a zoom of 0.25 (ties 6 pixels apart, rails 16 apart) in the
 // middle of the layout, clipped to what the screen shows, as the view asks.

@@ -1,21 +1,29 @@
 // The layout view draws the layout and, over it, the trains in their
-// pictures, at its zoom around its centre.
+// pictures, at its zoom around its centre, through its tile cache, and
+// shows a wheel zoom at once before it draws the tiles of the new zoom.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 
 #include "doc/KZMDoc.h"
 #include "doc/ViewTestFixture.h"
+#include "foundation/Settings.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "view/KZMView.h"
 #include "view/PlateSys.h"
+#include "ui/ReadableCheck.h"
+#include "ui/UiTestSupport.h"
 
 using namespace doctest;
 
@@ -88,4 +96,78 @@ TEST_F(ViewTest, PaintsReuseTheTileCacheUntilTheZoomChanges)
     DrawView(*view);
     ASSERT_NE(view->GetPlateSys(), nullptr);
     EXPECT_EQ(view->GetPlateSys()->stats.tilesRendered, drawn);
+}
+
+namespace {
+
+void TurnWheel(CKZMView& view, const wxPoint& at, bool in)
+{
+    wxMouseEvent e(wxEVT_MOUSEWHEEL);
+    e.m_x = at.x;
+    e.m_y = at.y;
+    e.m_wheelRotation = in ? 120 : -120;
+    e.m_wheelDelta = 120;
+    e.m_linesPerAction = 3;
+    e.SetEventObject(view.GetCanvas());
+    view.GetCanvas()->GetEventHandler()->ProcessEvent(e);
+}
+
+// Every tile the visible area meets is drawn at the view's zoom.
+bool ShowsDrawnTiles(CKZMView& view)
+{
+    CPlateSys* sys = view.GetPlateSys();
+    if (view.IsShowingKeptPicture() || !sys || sys->GetScale().scaleX != view.GetMapping().scaleX)
+        return false;
+    const CRect v = sys->GetVisibleArea();
+    const TileGeometry& g = sys->GetGeometry();
+    for (int c = g.ColumnOf(v.left); c <= g.ColumnOf(v.right - 1); ++c)
+        for (int r = g.RowOf(v.top); r <= g.RowOf(v.bottom - 1); ++r) {
+            const CTilePlate* p = sys->GetTiles().GetPlate(r, c);
+            if (!p || !p->IsRendered())
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+// Notch after notch of the wheel, the view shows its last picture scaled at
+// once and draws no tile; once the wheel rests, it shows the zoom at full
+// detail: the very picture a fresh paint at that zoom makes.
+TEST_F(ViewTest, WheelBurstShowsTheLastPictureThenTheFreshOne)
+{
+    CKZMView* view = OpenSampleOnScreen();
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(*wxTheApp->GetTopWindow());
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
+    DrawView(*view);
+    ASSERT_TRUE(ShowsDrawnTiles(*view));
+    const float before = view->GetZoom();
+    const wxSize client = view->GetClientPixels();
+    const wxPoint mouse(client.x / 3, client.y / 2);
+
+    for (const bool in : {true, true, false, true}) {
+        TurnWheel(*view, mouse, in);
+        view->GetCanvas()->Update();
+        EXPECT_TRUE(view->IsShowingKeptPicture());
+        if (CPlateSys* sys = view->GetPlateSys())
+            EXPECT_EQ(sys->stats.tilesRendered, 0);
+    }
+    EXPECT_FLOAT_EQ(view->GetZoom(), before * kZoomStep * kZoomStep);
+
+    // The wheel's rest is timed: the display's events run as in the program.
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsDrawnTiles(*view); }));
+    }
+    const wxImage settled = DrawView(*view);
+    view->DiscardPlateSys();
+    const wxImage fresh = DrawView(*view);
+    ASSERT_EQ(settled.GetSize(), fresh.GetSize());
+    EXPECT_EQ(std::memcmp(settled.GetData(), fresh.GetData(),
+                          static_cast<size_t>(fresh.GetWidth()) * fresh.GetHeight() * 3),
+              0);
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
 }

@@ -89,6 +89,60 @@ bool OrderFree(const StrokeLook& a, const StrokeLook& b)
 
 } // namespace
 
+bool StrokeBatch::EndMap::Take(int x, int y, size_t& chain)
+{
+    if (m_count == 0)
+        return false;
+    const size_t mask = m_slots.size() - 1;
+    size_t i = Home(x, y);
+    while (m_slots[i].used && !(m_slots[i].x == x && m_slots[i].y == y))
+        i = (i + 1) & mask;
+    if (!m_slots[i].used)
+        return false;
+    chain = m_slots[i].chain;
+    // Later slots of the run whose home lies at or before the gap move back
+    // into it, so that no look-up stops short of them.
+    size_t gap = i;
+    for (size_t j = (i + 1) & mask; m_slots[j].used; j = (j + 1) & mask) {
+        const size_t home = Home(m_slots[j].x, m_slots[j].y);
+        if (((j - home) & mask) >= ((j - gap) & mask)) {
+            m_slots[gap] = m_slots[j];
+            gap = j;
+        }
+    }
+    m_slots[gap].used = false;
+    --m_count;
+    return true;
+}
+
+void StrokeBatch::EndMap::Put(int x, int y, size_t chain)
+{
+    if ((m_count + 1) * 2 > m_slots.size())
+        Grow();
+    const size_t mask = m_slots.size() - 1;
+    size_t i = Home(x, y);
+    for (; m_slots[i].used; i = (i + 1) & mask)
+        if (m_slots[i].x == x && m_slots[i].y == y) {
+            m_slots[i].chain = chain;
+            return;
+        }
+    m_slots[i] = Slot{x, y, chain, true};
+    ++m_count;
+}
+
+void StrokeBatch::EndMap::Grow()
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    m_shift = 64;
+    for (size_t n = m_slots.size(); n > 1; n >>= 1)
+        --m_shift;
+    m_count = 0;
+    for (const Slot& s : old)
+        if (s.used)
+            Put(s.x, s.y, s.chain);
+}
+
 void StrokeBatch::Use(const StrokeLook& look)
 {
     if (m_current && m_current->look == look)
@@ -113,13 +167,11 @@ StrokeBatch::Chain& StrokeBatch::ChainFor(const CPoint& a, const CPoint& b, CPoi
             next = b;
             return g.chains[g.lastChain];
         }
-        g.ends[Key(g.lastEnd.x, g.lastEnd.y)] = g.lastChain;
+        g.ends.Put(g.lastEnd.x, g.lastEnd.y, g.lastChain);
     }
     for (const auto& [from, to] : {std::pair(a, b), std::pair(b, a)}) {
-        auto it = g.ends.find(Key(from.x, from.y));
-        if (it != g.ends.end()) {
-            const size_t i = it->second;
-            g.ends.erase(it);
+        size_t i = 0;
+        if (g.ends.Take(from.x, from.y, i)) {
             next = to;
             return g.chains[i];
         }
@@ -135,7 +187,7 @@ void StrokeBatch::Extend(Chain& c)
     const CPoint& end = c.elements.empty() ? c.start : c.elements.back().to;
     const size_t i = static_cast<size_t>(&c - g.chains.data());
     if (g.hasLastEnd)
-        g.ends[Key(g.lastEnd.x, g.lastEnd.y)] = g.lastChain;
+        g.ends.Put(g.lastEnd.x, g.lastEnd.y, g.lastChain);
     g.hasLastEnd = true;
     g.lastEnd = end;
     g.lastChain = i;

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -71,19 +70,38 @@ private:
         // Every dropped point lies exactly on the last line element.
         bool droppedOnLine = true;
     };
-    using Key = std::pair<int, int>;
-    struct KeyHash {
-        size_t operator()(const Key& k) const
+    // Chains by the point they end at: one open table of slots, since a
+    // drawing adds and takes an end for nearly every piece and tie, and a
+    // node a time would cost more than the look-up.
+    class EndMap {
+    public:
+        // The chain ending at (x, y), taken off the map; false when none.
+        bool Take(int x, int y, size_t& chain);
+        // The chain now ends at (x, y), in place of any other there.
+        void Put(int x, int y, size_t chain);
+
+    private:
+        struct Slot {
+            int x = 0, y = 0;
+            size_t chain = 0;
+            bool used = false;
+        };
+        // The top bits of the product, which both coordinates reach.
+        size_t Home(int x, int y) const
         {
-            const uint64_t v = uint64_t(uint32_t(k.first)) << 32 | uint32_t(k.second);
-            return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 17);
+            const uint64_t v = uint64_t(uint32_t(x)) << 32 | uint32_t(y);
+            return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> m_shift);
         }
+        void Grow();
+        std::vector<Slot> m_slots;
+        size_t m_count = 0;
+        int m_shift = 64;
     };
     // What is gathered under one look.
     struct Group {
         StrokeLook look;
         std::vector<Chain> chains;
-        std::unordered_map<Key, size_t, KeyHash> ends; // chain by its current end point
+        EndMap ends; // chain by its current end point
         // The end of the chain extended last, not yet in `ends`: pieces come
         // mostly one after the other along a line, and the next one then
         // goes on from there without a look-up.

@@ -284,7 +284,12 @@ void TieMaker::DrawTies(const Track& piece, const Jxn& start, const Jxn& end, in
     } else {
         const CPoint p = start.GetPoint(), q = end.GetPoint();
         const double angle = std::atan2(q.y - p.y, q.x - p.x) * kDegreesPerRadian + 90;
-        for (int d : GetTieDistances(length))
-            add(PointAlongLine(p, q, d), angle);
+        // Every tie of a straight piece reaches out by the same two steps.
+        const CPoint zero(0, 0);
+        const auto [toA, toB] = TieEnds(zero, angle);
+        for (int d : GetTieDistances(length)) {
+            const CPoint c = PointAlongLine(p, q, d);
+            batch.AddLine(look, CPoint(c.x + toA.x, c.y + toA.y), CPoint(c.x + toB.x, c.y + toB.y));
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/dcprint.h>
 #include <wx/font.h>
 
@@ -168,6 +169,20 @@ void DrawCentredText(wxDC& dc, const CString& text, const CPoint& at, const wxFo
     if (DrawsTextAsBar(dc, font.GetFractionalPointSize() * 96.0 / 72.0 * 1.15)) {
         DrawTextBar(dc, at.x - ext.x / 2, at.y - ext.y / 2, ext.x, ext.y, 0, ToWxColour(color),
                     barHint);
+        return;
+    }
+    // Straight through the context's own graphics: the context would make
+    // its font twice over for the font and the colour and back again, and
+    // measure the text after drawing it, only to grow a bounding box.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc && s.find('\n') == wxString::npos && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT) {
+        gc->SetFont(font, ToWxColour(color));
+        gc->DrawText(s, at.x - ext.x / 2, at.y - ext.y / 2);
+        const wxFont& own = dc.GetFont();
+        if (own.IsOk())
+            gc->SetFont(own, dc.GetTextForeground());
+        else
+            gc->SetFont(wxNullGraphicsFont);
         return;
     }
     const wxFont oldFont = dc.GetFont();

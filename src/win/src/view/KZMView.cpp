@@ -324,9 +324,44 @@ void CKZMView::ZoomAtPixel(const wxPoint& pixel, bool in)
 {
     fit = false;
     m_refitOnSize = false;
+    // Notch after notch the last picture is shown scaled at once; the
+    // layout is drawn at the zoom the wheel rests at.
+    std::optional<KeptPicture> kept =
+        m_plateSys ? m_plateSys->KeepPicture() : std::move(m_keptPicture);
     DiscardPlateSys();
+    const bool keeping = kept.has_value();
+    // Set before the zoom: moving the view may paint at once.
+    if (kept) {
+        m_keptPicture = std::move(kept);
+        if (!m_settleTimer) {
+            m_settleTimer = std::make_unique<wxTimer>();
+            m_settleTimer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SettleZoom(); });
+        }
+        m_settleTimer->StartOnce(kZoomSettleMs);
+    }
     ZoomAboutPixel(pixel, in ? kZoomStep : 1.0f / kZoomStep);
-    GetDocServices().PostMainCommand(ID_REFRESH);
+    // With the picture shown, the Refresh (which draws the tiles) waits
+    // for the wheel to rest.
+    if (!keeping)
+        GetDocServices().PostMainCommand(ID_REFRESH);
+}
+
+bool CKZMView::IsShowingKeptPicture() const
+{
+    return m_keptPicture || (m_plateSys && m_plateSys->IsShowingKeptPicture());
+}
+
+void CKZMView::SettleZoom()
+{
+    if (m_settleTimer)
+        m_settleTimer->Stop();
+    const bool shown = IsShowingKeptPicture();
+    m_keptPicture.reset();
+    if (m_plateSys)
+        m_plateSys->DropKeptPicture();
+    // The zoom's Refresh draws the tiles and shows them.
+    if (shown)
+        GetDocServices().PostMainCommand(ID_REFRESH);
 }
 
 void CKZMView::FitToWindow()
@@ -603,6 +638,11 @@ bool CKZMView::SaveLayoutImage(const CString& path, int percent, bool plain)
 bool CKZMView::ResetPlateSys()
 {
     StopRenderWorker();
+    // A wheel zoom's picture stays until the wheel rests.
+    std::optional<KeptPicture> kept =
+        m_plateSys && m_plateSys->IsShowingKeptPicture() ? m_plateSys->TakeKeptPicture()
+                                                          : std::move(m_keptPicture);
+    m_keptPicture.reset();
     m_plateSys.reset();
     // Whatever made the tiles go may have changed how the layout looks.
     NoteLayoutEdited();
@@ -630,6 +670,8 @@ bool CKZMView::ResetPlateSys()
         },
         [this](wxDC& dc, const CRect& rect) { DrawOverlayLayer(dc, &rect); },
         wxRect(0, 0, client.x, client.y));
+    if (kept && m_settleTimer && m_settleTimer->IsRunning())
+        m_plateSys->ShowKeptPicture(std::move(*kept));
     if (!m_plateSys->AllocateFront())
         return false;
     m_plateSys->SetUseBackgroundImage((displayFlags & VF_BACKGROUND) != 0);
@@ -641,6 +683,10 @@ void CKZMView::DiscardPlateSys()
     StopRenderWorker();
     m_layoutUnitsPerPixel = 0.0;
     m_plateSys.reset();
+    // Whatever drops the cache wants the layout drawn as it is now.
+    m_keptPicture.reset();
+    if (m_settleTimer)
+        m_settleTimer->Stop();
 }
 
 void CKZMView::StopRenderWorker()

@@ -18,6 +18,7 @@
 #include "scenery/Hiliter.h"
 #include "view/DisplayFlags.h"
 #include "view/KZMViewDrop.h"
+#include "view/KeptPicture.h"
 #include "view/PlateHost.h"
 #include "view/ZoomView.h"
 
@@ -231,6 +232,13 @@ public:
     bool ResetPlateSys();
     // Drops the render cache; the next paint builds it.
     void DiscardPlateSys();
+    // After a wheel zoom the picture of the last zoom is shown scaled until
+    // the wheel has rested this long; then the tiles of the zoom are drawn.
+    static constexpr int kZoomSettleMs = 30;
+    // Whether the view still shows a wheel zoom's scaled picture.
+    bool IsShowingKeptPicture() const;
+    // The tiles of the zoom are drawn now, without waiting for the rest.
+    void SettleZoom();
     // After the layout's extent changed.
     void ApplyLayoutSize(bool scaleContents);
 
@@ -379,6 +387,9 @@ private:
     double m_lastPaintUnits = 0.0;
     CDragTaskEx* m_dragOverlay = nullptr;
     std::unique_ptr<wxTimer> m_tableTimer;
+    // The picture of the last zoom, for the cache of the next one.
+    std::optional<KeptPicture> m_keptPicture;
+    std::unique_ptr<wxTimer> m_settleTimer;
     CarDropState m_drop;
     CString m_dropText;
 

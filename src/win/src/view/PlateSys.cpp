@@ -3,10 +3,19 @@
 
 #include <cstring>
 
+#include <cmath>
+
 #include <wx/app.h>
+#include <wx/brush.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/pen.h>
+#ifdef __WXGTK3__
+#include <cairo.h>
+#endif
 
 #include "foundation/Settings.h"
+#include "scenery/DrawUtil.h"
 #include "track/LayoutDrawLock.h"
 
 CPlateSys::CPlateSys(PlateHost& host, const wxImage* background, COLORREF fillColor,
@@ -73,8 +82,11 @@ void CPlateSys::Paint(const CRect& r, int mode)
                 p->rendered = false;
         }
     }
-    CTileSet covering = m_tiles.CollectCovering(v);
-    stats.tilesRendered += covering.RenderByMode(mode, r);
+    // While the picture of the last zoom stands in, only tiles already
+    // drawn are laid over it.
+    CTileSet covering = m_kept ? m_tiles.CollectRendered(v) : m_tiles.CollectCovering(v);
+    if (!m_kept || mode != 3)
+        stats.tilesRendered += covering.RenderByMode(mode, r);
     if (!HasFront())
         return;
     const wxRect px = view.ToDevice(r).Intersect(wxRect(wxPoint(0, 0), m_front->GetSize()));
@@ -82,12 +94,119 @@ void CPlateSys::Paint(const CRect& r, int mode)
         return;
     wxMemoryDC front(m_front->GetImage());
     front.SetClippingRegion(px);
+    if (m_kept)
+        DrawKept(front, px, view);
     covering.BlitAll(front, view);
     stats.tilesBlitted += covering.GetCount();
     if (m_overlay) {
         view.Apply(front);
         m_overlay(front, r);
     }
+}
+
+std::optional<KeptPicture> CPlateSys::KeepPicture() const
+{
+    if (!HasFront())
+        return std::nullopt;
+    const ViewMapping view = m_host.GetMapping();
+    // Tiles of another zoom than the view's would land in the wrong places.
+    if (view.scaleX != m_scale.scaleX || view.scaleY != m_scale.scaleY)
+        return m_kept;
+    const CRect visible = GetVisibleArea();
+    CTileSet drawn = m_tiles.CollectRendered(visible);
+    // Nothing drawn since: the picture itself, not a copy scaled again.
+    if (m_kept && drawn.GetCount() == 0)
+        return m_kept;
+    // One tile holds all the view shows (as it does until the view is
+    // scrolled): its own pixels, shared, not copied.
+    if (!m_kept && drawn.GetCount() == 1) {
+        const CTilePlate* tile = drawn.GetAt(0);
+        CRect within;
+        within.IntersectRect(tile->GetTileRect(), visible);
+        if (within == visible && tile->IsAllocated())
+            return KeptPicture{tile->GetImage(), m_scale.At(tile->GetTileRect().TopLeft())};
+    }
+    KeptPicture kept{wxBitmap(m_front->GetSize(), 32), view};
+    if (!kept.pixels.IsOk())
+        return std::nullopt;
+    LayoutDrawLock lock;
+    wxMemoryDC dc(kept.pixels);
+    const wxRect whole(wxPoint(0, 0), m_front->GetSize());
+    DrawKept(dc, whole, view);
+    drawn.BlitAll(dc, view);
+    return kept;
+}
+
+void CPlateSys::FillPlain(wxDC& dc, const wxRect& px, const ViewMapping& view) const
+{
+    DevicePixels plain(dc);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(ToWxColour(m_scene.windowFillColor)));
+    dc.DrawRectangle(px);
+    const CSize size = m_host.GetLayoutSize();
+    const wxRect inside = view.ToDevice(CRect(0, 0, size.cx, size.cy)).Intersect(px);
+    if (!inside.IsEmpty()) {
+        dc.SetBrush(wxBrush(ToWxColour(m_scene.fillColor)));
+        dc.DrawRectangle(inside);
+    }
+}
+
+void CPlateSys::DrawKept(wxDC& dc, const wxRect& px, const ViewMapping& view) const
+{
+    if (!m_kept || !m_kept->pixels.IsOk()) {
+        FillPlain(dc, px, view);
+        return;
+    }
+    const KeptPicture& k = *m_kept;
+    const double sx = view.scaleX / k.mapping.scaleX, sy = view.scaleY / k.mapping.scaleY;
+    // The kept pixel q shows the layout point (q - its origin) / its scale.
+    const double tx = view.origin.x - k.mapping.origin.x * sx;
+    const double ty = view.origin.y - k.mapping.origin.y * sy;
+    const wxSize from = k.pixels.GetSize();
+    // Only what the picture leaves bare is filled, its edge pixels with it.
+    const int x0 = static_cast<int>(std::ceil(tx)), y0 = static_cast<int>(std::ceil(ty));
+    const int x1 = static_cast<int>(std::floor(tx + from.x * sx));
+    const int y1 = static_cast<int>(std::floor(ty + from.y * sy));
+    const wxRect inner = wxRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)).Intersect(px);
+    if (inner.IsEmpty()) {
+        FillPlain(dc, px, view);
+    } else {
+        const wxRect strips[] = {
+            wxRect(px.x, px.y, px.width, inner.y - px.y),
+            wxRect(px.x, inner.GetBottom() + 1, px.width, px.GetBottom() - inner.GetBottom()),
+            wxRect(px.x, inner.y, inner.x - px.x, inner.height),
+            wxRect(inner.GetRight() + 1, inner.y, px.GetRight() - inner.GetRight(), inner.height)};
+        for (const wxRect& strip : strips)
+            if (!strip.IsEmpty())
+                FillPlain(dc, strip, view);
+    }
+#ifdef __WXGTK3__
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr) {
+        DevicePixels plain(dc);
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, px.x, px.y, px.width, px.height);
+        cairo_clip(cr);
+        cairo_translate(cr, tx, ty);
+        cairo_scale(cr, sx, sy);
+        k.pixels.SetSourceSurface(cr, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_rectangle(cr, 0, 0, from.x, from.y);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
+#endif
+    wxMemoryDC source;
+    source.SelectObjectAsSource(k.pixels);
+    DevicePixels plain(dc);
+    dc.SetClippingRegion(px);
+    dc.StretchBlit(static_cast<int>(std::lround(tx)), static_cast<int>(std::lround(ty)),
+                   static_cast<int>(std::lround(from.x * sx)), static_cast<int>(std::lround(from.y * sy)),
+                   &source, 0, 0, from.x, from.y);
+    dc.DestroyClippingRegion();
 }
 
 void CPlateSys::PaintToScreen(wxDC& window, const CRect& r)

@@ -14,6 +14,7 @@
 #include <wx/image.h>
 
 #include "Geometry.h"
+#include "view/KeptPicture.h"
 #include "view/PlateHost.h"
 #include "view/Plates.h"
 #include "view/TileRender.h"
@@ -54,6 +55,23 @@ public:
     // A new front plate for the current client size; tiles stay. Asks the
     // view for one Refresh, however often it is called before that arrives.
     void ResetFront();
+
+    // --- a change of zoom
+    // The layers of the visible area as paints show them now, for the cache
+    // of the next zoom; none without a front plate.
+    std::optional<KeptPicture> KeepPicture() const;
+    // Until DropKeptPicture, paints draw no tile: the picture, scaled to
+    // this cache's zoom, stands for every tile not drawn yet.
+    void ShowKeptPicture(KeptPicture picture) { m_kept = std::move(picture); }
+    bool IsShowingKeptPicture() const { return m_kept.has_value(); }
+    std::optional<KeptPicture> TakeKeptPicture()
+    {
+        std::optional<KeptPicture> k = std::move(m_kept);
+        m_kept.reset();
+        return k;
+    }
+    // The next paint draws the tiles it needs, as after any change of zoom.
+    void DropKeptPicture() { m_kept.reset(); }
 
     // The tiles of the ring around r that are not in the set yet; empty (and
     // false) as well when the ring holds index -1.
@@ -108,4 +126,12 @@ private:
     uint32_t m_pass = 0;
     int m_workerPause = 0;
     bool m_refreshPending = false;
+    std::optional<KeptPicture> m_kept;
+
+    // What stands under the tiles while a kept picture is shown: the window
+    // colour, the fill colour and the picture scaled, on the pixels px.
+    void DrawKept(wxDC& dc, const wxRect& px, const ViewMapping& view) const;
+    // The plain fills under everything: the window colour outside the
+    // layout, the fill colour inside.
+    void FillPlain(wxDC& dc, const wxRect& px, const ViewMapping& view) const;
 };

@@ -25,8 +25,6 @@ bool CPlate::Allocate(const PlateAllocGate* gate)
     return m_image.Create(size.x, size.y, 32) && m_image.IsOk();
 }
 
-namespace {
-
 // Copies the bitmap's pixels `from` to `to` in the context's device pixels.
 // Plates are opaque, so their pixels replace what was there. Straight
 // through the context's own cairo: the toolkit's blit of a part of a bitmap
@@ -53,8 +51,6 @@ void CopyPixels(wxDC& target, const wxBitmap& bitmap, const wxRect& from, const 
     DevicePixels plain(target);
     target.Blit(to.x, to.y, from.width, from.height, &source, from.x, from.y);
 }
-
-} // namespace
 
 void CFrontPlate::BlitTo(wxDC& target, const std::optional<wxRect>& pixels) const
 {
@@ -194,6 +190,17 @@ CTileSet CTileSet::CollectCovering(const CRect& r)
             if (CTilePlate* p = GetOrCreate(row, c, &covering))
                 covering.Append(p);
     return covering;
+}
+
+CTileSet CTileSet::CollectRendered(const CRect& r) const
+{
+    CTileSet found(m_owner, false);
+    for (CTilePlate* p : m_plates) {
+        CRect meet;
+        if (p->rendered && meet.IntersectRect(p->GetTileRect(), r))
+            found.Append(p);
+    }
+    return found;
 }
 
 int CTileSet::RenderByMode(int mode, const CRect& r)

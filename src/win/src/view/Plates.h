@@ -20,6 +20,10 @@ class CPlateSys;
 // cache evict old tiles. None allows all.
 using PlateAllocGate = std::function<bool(const wxSize&)>;
 
+// Copies the bitmap's pixels `from` to `to` in the device pixels of target,
+// whatever mapping it has; the pixels replace what was there.
+void CopyPixels(wxDC& target, const wxBitmap& bitmap, const wxRect& from, const wxPoint& to);
+
 class CPlate {
 public:
     virtual ~CPlate();
@@ -109,6 +113,8 @@ public:
     // The plates whose tiles meet r, created where missing; columns outer,
     // rows inner. An empty rectangle gives an empty set.
     CTileSet CollectCovering(const CRect& r);
+    // The plates whose tiles meet r and are drawn; none is made.
+    CTileSet CollectRendered(const CRect& r) const;
     // 1: whole tiles; 2: the part inside r; 3: whole tiles never rendered.
     // Returns how many tiles were drawn.
     int RenderByMode(int mode, const CRect& r);
