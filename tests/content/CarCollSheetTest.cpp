@@ -10,6 +10,7 @@
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -28,6 +29,7 @@
 #include "kit/ArrowSpin.h"
 #include "kit/ImageEditor.h"
 #include "kit/ModalRun.h"
+#include "kit/PopupTracking.h"
 #include "kit/RemoveDeleteDlg.h"
 #include "panels/CarPanel.h"
 #include "track/LayoutUnits.h"
@@ -911,6 +913,88 @@ TEST(CarCollSheetTest, AnUntouchedWidthIsWrittenBackAsItWas)
     ASSERT_EQ(written.GetCount(), 1);
     EXPECT_EQ(written.GetTypes()[0].length, ConvertUnitsToRRU(ParseFeetInches("6"), 1, kDefaultScale));
     EXPECT_EQ(written.GetTypes()[0].width, 138);
+}
+
+} // namespace carcollsheettest
+
+namespace carcollsheettest {
+
+// A double click in the AAR code opens the AAR car types window.
+TEST(CarCollSheetTest, ADoubleClickInTheAarFieldOpensTheCodes)
+{
+    CollectionFiles files(false, {{"Box", "XM"}});
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    bool opened = false;
+    std::vector<std::string> faults;
+    RunSheet(*files.collection, [&](CCarCollSheet& sheet) {
+        CCarPage& page = sheet.GetCarPage();
+        ASSERT_TRUE(uitest::SettleUntil([&] { return page.IsShownOnScreen(); }));
+        wxWindow* aar = page.FindWindow(IDC_CT_AAR);
+        ASSERT_NE(aar, nullptr);
+        wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+        dclick.SetPosition(wxPoint(4, aar->GetSize().y / 2));
+        dclick.SetEventObject(aar);
+        aar->GetEventHandler()->ProcessEvent(dclick);
+        opened = uitest::SettleUntil([] {
+            return CCarCollSheet::GetAarWindow() && CCarCollSheet::GetAarWindow()->IsShownOnScreen();
+        });
+        if (opened) {
+            faults = uitest::ReadabilityFaults(*CCarCollSheet::GetAarWindow());
+            CCarCollSheet::GetAarWindow()->Hide();
+        }
+
+        sheet.OnSheetCancel();
+    }, dialogs);
+    EXPECT_TRUE(opened);
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// A right click on a car in the car chooser makes it the chosen car, so
+// that Properties... is offered at once.
+TEST(CarCollSheetTest, ARightClickedCarHasItsPropertiesAtOnce)
+{
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    bool offered = false, asked = false;
+    wxString menuText;
+    dialogs.Answer([&](wxDialog& d) {
+        auto& picker = dynamic_cast<CChooserSheet&>(d);
+        CChooserPage& page = picker.GetLocalPage();
+        wxListCtrl* list = page.GetList();
+        ASSERT_TRUE(uitest::SettleUntil([&] { return list->IsShownOnScreen() && list->GetItemCount() > 1; }));
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+        wxRect rect;
+        ASSERT_TRUE(list->GetItemRect(1, rect));
+        const PopupTracker previous = SetPopupTracker([&](wxMenu& menu, wxWindow&, const wxPoint&) {
+            asked = true;
+            for (const wxMenuItem* item : menu.GetMenuItems()) {
+                menuText += item->GetItemLabelText() + (item->IsEnabled() ? "" : "(off)") + ";";
+                if (item->GetItemLabelText() == "Properties..." && item->IsEnabled())
+                    offered = true;
+            }
+            return int(wxID_NONE);
+        });
+        // The rows' own window inside the list (the other one is its header).
+        wxWindow* rows = list;
+        for (wxWindow* child : list->GetChildren())
+            if (rows == list || child->GetSize().y > rows->GetSize().y)
+                rows = child;
+        const wxPoint at = rows->ScreenToClient(list->ClientToScreen(rect.GetPosition() + wxPoint(8, rect.height / 2)));
+        for (wxEventType type : {wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP}) {
+            wxMouseEvent e(type);
+            e.SetPosition(at);
+            e.SetEventObject(rows);
+            rows->GetEventHandler()->ProcessEvent(e);
+        }
+        SetPopupTracker(previous);
+        picker.CancelChooser();
+    });
+    CCarCollPicker picker(nullptr, 0, false, RemoveTrailingBackslash(GetAppDataFolder()) + "/Cartypes/Defaults/Standard.xml");
+    picker.DoModal();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(offered) << menuText;
 }
 
 } // namespace carcollsheettest

@@ -5,7 +5,13 @@
 
 #include <filesystem>
 
+#include <gmock/gmock.h>
+#include <wx/choice.h>
+#include <wx/menu.h>
+
 #include "kit/ModalRun.h"
+#include "kit/PopupTracking.h"
+#include "ui/ReadableCheck.h"
 #include "paint/DecalPropsDlg.h"
 #include "paint/PaintShopFixture.h"
 
@@ -182,6 +188,57 @@ TEST_F(PSCarPanelTest, DroppedFilesBecomeDecalsOfTheDropKind)
     // Centred where it was dropped, 20 x 10 panel pixels.
     EXPECT_NEAR(panel->ImageRectToPanel(panel->decals[0].rect).CenterPoint().x, at.x, 6);
     EXPECT_EQ(shop->modified, 1);
+}
+
+// A right click beside the decals offers a text decal, which the user
+// writes in its properties and which lands where the click was.
+TEST_F(PSCarPanelTest, TheRightClickMenuAddsATextDecal)
+{
+    const CPoint at = CentreOf(CRect(20, 10, 21, 11));
+    wxString shown;
+    const PopupTracker previous = SetPopupTracker([&](wxMenu& menu, wxWindow& owner, const wxPoint&) {
+        EXPECT_EQ(&owner, panel);
+        int chosen = wxID_NONE;
+        for (const wxMenuItem* item : menu.GetMenuItems()) {
+            shown += item->GetItemLabelText() + ";";
+            if (item->GetItemLabelText() == "Add Text Decal..." && item->IsEnabled())
+                chosen = item->GetId();
+        }
+        return chosen;
+    });
+    ScriptedDialogs dialogs;
+    dialogs.Answer([](wxDialog& d) {
+        EXPECT_EQ(d.GetTitle(), wxString("Decal Properties"));
+        auto* combo = dynamic_cast<wxChoice*>(d.FindWindow(1203));
+        ASSERT_TRUE(combo);
+        EXPECT_EQ(combo->GetStringSelection(), wxString("Text Box"));
+        EXPECT_EQ(dynamic_cast<CDecalPropsDlg&>(d).GetDlgItemText(1214), CString("text"));
+        EXPECT_THAT(uitest::ReadabilityFaults(d), testing::IsEmpty());
+        ClickButton(d, IDOK);
+    });
+    panel->RightDown(at);
+    SetPopupTracker(previous);
+    EXPECT_TRUE(shown.Contains("Add Text Decal...")) << shown;
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    ASSERT_EQ(panel->decals.size(), 1u);
+    const Decal& made = panel->decals[0];
+    EXPECT_EQ(made.kind, DecalText);
+    EXPECT_EQ(made.text, CString("text"));
+    EXPECT_NEAR(panel->ImageRectToPanel(made.rect).CenterPoint().x, at.x, 4);
+    EXPECT_NEAR(panel->ImageRectToPanel(made.rect).CenterPoint().y, at.y, 4);
+    EXPECT_EQ(shop->modified, 1);
+
+    // Cancelled, the new text decal goes again.
+    SetPopupTracker([&](wxMenu& menu, wxWindow&, const wxPoint&) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (item->GetItemLabelText() == "Add Text Decal...")
+                return item->GetId();
+        return int(wxID_NONE);
+    });
+    dialogs.Answer([](wxDialog& d) { ClickButton(d, IDCANCEL); });
+    panel->RightDown(CentreOf(CRect(5, 5, 6, 6)));
+    SetPopupTracker(previous);
+    EXPECT_EQ(panel->decals.size(), 1u);
 }
 
 } // namespace ps_car_panel_test

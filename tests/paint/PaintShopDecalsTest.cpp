@@ -6,10 +6,13 @@
 
 #include <filesystem>
 
+#include <gmock/gmock.h>
 #include <wx/listctrl.h>
+#include <wx/treectrl.h>
 #include <wx/menu.h>
 
 #include "content/ChooserPage.h"
+#include "content/ChooserPreview.h"
 #include "content/ContentPickers.h"
 #include "content/FavItemsList.h"
 #include "foundation/Clipboard.h"
@@ -18,6 +21,8 @@
 #include "kit/PopupTracking.h"
 #include "kit/ScreenPixel.h"
 #include "paint/PaintShopFixture.h"
+#include "ui/ReadableCheck.h"
+#include "ui/ScreenGrab.h"
 
 using namespace painttest;
 
@@ -333,6 +338,97 @@ TEST_F(PaintShopDecalsTest, DecalsDraggedFromTheChooserLandOnTheCar)
     page.EndListDrag(rows.GetScreenRect().GetPosition() + wxPoint(2, 2));
     EXPECT_EQ(panel->decals.size(), before);
     list.RemoveItem(item);
+}
+
+} // namespace paint_shop_decals_test
+
+namespace paint_shop_decals_test {
+
+// Columns at both edges of the picture that hold any ink: a text wider
+// than the pane is cut there.
+int InkAtTheSides(const wxImage& shot)
+{
+    const int w = shot.GetWidth();
+    const unsigned char r = shot.GetRed(w / 2, 1), g = shot.GetGreen(w / 2, 1), b = shot.GetBlue(w / 2, 1);
+    int ink = 0;
+    // The middle band: the pane's rounded corners lie outside it.
+    for (int y = shot.GetHeight() / 4; y < shot.GetHeight() * 3 / 4; ++y)
+        for (int x : {3, 4, w - 5, w - 4})
+            if (std::abs(shot.GetRed(x, y) - r) + std::abs(shot.GetGreen(x, y) - g) + std::abs(shot.GetBlue(x, y) - b) > 120)
+                ++ink;
+    return ink;
+}
+
+// The decals the program ships are there to choose from; the chooser's
+// hint is whole; Escape closes it.
+TEST_F(PaintShopDecalsTest, TheDecalChooserOffersTheShippedDecals)
+{
+    namespace fs = std::filesystem;
+    const fs::path decals = fs::path(GetAppDataFolder().c_str()) / "Decals";
+    const bool hadDecals = fs::exists(decals);
+    fs::copy(fs::path(VM_SOURCE_DIR) / "data" / "Decals", decals,
+             fs::copy_options::recursive | fs::copy_options::skip_existing);
+    shop->Show();
+    doctest::Pump();
+    ClickButton(*shop, IDC_PS_CHOOSER);
+    CDecalPicker* picker = shop->GetDecalPicker();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return picker->IsShownOnScreen(); }));
+    CChooserPage& page = picker->GetLocalPage();
+    wxTreeCtrl& tree = *page.GetTree();
+    wxTreeItemId top = tree.GetRootItem();
+    if (tree.HasFlag(wxTR_HIDE_ROOT)) {
+        wxTreeItemIdValue cookie;
+        top = tree.GetFirstChild(top, cookie);
+    }
+    ASSERT_TRUE(top.IsOk());
+    EXPECT_EQ(tree.GetItemText(top), wxString("Decals"));
+    // The shipped folders, each with its pictures.
+    wxString folders;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree.GetFirstChild(top, cookie); c.IsOk(); c = tree.GetNextChild(top, cookie))
+        folders += tree.GetItemText(c) + ";";
+    EXPECT_THAT(folders.utf8_string(), testing::HasSubstr("Lettering;"));
+    EXPECT_THAT(folders.utf8_string(), testing::HasSubstr("Heralds;"));
+    int pictures = 0;
+    const FavItem* folder = page.GetFavItemsList()->FindFolder("Decals");
+    ASSERT_TRUE(folder);
+    for (int i = 0; i < page.GetFavItemsList()->GetCount(); ++i) {
+        const FavItem* item = page.GetFavItemsList()->GetAt(i);
+        for (const FavItem* up = item->parent; up; up = up->parent)
+            if (up == folder && item->kind == FAV_DECAL) {
+                ++pictures;
+                break;
+            }
+    }
+    EXPECT_GE(pictures, 5);
+
+    // The top folder shown, the hint is whole in its pane.
+    tree.SelectItem(top);
+    doctest::Pump();
+    CChooserPreviewCtrl* preview = page.GetPreview();
+    ASSERT_TRUE(preview);
+    preview->SetSize(wxSize(160, preview->GetSize().y));
+    preview->Refresh();
+    uitest::Settle(100);
+    const wxImage shot = uitest::Shot(*preview);
+    ASSERT_TRUE(shot.IsOk());
+    uitest::SaveScreenshot(shot, "decal_chooser_hint");
+    EXPECT_EQ(InkAtTheSides(shot), 0);
+    EXPECT_THAT(uitest::ReadabilityFaults(*picker), testing::IsEmpty());
+
+    // Escape in the tree closes the chooser.
+    tree.SetFocus();
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(&tree);
+    tree.GetEventHandler()->ProcessEvent(escape);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return !shop->GetDecalPicker() || !picker->IsShown(); }));
+    if (shop->GetDecalPicker())
+        shop->GetDecalPicker()->Destroy();
+    doctest::Pump();
+    if (!hadDecals)
+        fs::remove_all(decals);
 }
 
 } // namespace paint_shop_decals_test

@@ -1,6 +1,9 @@
 // The control panels over the sample: where they open, the read-out's
 // digits, the dial's angles, its end stop and its reverse half in yard mode.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "common/HelpPageRecorder.h"
 #include "app/AppWindowServices.h"
@@ -14,6 +17,7 @@
 #include "kit/PopupTracking.h"
 #include "panels/PanelMath.h"
 #include "track/TrackFixtures.h"
+#include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
 
 #include <wx/menu.h>
@@ -219,6 +223,141 @@ TEST_F(ControlBarTest, StopAllBringsThePanelsDialToRestAtOnce)
     // The dial's needle moved back on the screen as well.
     EXPECT_GT(uitest::DifferentPixelShare(running, stopped), 0.0);
     panel->Hide();
+}
+
+} // namespace ctlpaneltest
+
+namespace ctlpaneltest {
+
+// A left click of the user at a point of the panel.
+void ClickPanelAt(wxWindow& panel, const wxPoint& at)
+{
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent e(type);
+        e.SetPosition(at);
+        e.SetEventObject(&panel);
+        panel.GetEventHandler()->ProcessEvent(e);
+    }
+    Pump();
+}
+
+// Pixels of more than one colour inside the key's face: a symbol or glyph.
+bool KeyShowsSomething(const wxImage& shot, const wxRect& key)
+{
+    const wxRect face = wxRect(key).Deflate(4);
+    std::set<unsigned long> colours;
+    for (int y = face.y; y <= face.GetBottom(); ++y)
+        for (int x = face.x; x <= face.GetRight(); ++x)
+            colours.insert((unsigned long)shot.GetRed(x, y) << 16 | shot.GetGreen(x, y) << 8 | shot.GetBlue(x, y));
+    return colours.size() > 1;
+}
+
+wxRect KeyRect(wxWindow& panel, int id)
+{
+    wxWindow* key = panel.FindWindow(id);
+    return key ? key->GetRect() : wxRect();
+}
+
+// Every key of the panel shows what it is, and the switch and close keys
+// the help names do what it says.
+TEST_F(ControlBarTest, ThePanelsKeysAreDrawnAndSwitchAndCloseWork)
+{
+    GetKZMApp()->ShowCtlPanel();
+    wxWindow* full = GetKZMApp()->GetCtlPanel();
+    ASSERT_NE(full, nullptr);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return full->IsShownOnScreen(); }));
+    uitest::Settle(100);
+    const wxImage shot = uitest::Shot(*full);
+    ASSERT_TRUE(shot.IsOk());
+    uitest::SaveScreenshot(shot, "ctl_panel_keys");
+    for (int id : {1129, 1128, 1132, 1061})
+        EXPECT_TRUE(KeyShowsSomething(shot, KeyRect(*full, id))) << "key " << id << " is blank";
+    EXPECT_THAT(uitest::ReadabilityFaults(*full), testing::IsEmpty());
+
+    ClickPanelAt(*full, KeyRect(*full, 1132).GetPosition() + wxPoint(9, 9));
+    wxWindow* minimal = GetKZMApp()->GetMinCtlPanel();
+    ASSERT_NE(minimal, nullptr);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return minimal->IsShownOnScreen(); }));
+    EXPECT_FALSE(full->IsShown());
+    EXPECT_EQ(GetKZMApp()->GetCtlPanel(), minimal);
+    uitest::Settle(100);
+    const wxImage small = uitest::Shot(*minimal);
+    uitest::SaveScreenshot(small, "ctl_panel_minimal_keys");
+    for (int id : {1132, 1061})
+        EXPECT_TRUE(KeyShowsSomething(small, KeyRect(*minimal, id))) << "minimal key " << id << " is blank";
+
+    ClickPanelAt(*minimal, KeyRect(*minimal, 1061).GetPosition() + wxPoint(9, 9));
+    EXPECT_FALSE(minimal->IsShown());
+    EXPECT_FALSE(full->IsShown());
+    // View > Control Panel brings the full panel back.
+    FrameCommand(ID_CONTROL_PANEL);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return full->IsShownOnScreen(); }));
+    EXPECT_FALSE(minimal->IsShown());
+    full->Hide();
+}
+
+// The lit reverse key stays the key: lit within its own plate, its name kept.
+TEST_F(CtlPanelTest, TheLitReverseKeyKeepsItsPlaceAndItsName)
+{
+    const wxImage unlit = uitest::Shot(*panel);
+    ClickPanelAt(*panel, KeyRect(*panel, 1130).GetPosition() + wxPoint(20, 15));
+    ASSERT_TRUE(panel->IsReverseLampOn());
+    panel->Refresh();
+    uitest::Settle(100);
+    const wxImage lit = uitest::Shot(*panel);
+    ASSERT_TRUE(unlit.IsOk() && lit.IsOk());
+    uitest::SaveScreenshot(lit, "ctl_panel_reverse_lit");
+    const wxRect key = KeyRect(*panel, 1130).Inflate(1);
+    int changed = 0, outside = 0;
+    for (int y = 0; y < lit.GetHeight(); ++y)
+        for (int x = 0; x < lit.GetWidth(); ++x) {
+            // The read-out and the pointer may change with the train.
+            if (y >= 170 && x >= 100)
+                continue;
+            if (lit.GetRed(x, y) == unlit.GetRed(x, y) && lit.GetGreen(x, y) == unlit.GetGreen(x, y) &&
+                lit.GetBlue(x, y) == unlit.GetBlue(x, y))
+                continue;
+            ++changed;
+            if (!key.Contains(x, y))
+                ++outside;
+        }
+    EXPECT_GT(changed, 200);
+    EXPECT_EQ(outside, 0);
+    // The name: dark ink on the lit face.
+    const wxRect face = KeyRect(*panel, 1130).Deflate(8);
+    int ink = 0;
+    for (int y = face.y; y <= face.GetBottom(); ++y)
+        for (int x = face.x; x <= face.GetRight(); ++x)
+            if (lit.GetRed(x, y) < 120 && lit.GetGreen(x, y) < 120)
+                ++ink;
+    EXPECT_GT(ink, 15);
+    ClickPanelAt(*panel, KeyRect(*panel, 1130).GetPosition() + wxPoint(20, 15));
+    Pump();
+}
+
+// View > Control Panel is ticked exactly while the panel in use is shown.
+TEST_F(ControlBarTest, TheViewMenuTicksTheControlPanel)
+{
+    wxMenuBar* bar = GetKZMApp()->MainFrame()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    wxMenuItem* item = bar->FindItem(UiIdForCommand(ID_CONTROL_PANEL));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsCheckable());
+    auto ticked = [&] {
+        GetKZMApp()->MainFrame()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        item->GetMenu()->UpdateUI();
+        return item->IsChecked();
+    };
+    FrameCommand(ID_CONTROL_PANEL);
+    wxWindow* panel = GetKZMApp()->GetCtlPanel();
+    ASSERT_NE(panel, nullptr);
+    if (!panel->IsShown())
+        FrameCommand(ID_CONTROL_PANEL);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return panel->IsShownOnScreen(); }));
+    EXPECT_TRUE(ticked());
+    FrameCommand(ID_CONTROL_PANEL);
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_FALSE(ticked());
 }
 
 } // namespace ctlpaneltest

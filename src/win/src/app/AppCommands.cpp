@@ -266,7 +266,13 @@ void CKZMApp::BindCommands()
         }
         if (wxWindow* panel = GetCtlPanel())
             panel->Show(!panel->IsShown());
-    });
+    },
+       [this](wxUpdateUIEvent& e) {
+           e.Enable(true);
+           // Ticked while the panel in use is on the screen.
+           const wxWindow* panel = GetCtlPanel();
+           e.Check(panel && panel->IsShown());
+       });
     on(ID_LOCK_PANEL,
        [this](wxCommandEvent&) {
            if (wxWindow* panel = GetCtlPanel()) {

@@ -249,7 +249,7 @@ wxMenuBar* CreateMainMenuBar(wxDocManager* manager)
                     {ID_SWITCH_WINDOW, "S&witch Window"},
                     {0, nullptr},
                     {ID_SHOW_TOOLTIPS, "Show Tooltips"}},
-                   {ID_MAP_VIEW, ID_SWITCH_WINDOW, ID_SHOW_TOOLTIPS});
+                   {ID_CONTROL_PANEL, ID_MAP_VIEW, ID_SWITCH_WINDOW, ID_SHOW_TOOLTIPS});
 
     // The windows of the whole program and the run control of all layouts.
     auto* tools = new wxMenu;

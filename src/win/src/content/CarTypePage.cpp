@@ -74,6 +74,13 @@ bool CCarPage::OnInitDialog()
     m_resizer.ResizeOnSize(this);
 
     FillClassList();
+    // A double click in the AAR code opens the table of codes to pick from,
+    // as "AAR Types List..." of the class list does.
+    if (wxWindow* aar = FindWindow(IDC_CT_AAR))
+        aar->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
+            event.Skip();
+            CallAfter([this] { OpenAarWindow(); });
+        });
     const bool loads = m_owner.IsLoadCollection();
     for (int id : {IDC_CT_SHOW_LOAD, IDC_CT_SIZE_LABEL, IDC_CT_LENGTH, IDC_CT_X_LABEL, IDC_CT_WIDTH, IDC_CT_UNITS})
         ShowDlgItem(id, !loads);

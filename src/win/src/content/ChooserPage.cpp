@@ -1154,13 +1154,24 @@ void CChooserPage::ShowListMenu(const wxPoint& point)
         if (entry->IsCheckable())
             entry->Check(command == checked);
     }
-    const int chosen = GetPopupMenuSelectionFromUser(*menu, point);
+    const int chosen = ChoosePopupItem(*menu, *this, point);
     if (chosen != wxID_NONE)
         RunListCommand(CommandForUiId(chosen));
 }
 
 void CChooserPage::OnListRightClick(wxListEvent& event)
 {
+    // The row right-clicked becomes the selection first, as a left click
+    // would make it: the menu's commands act on it.
+    const long row = event.GetIndex();
+    if (m_list && row >= 0 && row < m_list->GetItemCount() &&
+        !(m_list->GetItemState(row, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED)) {
+        for (long other = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); other != -1;
+             other = m_list->GetNextItem(other, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+            m_list->SetItemState(other, 0, wxLIST_STATE_SELECTED);
+        m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    }
     ShowListMenu(ScreenToClient(m_list->ClientToScreen(event.GetPoint())));
 }
 

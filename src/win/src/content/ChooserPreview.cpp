@@ -1,14 +1,17 @@
 #include "content/ChooserPreview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include <unistd.h>
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/arrstr.h>
 
 #include "foundation/ModelServices.h"
 #include "Profile.h"
@@ -73,11 +76,30 @@ void DrawFitted(wxDC& dc, const wxImage& picture, const wxRect& frame, bool corn
     dc.DrawBitmap(wxBitmap(scaled), at.x, at.y, true);
 }
 
+// The text centred in the rectangle, broken between words into lines that
+// fit its width: a narrow preview pane must not cut a hint at both ends.
 void DrawCentredText(wxDC& dc, const CString& text, const wxRect& rect)
 {
     const wxString t = wxString::FromUTF8(text.c_str());
-    const wxSize extent = dc.GetTextExtent(t);
-    dc.DrawText(t, rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
+    const int room = std::max(1, rect.width - 8);
+    std::vector<wxString> lines;
+    wxString line;
+    for (const wxString& word : wxSplit(t, ' ', '\0')) {
+        const wxString longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && dc.GetTextExtent(longer).x > room) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines.push_back(line);
+    const int lineHeight = dc.GetCharHeight();
+    int y = rect.y + (rect.height - lineHeight * static_cast<int>(lines.size())) / 2;
+    for (const wxString& l : lines) {
+        dc.DrawText(l, rect.x + (rect.width - dc.GetTextExtent(l).x) / 2, y);
+        y += lineHeight;
+    }
 }
 
 // A loudspeaker, drawn rather than shipped as a picture.

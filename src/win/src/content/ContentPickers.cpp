@@ -192,6 +192,12 @@ CDecalPicker::CDecalPicker(wxWindow* parent, int firstPage, bool addWebPage, con
     : CSceneryPicker(parent, firstPage, addWebPage, initialPath, returnChoice, false, "Decals")
 {
     SetCaption("Decals");
+    // A decals folder found empty at start-up is read again, so that
+    // pictures put there since show; one already read keeps its items,
+    // which an open chooser may be showing.
+    if (FavItemsList* list = GetChooserFavourites())
+        if (FavItem* folder = list->FindFolder("Decals"); folder && !folder->path.IsEmpty() && list->HasNoChildren(folder))
+            list->AddFolderTree(folder->path, folder->rule, folder, true, true, false);
 }
 
 bool CDecalPicker::OnInitDialog()

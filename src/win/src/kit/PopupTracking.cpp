@@ -22,20 +22,26 @@ PopupTracker SetPopupTracker(PopupTracker tracker)
     return std::exchange(g_popupTracker, std::move(tracker));
 }
 
+int ChoosePopupItem(wxMenu& menu, wxWindow& owner, const wxPoint& clientPoint)
+{
+    int chosen = wxID_NONE;
+    if (g_popupTracker) {
+        chosen = g_popupTracker(menu, owner, clientPoint);
+    } else {
+        g_openPopupMenu = &menu;
+        chosen = owner.GetPopupMenuSelectionFromUser(menu, clientPoint);
+        g_openPopupMenu = nullptr;
+    }
+    return chosen < 0 ? int(wxID_NONE) : chosen;
+}
+
 void TrackPopupAndSend(wxMenu& menu, int x, int y, wxWindow* owner)
 {
     if (!owner)
         return;
     const wxPoint at = owner->ScreenToClient(wxPoint(x, y));
-    int chosen = wxID_NONE;
-    if (g_popupTracker) {
-        chosen = g_popupTracker(menu, *owner, at);
-    } else {
-        g_openPopupMenu = &menu;
-        chosen = owner->GetPopupMenuSelectionFromUser(menu, at);
-        g_openPopupMenu = nullptr;
-    }
-    if (chosen < 0 || chosen == wxID_NONE)
+    const int chosen = ChoosePopupItem(menu, *owner, at);
+    if (chosen == wxID_NONE)
         return;
     wxCommandEvent command(wxEVT_MENU, CommandForUiId(chosen));
     command.SetEventObject(owner);

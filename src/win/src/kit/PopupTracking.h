@@ -12,6 +12,9 @@ class wxWindow;
 // Tracks the menu at the screen point and sends the chosen command (its
 // program id) to the owner; nothing is sent when the menu is dismissed.
 void TrackPopupAndSend(wxMenu& menu, int x, int y, wxWindow* owner);
+// The menu at the owner's client point; the chosen item's id, or wxID_NONE
+// when it was dismissed. Tests answer it as they answer TrackPopupAndSend.
+int ChoosePopupItem(wxMenu& menu, wxWindow& owner, const wxPoint& clientPoint);
 // Closes the popup menu that TrackPopupAndSend is tracking, if any.
 void CloseActivePopupMenu();
 // Tests answer popup menus: the tracker returns the chosen menu item id, or

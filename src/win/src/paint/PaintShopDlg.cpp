@@ -719,7 +719,8 @@ void CPaintShopDlg::OnUpdateItem(wxUpdateUIEvent& event)
         event.SetText("Redo                 Ctrl+Y");
         return;
     case ID_PS_COPY_IMAGE:
-    case ID_PS_SAVE_IMAGE: event.Enable(panel && panel->HasPicture()); return;
+    case ID_PS_SAVE_IMAGE:
+    case ID_PS_ADD_TEXT: event.Enable(panel && panel->HasPicture()); return;
     default: break;
     }
     if (id >= 33757 && id <= 33785) {

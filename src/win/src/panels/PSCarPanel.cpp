@@ -101,6 +101,14 @@ void CPSCarPanel::InitPs()
             event.Skip();
             return;
         }
+        if (command == ID_PS_ADD_TEXT) {
+            // The panel makes the decal itself, as one drawn with the mouse.
+            const CPoint at = m_lastMouseDown;
+            m_selectedIndex = -1;
+            m_lastMouseDown = CPoint(0, 0);
+            AddTextDecalAt(at);
+            return;
+        }
         SendToParent(command);
         m_selectedIndex = -1;
         m_lastMouseDown = CPoint(0, 0);
@@ -440,6 +448,24 @@ void CPSCarPanel::RightDown(const CPoint& p)
     ShowPopup(p, hit.index >= 0);
 }
 
+bool CPSCarPanel::AddTextDecalAt(const CPoint& p)
+{
+    Decal fresh;
+    fresh.kind = DecalText;
+    fresh.SetTextDefaults();
+    fresh.rect = PanelRectToImage(CRect(p.x - 40, p.y - 12, p.x + 40, p.y + 12));
+    decals.push_back(fresh);
+    const DecalPropsRunner& runner = PsPropsRunner();
+    if (runner && !runner(decals.back(), this)) {
+        decals.pop_back();
+        PictureChanged();
+        return false;
+    }
+    PictureChanged();
+    SendToParent(kPsDecalsChanged);
+    return true;
+}
+
 bool CPSCarPanel::Nudge(const CPoint& p, int dx, int dy)
 {
     const PsHit hit = HitTest(p, false);
@@ -601,6 +627,7 @@ void CPSCarPanel::ShowPopup(const CPoint& p, bool onDecal)
     } else {
         add(menu, ID_PS_SELECT_COLOR, "Select This Color");
         add(menu, ID_PS_PASTE_DECAL, "Paste Decal");
+        add(menu, ID_PS_ADD_TEXT, "Add Text Decal...");
         menu.AppendSeparator();
         add(menu, ID_PS_UNDO, "Undo\tCtrl-Z");
         add(menu, ID_PS_REDO, "Redo\tCtrl-Y");

@@ -102,6 +102,9 @@ public:
     void MouseMove(const CPoint& p);
     void MouseUp();
     void RightDown(const CPoint& p);
+    // A new Text Box centred on the panel point, kept when its properties
+    // are confirmed; false when it was not kept.
+    bool AddTextDecalAt(const CPoint& p);
     // An arrow key with the mouse at p; false when no decal is under it.
     bool Nudge(const CPoint& p, int dx, int dy);
 
@@ -160,6 +163,7 @@ enum : int {
     ID_PS_FLIP_H = 33768,
     ID_PS_FLIP_V = 33769,
     ID_PS_EDIT_IN_EDITOR = 33770,
+    ID_PS_ADD_TEXT = 33771,
     ID_PS_PROPERTIES = 33772,
     ID_PS_BRING_FORWARD = 33773,
     ID_PS_SEND_BACKWARD = 33774,

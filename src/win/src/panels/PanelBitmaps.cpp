@@ -281,6 +281,44 @@ wxBitmap MenuArrow()
 
 // --- the control panels
 
+enum class PanelGlyph { Shrink, Enlarge, Close };
+
+// A small key of the panel's plate with its glyph and its name beneath.
+void PanelKey(wxDC& dc, const wxRect& r, PanelGlyph glyph, const char* name)
+{
+    const wxColour ink(230, 230, 210);
+    dc.SetPen(wxPen(wxColour(15, 15, 15)));
+    dc.SetBrush(wxBrush(wxColour(80, 80, 90)));
+    dc.DrawRoundedRectangle(r, 3);
+    dc.SetPen(wxPen(ink, 2));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    const int l = r.x + 5, t = r.y + 5, rr = r.GetRight() - 5, b = r.GetBottom() - 5;
+    switch (glyph) {
+    case PanelGlyph::Shrink: dc.DrawLine(l, b, rr + 1, b); break;
+    case PanelGlyph::Enlarge: dc.DrawRectangle(l, t, rr - l + 1, b - t + 1); break;
+    case PanelGlyph::Close:
+        dc.DrawLine(l, t, rr + 1, b + 1);
+        dc.DrawLine(rr, t, l - 1, b + 1);
+        break;
+    }
+    dc.SetTextForeground(ink);
+    dc.SetFont(wxFontInfo(wxSize(0, 8)).Family(wxFONTFAMILY_SWISS));
+    dc.DrawLabel(name, wxRect(r.x - 10, r.GetBottom() + 2, r.width + 20, 10), wxALIGN_CENTRE_HORIZONTAL);
+}
+
+// The lit reverse key: the key's own plate in yellow, its name kept on it.
+wxBitmap ReverseLamp()
+{
+    return PaintPicture(53, 35, [](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(15, 15, 15)));
+        dc.SetBrush(wxBrush(wxColour(255, 220, 0)));
+        dc.DrawRoundedRectangle(0, 0, 53, 35, 4);
+        dc.SetTextForeground(wxColour(40, 30, 0));
+        dc.SetFont(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS).Bold());
+        dc.DrawLabel("REV", wxRect(0, 0, 53, 35), wxALIGN_CENTRE);
+    });
+}
+
 // The full panel: a rounded plate with the dial's knob, the lamp and digit
 // windows; magenta outside the plate cuts the window's shape.
 wxBitmap FullPanelBack(bool minimal)
@@ -307,6 +345,8 @@ wxBitmap FullPanelBack(bool minimal)
         dc.SetPen(wxPen(wxColour(15, 15, 15)));
         if (minimal) {
             dc.DrawEllipse(74, 31, 22, 20);
+            PanelKey(dc, wxRect(9, 33, 18, 18), PanelGlyph::Enlarge, "FULL");
+            PanelKey(dc, wxRect(143, 33, 18, 18), PanelGlyph::Close, "CLOSE");
             return;
         }
         dc.DrawEllipse(105, 176, 22, 20);                 // stop lamp socket
@@ -316,9 +356,25 @@ wxBitmap FullPanelBack(bool minimal)
         dc.DrawRoundedRectangle(21, 168, 53, 35, 4);      // reverse
         for (const wxRect& r : {wxRect(12, 52, 30, 29), wxRect(189, 52, 30, 29)})
             dc.DrawRoundedRectangle(r, 4);                // horn, uncouple
+        // The symbols are those of the Control Bar's horn and uncouple keys.
+        dc.SetDeviceOrigin(10, 50);
+        DrawSymbol(dc, Symbol::Horn, wxColour(230, 230, 210));
+        dc.SetDeviceOrigin(187, 50);
+        DrawSymbol(dc, Symbol::Uncouple, wxColour(230, 230, 210));
+        dc.SetDeviceOrigin(0, 0);
+        PanelKey(dc, wxRect(41, 236, 18, 18), PanelGlyph::Shrink, "MIN");
+        PanelKey(dc, wxRect(174, 236, 18, 18), PanelGlyph::Close, "CLOSE");
+        // Lock and yard mode: sockets the lamps light, named underneath.
+        dc.SetPen(wxPen(wxColour(15, 15, 15)));
+        dc.SetBrush(wxBrush(wxColour(30, 30, 30)));
+        dc.DrawEllipse(181, 11, 13, 12);
+        dc.DrawEllipse(196, 11, 11, 12);
         dc.SetTextForeground(wxColour(230, 230, 210));
+        dc.SetFont(wxFontInfo(wxSize(0, 8)).Family(wxFONTFAMILY_SWISS));
+        dc.DrawLabel("L", wxRect(181, 23, 13, 9), wxALIGN_CENTRE_HORIZONTAL);
+        dc.DrawLabel("Y", wxRect(196, 23, 11, 9), wxALIGN_CENTRE_HORIZONTAL);
         dc.SetFont(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS));
-        dc.DrawText("REV", 35, 180);
+        dc.DrawLabel("REV", wxRect(21, 168, 53, 35), wxALIGN_CENTRE);
         dc.DrawText("MPH", 175, 205);
     });
 }
@@ -400,7 +456,7 @@ void RegisterPanelBitmaps()
     RegisterBitmapResourceMaker(IDB_STRIP_MENU_ARROW, MenuArrow);
     RegisterBitmapResourceMaker(IDB_CP_BACK, [] { return FullPanelBack(false); });
     RegisterBitmapResourceMaker(IDB_CP_MIN_BACK, [] { return FullPanelBack(true); });
-    RegisterBitmapResourceMaker(IDB_CP_REVERSE_LAMP, [] { return PanelLamp(53, 35, wxColour(255, 220, 0)); });
+    RegisterBitmapResourceMaker(IDB_CP_REVERSE_LAMP, ReverseLamp);
     RegisterBitmapResourceMaker(IDB_CP_STOP_LAMP, [] { return PanelLamp(22, 20, wxColour(255, 30, 30)); });
     RegisterBitmapResourceMaker(IDB_CP_MIN_STOP_LAMP, [] { return PanelLamp(22, 20, wxColour(255, 30, 30)); });
     RegisterBitmapResourceMaker(IDB_CP_KMH, [] {
@@ -418,9 +474,11 @@ void RegisterPanelBitmaps()
     RegisterBitmapResourceMaker(IDB_CP_LOCK_LAMP, [] { return PanelLamp(13, 12, wxColour(255, 140, 0)); });
     RegisterBitmapResourceMaker(IDB_CP_YARD_LAMP, [] { return PanelLamp(11, 12, wxColour(80, 200, 255)); });
     RegisterBitmapResourceMaker(IDB_CP_POINTER, PanelPointer);
-    for (int id : {IDB_CP_PRESSED_HORN, IDB_CP_PRESSED_UNCOUPLE, IDB_CP_PRESSED_SWITCH, IDB_CP_PRESSED_CLOSE,
-                   IDB_CP_PRESSED_SWITCH_MIN})
+    for (int id : {IDB_CP_PRESSED_HORN, IDB_CP_PRESSED_UNCOUPLE})
         RegisterBitmapResourceMaker(id, [] { return PressedLook(30, 29); });
+    // The switch and close keys are smaller.
+    for (int id : {IDB_CP_PRESSED_SWITCH, IDB_CP_PRESSED_CLOSE, IDB_CP_PRESSED_SWITCH_MIN})
+        RegisterBitmapResourceMaker(id, [] { return PressedLook(18, 18); });
 }
 
 wxBitmap GetPanelBitmap(int id)
