@@ -201,8 +201,6 @@ public:
     // The Script Tools bar's record button follows the recorder and the
     // current train's script.
     void UpdateRecordButton();
-    // The bar's pane takes the bar's size, and a floating one's frame with it.
-    void FitPaneToBar(wxAuiToolBar& bar);
 
     // --- popups with a "Load" submenu (MainFrameBars.cpp)
     // The "Popups" menu at the index shown at the point (the cursor when

@@ -328,23 +328,9 @@ void CMainFrame::ShapeToolBar(int resource, bool hideButtons)
     }
     if (bar && bar->GetHandle()) {
         bar->Realize();
-        FitPaneToBar(*bar);
+        RefitToolBarPane(*bar);
+        m_aui.Update();
     }
-}
-
-void CMainFrame::FitPaneToBar(wxAuiToolBar& bar)
-{
-    wxAuiPaneInfo& info = m_aui.GetPane(&bar);
-    if (!info.IsOk())
-        return;
-    bar.InvalidateBestSize();
-    const wxSize was = info.best_size;
-    const wxSize best = bar.GetBestSize();
-    info.BestSize(best);
-    // A floating bar's frame grows or shrinks with its buttons.
-    if (info.IsFloating() && info.frame && was.x > 0 && was.y > 0)
-        info.FloatingSize(info.frame->GetSize() + best - was);
-    m_aui.Update();
 }
 
 // --- the record button
@@ -381,7 +367,8 @@ void CMainFrame::UpdateRecordButton()
     }
     // The button takes the width of its new text at once.
     m_scriptTools->Realize();
-    FitPaneToBar(*m_scriptTools);
+    RefitToolBarPane(*m_scriptTools);
+    m_aui.Update();
     m_scriptTools->Refresh(true);
     m_scriptTools->Update();
 }
