@@ -5,8 +5,9 @@
 // reaches none of the manager's own parts.
 #pragma once
 
-#include <wx/aui/dockart.h>
+// dockart.h uses the pane info and fonts without declaring them.
 #include <wx/aui/framemanager.h>
+#include <wx/aui/dockart.h>
 
 // Draws only the parts inside the paint's area; outside a paint, all.
 class CFrameDockArt : public wxAuiDefaultDockArt {
