@@ -19,6 +19,7 @@ PACKAGES=(
   libgtk-3-dev fonts-dejavu-core
   locales
   python3
+  optipng
 )
 
 missing=()
