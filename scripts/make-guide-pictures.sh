@@ -1,26 +1,31 @@
 #!/usr/bin/env bash
 # Makes the pictures of the user's guide (docs/guide.md) from the real
 # program: builds the picture maker (the target guide_pictures, from
-# tests/guide/*.cpp) in build/, as run.sh builds the program, starts it on a
-# virtual display of its own with a window manager (so windows have their
-# frames), over a private settings folder and a copy of the shipped data,
-# and lets it open the sample layout and take one picture per scene.
+# tests/guide/*.cpp; not part of the tests) in build/, as run.sh builds the
+# program, and runs it on a virtual display of its own (1600x1000) with a
+# window manager, so that windows have their frames. For each picture the
+# program is started afresh on the shipped sample layout, over a private
+# settings folder and a copy of the shipped data, and one scene opens its
+# window through the menus as a user would and saves it as a PNG file.
 #
 #   scripts/make-guide-pictures.sh [--out FOLDER] [--display N] [NAME...]
 #
 # NAME is a picture's name without .png (main-window, preferences, ...);
-# with none, every picture is made. --out puts them in FOLDER instead of
+# with none, every picture is made. --out writes them to FOLDER instead of
 # docs/images; --display uses that display number instead of a free one.
 # JOBS sets the build's parallel jobs (default: all cores).
-# docs/images/PICTURES.md lists the pictures and the menu path each takes.
+# docs/images/PICTURES.md lists the pictures and the menu path of each.
 #
-# When a window changes, make its picture again and look at it before
-# committing it, e.g.
-#   scripts/make-guide-pictures.sh preferences && git diff --stat docs/images
-# A new picture is a new scene: a TEST(Guide, its_name) in a file of
-# tests/guide/ (see GuideShot.h), a line in PICTURES.md, then this script
-# with its name. The scripts prints each window's readability faults;
-# mend the window rather than the picture.
+# When a window changes, make its pictures again, look at each one, and
+# commit them with the change, e.g.
+#   scripts/make-guide-pictures.sh preferences && git status docs/images
+# (a whole run takes a few minutes). A scene that can no longer reach its
+# window (a menu item renamed or moved) fails with the path it tried: mend
+# the scene in tests/guide/ and its line in PICTURES.md, and the guide's
+# text where it names the path. A new picture is a new scene: a
+# TEST(Guide, its_name) in a file of tests/guide/ (see GuideShot.h), a line
+# in PICTURES.md, then this script with its name. Readability faults of a
+# pictured window are printed; mend the window rather than the picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -34,7 +39,7 @@ while [ $# -gt 0 ]; do
     --out=*) out=${1#--out=}; shift ;;
     --display) display=$2; shift 2 ;;
     --display=*) display=${1#--display=}; shift ;;
-    -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) names+=("${1%.png}"); shift ;;
   esac
@@ -52,8 +57,9 @@ for n in "${names[@]}"; do
   filter+="${filter:+:}Guide.${n//-/_}"
 done
 [ -n "$filter" ] || filter='Guide.*'
-if ! ./build/guide_pictures --gtest_list_tests --gtest_filter="$filter" | grep -q '^  '; then
-  echo "no such picture: ${names[*]}" >&2
+mapfile -t scenes < <(./build/guide_pictures --gtest_list_tests --gtest_filter="$filter" | sed -n 's/^  \([A-Za-z0-9_]*\).*/Guide.\1/p')
+if [ ${#scenes[@]} -eq 0 ] || { [ ${#names[@]} -gt 0 ] && [ ${#scenes[@]} -ne ${#names[@]} ]; }; then
+  echo "no such picture among: ${names[*]} (found: ${scenes[*]})" >&2
   exit 2
 fi
 
@@ -80,6 +86,9 @@ fi
 [ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$display"
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+# A display number already taken ends the server at once.
+sleep 0.2
+kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb could not start on :$display" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
 # The window manager draws the frames in the pictures; the program starts
 # once it runs.
@@ -88,14 +97,22 @@ wm_pid=$!
 for _ in $(seq 100); do [ -e "$work/wm-started" ] && break; sleep 0.1; done
 [ -e "$work/wm-started" ] || { echo "openbox did not start" >&2; exit 1; }
 
-# The program's settings and data for this run only: nothing of the
-# user's is read or changed, and the source tree's data stays as it is.
-mkdir -p "$work/home"
-cp -r data "$work/data"
-env VELMORANTIS_HOME="$work/home" VM_GUIDE_DATA="$work/data" VM_GUIDE_PICTURES="$out" \
-    FONTCONFIG_FILE="$root/tests/fonts.conf" SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 GTK_A11Y=none \
-    ./build/guide_pictures --gtest_filter="$filter" --gtest_brief=1 2>&1 | tee "$work/run.log"
-rc=${PIPESTATUS[0]}
+# Each scene starts the program afresh, over settings and data of its own
+# for that run only: no scene sees what another left (a window's remembered
+# size, a layout opened), nothing of the user's is read or changed, and the
+# source tree's data stays as it is.
+failed=()
+for scene in "${scenes[@]}"; do
+  run="$work/run"
+  rm -rf "$run"
+  mkdir -p "$run/home"
+  cp -r data "$run/data"
+  if ! env VELMORANTIS_HOME="$run/home" VM_GUIDE_DATA="$run/data" VM_GUIDE_PICTURES="$out" \
+      FONTCONFIG_FILE="$root/tests/fonts.conf" SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 GTK_A11Y=none \
+      ./build/guide_pictures --gtest_filter="$scene" --gtest_brief=1 2>&1 | tee -a "$work/run.log"; then
+    failed+=("$scene")
+  fi
+done
 
 # Smaller files, the same pixels.
 if command -v optipng >/dev/null; then
@@ -103,4 +120,7 @@ if command -v optipng >/dev/null; then
     optipng -quiet -o2 -strip all "$f" || true
   done
 fi
-exit "$rc"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi

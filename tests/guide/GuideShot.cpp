@@ -1,6 +1,7 @@
 #include "guide/GuideShot.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,15 +13,21 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "doc/KZMDoc.h"
+#include "doc/KZMDocManager.h"
+#include "kit/CommandIds.h"
 #include "kit/ModalRun.h"
+#include "kit/PopupTracking.h"
 #include "kit/ScreenPixel.h"
 #include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
+#include "app/VLToolBar.h"
 #include "view/KZMView.h"
+#include "view/KZMViewDrop.h"
 
 #include <gtk/gtk.h>
 
@@ -29,6 +36,9 @@ namespace guide {
 namespace {
 
 bool g_shotTaken = false;
+
+std::vector<wxWindow*> ShownWindows();
+wxTopLevelWindow* NewWindow(const std::vector<wxWindow*>& before);
 
 wxString Plain(const wxString& label)
 {
@@ -117,6 +127,20 @@ CKZMView* SampleView()
 {
     CKZMDoc* doc = SampleDoc();
     return doc ? doc->GetFirstView() : nullptr;
+}
+
+void CloseAllButSample()
+{
+    CKZMDoc* sample = SampleDoc();
+    for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
+        if (doc != sample) {
+            doc->Modify(false);
+            GetKZMApp()->DocManager()->CloseDocument(doc, true);
+        }
+    Settle(200);
+    if (CKZMView* view = SampleView())
+        view->Activate(true);
+    Settle(200);
 }
 
 bool ChooseMenu(std::initializer_list<const char*> path)
@@ -222,6 +246,40 @@ bool ShotTaken()
     return g_shotTaken;
 }
 
+wxTopLevelWindow* ShootOpened(const std::function<void()>& open, const std::string& name)
+{
+    OnNextModal([name](wxDialog& dialog) { SaveGuidePicture(dialog, name); });
+    const std::vector<wxWindow*> before = ShownWindows();
+    open();
+    if (g_shotTaken)
+        return nullptr;
+    // The responder waits for a modal dialog that did not come.
+    ScriptedDialogs::Active()->Clear();
+    wxTopLevelWindow* window = NewWindow(before);
+    if (window)
+        SaveGuidePicture(*window, name);
+    return window;
+}
+
+bool MenuChecked(std::initializer_list<const char*> path)
+{
+    wxMenuBar* bar = MainWindow().GetMenuBar();
+    auto step = path.begin();
+    const int top = bar->FindMenu(wxString::FromUTF8(*step));
+    if (top == wxNOT_FOUND)
+        return false;
+    wxMenu* menu = bar->GetMenu(top);
+    wxMenuItem* item = nullptr;
+    for (++step; step != path.end() && menu; ++step) {
+        menu->UpdateUI(&MainWindow());
+        item = FindItem(*menu, *step);
+        if (!item)
+            return false;
+        menu = item->GetSubMenu();
+    }
+    return item && item->IsCheckable() && item->IsChecked();
+}
+
 wxTopLevelWindow* FindShownWindow(const wxString& title)
 {
     for (wxWindow* w : wxTopLevelWindows) {
@@ -241,6 +299,145 @@ wxTopLevelWindow* WaitForWindow(const wxString& title)
     }
     WaitUntilShown(*found);
     return found;
+}
+
+namespace {
+
+std::vector<wxWindow*> ShownWindows()
+{
+    std::vector<wxWindow*> shown;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsShown())
+            shown.push_back(w);
+    return shown;
+}
+
+wxTopLevelWindow* NewWindow(const std::vector<wxWindow*>& before)
+{
+    wxTopLevelWindow* found = nullptr;
+    const auto opened = [&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->IsShown() && std::find(before.begin(), before.end(), w) == before.end())
+                if ((found = dynamic_cast<wxTopLevelWindow*>(w)) != nullptr)
+                    return true;
+        return false;
+    };
+    if (!WaitFor(opened)) {
+        ADD_FAILURE() << "no window came";
+        return nullptr;
+    }
+    WaitUntilShown(*found);
+    return found;
+}
+
+} // namespace
+
+wxTopLevelWindow* WindowOpenedBy(const std::function<void()>& open)
+{
+    const std::vector<wxWindow*> before = ShownWindows();
+    open();
+    return NewWindow(before);
+}
+
+bool ClickTool(int barId, int command)
+{
+    wxAuiToolBar* bar = MainWindow().GetToolBarById(barId);
+    const int toolId = UiIdForCommand(command);
+    if (!bar || !bar->FindTool(toolId)) {
+        ADD_FAILURE() << "no button " << command << " on the bar " << barId;
+        return false;
+    }
+    const auto toolOnScreen = [&] {
+        const wxRect r = bar->IsShownOnScreen() ? bar->GetToolRect(toolId) : wxRect();
+        return r.IsEmpty() ? wxRect() : wxRect(bar->ClientToScreen(r.GetPosition()), r.GetSize());
+    };
+    if (!WaitUntilShown(*bar) || !uitest::WaitUntilSteady(toolOnScreen)) {
+        ADD_FAILURE() << "the button " << command << " is not on the screen";
+        return false;
+    }
+    wxRect r = toolOnScreen();
+    // Clear of a drop-down arrow, which opens a menu instead.
+    if (const wxAuiToolBarItem* tool = bar->FindTool(toolId); tool && tool->HasDropDown())
+        r.width -= bar->GetArtProvider()->GetElementSize(wxAUI_TBART_DROPDOWN_SIZE);
+    wxUIActionSimulator sim;
+    sim.MouseMove(r.GetPosition() + wxSize(r.width / 2, r.height / 2));
+    Settle(150);
+    sim.MouseClick();
+    Settle(200);
+    return true;
+}
+
+void ClickInView(CKZMView& view, const wxPoint& layoutPoint, bool right)
+{
+    wxWindow& canvas = *view.GetCanvas();
+    ASSERT_TRUE(WaitUntilShown(canvas));
+    wxUIActionSimulator sim;
+    sim.MouseMove(canvas.ClientToScreen(view.GetMapping().ToDevice(CPoint(layoutPoint.x, layoutPoint.y))));
+    Settle(150);
+    sim.MouseClick(right ? wxMOUSE_BTN_RIGHT : wxMOUSE_BTN_LEFT);
+    Settle(200);
+}
+
+void RightClickAt(const wxPoint& screenPoint)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(screenPoint);
+    Settle(150);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    Settle(200);
+}
+
+void MovePointerAway()
+{
+    wxUIActionSimulator sim;
+    const wxSize screen = wxGetDisplaySize();
+    sim.MouseMove(screen.x - 1, screen.y - 1);
+    Settle(300);
+}
+
+namespace {
+
+// The enabled item of the menu (or of its sub-menus) with that label.
+wxMenuItem* EnabledItem(wxMenu& menu, const std::string& label)
+{
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSubMenu()) {
+            if (wxMenuItem* inner = EnabledItem(*item->GetSubMenu(), label))
+                return inner;
+        } else if (!item->IsSeparator() && item->IsEnabled() &&
+                   Plain(item->GetItemLabel()) == wxString::FromUTF8(label)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+struct PopupAnswer::Previous {
+    PopupTracker tracker;
+    DropMenuChooser chooser;
+};
+
+PopupAnswer::PopupAnswer(const char* label) : m_label(label), m_previous(new Previous)
+{
+    const auto choose = [this](wxMenu& menu) {
+        wxMenuItem* item = EnabledItem(menu, m_label);
+        m_offered = m_offered || item;
+        return item ? item->GetId() : -1;
+    };
+    m_previous->tracker = SetPopupTracker([choose](wxMenu& menu, wxWindow&, const wxPoint&) { return choose(menu); });
+    m_previous->chooser = SetDropMenuChooser([choose](wxWindow&, wxMenu& menu, const wxPoint&) {
+        const int id = choose(menu);
+        return id < 0 ? 0 : id;
+    });
+}
+
+PopupAnswer::~PopupAnswer()
+{
+    SetPopupTracker(std::move(m_previous->tracker));
+    SetDropMenuChooser(std::move(m_previous->chooser));
+    delete m_previous;
 }
 
 std::string PicturesFolder()

@@ -5,8 +5,10 @@
 // A scene is a TEST of the suite Guide named after its picture, with '_'
 // for '-' (TEST(Guide, main_window) makes main-window.png). It opens its
 // window as a user would, waits until it is shown and laid out, saves it,
-// and closes what it opened, so the next scene finds the main window as
-// the program started.
+// and closes what it opened. The script starts the program afresh for
+// each scene; run together (build/guide_pictures), each scene still finds
+// the main window as the program started. The target compiles its files
+// in batches: keep a file's own names in a namespace named after it.
 #pragma once
 
 #include <functional>
@@ -28,6 +30,10 @@ namespace guide {
 CMainFrame& MainWindow();
 CKZMView* SampleView();
 CKZMDoc* SampleDoc();
+
+// Closes every layout but the sample (unsaved, unasked) and makes the
+// sample's view the active one again.
+void CloseAllButSample();
 
 // Chooses a menu item of the main window's menu bar by its path of labels
 // as the user reads them ("File", "Preferences..."; mnemonics and
@@ -63,12 +69,57 @@ void OnNextModal(std::function<void(wxDialog&)> shoot);
 void ShootModal(const std::function<void()>& open, const std::string& name,
                 const std::function<void(wxDialog&)>& prepare = {});
 bool ShotTaken();
+// Opens a window through `open` and saves it as NAME.png: a modal dialog
+// while it runs (then cancelled; null is answered), a modeless window once
+// it is shown (left open and answered, for the scene to close).
+wxTopLevelWindow* ShootOpened(const std::function<void()>& open, const std::string& name);
+
+// Whether the menu item of that path shows its check mark.
+bool MenuChecked(std::initializer_list<const char*> path);
 
 // A top-level window shown now whose title is `title` (not the main
 // window), or null.
 wxTopLevelWindow* FindShownWindow(const wxString& title);
 // Waits for such a window, then for it to be laid out; null when none comes.
 wxTopLevelWindow* WaitForWindow(const wxString& title);
+
+// Shown top-level windows that `open` brought up (not shown before it);
+// the first of them once it is laid out, or null when none came.
+wxTopLevelWindow* WindowOpenedBy(const std::function<void()>& open);
+
+// A click in the middle of a tool bar's button, as the user gives it, once
+// the bar is on the screen and still. `bar` is a bar id (ID_TB_BUILD...),
+// `command` the button's command. False when the button is not there.
+bool ClickTool(int bar, int command);
+
+// Clicks (left or right) at a point of the layout, in layout units, with
+// the pointer moved there first, as a user clicks in the view.
+void ClickInView(CKZMView& view, const wxPoint& layoutPoint, bool right = false);
+
+// A right click at the screen point, the pointer moved there first.
+void RightClickAt(const wxPoint& screenPoint);
+
+// The pointer to the screen's corner, off every window, where it hovers
+// over nothing the picture shows.
+void MovePointerAway();
+
+// For its lifetime, a popup menu that opens (the view's, a chooser's, a
+// bar's) is answered with the item of that label, as a user picks it;
+// Offered() tells whether a menu offered it enabled.
+class PopupAnswer {
+public:
+    explicit PopupAnswer(const char* label);
+    ~PopupAnswer();
+    PopupAnswer(const PopupAnswer&) = delete;
+    PopupAnswer& operator=(const PopupAnswer&) = delete;
+    bool Offered() const { return m_offered; }
+
+private:
+    std::string m_label;
+    bool m_offered = false;
+    struct Previous;
+    Previous* m_previous;
+};
 
 // The folder the pictures go to (VM_GUIDE_PICTURES, else docs/images of
 // the source tree).
