@@ -63,7 +63,7 @@ if [ ${#scenes[@]} -eq 0 ] || { [ ${#names[@]} -gt 0 ] && [ ${#scenes[@]} -ne ${
   exit 2
 fi
 
-work=$(mktemp -d)
+work=$(mktemp -d -t velmorantis.XXXXXX)
 xvfb_pid=
 wm_pid=
 cleanup() {
@@ -103,11 +103,10 @@ for _ in $(seq 100); do [ -e "$work/wm-started" ] && break; sleep 0.1; done
 # source tree's data stays as it is.
 failed=()
 for scene in "${scenes[@]}"; do
-  run="$work/run"
-  rm -rf "$run"
-  mkdir -p "$run/home"
-  cp -r data "$run/data"
-  if ! env VELMORANTIS_HOME="$run/home" VM_GUIDE_DATA="$run/data" VM_GUIDE_PICTURES="$out" \
+  rm -rf "$work/home" "$work/data"
+  mkdir -m 700 "$work/home"
+  cp -r data "$work/data"
+  if ! env VELMORANTIS_HOME="$work/home" VM_GUIDE_DATA="$work/data" VM_GUIDE_PICTURES="$out" \
       FONTCONFIG_FILE="$root/tests/fonts.conf" SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 GTK_A11Y=none \
       ./build/guide_pictures --gtest_filter="$scene" --gtest_brief=1 2>&1 | tee -a "$work/run.log"; then
     failed+=("$scene")

@@ -36,9 +36,12 @@ constexpr int kMainHeight = 920;
 
 // A failed check of the toolkit fails the scene instead of opening a box
 // over the window being pictured.
-void ReportAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+void ReportAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
 {
-    const std::string text = (file + ":" + wxString::Format("%d", line) + " " + func + ": " + cond + " " + msg).utf8_string();
+    const std::string text =
+        (file + ":" + wxString::Format("%d", line) + " " + func + ": " + cond + " " + msg)
+            .utf8_string();
     if (::testing::UnitTest::GetInstance()->current_test_info())
         ADD_FAILURE() << text;
     else
@@ -74,11 +77,13 @@ int main(int argc, char** argv)
     if (!StartToolkitForTests(argv[0], [] { return new CKZMApp; }))
         return 1;
     const std::string sample = (std::filesystem::path(data) / "Layouts" / "Sample.kzm").string();
-    auto args = std::make_unique<ScopedAppArgs>(std::vector<std::string>{"velmorantis", "--data", data, sample});
+    auto args = std::make_unique<ScopedAppArgs>(
+        std::vector<std::string>{"velmorantis", "--data", data, sample});
     // Nothing stands over the sample: no splash screen, no layout list, no
     // offer of a newer version. Once started, the settings are a fresh
     // profile's again, as the Preferences show them.
-    const int atStart[] = {SettingNo::ShowSplashScreen, SettingNo::ShowOpenDlg, SettingNo::CheckForUpdates};
+    const int atStart[] = {SettingNo::ShowSplashScreen, SettingNo::ShowOpenDlg,
+                           SettingNo::CheckForUpdates};
     std::vector<SettingEntry> before;
     for (int setting : atStart) {
         before.push_back(GetSettings()[setting]);
@@ -89,10 +94,11 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < before.size(); ++i)
         GetSettings()[atStart[i]] = before[i];
     int rc = 1;
-    CMainFrame& frame = guide::MainWindow();
+    CMainFrame& frame = Guide::MainWindow();
     frame.SetSize(wxRect(40, 30, kMainWidth, kMainHeight));
-    if (guide::WaitFor([] { return guide::SampleView() != nullptr; }) && guide::WaitUntilShown(frame)) {
-        guide::Settle(1000);
+    if (Guide::WaitFor([] { return Guide::SampleView() != nullptr; }) &&
+        Guide::WaitUntilShown(frame)) {
+        Guide::Settle(1000);
         rc = RUN_ALL_TESTS();
     } else {
         std::fprintf(stderr, "the sample did not open\n");
@@ -100,7 +106,7 @@ int main(int argc, char** argv)
     for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
         doc->Modify(false);
     frame.Close(true);
-    guide::Settle(200);
+    Guide::Settle(200);
     args.reset();
     wxTheApp->OnExit();
     wxEntryCleanup();

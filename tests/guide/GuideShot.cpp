@@ -1,7 +1,7 @@
 #include "guide/GuideShot.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@
 
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
+#include "app/VLToolBar.h"
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "kit/CommandIds.h"
@@ -25,13 +26,12 @@
 #include "kit/ScreenPixel.h"
 #include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
-#include "app/VLToolBar.h"
 #include "view/KZMView.h"
 #include "view/KZMViewDrop.h"
 
 #include <gtk/gtk.h>
 
-namespace guide {
+namespace Guide {
 
 namespace {
 
@@ -83,8 +83,10 @@ void Write(wxImage image, const std::string& name)
         image.ClearAlpha();
     wxFileName path(wxString::FromUTF8(PicturesFolder()), wxString::FromUTF8(name) + ".png");
     path.Mkdir(wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    ASSERT_TRUE(image.SaveFile(path.GetFullPath(), wxBITMAP_TYPE_PNG)) << path.GetFullPath().utf8_string();
-    std::printf("picture %s: %dx%d\n", path.GetFullPath().utf8_str().data(), image.GetWidth(), image.GetHeight());
+    ASSERT_TRUE(image.SaveFile(path.GetFullPath(), wxBITMAP_TYPE_PNG))
+        << path.GetFullPath().utf8_string();
+    std::printf("picture %s: %dx%d\n", path.GetFullPath().utf8_str().data(), image.GetWidth(),
+                image.GetHeight());
 }
 
 void ReportFaults(wxWindow& top, const std::string& name)
@@ -94,8 +96,9 @@ void ReportFaults(wxWindow& top, const std::string& name)
         return;
     const std::vector<std::string> faults = uitest::ReadabilityFaults(*tlw);
     if (!faults.empty())
-        std::fprintf(stderr, "readability faults in \"%s\" (%s.png):\n%s\n", tlw->GetTitle().utf8_str().data(),
-                     name.c_str(), uitest::JoinFaults(faults).c_str());
+        std::fprintf(stderr, "readability faults in \"%s\" (%s.png):\n%s\n",
+                     tlw->GetTitle().utf8_str().data(), name.c_str(),
+                     uitest::JoinFaults(faults).c_str());
 }
 
 // The picture is taken once the window is on top and its drawing done.
@@ -163,8 +166,8 @@ bool ChooseMenu(std::initializer_list<const char*> path)
         menu->UpdateUI(&MainWindow());
         item = FindItem(*menu, *step);
         if (!item || !item->IsEnabled()) {
-            ADD_FAILURE() << "\"" << *step << "\" is " << (item ? "not enabled" : "not in the menu") << " in "
-                          << PathText(path);
+            ADD_FAILURE() << "\"" << *step << "\" is " << (item ? "not enabled" : "not in the menu")
+                          << " in " << PathText(path);
             return false;
         }
         if (std::next(step) != path.end()) {
@@ -175,6 +178,8 @@ bool ChooseMenu(std::initializer_list<const char*> path)
             }
         }
     }
+    if (!item)
+        return false;
     const int checked = item->IsCheckable() ? !item->IsChecked() : -1;
     item->GetMenu()->SendEvent(item->GetId(), checked);
     Settle(100);
@@ -212,12 +217,12 @@ void SaveGuidePictureOf(wxWindow& shown, const wxRect& screenRect, const std::st
     Write(GrabScreenRect(screenRect), name);
 }
 
-void OnNextModal(std::function<void(wxDialog&)> shoot)
+void OnNextModal(const std::function<void(wxDialog&)>& shoot)
 {
     ScriptedDialogs* dialogs = ScriptedDialogs::Active();
     ASSERT_NE(dialogs, nullptr);
     g_shotTaken = false;
-    dialogs->Answer([shoot = std::move(shoot)](wxDialog& dialog) {
+    dialogs->Answer([shoot](wxDialog& dialog) {
         EXPECT_TRUE(WaitUntilShown(dialog)) << dialog.GetTitle().utf8_string();
         shoot(dialog);
         g_shotTaken = true;
@@ -372,7 +377,8 @@ void ClickInView(CKZMView& view, const wxPoint& layoutPoint, bool right)
     wxWindow& canvas = *view.GetCanvas();
     ASSERT_TRUE(WaitUntilShown(canvas));
     wxUIActionSimulator sim;
-    sim.MouseMove(canvas.ClientToScreen(view.GetMapping().ToDevice(CPoint(layoutPoint.x, layoutPoint.y))));
+    sim.MouseMove(
+        canvas.ClientToScreen(view.GetMapping().ToDevice(CPoint(layoutPoint.x, layoutPoint.y))));
     Settle(150);
     sim.MouseClick(right ? wxMOUSE_BTN_RIGHT : wxMOUSE_BTN_LEFT);
     Settle(200);
@@ -426,7 +432,8 @@ PopupAnswer::PopupAnswer(const char* label) : m_label(label), m_previous(new Pre
         m_offered = m_offered || item;
         return item ? item->GetId() : -1;
     };
-    m_previous->tracker = SetPopupTracker([choose](wxMenu& menu, wxWindow&, const wxPoint&) { return choose(menu); });
+    m_previous->tracker =
+        SetPopupTracker([choose](wxMenu& menu, wxWindow&, const wxPoint&) { return choose(menu); });
     m_previous->chooser = SetDropMenuChooser([choose](wxWindow&, wxMenu& menu, const wxPoint&) {
         const int id = choose(menu);
         return id < 0 ? 0 : id;
@@ -446,4 +453,4 @@ std::string PicturesFolder()
     return dir && *dir ? std::string(dir) : std::string(VM_SOURCE_DIR "/docs/images");
 }
 
-} // namespace guide
+} // namespace Guide

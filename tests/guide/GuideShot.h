@@ -24,7 +24,7 @@ class CMainFrame;
 class CKZMView;
 class CKZMDoc;
 
-namespace guide {
+namespace Guide {
 
 // The program's main window and the sample's view in it.
 CMainFrame& MainWindow();
@@ -63,7 +63,7 @@ void SaveGuidePictureOf(wxWindow& shown, const wxRect& screenRect, const std::st
 // shown and laid out; the dialog is cancelled after it, unless `shoot`
 // ended it. Call before the action that opens the dialog; ShotTaken()
 // tells afterwards whether a dialog came.
-void OnNextModal(std::function<void(wxDialog&)> shoot);
+void OnNextModal(const std::function<void(wxDialog&)>& shoot);
 // Opens a modal dialog through `open`, saves it as NAME.png, cancels it.
 // `prepare`, when given, acts on the shown dialog before its picture.
 void ShootModal(const std::function<void()>& open, const std::string& name,
@@ -125,4 +125,4 @@ private:
 // the source tree).
 std::string PicturesFolder();
 
-} // namespace guide
+} // namespace Guide

@@ -17,14 +17,15 @@
 #include "guide/GuideShot.h"
 #include "view/KZMView.h"
 
-namespace guide_main_window {
+namespace GuideMainWindow {
 
 namespace fs = std::filesystem;
 
 // The file chooser answered with one file, as the user picks it.
 class PickedFile : public IFolderBrowser {
 public:
-    explicit PickedFile(const fs::path& path) : m_path(path.string().c_str()), m_previous(GetFolderBrowser())
+    explicit PickedFile(const fs::path& path)
+        : m_path(path.string().c_str()), m_previous(GetFolderBrowser())
     {
         SetFolderBrowser(this);
     }
@@ -42,38 +43,46 @@ void Close(wxTopLevelWindow* window)
 {
     if (window)
         window->Close();
-    guide::Settle(300);
-    guide::CloseAllButSample();
+    Guide::Settle(300);
+    Guide::CloseAllButSample();
 }
 
 TEST(Guide, main_window)
 {
-    guide::SaveGuidePicture(guide::MainWindow(), "main-window");
+    Guide::SaveGuidePicture(Guide::MainWindow(), "main-window");
 }
 
 TEST(Guide, preferences)
 {
-    guide::ShootModal([] { guide::ChooseMenu({"File", "Preferences..."}); }, "preferences");
+    Guide::ShootModal([] { Guide::ChooseMenu({"File", "Preferences..."}); }, "preferences");
 }
 
 TEST(Guide, module_manager)
 {
-    Close(guide::ShootOpened([] { guide::ChooseMenu({"File", "Module Manager..."}); }, "module-manager"));
+    Close(Guide::ShootOpened(
+        [] {
+            Guide::ChooseMenu({"File", "Module Manager..."});
+        },
+        "module-manager"));
 }
 
 TEST(Guide, export_image)
 {
-    Close(guide::ShootOpened([] { guide::ChooseMenu({"File", "Export Image..."}); }, "export-image"));
+    Close(Guide::ShootOpened(
+        [] {
+            Guide::ChooseMenu({"File", "Export Image..."});
+        },
+        "export-image"));
 }
 
 TEST(Guide, publish)
 {
-    Close(guide::ShootOpened([] { guide::ChooseMenu({"File", "Publish..."}); }, "publish"));
+    Close(Guide::ShootOpened([] { Guide::ChooseMenu({"File", "Publish..."}); }, "publish"));
 }
 
 TEST(Guide, help_viewer)
 {
-    Close(guide::ShootOpened([] { guide::ChooseMenu({"Help", "Contents..."}); }, "help-viewer"));
+    Close(Guide::ShootOpened([] { Guide::ChooseMenu({"Help", "Contents..."}); }, "help-viewer"));
 }
 
 TEST(Guide, import)
@@ -83,24 +92,25 @@ TEST(Guide, import)
     ASSERT_TRUE(home);
     const fs::path folder = fs::path(home) / "import";
     fs::create_directories(folder);
-    const fs::path export_ = folder / "UnitSuffixes.xml";
-    fs::copy_file(VM_FIXTURES_DIR "/anyrail/UnitSuffixes.xml", export_, fs::copy_options::overwrite_existing);
+    const fs::path anyRailExport = folder / "UnitSuffixes.xml";
+    fs::copy_file(VM_FIXTURES_DIR "/anyrail/UnitSuffixes.xml", anyRailExport,
+                  fs::copy_options::overwrite_existing);
     const std::vector<CKZMDoc*> before = CKZMDoc::GetOpenDocuments();
     {
-        PickedFile picked(export_);
-        ASSERT_TRUE(guide::ChooseMenu({"File", "Import AnyRail..."}));
+        PickedFile picked(anyRailExport);
+        ASSERT_TRUE(Guide::ChooseMenu({"File", "Import AnyRail..."}));
     }
     CKZMDoc* imported = nullptr;
-    ASSERT_TRUE(guide::WaitFor([&] {
+    ASSERT_TRUE(Guide::WaitFor([&] {
         for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
             if (std::find(before.begin(), before.end(), doc) == before.end() && doc->GetFirstView())
                 imported = doc;
         return imported != nullptr;
     }));
-    guide::MovePointerAway();
-    guide::Settle(1000);
-    guide::SaveGuidePicture(guide::MainWindow(), "import");
-    guide::CloseAllButSample();
+    Guide::MovePointerAway();
+    Guide::Settle(1000);
+    Guide::SaveGuidePicture(Guide::MainWindow(), "import");
+    Guide::CloseAllButSample();
 }
 
-} // namespace guide_main_window
+} // namespace GuideMainWindow
