@@ -23,23 +23,23 @@ constexpr int kPaintShopTool = 33798;
 
 wxTopLevelWindow* OpenCarChooser()
 {
-    return Guide::WindowOpenedBy([] { Guide::ChooseMenu({"Train", "Add Car", "Car Chooser..."}); });
+    return guide::WindowOpenedBy([] { guide::ChooseMenu({"Train", "Add Car", "Car Chooser..."}); });
 }
 
 void Close(wxTopLevelWindow* window)
 {
     if (window)
         window->Close();
-    Guide::Settle(300);
-    Guide::CloseAllButSample();
+    guide::Settle(300);
+    guide::CloseAllButSample();
 }
 
 TEST(Guide, car_chooser)
 {
     wxTopLevelWindow* chooser = OpenCarChooser();
     ASSERT_TRUE(chooser);
-    Guide::Settle(500);
-    Guide::SaveGuidePicture(*chooser, "car-chooser");
+    guide::Settle(500);
+    guide::SaveGuidePicture(*chooser, "car-chooser");
     Close(chooser);
 }
 
@@ -50,23 +50,23 @@ TEST(Guide, collection_editor)
     wxListCtrl* list = chooser->GetLocalPage().GetList();
     ASSERT_TRUE(list);
     ASSERT_TRUE(
-        Guide::WaitFor([&] { return list->GetItemCount() > 1 && list->IsShownOnScreen(); }));
-    Guide::Settle(300);
+        guide::WaitFor([&] { return list->GetItemCount() > 1 && list->IsShownOnScreen(); }));
+    guide::Settle(300);
     // A right click on the second car of the list, Properties... from its menu.
     wxRect item;
     ASSERT_TRUE(list->GetItemRect(1, item));
     const wxPoint at =
         list->ClientToScreen(item.GetPosition() + wxSize(item.width / 4, item.height / 2));
-    Guide::PopupAnswer answer("Properties...");
-    Guide::ShootModal([&] { Guide::RightClickAt(at); }, "collection-editor");
+    guide::PopupAnswer answer("Properties...");
+    guide::ShootModal([&] { guide::RightClickAt(at); }, "collection-editor");
     EXPECT_TRUE(answer.Offered()) << "the right click offers Properties...";
     Close(chooser);
 }
 
 TEST(Guide, paint_shop)
 {
-    CKZMView& view = *Guide::SampleView();
-    CKZMDoc& doc = *Guide::SampleDoc();
+    CKZMView& view = *guide::SampleView();
+    CKZMDoc& doc = *guide::SampleDoc();
     Trains& trains = doc.GetLayout().GetTrains();
     Car* selectedBefore = trains.GetSelectedCar();
     const int trainBefore = trains.GetSelectedIndex();
@@ -77,14 +77,14 @@ TEST(Guide, paint_shop)
     for (const CPoint& corner : loco->GetCorners())
         middle += wxPoint(corner.x / 4, corner.y / 4);
     for (int tries = 0; tries < 3 && trains.GetSelectedCar() != loco; ++tries)
-        Guide::ClickInView(view, middle);
+        guide::ClickInView(view, middle);
     EXPECT_EQ(trains.GetSelectedCar(), loco);
-    Guide::MovePointerAway();
+    guide::MovePointerAway();
     wxTopLevelWindow* shop =
-        Guide::WindowOpenedBy([] { Guide::ClickTool(ID_TB_MAIN, kPaintShopTool); });
+        guide::WindowOpenedBy([] { guide::ClickTool(ID_TB_MAIN, kPaintShopTool); });
     ASSERT_TRUE(shop);
-    Guide::Settle(500);
-    Guide::SaveGuidePicture(*shop, "paint-shop");
+    guide::Settle(500);
+    guide::SaveGuidePicture(*shop, "paint-shop");
     Close(shop);
     // The selection the sample had, for the scenes after this one.
     trains.SelectCar(selectedBefore);
@@ -92,7 +92,7 @@ TEST(Guide, paint_shop)
         trains.SelectTrainByIndex(trainBefore, true);
     OnSelectionChanged(doc);
     view.GetCanvas()->Refresh();
-    Guide::Settle(300);
+    guide::Settle(300);
 }
 
 } // namespace GuideContent

@@ -94,11 +94,11 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < before.size(); ++i)
         GetSettings()[atStart[i]] = before[i];
     int rc = 1;
-    CMainFrame& frame = Guide::MainWindow();
+    CMainFrame& frame = guide::MainWindow();
     frame.SetSize(wxRect(40, 30, kMainWidth, kMainHeight));
-    if (Guide::WaitFor([] { return Guide::SampleView() != nullptr; }) &&
-        Guide::WaitUntilShown(frame)) {
-        Guide::Settle(1000);
+    if (guide::WaitFor([] { return guide::SampleView() != nullptr; }) &&
+        guide::WaitUntilShown(frame)) {
+        guide::Settle(1000);
         rc = RUN_ALL_TESTS();
     } else {
         std::fprintf(stderr, "the sample did not open\n");
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
         doc->Modify(false);
     frame.Close(true);
-    Guide::Settle(200);
+    guide::Settle(200);
     args.reset();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -31,7 +31,7 @@
 
 #include <gtk/gtk.h>
 
-namespace Guide {
+namespace guide {
 
 namespace {
 
@@ -453,4 +453,4 @@ std::string PicturesFolder()
     return dir && *dir ? std::string(dir) : std::string(VM_SOURCE_DIR "/docs/images");
 }
 
-} // namespace Guide
+} // namespace guide

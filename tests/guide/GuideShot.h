@@ -24,7 +24,7 @@ class CMainFrame;
 class CKZMView;
 class CKZMDoc;
 
-namespace Guide {
+namespace guide {
 
 // The program's main window and the sample's view in it.
 CMainFrame& MainWindow();
@@ -125,4 +125,4 @@ private:
 // the source tree).
 std::string PicturesFolder();
 
-} // namespace Guide
+} // namespace guide

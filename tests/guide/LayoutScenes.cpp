@@ -31,7 +31,7 @@ constexpr int kEditSceneryTool = 33121;
 
 Tracks& SampleTracks()
 {
-    return Guide::SampleDoc()->GetLayout().GetTracks();
+    return guide::SampleDoc()->GetLayout().GetTracks();
 }
 
 wxPoint Middle(const CRect& r)
@@ -43,7 +43,7 @@ wxPoint Middle(const CRect& r)
 // pictures select.
 Track* ClearStraight()
 {
-    CKZMView& view = *Guide::SampleView();
+    CKZMView& view = *guide::SampleView();
     Track* best = nullptr;
     double bestLength = 0;
     for (CObj* obj : SampleTracks().GetTrackList().Items()) {
@@ -88,68 +88,68 @@ RRObj* FirstOfKind(int kind)
 // Back to running, with nothing selected and every window of the view closed.
 void BackToRunning()
 {
-    Guide::CloseAllButSample();
-    CKZMView& view = *Guide::SampleView();
+    guide::CloseAllButSample();
+    CKZMView& view = *guide::SampleView();
     if (ModelessMgr* mgr = view.GetModelessMgr())
         mgr->CloseAll();
-    Guide::ClickTool(ID_TB_BUILD, kRunTool);
+    guide::ClickTool(ID_TB_BUILD, kRunTool);
     SampleTracks().DeselectAll();
     view.GetCanvas()->Refresh();
-    Guide::Settle(300);
+    guide::Settle(300);
 }
 
 // The window the right click's Properties... opens, saved as NAME.png: a
 // modal one is cancelled, a modeless one is answered.
 wxTopLevelWindow* PropertiesAt(const wxPoint& at, const std::string& name)
 {
-    Guide::PopupAnswer answer("Properties...");
+    guide::PopupAnswer answer("Properties...");
     wxTopLevelWindow* window =
-        Guide::ShootOpened([&] { Guide::ClickInView(*Guide::SampleView(), at, true); }, name);
+        guide::ShootOpened([&] { guide::ClickInView(*guide::SampleView(), at, true); }, name);
     EXPECT_TRUE(answer.Offered()) << "the right click offers Properties...";
     return window;
 }
 
 TEST(Guide, layout_chooser)
 {
-    Guide::ShootModal([] { Guide::ChooseMenu({"File", "Open Layout..."}); }, "layout-chooser");
+    guide::ShootModal([] { guide::ChooseMenu({"File", "Open Layout..."}); }, "layout-chooser");
 }
 
 TEST(Guide, map_view)
 {
-    CMainFrame& frame = Guide::MainWindow();
+    CMainFrame& frame = guide::MainWindow();
     wxWindow* pane = frame.GetPaneWindow(ID_PANE_MAP);
     ASSERT_TRUE(pane);
     const bool wasShown = frame.IsPaneShown(pane);
     if (!wasShown)
-        ASSERT_TRUE(Guide::ChooseMenu({"View", "Map View"}));
-    ASSERT_TRUE(Guide::WaitUntilShown(*pane));
-    Guide::Settle(500);
+        ASSERT_TRUE(guide::ChooseMenu({"View", "Map View"}));
+    ASSERT_TRUE(guide::WaitUntilShown(*pane));
+    guide::Settle(500);
     wxAuiPaneInfo& info = frame.GetAuiManager().GetPane(pane);
     if (info.IsFloating()) {
-        Guide::SaveGuidePicture(*wxGetTopLevelParent(pane), "map-view");
+        guide::SaveGuidePicture(*wxGetTopLevelParent(pane), "map-view");
     } else {
         // The pane with its caption, as the main window shows it.
         wxRect r = info.rect;
         r.SetPosition(frame.ClientToScreen(r.GetPosition()));
-        Guide::SaveGuidePictureOf(frame, r, "map-view");
+        guide::SaveGuidePictureOf(frame, r, "map-view");
     }
     if (!wasShown)
-        Guide::ChooseMenu({"View", "Map View"});
+        guide::ChooseMenu({"View", "Map View"});
 }
 
 TEST(Guide, track_editing)
 {
-    CKZMView& view = *Guide::SampleView();
-    ASSERT_TRUE(Guide::ClickTool(ID_TB_BUILD, kEditTrackTool));
+    CKZMView& view = *guide::SampleView();
+    ASSERT_TRUE(guide::ClickTool(ID_TB_BUILD, kEditTrackTool));
     Track* straight = ClearStraight();
     ASSERT_TRUE(straight);
     // The view may take the first click for its focus: the user clicks again.
     for (int tries = 0; tries < 3 && !straight->IsSelected(); ++tries)
-        Guide::ClickInView(view, MiddleOf(*straight));
+        guide::ClickInView(view, MiddleOf(*straight));
     ASSERT_TRUE(straight->IsSelected());
     // Closer, with the tracks beside it, and the pointer off the track, so
     // that its hover mark does not hide the handles.
-    const bool fitted = Guide::MenuChecked({"View", "Fit to Window"});
+    const bool fitted = guide::MenuChecked({"View", "Fit to Window"});
     const float zoom = view.GetZoom();
     const CPoint centre = view.GetClientCentre();
     const CPoint a = straight->GetEndPoint(0);
@@ -157,12 +157,12 @@ TEST(Guide, track_editing)
     CRect around(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     around.InflateRect(around.Width() / 3 + 200, 600);
     view.ZoomToLayoutRect(around, false);
-    Guide::MovePointerAway();
-    Guide::Settle(500);
-    Guide::SaveGuidePictureOf(Guide::MainWindow(), view.GetCanvas()->GetScreenRect(),
+    guide::MovePointerAway();
+    guide::Settle(500);
+    guide::SaveGuidePictureOf(guide::MainWindow(), view.GetCanvas()->GetScreenRect(),
                               "track-editing");
     if (fitted) {
-        Guide::ChooseMenu({"View", "Fit to Window"});
+        guide::ChooseMenu({"View", "Fit to Window"});
     } else {
         view.SetZoom(zoom);
         view.CenterOnLogicalPoint(centre);
@@ -172,7 +172,7 @@ TEST(Guide, track_editing)
 
 TEST(Guide, track_properties)
 {
-    ASSERT_TRUE(Guide::ClickTool(ID_TB_BUILD, kEditTrackTool));
+    ASSERT_TRUE(guide::ClickTool(ID_TB_BUILD, kEditTrackTool));
     Track* straight = ClearStraight();
     ASSERT_TRUE(straight);
     PropertiesAt(MiddleOf(*straight), "track-properties");
@@ -181,12 +181,12 @@ TEST(Guide, track_properties)
 
 TEST(Guide, road_styles)
 {
-    ASSERT_TRUE(Guide::ClickTool(ID_TB_BUILD, kEditTrackTool));
+    ASSERT_TRUE(guide::ClickTool(ID_TB_BUILD, kEditTrackTool));
     Track* straight = ClearStraight();
     ASSERT_TRUE(straight);
-    Guide::PopupAnswer answer("Properties...");
-    wxTopLevelWindow* window = Guide::WindowOpenedBy(
-        [&] { Guide::ClickInView(*Guide::SampleView(), MiddleOf(*straight), true); });
+    guide::PopupAnswer answer("Properties...");
+    wxTopLevelWindow* window = guide::WindowOpenedBy(
+        [&] { guide::ClickInView(*guide::SampleView(), MiddleOf(*straight), true); });
     ASSERT_TRUE(window);
     // The Style list's last entry opens the road styles.
     wxChoice* style = nullptr;
@@ -195,7 +195,7 @@ TEST(Guide, road_styles)
             choice && choice->FindString("Road Styles...") != wxNOT_FOUND)
             style = choice;
     ASSERT_TRUE(style) << "no Style list offers Road Styles...";
-    Guide::ShootModal(
+    guide::ShootModal(
         [&] {
             style->SetSelection(style->FindString("Road Styles..."));
             wxCommandEvent chosen(wxEVT_CHOICE, style->GetId());
@@ -211,7 +211,7 @@ TEST(Guide, turntable)
 {
     RRObj* turntable = FirstOfKind(RRT_TTB);
     ASSERT_TRUE(turntable) << "the sample has no turntable";
-    ASSERT_TRUE(Guide::ClickTool(ID_TB_BUILD, kEditTrackTool));
+    ASSERT_TRUE(guide::ClickTool(ID_TB_BUILD, kEditTrackTool));
     // On the pit's rim, clear of the bridge and the tracks that meet it.
     CRect bounds;
     turntable->GetBounds(bounds);
@@ -229,7 +229,7 @@ TEST(Guide, scenery_properties)
         if (auto* scn = dynamic_cast<ScnObj*>(obj); scn && scn->GetText() == "Station")
             building = scn;
     ASSERT_TRUE(building) << "the sample has no station building";
-    ASSERT_TRUE(Guide::ClickTool(ID_TB_BUILD, kEditSceneryTool));
+    ASSERT_TRUE(guide::ClickTool(ID_TB_BUILD, kEditSceneryTool));
     CRect bounds;
     building->GetBounds(bounds);
     PropertiesAt(Middle(bounds), "scenery-properties");

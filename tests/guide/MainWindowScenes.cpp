@@ -43,46 +43,46 @@ void Close(wxTopLevelWindow* window)
 {
     if (window)
         window->Close();
-    Guide::Settle(300);
-    Guide::CloseAllButSample();
+    guide::Settle(300);
+    guide::CloseAllButSample();
 }
 
 TEST(Guide, main_window)
 {
-    Guide::SaveGuidePicture(Guide::MainWindow(), "main-window");
+    guide::SaveGuidePicture(guide::MainWindow(), "main-window");
 }
 
 TEST(Guide, preferences)
 {
-    Guide::ShootModal([] { Guide::ChooseMenu({"File", "Preferences..."}); }, "preferences");
+    guide::ShootModal([] { guide::ChooseMenu({"File", "Preferences..."}); }, "preferences");
 }
 
 TEST(Guide, module_manager)
 {
-    Close(Guide::ShootOpened(
+    Close(guide::ShootOpened(
         [] {
-            Guide::ChooseMenu({"File", "Module Manager..."});
+            guide::ChooseMenu({"File", "Module Manager..."});
         },
         "module-manager"));
 }
 
 TEST(Guide, export_image)
 {
-    Close(Guide::ShootOpened(
+    Close(guide::ShootOpened(
         [] {
-            Guide::ChooseMenu({"File", "Export Image..."});
+            guide::ChooseMenu({"File", "Export Image..."});
         },
         "export-image"));
 }
 
 TEST(Guide, publish)
 {
-    Close(Guide::ShootOpened([] { Guide::ChooseMenu({"File", "Publish..."}); }, "publish"));
+    Close(guide::ShootOpened([] { guide::ChooseMenu({"File", "Publish..."}); }, "publish"));
 }
 
 TEST(Guide, help_viewer)
 {
-    Close(Guide::ShootOpened([] { Guide::ChooseMenu({"Help", "Contents..."}); }, "help-viewer"));
+    Close(guide::ShootOpened([] { guide::ChooseMenu({"Help", "Contents..."}); }, "help-viewer"));
 }
 
 TEST(Guide, import)
@@ -98,19 +98,19 @@ TEST(Guide, import)
     const std::vector<CKZMDoc*> before = CKZMDoc::GetOpenDocuments();
     {
         PickedFile picked(anyRailExport);
-        ASSERT_TRUE(Guide::ChooseMenu({"File", "Import AnyRail..."}));
+        ASSERT_TRUE(guide::ChooseMenu({"File", "Import AnyRail..."}));
     }
     CKZMDoc* imported = nullptr;
-    ASSERT_TRUE(Guide::WaitFor([&] {
+    ASSERT_TRUE(guide::WaitFor([&] {
         for (CKZMDoc* doc : CKZMDoc::GetOpenDocuments())
             if (std::find(before.begin(), before.end(), doc) == before.end() && doc->GetFirstView())
                 imported = doc;
         return imported != nullptr;
     }));
-    Guide::MovePointerAway();
-    Guide::Settle(1000);
-    Guide::SaveGuidePicture(Guide::MainWindow(), "import");
-    Guide::CloseAllButSample();
+    guide::MovePointerAway();
+    guide::Settle(1000);
+    guide::SaveGuidePicture(guide::MainWindow(), "import");
+    guide::CloseAllButSample();
 }
 
 } // namespace GuideMainWindow
