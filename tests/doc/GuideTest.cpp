@@ -1,8 +1,9 @@
 // The README and the user's guide against the program: every picture they
 // name lies under docs/, and every menu path they write in bold, such as
 // **Track > Rotate 90 deg CW**, is in the main window's menus with the
-// sample layout open. Context menus and tool-bar buttons are written in
-// plain text, so only the menu bar's paths are in bold.
+// sample layout open, as is every "(Track menu, Check Track)" of the help
+// book. Context menus and tool-bar buttons are written in plain text, so
+// only the menu bar's paths are in bold.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,17 @@ std::vector<Named> PicturesIn(const std::string& text)
     static const std::regex picture(R"(!\[[^\]]*\]\(([^)\s]+)\))");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), picture); it != std::sregex_iterator(); ++it)
         out.push_back({{(*it)[1].str()}, LineAt(text, static_cast<size_t>(it->position(0)))});
+    return out;
+}
+
+// The help book writes a menu command as "(Track menu, Check Track)".
+std::vector<Named> HelpMenuPathsIn(const std::string& text)
+{
+    std::vector<Named> out;
+    static const std::regex ref(R"(\(([A-Z][a-z]+) menu, ([^)<]+)\))");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), ref); it != std::sregex_iterator(); ++it)
+        out.push_back({{PlainLabel((*it)[1].str()), PlainLabel((*it)[2].str())},
+                       LineAt(text, static_cast<size_t>(it->position(0)))});
     return out;
 }
 
@@ -197,6 +209,11 @@ TEST(GuideLabelTest, OnlyBoldSpansWithLevelsAreMenuPaths)
     EXPECT_EQ(Joined(paths[0].path), "Track > Rotate 90 deg CW");
     EXPECT_EQ(Joined(paths[1].path), "Train > Add Car > Car Chooser");
     EXPECT_EQ(paths[1].line, 2);
+    const std::vector<Named> help =
+        HelpMenuPathsIn("<p>The window (Track menu, Check Track) and (File menu, Open...).</p>");
+    ASSERT_EQ(help.size(), 2u);
+    EXPECT_EQ(Joined(help[0].path), "Track > Check Track");
+    EXPECT_EQ(Joined(help[1].path), "File > Open");
 }
 
 // A text that names a missing item, a level past an item and a missing
@@ -220,7 +237,7 @@ TEST_F(GuideTest, ATextNamingWhatIsNotThereFails)
                             "line 2: no menu File > Publish > Now"));
 }
 
-TEST_F(GuideTest, EveryPictureAndMenuPathOfTheReadmeAndGuideIsThere)
+TEST_F(GuideTest, EveryPictureAndMenuPathTheReadmeGuideAndHelpBookNameIsThere)
 {
     wxMenuBar* bar = SampleMenuBar();
     ASSERT_NE(bar, nullptr);
@@ -230,6 +247,15 @@ TEST_F(GuideTest, EveryPictureAndMenuPathOfTheReadmeAndGuideIsThere)
         const std::string text = ReadAll(file);
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(Lines(Faults(text, file.parent_path(), *bar)), "");
+    }
+    // The help book's pages name the same menus.
+    for (const auto& entry : fs::recursive_directory_iterator(source / "src/win/src/res/help")) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string text = ReadAll(entry.path());
+        for (const Named& m : HelpMenuPathsIn(text))
+            EXPECT_TRUE(BarHas(*bar, m.path))
+                << entry.path().string() << " line " << m.line << ": no menu " << Joined(m.path);
     }
     // The guide shows its tasks: it names pictures and menu paths at all.
     const std::string guide = ReadAll(source / "docs/guide.md");
