@@ -74,6 +74,7 @@ TEST_F(ControlBarTest, TheKmhReadoutShowsItsWholeText)
 
 TEST_F(ControlBarTest, LoadNamesStandWholeAboveTheirCarsInTheStrip)
 {
+    MakeRoomForCars();
     CTrainBarCtrl* strip = bar->GetTrainStrip();
     ASSERT_NE(strip, nullptr);
     // Every boxcar loaded: each has its load's name written above it.

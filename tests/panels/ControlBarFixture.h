@@ -2,6 +2,8 @@
 // display with its local freight selected, the bar showing it.
 #pragma once
 
+#include <optional>
+
 #include <wx/textctrl.h>
 
 #include "common/ScopedSetting.h"
@@ -73,6 +75,18 @@ protected:
                          Button<CTBHornButton>("Horn"), Button<CTBLoadButton>("Load")};
         return b.slider && b.mph && b.horn && b.load ? b : DrivingButtons{};
     }
+    // Room for the cars, as a user makes it: the splitter at the buttons'
+    // narrow width (stored, so the bar keeps it); put back after the test.
+    void MakeRoomForCars()
+    {
+        const ButtonLayout layout = bar->GetStrip()->ComputeLayout(wxRect(bar->GetClientSize()));
+        ASSERT_GT(layout.narrowWidth, 0);
+        CString place;
+        place.Format("%d", layout.narrowWidth);
+        m_place.emplace(SettingNo::ControlBarWidth, place);
+        bar->LayoutBar();
+        Pump();
+    }
     double Mph() const { return RRUPerSecToMph(train->GetDesiredSpeed()); }
     // Types into the read-out's entry and presses Enter, as a user would.
     static void TypeSpeed(CTBMPHButton& mph, const char* text)
@@ -94,6 +108,7 @@ protected:
     // Taken before `opts` changes it: the buttons the bar goes back to.
     const CString m_barOptsBefore = GetSettings()[SettingNo::ControlBarOpts].value;
     ScopedSetting opts{SettingNo::ControlBarOpts, kBarOpts};
+    std::optional<ScopedSetting> m_place;
     CPanelBar* bar = nullptr;
     CKZMView* view = nullptr;
     CKZMDoc* doc = nullptr;

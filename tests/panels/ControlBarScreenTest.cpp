@@ -62,6 +62,8 @@ TEST_F(ControlBarTest, DrivingTheLocalFreightFromTheBar)
     train->DeselectAllCars();
     GetCtlPanelMgr().SetCurrentTrain(train);
     bar->LayoutBar();
+    // Where the strip shows a train handed to it: earlier tests scroll it.
+    bar->GetTrainStrip()->ScrollToTrainEnd();
     bar->Refresh(0);
     bar->GetTrainStrip()->Refresh(false);
     uitest::Settle(300);

@@ -242,6 +242,7 @@ TEST_F(ControlBarTest, LoadMenuPicksLoaded)
 
 TEST_F(ControlBarTest, CarsDroppedBetweenCarsJoinAtTheGap)
 {
+    MakeRoomForCars();
     CTrainBarCtrl* strip = bar->GetTrainStrip();
     const int before = train->GetCarCount();
     ASSERT_GE(before, 3);

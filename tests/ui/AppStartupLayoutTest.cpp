@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@
 #include "doc/KZMDoc.h"
 #include "doc/KZMDocManager.h"
 #include "kit/CommandIds.h"
+#include "panels/BarButtons.h"
+#include "panels/PanelBar.h"
 #include "props/PropsSheet.h"
 #include "view/KZMView.h"
 #include "ui/AppStartupFixture.h"
@@ -340,6 +343,71 @@ TEST_F(StartupOnADesktop, ThePropertySheetOpensAgainWhereItWasLeft)
         EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
         clickCancel(*sheet);
     }
+}
+
+// A new user's first start: the Control Bar shows every button whole and
+// the speed slider with its track, not only its end caps. Where the user
+// drags the splitter, the bar is at the next start.
+TEST_F(StartupOnADesktop, TheControlBarStartsWholeAndKeepsTheSplitterTheUserDragged)
+{
+    StartLikeRunScript(false);
+    CKZMApp& app = *GetKZMApp();
+    auto shown = [&] {
+        CKZMDoc* doc = app.GetActiveDoc();
+        return app.MainFrame() && app.MainFrame()->IsShownOnScreen() && doc && IsLaidOut(*doc);
+    };
+    ASSERT_TRUE(uitest::SettleUntil(shown));
+    CPanelBar* bar = GetPanelBarWindow();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*bar->GetStrip()));
+    CTBPanelCtl& strip = *bar->GetStrip();
+    auto* slider = dynamic_cast<CTBSliderButtonEx*>(strip.FindButtonNamed("Slider"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return slider->IsShownOnScreen() && slider->IsWide(); }))
+        << "the slider is " << slider->GetSize().x << " wide in a strip of " << strip.GetSize().x;
+    EXPECT_EQ(strip.GetButtonCount(), 7);
+    for (int i = 0; i < strip.GetButtonCount(); ++i) {
+        CTBButton* button = strip.GetButton(i);
+        SCOPED_TRACE(button->GetButtonName().c_str());
+        EXPECT_TRUE(button->IsShownOnScreen());
+        EXPECT_TRUE(wxRect(strip.GetClientSize()).Contains(button->GetRect()));
+    }
+    EXPECT_EQ(GetSettings().GetInt(SettingNo::ControlBarWidth),
+              strip.ComputeLayout(wxRect(bar->GetClientSize())).preferredWidth);
+    auto faults = uitest::ReadabilityFaults(*bar);
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+    uitest::SaveScreenshot(uitest::Shot(*app.MainFrame()), "startup_control_bar_whole");
+
+    // The splitter dragged 60 pixels to the right with the mouse.
+    const int from = bar->GetSplitterX();
+    const int to = from + 60;
+    const wxPoint grip = bar->ClientToScreen(wxPoint(from, bar->GetClientSize().y / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(grip);
+    uitest::Settle(50);
+    sim.MouseDown();
+    for (int step = 1; step <= 6; ++step) {
+        sim.MouseMove(grip + wxPoint(10 * step, 0));
+        uitest::Settle(50);
+    }
+    sim.MouseUp();
+    EXPECT_TRUE(uitest::SettleUntil([&] { return !wxWindow::GetCapture(); }));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return bar->GetSplitterX() == to; })) << bar->GetSplitterX();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return strip.GetSize().x == to - 4; }));
+
+    Stop();
+    EXPECT_EQ(std::atoi(Stored("ControlBarWidth")), to);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(uitest::SettleUntil(shown));
+    bar = GetPanelBarWindow();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*bar->GetStrip()));
+    EXPECT_EQ(bar->GetSplitterX(), to);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return bar->GetStrip()->GetSize().x == to - 4; }))
+        << bar->GetStrip()->GetSize().x;
+    faults = uitest::ReadabilityFaults(*bar);
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+    uitest::SaveScreenshot(uitest::Shot(*app.MainFrame()), "startup_control_bar_dragged");
 }
 
 } // namespace app_startup_layout_test

@@ -288,6 +288,7 @@ wxRect CPanelBar::SplitterRect() const
 
 void CPanelBar::LayoutBar()
 {
+    FitUnchosenSplitter();
     const wxSize size = GetClientSize();
     const int x = GetSplitterX();
     m_strip->SetSize(0, 0, std::max(0, x - kSplitterHalf), size.y);
@@ -299,6 +300,23 @@ void CPanelBar::OnSize(wxSizeEvent& event)
     event.Skip();
     ResetSplitterOnNewRows();
     LayoutBar();
+}
+
+void CPanelBar::FitUnchosenSplitter()
+{
+    // The catalogue's width is nobody's choice, and it is narrower than the
+    // whole strip: the slider would show only its end caps. Until the user
+    // drags, the bar shown takes the buttons' preferred width where it has
+    // room for it; a width the user stored stays as it is.
+    const SettingEntry& width = GetSettings()[SettingNo::ControlBarWidth];
+    if (m_userPlaced || width.value != width.defaultValue || m_strip->GetButtonCount() == 0)
+        return;
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0 || !IsShownOnScreen())
+        return;
+    const ButtonLayout layout = m_strip->ComputeLayout(wxRect(size));
+    if (layout.rows > 0 && layout.preferredWidth > 0 && layout.preferredWidth <= size.x - 20)
+        GetSettings()[SettingNo::ControlBarWidth].value.Format("%d", layout.preferredWidth);
 }
 
 void CPanelBar::ResetSplitterOnNewRows()
@@ -320,6 +338,7 @@ void CPanelBar::ResetSplitterOnNewRows()
 
 void CPanelBar::DragSplitterTo(int x)
 {
+    m_userPlaced = true;
     const ButtonLayout layout = m_strip->ComputeLayout(wxRect(GetClientSize()));
     if (x - layout.narrowWidth < 7)
         x = layout.narrowWidth;

@@ -83,6 +83,7 @@ public:
 private:
     void OnSize(wxSizeEvent& event);
     void ResetSplitterOnNewRows();
+    void FitUnchosenSplitter();
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
@@ -93,6 +94,8 @@ private:
     CTBPanelCtl* m_strip = nullptr;
     CTrainBarCtrl* m_train = nullptr;
     bool m_dragging = false;
+    // The user has dragged the splitter in this run.
+    bool m_userPlaced = false;
 };
 
 // The Control Bar of the main window; null when there is none.
