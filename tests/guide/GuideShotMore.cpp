@@ -229,6 +229,16 @@ void CloseMenus()
     Settle(300);
 }
 
+wxRect FrameOnScreen(wxWindow& top)
+{
+    GtkWidget* widget = top.GetHandle();
+    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    GdkRectangle r{};
+    if (window)
+        gdk_window_get_frame_extents(window, &r);
+    return r.width > 0 && r.height > 0 ? wxRect(r.x, r.y, r.width, r.height) : top.GetScreenRect();
+}
+
 void SaveScreenAsShown(const wxRect& screenRect, const std::string& name)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))

@@ -48,6 +48,8 @@ wxMenu* OpenMenuAt(const char* title, const char* item);
 wxRect MenuOnScreen(wxMenu& menu);
 void CloseMenus();
 
+// The top-level window with the frame the window manager drew round it.
+wxRect FrameOnScreen(wxWindow& top);
 // Saves a rectangle of the screen as it is now, raising nothing.
 void SaveScreenAsShown(const wxRect& screenRect, const std::string& name);
 

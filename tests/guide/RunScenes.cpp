@@ -172,7 +172,7 @@ TEST(Guide, uncouple)
     wxMenu* menu = guide::OpenMenuAt("Train", "Uncouple");
     ASSERT_NE(menu, nullptr);
     const wxRect shown = guide::MenuOnScreen(*menu);
-    const wxRect main = guide::MainWindow().GetScreenRect();
+    const wxRect main = guide::FrameOnScreen(guide::MainWindow());
     // The open menu beside the train on the layout.
     const wxRect picture(main.x, main.y, main.width,
                          std::min(main.height, shown.GetBottom() - main.y + 12));
