@@ -28,9 +28,9 @@
 
 #include <gtk/gtk.h>
 
-namespace guide {
+namespace GuideMore {
 
-namespace more {
+namespace MoreDetail {
 
 // The Scripts button of Main Tools, which shows the Script Tools bar.
 constexpr int kScriptsButton = 117;
@@ -54,8 +54,7 @@ wxString Plain(const wxString& label)
     return wxMenuItem::GetLabelText(label).Trim().Trim(false);
 }
 
-} // namespace more
-
+} // namespace MoreDetail
 
 Train* SelectTrainNamed(const char* name)
 {
@@ -134,7 +133,7 @@ wxAuiToolBar* ScriptTools()
     if (!tools->IsShownOnScreen()) {
         frame.Raise();
         Settle(100);
-        ClickTool(*main, more::kScriptsButton);
+        ClickTool(*main, MoreDetail::kScriptsButton);
         if (!WaitFor([&] { return tools->IsShownOnScreen(); })) {
             ADD_FAILURE() << "the Scripts button did not show the Script Tools";
             return nullptr;
@@ -176,7 +175,8 @@ wxMenu* OpenMenuAt(const char* title, const char* itemLabel)
     wxMenu* menu = bar->GetMenu(index);
     wxMenuItem* item = nullptr;
     for (wxMenuItem* i : menu->GetMenuItems())
-        if (!i->IsSeparator() && more::Plain(i->GetItemLabel()) == wxString::FromUTF8(itemLabel))
+        if (!i->IsSeparator() &&
+            MoreDetail::Plain(i->GetItemLabel()) == wxString::FromUTF8(itemLabel))
             item = i;
     if (!item) {
         ADD_FAILURE() << "no \"" << itemLabel << "\" in the " << title << " menu";
@@ -184,21 +184,23 @@ wxMenu* OpenMenuAt(const char* title, const char* itemLabel)
     }
     MainWindow().Raise();
     Settle(200);
-    const wxRect titleRect = more::WidgetOnScreen(menu->m_owner);
+    const wxRect titleRect = MoreDetail::WidgetOnScreen(menu->m_owner);
     if (titleRect.IsEmpty()) {
         ADD_FAILURE() << "the " << title << " menu's title is not on the screen";
         return nullptr;
     }
     ClickOnScreen(titleRect.GetPosition() + wxSize(titleRect.width / 2, titleRect.height / 2));
     wxRect itemRect;
-    if (!WaitFor([&] { return !(itemRect = more::WidgetOnScreen(item->GetMenuItem())).IsEmpty(); })) {
+    if (!WaitFor([&] {
+            return !(itemRect = MoreDetail::WidgetOnScreen(item->GetMenuItem())).IsEmpty();
+        })) {
         ADD_FAILURE() << "the " << title << " menu did not open";
         CloseMenus();
         return nullptr;
     }
     // The menu slides into place; the mouse rests on the item once it stands.
-    uitest::WaitUntilSteady([&] { return more::WidgetOnScreen(item->GetMenuItem()); });
-    itemRect = more::WidgetOnScreen(item->GetMenuItem());
+    uitest::WaitUntilSteady([&] { return MoreDetail::WidgetOnScreen(item->GetMenuItem()); });
+    itemRect = MoreDetail::WidgetOnScreen(item->GetMenuItem());
     wxUIActionSimulator sim;
     sim.MouseMove(itemRect.GetPosition() + wxSize(itemRect.width / 3, itemRect.height / 2));
     Settle(400);
@@ -221,7 +223,9 @@ void CloseMenus()
     // The menu bar is the shell that holds the menus' titles.
     if (wxMenuBar* bar = MainWindow().GetMenuBar())
         for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-            if (GtkWidget* shell = bar->GetMenu(i)->m_owner ? gtk_widget_get_parent(bar->GetMenu(i)->m_owner) : nullptr;
+            if (GtkWidget* shell = bar->GetMenu(i)->m_owner
+                                       ? gtk_widget_get_parent(bar->GetMenu(i)->m_owner)
+                                       : nullptr;
                 shell && GTK_IS_MENU_SHELL(shell)) {
                 gtk_menu_shell_cancel(GTK_MENU_SHELL(shell));
                 break;
@@ -249,9 +253,11 @@ void SaveScreenAsShown(const wxRect& screenRect, const std::string& name)
         image.ClearAlpha();
     wxFileName path(wxString::FromUTF8(PicturesFolder()), wxString::FromUTF8(name) + ".png");
     path.Mkdir(wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    ASSERT_TRUE(image.SaveFile(path.GetFullPath(), wxBITMAP_TYPE_PNG)) << path.GetFullPath().utf8_string();
+    ASSERT_TRUE(image.SaveFile(path.GetFullPath(), wxBITMAP_TYPE_PNG))
+        << path.GetFullPath().utf8_string();
     // The line the script reads to optimise the file.
-    std::printf("picture %s: %dx%d\n", path.GetFullPath().utf8_str().data(), image.GetWidth(), image.GetHeight());
+    std::printf("picture %s: %dx%d\n", path.GetFullPath().utf8_str().data(), image.GetWidth(),
+                image.GetHeight());
 }
 
 // Presses the dialog's button of that label, as a click on it does.
@@ -260,8 +266,8 @@ void Press(wxWindow& dialog, const char* label)
     wxButton* button = nullptr;
     std::function<void(wxWindow&)> look = [&](wxWindow& parent) {
         for (wxWindow* child : parent.GetChildren()) {
-            if (auto* b = dynamic_cast<wxButton*>(child); b && !button && b->IsShown() &&
-                                                           wxMenuItem::GetLabelText(b->GetLabel()) == label)
+            if (auto* b = dynamic_cast<wxButton*>(child);
+                b && !button && b->IsShown() && wxMenuItem::GetLabelText(b->GetLabel()) == label)
                 button = b;
             look(*child);
         }
@@ -274,4 +280,4 @@ void Press(wxWindow& dialog, const char* label)
     Settle(200);
 }
 
-} // namespace guide
+} // namespace GuideMore

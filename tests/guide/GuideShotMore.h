@@ -17,7 +17,15 @@ class wxAuiToolBar;
 class wxMenu;
 class wxWindow;
 
-namespace guide {
+// GuideShot.h's helpers are reached through this namespace too
+// (GuideMore::MainWindow()), whichever namespace that header gives them.
+namespace guide {}
+namespace Guide {}
+
+namespace GuideMore {
+
+using namespace guide;
+using namespace Guide;
 
 // The sample's train of that name, made the selected train as a click on
 // it makes it; null (and the scene failed) when the sample has none.
@@ -58,6 +66,8 @@ template <class T>
 T* FindChild(wxWindow& parent)
 {
     for (wxWindow* child : parent.GetChildren()) {
+        if (!child)
+            continue;
         if (auto* found = dynamic_cast<T*>(child))
             return found;
         if (T* found = FindChild<T>(*child))
@@ -88,4 +98,4 @@ T* WaitForShown()
 // Presses the shown button of that label, as a click on it does.
 void Press(wxWindow& dialog, const char* label);
 
-} // namespace guide
+} // namespace GuideMore

@@ -20,6 +20,7 @@
 
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
+#include "app/VLToolBar.h"
 #include "doc/KZMDoc.h"
 #include "guide/GuideShot.h"
 #include "guide/GuideShotMore.h"
@@ -31,24 +32,25 @@
 #include "track/LayoutUnits.h"
 #include "trains/Train.h"
 
-namespace run_scenes {
+namespace GuideRun {
 
 constexpr int kEditScriptButton = 32997;
 constexpr int kCommandBoxButton = 33597;
 
 // The guide's first script (docs/examples/first-script.txt), as the guide
 // gives it when the file is not beside the program's source.
-constexpr const char* kFirstScript = "* Yard Switcher: couple to the boxcars on Yard 2 and pull them out.\n"
-                                     "FORWARD\n"
-                                     "SPEED 5\n"
-                                     "ON COUPLE\n"
-                                     "STOP\n"
-                                     "ON STOP\n"
-                                     "REVERSE\n"
-                                     "SPEED 5\n"
-                                     "AFTER 0:0:6 STOP\n"
-                                     "HORN\n"
-                                     "NOTE The Yard Switcher has its cars\n";
+constexpr const char* kFirstScript =
+    "* Yard Switcher: couple to the boxcars on Yard 2 and pull them out.\n"
+    "FORWARD\n"
+    "SPEED 5\n"
+    "ON COUPLE\n"
+    "STOP\n"
+    "ON STOP\n"
+    "REVERSE\n"
+    "SPEED 5\n"
+    "AFTER 0:0:6 STOP\n"
+    "HORN\n"
+    "NOTE The Yard Switcher has its cars\n";
 
 std::string FirstScript()
 {
@@ -70,14 +72,15 @@ double Mph(const Train& train)
 void RunAt(Train& train, double mph)
 {
     for (int press = 0; press < 40 && RRUPerSecToMph(train.GetDesiredSpeed()) < mph; ++press)
-        ASSERT_TRUE(guide::ChooseMenu({"Train", "Faster"}));
-    EXPECT_TRUE(guide::WaitFor([&] { return Mph(train) >= mph * 0.9; })) << "at " << Mph(train) << " mph";
+        ASSERT_TRUE(GuideMore::ChooseMenu({"Train", "Faster"}));
+    EXPECT_TRUE(GuideMore::WaitFor([&] { return Mph(train) >= mph * 0.9; }))
+        << "at " << Mph(train) << " mph";
 }
 
 void StopAllTrains(Train& train)
 {
-    guide::ChooseMenu({"Train", "Stop All Trains"});
-    EXPECT_TRUE(guide::WaitFor([&] { return train.GetSpeed() == 0; }));
+    GuideMore::ChooseMenu({"Train", "Stop All Trains"});
+    EXPECT_TRUE(GuideMore::WaitFor([&] { return train.GetSpeed() == 0; }));
 }
 
 // The Script Tools bar goes away again once a scene that opened it ends.
@@ -85,15 +88,15 @@ class ScriptToolsOpened {
 public:
     ScriptToolsOpened()
     {
-        CVLToolBar* tools = guide::MainWindow().GetToolBarById(ID_TB_SCRIPT);
+        CVLToolBar* tools = GuideMore::MainWindow().GetToolBarById(ID_TB_SCRIPT);
         m_wasShown = tools && tools->IsShownOnScreen();
     }
     ~ScriptToolsOpened()
     {
-        CVLToolBar* tools = guide::MainWindow().GetToolBarById(ID_TB_SCRIPT);
+        CVLToolBar* tools = GuideMore::MainWindow().GetToolBarById(ID_TB_SCRIPT);
         if (!m_wasShown && tools && tools->IsShownOnScreen()) {
-            guide::ClickTool(*guide::MainWindow().GetToolBarById(ID_TB_MAIN), 117);
-            guide::WaitFor([&] { return !tools->IsShownOnScreen(); });
+            GuideMore::ClickTool(*GuideMore::MainWindow().GetToolBarById(ID_TB_MAIN), 117);
+            GuideMore::WaitFor([&] { return !tools->IsShownOnScreen(); });
         }
     }
 
@@ -103,11 +106,11 @@ private:
 
 TEST(Guide, control_bar)
 {
-    Train* train = guide::SelectTrainNamed("Local Freight");
+    Train* train = GuideMore::SelectTrainNamed("Local Freight");
     ASSERT_NE(train, nullptr);
     RunAt(*train, 15);
-    guide::Settle(1500);
-    CMainFrame& frame = guide::MainWindow();
+    GuideMore::Settle(1500);
+    CMainFrame& frame = GuideMore::MainWindow();
     wxWindow* bar = frame.GetControlBar();
     ASSERT_NE(bar, nullptr);
     // The bar and, below it, the top of the layout where the freight runs.
@@ -115,104 +118,109 @@ TEST(Guide, control_bar)
     // The line above the bar names the train and its switchlist.
     constexpr int kCaption = 20;
     const wxRect main = frame.GetScreenRect();
-    guide::SaveGuidePictureOf(frame, wxRect(main.x, barRect.y - kCaption, main.width, kCaption + barRect.height + 250), "control-bar");
+    GuideMore::SaveGuidePictureOf(
+        frame, wxRect(main.x, barRect.y - kCaption, main.width, kCaption + barRect.height + 250),
+        "control-bar");
     StopAllTrains(*train);
-    guide::RevertSample();
+    GuideMore::RevertSample();
 }
 
 TEST(Guide, control_panel)
 {
-    Train* train = guide::SelectTrainNamed("Local Freight");
+    Train* train = GuideMore::SelectTrainNamed("Local Freight");
     ASSERT_NE(train, nullptr);
     RunAt(*train, 20);
-    ASSERT_TRUE(guide::ChooseMenu({"View", "Control Panel"}));
-    CtlPanel2Dlg* panel = guide::WaitForShown<CtlPanel2Dlg>();
+    ASSERT_TRUE(GuideMore::ChooseMenu({"View", "Control Panel"}));
+    CtlPanel2Dlg* panel = GuideMore::WaitForShown<CtlPanel2Dlg>();
     ASSERT_NE(panel, nullptr) << "no Control Panel came";
-    guide::Settle(500);
-    guide::SaveGuidePicture(*panel, "control-panel");
-    guide::ChooseMenu({"View", "Control Panel"});
-    EXPECT_TRUE(guide::WaitFor([] { return guide::FindShown<CtlPanel2Dlg>() == nullptr; }));
+    GuideMore::Settle(500);
+    GuideMore::SaveGuidePicture(*panel, "control-panel");
+    GuideMore::ChooseMenu({"View", "Control Panel"});
+    EXPECT_TRUE(GuideMore::WaitFor([] { return GuideMore::FindShown<CtlPanel2Dlg>() == nullptr; }));
     StopAllTrains(*train);
-    guide::RevertSample();
+    GuideMore::RevertSample();
 }
 
 TEST(Guide, loco_view)
 {
-    Train* train = guide::SelectTrainNamed("Local Freight");
+    Train* train = GuideMore::SelectTrainNamed("Local Freight");
     ASSERT_NE(train, nullptr);
     RunAt(*train, 15);
-    CMainFrame& frame = guide::MainWindow();
-    ASSERT_TRUE(guide::ChooseMenu({"View", "Loco View"}));
+    CMainFrame& frame = GuideMore::MainWindow();
+    ASSERT_TRUE(GuideMore::ChooseMenu({"View", "Loco View"}));
     wxWindow* pane = frame.GetPaneWindow(ID_PANE_LOCO_VIEW);
     ASSERT_NE(pane, nullptr);
-    ASSERT_TRUE(guide::WaitFor([&] { return frame.IsPaneShown(pane) && pane->IsShownOnScreen(); }));
-    guide::WaitUntilShown(*pane);
+    ASSERT_TRUE(
+        GuideMore::WaitFor([&] { return frame.IsPaneShown(pane) && pane->IsShownOnScreen(); }));
+    GuideMore::WaitUntilShown(*pane);
     // The view draws the track ahead as the train runs on.
-    guide::Settle(2500);
-    guide::SaveGuidePicture(frame, "loco-view");
-    guide::ChooseMenu({"View", "Loco View"});
-    EXPECT_TRUE(guide::WaitFor([&] { return !frame.IsPaneShown(pane); }));
+    GuideMore::Settle(2500);
+    GuideMore::SaveGuidePicture(frame, "loco-view");
+    GuideMore::ChooseMenu({"View", "Loco View"});
+    EXPECT_TRUE(GuideMore::WaitFor([&] { return !frame.IsPaneShown(pane); }));
     StopAllTrains(*train);
-    guide::RevertSample();
+    GuideMore::RevertSample();
 }
 
 TEST(Guide, uncouple)
 {
-    Train* train = guide::SelectTrainNamed("Local Freight");
+    Train* train = GuideMore::SelectTrainNamed("Local Freight");
     ASSERT_NE(train, nullptr);
     ASSERT_GE(train->GetCarCount(), 4);
     // The third car behind the engine, clicked (clear of the open menu):
     // Uncouple parts the train just ahead of it.
     const int car = 3;
-    if (!guide::ClickCar(*train, car)) {
+    if (!GuideMore::ClickCar(*train, car)) {
         ADD_FAILURE() << "the click did not select car " << car;
         train->SetSelectedCar(car, true);
     }
-    guide::Settle(300);
-    wxMenu* menu = guide::OpenMenuAt("Train", "Uncouple");
+    GuideMore::Settle(300);
+    wxMenu* menu = GuideMore::OpenMenuAt("Train", "Uncouple");
     ASSERT_NE(menu, nullptr);
-    const wxRect shown = guide::MenuOnScreen(*menu);
-    const wxRect main = guide::FrameOnScreen(guide::MainWindow());
+    const wxRect shown = GuideMore::MenuOnScreen(*menu);
+    const wxRect main = GuideMore::FrameOnScreen(GuideMore::MainWindow());
     // The open menu beside the train on the layout.
     const wxRect picture(main.x, main.y, main.width,
                          std::min(main.height, shown.GetBottom() - main.y + 12));
-    guide::SaveScreenAsShown(picture, "uncouple");
-    guide::CloseMenus();
-    EXPECT_EQ(guide::MenuOnScreen(*menu), wxRect());
+    GuideMore::SaveScreenAsShown(picture, "uncouple");
+    GuideMore::CloseMenus();
+    EXPECT_EQ(GuideMore::MenuOnScreen(*menu), wxRect());
     train->SetSelectedCar(-1, false);
 }
 
 TEST(Guide, script_central)
 {
-    ASSERT_TRUE(guide::ChooseMenu({"Tools", "Script Central..."}));
+    ASSERT_TRUE(GuideMore::ChooseMenu({"Tools", "Script Central..."}));
     auto* sheet = dynamic_cast<CScrCentralSheet*>(GetKZMApp()->ShowScriptCentral());
     ASSERT_NE(sheet, nullptr) << "no Script Central came";
-    ASSERT_TRUE(guide::WaitFor([&] { return sheet->IsShownOnScreen(); }));
-    guide::WaitUntilShown(*sheet);
+    ASSERT_TRUE(GuideMore::WaitFor([&] { return sheet->IsShownOnScreen(); }));
+    GuideMore::WaitUntilShown(*sheet);
     if (sheet->GetActiveIndex() != 0)
         sheet->SetActivePage(0);
-    guide::Settle(300);
+    GuideMore::Settle(300);
     // The first script clicked, as a user reads it.
-    if (auto* list = guide::FindChild<wxListCtrl>(*sheet->GetPage(0)); list && list->GetItemCount() > 0) {
+    if (auto* list = GuideMore::FindChild<wxListCtrl>(*sheet->GetPage(0));
+        list && list->GetItemCount() > 0) {
         wxRect row;
         list->GetItemRect(0, row);
-        guide::ClickOnScreen(list->ClientToScreen(wxPoint(row.x + 10, row.y + row.height / 2)));
+        GuideMore::ClickOnScreen(list->ClientToScreen(wxPoint(row.x + 10, row.y + row.height / 2)));
     }
-    guide::SaveGuidePicture(*sheet, "script-central");
-    guide::Press(*sheet, "Cancel");
-    EXPECT_TRUE(guide::WaitFor([&] { return !GetKZMApp()->ShowScriptCentral() ||
-                                            !GetKZMApp()->ShowScriptCentral()->IsShown(); }));
+    GuideMore::SaveGuidePicture(*sheet, "script-central");
+    GuideMore::Press(*sheet, "Cancel");
+    EXPECT_TRUE(GuideMore::WaitFor([&] {
+        return !GetKZMApp()->ShowScriptCentral() || !GetKZMApp()->ShowScriptCentral()->IsShown();
+    }));
 }
 
 TEST(Guide, script_editor)
 {
     ScriptToolsOpened scriptTools;
-    Train* train = guide::SelectTrainNamed("Yard Switcher");
+    Train* train = GuideMore::SelectTrainNamed("Yard Switcher");
     ASSERT_NE(train, nullptr);
-    wxAuiToolBar* tools = guide::ScriptTools();
+    wxAuiToolBar* tools = GuideMore::ScriptTools();
     ASSERT_NE(tools, nullptr);
-    ASSERT_TRUE(guide::ClickTool(*tools, kEditScriptButton));
-    CScriptDlg* editor = guide::WaitForShown<CScriptDlg>();
+    ASSERT_TRUE(GuideMore::ClickTool(*tools, kEditScriptButton));
+    CScriptDlg* editor = GuideMore::WaitForShown<CScriptDlg>();
     ASSERT_NE(editor, nullptr) << "no Script Editor came";
     CScriptTextEdit* edit = editor->GetEdit();
     ASSERT_NE(edit, nullptr);
@@ -223,29 +231,30 @@ TEST(Guide, script_editor)
     edit->SetInsertionPointEnd();
     edit->WriteText(text);
     edit->SetFocus();
-    guide::Settle(300);
-    guide::SaveGuidePicture(*editor, "script-editor");
+    GuideMore::Settle(300);
+    GuideMore::SaveGuidePicture(*editor, "script-editor");
     // Cancel drops the typing: the sample stays as it is.
-    guide::Press(*editor, "Cancel");
-    EXPECT_TRUE(guide::WaitFor([] { return guide::FindShown<CScriptDlg>() == nullptr; }));
+    GuideMore::Press(*editor, "Cancel");
+    EXPECT_TRUE(GuideMore::WaitFor([] { return GuideMore::FindShown<CScriptDlg>() == nullptr; }));
     // Edit Script gave the switcher a script of its own.
-    guide::RevertSample();
+    GuideMore::RevertSample();
 }
 
 TEST(Guide, command_box)
 {
     ScriptToolsOpened scriptTools;
-    wxAuiToolBar* tools = guide::ScriptTools();
+    wxAuiToolBar* tools = GuideMore::ScriptTools();
     ASSERT_NE(tools, nullptr);
-    guide::ShootModal([tools] { guide::ClickTool(*tools, kCommandBoxButton); }, "command-box",
-                      [](wxDialog& dialog) {
-                          auto* line = guide::FindChild<wxComboBox>(dialog);
-                          ASSERT_NE(line, nullptr) << "no line to type into";
-                          line->SetFocus();
-                          line->SetValue("TRAIN \"Yard Switcher\"; SPEED 10");
-                          line->SetInsertionPointEnd();
-                          guide::Settle(200);
-                      });
+    GuideMore::ShootModal([tools] { GuideMore::ClickTool(*tools, kCommandBoxButton); },
+                          "command-box",
+                          [](wxDialog& dialog) {
+                              auto* line = GuideMore::FindChild<wxComboBox>(dialog);
+                              ASSERT_NE(line, nullptr) << "no line to type into";
+                              line->SetFocus();
+                              line->SetValue("TRAIN \"Yard Switcher\"; SPEED 10");
+                              line->SetInsertionPointEnd();
+                              GuideMore::Settle(200);
+                          });
 }
 
-} // namespace run_scenes
+} // namespace GuideRun

@@ -24,26 +24,26 @@
 #include "ops/ZorSheet.h"
 #include "track/Layout.h"
 
-namespace zor_scenes {
+namespace GuideZor {
 
 // The Advanced page's list of set-up commands.
 constexpr int kCommandList = 1203;
 
 COpsCentralSheet* OpenSheet(int tab)
 {
-    if (!guide::ChooseMenu({"Tools", "Zor Edeveru..."}))
+    if (!GuideMore::ChooseMenu({"Tools", "Zor Edeveru..."}))
         return nullptr;
     COpsCentralSheet* sheet = nullptr;
-    if (!guide::WaitFor([&] {
+    if (!GuideMore::WaitFor([&] {
             sheet = dynamic_cast<COpsCentralSheet*>(GetKZMApp()->ShowOpsCentral());
             return sheet && sheet->IsShownOnScreen();
         })) {
         ADD_FAILURE() << "no operations sheet came";
         return nullptr;
     }
-    guide::WaitUntilShown(*sheet);
+    GuideMore::WaitUntilShown(*sheet);
     sheet->SetActivePage(tab);
-    guide::Settle(400);
+    GuideMore::Settle(400);
     return sheet;
 }
 
@@ -52,14 +52,14 @@ void CloseSheet(bool revert = false)
 {
     if (wxDialog* sheet = GetKZMApp()->ShowOpsCentral())
         sheet->Destroy();
-    guide::Settle(200);
+    GuideMore::Settle(200);
     if (revert)
-        guide::RevertSample();
+        GuideMore::RevertSample();
 }
 
 AOHelper& Engine()
 {
-    return guide::SampleDoc()->GetLayout().GetAdvOpsMgr()->GetEngine();
+    return GuideMore::SampleDoc()->GetLayout().GetAdvOpsMgr()->GetEngine();
 }
 
 // Chooses the command on the Advanced page, as picking it from the list
@@ -67,7 +67,7 @@ AOHelper& Engine()
 void RunCommand(COpsCentralSheet& sheet, const char* title)
 {
     sheet.SetActivePage(COpsCentralSheet::TabAdvanced);
-    guide::Settle(200);
+    GuideMore::Settle(200);
     auto* list = sheet.m_settingsPage.GetDlgItemAs<wxChoice>(kCommandList);
     ASSERT_NE(list, nullptr);
     const int at = list->FindString(title);
@@ -79,7 +79,7 @@ void RunCommand(COpsCentralSheet& sheet, const char* title)
     chosen.SetEventObject(list);
     chosen.SetInt(at);
     list->ProcessWindowEvent(chosen);
-    guide::Settle(300);
+    GuideMore::Settle(300);
 }
 
 // The first switchlist, made once: the same cars each run.
@@ -89,13 +89,14 @@ void MakeFirstSwitchlist(COpsCentralSheet& sheet)
         return;
     SeedRand15(47);
     RunCommand(sheet, "7. Generate First Switchlist...");
-    ASSERT_TRUE(guide::WaitFor([] { return Engine().nSwitchlistNo == 1; })) << "no switchlist was made";
+    ASSERT_TRUE(GuideMore::WaitFor([] { return Engine().nSwitchlistNo == 1; }))
+        << "no switchlist was made";
 }
 
 CRRDataGridCtrl* ShowSwitchlist(COpsCentralSheet& sheet)
 {
     sheet.SetActivePage(COpsCentralSheet::TabSwitchlist);
-    guide::Settle(400);
+    GuideMore::Settle(400);
     return sheet.m_switchlistPage.GetGrid();
 }
 
@@ -103,7 +104,7 @@ TEST(Guide, operations_sheet)
 {
     COpsCentralSheet* sheet = OpenSheet(COpsCentralSheet::TabIntro);
     ASSERT_NE(sheet, nullptr);
-    guide::SaveGuidePicture(*sheet, "operations-sheet");
+    GuideMore::SaveGuidePicture(*sheet, "operations-sheet");
     CloseSheet();
 }
 
@@ -111,7 +112,7 @@ TEST(Guide, operations_industries)
 {
     COpsCentralSheet* sheet = OpenSheet(COpsCentralSheet::TabIndustries);
     ASSERT_NE(sheet, nullptr);
-    guide::SaveGuidePicture(*sheet, "operations-industries");
+    GuideMore::SaveGuidePicture(*sheet, "operations-industries");
     CloseSheet();
 }
 
@@ -123,7 +124,7 @@ TEST(Guide, switchlist)
     CRRDataGridCtrl* grid = ShowSwitchlist(*sheet);
     ASSERT_NE(grid, nullptr);
     EXPECT_GT(grid->GetNumberRows(), 0) << "the switchlist's cars";
-    guide::SaveGuidePicture(*sheet, "switchlist");
+    GuideMore::SaveGuidePicture(*sheet, "switchlist");
     CloseSheet(true);
 }
 
@@ -137,19 +138,22 @@ TEST(Guide, waybill)
     ASSERT_GT(grid->GetNumberRows(), 0);
     // Right-click the first car's row > Show Waybill.
     const PopupTracker previous = SetPopupTracker([](wxMenu& menu, wxWindow&, const wxPoint&) {
-        return menu.FindItem(UiIdForCommand(ID_GRID_SHOW_WAYBILL)) ? UiIdForCommand(ID_GRID_SHOW_WAYBILL) : -1;
+        return menu.FindItem(UiIdForCommand(ID_GRID_SHOW_WAYBILL))
+                   ? UiIdForCommand(ID_GRID_SHOW_WAYBILL)
+                   : -1;
     });
     const wxRect cell = grid->CellToRect(0, 0);
     wxWindow& cells = *grid->GetGridWindow();
-    guide::ClickOnScreen(cells.ClientToScreen(grid->CalcScrolledPosition(cell.GetPosition()) +
-                                              wxPoint(cell.width / 2, cell.height / 2)),
-                         true);
+    GuideMore::ClickOnScreen(cells.ClientToScreen(grid->CalcScrolledPosition(cell.GetPosition()) +
+                                                  wxPoint(cell.width / 2, cell.height / 2)),
+                             true);
     SetPopupTracker(previous);
     CAOWaybillDlg* waybill = nullptr;
-    ASSERT_TRUE(guide::WaitFor([&] { return (waybill = CAOWaybillDlg::GetOpen()) && waybill->IsShown(); }))
-        << "no waybill came";
-    guide::WaitUntilShown(*waybill);
-    guide::SaveGuidePicture(*waybill, "waybill");
+    ASSERT_TRUE(GuideMore::WaitFor([&] {
+        return (waybill = CAOWaybillDlg::GetOpen()) && waybill->IsShown();
+    })) << "no waybill came";
+    GuideMore::WaitUntilShown(*waybill);
+    GuideMore::SaveGuidePicture(*waybill, "waybill");
     waybill->Hide();
     CloseSheet(true);
 }
@@ -162,13 +166,14 @@ TEST(Guide, award)
     // Every car still to spot put at its place: the switchlist is done.
     RunCommand(*sheet, "Complete Current Switchlist...");
     CCarMonitorAwardDlg* award = nullptr;
-    ASSERT_TRUE(guide::WaitFor([&] { return (award = CCarMonitorAwardDlg::GetOpen()) && award->IsShown(); }))
-        << "no award came";
-    guide::WaitUntilShown(*award);
-    guide::Settle(500);
-    guide::SaveGuidePicture(*award, "award");
+    ASSERT_TRUE(GuideMore::WaitFor([&] {
+        return (award = CCarMonitorAwardDlg::GetOpen()) && award->IsShown();
+    })) << "no award came";
+    GuideMore::WaitUntilShown(*award);
+    GuideMore::Settle(500);
+    GuideMore::SaveGuidePicture(*award, "award");
     award->Hide();
     CloseSheet(true);
 }
 
-} // namespace zor_scenes
+} // namespace GuideZor
