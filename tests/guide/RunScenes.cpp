@@ -34,6 +34,8 @@
 
 namespace GuideRun {
 
+// The Scripts button of Main Tools and two of the Script Tools.
+constexpr int kScriptsButton = 117;
 constexpr int kEditScriptButton = 32997;
 constexpr int kCommandBoxButton = 33597;
 
@@ -95,8 +97,10 @@ public:
     {
         CVLToolBar* tools = GuideMore::MainWindow().GetToolBarById(ID_TB_SCRIPT);
         if (!m_wasShown && tools && tools->IsShownOnScreen()) {
-            GuideMore::ClickTool(*GuideMore::MainWindow().GetToolBarById(ID_TB_MAIN), 117);
-            GuideMore::WaitFor([&] { return !tools->IsShownOnScreen(); });
+            GuideMore::ClickTool(*GuideMore::MainWindow().GetToolBarById(ID_TB_MAIN),
+                                 kScriptsButton);
+            EXPECT_TRUE(GuideMore::WaitFor([&] { return !tools->IsShownOnScreen(); }))
+                << "the Scripts button did not hide the Script Tools";
         }
     }
 
