@@ -18,14 +18,10 @@ class wxMenu;
 class wxWindow;
 
 // GuideShot.h's helpers are reached through this namespace too
-// (GuideMore::MainWindow()), whichever namespace that header gives them.
-namespace guide {}
-namespace Guide {}
-
+// (GuideMore::MainWindow()).
 namespace GuideMore {
 
 using namespace guide;
-using namespace Guide;
 
 // The sample's train of that name, made the selected train as a click on
 // it makes it; null (and the scene failed) when the sample has none.
