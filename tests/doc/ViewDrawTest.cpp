@@ -3,6 +3,7 @@
 // shows a wheel zoom at once before it draws the tiles of the new zoom.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -129,6 +130,18 @@ bool ShowsDrawnTiles(CKZMView& view)
     return true;
 }
 
+// How many tiles the visible area meets.
+int VisibleTiles(CKZMView& view)
+{
+    CPlateSys* sys = view.GetPlateSys();
+    if (!sys)
+        return 0;
+    const CRect v = sys->GetVisibleArea();
+    const TileGeometry& g = sys->GetGeometry();
+    return (g.ColumnOf(v.right - 1) - g.ColumnOf(v.left) + 1) *
+           (g.RowOf(v.bottom - 1) - g.RowOf(v.top) + 1);
+}
+
 } // namespace
 
 // Notch after notch of the wheel, the view shows its last picture scaled at
@@ -169,5 +182,45 @@ TEST_F(ViewTest, WheelBurstShowsTheLastPictureThenTheFreshOne)
     EXPECT_EQ(std::memcmp(settled.GetData(), fresh.GetData(),
                           static_cast<size_t>(fresh.GetWidth()) * fresh.GetHeight() * 3),
               0);
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
+}
+
+// Once the wheel rests the tiles of the new zoom are drawn once: a paint
+// that comes at once after the rest finds them drawn, and nothing draws
+// them again.
+TEST_F(ViewTest, WheelAtRestDrawsTheNewZoomOnce)
+{
+    CKZMView* view = OpenSampleOnScreen();
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(*wxTheApp->GetTopWindow());
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
+    DrawView(*view);
+    const wxSize client = view->GetClientPixels();
+    const wxPoint mouse(client.x / 2, client.y / 3);
+    for (const bool in : {true, true}) {
+        TurnWheel(*view, mouse, in);
+        view->GetCanvas()->Update();
+    }
+    ASSERT_TRUE(view->IsShowingKeptPicture());
+    const int drawsBefore = view->GetLayerDraws();
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        // The display's events one at a time, so that a paint can come
+        // between any two of them, as it does in the program.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(uitest::kWaitMs);
+        while (view->IsShowingKeptPicture() && std::chrono::steady_clock::now() < until) {
+            if (loop.Pending())
+                loop.Dispatch();
+            else
+                wxMilliSleep(1);
+        }
+        ASSERT_FALSE(view->IsShowingKeptPicture());
+        view->GetCanvas()->Update();
+        uitest::Pump();
+        EXPECT_TRUE(ShowsDrawnTiles(*view));
+    }
+    EXPECT_EQ(view->GetLayerDraws() - drawsBefore, VisibleTiles(*view));
     GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
 }

@@ -355,13 +355,19 @@ void CKZMView::SettleZoom()
 {
     if (m_settleTimer)
         m_settleTimer->Stop();
-    const bool shown = IsShowingKeptPicture();
+    if (!IsShowingKeptPicture())
+        return;
+    // The zoom's Refresh draws the tiles and shows them, at once: a paint
+    // let in before it would draw them only for the Refresh to draw them
+    // again. With the timer stopped, its new cache lets the picture go.
+    GetDocServices().SendMainCommand(ID_REFRESH);
+    if (!IsShowingKeptPicture())
+        return;
+    // No Refresh came: the next paint draws the tiles.
     m_keptPicture.reset();
     if (m_plateSys)
         m_plateSys->DropKeptPicture();
-    // The zoom's Refresh draws the tiles and shows them.
-    if (shown)
-        GetDocServices().PostMainCommand(ID_REFRESH);
+    InvalidateAll(false);
 }
 
 void CKZMView::FitToWindow()
@@ -665,6 +671,7 @@ bool CKZMView::ResetPlateSys()
     m_plateSys = std::make_unique<CPlateSys>(
         *this, background, layout->GetFillColor(), placement,
         [this](wxDC& dc, const CRect& rect) {
+            ++m_layerDraws;
             if (Layout* l = GetLayout())
                 l->Draw(dc, &rect, m_layerOptions);
         },
