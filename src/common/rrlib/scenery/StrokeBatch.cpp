@@ -95,22 +95,22 @@ bool StrokeBatch::EndMap::Take(int x, int y, size_t& chain)
         return false;
     const size_t mask = m_slots.size() - 1;
     size_t i = Home(x, y);
-    while (m_slots[i].used && !(m_slots[i].x == x && m_slots[i].y == y))
+    while (Used(m_slots[i]) && !(m_slots[i].x == x && m_slots[i].y == y))
         i = (i + 1) & mask;
-    if (!m_slots[i].used)
+    if (!Used(m_slots[i]))
         return false;
     chain = m_slots[i].chain;
     // Later slots of the run whose home lies at or before the gap move back
     // into it, so that no look-up stops short of them.
     size_t gap = i;
-    for (size_t j = (i + 1) & mask; m_slots[j].used; j = (j + 1) & mask) {
+    for (size_t j = (i + 1) & mask; Used(m_slots[j]); j = (j + 1) & mask) {
         const size_t home = Home(m_slots[j].x, m_slots[j].y);
         if (((j - home) & mask) >= ((j - gap) & mask)) {
             m_slots[gap] = m_slots[j];
             gap = j;
         }
     }
-    m_slots[gap].used = false;
+    m_slots[gap].generation = 0;
     --m_count;
     return true;
 }
@@ -121,12 +121,12 @@ void StrokeBatch::EndMap::Put(int x, int y, size_t chain)
         Grow();
     const size_t mask = m_slots.size() - 1;
     size_t i = Home(x, y);
-    for (; m_slots[i].used; i = (i + 1) & mask)
+    for (; Used(m_slots[i]); i = (i + 1) & mask)
         if (m_slots[i].x == x && m_slots[i].y == y) {
             m_slots[i].chain = chain;
             return;
         }
-    m_slots[i] = Slot{x, y, chain, true};
+    m_slots[i] = Slot{x, y, m_generation, chain};
     ++m_count;
 }
 
@@ -134,9 +134,14 @@ void StrokeBatch::EndMap::Clear()
 {
     if (m_count == 0)
         return;
-    for (Slot& slot : m_slots)
-        slot.used = false;
     m_count = 0;
+    // A slot is in use while it has the map's generation: a new one empties
+    // them all at once.
+    if (++m_generation != 0)
+        return;
+    for (Slot& slot : m_slots)
+        slot.generation = 0;
+    m_generation = 1;
 }
 
 void StrokeBatch::EndMap::Grow()
@@ -148,7 +153,7 @@ void StrokeBatch::EndMap::Grow()
         --m_shift;
     m_count = 0;
     for (const Slot& s : old)
-        if (s.used)
+        if (Used(s))
             Put(s.x, s.y, s.chain);
 }
 

@@ -86,9 +86,10 @@ private:
     private:
         struct Slot {
             int x = 0, y = 0;
+            uint32_t generation = 0; // in use when the map's own
             size_t chain = 0;
-            bool used = false;
         };
+        bool Used(const Slot& s) const { return s.generation == m_generation; }
         // The top bits of the product, which both coordinates reach.
         size_t Home(int x, int y) const
         {
@@ -98,6 +99,7 @@ private:
         void Grow();
         std::vector<Slot> m_slots;
         size_t m_count = 0;
+        uint32_t m_generation = 1;
         int m_shift = 64;
     };
     // What is gathered under one look.
