@@ -14,6 +14,7 @@
 #include <wx/evtloop.h>
 #include <wx/image.h>
 
+#include "app/AppViewServices.h"
 #include "doc/KZMDoc.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
@@ -23,6 +24,7 @@
 #include "trains/Trains.h"
 #include "view/KZMView.h"
 #include "view/PlateSys.h"
+#include "view/ViewServices.h"
 #include "ui/ReadableCheck.h"
 #include "ui/UiTestSupport.h"
 
@@ -222,5 +224,53 @@ TEST_F(ViewTest, WheelAtRestDrawsTheNewZoomOnce)
         EXPECT_TRUE(ShowsDrawnTiles(*view));
     }
     EXPECT_EQ(view->GetLayerDraws() - drawsBefore, VisibleTiles(*view));
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
+}
+
+// A notch that takes longer than the wheel's rest to show (a slow status
+// bar, a loaded machine) is no rest of the wheel: once it is shown, the
+// next notch still finds the last picture standing in.
+TEST_F(ViewTest, ASlowNotchIsNoRestOfTheWheel)
+{
+    CKZMView* view = OpenSampleOnScreen();
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(*wxTheApp->GetTopWindow());
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
+    DrawView(*view);
+    // The status bar follows the zoom, slowly.
+    struct SlowZoomBar : CAppViewServices {
+        void OnZoomChanged(CKZMView& v) override
+        {
+            CAppViewServices::OnZoomChanged(v);
+            wxMilliSleep(3 * CKZMView::kZoomSettleMs);
+        }
+    } slow;
+    ViewServices* before = SetViewServices(&slow);
+    const wxSize client = view->GetClientPixels();
+    TurnWheel(*view, wxPoint(client.x / 2, client.y / 2), true);
+    const auto shown = std::chrono::steady_clock::now();
+    auto lastRun = shown;
+    bool resting = false;
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        // What is queued once the notch is shown runs: its paint, and a
+        // rest already over.
+        while (loop.Pending() && view->IsShowingKeptPicture()) {
+            lastRun = std::chrono::steady_clock::now();
+            loop.Dispatch();
+        }
+        resting = !view->IsShowingKeptPicture();
+    }
+    SetViewServices(before);
+    // Only a machine too slow to run them within the rest cannot tell.
+    if (lastRun - shown < std::chrono::milliseconds(CKZMView::kZoomSettleMs))
+        EXPECT_FALSE(resting);
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsDrawnTiles(*view); }));
+    }
     GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
 }

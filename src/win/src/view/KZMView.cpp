@@ -340,6 +340,11 @@ void CKZMView::ZoomAtPixel(const wxPoint& pixel, bool in)
         m_settleTimer->StartOnce(kZoomSettleMs);
     }
     ZoomAboutPixel(pixel, in ? kZoomStep : 1.0f / kZoomStep);
+    // The rest is timed from when this notch is done with: a notch that
+    // takes longer than the rest to show (its status bar, a loaded
+    // machine) would otherwise find the wheel resting before the next.
+    if (keeping && m_settleTimer && m_settleTimer->IsRunning())
+        m_settleTimer->StartOnce(kZoomSettleMs);
     // With the picture shown, the Refresh (which draws the tiles) waits
     // for the wheel to rest.
     if (!keeping)
