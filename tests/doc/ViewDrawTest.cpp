@@ -15,6 +15,7 @@
 #include <wx/image.h>
 
 #include "app/AppViewServices.h"
+#include "app/StatBar.h"
 #include "doc/KZMDoc.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
@@ -267,6 +268,36 @@ TEST_F(ViewTest, ASlowNotchIsNoRestOfTheWheel)
     // Only a machine too slow to run them within the rest cannot tell.
     if (lastRun - shown < std::chrono::milliseconds(CKZMView::kZoomSettleMs))
         EXPECT_FALSE(resting);
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsDrawnTiles(*view); }));
+    }
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
+}
+
+// The status bar follows each notch of the wheel once the notch is shown:
+// its zoom label is the label of the zoom the wheel turned to.
+TEST_F(ViewTest, StatusBarFollowsTheWheel)
+{
+    CKZMView* view = OpenSampleOnScreen();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(theStatBar, nullptr);
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(*wxTheApp->GetTopWindow());
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
+    DrawView(*view);
+    const wxString before = theStatBar->GetStatusText(CStatBar::kZoomLabelField);
+    const wxSize client = view->GetClientPixels();
+    for (int i = 0; i < 3; ++i) {
+        TurnWheel(*view, wxPoint(client.x / 2, client.y / 2), false);
+        view->GetCanvas()->Update();
+    }
+    wxTheApp->ProcessPendingEvents();
+    const wxString shown = theStatBar->GetStatusText(CStatBar::kZoomLabelField);
+    EXPECT_NE(shown, before);
+    theStatBar->UpdateZoomSlider(view);
+    EXPECT_EQ(shown, theStatBar->GetStatusText(CStatBar::kZoomLabelField));
     {
         wxEventLoop loop;
         wxEventLoopActivator active(&loop);

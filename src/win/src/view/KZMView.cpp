@@ -251,6 +251,18 @@ void CKZMView::OnZoomChanged()
     // A refit on resize changes the zoom without discarding the cache.
     m_layoutUnitsPerPixel = 0.0;
     GetSettings().SetBool(SettingNo::ZoomOnDrag, false);
+    // A wheel notch shows its picture first: the status bar paints the
+    // whole frame when its zoom changes, and follows once the notch is shown.
+    if (m_zoomBarLater) {
+        if (!m_zoomBarQueued) {
+            m_zoomBarQueued = true;
+            CallAfter([this] {
+                m_zoomBarQueued = false;
+                GetViewServices().OnZoomChanged(*this);
+            });
+        }
+        return;
+    }
     GetViewServices().OnZoomChanged(*this);
 }
 
@@ -339,7 +351,9 @@ void CKZMView::ZoomAtPixel(const wxPoint& pixel, bool in)
         }
         m_settleTimer->StartOnce(kZoomSettleMs);
     }
+    m_zoomBarLater = keeping;
     ZoomAboutPixel(pixel, in ? kZoomStep : 1.0f / kZoomStep);
+    m_zoomBarLater = false;
     // The rest is timed from when this notch is done with: a notch that
     // takes longer than the rest to show (its status bar, a loaded
     // machine) would otherwise find the wheel resting before the next.

@@ -394,6 +394,9 @@ private:
     std::optional<KeptPicture> m_keptPicture;
     std::unique_ptr<wxTimer> m_settleTimer;
     std::atomic<int> m_layerDraws{0};
+    // During a wheel notch the status bar follows the zoom once it is shown.
+    bool m_zoomBarLater = false;
+    bool m_zoomBarQueued = false;
     CarDropState m_drop;
     CString m_dropText;
 
