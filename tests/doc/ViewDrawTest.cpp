@@ -3,6 +3,7 @@
 // shows a wheel zoom at once before it draws the tiles of the new zoom.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@
 #include <wx/evtloop.h>
 #include <wx/image.h>
 
+#include "app/AppViewServices.h"
+#include "app/StatBar.h"
 #include "doc/KZMDoc.h"
 #include "doc/ViewTestFixture.h"
 #include "foundation/Settings.h"
@@ -22,6 +25,7 @@
 #include "trains/Trains.h"
 #include "view/KZMView.h"
 #include "view/PlateSys.h"
+#include "view/ViewServices.h"
 #include "ui/ReadableCheck.h"
 #include "ui/UiTestSupport.h"
 
@@ -129,6 +133,18 @@ bool ShowsDrawnTiles(CKZMView& view)
     return true;
 }
 
+// How many tiles the visible area meets.
+int VisibleTiles(CKZMView& view)
+{
+    CPlateSys* sys = view.GetPlateSys();
+    if (!sys)
+        return 0;
+    const CRect v = sys->GetVisibleArea();
+    const TileGeometry& g = sys->GetGeometry();
+    return (g.ColumnOf(v.right - 1) - g.ColumnOf(v.left) + 1) *
+           (g.RowOf(v.bottom - 1) - g.RowOf(v.top) + 1);
+}
+
 } // namespace
 
 // Notch after notch of the wheel, the view shows its last picture scaled at
@@ -169,5 +185,123 @@ TEST_F(ViewTest, WheelBurstShowsTheLastPictureThenTheFreshOne)
     EXPECT_EQ(std::memcmp(settled.GetData(), fresh.GetData(),
                           static_cast<size_t>(fresh.GetWidth()) * fresh.GetHeight() * 3),
               0);
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
+}
+
+// Once the wheel rests the tiles of the new zoom are drawn once: a paint
+// that comes at once after the rest finds them drawn, and nothing draws
+// them again.
+TEST_F(ViewTest, WheelAtRestDrawsTheNewZoomOnce)
+{
+    CKZMView* view = OpenSampleOnScreen();
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(*wxTheApp->GetTopWindow());
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
+    DrawView(*view);
+    const wxSize client = view->GetClientPixels();
+    const wxPoint mouse(client.x / 2, client.y / 3);
+    for (const bool in : {true, true}) {
+        TurnWheel(*view, mouse, in);
+        view->GetCanvas()->Update();
+    }
+    ASSERT_TRUE(view->IsShowingKeptPicture());
+    const int drawsBefore = view->GetLayerDraws();
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        // The display's events one at a time, so that a paint can come
+        // between any two of them, as it does in the program.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(uitest::kWaitMs);
+        while (view->IsShowingKeptPicture() && std::chrono::steady_clock::now() < until) {
+            if (loop.Pending())
+                loop.Dispatch();
+            else
+                wxMilliSleep(1);
+        }
+        ASSERT_FALSE(view->IsShowingKeptPicture());
+        view->GetCanvas()->Update();
+        uitest::Pump();
+        EXPECT_TRUE(ShowsDrawnTiles(*view));
+    }
+    EXPECT_EQ(view->GetLayerDraws() - drawsBefore, VisibleTiles(*view));
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
+}
+
+// A notch that takes longer than the wheel's rest to show (a slow status
+// bar, a loaded machine) is no rest of the wheel: once it is shown, the
+// next notch still finds the last picture standing in.
+TEST_F(ViewTest, ASlowNotchIsNoRestOfTheWheel)
+{
+    CKZMView* view = OpenSampleOnScreen();
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(*wxTheApp->GetTopWindow());
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
+    DrawView(*view);
+    // The status bar follows the zoom, slowly.
+    struct SlowZoomBar : CAppViewServices {
+        void OnZoomChanged(CKZMView& v) override
+        {
+            CAppViewServices::OnZoomChanged(v);
+            wxMilliSleep(3 * CKZMView::kZoomSettleMs);
+        }
+    } slow;
+    ViewServices* before = SetViewServices(&slow);
+    const wxSize client = view->GetClientPixels();
+    TurnWheel(*view, wxPoint(client.x / 2, client.y / 2), true);
+    const auto shown = std::chrono::steady_clock::now();
+    auto lastRun = shown;
+    bool resting = false;
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        // What is queued once the notch is shown runs: its paint, and a
+        // rest already over.
+        while (loop.Pending() && view->IsShowingKeptPicture()) {
+            lastRun = std::chrono::steady_clock::now();
+            loop.Dispatch();
+        }
+        resting = !view->IsShowingKeptPicture();
+    }
+    SetViewServices(before);
+    // Only a machine too slow to run them within the rest cannot tell.
+    if (lastRun - shown < std::chrono::milliseconds(CKZMView::kZoomSettleMs))
+        EXPECT_FALSE(resting);
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsDrawnTiles(*view); }));
+    }
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
+}
+
+// The status bar follows each notch of the wheel once the notch is shown:
+// its zoom label is the label of the zoom the wheel turned to.
+TEST_F(ViewTest, StatusBarFollowsTheWheel)
+{
+    CKZMView* view = OpenSampleOnScreen();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(theStatBar, nullptr);
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(*wxTheApp->GetTopWindow());
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
+    DrawView(*view);
+    const wxString before = theStatBar->GetStatusText(CStatBar::kZoomLabelField);
+    const wxSize client = view->GetClientPixels();
+    for (int i = 0; i < 3; ++i) {
+        TurnWheel(*view, wxPoint(client.x / 2, client.y / 2), false);
+        view->GetCanvas()->Update();
+    }
+    wxTheApp->ProcessPendingEvents();
+    const wxString shown = theStatBar->GetStatusText(CStatBar::kZoomLabelField);
+    EXPECT_NE(shown, before);
+    theStatBar->UpdateZoomSlider(view);
+    EXPECT_EQ(shown, theStatBar->GetStatusText(CStatBar::kZoomLabelField));
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsDrawnTiles(*view); }));
+    }
     GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
 }

@@ -72,6 +72,8 @@ TEST_F(ViewTest, SampleInTheViewZoomsByWheelAndScrollsByKeys)
     const wxPoint back = view->GetMapping().ToDevice(under);
     EXPECT_NEAR(back.x, mouse.x, 2);
     EXPECT_NEAR(back.y, mouse.y, 2);
+    // Until the wheel rests the last picture stands in, scaled.
+    ASSERT_TRUE(uitest::SettleUntil([&] { return !view->IsShowingKeptPicture(); }));
     uitest::ComparePictureWithFixture(uitest::Shot(*canvas), kViewScreenPictures[1]);
 
     // Three right arrows with the run tool: the layout moves right.

@@ -2,12 +2,19 @@
 // that they put back the pen and brush, and the text measures and fonts.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <cairo.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
 #include "RenderTestUtil.h"
 #include "common/TestHome.h"
 #include "foundation/Settings.h"
 #include "scenery/BitmapUtil.h"
+#include "scenery/DrawSurface.h"
 #include "scenery/DrawUtil.h"
 #include "scenery/StrokeBatch.h"
 
@@ -227,6 +234,70 @@ TEST(DrawUtil, StrokeBatchKeepsTheOrderOfColoursAcrossLooks)
     EXPECT_TRUE(PixelIs(img, 30, 50, kRed));
     for (const int y : {10, 20, 40, 50})
         EXPECT_TRUE(PixelIs(img, 12, y, kRed)) << y;
+}
+
+// Lines of a batch are stroked as the context strokes a path of the same
+// lines with the same pen, to the byte: ties apart, a run with a corner,
+// pens of odd and even widths, a shade, near and far (where a far view's
+// edges are shaded in fewer steps).
+TEST(DrawUtil, StrokeBatchLinesAreStrokedAsThroughAPath)
+{
+    struct Case {
+        double scale;
+        StrokeLook look;
+    };
+    const Case cases[] = {
+        {0.5, {.colour = RGB(0, 51, 102), .width = 10, .flatCaps = true}},
+        {0.5, {.colour = kRed, .width = 3}},
+        {0.5, {.colour = kBlack, .alpha = 128, .width = 24}},
+        {0.0842, {.colour = RGB(0, 51, 102), .width = 10, .flatCaps = true}},
+        {0.0842, {.colour = kBlack, .width = 240}},
+    };
+    const std::vector<std::pair<CPoint, CPoint>> ties = {
+        {CPoint(100, 40), CPoint(100, 140)}, {CPoint(124, 40), CPoint(124, 140)},
+        {CPoint(150, 30), CPoint(170, 150)}, {CPoint(210, 35), CPoint(190, 145)}};
+    const std::vector<CPoint> run = {CPoint(40, 300), CPoint(400, 300), CPoint(700, 520)};
+    for (const Case& c : cases) {
+        const bool far = c.scale < 0.1;
+        const wxImage batched = DrawOnDc(400, 300, [&](wxDC& dc) {
+            dc.SetUserScale(c.scale, c.scale);
+            StrokeBatch batch(dc, true);
+            for (const auto& [a, b] : ties)
+                batch.AddLine(c.look, a, b);
+            for (size_t i = 1; i < run.size(); ++i)
+                batch.AddLine(c.look, run[i - 1], run[i]);
+        });
+        const wxImage pathed = DrawOnDc(400, 300, [&](wxDC& dc) {
+            dc.SetUserScale(c.scale, c.scale);
+            wxGraphicsContext* gc = dc.GetGraphicsContext();
+            ASSERT_NE(gc, nullptr);
+            const wxColour rgb = ToWxColour(c.look.colour);
+            wxGraphicsPenInfo info(wxColour(rgb.Red(), rgb.Green(), rgb.Blue(), c.look.alpha),
+                                   c.look.width);
+            info.Cap(c.look.flatCaps ? wxCAP_BUTT : wxCAP_ROUND).Join(wxJOIN_ROUND);
+            gc->SetPen(gc->CreatePen(info));
+            wxGraphicsPath path = gc->CreatePath();
+            for (const auto& [a, b] : ties) {
+                path.MoveToPoint(a.x, a.y);
+                path.AddLineToPoint(b.x, b.y);
+            }
+            path.MoveToPoint(run[0].x, run[0].y);
+            for (size_t i = 1; i < run.size(); ++i)
+                path.AddLineToPoint(run[i].x, run[i].y);
+            auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+            if (far) {
+                cairo_save(cr);
+                cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+                cairo_set_tolerance(cr, DrawSurface::kCoarseTolerancePixels);
+            }
+            gc->StrokePath(path);
+            if (far)
+                cairo_restore(cr);
+        });
+        ASSERT_EQ(batched.GetSize(), pathed.GetSize());
+        EXPECT_EQ(std::memcmp(batched.GetData(), pathed.GetData(), size_t(400) * 300 * 3), 0)
+            << "scale " << c.scale << ", width " << c.look.width;
+    }
 }
 
 } // namespace draw_util_test

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include <wx/wx.h>
@@ -163,6 +164,19 @@ TEST_F(SampleDrawTest, RailsBackgroundAndLabelsAtKnownPlaces)
     noLabels.tracks.labels = false;
     const wxImage bare = Render(layout, kSampleWidth, kSampleHeight, kSampleZoom, noLabels);
     EXPECT_FALSE(AnyPixelNear(bare, wxRect(345, 95, 30, 10), labelColor, 40));
+}
+
+// Labels laid out once are laid out again for another zoom: drawn at one
+// zoom, then another, then the first again, the picture is as at first.
+TEST_F(SampleDrawTest, LabelsDrawnAgainAtAZoomLookAsAtFirst)
+{
+    const wxImage first = Render(layout, kSampleWidth, kSampleHeight, kSampleZoom);
+    const wxImage other = Render(layout, kSampleWidth, kSampleHeight, kSampleZoom * 1.7);
+    const wxImage again = Render(layout, kSampleWidth, kSampleHeight, kSampleZoom);
+    ASSERT_EQ(first.GetSize(), again.GetSize());
+    const size_t bytes = size_t(kSampleWidth) * kSampleHeight * 3;
+    EXPECT_NE(std::memcmp(first.GetData(), other.GetData(), bytes), 0);
+    EXPECT_EQ(std::memcmp(first.GetData(), again.GetData(), bytes), 0);
 }
 
 // The renderer thread's way: a worker draws into a plain image buffer while

@@ -3,6 +3,9 @@
 // centred and turned, checked by its pixels.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
@@ -218,6 +221,41 @@ TEST(ScnTextTest, BlockLinesAligned)
     ASSERT_FALSE(third.IsRectEmpty());
     EXPECT_NEAR(third.right, 250, 3);
     EXPECT_LT(third.Width(), all.Width() * 2 / 3);
+}
+
+// A line about to be drawn is as wide measured on the line laid out for
+// the drawing as the context measures it, at zoom after zoom, and so is a
+// font's line height measured once for every font alike; a turned font is
+// measured by the context.
+TEST(ScnTextTest, DrawnLineMeasuresAsTheContextMeasures)
+{
+    const std::vector<CString> texts = {"Building 1234", "Yard", "W", "Gare de l\xc3\xa9st"};
+    for (const double degrees : {0.0, 30.0}) {
+        CString spec = "120,700,0,0,Arial";
+        CString other = spec;
+        std::unique_ptr<ScnTextFont> font, twin;
+        for (const double zoom : {0.25, 0.1, 0.5, 0.1, 1.0}) {
+            DrawOnDc(40, 40, [&](wxDC& dc) {
+                dc.SetUserScale(zoom, zoom);
+                if (!font) {
+                    font = MakeScnTextFont(dc, spec, {.degrees = degrees});
+                    twin = MakeScnTextFont(dc, other, {.degrees = degrees});
+                }
+                ASSERT_TRUE(font && twin);
+                for (const CString& t : texts) {
+                    wxCoord w = 0, h = 0;
+                    dc.GetTextExtent(wxString::FromUTF8(t.c_str()), &w, &h, nullptr, nullptr,
+                                     &font->font);
+                    EXPECT_EQ(MeasureDrawnLine(dc, *font, t), w) << t.str() << " " << zoom;
+                    EXPECT_EQ(FontTextMeasure(dc, *font)(t), w) << t.str() << " " << zoom;
+                }
+                wxCoord w = 0, h = 0;
+                dc.GetTextExtent("g", &w, &h, nullptr, nullptr, &font->font);
+                EXPECT_EQ(FontLineHeight(dc, *font), h) << zoom;
+                EXPECT_EQ(FontLineHeight(dc, *twin), h) << zoom;
+            });
+        }
+    }
 }
 
 // Lines are laid out once per font and scale and drawn again from that

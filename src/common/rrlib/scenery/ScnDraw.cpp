@@ -214,7 +214,7 @@ void ScnObj::DrawObjectText(wxDC& dc)
     r.NormalizeRect();
 
     if (form != ScnTextForm::Block) {
-        const int tw = measure(t);
+        const int tw = MeasureDrawnLine(dc, *font, t);
         double x = c.x, y = c.y;
         if (m_style.align == 0)
             x += tw / 2.0 - r.Width() / 2.0;

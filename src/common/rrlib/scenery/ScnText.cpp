@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -202,15 +205,81 @@ std::function<int(const CString&)> FontTextMeasure(const wxDC& dc, const ScnText
     };
 }
 
+namespace {
+
+// What a text laid out on the context's own graphics depends on besides
+// the text and font: the turn and scale of the context and the font
+// options it lays out with.
+struct ContextLook {
+    double linear[4] = {0, 0, 0, 0};
+    unsigned long optionsHash = 0;
+    bool operator==(const ContextLook&) const = default;
+};
+
+std::optional<ContextLook> LookOf(const wxDC& dc)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (!cr)
+        return std::nullopt;
+    ContextLook look;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    look.linear[0] = m.xx;
+    look.linear[1] = m.yx;
+    look.linear[2] = m.xy;
+    look.linear[3] = m.yy;
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(cr), options);
+    cairo_font_options_t* own = cairo_font_options_create();
+    cairo_get_font_options(cr, own);
+    cairo_font_options_merge(options, own);
+    look.optionsHash = cairo_font_options_hash(options);
+    cairo_font_options_destroy(own);
+    cairo_font_options_destroy(options);
+    return look;
+}
+
+// The cell height of a font on contexts of one look, shared by every object
+// in that font: each would otherwise lay out a line of its own to measure
+// it at every new zoom.
+struct MeasuredCell {
+    std::shared_ptr<PangoFontDescription> font;
+    ContextLook look;
+    int height = 0;
+};
+
+} // namespace
+
 int FontLineHeight(const wxDC& dc, const ScnTextFont& font)
 {
     KeepMeasuresForScale(dc, font);
-    if (font.lineHeight < 0) {
-        // The height of a line's cell, as the context's character height
-        // gives it for its own font.
-        wxCoord w = 0, h = 0;
-        dc.GetTextExtent("g", &w, &h, nullptr, nullptr, &font.font);
-        font.lineHeight = h;
+    if (font.lineHeight >= 0)
+        return font.lineHeight;
+    const wxNativeFontInfo* info = font.font.GetNativeFontInfo();
+    const std::optional<ContextLook> look = LookOf(dc);
+    // Each thread measures on its own contexts.
+    thread_local std::unordered_map<unsigned, std::vector<MeasuredCell>> cells;
+    std::vector<MeasuredCell>* kin = nullptr;
+    if (info && info->description && look) {
+        kin = &cells[pango_font_description_hash(info->description)];
+        for (const MeasuredCell& c : *kin)
+            if (c.look == *look && pango_font_description_equal(c.font.get(), info->description))
+                return font.lineHeight = c.height;
+    }
+    // The height of a line's cell, as the context's character height
+    // gives it for its own font.
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent("g", &w, &h, nullptr, nullptr, &font.font);
+    font.lineHeight = h;
+    if (kin) {
+        // A few zooms a font: the oldest go first.
+        constexpr size_t kMaxLooks = 16;
+        if (kin->size() >= kMaxLooks)
+            kin->erase(kin->begin());
+        kin->push_back({std::shared_ptr<PangoFontDescription>(
+                            pango_font_description_copy(info->description), pango_font_description_free),
+                        *look, h});
     }
     return font.lineHeight;
 }
@@ -536,6 +605,34 @@ void ShowLine(wxDC& dc, const CString& text, int x, int y, const ScnTextFont& fo
 }
 
 } // namespace
+
+int MeasureDrawnLine(const wxDC& dc, const ScnTextFont& font, const CString& text)
+{
+    KeepMeasuresForScale(dc, font);
+    if (auto it = font.widths.find(text); it != font.widths.end())
+        return it->second;
+    // The line is laid out once for both: the context's own measure would
+    // lay it out anew, only for the drawing to lay it out again. A turned
+    // line is drawn on a turned context, and a bar needs no layout.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    const wxNativeFontInfo* info = font.font.GetNativeFontInfo();
+    if (cr && info && !info->m_underlined && !info->m_strikethrough && !font.IsTurned() &&
+        !text.IsEmpty() && !ToWx(text).empty() &&
+        !DrawsTextAsBar(dc, font.NominalLineHeight())) {
+        if (const ScnKeptLine* line = LaidOutLine(dc, cr, font, text)) {
+            int w = 0, h = 0;
+            pango_layout_get_size(line->layout.get(), &w, &h);
+            // As the context measures: its units rounded up.
+            const int width = static_cast<int>(std::ceil(static_cast<double>(w) / PANGO_SCALE));
+            if (font.widths.size() >= kMaxRememberedWidths)
+                font.widths.clear();
+            font.widths.emplace(text, width);
+            return width;
+        }
+    }
+    return FontTextMeasure(dc, font)(text);
+}
 
 void DrawTextTopCentre(wxDC& dc, const CString& text, const CPoint& topCentre,
                        const ScnTextFont& font, int width, std::optional<wxColour> colour)

@@ -96,6 +96,9 @@ struct ScnTextFont {
 // context holds.
 std::function<int(const CString&)> FontTextMeasure(const wxDC& dc, const ScnTextFont& font);
 int FontLineHeight(const wxDC& dc, const ScnTextFont& font);
+// The width of a line about to be drawn in the font, as FontTextMeasure
+// gives it, measured on the line laid out for the drawing where it can be.
+int MeasureDrawnLine(const wxDC& dc, const ScnTextFont& font, const CString& text);
 
 // The font of the font text for the context; an older font text is
 // rewritten with its layout-unit height (not in a preview). Null when no

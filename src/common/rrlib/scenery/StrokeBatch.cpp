@@ -95,22 +95,22 @@ bool StrokeBatch::EndMap::Take(int x, int y, size_t& chain)
         return false;
     const size_t mask = m_slots.size() - 1;
     size_t i = Home(x, y);
-    while (m_slots[i].used && !(m_slots[i].x == x && m_slots[i].y == y))
+    while (Used(m_slots[i]) && !(m_slots[i].x == x && m_slots[i].y == y))
         i = (i + 1) & mask;
-    if (!m_slots[i].used)
+    if (!Used(m_slots[i]))
         return false;
     chain = m_slots[i].chain;
     // Later slots of the run whose home lies at or before the gap move back
     // into it, so that no look-up stops short of them.
     size_t gap = i;
-    for (size_t j = (i + 1) & mask; m_slots[j].used; j = (j + 1) & mask) {
+    for (size_t j = (i + 1) & mask; Used(m_slots[j]); j = (j + 1) & mask) {
         const size_t home = Home(m_slots[j].x, m_slots[j].y);
         if (((j - home) & mask) >= ((j - gap) & mask)) {
             m_slots[gap] = m_slots[j];
             gap = j;
         }
     }
-    m_slots[gap].used = false;
+    m_slots[gap].generation = 0;
     --m_count;
     return true;
 }
@@ -121,13 +121,27 @@ void StrokeBatch::EndMap::Put(int x, int y, size_t chain)
         Grow();
     const size_t mask = m_slots.size() - 1;
     size_t i = Home(x, y);
-    for (; m_slots[i].used; i = (i + 1) & mask)
+    for (; Used(m_slots[i]); i = (i + 1) & mask)
         if (m_slots[i].x == x && m_slots[i].y == y) {
             m_slots[i].chain = chain;
             return;
         }
-    m_slots[i] = Slot{x, y, chain, true};
+    m_slots[i] = Slot{x, y, m_generation, chain};
     ++m_count;
+}
+
+void StrokeBatch::EndMap::Clear()
+{
+    if (m_count == 0)
+        return;
+    m_count = 0;
+    // A slot is in use while it has the map's generation: a new one empties
+    // them all at once.
+    if (++m_generation != 0)
+        return;
+    for (Slot& slot : m_slots)
+        slot.generation = 0;
+    m_generation = 1;
 }
 
 void StrokeBatch::EndMap::Grow()
@@ -139,7 +153,7 @@ void StrokeBatch::EndMap::Grow()
         --m_shift;
     m_count = 0;
     for (const Slot& s : old)
-        if (s.used)
+        if (Used(s))
             Put(s.x, s.y, s.chain);
 }
 
@@ -154,7 +168,20 @@ void StrokeBatch::Use(const StrokeLook& look)
         }
     if (!m_groups.empty() && !OrderFree(m_groups.front().look, look))
         Flush();
-    m_current = &m_groups.emplace_back(Group{look, {}, {}});
+    std::vector<Group>& spare = SpareGroups();
+    if (spare.empty()) {
+        m_current = &m_groups.emplace_back();
+    } else {
+        m_current = &m_groups.emplace_back(std::move(spare.back()));
+        spare.pop_back();
+    }
+    m_current->look = look;
+}
+
+std::vector<StrokeBatch::Group>& StrokeBatch::SpareGroups()
+{
+    thread_local std::vector<Group> spare;
+    return spare;
 }
 
 StrokeBatch::Chain& StrokeBatch::ChainFor(const CPoint& a, const CPoint& b, CPoint& next)
@@ -176,9 +203,15 @@ StrokeBatch::Chain& StrokeBatch::ChainFor(const CPoint& a, const CPoint& b, CPoi
             return g.chains[i];
         }
     }
-    g.chains.push_back(Chain{a, {}, {}});
+    if (g.used == g.chains.size())
+        g.chains.emplace_back();
+    Chain& c = g.chains[g.used++];
+    c.start = a;
+    c.elements.clear();
+    c.dropped.clear();
+    c.droppedOnLine = true;
     next = b;
-    return g.chains.back();
+    return c;
 }
 
 void StrokeBatch::Extend(Chain& c)
@@ -273,6 +306,7 @@ void StrokeBatch::AddArc(const StrokeLook& look, const CRect& square, const CPoi
     c.dropped.clear();
     c.droppedOnLine = true;
     c.elements.push_back(e);
+    m_current->hasArc = true;
     Extend(c);
 }
 
@@ -280,12 +314,28 @@ void StrokeBatch::Flush()
 {
     const bool onContext = m_dc.GetGraphicsContext() != nullptr;
     for (const Group& g : m_groups) {
-        if (g.chains.empty())
+        if (g.used == 0)
             continue;
         if (onContext)
             StrokeOnContext(g);
         else
             StrokeOnDC(g);
+    }
+    std::vector<Group>& spare = SpareGroups();
+    // A few looks are open at a time; more room than that is not kept.
+    constexpr size_t kSpareGroups = 16;
+    // Nor the room of a drawing far larger than a screen's.
+    constexpr size_t kSpareChains = size_t(1) << 16;
+    for (Group& g : m_groups) {
+        if (spare.size() >= kSpareGroups)
+            break;
+        if (g.chains.size() > kSpareChains)
+            continue;
+        g.used = 0;
+        g.hasArc = false;
+        g.ends.Clear();
+        g.hasLastEnd = false;
+        spare.push_back(std::move(g));
     }
     m_groups.clear();
     m_current = nullptr;
@@ -300,8 +350,43 @@ void StrokeBatch::StrokeOnContext(const Group& g)
     if (look.picture)
         info.Stipple(*look.picture);
     gc->SetPen(gc->CreatePen(info));
+    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    // In a far view the edges of a stroke are shaded in fewer steps and its
+    // curves flattened to a quarter pixel, as small shapes are: a shade at
+    // an edge pixel, for a few per cent of the view.
+    const bool coarse = cr && m_levelOfDetail && m_pixelsPerUnit < kCoarseStrokePixelsPerUnit &&
+                        cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE;
+    if (coarse) {
+        cairo_save(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+        cairo_set_tolerance(cr, DrawSurface::kCoarseTolerancePixels);
+    }
     wxGraphicsPath path = gc->CreatePath();
-    for (const Chain& c : g.chains) {
+    // Lines go straight onto the context's own path, which the stroke of an
+    // empty path then strokes with the pen as it would the path's copy: a
+    // path of its own would be made, copied out and laid on again. Arcs
+    // stay on the path, which flattens them at its own scale; so does a
+    // path the pen shifts by half a pixel.
+    if (cr && !g.hasArc && !gc->ShouldOffset()) {
+        for (size_t n = 0; n < g.used; ++n) {
+            const Chain& c = g.chains[n];
+            cairo_move_to(cr, c.start.x, c.start.y);
+            for (const Element& e : c.elements)
+                cairo_line_to(cr, e.to.x, e.to.y);
+        }
+    } else {
+        AddToPath(g, path);
+    }
+    gc->StrokePath(path);
+    if (coarse)
+        cairo_restore(cr);
+    gc->SetPen(m_dc.GetPen()); // the dc's own pen for whatever it draws next
+}
+
+void StrokeBatch::AddToPath(const Group& g, wxGraphicsPath& path)
+{
+    for (size_t n = 0; n < g.used; ++n) {
+        const Chain& c = g.chains[n];
         path.MoveToPoint(c.start.x, c.start.y);
         for (const Element& e : c.elements) {
             if (!e.arc) {
@@ -315,21 +400,6 @@ void StrokeBatch::StrokeOnContext(const Group& g)
             path.AddArc(e.xc, e.yc, e.radius, e.a0, e.a1, e.clockwise);
         }
     }
-    // In a far view the edges of a stroke are shaded in fewer steps and its
-    // curves flattened to a quarter pixel, as small shapes are: a shade at
-    // an edge pixel, for a few per cent of the view.
-    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
-    const bool coarse = cr && m_levelOfDetail && m_pixelsPerUnit < kCoarseStrokePixelsPerUnit &&
-                        cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE;
-    if (coarse) {
-        cairo_save(cr);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
-        cairo_set_tolerance(cr, DrawSurface::kCoarseTolerancePixels);
-    }
-    gc->StrokePath(path);
-    if (coarse)
-        cairo_restore(cr);
-    gc->SetPen(m_dc.GetPen()); // the dc's own pen for whatever it draws next
 }
 
 void StrokeBatch::StrokeOnDC(const Group& g)
@@ -345,7 +415,8 @@ void StrokeBatch::StrokeOnDC(const Group& g)
             m_dc.DrawLines(static_cast<int>(run.size()), run.data());
         run.clear();
     };
-    for (const Chain& c : g.chains) {
+    for (size_t n = 0; n < g.used; ++n) {
+        const Chain& c = g.chains[n];
         run.assign(1, wxPoint(c.start.x, c.start.y));
         for (const Element& e : c.elements) {
             if (!e.arc) {

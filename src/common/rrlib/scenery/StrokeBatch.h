@@ -17,6 +17,7 @@
 
 class wxBitmap;
 class wxDC;
+class wxGraphicsPath;
 
 // How a gathered stroke looks; width in logical units.
 struct StrokeLook {
@@ -79,13 +80,16 @@ private:
         bool Take(int x, int y, size_t& chain);
         // The chain now ends at (x, y), in place of any other there.
         void Put(int x, int y, size_t chain);
+        // Empty again, with its slots kept for the next drawing.
+        void Clear();
 
     private:
         struct Slot {
             int x = 0, y = 0;
+            uint32_t generation = 0; // in use when the map's own
             size_t chain = 0;
-            bool used = false;
         };
+        bool Used(const Slot& s) const { return s.generation == m_generation; }
         // The top bits of the product, which both coordinates reach.
         size_t Home(int x, int y) const
         {
@@ -95,12 +99,18 @@ private:
         void Grow();
         std::vector<Slot> m_slots;
         size_t m_count = 0;
+        uint32_t m_generation = 1;
         int m_shift = 64;
     };
     // What is gathered under one look.
     struct Group {
         StrokeLook look;
+        // The first `used` chains are this drawing's; the rest keep their
+        // room from an earlier one, so that a drawing of many pieces and
+        // ties does not make each chain anew.
         std::vector<Chain> chains;
+        size_t used = 0;
+        bool hasArc = false;
         EndMap ends; // chain by its current end point
         // The end of the chain extended last, not yet in `ends`: pieces come
         // mostly one after the other along a line, and the next one then
@@ -111,12 +121,15 @@ private:
     };
 
     void Use(const StrokeLook& look);
+    // Groups stroked already, emptied, for the batches this thread opens next.
+    static std::vector<Group>& SpareGroups();
     // The chain that ends at a or at b, taken off the ends, with the point it
     // goes on to; else a new chain from a toward b.
     Chain& ChainFor(const CPoint& a, const CPoint& b, CPoint& next);
     void Extend(Chain& c);
     void AppendLine(Chain& c, const CPoint& to);
     void StrokeOnContext(const Group& g);
+    static void AddToPath(const Group& g, wxGraphicsPath& path);
     void StrokeOnDC(const Group& g);
 
     wxDC& m_dc;

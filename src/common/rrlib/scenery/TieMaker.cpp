@@ -287,8 +287,9 @@ void TieMaker::DrawTies(const Track& piece, const Jxn& start, const Jxn& end, in
         // Every tie of a straight piece reaches out by the same two steps.
         const CPoint zero(0, 0);
         const auto [toA, toB] = TieEnds(zero, angle);
+        const double span = PointDistance(p, q);
         for (int d : GetTieDistances(length)) {
-            const CPoint c = PointAlongLine(p, q, d);
+            const CPoint c = PointAlongLineOfDistance(p, q, span, d);
             batch.AddLine(look, CPoint(c.x + toA.x, c.y + toA.y), CPoint(c.x + toB.x, c.y + toB.y));
         }
     }

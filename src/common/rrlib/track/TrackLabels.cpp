@@ -1,16 +1,23 @@
 // Track labels: the label queries, the label-to-text map that names track
 // locations after the texts painted beside them, the two label fonts, and
 // the drawing of labels and object numbers.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
+#include <cairo.h>
+#include <pango/pangocairo.h>
 #include <wx/dc.h>
 #include <wx/graphics.h>
 #include <wx/dcprint.h>
 #include <wx/font.h>
+#include <wx/fontutil.h>
 
 #include "foundation/FontConvert.h"
 #include "foundation/FontText.h"
@@ -157,6 +164,94 @@ wxSize MemoTextExtent(wxDC& dc, const wxString& s, const CString& text, const wx
     return ext;
 }
 
+// A label's line laid out once for the context's turn, scale and font
+// options: the context's own text drawing lays the line out anew every
+// time, which is most of what a label costs.
+struct KeptLabelLayout {
+    std::shared_ptr<PangoLayout> layout;
+    std::shared_ptr<PangoFontDescription> font;
+    double linear[4] = {0, 0, 0, 0};
+    unsigned long optionsHash = 0;
+};
+
+// The font options the context's fresh layout would take from it.
+unsigned long ContextFontOptionsHash(cairo_t* cr)
+{
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(cr), options);
+    cairo_font_options_t* own = cairo_font_options_create();
+    cairo_get_font_options(cr, own);
+    cairo_font_options_merge(options, own);
+    const unsigned long hash = cairo_font_options_hash(options);
+    cairo_font_options_destroy(own);
+    cairo_font_options_destroy(options);
+    return hash;
+}
+
+// The line in the font laid out as a layout made now on the context would
+// be; null when the font is one the context draws in its own way.
+PangoLayout* LaidOutLabel(cairo_t* cr, const wxString& s, const wxFont& font)
+{
+    const wxNativeFontInfo* info = font.GetNativeFontInfo();
+    if (!info || !info->description || font.GetUnderlined() || font.GetStrikethrough())
+        return nullptr;
+    // Each thread draws into its own contexts; a few hundred lines are
+    // kept, so that a text that changes all the time cannot grow the memo.
+    thread_local std::unordered_map<std::string, KeptLabelLayout> kept;
+    constexpr size_t kMaxKept = 512;
+    const wxScopedCharBuffer utf8 = s.utf8_str();
+    std::string key(utf8.data(), utf8.length());
+    key += '\x1f';
+    key += std::to_string(pango_font_description_hash(info->description));
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
+    const unsigned long optionsHash = ContextFontOptionsHash(cr);
+    auto it = kept.find(key);
+    if (it != kept.end() && !pango_font_description_equal(it->second.font.get(), info->description))
+        it = (kept.erase(it), kept.end());
+    if (it == kept.end()) {
+        if (kept.size() >= kMaxKept)
+            kept.clear();
+        KeptLabelLayout made;
+        made.layout.reset(pango_cairo_create_layout(cr), g_object_unref);
+        made.font.reset(pango_font_description_copy(info->description), pango_font_description_free);
+        if (!made.layout || !made.font)
+            return nullptr;
+        pango_layout_set_font_description(made.layout.get(), info->description);
+        pango_layout_set_text(made.layout.get(), utf8.data(), static_cast<int>(utf8.length()));
+        std::copy(std::begin(linear), std::end(linear), made.linear);
+        made.optionsHash = optionsHash;
+        return kept.emplace(std::move(key), std::move(made)).first->second.layout.get();
+    }
+    KeptLabelLayout& label = it->second;
+    // Brought up to date only when it would change: pango lays a line out
+    // again whenever its context is, even with nothing changed.
+    if (!std::equal(std::begin(linear), std::end(linear), label.linear) ||
+        optionsHash != label.optionsHash) {
+        pango_cairo_update_layout(cr, label.layout.get());
+        std::copy(std::begin(linear), std::end(linear), label.linear);
+        label.optionsHash = optionsHash;
+    }
+    return label.layout.get();
+}
+
+// Shows the line as the context's own text drawing in that font and colour
+// does, with its top-left corner at (x, y); false when it cannot.
+bool ShowLabelLine(wxGraphicsContext& gc, const wxString& s, double x, double y,
+                   const wxFont& font, const wxColour& colour)
+{
+    auto* cr = static_cast<cairo_t*>(gc.GetNativeContext());
+    PangoLayout* layout = cr && !s.empty() ? LaidOutLabel(cr, s, font) : nullptr;
+    if (!layout)
+        return false;
+    cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                          colour.Alpha() / 255.0);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    return true;
+}
+
 // The text centred on the point in the font and colour; the context's font
 // and text colour are put back. Too small to read, it is a faint bar.
 void DrawCentredText(wxDC& dc, const CString& text, const CPoint& at, const wxFont& font,
@@ -176,6 +271,9 @@ void DrawCentredText(wxDC& dc, const CString& text, const CPoint& at, const wxFo
     // measure the text after drawing it, only to grow a bounding box.
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     if (gc && s.find('\n') == wxString::npos && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT) {
+        // The line kept laid out; the context's font is left as it was.
+        if (ShowLabelLine(*gc, s, at.x - ext.x / 2, at.y - ext.y / 2, font, ToWxColour(color)))
+            return;
         gc->SetFont(font, ToWxColour(color));
         gc->DrawText(s, at.x - ext.x / 2, at.y - ext.y / 2);
         const wxFont& own = dc.GetFont();

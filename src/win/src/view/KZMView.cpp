@@ -251,6 +251,18 @@ void CKZMView::OnZoomChanged()
     // A refit on resize changes the zoom without discarding the cache.
     m_layoutUnitsPerPixel = 0.0;
     GetSettings().SetBool(SettingNo::ZoomOnDrag, false);
+    // A wheel notch shows its picture first: the status bar paints the
+    // whole frame when its zoom changes, and follows once the notch is shown.
+    if (m_zoomBarLater) {
+        if (!m_zoomBarQueued) {
+            m_zoomBarQueued = true;
+            CallAfter([this] {
+                m_zoomBarQueued = false;
+                GetViewServices().OnZoomChanged(*this);
+            });
+        }
+        return;
+    }
     GetViewServices().OnZoomChanged(*this);
 }
 
@@ -339,7 +351,14 @@ void CKZMView::ZoomAtPixel(const wxPoint& pixel, bool in)
         }
         m_settleTimer->StartOnce(kZoomSettleMs);
     }
+    m_zoomBarLater = keeping;
     ZoomAboutPixel(pixel, in ? kZoomStep : 1.0f / kZoomStep);
+    m_zoomBarLater = false;
+    // The rest is timed from when this notch is done with: a notch that
+    // takes longer than the rest to show (its status bar, a loaded
+    // machine) would otherwise find the wheel resting before the next.
+    if (keeping && m_settleTimer && m_settleTimer->IsRunning())
+        m_settleTimer->StartOnce(kZoomSettleMs);
     // With the picture shown, the Refresh (which draws the tiles) waits
     // for the wheel to rest.
     if (!keeping)
@@ -355,13 +374,19 @@ void CKZMView::SettleZoom()
 {
     if (m_settleTimer)
         m_settleTimer->Stop();
-    const bool shown = IsShowingKeptPicture();
+    if (!IsShowingKeptPicture())
+        return;
+    // The zoom's Refresh draws the tiles and shows them, at once: a paint
+    // let in before it would draw them only for the Refresh to draw them
+    // again. With the timer stopped, its new cache lets the picture go.
+    GetDocServices().SendMainCommand(ID_REFRESH);
+    if (!IsShowingKeptPicture())
+        return;
+    // No Refresh came: the next paint draws the tiles.
     m_keptPicture.reset();
     if (m_plateSys)
         m_plateSys->DropKeptPicture();
-    // The zoom's Refresh draws the tiles and shows them.
-    if (shown)
-        GetDocServices().PostMainCommand(ID_REFRESH);
+    InvalidateAll(false);
 }
 
 void CKZMView::FitToWindow()
@@ -665,6 +690,7 @@ bool CKZMView::ResetPlateSys()
     m_plateSys = std::make_unique<CPlateSys>(
         *this, background, layout->GetFillColor(), placement,
         [this](wxDC& dc, const CRect& rect) {
+            ++m_layerDraws;
             if (Layout* l = GetLayout())
                 l->Draw(dc, &rect, m_layerOptions);
         },

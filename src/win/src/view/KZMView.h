@@ -7,6 +7,7 @@
 // each paint until it has run.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -239,6 +240,8 @@ public:
     bool IsShowingKeptPicture() const;
     // The tiles of the zoom are drawn now, without waiting for the rest.
     void SettleZoom();
+    // How often the layout has been drawn into a tile, by either thread.
+    int GetLayerDraws() const { return m_layerDraws.load(); }
     // After the layout's extent changed.
     void ApplyLayoutSize(bool scaleContents);
 
@@ -390,6 +393,10 @@ private:
     // The picture of the last zoom, for the cache of the next one.
     std::optional<KeptPicture> m_keptPicture;
     std::unique_ptr<wxTimer> m_settleTimer;
+    std::atomic<int> m_layerDraws{0};
+    // During a wheel notch the status bar follows the zoom once it is shown.
+    bool m_zoomBarLater = false;
+    bool m_zoomBarQueued = false;
     CarDropState m_drop;
     CString m_dropText;
 
