@@ -316,12 +316,16 @@ inline bool ScrCompiledExpr::OperandNumber(const Operand& operand, const ScrVari
         out = operand.number;
         return true;
     }
-    if (operand.kind == Operand::kRef) {
-        const CString* value = RefValue(operand, table);
-        return value && ScrReadNumber(*value, out);
-    }
     // A name without a variable stands for itself: no number.
-    return table.FindPlainNumber(operand.text, operand.slot, out);
+    if (operand.kind == Operand::kName) [[likely]]
+        return table.FindPlainNumber(operand.text, operand.slot, out);
+    return RefNumber(operand, table, out);
+}
+
+bool ScrCompiledExpr::RefNumber(const Operand& operand, const ScrVariableMgr& table, double& out)
+{
+    const CString* value = RefValue(operand, table);
+    return value && ScrReadNumber(*value, out);
 }
 
 bool ScrCompiledExpr::EvalNumber(const ScrVariableMgr& table, double& out) const

@@ -83,6 +83,7 @@ private:
     static bool OperandNumber(const Operand& operand, const ScrVariableMgr& table, double& out);
     // What a plain "@" reference stands for; null when only its text tells.
     static const CString* RefValue(const Operand& operand, const ScrVariableMgr& table);
+    static bool RefNumber(const Operand& operand, const ScrVariableMgr& table, double& out);
 
     std::vector<Operand> m_operands;
     std::vector<char> m_operators;

@@ -19,7 +19,7 @@ constexpr auto kStepBudget = std::chrono::milliseconds(2);
 // after this many of them in a row. The rest run on a copy (a command, a
 // train or a window may change or recompile the script meanwhile) and the
 // clock is read after each.
-constexpr int kClockStride = 32;
+constexpr int kClockStride = 128;
 
 CScript::StepClock g_stepClock = nullptr;
 
