@@ -401,12 +401,23 @@ void ExecuteStatement(CScript& script, ScrStatement& statement)
             script.ExecLet(statement);
             g_errorStatement = nullptr;
             return;
-        case SCR_CMD_IF: case SCR_CMD_ELSE: case SCR_CMD_ENDIF: case SCR_CMD_ELSEIF:
-            script.ExecIf(statement);
+        case SCR_CMD_IF: case SCR_CMD_ELSEIF:
+            script.ExecIfOf(statement.entry, &statement);
             g_errorStatement = nullptr;
             return;
-        case SCR_CMD_WHILE: case SCR_CMD_ENDWHILE: case SCR_CMD_BREAK: case SCR_CMD_CONTINUE:
-            script.ExecLoop(statement);
+        case SCR_CMD_ELSE:
+            script.ExecIfOf(statement.entry, nullptr);
+            g_errorStatement = nullptr;
+            return;
+        case SCR_CMD_ENDIF:
+            g_errorStatement = nullptr; // nothing to do
+            return;
+        case SCR_CMD_WHILE:
+            script.ExecLoopOf(statement.entry, &statement);
+            g_errorStatement = nullptr;
+            return;
+        case SCR_CMD_ENDWHILE: case SCR_CMD_BREAK: case SCR_CMD_CONTINUE:
+            script.ExecLoopOf(statement.entry, nullptr);
             g_errorStatement = nullptr;
             return;
         default:
