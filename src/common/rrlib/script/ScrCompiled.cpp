@@ -182,6 +182,7 @@ struct ScrCompiledExpr::Operand {
     CString name; // a reference's name
     int8_t num = -1;
     double number = 0;
+    bool whole = false; // a number CompiledKeptWhole holds for
     bool dynamic = false;
     std::unique_ptr<ScrCompiledExpr> group;
     mutable ScrVarSlot slot;
@@ -236,6 +237,8 @@ ScrCompiledExpr::ScrCompiledExpr(const CString& expression)
         m_dynamic = m_dynamic || o.dynamic;
     }
     m_count = static_cast<int>(m_operands.size());
+    for (Operand& o : m_operands)
+        o.whole = o.kind == Operand::kLiteral && o.num == 1 && CompiledKeptWhole(o.number);
     m_numeric = !m_operands.empty();
     for (const Operand& o : m_operands)
         if (!(o.kind == Operand::kName || o.kind == Operand::kRef || (o.kind == Operand::kLiteral && o.num == 1)))
@@ -310,16 +313,32 @@ const CString* ScrCompiledExpr::RefValue(const Operand& operand, const ScrVariab
     return value ? value : &operand.name;
 }
 
-inline bool ScrCompiledExpr::OperandNumber(const Operand& operand, const ScrVariableMgr& table, double& out)
+inline bool ScrCompiledExpr::OperandNumber(const Operand& operand, const ScrVariableMgr& table, double& out,
+                                           bool& whole)
 {
     if (operand.kind == Operand::kLiteral) {
         out = operand.number;
+        whole = operand.whole;
         return true;
     }
-    // A name without a variable stands for itself: no number.
-    if (operand.kind == Operand::kName) [[likely]]
-        return table.FindPlainNumber(operand.text, operand.slot, out);
-    return RefNumber(operand, table, out);
+    whole = false;
+    if (operand.kind != Operand::kName) [[unlikely]]
+        return RefNumber(operand, table, out);
+    // ScrVariableMgr::FindPlainNumber, telling a counter's digits apart. A
+    // name without a variable stands for itself: no number.
+    const ScrVariable* v = nullptr;
+    if (const int local = table.FindLocal(operand.text); local >= 0)
+        v = table.GetLocalAt(local);
+    if (!v) {
+        const int i = table.FindIndexCached(operand.text, operand.slot);
+        if (i < 0)
+            return false;
+        v = &table.m_vars[static_cast<size_t>(i)];
+    }
+    if (!v->ReadNumber(out))
+        return false;
+    whole = v->numKind == 2; // written by StoreWholeNumber
+    return true;
 }
 
 bool ScrCompiledExpr::RefNumber(const Operand& operand, const ScrVariableMgr& table, double& out)
@@ -333,11 +352,13 @@ bool ScrCompiledExpr::EvalNumber(const ScrVariableMgr& table, double& out) const
     if (!m_numeric)
         return false;
     double result = 0;
-    if (!OperandNumber(m_operands[0], table, result))
+    bool whole = false;
+    if (!OperandNumber(m_operands[0], table, result, whole))
         return false;
     for (size_t i = 1; i < m_operands.size(); ++i) {
         double value = 0;
-        if (!OperandNumber(m_operands[i], table, value))
+        bool valueWhole = false;
+        if (!OperandNumber(m_operands[i], table, value, valueWhole))
             return false;
         switch (m_operators[i - 1]) {
         case '+':
@@ -353,13 +374,21 @@ bool ScrCompiledExpr::EvalNumber(const ScrVariableMgr& table, double& out) const
             if (value == 0)
                 return false; // the empty text, which the text's way goes on with
             result /= value;
+            valueWhole = false;
             break;
         default:
             return false;
         }
-        // Any other result is written as text and read again.
-        if (!CompiledKeptWhole(result))
+        // Any other result is written as text and read again. The sum,
+        // difference or product of two such numbers is whole when it is
+        // below 1e12.
+        if (whole && valueWhole) {
+            if (!(result > -1e12 && result < 1e12) || (result == 0 && std::signbit(result)))
+                return false;
+        } else if (!CompiledKeptWhole(result)) {
             return false;
+        }
+        whole = true;
     }
     out = result;
     return true;

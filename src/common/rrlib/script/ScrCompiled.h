@@ -80,7 +80,9 @@ public:
 private:
     struct Operand;
     void OperandValue(const Operand& operand, ScrVariableMgr& table, ScrExprValue& out) const;
-    static bool OperandNumber(const Operand& operand, const ScrVariableMgr& table, double& out);
+    // `whole`: the number is known to be a whole number below 1e12, no
+    // negative zero.
+    static bool OperandNumber(const Operand& operand, const ScrVariableMgr& table, double& out, bool& whole);
     // What a plain "@" reference stands for; null when only its text tells.
     static const CString* RefValue(const Operand& operand, const ScrVariableMgr& table);
     static bool RefNumber(const Operand& operand, const ScrVariableMgr& table, double& out);

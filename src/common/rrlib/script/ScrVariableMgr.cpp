@@ -26,9 +26,10 @@ bool StoreSmallStep(std::string& digits, double from, double to)
         return false;
     int carry = static_cast<int>(step);
     for (size_t k = digits.size(); carry && k-- > 0;) {
-        const int d = digits[k] - '0' + carry;
-        digits[k] = static_cast<char>('0' + d % 10);
-        carry = d / 10;
+        const int d = digits[k] - '0' + carry; // at most 18
+        const bool over = d >= 10;
+        digits[k] = static_cast<char>('0' + (over ? d - 10 : d));
+        carry = over ? 1 : 0;
     }
     return carry == 0;
 }
