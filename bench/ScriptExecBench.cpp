@@ -3,6 +3,16 @@
 // statements per second; 1,000 layout scripts waiting on timers and clock
 // times take at most 0.2 ms per heartbeat tick. Each benchmark reports the
 // median of its repetitions and "x_goal", below 1 when the goal is met.
+//
+// The loop is held against Lua 5.4 with global variables on the same core in
+// the same run (goal: within 4x per round of six statements), timed as
+//   n = 0
+//   while n < 20000000 do
+//     n = n + 1
+//     if n > 5 then
+//       m = n * 2 - 1
+//     end
+//   end
 #include <benchmark/benchmark.h>
 
 #include <memory>

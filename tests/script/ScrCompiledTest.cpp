@@ -59,6 +59,7 @@ protected:
             {"x", "5"},     {"y", "abc"},   {"p", "x"},         {"q", "\"quoted\""}, {"sp", " 7 "},
             {"big", "3000000000"},          {"neg", "-4"},      {"f", "2.5"},        {"e", ""},
             {"z", "007"},   {"t", "1e3"},   {"h", "0x10"},      {"r", "$P"},         {"at", "@x"},
+            {"@w", "9"},
         };
         for (const auto& row : table)
             vars.Store(row[0], row[1]);
@@ -92,7 +93,8 @@ TEST_F(Compiled, ExpressionsGiveTheTextsValues)
         "nope+1", "X+1", "@p", "@p+1", "@x@", "\"@x@\"", "'@y@'+1", "@@p@", "$P", "$P+1", "\"$P\"+1", "r",
         "r+1", "at", "at+1", "x+$EAT", "x+$EAT+x", "(x)+(y)", "(x+1", "x+1)", "'a+b'+'c'", "\"a", "",
         "   ", "+", "+5", "5+", "999999999999+1", "-999999999999-2", "0-0", "0*-1", "2/3*3", "1e12-1",
-        "3000000000/2", "2147483647+1", "nan+1", "inf*0",
+        "3000000000/2", "2147483647+1", "nan+1", "inf*0", "@x+@x", "@x@+1", "@y+1", "@nope+1", "@nope",
+        "@w", "@w+1", "@5+1", "@x@y", "@x@@", "@+1", "@p*2", "2*@f", "@x/0", "(@x+1)*2",
     };
     for (const char* text : expressions)
         ExpectSameValue(text);
@@ -105,7 +107,8 @@ TEST_F(Compiled, ConditionsGiveTheTextsTruthsAndMessages)
         "(y = abd)", "(y < abd)", "(y > ABC)", "(10 > 9)", "('10' > '9')", "(10a > 9)", "(q = quoted)",
         "(x+1 = 6)", "(x*2-1 >= 9)", "(sp = 7)", "(e = )", "( = e)", "(nope = nope)", "(@p = 5)",
         "($P = 4)", "(x = $EAT+4)", "(x == 1)", "(x >< 1)", "(x)", "('a=b')", "(x = 'a=b')", "((x) = 5)",
-        "(f > 2)", "(big > 2147483647)", "(z = 7)", "(t = 1000)", "",
+        "(f > 2)", "(big > 2147483647)", "(z = 7)", "(t = 1000)", "", "(@x > 4)", "(@x@ = 5)", "(@y = ABC)",
+        "(@x+1 = x+1)", "(@w = w)",
     };
     for (const char* text : conditions) {
         Fill();
@@ -146,6 +149,55 @@ TEST_F(Compiled, NamesFollowTheirVariablesBetweenEvaluations)
     copy.SetValue("w", "30");
     EXPECT_EQ(expr.Evaluate(copy), "31");
     EXPECT_EQ(expr.Evaluate(vars), "21");
+}
+
+// A number read from a variable is kept with it only until the value changes,
+// by whichever way it changes: what the names read as follows every change.
+TEST_F(Compiled, NumbersReadFollowEveryChangeOfTheirVariables)
+{
+    const ScrCompiledExpr sum{CString("w + 1")};
+    const auto truth = ScrCompiledArg::Make(SCR_CMD_IF, "(w > 8)");
+    ASSERT_TRUE(truth);
+    const auto counter = ScrCompiledArg::Make(SCR_CMD_LET, "w = w + 1");
+    ASSERT_TRUE(counter);
+    const auto check = [&](const char* expected, int isOver) {
+        EXPECT_EQ(sum.Evaluate(vars), expected);
+        EXPECT_EQ(sum.Evaluate(vars), ScrExpression(vars).Evaluate("w + 1")) << expected;
+        EXPECT_EQ(truth->EvalCondition(vars), isOver) << expected;
+        EXPECT_EQ(truth->EvalCondition(vars), vars.EvalCondition("(w > 8)")) << expected;
+    };
+    vars.SetValue("w", "8");
+    check("9", 0);
+    ASSERT_TRUE(counter->ExecLet(script)); // digits written in place, the number kept
+    check("10", 1);
+    vars.SetValue("w", "abc");
+    check("abc1", 1); // texts compare as texts: "abc" > "8"
+    vars.SetValue("w", "3");
+    check("4", 0);
+    vars.Store("w", "20");
+    check("21", 1);
+    ASSERT_TRUE(counter->ExecLet(script));
+    check("22", 1);
+    vars.FindVariable("w")->value = "5"; // as the list functions change a variable
+    check("6", 0);
+    ASSERT_TRUE(counter->ExecLet(script));
+    check("7", 0);
+    QXElement section("variables", CString());
+    section.AddNewChild("var", "x9")->AddAttr("name", "w");
+    vars.ReadXml(section);
+    check("x91", 1);
+    vars.SetValue("w", "99");
+    for (const char* expected : {"101", "102"}) {
+        ASSERT_TRUE(counter->ExecLet(script)); // 99 to 100 lengthens the digits
+        check(expected, 1);
+    }
+    // A local of the same name stands in front, and LOCAL empties it again.
+    script.ExecLocal("w");
+    check("1", 0); // the empty text joined with 1
+    vars.SetValue("w", "41");
+    check("42", 1);
+    script.ExecLocal("w");
+    check("1", 0);
 }
 
 // Script runs, LET, IF and WHILE once by their compiled forms and once by
@@ -210,11 +262,21 @@ TEST(CompiledScript, RunsAsItsTextRuns)
         "LET p = q\r\nLET @p = 7\r\nLET r = @q@ + 1\r\nLET f = 7 / 2\r\nLET g = f * 2\r\nLET d = 1 / 0 + 5\r\n"
         "IF (g = 7)\r\nECHO seven\r\nENDIF",
         "LOCAL n\r\nLET n = 3\r\nWHILE (n > 0)\r\nLET n = n - 1\r\nLET seen = seen + n\r\nENDWHILE\r\n"
-        "IF (n = 0)\r\nECHO local @n@ @seen@\r\nENDIF",
+        "IF (n = 0)\r\nECHO local @n@ @seen@\r\nENDIF\r\nLET t = @n + @seen + 1\r\nIF (@n = 0)\r\nECHO at @t@\r\nENDIF",
         "PROC twice\r\nLOCAL v\r\nLET v = %1 * 2\r\nLET out = out + v\r\nIF (v > 4)\r\nECHO big @v@\r\nENDIF\r\n"
         "ENDPROC\r\nLET out = ''\r\nCALL twice 1\r\nCALL twice 3\r\nECHO @out@",
         "LET a = 1\r\nIF (a = 1)\r\nLET a = 2\r\nELSEIF (a = 2)\r\nLET a = 3\r\nENDIF\r\nIF (a == 2)\r\nECHO bad\r\n"
         "ENDIF\r\nIF (a)\r\nECHO none\r\nENDIF",
+        // Counters over digit boundaries, up and down through zero, by steps
+        // the digits take in place and by steps they do not.
+        "LET n = 7\r\nLET m = 95\r\nLET k = 3\r\nLET s = ''\r\nWHILE (n < 1003)\r\nLET n = n + 1\r\n"
+        "LET m = m + 9\r\nLET k = k - 2\r\nIF (n > 996)\r\nLET s = s + n + m + k\r\nENDIF\r\nENDWHILE\r\n"
+        "LET h = n * 1000000000\r\nLET h = h + 1\r\nLET g = h * 10\r\nLET z = 0 - 0\r\nLET z = z * -1\r\n"
+        "ECHO @n@ @m@ @k@ @s@ @h@ @g@ @z@",
+        "LET a = 1.5\r\nLET b = a + a\r\nLET c = 0.1 + 0.2 + 0.3\r\nLET d = 10 / 4 * 4\r\nLET e = 3 / 0\r\n"
+        "LET f = e + 2\r\nLET g = 2 - 5\r\nLET g = g + 1\r\nLET u = 05 + 0\r\nLET v = 05\r\nLET w = v + 1\r\n"
+        "IF (c = 0.6)\r\nECHO c @c@\r\nENDIF\r\nIF (0.1 + 0.2 = 0.3)\r\nECHO sum\r\nENDIF\r\n"
+        "IF (d >= 10)\r\nECHO d @d@\r\nENDIF",
     };
     for (const char* text : scripts) {
         ErrorCatcher textErrors;

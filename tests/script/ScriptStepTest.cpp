@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Services.h"
 #include "common/ScopedSetting.h"
@@ -13,6 +14,8 @@
 #include "foundation/Settings.h"
 #include "script/CScript.h"
 #include "script/ScrHelpTable.h"
+#include "script/ScrVariableMgr.h"
+#include "script/ScriptEvaluator.h"
 #include "script/TScript.h"
 #include "ScriptFixtures.h"
 
@@ -105,6 +108,53 @@ TEST(ScriptStep, FlowControl)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(RunScript(c.text), c.ran);
     }
+}
+
+// An editor showing the script hears of every statement before it runs,
+// flow statements in a loop too, and of the end.
+std::vector<std::string> g_highlighted;
+void RecordHighlight(wxWindow*, const CScript&, const ScrStatement* statement)
+{
+    g_highlighted.push_back(statement ? statement->source.str() : std::string("(end)"));
+}
+
+TEST(ScriptStep, AnEditorFollowsEveryStatementOfALoop)
+{
+    const ScriptEditorNotifier before = GetScriptEditorNotifier();
+    SetScriptEditorNotifier(RecordHighlight);
+    g_highlighted.clear();
+    CScript script("LET n = 0\r\nWHILE (n < 3)\r\nLET n = n + 1\r\nIF (n > 1)\r\nLET m = n\r\nENDIF\r\n"
+                   "ENDWHILE\r\nECHO done");
+    ASSERT_TRUE(script.Compile());
+    int shown = 0; // stands in for the editor's window, which only the notifier sees
+    script.SetEditorWindow(reinterpret_cast<wxWindow*>(&shown));
+    GetScriptVariables().Clear();
+    std::vector<std::string> ran;
+    const ScrExecutor exec = [&ran](CScript& sc, ScrStatement& st) {
+        ran.push_back(st.source.str());
+        switch (st.entry.cmdId) {
+        case SCR_CMD_LET:
+            sc.ExecLet(st);
+            break;
+        case SCR_CMD_IF: case SCR_CMD_ELSE: case SCR_CMD_ELSEIF:
+            sc.ExecIf(st);
+            break;
+        case SCR_CMD_WHILE: case SCR_CMD_ENDWHILE:
+            sc.ExecLoop(st);
+            break;
+        default:
+            break;
+        }
+    };
+    RunToEnd(script, exec);
+    std::vector<std::string> expected = ran;
+    expected.push_back("(end)");
+    EXPECT_EQ(g_highlighted, expected);
+    // The first round skips the IF's body, the last WHILE goes past ENDWHILE.
+    EXPECT_EQ(ran.size(), 19u);
+    SetScriptEditorNotifier(before);
+    GetScriptVariables().SetCurrentScript(nullptr);
+    GetScriptVariables().Clear();
 }
 
 TEST(ScriptStep, GotoToANameThatIsNoLabelFails)

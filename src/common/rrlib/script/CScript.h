@@ -54,7 +54,9 @@ public:
     static void SetStepClock(StepClock clock);
     // Starts the new current statement's wait.
     virtual bool BeginStatement();
-    // Advances to and starts the next statement; false past the end.
+    // Advances to and starts the next statement; false past the end. Step
+    // moves on to a next statement that starts no wait by itself while no
+    // editor follows the script.
     virtual bool NextStatement();
     // Prepares the script to run; false when it has no text or does not compile.
     virtual bool Compile();

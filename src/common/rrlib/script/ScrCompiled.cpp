@@ -18,17 +18,38 @@ bool CompiledHasReference(const CString& text)
     return text.FindOneOf("@$") >= 0;
 }
 
+// "@name" or "@name@": one plain reference, no indirection, nothing after
+// it; `name` is what it names.
+bool CompiledSimpleRef(const CString& text, CString& name)
+{
+    const std::string& t = text.str();
+    if (t.size() < 2 || t[0] != '@' || t[1] == '@')
+        return false;
+    const size_t end = t.find_first_of("\t\n\r +-/*[]()=@,\"$", 1);
+    if (end != std::string::npos && !(t[end] == '@' && end + 1 == t.size() && end > 1))
+        return false;
+    name = CString(t.substr(1, end == std::string::npos ? std::string::npos : end - 1));
+    return !name.IsEmpty();
+}
+
 CString CompiledUnquoted(const CString& text)
 {
     CString out = text;
     return StrUnquote(out);
 }
 
-// A whole number below 1e12 is written as its digits, which read back as
-// the same number: it is kept as a number until its text is asked for.
+// A whole number below 1e12 (not a negative zero) is written as its
+// digits, which read back as the same number.
+inline bool CompiledKeptWhole(double value)
+{
+    return value > -1e12 && value < 1e12 && static_cast<double>(static_cast<int64_t>(value)) == value &&
+           !(value == 0 && std::signbit(value));
+}
+
+// Such a number is kept as a number until its text is asked for.
 inline void CompiledSetNumber(ScrExprValue& out, double value)
 {
-    if (value > -1e12 && value < 1e12 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+    if (CompiledKeptWhole(value)) {
         out.text = nullptr;
         out.number = value;
         out.num = 1;
@@ -155,14 +176,17 @@ CString ScrExprValue::Take()
 // --- expressions
 
 struct ScrCompiledExpr::Operand {
-    enum Kind { kLiteral, kName, kGroup, kDynamic };
+    enum Kind { kLiteral, kName, kRef, kGroup, kDynamic };
     Kind kind = kLiteral;
     CString text; // the value, the variable's name or the operand as written
+    CString name; // a reference's name
     int8_t num = -1;
     double number = 0;
+    bool whole = false; // a number CompiledKeptWhole holds for
     bool dynamic = false;
     std::unique_ptr<ScrCompiledExpr> group;
     mutable ScrVarSlot slot;
+    mutable ScrVarSlot nameSlot; // a reference's name in the program's table
 };
 
 ScrCompiledExpr::ScrCompiledExpr(const CString& expression)
@@ -189,6 +213,9 @@ ScrCompiledExpr::ScrCompiledExpr(const CString& expression)
             } else if (!CompiledHasReference(t)) {
                 o.kind = Operand::kName; // else the name itself
                 o.text = t;
+            } else if (CompiledSimpleRef(t, o.name)) {
+                o.kind = Operand::kRef;
+                o.text = t;
             } else {
                 o.kind = Operand::kDynamic;
                 o.text = t;
@@ -209,6 +236,13 @@ ScrCompiledExpr::ScrCompiledExpr(const CString& expression)
         }
         m_dynamic = m_dynamic || o.dynamic;
     }
+    m_count = static_cast<int>(m_operands.size());
+    for (Operand& o : m_operands)
+        o.whole = o.kind == Operand::kLiteral && o.num == 1 && CompiledKeptWhole(o.number);
+    m_numeric = !m_operands.empty();
+    for (const Operand& o : m_operands)
+        if (!(o.kind == Operand::kName || o.kind == Operand::kRef || (o.kind == Operand::kLiteral && o.num == 1)))
+            m_numeric = false;
 }
 
 ScrCompiledExpr::~ScrCompiledExpr() = default;
@@ -224,6 +258,12 @@ void ScrCompiledExpr::OperandValue(const Operand& operand, ScrVariableMgr& table
             out.Borrow(*value);
         else
             out.Borrow(operand.text, 0); // not a number, or it would be a literal
+        return;
+    case Operand::kRef:
+        if (const CString* value = RefValue(operand, table))
+            out.Borrow(*value);
+        else
+            out.Set(ScrExpression(table).EvaluateOperand(operand.text));
         return;
     case Operand::kGroup:
         operand.group->EvaluateInto(table, out);
@@ -259,6 +299,99 @@ void ScrCompiledExpr::EvaluateInto(ScrVariableMgr& table, ScrExprValue& out) con
             CompiledApply(out, value, op);
         }
     }
+}
+
+const CString* ScrCompiledExpr::RefValue(const Operand& operand, const ScrVariableMgr& table)
+{
+    // A variable named as written, "@" and all, is the text's way to read.
+    if (table.FindLocal(operand.text) >= 0 || table.FindIndexCached(operand.text, operand.slot) >= 0)
+        return nullptr;
+    // Else the reference is substituted over the program's table: the name's
+    // local or variable, or the name itself.
+    static const ScrVariableMgr& program = GetScriptVariables();
+    const CString* value = program.FindPlainValue(operand.name, operand.nameSlot);
+    return value ? value : &operand.name;
+}
+
+inline bool ScrCompiledExpr::OperandNumber(const Operand& operand, const ScrVariableMgr& table, double& out,
+                                           bool& whole)
+{
+    if (operand.kind == Operand::kLiteral) {
+        out = operand.number;
+        whole = operand.whole;
+        return true;
+    }
+    whole = false;
+    if (operand.kind != Operand::kName) [[unlikely]]
+        return RefNumber(operand, table, out);
+    // ScrVariableMgr::FindPlainNumber, telling a counter's digits apart. A
+    // name without a variable stands for itself: no number.
+    const ScrVariable* v = nullptr;
+    if (const int local = table.FindLocal(operand.text); local >= 0)
+        v = table.GetLocalAt(local);
+    if (!v) {
+        const int i = table.FindIndexCached(operand.text, operand.slot);
+        if (i < 0)
+            return false;
+        v = &table.m_vars[static_cast<size_t>(i)];
+    }
+    if (!v->ReadNumber(out))
+        return false;
+    whole = v->numKind == 2; // written by StoreWholeNumber
+    return true;
+}
+
+bool ScrCompiledExpr::RefNumber(const Operand& operand, const ScrVariableMgr& table, double& out)
+{
+    const CString* value = RefValue(operand, table);
+    return value && ScrReadNumber(*value, out);
+}
+
+bool ScrCompiledExpr::EvalNumber(const ScrVariableMgr& table, double& out) const
+{
+    if (!m_numeric)
+        return false;
+    double result = 0;
+    bool whole = false;
+    if (!OperandNumber(m_operands[0], table, result, whole))
+        return false;
+    for (size_t i = 1; i < m_operands.size(); ++i) {
+        double value = 0;
+        bool valueWhole = false;
+        if (!OperandNumber(m_operands[i], table, value, valueWhole))
+            return false;
+        switch (m_operators[i - 1]) {
+        case '+':
+            result += value;
+            break;
+        case '-':
+            result -= value;
+            break;
+        case '*':
+            result *= value;
+            break;
+        case '/':
+            if (value == 0)
+                return false; // the empty text, which the text's way goes on with
+            result /= value;
+            valueWhole = false;
+            break;
+        default:
+            return false;
+        }
+        // Any other result is written as text and read again. The sum,
+        // difference or product of two such numbers is whole when it is
+        // below 1e12.
+        if (whole && valueWhole) {
+            if (!(result > -1e12 && result < 1e12) || (result == 0 && std::signbit(result)))
+                return false;
+        } else if (!CompiledKeptWhole(result)) {
+            return false;
+        }
+        whole = true;
+    }
+    out = result;
+    return true;
 }
 
 CString ScrCompiledExpr::Evaluate(ScrVariableMgr& table) const
@@ -338,6 +471,24 @@ int ScrCompiledArg::EvalCondition(ScrVariableMgr& vars) const
     ScrVariableMgr* over = &vars;
     if (vars.FindLocal(m_left) >= 0 && vars.LocalTable())
         over = vars.LocalTable();
+    double x = 0;
+    double y = 0;
+    if (m_opCode != 0 && m_lhs->EvalNumber(*over, x) && m_rhs->EvalNumber(*over, y)) {
+        switch (m_opCode) {
+        case 1:
+            return x == y ? 1 : 0;
+        case 2:
+            return x < y ? 1 : 0;
+        case 3:
+            return x > y ? 1 : 0;
+        case 4:
+            return x != y ? 1 : 0;
+        case 5:
+            return x <= y ? 1 : 0;
+        default:
+            return x >= y ? 1 : 0;
+        }
+    }
     ScrExprValue a;
     ScrExprValue b;
     m_lhs->EvaluateInto(*over, a);
@@ -346,8 +497,6 @@ int ScrCompiledArg::EvalCondition(ScrVariableMgr& vars) const
     m_rhs->EvaluateInto(*over, b);
     CompiledUnquote(a);
     CompiledUnquote(b);
-    double x = 0;
-    double y = 0;
     if (a.IsNumber(x) && b.IsNumber(y)) {
         switch (m_opCode) {
         case 1:
@@ -374,9 +523,16 @@ bool ScrCompiledArg::ExecLet(CScript& script) const
     static ScrVariableMgr& vars = GetScriptVariables(); // one table for the program's life
     if (vars.GetCurrentScript() != &script || script.locals.GetCurrentScript() != &script)
         vars.SetCurrentScript(&script);
-    ScrExprValue result;
-    m_rhs->EvaluateInto(vars, result);
     const int setting = SettingIndex();
+    ScrExprValue result;
+    // One operand keeps its text as written; a computed whole number is
+    // what the text's way would keep pending.
+    if (m_rhs->OperandCount() > 1 && m_rhs->EvalNumber(vars, result.number)) {
+        result.num = 1;
+        result.pending = true;
+    } else {
+        m_rhs->EvaluateInto(vars, result);
+    }
     // A counter's new value goes straight into its variable.
     if (setting < 0 && result.pending && vars.StoreWholeNumber(m_name, result.number, m_slot))
         return true;

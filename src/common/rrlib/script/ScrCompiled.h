@@ -70,14 +70,28 @@ public:
     // An operand that reads properties or substitutes references: it may
     // change variables while it is read.
     bool HasDynamic() const { return m_dynamic; }
+    // The value as a number, when every operand is a number and every step
+    // gives a whole number below 1e12, which the text's way keeps as the
+    // same number; false, `out` untouched, in any other case. One operand
+    // gives its number as read, its text being kept as written.
+    bool EvalNumber(const ScrVariableMgr& table, double& out) const;
+    int OperandCount() const { return m_count; }
 
 private:
     struct Operand;
     void OperandValue(const Operand& operand, ScrVariableMgr& table, ScrExprValue& out) const;
+    // `whole`: the number is known to be a whole number below 1e12, no
+    // negative zero.
+    static bool OperandNumber(const Operand& operand, const ScrVariableMgr& table, double& out, bool& whole);
+    // What a plain "@" reference stands for; null when only its text tells.
+    static const CString* RefValue(const Operand& operand, const ScrVariableMgr& table);
+    static bool RefNumber(const Operand& operand, const ScrVariableMgr& table, double& out);
 
     std::vector<Operand> m_operands;
     std::vector<char> m_operators;
     bool m_dynamic = false;
+    bool m_numeric = false; // numbers and plain names only
+    int m_count = 0;
 };
 
 // The argument of a LET, IF, ELSEIF or WHILE statement, compiled.

@@ -17,6 +17,23 @@ namespace {
 // Where an @name ends; an "@" met there closes the reference.
 constexpr const char* kVarNameDelimiters = "\t\n\r +-/*[]()=@,\"";
 
+// A counter's digits moved up by a step below 10 in place: false, the
+// digits spoilt, when a carry would lengthen them or a number is negative.
+bool StoreSmallStep(std::string& digits, double from, double to)
+{
+    const double step = to - from;
+    if (from < 0 || step <= 0 || step >= 10 || digits.empty())
+        return false;
+    int carry = static_cast<int>(step);
+    for (size_t k = digits.size(); carry && k-- > 0;) {
+        const int d = digits[k] - '0' + carry; // at most 18
+        const bool over = d >= 10;
+        digits[k] = static_cast<char>('0' + (over ? d - 10 : d));
+        carry = over ? 1 : 0;
+    }
+    return carry == 0;
+}
+
 } // namespace
 
 void ScrVariableMgr::SetCurrentScript(CScript* script)
@@ -79,10 +96,13 @@ ScrVariable* ScrVariableMgr::GetLocalAt(int index) const
 
 ScrVariable* ScrVariableMgr::FindVariable(const CString& name)
 {
-    if (ScrVariable* local = GetLocalAt(FindLocal(name)))
-        return local;
-    const int i = FindIndex(name);
-    return i < 0 ? nullptr : &m_vars[static_cast<size_t>(i)];
+    ScrVariable* found = GetLocalAt(FindLocal(name));
+    if (!found)
+        if (const int i = FindIndex(name); i >= 0)
+            found = &m_vars[static_cast<size_t>(i)];
+    if (found)
+        found->Forget(); // the caller may change the value
+    return found;
 }
 
 bool ScrVariableMgr::GetValue(const CString& name, CString& out)
@@ -119,11 +139,22 @@ bool ScrVariableMgr::StoreWholeNumber(const CString& name, double number, ScrVar
     const int i = FindIndexCached(name, slot);
     if (i < 0)
         return false;
+    ScrVariable& var = m_vars[static_cast<size_t>(i)];
+    std::string& v = var.value.str();
+    if (var.numKind == 2) {
+        // The value is the digits of var.number.
+        if (var.number == number)
+            return true;
+        if (StoreSmallStep(v, var.number, number)) {
+            var.number = number;
+            if (m_changeHook)
+                m_changeHook(name, var.value);
+            return true;
+        }
+    }
     char digits[24];
     const size_t n = static_cast<size_t>(
         std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(number)).ptr - digits);
-    ScrVariable& var = m_vars[static_cast<size_t>(i)];
-    std::string& v = var.value.str();
     if (v.size() == n) {
         // Of equal lengths the texts are equal as C strings (as SetValue
         // compares) only byte for byte: the digits hold no NUL.
@@ -132,12 +163,16 @@ bool ScrVariableMgr::StoreWholeNumber(const CString& name, double number, ScrVar
             differ |= static_cast<unsigned char>(v[k] ^ digits[k]);
             v[k] = digits[k];
         }
+        var.numKind = 2;
+        var.number = number;
         if (!differ)
             return true;
     } else {
         if (v.size() > n && v[n] == '\0' && v.compare(0, n, digits, n) == 0)
-            return true;
+            return true; // equal as a C string: kept as it is
         v.assign(digits, n);
+        var.numKind = 2;
+        var.number = number;
     }
     if (m_changeHook)
         m_changeHook(name, var.value);
@@ -149,6 +184,7 @@ bool ScrVariableMgr::SetValue(const CString& name, const CString& value, ScrVarS
     if (const int at = FindLocal(name); at >= 0)
         if (ScrVariable* local = GetLocalAt(at)) {
             local->value = value;
+            local->Forget();
             return true;
         }
     // Most values are stored as they come: no copy is made for them.
@@ -176,6 +212,7 @@ bool ScrVariableMgr::SetValue(const CString& name, const CString& value, ScrVarS
     if (prefixed)
         if (ScrVariable* local = GetLocalAt(FindLocal(target))) {
             local->value = working;
+            local->Forget();
             return true;
         }
     const int i = slot ? FindIndexCached(target, *slot) : FindIndex(target);
@@ -190,6 +227,7 @@ bool ScrVariableMgr::SetValue(const CString& name, const CString& value, ScrVarS
     if (var.value.Compare(working) == 0)
         return true;
     var.value = working;
+    var.Forget();
     if (m_changeHook)
         m_changeHook(target, working);
     return true;
@@ -212,8 +250,10 @@ void ScrVariableMgr::Store(const CString& name, const CString& value)
     if (i < 0) {
         m_vars.push_back({name, value, 0});
         Restamp();
-    } else
+    } else {
         m_vars[static_cast<size_t>(i)].value = value;
+        m_vars[static_cast<size_t>(i)].Forget();
+    }
 }
 
 CString ScrVariableMgr::LookupOrLiteral(const CString& name)
@@ -397,6 +437,7 @@ void LocalVarMgr::Declare(const CString& names, int callNumber)
             i = static_cast<int>(m_vars.size()) - 1;
         }
         m_vars[static_cast<size_t>(i)].value.Empty();
+        m_vars[static_cast<size_t>(i)].Forget();
     }
 }
 

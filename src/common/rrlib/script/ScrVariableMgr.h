@@ -9,6 +9,7 @@
 
 #include "CString.h"
 #include "foundation/StringSets.h"
+#include "script/ScrExpression.h"
 
 class CScript;
 class LocalVarMgr;
@@ -19,6 +20,20 @@ struct ScrVariable {
     CString name;
     CString value;
     int32_t scope = 0; // 0 global; else the call number of the declaring statement
+    // What `value` reads as a number, kept by the table's own writers; code
+    // that changes `value` otherwise calls Forget.
+    mutable int8_t numKind = -1; // -1 not read, 0 no number, 1 `number`, 2 `number`'s very digits
+    mutable double number = 0;
+
+    void Forget() const { numKind = -1; }
+    // ScrReadNumber of the value.
+    bool ReadNumber(double& out) const
+    {
+        if (numKind < 0)
+            numKind = ScrReadNumber(value, number) ? 1 : 0;
+        out = number;
+        return numKind > 0;
+    }
 };
 
 // Where a table held a name when last looked up: valid while the table's
@@ -68,7 +83,8 @@ public:
     int FindVar(const CString& name, bool includeLocals) const;
     ScrVariable* GetLocalAt(int index) const;
     // The current script's local of that name, else this table's variable;
-    // null when neither exists. Changing it through the pointer tells no hook.
+    // null when neither exists. Changing it through the pointer tells no hook
+    // (what its value read as is forgotten first).
     ScrVariable* FindVariable(const CString& name);
 
     // Locals, then "$" properties through the hook, then this table (with
@@ -88,6 +104,16 @@ public:
                 return &v->value;
         const int i = FindIndexCached(name, slot);
         return i < 0 ? nullptr : &m_vars[static_cast<size_t>(i)].value;
+    }
+    // The number a plain name's value reads as (ScrReadNumber), found as
+    // FindPlainValue finds it; false when there is none.
+    bool FindPlainNumber(const CString& name, ScrVarSlot& slot, double& out) const
+    {
+        if (const int local = FindLocal(name); local >= 0)
+            if (const ScrVariable* v = GetLocalAt(local))
+                return v->ReadNumber(out);
+        const int i = FindIndexCached(name, slot);
+        return i >= 0 && m_vars[static_cast<size_t>(i)].ReadNumber(out);
     }
     // SetValue of a whole number's digits (below 1e12) to a plain name this
     // table already holds, with no local of that name in scope and no store
@@ -127,6 +153,7 @@ public:
 
 protected:
     friend class ScrCompiledArg;
+    friend class ScrCompiledExpr;
     int FindIndex(const CString& name) const;
     int FindScopedLocal(const CString& name) const;
     int FindIndexCached(const CString& name, ScrVarSlot& slot) const

@@ -19,7 +19,7 @@ constexpr auto kStepBudget = std::chrono::milliseconds(2);
 // after this many of them in a row. The rest run on a copy (a command, a
 // train or a window may change or recompile the script meanwhile) and the
 // clock is read after each.
-constexpr int kClockStride = 32;
+constexpr int kClockStride = 128;
 
 CScript::StepClock g_stepClock = nullptr;
 
@@ -67,12 +67,19 @@ bool CScript::Step(const ScrExecutor& executor, Train* target)
         }
         waiting = 0;
         satisfied = 0;
-        if (!NextStatement())
-            return false;
-        if (waiting)
-            return true;
-        if (current == -1 || !CanExecuteCurrent())
-            return false;
+        // A plain statement next is moved to here; NextStatement starts a
+        // wait, tells the editor, and ends the script past its last line.
+        const size_t next = static_cast<size_t>(current + 1);
+        if (current >= -1 && next < statements.size() && !editor && !statements[next].startsWait) {
+            current = static_cast<int32_t>(next);
+        } else {
+            if (!NextStatement())
+                return false;
+            if (waiting)
+                return true;
+            if (current == -1 || !CanExecuteCurrent())
+                return false;
+        }
         // DRIVE hands the tick to the block it started.
         if (lastCode == SCR_CMD_DRIVE)
             return true;

@@ -394,6 +394,37 @@ void ExecuteStatement(CScript& script, ScrStatement& statement)
     if (vars.GetCurrentScript() != &script || script.locals.GetCurrentScript() != &script)
         vars.SetCurrentScript(&script);
 
+    // Flow statements and LETs run in place substitute nothing first.
+    if (statement.runsInPlace && statement.entry.kind == SCR_ENTRY_COMMAND) {
+        switch (statement.entry.cmdId) {
+        case SCR_CMD_LET:
+            script.ExecLet(statement);
+            g_errorStatement = nullptr;
+            return;
+        case SCR_CMD_IF: case SCR_CMD_ELSEIF:
+            script.ExecIfOf(statement.entry, &statement);
+            g_errorStatement = nullptr;
+            return;
+        case SCR_CMD_ELSE:
+            script.ExecIfOf(statement.entry, nullptr);
+            g_errorStatement = nullptr;
+            return;
+        case SCR_CMD_ENDIF:
+            g_errorStatement = nullptr; // nothing to do
+            return;
+        case SCR_CMD_WHILE:
+            script.ExecLoopOf(statement.entry, &statement);
+            g_errorStatement = nullptr;
+            return;
+        case SCR_CMD_ENDWHILE: case SCR_CMD_BREAK: case SCR_CMD_CONTINUE:
+            script.ExecLoopOf(statement.entry, nullptr);
+            g_errorStatement = nullptr;
+            return;
+        default:
+            break;
+        }
+    }
+
     // A substituted text takes the argument's place while the statement
     // runs; the text as written waits in the saved argument.
     const bool substitutes = ExecSubstitutes(statement);
