@@ -1,6 +1,5 @@
 // Windows met while writing the user's guide on the sample: the print
-// preview and the help viewer opened from their menus, and the view after
-// an undone turntable.
+// preview and the help viewer opened from their menus.
 #include <gtest/gtest.h>
 
 #include <wx/html/helpctrl.h>
