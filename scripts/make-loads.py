@@ -129,6 +129,47 @@ def containers_top():
     return p
 
 
+def crates_side(colour, count):
+    """Crates or cartons stacked two high inside a closed car."""
+    p = Picture(SIDE_W, SIDE_H)
+    w = (SIDE_W - 6) // count
+    for i in range(count):
+        x0 = 3 + i * w
+        for y0, y1 in ((SIDE_H // 2, SIDE_H), (1, SIDE_H // 2)):
+            p.rect(x0, y0, x0 + w - 1, y1, shade(colour, (i % 3) * 12 - 12))
+            p.frame(x0, y0, x0 + w - 1, y1, shade(colour, -50))
+    return p
+
+
+def crates_top(colour, count):
+    p = Picture(TOP_W, TOP_H)
+    w = (TOP_W - 6) // count
+    for i in range(count):
+        x0 = 3 + i * w
+        for y0, y1 in ((2, TOP_H // 2), (TOP_H // 2, TOP_H - 2)):
+            p.rect(x0, y0, x0 + w - 1, y1, shade(colour, ((i + y0) % 3) * 12 - 12))
+            p.frame(x0, y0, x0 + w - 1, y1, shade(colour, -50))
+    return p
+
+
+def rolls_side():
+    """Paper rolls standing on end."""
+    p = Picture(SIDE_W, SIDE_H)
+    for x0 in range(3, SIDE_W - 10, 10):
+        p.rect(x0, 1, x0 + 8, SIDE_H, (235, 230, 215))
+        p.rect(x0, 1, x0 + 1, SIDE_H, (190, 185, 170))
+    return p
+
+
+def rolls_top():
+    p = Picture(TOP_W, TOP_H)
+    for x0 in range(3, TOP_W - 10, 10):
+        for y0 in (2, TOP_H // 2):
+            p.rect(x0, y0, x0 + 8, y0 + TOP_H // 2 - 3, (235, 230, 215))
+            p.rect(x0 + 3, y0 + 3, x0 + 5, y0 + 5, (150, 120, 80))  # the core
+    return p
+
+
 # name, AAR pattern, side picture, top picture. Patterns: one-letter entries
 # stand for every code of the letter, "-" entries exclude.
 LOADS = [
@@ -141,6 +182,11 @@ LOADS = [
      lambda: bars_top((90, 95, 100), 4, 1)),
     ("Lumber", "F,-FD", lumber_side, lumber_top),
     ("Containers", "FC", containers_side, containers_top),
+    # The loads the shipped car codes and the sample's industries give boxcars.
+    ("General Merchandise", "X", lambda: crates_side((190, 150, 95), 6),
+     lambda: crates_top((190, 150, 95), 6)),
+    ("Paper", "X", rolls_side, rolls_top),
+    ("Furniture", "X", lambda: crates_side((150, 105, 60), 4), lambda: crates_top((150, 105, 60), 4)),
 ]
 
 
@@ -162,7 +208,7 @@ def main():
     lines = ['<?xml version="1.0" encoding="UTF-8" ?>',
              '<carcollection name="Loads" comments="A handful of loads">']
     for name, pattern, side, top in LOADS:
-        base = name.lower()
+        base = name.lower().replace(" ", "_")
         write_file(os.path.join(folder, base + ".png"), side().png())
         write_file(os.path.join(folder, base + "_t.png"), top().png())
         lines.append('<cartype name="%s" aar="%s" fside="%s.png" ftop="%s_t.png"></cartype>'

@@ -166,6 +166,8 @@ TEST_F(LoadChooserFollowsTheCar, ClickingAnotherCarShowsAndTakesItsLoad)
     Car* empty = freight->GetCar(3);
     coal->SetLoad(true, "Coal");
     lumber->SetLoad(true, "Lumber");
+    // A boxcar names its code's load, a known one: this one is emptied.
+    empty->SetLoad(false, "mt");
     trains.SelectCar(coal);
     ASSERT_EQ(doc.GetSelectedCar(), coal);
 

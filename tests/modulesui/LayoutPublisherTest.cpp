@@ -12,6 +12,9 @@
 #include "modules/PublishDlg.h"
 #include "scenery/ScnObj.h"
 #include "track/Layout.h"
+#include "trains/Car.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
 
 namespace doctest {
 namespace LayoutPublisherTestHelpers {
@@ -179,6 +182,41 @@ TEST_F(LayoutPublisherTest, TheDialogPublishesOnlyWhatItCouldWriteWhole)
     EXPECT_EQ(boxes.LastText(), "Layout published: " + PublishPathText(out / "yard.kzm"));
     EXPECT_TRUE(fs::exists(out / "yard.kzm"));
     EXPECT_EQ(GetSettings()[SettingNo::PublishOutputDir].value, PublishPathText(out));
+}
+
+// The sample's boxcars carry the load their car code gives them, and the
+// shipped loads know it: the publisher's notes on the sample name no load
+// as missing, also after its industries have given boxcars theirs.
+TEST_F(LayoutPublisherTest, TheSamplesLoadsAreAllKnown)
+{
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    CKZMDoc* doc = view->GetKZMDoc();
+    view->Activate(true);
+    Trains& trains = doc->GetLayout().GetTrains();
+    Car* boxcar = nullptr;
+    for (int i = 0; i < trains.GetCount() && !boxcar; ++i)
+        for (Car& car : trains.GetTrainAt(i)->GetCars())
+            if (car.GetCarTypeName() == "Boxcar" && !boxcar)
+                boxcar = &car;
+    ASSERT_NE(boxcar, nullptr);
+    EXPECT_EQ(boxcar->GetLoadName(), "General Merchandise");
+
+    for (const char* load : {"", "Paper", "Furniture"}) {
+        SCOPED_TRACE(load);
+        if (*load)
+            boxcar->SetLoad(true, load);
+        ScriptedDialogs dialogs;
+        wxString notes;
+        dialogs.Answer([&](wxDialog& d) {
+            ASSERT_NE(dynamic_cast<CPublishDlg*>(&d), nullptr);
+            notes = static_cast<wxTextCtrl*>(d.FindWindow(1243))->GetValue();
+            d.EndModal(wxID_CANCEL);
+        });
+        FrameCommand(33059); // Publish
+        EXPECT_TRUE(notes.Contains("Track check")) << notes;
+        EXPECT_FALSE(notes.Contains("not found for car")) << notes;
+    }
 }
 
 } // namespace doctest

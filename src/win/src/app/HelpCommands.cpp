@@ -127,9 +127,16 @@ protected:
         frame->Create(GetParentWindow(), wxID_ANY, wxEmptyString, m_FrameStyle, m_Config,
                       m_ConfigRoot);
         frame->SetShouldPreventAppExit(m_shouldPreventAppExit);
+        KeepLayoutThroughFramingSizes(*frame);
         frame->SendSizeEvent();
         SizeHelpBookPages(*frame);
         WidenBoxesToTheirText(*frame);
+        // The window manager's frame changes the client size once it is
+        // shown, and the contents side with it.
+        frame->Bind(wxEVT_SIZE, [frame](wxSizeEvent& event) {
+            event.Skip();
+            frame->CallAfter([frame] { WidenBoxesToTheirText(*frame); });
+        });
         m_helpFrame = frame;
         return frame;
     }

@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
+#include <wx/prntbase.h>
 
 #include "ProgramName.h"
 #include "doc/Backups.h"
@@ -20,6 +21,8 @@
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
 #include "kit/ModelessMgr.h"
+#include "kit/WinUtils.h"
+#include "kit/WindowPos.h"
 #include "track/Layout.h"
 #include "track/LayoutLinks.h"
 #include "track/Track.h"
@@ -146,6 +149,19 @@ wxDocument* CKZMDocManager::CreateDocument(const wxString& path, long flags)
         doc->SetDocumentSaved(false);
     }
     return made;
+}
+
+wxPreviewFrame* CKZMDocManager::CreatePreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent,
+                                                  const wxString& title)
+{
+    wxPreviewFrame* frame = wxDocManager::CreatePreviewFrame(preview, parent, title);
+    if (!frame)
+        return frame;
+    KeepLayoutThroughFramingSizes(*frame);
+    // The frame is centred over the main window after this, as tall as
+    // the page.
+    KeepWholeOnDisplayWhenShown(*frame);
+    return frame;
 }
 
 bool CKZMDocManager::SaveAllModified()

@@ -35,6 +35,9 @@ public:
     // Asks about every modified document with the tick held; false when
     // one of them was cancelled.
     bool SaveAllModified();
+    // File > Print Preview's frame, laid out only at the sizes it takes.
+    wxPreviewFrame* CreatePreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent,
+                                       const wxString& title) override;
 
 protected:
     // File New goes to the application, which may ask first. Close

@@ -239,6 +239,16 @@ bool IsOnScreen(wxWindow& topLevel)
     return window && !(gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN);
 }
 
+void KeepLayoutThroughFramingSizes(wxWindow& topLevel)
+{
+    topLevel.SetMinClientSize(wxSize(kSmallestClientWidth, kSmallestClientHeight));
+    topLevel.Bind(wxEVT_SIZE, [&topLevel](wxSizeEvent& event) {
+        const wxSize client = topLevel.GetClientSize();
+        if (client.x >= kSmallestClientWidth && client.y >= kSmallestClientHeight)
+            event.Skip();
+    });
+}
+
 bool WaitUntilOnScreen(wxWindow& topLevel, int milliseconds)
 {
     if (!topLevel.IsShown())

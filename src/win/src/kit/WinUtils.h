@@ -59,6 +59,15 @@ void PumpMessagesInRange(unsigned first, unsigned last, bool idle);
 bool WaitUntilOnScreen(wxWindow& topLevel, int milliseconds);
 // True when the top-level window is mapped by the display.
 bool IsOnScreen(wxWindow& topLevel);
+// While the window manager frames a window at its first show, the toolkit
+// may pass it through sizes of a few pixels (a strip of 2 x 1, one of a
+// title bar's height) before its own: the window's controls are not laid
+// out at such a size (GTK complains of controls given less than they
+// need) and keep the sizes they had. The window is not made that small by
+// the user either: its client area keeps at least the smallest size below.
+inline constexpr int kSmallestClientWidth = 240;
+inline constexpr int kSmallestClientHeight = 120;
+void KeepLayoutThroughFramingSizes(wxWindow& topLevel);
 
 // --- registering document types
 // A user's own document types always go to the user's data folders here,

@@ -93,6 +93,26 @@ CRect StoredPlace(wxTopLevelWindow* window, const CString& text, CString* extra)
 
 } // namespace
 
+void KeepWholeOnDisplay(wxTopLevelWindow& window)
+{
+    const int index = wxDisplay::GetFromWindow(&window);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetGeometry();
+    const wxRect at = window.GetScreenRect();
+    const CRect fitted = FitRectInArea(CRect(at.x, at.y, at.GetRight() + 1, at.GetBottom() + 1),
+                                       CRect(area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1));
+    if (fitted.Width() != at.width || fitted.Height() != at.height || fitted.left != at.x || fitted.top != at.y)
+        window.SetSize(fitted.left, fitted.top, fitted.Width(), fitted.Height());
+}
+
+void KeepWholeOnDisplayWhenShown(wxTopLevelWindow& window)
+{
+    window.Bind(wxEVT_SHOW, [&window](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            window.CallAfter([&window] { KeepWholeOnDisplay(window); });
+    });
+}
+
 void SaveWindowPos(wxTopLevelWindow* window, const char* key, const CString& extra)
 {
     if (!window || !window->GetHandle() || !key || !*key)

@@ -23,6 +23,13 @@ CRect KeepOnScreen(const CRect& rect, const CSize& screen);
 // area, and moved by the least that brings it inside.
 CRect FitRectInArea(const CRect& rect, const CRect& area);
 
+// Moves the window, and makes it smaller where it must, so that the whole
+// of it lies on its display.
+void KeepWholeOnDisplay(wxTopLevelWindow& window);
+// The same each time the window is shown, once whoever shows it has placed
+// it (a frame centred over its parent may reach past the screen's edge).
+void KeepWholeOnDisplayWhenShown(wxTopLevelWindow& window);
+
 // Stores the window's rectangle under key; nothing for a missing window or
 // one minimised or maximised (the previous entry stays).
 void SaveWindowPos(wxTopLevelWindow* window, const char* key, const CString& extra);

@@ -9,6 +9,8 @@
 
 #include "foundation/RectMapping.h"
 #include "foundation/TraceLog.h"
+#include "kit/WinUtils.h"
+#include "kit/WindowPos.h"
 #include "track/Layout.h"
 #include "view/DisplayFlags.h"
 #include "view/LayoutImage.h"
@@ -38,10 +40,12 @@ bool CLayoutPrintout::OnPrintPage(int page)
     wxDC* dc = GetDC();
     if (!dc || page != 1)
         return false;
+    // The page as the context draws it: a printer's page, or the preview's
+    // picture of it, which is far smaller than the printer's pixels.
     int w = 0, h = 0;
-    GetPageSizePixels(&w, &h);
+    dc->GetSize(&w, &h);
     if (w <= 0 || h <= 0)
-        dc->GetSize(&w, &h);
+        GetPageSizePixels(&w, &h);
     PrintLayout(*dc, CRect(0, 0, w, h));
     return true;
 }
@@ -110,6 +114,8 @@ bool PreviewLayoutPrint(wxWindow* parent, Layout& layout, const wxImage* backgro
         return false;
     }
     auto* frame = new wxPreviewFrame(preview, parent, "Print Preview");
+    KeepLayoutThroughFramingSizes(*frame);
+    KeepWholeOnDisplayWhenShown(*frame);
     // Modal: the document cannot close under the preview that draws it.
     frame->InitializeWithModality(wxPreviewFrame_AppModal);
     frame->Show();
