@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "doc/DocTestFixture.h"
+#include "ui/ScreenGrab.h"
 #include "script/CScriptBase.h"
 #include "script/ScrVariableMgr.h"
 #include "script/ScriptErrors.h"
