@@ -132,6 +132,15 @@ TEST_F(SampleKeys, TabF6AndCtrlTabShowWhereTheKeysGo)
     EXPECT_NE(button, bar);
     EXPECT_TRUE(uitest::SettleUntil([&] { return ShowsFocusMark(*button); })) << button->GetName();
     EXPECT_TRUE(uitest::SettleUntil([&] { return !ShowsFocusMark(*canvas); })) << "the layout";
+    // Tab: the bar's next button.
+    keys.Char(WXK_TAB);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return wxWindow::FindFocus() != button; }));
+    wxWindow* second = wxWindow::FindFocus();
+    ASSERT_TRUE(IsInside(*bar, second));
+    EXPECT_EQ(second->GetParent(), button->GetParent()) << second->GetName();
+    EXPECT_TRUE(uitest::SettleUntil([&] { return ShowsFocusMark(*second); })) << second->GetName();
+    EXPECT_TRUE(uitest::SettleUntil([&] { return !ShowsFocusMark(*button); })) << button->GetName();
+    button = second;
 
     // Ctrl+Tab: the layout again (the only one open).
     keys.Char(WXK_TAB, wxMOD_CONTROL);
