@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include <wx/checkbox.h>
@@ -995,6 +997,90 @@ TEST(CarCollSheetTest, ARightClickedCarHasItsPropertiesAtOnce)
     picker.DoModal();
     EXPECT_TRUE(asked);
     EXPECT_TRUE(offered) << menuText;
+}
+
+} // namespace carcollsheettest
+
+namespace carcollsheettest {
+
+// The longest run of rows, in a strip of the screen, that the opened
+// list covered with one plain colour; rows the list left as they were do
+// not count.
+int LongestBlankRunOfTheList(const wxImage& before, const wxImage& after)
+{
+    int longest = 0, run = 0;
+    for (int y = 0; y < after.GetHeight(); ++y) {
+        bool changed = false, plain = true;
+        const unsigned char* first = after.GetData() + 3 * y * after.GetWidth();
+        for (int x = 0; x < after.GetWidth(); ++x) {
+            const unsigned char* a = after.GetData() + 3 * (y * after.GetWidth() + x);
+            const unsigned char* b = before.GetData() + 3 * (y * before.GetWidth() + x);
+            changed = changed || std::memcmp(a, b, 3) != 0;
+            plain = plain && std::memcmp(a, first, 3) == 0;
+        }
+        run = changed && plain ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// The Class drop-down's long list opens with its classes from its top
+// edge down: no blank stretch of the list above its first class.
+TEST(CarCollSheetTest, TheClassListOpensWithoutABlankStretch)
+{
+    CollectionFiles files(false, {{"Steam", "ES"}});
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    int blank = -1, rowHeight = 0;
+    bool opened = false;
+    wxString chosen;
+    std::vector<std::string> faults;
+    RunSheet(*files.collection, [&](CCarCollSheet& sheet) {
+        CCarPage& page = sheet.GetCarPage();
+        auto* classes = dynamic_cast<wxChoice*>(page.FindWindow(IDC_CT_CLASS));
+        ASSERT_NE(classes, nullptr);
+        ASSERT_GT(classes->GetCount(), 30u);
+        ASSERT_TRUE(uitest::WaitUntilPlaced(*classes));
+        // The box half-way down the screen, where the user had it.
+        const wxRect screen = wxGetClientDisplayRect();
+        const wxRect box = classes->GetScreenRect();
+        sheet.Move(sheet.GetPosition() + wxPoint(0, screen.y + screen.height / 2 - box.y));
+        ASSERT_TRUE(uitest::WaitUntilPlaced(*classes));
+        sheet.Raise();
+        uitest::Settle(200);
+        faults = uitest::ReadabilityFaults(sheet);
+        chosen = classes->GetStringSelection();
+        rowHeight = classes->GetSize().y;
+        const wxRect at = classes->GetScreenRect();
+        const wxRect strip(at.x + 4, screen.y, at.width - 8, screen.height);
+        const wxImage before = GrabScreenRect(strip);
+        wxUIActionSimulator sim;
+        sim.MouseMove(at.GetPosition() + wxSize(at.width / 2, at.height / 2));
+        uitest::Settle(100);
+        sim.MouseClick();
+        wxImage shown;
+        opened = uitest::SettleUntil([&] {
+            const wxImage now = GrabScreenRect(strip);
+            const bool steady = shown.IsOk() && uitest::DifferingPixels(now, shown) == 0;
+            const bool moved = uitest::DifferingPixels(now, before) > strip.width * rowHeight;
+            shown = now;
+            return steady && moved;
+        });
+        if (opened) {
+            uitest::SaveScreenshot(shown, "class_list_opened");
+            blank = LongestBlankRunOfTheList(before, shown);
+            sim.Char(WXK_ESCAPE);
+            // Closed: the list's picture is gone from the strip.
+            EXPECT_TRUE(uitest::SettleUntil(
+                [&] { return uitest::DifferingPixels(GrabScreenRect(strip), shown) > strip.width * rowHeight; }));
+        }
+        sheet.OnSheetCancel();
+    }, dialogs);
+    EXPECT_EQ(chosen, "Steam Locomotive");
+    ASSERT_TRUE(opened);
+    // A gap between two classes is less than a row.
+    EXPECT_LT(blank, rowHeight) << "the list opened with " << blank << " blank rows of pixels";
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 } // namespace carcollsheettest

@@ -139,6 +139,11 @@ TEST_F(EditingMenusTest, SceneryMenuAndEditMenuWorkOnDrawnShapes)
         ~Restore() { style = kept; }
     } restore{style, kept};
     view->SetSceneryLayersShown(true, true);
+    // The clicks below give the view the keys, and its focus mark with them.
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        view->GetCanvas()->SetFocus();
+        return wxWindow::FindFocus() == view->GetCanvas();
+    }));
     const wxImage blank = Shot();
     ASSERT_TRUE(Choose("Scenery", "Rectangle"));
     ASSERT_EQ(GetCurrentTool().GetKind(), ToolKind::Scenery);

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <wx/listctrl.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 #include <wx/menu.h>
 
 #include "content/ChooserPage.h"
@@ -429,6 +430,63 @@ TEST_F(PaintShopDecalsTest, TheDecalChooserOffersTheShippedDecals)
     doctest::Pump();
     if (!hadDecals)
         fs::remove_all(decals);
+}
+
+// The chooser's root names the chooser: a double click on it, or a second
+// click on it once selected, opens it and never starts renaming it; Escape
+// then closes the chooser.
+TEST_F(PaintShopDecalsTest, TheRootIsOpenedByADoubleClickNotRenamed)
+{
+    shop->Show();
+    doctest::Pump();
+    ClickButton(*shop, IDC_PS_CHOOSER);
+    CDecalPicker* picker = shop->GetDecalPicker();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*picker));
+    picker->Raise();
+    CChooserPage& page = picker->GetLocalPage();
+    wxTreeCtrl& tree = *page.GetTree();
+    wxTreeItemId top = tree.GetRootItem();
+    if (tree.HasFlag(wxTR_HIDE_ROOT)) {
+        wxTreeItemIdValue cookie;
+        top = tree.GetFirstChild(top, cookie);
+    }
+    ASSERT_TRUE(top.IsOk());
+    ASSERT_EQ(tree.GetItemText(top), wxString("Decals"));
+    const auto label = [&] {
+        wxRect r;
+        return tree.IsShownOnScreen() && tree.GetBoundingRect(top, r, true)
+                   ? wxRect(tree.ClientToScreen(r.GetPosition()), r.GetSize())
+                   : wxRect();
+    };
+    ASSERT_TRUE(uitest::WaitUntilSteady(label));
+    wxUIActionSimulator sim;
+    sim.MouseMove(label().GetPosition() + wxSize(label().width / 2, label().height / 2));
+    uitest::Settle(100);
+    sim.MouseClick();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return tree.GetSelection() == top; }));
+    // A while later, as a user double-clicks the selected root.
+    uitest::Settle(700);
+    sim.MouseDblClick();
+    // The tree times its label edit from a click on the selected item.
+    uitest::Settle(1500);
+    EXPECT_EQ(tree.GetEditControl(), nullptr);
+    EXPECT_EQ(tree.GetItemText(top), wxString("Decals"));
+    // ... and a second single click on it later starts none either.
+    sim.MouseClick();
+    uitest::Settle(1500);
+    EXPECT_EQ(tree.GetEditControl(), nullptr);
+    if (tree.GetEditControl())
+        tree.EndEditLabel(top, true);
+    EXPECT_THAT(uitest::ReadabilityFaults(*picker), testing::IsEmpty());
+
+    tree.SetFocus();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return wxWindow::FindFocus() == &tree; }));
+    sim.Char(WXK_ESCAPE);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return !shop->GetDecalPicker() || !picker->IsShown(); }));
+    if (shop->GetDecalPicker())
+        shop->GetDecalPicker()->Destroy();
+    doctest::Pump();
 }
 
 } // namespace paint_shop_decals_test

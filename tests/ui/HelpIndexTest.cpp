@@ -55,9 +55,10 @@ TEST(HelpIndex, FindsTheTurntableToolByPartOfItsName)
         uitest::Pump(5);
         EXPECT_EQ(window->GetHtmlWindow()->GetOpenedPageTitle(), "Turntables");
     }
-    // The bookmarks box is left to its own mend.
-    std::vector<std::string> faults = uitest::ReadabilityFaults(*window);
-    std::erase_if(faults, [](const std::string& f) { return f.find("\"(bookmarks)\"") != std::string::npos; });
+    // The toolkit lays the contents side out again after the window shows;
+    // the bookmarks box then still holds its text.
+    uitest::PumpUntil([&] { return uitest::ReadabilityFaults(*window).empty(); });
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(*window);
     EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
     EXPECT_TRUE(boxes.Shown().empty());
     CloseHelpViewer();

@@ -2,7 +2,9 @@
 // the Train menu shows and what one press of them does over the layout.
 #include <gtest/gtest.h>
 
+#include <wx/aui/auibar.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 
 #include "app/KZMApp.h"
@@ -15,6 +17,7 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "ui/ReadableCheck.h"
+#include "ui/ScreenGrab.h"
 #include "ui/SampleRunFixture.h"
 #include "ui/UiTestSupport.h"
 #include "view/KZMView.h"
@@ -71,6 +74,88 @@ TEST_F(SampleKeys, SpaceIsShownForThrowUpcomingSwitchAndThrowsItOnce)
     // A second throw from the menu's key would set it back.
     uitest::Settle(500);
     EXPECT_NE(jxn->GetCurrentRoute(), before);
+    const auto faults = uitest::ReadabilityFaults(*frame);
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+}
+
+// Whether the window shows the focus mark: its edges, as the screen shows
+// them, are drawn in the selection colour.
+bool ShowsFocusMark(wxWindow& window)
+{
+    const wxRect r = window.GetScreenRect();
+    const wxImage top = GrabScreenRect(wxRect(r.x + r.width / 4, r.y, r.width / 2, 1));
+    const wxImage left = GrabScreenRect(wxRect(r.x, r.y + r.height / 4, 1, r.height / 2));
+    const wxColour mark = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const auto all = [&](const wxImage& strip) {
+        if (!strip.IsOk())
+            return false;
+        for (int x = 0; x < strip.GetWidth(); ++x)
+            for (int y = 0; y < strip.GetHeight(); ++y)
+                if (strip.GetRed(x, y) != mark.Red() || strip.GetGreen(x, y) != mark.Green() ||
+                    strip.GetBlue(x, y) != mark.Blue())
+                    return false;
+        return true;
+    };
+    return all(top) && all(left);
+}
+
+bool IsInside(const wxWindow& outer, const wxWindow* window)
+{
+    for (; window; window = window->GetParent())
+        if (window == &outer)
+            return true;
+    return false;
+}
+
+// Tab, F6 and Ctrl+Tab move the keys between the layout, the tool bars and
+// the Control Bar, and the window that has them shows it.
+TEST_F(SampleKeys, TabF6AndCtrlTabShowWhereTheKeysGo)
+{
+    Open();
+    ZoomCanvas* canvas = doc->GetFirstView()->GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*canvas));
+    wxWindow* bar = frame->GetControlBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        canvas->SetFocus();
+        return wxWindow::FindFocus() == canvas;
+    }));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return ShowsFocusMark(*canvas); })) << "the layout";
+    wxUIActionSimulator keys;
+
+    // F6: the next pane, the Control Bar, whose first button shows it; the
+    // layout's mark goes.
+    keys.Char(WXK_F6);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return IsInside(*bar, wxWindow::FindFocus()); }));
+    wxWindow* button = wxWindow::FindFocus();
+    EXPECT_NE(button, bar);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return ShowsFocusMark(*button); })) << button->GetName();
+    EXPECT_TRUE(uitest::SettleUntil([&] { return !ShowsFocusMark(*canvas); })) << "the layout";
+    // Tab: the bar's next button.
+    keys.Char(WXK_TAB);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return wxWindow::FindFocus() != button; }));
+    wxWindow* second = wxWindow::FindFocus();
+    ASSERT_TRUE(IsInside(*bar, second));
+    EXPECT_EQ(second->GetParent(), button->GetParent()) << second->GetName();
+    EXPECT_TRUE(uitest::SettleUntil([&] { return ShowsFocusMark(*second); })) << second->GetName();
+    EXPECT_TRUE(uitest::SettleUntil([&] { return !ShowsFocusMark(*button); })) << button->GetName();
+    button = second;
+
+    // Ctrl+Tab: the layout again (the only one open).
+    keys.Char(WXK_TAB, wxMOD_CONTROL);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return wxWindow::FindFocus() == canvas; }));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return ShowsFocusMark(*canvas); })) << "the layout";
+    EXPECT_TRUE(uitest::SettleUntil([&] { return !ShowsFocusMark(*button); })) << button->GetName();
+
+    // Tab: from the layout to the first tool bar, which shows it.
+    keys.Char(WXK_TAB);
+    wxAuiToolBar* tools = nullptr;
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        tools = dynamic_cast<wxAuiToolBar*>(wxWindow::FindFocus());
+        return tools != nullptr;
+    })) << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : wxString("none"));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return ShowsFocusMark(*tools); })) << tools->GetName();
     const auto faults = uitest::ReadabilityFaults(*frame);
     EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
 }

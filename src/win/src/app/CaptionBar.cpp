@@ -20,6 +20,8 @@ CCustomCaptionBar::CCustomCaptionBar(CMainFrame& frame, wxWindow* parent)
       m_frame(frame)
 {
     SetName("CaptionBar");
+    // Its layout tabs answer Ctrl+Tab; Tab passes over it.
+    DisableFocusFromKeyboard();
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetMinSize(wxSize(-1, kHeight));
     Bind(wxEVT_PAINT, &CCustomCaptionBar::OnPaint, this);

@@ -29,6 +29,8 @@ public:
     // Minimised by OnSysCommand (tabbed child windows have no iconic state
     // of their own) or by the window system.
     bool IsMinimised() const { return m_minimised || IsIconized(); }
+    // The layout's view takes the keys; Tab passes over the frame round it.
+    bool AcceptsFocus() const override { return false; }
 
 private:
     // The active view when it is a layout view, else null.

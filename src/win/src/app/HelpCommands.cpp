@@ -91,22 +91,52 @@ void SizeHelpBookPages(wxWindow& window)
         SizeHelpBookPages(*child);
 }
 
+// The pages of a book keep the width they were given when the book widens.
+void WidenHelpBookPages(wxWindow& window, int more)
+{
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(&window))
+        for (size_t i = 0; i < book->GetPageCount(); ++i)
+            if (wxWindow* page = book->GetPage(i)) {
+                page->SetSize(page->GetSize().x + more, page->GetSize().y);
+                page->Layout();
+            }
+    for (wxWindow* child : window.GetChildren())
+        WidenHelpBookPages(*child, more);
+}
+
 // The toolkit's help window lays its bookmarks box out narrower than the
 // "(bookmarks)" it shows: the box fills the width of the contents side, so
-// that side is widened until the box holds its text.
-void WidenBoxesToTheirText(wxWindow& window)
+// that side is widened until the box holds its text. The side never takes
+// more than half the window.
+void WidenSideToBoxText(wxComboBox& combo)
+{
+    const int missing = combo.GetSizeFromText(combo.GetValue()).x - combo.GetSize().x;
+    wxWindow* side = &combo;
+    while (side->GetParent() && !dynamic_cast<wxSplitterWindow*>(side->GetParent()))
+        side = side->GetParent();
+    auto* splitter = dynamic_cast<wxSplitterWindow*>(side->GetParent());
+    if (missing > 0 && splitter && splitter->GetWindow1() == side &&
+        splitter->GetSashPosition() + missing <= splitter->GetSize().x / 2) {
+        splitter->SetSashPosition(splitter->GetSashPosition() + missing);
+        WidenHelpBookPages(*side, missing);
+    }
+}
+
+// The toolkit narrows the box again once it places the contents side's
+// tabs, which it does after the window shows: each new width of the box is
+// looked at again.
+void WidenBoxesToTheirText(wxWindow& window, bool watch)
 {
     for (wxWindow* child : window.GetChildren()) {
         if (auto* combo = dynamic_cast<wxComboBox*>(child)) {
-            const int missing = combo->GetSizeFromText(combo->GetValue()).x - combo->GetSize().x;
-            wxWindow* side = combo;
-            while (side->GetParent() && !dynamic_cast<wxSplitterWindow*>(side->GetParent()))
-                side = side->GetParent();
-            auto* splitter = dynamic_cast<wxSplitterWindow*>(side->GetParent());
-            if (missing > 0 && splitter && splitter->GetWindow1() == side)
-                splitter->SetSashPosition(splitter->GetSashPosition() + missing);
+            if (watch)
+                combo->Bind(wxEVT_SIZE, [combo](wxSizeEvent& event) {
+                    event.Skip();
+                    combo->CallAfter([combo] { WidenSideToBoxText(*combo); });
+                });
+            WidenSideToBoxText(*combo);
         }
-        WidenBoxesToTheirText(*child);
+        WidenBoxesToTheirText(*child, watch);
     }
 }
 
@@ -130,13 +160,7 @@ protected:
         KeepLayoutThroughFramingSizes(*frame);
         frame->SendSizeEvent();
         SizeHelpBookPages(*frame);
-        WidenBoxesToTheirText(*frame);
-        // The window manager's frame changes the client size once it is
-        // shown, and the contents side with it.
-        frame->Bind(wxEVT_SIZE, [frame](wxSizeEvent& event) {
-            event.Skip();
-            frame->CallAfter([frame] { WidenBoxesToTheirText(*frame); });
-        });
+        WidenBoxesToTheirText(*frame, true);
         m_helpFrame = frame;
         return frame;
     }
@@ -192,7 +216,7 @@ bool ShowHelpFilePage(const CString& page)
     }
     const bool shown = viewer->Display(wxString::FromUTF8(page.c_str()));
     if (wxWindow* frame = viewer->GetFrame())
-        WidenBoxesToTheirText(*frame);
+        WidenBoxesToTheirText(*frame, false);
     return shown;
 }
 

@@ -151,6 +151,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     SetDropTarget(new CFrameDropTarget(*this));
     BindFrameCommands();
     BindBarCommands();
+    BindFocusKeys();
 }
 
 CMainFrame::~CMainFrame()

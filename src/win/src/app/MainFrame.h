@@ -318,6 +318,11 @@ private:
     // MainFrameQat.cpp, MainFrameLook.cpp).
     void BindBarCommands();
     void ApplyLookToBars();
+    // F6 and Ctrl+Tab (MainFrameFocus.cpp): the keys go to the next docked
+    // pane, or to the next layout's view.
+    void BindFocusKeys();
+    void FocusNextPane(bool forward);
+    void ActivateNextLayout(bool forward);
     wxAuiToolBar* m_fullScreenBar = nullptr;
     wxString m_perspectiveBeforeFullScreen;
     CCustomCaptionBar* m_captionBar = nullptr;

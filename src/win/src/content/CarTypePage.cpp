@@ -73,6 +73,11 @@ bool CCarPage::OnInitDialog()
     m_resizer.AddItem(this, IDC_CT_MESSAGE, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_BOTTOM);
     m_resizer.ResizeOnSize(this);
 
+    // The class list is long: GTK would open it with the chosen class over
+    // the box and a screenful of blank menu above the first class; as one
+    // column it drops down below the box instead.
+    if (auto* classes = GetDlgItemAs<wxChoice>(IDC_CT_CLASS))
+        classes->SetColumns(1);
     FillClassList();
     // A double click in the AAR code opens the table of codes to pick from,
     // as "AAR Types List..." of the class list does.

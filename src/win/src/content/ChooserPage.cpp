@@ -332,6 +332,7 @@ bool CChooserPage::OnInitDialog()
     m_tree->Bind(wxEVT_TREE_END_LABEL_EDIT, &CChooserPage::OnTreeEndEdit, this);
     m_tree->Bind(wxEVT_TREE_KEY_DOWN, &CChooserPage::OnTreeKeyDown, this);
     m_tree->Bind(wxEVT_LEFT_DCLICK, &CChooserPage::OnTreeDoubleClick, this);
+    m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [](wxTreeEvent&) {});
     m_tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CChooserPage::OnTreeRightClick, this);
     m_tree->Bind(wxEVT_LEFT_DOWN, &CChooserPage::OnTreeLeftDown, this);
     m_tree->Bind(wxEVT_MENU, &CChooserPage::OnTreeCommand, this);
@@ -513,10 +514,20 @@ void CChooserPage::OnTreeTip(wxTreeEvent& event)
     event.SetToolTip(wxString::FromUTF8(GetTreeItemTip(event.GetItem()).c_str()));
 }
 
+void CChooserPage::EditTreeLabel(const wxTreeItemId& id)
+{
+    m_labelEditAsked = true;
+    m_tree->EditLabel(id);
+    m_labelEditAsked = false;
+}
+
 void CChooserPage::OnTreeBeginEdit(wxTreeEvent& event)
 {
-    // Only folders and collections of the model are renamed in place.
-    if (!TreeItemData(*m_tree, event.GetItem()))
+    // Only folders and collections of the model are renamed in place. A
+    // click on a selected label renames only what Rename would: never a top
+    // folder (the root names the chooser) nor what a disk folder shows.
+    const FavItem* item = TreeItemData(*m_tree, event.GetItem());
+    if (!item || (!m_labelEditAsked && !IsArrangedBelowTop(item)))
         event.Veto();
 }
 
@@ -567,6 +578,10 @@ void CChooserPage::OnTreeDoubleClick(wxMouseEvent& event)
         open.SetEventObject(m_tree);
         wxPostEvent(m_tree, open);
     }
+    // The tree itself still sees the double click, which stops the label
+    // edit its first click on a selected item has timed; the activation it
+    // then sends is taken here, so the branch does not fold as well.
+    event.Skip();
 }
 
 bool CChooserPage::EditFolderProperties(FavItem* folder)

@@ -291,12 +291,16 @@ protected:
     bool m_filling = false; // selection events of our own filling are not the user's
     int m_showLoads = 0;
     int m_rememberedViewMode = -1;
+    bool m_labelEditAsked = false; // a label edit of Rename or New Folder
 
 private:
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnTreeExpanding(wxTreeEvent& event);
     void OnTreeTip(wxTreeEvent& event);
     void OnTreeBeginEdit(wxTreeEvent& event);
+    // Starts a label edit asked for by Rename or New Folder.
+    void EditTreeLabel(const wxTreeItemId& id);
+    bool IsArrangedBelowTop(const FavItem* item) const;
     void OnTreeEndEdit(wxTreeEvent& event);
     void OnTreeKeyDown(wxTreeEvent& event);
     void OnTreeDoubleClick(wxMouseEvent& event);

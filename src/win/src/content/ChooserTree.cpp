@@ -188,6 +188,14 @@ void CChooserPage::ShowTreeMenu(const wxTreeItemId& id, const wxPoint& point)
         RunTreeCommand(CommandForUiId(chosen));
 }
 
+// Items of a folder the user arranges are taken out again, or renamed,
+// below the top folders.
+bool CChooserPage::IsArrangedBelowTop(const FavItem* item) const
+{
+    return item && !IsReadOnlyTree() && !IsFixedChooserFolder(*item) && !item->HasDiskFlag() && item->parent &&
+           !item->parent->HasDiskFlag() && item->GetTopFolder() != item;
+}
+
 bool CChooserPage::IsTreeCommandEnabled(int id) const
 {
     const wxTreeItemId contextId = GetContextItem();
@@ -195,8 +203,7 @@ bool CChooserPage::IsTreeCommandEnabled(int id) const
     const FavItemsList* list = GetFavItemsList();
     // Items may be added to a folder the user arranges.
     const bool addable = item && !IsReadOnlyTree() && !IsFixedChooserFolder(*item) && !item->HasDiskFlag();
-    // ... and taken out again, below the top folders.
-    const bool removable = addable && item->parent && !item->parent->HasDiskFlag() && item->GetTopFolder() != item;
+    const bool removable = IsArrangedBelowTop(item);
     switch (id) {
     case ID_CHOOSER_TREE_OPEN: return item != nullptr;
     case ID_CHOOSER_TREE_FIND:
@@ -235,7 +242,7 @@ void CChooserPage::RunTreeCommand(int id)
     case ID_CHOOSER_TREE_REMOVE: RemoveSelectedFromTree(); break;
     case ID_CHOOSER_TREE_RENAME:
         if (selected && IsTreeCommandEnabled(id))
-            m_tree->EditLabel(m_tree->GetSelection());
+            EditTreeLabel(m_tree->GetSelection());
         break;
     case ID_CHOOSER_TREE_NEW_FOLDER: AddNewFolder(); break;
     case ID_CHOOSER_TREE_ADD_FILE: {
@@ -431,7 +438,7 @@ FavItem* CChooserPage::AddNewFolder()
     m_tree->SetItemHasChildren(parentId, true);
     m_tree->Expand(parentId);
     m_tree->SelectItem(id);
-    m_tree->EditLabel(id);
+    EditTreeLabel(id);
     return folder;
 }
 

@@ -29,5 +29,7 @@ wxFrame* CLayoutDocTemplate::CreateChildFrame(wxDocument* doc, wxView* view,
         delete frame;
         return nullptr;
     }
+    // The toolkit asks the frame only now whether it takes the focus itself.
+    frame->SetCanFocus(frame->AcceptsFocus());
     return frame;
 }

@@ -10,6 +10,7 @@
 #include "foundation/Settings.h"
 #include "foundation/TextForms.h"
 #include "kit/ColorPicker.h"
+#include "kit/FocusMark.h"
 #include "scenery/ScnObj.h"
 #include "track/Layout.h"
 #include "undo/ScnSelTasks.h"
@@ -33,6 +34,14 @@ public:
                                     CRect(rect.x, rect.y, rect.GetRight() + 1, rect.GetBottom() + 1)));
     }
 
+    // A bar with the keyboard focus shows the focus mark round its tools.
+    void DrawBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override
+    {
+        wxAuiDefaultToolBarArt::DrawBackground(dc, wnd, rect);
+        if (wnd && wnd->HasFocus())
+            DrawFocusMark(dc, rect);
+    }
+
     void SetBaseColour(const wxColour& colour) { m_baseColour = colour; }
 
     std::set<int> m_tools;
@@ -45,6 +54,12 @@ CSwatchToolBarArt& ProgramArt(wxAuiToolBar& bar)
     if (!art) {
         art = new CSwatchToolBarArt;
         bar.SetArtProvider(art); // the bar owns it
+        const auto repaint = [&bar](wxFocusEvent& event) {
+            event.Skip();
+            bar.Refresh(false);
+        };
+        bar.Bind(wxEVT_SET_FOCUS, repaint);
+        bar.Bind(wxEVT_KILL_FOCUS, repaint);
         bar.Realize();           // sizes come from the art
     }
     return *art;

@@ -14,6 +14,7 @@
 #include "doc/TrainOpsServices.h"
 #include "foundation/Settings.h"
 #include "kit/CommandIds.h"
+#include "kit/FocusMark.h"
 #include "kit/InplaceEdit.h"
 #include "kit/NumberUtils.h"
 #include "kit/KitEvents.h"
@@ -86,6 +87,15 @@ bool CTBButton::Create(wxWindow* strip)
     Bind(wxEVT_LEFT_DCLICK, &CTBButton::OnLeftDClick, this);
     Bind(wxEVT_RIGHT_DOWN, &CTBButton::OnRightDown, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CTBButton::OnCaptureLost, this);
+    // Reached by Tab, the button shows the focus and Enter presses it.
+    RepaintEdgesOnFocusChange(*this);
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() && IsEnabled())
+            OnClick();
+        else
+            event.Skip();
+    });
     return true;
 }
 
@@ -151,6 +161,8 @@ void CTBButton::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
     DrawButton(dc);
+    if (HasFocus())
+        DrawFocusMark(dc, wxRect(GetClientSize()));
 }
 
 void CTBButton::OnLeftDown(wxMouseEvent&)

@@ -93,8 +93,8 @@ void SetPanelBarWindow(CPanelBar* bar)
 // --- the button strip
 
 CTBPanelCtl::CTBPanelCtl(wxWindow* parent, wxWindowID id)
-    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE)
 {
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE | wxTAB_TRAVERSAL);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CTBPanelCtl::OnPaint, this);
     Bind(wxEVT_SIZE, &CTBPanelCtl::OnSize, this);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include <wx/containr.h>
 #include <wx/panel.h>
 
 #include "CString.h"
@@ -18,7 +19,8 @@ class CTBButton;
 class CTrainBarCtrl;
 class Train;
 
-class CTBPanelCtl : public wxWindow {
+// Tab passes the keys on to the strip's buttons, one after the other.
+class CTBPanelCtl : public wxNavigationEnabled<wxWindow> {
 public:
     CTBPanelCtl(wxWindow* parent, wxWindowID id);
     void CreateButtons();

@@ -14,6 +14,7 @@
 #include "doc/KZMDoc.h"
 #include "doc/ShellServices.h"
 #include "kit/CommandIds.h"
+#include "kit/FocusMark.h"
 #include "kit/PopupTracking.h"
 #include "kit/TextDrag.h"
 #include "panels/CarBar.h"
@@ -164,6 +165,7 @@ bool CTrainBarCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
         m_menuButton->Bind(wxEVT_BUTTON, &CTrainBarCtrl::OnMenuButton, this);
     }
     Bind(wxEVT_PAINT, &CTrainBarCtrl::OnPaint, this);
+    RepaintEdgesOnFocusChange(*this);
     Bind(wxEVT_SIZE, &CTrainBarCtrl::OnSize, this);
     Bind(wxEVT_LEFT_UP, &CTrainBarCtrl::OnLeftUp, this);
     Bind(wxEVT_LEFT_DOWN, &CTrainBarCtrl::OnLeftDown, this);
@@ -485,6 +487,8 @@ void CTrainBarCtrl::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
     PaintStrip(dc);
+    if (HasFocus())
+        DrawFocusMark(dc, wxRect(GetClientSize()));
 }
 
 void CTrainBarCtrl::PaintStrip(wxDC& dc)

@@ -27,6 +27,7 @@
 #include "track/TrkPos.h"
 #include "trains/CarClipShapes.h"
 #include "trains/Trains.h"
+#include "kit/FocusMark.h"
 #include "view/LayoutImage.h"
 #include "view/LayoutPrintout.h"
 #include "view/PlateSys.h"
@@ -912,6 +913,9 @@ void CKZMView::OnPaint()
         const wxRect update = canvas->GetUpdateClientRect();
         PaintClient(dc, update.IsEmpty() ? nullptr : &update);
     }
+    // Keys go to the layout: Tab, F6 and Ctrl+Tab show it.
+    if (canvas->HasFocus())
+        DrawFocusMark(dc, wxRect(canvas->GetClientSize()));
     // After each paint until the deferred start has run.
     if (!noDeferredStart && GetFrame())
         wxQueueEvent(GetFrame(), new wxCommandEvent(wxEVT_MENU, ID_DEFERRED_START));

@@ -6,6 +6,7 @@
 
 #include <wx/dcclient.h>
 
+#include "kit/FocusMark.h"
 #include "kit/ListCtrlUtils.h"
 
 void FitAspect(const CSize& content, CSize& size, CSize& leftover)
@@ -63,6 +64,8 @@ ZoomCanvas::ZoomCanvas(wxWindow* parent, CZoomView* view)
                                      wxEVT_SCROLLWIN_THUMBRELEASE};
     for (wxEventType type : forwarded)
         Connect(type, wxEventHandler(ZoomCanvas::OnEvent));
+    // The view draws the focus mark along its edges.
+    RepaintEdgesOnFocusChange(*this);
 }
 
 // The frame may take the canvas with it before the view goes.
