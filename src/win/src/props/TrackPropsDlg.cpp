@@ -4,6 +4,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -13,6 +14,7 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "kit/WindowPos.h"
 #include "kit/WxText.h"
 #include "ops/TrackLocn.h"
 #include "props/ScnPropsSheet.h"
@@ -223,6 +225,22 @@ void TurntableObjPropsDlg::OnOK()
     if (m_table)
         m_table->SetScnObjName(name);
     CModelessDialog::OnOK();
+}
+
+void TurntableObjPropsDlg::RestorePosition()
+{
+    // The entry is shared with Track Properties, whose many controls want
+    // a much larger window: the table takes that window's place, and keeps
+    // the size that fits its own few controls.
+    const wxSize own = GetSize();
+    TrackObjPropsDlg::RestorePosition();
+    if (GetSize() == own)
+        return;
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    const CRect placed = FitRectInArea(CRect(GetPosition().x, GetPosition().y, GetPosition().x + own.x,
+                                             GetPosition().y + own.y),
+                                       CRect(screen.x, screen.y, screen.GetRight() + 1, screen.GetBottom() + 1));
+    SetSize(placed.left, placed.top, placed.Width(), placed.Height());
 }
 
 // --- TrackPropsExDlg
