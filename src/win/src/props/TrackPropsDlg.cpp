@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "MessageBox.h"
+#include "Profile.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "foundation/ResourceStrings.h"
@@ -230,17 +231,19 @@ void TurntableObjPropsDlg::OnOK()
 void TurntableObjPropsDlg::RestorePosition()
 {
     // The entry is shared with Track Properties, whose many controls want
-    // a much larger window: the table takes that window's place, and keeps
-    // the size that fits its own few controls.
-    const wxSize own = GetSize();
-    TrackObjPropsDlg::RestorePosition();
-    if (GetSize() == own)
+    // a much larger window: the table takes only that window's corner, as a
+    // window of fixed size does, and keeps the size of its own few controls.
+    const CString text = GetProfileString(kWindowPosSection, GetPositionKey(), "");
+    if (text.IsEmpty())
         return;
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    const CRect placed = FitRectInArea(CRect(GetPosition().x, GetPosition().y, GetPosition().x + own.x,
-                                             GetPosition().y + own.y),
-                                       CRect(screen.x, screen.y, screen.GetRight() + 1, screen.GetBottom() + 1));
-    SetSize(placed.left, placed.top, placed.Width(), placed.Height());
+    const CRect stored = ParseWindowPos(text, nullptr);
+    const wxSize own = GetSize();
+    const wxRect g = wxDisplay(0u).GetGeometry();
+    const CSize screen(g.GetWidth(), g.GetHeight());
+    const CRect r = FitRectInArea(
+        KeepOnScreen(CRect(stored.left, stored.top, stored.left + own.x, stored.top + own.y), screen),
+        CRect(0, 0, screen.cx, screen.cy));
+    Move(r.left, r.top);
 }
 
 // --- TrackPropsExDlg
