@@ -126,7 +126,9 @@ TEST_F(ChooserReadableTest, TheFirstSizeCutsNoColumnOfCarTypes)
     CKZMView* view = OpenSample();
     ASSERT_NE(view, nullptr);
     view->Activate(true);
-    // Its first opening: no place kept from an earlier one.
+    // Its first opening: no place kept from an earlier one; the place this
+    // one keeps is taken away again, for the tests after it.
+    const CString kept = GetProfileString(kWindowPosSection, "Chooser_Car", "");
     WriteProfileString(kWindowPosSection, "Chooser_Car", "");
     CMainFrame& frame = *GetKZMApp()->MainFrame();
     wxCommandEvent command(wxEVT_MENU, 32984); // Train > Add Car > Car Chooser...
@@ -157,6 +159,7 @@ TEST_F(ChooserReadableTest, TheFirstSizeCutsNoColumnOfCarTypes)
     EXPECT_LE(chooser.GetScreenRect().GetRight(), wxDisplay(&chooser).GetClientArea().GetRight());
     chooser.Destroy();
     uitest::Pump();
+    WriteProfileString(kWindowPosSection, "Chooser_Car", kept);
 }
 
 } // namespace chooserreadabletest
