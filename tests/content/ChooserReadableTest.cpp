@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -17,6 +18,7 @@
 #include "kit/CommandIds.h"
 #include "kit/ListCtrlUtils.h"
 #include "kit/ModelessMgr.h"
+#include "kit/WindowPos.h"
 #include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
 #include "ui/UiTestSupport.h"
@@ -114,6 +116,50 @@ TEST_F(ChooserReadableTest, CarTypesShowWithTheirNamesAtFirstAndEnlarged)
     uitest::SettleUntil([&] { return chooser.GetSize() == first; });
     chooser.Destroy();
     uitest::Pump();
+}
+
+// Train > Add Car > Car Chooser... at the chooser's own first size: the
+// list's right edge falls between two columns of pictures, so that no name
+// there is cut (the columns beyond are reached by the bar).
+TEST_F(ChooserReadableTest, TheFirstSizeCutsNoColumnOfCarTypes)
+{
+    CKZMView* view = OpenSample();
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    // Its first opening: no place kept from an earlier one; the place this
+    // one keeps is taken away again, for the tests after it.
+    const CString kept = GetProfileString(kWindowPosSection, "Chooser_Car", "");
+    WriteProfileString(kWindowPosSection, "Chooser_Car", "");
+    CMainFrame& frame = *GetKZMApp()->MainFrame();
+    wxCommandEvent command(wxEVT_MENU, 32984); // Train > Add Car > Car Chooser...
+    frame.GetEventHandler()->ProcessEvent(command);
+    wxDialog* found = nullptr;
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        return (found = view->GetModelessMgr()->FindSheet("Cartypes")) && found->IsShownOnScreen();
+    }));
+    auto& chooser = dynamic_cast<CChooserSheet&>(*found);
+    wxListCtrl& list = *chooser.GetLocalPage().GetList();
+    ASSERT_TRUE(uitest::SettleUntil([&] { return list.GetItemCount() == 12; })) << list.GetItemCount();
+    uitest::Settle(300);
+    uitest::SaveScreenshot(uitest::Shot(chooser), "chooser_car_types_first_size");
+    const wxRect room(wxPoint(0, 0), list.GetClientSize());
+    int inSight = 0;
+    for (long row = 0; row < list.GetItemCount(); ++row) {
+        wxRect bounds;
+        ASSERT_TRUE(list.GetItemRect(row, bounds, wxLIST_RECT_BOUNDS));
+        if (!room.Intersects(bounds))
+            continue;
+        EXPECT_TRUE(room.Contains(bounds))
+            << list.GetItemText(row) << " at " << bounds.x << ".." << bounds.GetRight()
+            << " is cut at the list's edge " << room.GetRight();
+        ++inSight;
+    }
+    EXPECT_GE(inSight, 4);
+    EXPECT_EQ(uitest::JoinFaults(uitest::ReadabilityFaults(chooser)), "");
+    EXPECT_LE(chooser.GetScreenRect().GetRight(), wxDisplay(&chooser).GetClientArea().GetRight());
+    chooser.Destroy();
+    uitest::Pump();
+    WriteProfileString(kWindowPosSection, "Chooser_Car", kept);
 }
 
 } // namespace chooserreadabletest

@@ -179,4 +179,39 @@ TEST_F(ModuleManagerScreenTest, ModulesPickedAndJoinedByMouseStayWithTheLayoutAn
     EXPECT_EQ(ModuleNames(doc->GetModules()), kept);
 }
 
+// With the sample open, the Module Manager works in a new layout of its
+// own; cancelled without a module, it leaves nothing behind: the new
+// layout closes and the sample is the active layout again.
+TEST_F(ModuleManagerScreenTest, CancelWithoutModulesClosesTheLayoutMadeForThem)
+{
+    CMainFrame& frame = PlaceMainWindow();
+    CKZMView* sample = OpenSample();
+    ASSERT_NE(sample, nullptr);
+    sample->Activate(true);
+    CKZMDoc* sampleDoc = sample->GetKZMDoc();
+    ASSERT_FALSE(sampleDoc->GetLayout().IsEmpty());
+    uitest::Settle(200);
+    const size_t before = CKZMDoc::GetOpenDocuments().size();
+
+    ScriptedDialogs dialogs;
+    dialogs.SetTimeout(uitest::kWaitMs);
+    CKZMDoc* workedIn = nullptr;
+    size_t openWhileShown = 0;
+    dialogs.Answer([&](wxDialog& d) {
+        workedIn = GetKZMApp()->GetActiveDoc();
+        openWhileShown = CKZMDoc::GetOpenDocuments().size();
+        uitest::Settle(200);
+        ClickOn(*d.FindWindow(IDCANCEL));
+    });
+    ASSERT_TRUE(ChooseFromFileMenu(frame, ID_MODULE_MANAGER));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return dialogs.Shown().size() == 1; }));
+    EXPECT_EQ(dialogs.Shown()[0].result, IDCANCEL);
+    EXPECT_EQ(openWhileShown, before + 1) << "the manager works in a layout of its own";
+    EXPECT_NE(workedIn, sampleDoc);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return CKZMDoc::GetOpenDocuments().size() == before; }))
+        << CKZMDoc::GetOpenDocuments().size() << " layouts open";
+    EXPECT_EQ(GetKZMApp()->GetActiveDoc(), sampleDoc);
+    EXPECT_FALSE(sampleDoc->GetLayout().IsEmpty());
+}
+
 } // namespace doctest

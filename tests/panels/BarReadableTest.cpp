@@ -130,6 +130,61 @@ TEST_F(ControlBarTest, LoadNamesStandWholeAboveTheirCarsInTheStrip)
     EXPECT_GT(checked, 0) << "no boxcar in sight";
 }
 
+// A name longer than its car is shortened to stand over that car alone:
+// on the line between two neighbouring boxcars no letter is drawn, and
+// each car still shows its name.
+TEST_F(ControlBarTest, LoadNamesOfNeighbouringCarsKeepApart)
+{
+    CTrainBarCtrl* strip = bar->GetTrainStrip();
+    ASSERT_NE(strip, nullptr);
+    std::vector<bool> named(static_cast<size_t>(train->GetCarCount()), false);
+    for (int i = 0; i < train->GetCarCount(); ++i) {
+        Car* car = train->GetCar(i);
+        CartypeEx* type = car ? car->GetCartype() : nullptr;
+        if (type && type->IsClosedLoadable() && car->IsLoadable()) {
+            car->SetLoad(true, "General Merchandise");
+            named[static_cast<size_t>(i)] = true;
+        }
+    }
+    GetCtlPanelMgr().SetCurrentTrain(train);
+    strip->ResetImageCache();
+    GetCtlPanelMgr().Refresh();
+    bar->LayoutBar();
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*strip));
+    const CRect draw = strip->GetDrawRect();
+    int checked = 0;
+    for (int i = 0; i + 1 < train->GetCarCount(); ++i) {
+        if (!named[static_cast<size_t>(i)] || !named[static_cast<size_t>(i + 1)])
+            continue;
+        SCOPED_TRACE(testing::Message() << "between cars " << i << " and " << i + 1);
+        // Car i + 1 stands left of car i; the line between them in sight.
+        strip->ScrollToCar(i + 1);
+        const wxImage shot = uitest::Shot(*strip);
+        const wxPoint client = strip->ClientToScreen(wxPoint(0, 0)) - strip->GetScreenPosition();
+        const auto lettersIn = [&](int left, int right) {
+            int letters = 0;
+            for (int y = draw.top; y < draw.bottom; ++y)
+                for (int x = std::max(left, static_cast<int>(draw.left));
+                     x < std::min(right, static_cast<int>(draw.right)); ++x) {
+                    const int sx = x + client.x, sy = y + client.y;
+                    if (sx >= 0 && sy >= 0 && sx < shot.GetWidth() && sy < shot.GetHeight() &&
+                        shot.GetBlue(sx, sy) > 170 && shot.GetRed(sx, sy) < 90 && shot.GetGreen(sx, sy) < 90)
+                        ++letters;
+                }
+            return letters;
+        };
+        const CRect left = strip->GetCarSpan(i + 1);
+        const int line = left.right;
+        ASSERT_TRUE(line - 1 > draw.left && line + 1 < draw.right) << "the line at " << line << " is out of sight";
+        if (checked == 0)
+            uitest::SaveScreenshot(shot, "control_bar_neighbour_load_names");
+        EXPECT_EQ(lettersIn(line - 1, line + 1), 0) << "the names run into each other at x " << line;
+        EXPECT_GT(lettersIn(left.left, left.right), 20) << "car " << i + 1 << " shows no name";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "the local freight has no two boxcars side by side";
+}
+
 TEST_F(ControlBarTest, TheTrainsPaneReachesLongCarNamesByABarInSight)
 {
     CMainFrame& frame = *GetKZMApp()->MainFrame();

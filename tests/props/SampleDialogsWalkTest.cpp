@@ -27,6 +27,8 @@
 #include "props/RoadStyleSheet.h"
 #include "props/TrackPropsDlg.h"
 #include "scenery/ObjStyle.h"
+#include "track/Turntable.h"
+#include "ui/ReadableCheck.h"
 #include "ui/PictureCompare.h"
 #include "undo/TaskMgr.h"
 #include "view/KZMViewDrop.h"
@@ -243,6 +245,93 @@ TEST_F(SampleDialogsWalk, PreferencesRoadStylesAndTrackPropertiesFromTheMenus)
         view->GetModelessMgr()->CloseAll();
         doctest::Pump();
     }
+}
+
+// Track Properties and the turntable's window keep one place between them.
+// Opened after the larger Track Properties was closed, the turntable's
+// window takes that place but not its size: it opens fitting its own few
+// controls, not mostly empty below its buttons.
+TEST_F(SampleDialogsWalk, TheTurntableWindowFitsItsOwnControlsAfterTrackProperties)
+{
+    CKZMView* view = OpenSampleOnScreen();
+    ASSERT_TRUE(view);
+    view->Activate(true);
+    Frame().Raise();
+    uitest::Settle(200);
+    Tool* previousTool = SetCurrentTool(FindTool(ToolKind::Edit));
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*view->GetCanvas()));
+    // A right click at the layout point that chooses Properties... from the menu.
+    bool offered = false;
+    const auto rightClickProperties = [&](const CPoint& at) {
+        offered = false;
+        const DropMenuChooser previous = SetDropMenuChooser([&](wxWindow&, wxMenu& menu, const wxPoint&) {
+            const int id = UiIdForCommand(kViewProperties);
+            offered = menu.FindItem(id) && menu.IsEnabled(id);
+            return offered ? id : 0;
+        });
+        sim.MouseMove(view->GetCanvas()->ClientToScreen(view->GetMapping().ToDevice(at)));
+        uitest::Settle(100);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        uitest::Settle(300);
+        SetDropMenuChooser(previous);
+    };
+
+    CPoint middle;
+    ASSERT_NE(FindClearTrack(*view, middle), 0);
+    rightClickProperties(middle);
+    TrackPropsExDlg* track = nullptr;
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        track = dynamic_cast<TrackPropsExDlg*>(view->GetModelessMgr()->FindDialog(IDD_TRACK_PROPS_EX));
+        return track && track->IsShownOnScreen();
+    }));
+    EXPECT_TRUE(offered);
+    track->Move(40, 40);
+    uitest::Settle(200);
+    const wxRect trackRect = track->GetScreenRect();
+    Click(*track, IDOK);
+    ASSERT_TRUE(uitest::SettleUntil([&] { return !view->GetModelessMgr()->FindDialog(IDD_TRACK_PROPS_EX); }));
+
+    Turntable* table = nullptr;
+    for (CObj* obj : view->GetLayout()->GetTracks().GetCtrList().Items())
+        if (auto* t = dynamic_cast<Turntable*>(obj); t && !t->IsXfertable())
+            table = t;
+    ASSERT_TRUE(table) << "the sample has a turntable";
+    CRect bounds;
+    table->GetBounds(bounds);
+    ScriptedDialogs dialogs;
+    dialogs.SetTimeout(uitest::kWaitMs);
+    bool ran = false;
+    wxRect tableRect;
+    int belowButtons = 0, buttonHeight = 0;
+    std::vector<std::string> faults;
+    dialogs.Answer([&](wxDialog& d) {
+        ran = true;
+        ASSERT_TRUE(uitest::SettleUntil([&] { return d.IsShownOnScreen(); }));
+        uitest::Settle(200);
+        tableRect = d.GetScreenRect();
+        uitest::SaveScreenshot(uitest::Shot(d), "sample_walk_turntable_after_track_props");
+        if (wxWindow* ok = d.FindWindow(IDOK)) {
+            belowButtons = d.GetClientSize().y - ok->GetRect().GetBottom() - 1;
+            buttonHeight = ok->GetSize().y;
+        }
+        faults = uitest::ReadabilityFaults(d);
+        Click(d, IDCANCEL);
+    });
+    rightClickProperties(bounds.CenterPoint());
+    ASSERT_TRUE(uitest::SettleUntil([&] { return !dialogs.Shown().empty(); }));
+    SetCurrentTool(previousTool);
+    EXPECT_TRUE(offered) << "the turntable's menu offers Properties...";
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(dialogs.Shown()[0].id, IDD_TURNTABLE_PROPS);
+    EXPECT_FALSE(dialogs.Shown()[0].timedOut);
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
+    EXPECT_LE(belowButtons, buttonHeight) << "the window is " << tableRect.height
+                                          << " high, with " << belowButtons << " pixels under its buttons";
+    EXPECT_LT(tableRect.height, trackRect.height);
+    // The place is the one the two windows share.
+    EXPECT_NEAR(tableRect.x, trackRect.x, 4);
+    EXPECT_NEAR(tableRect.y, trackRect.y, 4);
 }
 
 } // namespace sampledialogswalktest

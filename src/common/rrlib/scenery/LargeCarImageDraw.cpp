@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "foundation/FontText.h"
 #include "foundation/RectMapping.h"
@@ -27,6 +28,32 @@ void DrawKeyed(DrawSurface& surface, const wxImage& picture, COLORREF key, const
         return;
     const SurfacePicture pic(picture, key);
     surface.DrawPicture(pic, r.left, r.top, r.Width(), r.Height(), true);
+}
+
+// The text as it fits the width: whole, or its head followed by an
+// ellipsis; empty when not even one letter and the ellipsis fit.
+CString FitTextWithEllipsis(DrawSurface& surface, const CString& text, const CString& spec, double em,
+                            double width)
+{
+    const auto fits = [&](const CString& t) { return MeasureSurfaceText(surface, t, spec, em).width <= width; };
+    if (fits(text))
+        return text;
+    std::string head = text.c_str();
+    while (!head.empty()) {
+        // Whole characters only: the bytes that continue one go with it.
+        while (!head.empty() && (static_cast<unsigned char>(head.back()) & 0xC0) == 0x80)
+            head.pop_back();
+        if (!head.empty())
+            head.pop_back();
+        while (!head.empty() && head.back() == ' ')
+            head.pop_back();
+        if (head.empty())
+            break;
+        const CString shortened((head + "\xE2\x80\xA6").c_str());
+        if (fits(shortened))
+            return shortened;
+    }
+    return CString();
 }
 
 } // namespace
@@ -97,9 +124,18 @@ void LargeCarImage::DrawLoadName(DrawSurface& surface, const CRect& r, int textT
         if (width > r.Width() && width > 0)
             em = std::max(kMinLoadNameEm, em * r.Width() / width);
     }
+    CString text = loadName;
+    if (textTop != kNoTextTop) {
+        // Still wider than its car at the least size: shortened, so that
+        // it keeps a space's width apart from the names of its neighbours.
+        const double room = r.Width() - std::max(2.0, em / 3);
+        text = FitTextWithEllipsis(surface, loadName, spec, em, room);
+        if (text.IsEmpty())
+            return;
+    }
     // Cairo leaves the background as it is, which is the transparent mode;
     // an opaque background is not drawn.
-    DrawSurfaceText(surface, box, loadName, spec, em, colour, SurfaceTextPlace::BottomCentred);
+    DrawSurfaceText(surface, box, text, spec, em, colour, SurfaceTextPlace::BottomCentred);
 }
 
 void LargeCarImage::DrawInRect(DrawSurface& surface, const CRect& target, bool drawOverlay,

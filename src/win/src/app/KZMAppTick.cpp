@@ -322,11 +322,13 @@ void CKZMApp::RefreshLinkedTrain(Layout& layout, int trainNumber)
 void CKZMApp::OpenModuleFile(const CString& path)
 {
     CKZMDoc* active = GetActiveDoc(true);
+    CKZMDoc* madeHere = nullptr;
     if (!active || !active->GetLayout().IsEmpty()) {
         QuietNew = true;
         wxDocument* made = m_docManager ? m_docManager->CreateNewDocument() : nullptr;
         QuietNew = false;
-        active = made ? dynamic_cast<CKZMDoc*>(made) : GetActiveDoc(true);
+        madeHere = dynamic_cast<CKZMDoc*>(made);
+        active = madeHere ? madeHere : GetActiveDoc(true);
     }
     if (!active)
         return;
@@ -339,4 +341,13 @@ void CKZMApp::OpenModuleFile(const CString& path)
             AppMessageBox(MissingModulesMessage(missing), MB_OK | MB_ICONWARNING);
     }
     GetDocServices().ShowModuleManager(*active);
+    // The layout made for the modules goes again when the manager was left
+    // without any (cancelled, or nothing added): it holds nothing of the user's.
+    if (madeHere && m_docManager) {
+        const std::vector<CKZMDoc*> open = CKZMDoc::GetOpenDocuments();
+        if (std::find(open.begin(), open.end(), madeHere) != open.end() &&
+            madeHere->GetModules().GetCount() == 0 && madeHere->GetLayout().IsEmpty() &&
+            !madeHere->IsModified())
+            m_docManager->CloseDocument(madeHere, true);
+    }
 }

@@ -165,12 +165,44 @@ void CChooserSheet::WidenForListColumns()
     const int grow = std::min(missing, area.width * 9 / 10 - GetSize().x);
     if (grow <= 0)
         return;
+    WidenListPane(*page, grow);
+}
+
+void CChooserSheet::FitListToIconColumns()
+{
+    CChooserPage* page = GetActiveChooserPage();
+    wxListCtrl* list = page ? page->GetList() : nullptr;
+    if (!list || !page->GetTree() || page->GetViewMode() == 2 || list->GetItemCount() == 0)
+        return;
+    // The column of pictures that the list's right edge runs through.
+    const int width = list->GetClientSize().x;
+    int cutLeft = width, cutRight = width;
+    for (long i = 0; i < list->GetItemCount(); ++i) {
+        wxRect r;
+        if (list->GetItemRect(i, r, wxLIST_RECT_BOUNDS) && r.x < width && r.GetRight() >= width) {
+            cutLeft = std::min(cutLeft, r.x);
+            cutRight = std::max(cutRight, r.GetRight() + 1);
+        }
+    }
+    if (cutRight == width)
+        return;
+    const wxRect area = wxDisplay(GetParent() ? GetParent() : this).GetClientArea();
+    const int grow = cutRight - width + 2;
+    if (GetSize().x + grow <= area.width * 9 / 10)
+        WidenListPane(*page, grow);
+    else if (cutLeft > 0)
+        WidenListPane(*page, cutLeft - width);
+}
+
+void CChooserSheet::WidenListPane(CChooserPage& page, int grow)
+{
+    const wxRect area = wxDisplay(GetParent() ? GetParent() : this).GetClientArea();
     // The list alone takes the added width.
     int treeWidth = 0, listWidth = 0, previewWidth = 0;
-    page->GetPaneWidths(treeWidth, listWidth, previewWidth);
+    page.GetPaneWidths(treeWidth, listWidth, previewWidth);
     SetClientSize(GetClientSize().x + grow, GetClientSize().y);
-    FollowSheetSize(*page, wxSize(grow, 0));
-    page->SetPaneWidths(treeWidth, listWidth + grow, previewWidth);
+    FollowSheetSize(page, wxSize(grow, 0));
+    page.SetPaneWidths(treeWidth, listWidth + grow, previewWidth);
     // Grown about its middle, and wholly on the screen.
     wxRect r = GetRect();
     r.x = std::clamp(r.x - grow / 2, area.x, std::max(area.x, area.GetRight() + 1 - r.width));
@@ -211,6 +243,7 @@ void CChooserSheet::RestorePosition()
     // No place stored: the first opening.
     if (std::sscanf(m_placementExtra.c_str(), " %d,%d,%d", &tree, &list, &preview) != 3) {
         WidenForListColumns();
+        FitListToIconColumns();
         return;
     }
     if (tree == 0 || list == 0 || preview == 0)

@@ -91,6 +91,11 @@ protected:
     void ReportChosenPaths();
     // Wider at first, within the screen, until the list shows every column.
     void WidenForListColumns();
+    // At first, a list of pictures ends after a whole column of them: wider
+    // within the screen, else narrower.
+    void FitListToIconColumns();
+    // The list alone takes the width added to the sheet (less when negative).
+    void WidenListPane(CChooserPage& page, int grow);
     // The page takes the sheet's change of size at once.
     void FollowSheetSize(CChooserPage& page, const wxSize& grown);
 

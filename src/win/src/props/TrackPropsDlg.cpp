@@ -4,15 +4,18 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include "MessageBox.h"
+#include "Profile.h"
 #include "doc/DocServices.h"
 #include "doc/KZMDoc.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/StringHelpers.h"
+#include "kit/WindowPos.h"
 #include "kit/WxText.h"
 #include "ops/TrackLocn.h"
 #include "props/ScnPropsSheet.h"
@@ -223,6 +226,24 @@ void TurntableObjPropsDlg::OnOK()
     if (m_table)
         m_table->SetScnObjName(name);
     CModelessDialog::OnOK();
+}
+
+void TurntableObjPropsDlg::RestorePosition()
+{
+    // The entry is shared with Track Properties, whose many controls want
+    // a much larger window: the table takes only that window's corner, as a
+    // window of fixed size does, and keeps the size of its own few controls.
+    const CString text = GetProfileString(kWindowPosSection, GetPositionKey(), "");
+    if (text.IsEmpty())
+        return;
+    const CRect stored = ParseWindowPos(text, nullptr);
+    const wxSize own = GetSize();
+    const wxRect g = wxDisplay(0u).GetGeometry();
+    const CSize screen(g.GetWidth(), g.GetHeight());
+    const CRect r = FitRectInArea(
+        KeepOnScreen(CRect(stored.left, stored.top, stored.left + own.x, stored.top + own.y), screen),
+        CRect(0, 0, screen.cx, screen.cy));
+    Move(r.left, r.top);
 }
 
 // --- TrackPropsExDlg

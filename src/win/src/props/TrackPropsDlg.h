@@ -86,6 +86,8 @@ public:
     void DoDataExchange(CDataExchange& dx) override;
     // The chosen scenery becomes the table's; "(none)" takes it away.
     void OnOK() override;
+    // Only the stored place: the entry is shared with Track Properties.
+    void RestorePosition() override;
 
 private:
     Turntable* m_table;
