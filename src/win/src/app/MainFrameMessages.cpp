@@ -97,7 +97,11 @@ void CMainFrame::BindFrameCommands()
 {
     Bind(VM_EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
-    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) { e.Skip(); UpdateUndoRedoLabels(); });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        e.Skip();
+        if (wxUpdateUIEvent::CanUpdate(this))
+            UpdateUndoRedoLabels();
+    });
     BindDriveCopy();
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { e.Skip(); OnFramePlaced(); });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { e.Skip(); OnFramePlaced(); });
@@ -541,8 +545,13 @@ void CMainFrame::ShowPopup(wxMenu& menu, const wxPoint& screenPoint, wxWindow* o
 
 void CMainFrame::OnMenuOpen(wxMenuEvent& event)
 {
-    if (wxMenu* menu = event.GetMenu(); menu && !event.IsPopup())
+    wxMenu* menu = event.GetMenu();
+    if (menu && !event.IsPopup()) {
         FilterPopupMenu(*menu);
+        // The idle passes that keep menus in step are paced while only the
+        // timers run: a menu opened shows the states of now.
+        DoMenuUpdates(menu);
+    }
     event.Skip();
 }
 
