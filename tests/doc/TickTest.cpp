@@ -749,31 +749,29 @@ TEST_F(DocTest, OnlyTheHeartbeatRunningAsksTheMenusAtASlowPace)
     wxMenuItem* item = frame.GetMenuBar() ? frame.GetMenuBar()->FindItem(stopAll, &menu) : nullptr;
     ASSERT_TRUE(item && menu);
 
-    // Counts the idle passes and those that ask the windows for their states.
+    // Counts the idle passes that reach the frame and ask it for its states.
     struct IdleCounter : wxEvtHandler {
         explicit IdleCounter(wxWindow& w)
         {
             Bind(wxEVT_IDLE, [this, &w](wxIdleEvent& e) {
-                ++passes;
                 asking += wxUpdateUIEvent::CanUpdate(&w);
                 e.Skip();
             });
         }
-        int passes = 0;
         int asking = 0;
     } counter(frame);
     frame.PushEventHandler(&counter);
     frame.StartHeartbeat();
     RunAt(train, 30);
-    const int start = FrontDistance(*doc);
+    int start = FrontDistance(*doc);
     EXPECT_TRUE(uitest::SettleUntil([&] { return FrontDistance(*doc) > start + 100; }));
-    counter.passes = counter.asking = 0;
+    counter.asking = 0;
+    start = FrontDistance(*doc);
     const wxLongLong from = wxGetLocalTimeMillis();
-    EXPECT_TRUE(uitest::SettleUntil([&] { return counter.passes >= 40; }));
+    EXPECT_TRUE(uitest::SettleUntil([&] { return FrontDistance(*doc) > start + 400; }));
     const long elapsed = (wxGetLocalTimeMillis() - from).ToLong();
-    // Four times a second; at every pass it would be all forty.
-    EXPECT_LE(counter.asking, elapsed / 250 + 3)
-        << counter.asking << " of " << counter.passes << " passes in " << elapsed << " ms";
+    // Four times a second; after every tick it would be a hundred times.
+    EXPECT_LE(counter.asking, elapsed / 250 + 3) << counter.asking << " times in " << elapsed << " ms";
 
     // The train stops: the menu opened at once shows nothing left to stop.
     RunAt(train, 0);

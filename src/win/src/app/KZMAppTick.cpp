@@ -93,7 +93,8 @@ bool CKZMApp::ProcessIdle()
 {
     const uint64_t now = GetTickCount64();
     // Only timers since the last asking: the idle pass runs (closed windows
-    // go, sizes settle) without asking the menus and tool bars.
+    // go, sizes settle) without asking the menus and tool bars, and without
+    // an idle event to every window.
     const bool paced =
         m_timerSinceIdle && !m_activitySinceIdle && now - m_windowIdleAt < kTimerIdlePaceMs;
     if (!paced) {
@@ -102,8 +103,10 @@ bool CKZMApp::ProcessIdle()
         m_windowIdleAt = now;
     }
     wxUpdateUIEvent::SetUpdateInterval(paced ? -1 : 0);
+    wxIdleEvent::SetMode(paced ? wxIDLE_PROCESS_SPECIFIED : wxIDLE_PROCESS_ALL);
     const bool more = wxApp::ProcessIdle();
     wxUpdateUIEvent::SetUpdateInterval(0);
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_ALL);
     return more;
 }
 

@@ -97,11 +97,7 @@ void CMainFrame::BindFrameCommands()
 {
     Bind(VM_EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
-    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
-        e.Skip();
-        if (wxUpdateUIEvent::CanUpdate(this))
-            UpdateUndoRedoLabels();
-    });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) { e.Skip(); UpdateUndoRedoLabels(); });
     BindDriveCopy();
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { e.Skip(); OnFramePlaced(); });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { e.Skip(); OnFramePlaced(); });

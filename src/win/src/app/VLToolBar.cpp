@@ -201,16 +201,6 @@ void HidePaneIfCreated(wxAuiManager& manager, wxWindow* pane)
         info.Hide();
 }
 
-CVLToolBar::CVLToolBar()
-{
-    // The bar asks each of its buttons for its state when it idles; it
-    // keeps to the pace the program sets for that asking.
-    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
-        if (wxUpdateUIEvent::CanUpdate(this))
-            e.Skip();
-    });
-}
-
 // --- drop-down buttons
 
 bool CVLToolBar::MakeMenuButton(int toolId, const CString& label, int menuPosition, bool subToolbar)

@@ -18,7 +18,7 @@ struct ToolBarDef;
 
 class CVLToolBar : public wxAuiToolBar {
 public:
-    CVLToolBar();
+    CVLToolBar() = default;
     virtual bool IsSubToolBar() const { return false; }
 
     // --- drop-down buttons (tool ids are those the bar's tools carry)
