@@ -13,6 +13,7 @@
 #include <map>
 
 #include <wx/evtloop.h>
+#include <wx/menu.h>
 
 #include "app/ChuffSoundList.h"
 #include "app/CommandImages.h"
@@ -23,10 +24,12 @@
 #include "doc/TrainOfKinds.h"
 #include "doc/DocWalk.h"
 #include "doc/Heartbeat.h"
+#include "kit/CommandIds.h"
 #include "track/LayoutUnits.h"
 #include "track/TrackFixtures.h"
 #include "trains/SpeedController.h"
 #include "trains/TrainHorn.h"
+#include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
 
 namespace doctest {
@@ -724,6 +727,59 @@ TEST_F(DocTest, TheHeartbeatRestsWhileNothingMovesAndWakesWhenSomethingStarts)
     EXPECT_FALSE(frame.IsHeartbeatResting());
     frame.StartHeartbeat();
     EXPECT_TRUE(awake());
+}
+
+// While only the heartbeat runs (a train moving, nobody at the keys) the
+// idle passes ask the menus and tool bars for their states at a slow pace,
+// not after every tick; a menu opened shows the state of that moment.
+TEST_F(DocTest, OnlyTheHeartbeatRunningAsksTheMenusAtASlowPace)
+{
+    SettingGuard period(SettingNo::MFTimerMsec);
+    SettingGuard accel(SettingNo::AccelFactor);
+    GetSettings()[SettingNo::MFTimerMsec].value = "5";
+    GetSettings().SetInt(SettingNo::AccelFactor, 0);
+    CKZMDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    Train& train = *AddTrainOfKinds(layout, AddMainLine(layout), 1, {kDiesel, kBoxcar}, 600);
+    CMainFrame& frame = Frame();
+    // "Stop All" has something to do only while a train runs.
+    const int stopAll = UiIdForCommand(ID_STOP_ALL);
+    wxMenu* menu = nullptr;
+    wxMenuItem* item = frame.GetMenuBar() ? frame.GetMenuBar()->FindItem(stopAll, &menu) : nullptr;
+    ASSERT_TRUE(item && menu);
+
+    // Counts the idle passes that reach the frame and ask it for its states.
+    struct IdleCounter : wxEvtHandler {
+        explicit IdleCounter(wxWindow& w)
+        {
+            Bind(wxEVT_IDLE, [this, &w](wxIdleEvent& e) {
+                asking += wxUpdateUIEvent::CanUpdate(&w);
+                e.Skip();
+            });
+        }
+        int asking = 0;
+    } counter(frame);
+    frame.PushEventHandler(&counter);
+    frame.StartHeartbeat();
+    RunAt(train, 30);
+    int start = FrontDistance(*doc);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return FrontDistance(*doc) > start + 100; }));
+    counter.asking = 0;
+    start = FrontDistance(*doc);
+    const wxLongLong from = wxGetLocalTimeMillis();
+    EXPECT_TRUE(uitest::SettleUntil([&] { return FrontDistance(*doc) > start + 400; }));
+    const long elapsed = (wxGetLocalTimeMillis() - from).ToLong();
+    // Four times a second; after every tick it would be a hundred times.
+    EXPECT_LE(counter.asking, elapsed / 250 + 3) << counter.asking << " times in " << elapsed << " ms";
+
+    // The train stops: the menu opened at once shows nothing left to stop.
+    RunAt(train, 0);
+    wxMenuEvent open(wxEVT_MENU_OPEN, 0, menu);
+    open.SetEventObject(&frame);
+    frame.GetEventHandler()->ProcessEvent(open);
+    EXPECT_FALSE(item->IsEnabled());
+    frame.PopEventHandler();
 }
 
 } // namespace doctest

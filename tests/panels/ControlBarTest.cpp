@@ -10,6 +10,7 @@
 #include "common/ScopedSetting.h"
 #include "doc/ViewTestFixture.h"
 #include "panels/ControlBarFixture.h"
+#include "ui/ScreenGrab.h"
 #include "foundation/Settings.h"
 #include <wx/aui/framemanager.h>
 #include <wx/textctrl.h>
@@ -509,6 +510,46 @@ TEST_F(ControlBarTest, RollMovesTheTrainRightUntilItsLeftEndShows)
     EXPECT_LT(strip->GetScrollPos(), step);
     strip->GetEventHandler()->ProcessEvent(roll);
     EXPECT_FALSE(strip->IsRolling()); // started at the end, it stops at once
+}
+
+// A speed report (they come many times a second while a train speeds up)
+// paints the read-out and the slider only when what they show changed.
+TEST_F(ControlBarTest, SpeedReportsPaintOnlyWhatChanged)
+{
+    const auto [slider, mph, horn, load] = FindDrivingButtons();
+    ASSERT_TRUE(slider && mph);
+    struct PaintCounter : wxEvtHandler {
+        PaintCounter()
+        {
+            Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+                ++paints;
+                e.Skip();
+            });
+        }
+        int paints = 0;
+    } mphPaints, sliderPaints;
+    mph->PushEventHandler(&mphPaints);
+    slider->PushEventHandler(&sliderPaints);
+    mph->Refresh(false);
+    slider->Refresh(false);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return mphPaints.paints > 0 && sliderPaints.paints > 0; }));
+    uitest::Settle(100);
+    mphPaints.paints = sliderPaints.paints = 0;
+    for (int i = 0; i < 5; ++i)
+        GetCtlPanelMgr().UpdateButtons(true);
+    uitest::Settle(300);
+    EXPECT_EQ(mphPaints.paints, 0);
+    EXPECT_EQ(sliderPaints.paints, 0);
+
+    ScopedSetting accel(SettingNo::AccelFactor, "0");
+    train->SetDesiredSpeed(MphToRRUPerSec(20));
+    train->ApplySpeed();
+    GetCtlPanelMgr().UpdateButtons(true);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return mphPaints.paints > 0 && sliderPaints.paints > 0; }));
+    train->Stop(true);
+    train->SetSpeed(0);
+    mph->PopEventHandler();
+    slider->PopEventHandler();
 }
 
 } // namespace controlbartest

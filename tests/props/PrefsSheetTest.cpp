@@ -2,6 +2,7 @@
 // commands over an open layout: the page it opens on, live apply, Cancel
 // putting the catalogue back, "Defaults", and how page values are turned
 // into settings.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
@@ -22,6 +23,10 @@
 #include "trains/Car.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
+#include "ui/ReadableCheck.h"
+#include "ui/ScreenGrab.h"
+#include "view/KZMView.h"
+#include "view/PlateSys.h"
 #include "view/ViewServices.h"
 
 namespace prefssheettest {
@@ -182,6 +187,36 @@ TEST_F(PrefsSheetTest, MetricUnitsLiveThenCancel)
     EXPECT_EQ(Value(SettingNo::SpeedUnits), "0");
     EXPECT_EQ(Value(SettingNo::BarrelThruMode), "0");
     EXPECT_EQ(Value(SettingNo::MaxMPH), "100");
+}
+
+// A live edit lays the layout's tiles out of date and leaves the drawing
+// to the view's own paint, so that the sheet answers at once; once painted
+// the view shows the picture it showed before.
+TEST_F(PrefsSheetTest, LiveApplyLeavesTheDrawingToTheViewsPaint)
+{
+    Set(SettingNo::BarrelThruMode, "0");
+    CKZMView* view = doc->GetFirstView();
+    ASSERT_TRUE(view && view->GetCanvas());
+    wxWindow& canvas = *view->GetCanvas();
+    ASSERT_TRUE(uitest::WaitUntilPlaced(canvas));
+    const wxImage before = uitest::Shot(canvas);
+    int drawnByApply = -1;
+    RunSheet(kPreferencesCommand, [&](wxDialog& d) {
+        CGPrefsSheet& sheet = Sheet(d);
+        CPropertyPage& page = ShowPage(sheet, 4);
+        TickBox(page, 1074, true);
+        const CPlateSys* tiles = view->GetPlateSys();
+        drawnByApply = tiles ? tiles->stats.tilesRendered : -1;
+        EXPECT_THAT(uitest::ReadabilityFaults(d), testing::IsEmpty());
+        uitest::ClickButton(d, IDCANCEL);
+    });
+    EXPECT_EQ(drawnByApply, 0);
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        const CPlateSys* tiles = view->GetPlateSys();
+        return tiles && tiles->stats.tilesRendered + tiles->stats.tilesAdopted > 0;
+    }));
+    const wxImage after = uitest::Shot(canvas);
+    EXPECT_EQ(uitest::DifferingPixels(before, after), 0);
 }
 
 // The Track page's units list changes the unit at once and shows the

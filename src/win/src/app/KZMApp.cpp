@@ -46,6 +46,7 @@
 #include "app/AppViewServices.h"
 #include "app/AppWindowServices.h"
 #include "app/HelpCommands.h"
+#include "app/IdlePace.h"
 #include "app/AppObjects.h"
 #include "app/AppStartupServices.h"
 #include "app/ChildFrame.h"
@@ -293,6 +294,8 @@ void ReportAppException(const char* outcome)
 void CKZMApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
                                wxEvent& event) const
 {
+    // What a timer's or a paint's handler sends on its way is part of it.
+    QuietHandlerScope quiet(event);
     try {
         wxApp::CallEventHandler(handler, functor, event);
     } catch (...) {

@@ -87,6 +87,12 @@ public:
     // The user's input (keys, clicks, drags, commands, controls) wakes a
     // resting heartbeat before it is handled (KZMAppTick.cpp).
     int FilterEvent(wxEvent& event) override;
+    // The idle pass asks every menu and tool bar for its state after what
+    // can change those states: any event but a timer's or a paint, or a
+    // command the program gives itself. After timers alone (the heartbeat,
+    // the panes' steps) it asks at a slow pace only, so that what a running
+    // train changes still shows (KZMAppTick.cpp).
+    bool ProcessIdle() override;
 
     CMainFrame* MainFrame() const { return m_frame; }
     // The customisation dialog's own categories: four tool bars, then
@@ -303,6 +309,11 @@ private:
     void OnSceneryLayer(int layer);
 
     wxWeakRef<CMainFrame> m_frame; // cleared when the frame is destroyed
+    // Since the menus and tool bars were last asked: a timer fired; anything
+    // else came.
+    bool m_timerSinceIdle = false;
+    bool m_activitySinceIdle = false;
+    uint64_t m_windowIdleAt = 0; // tick count of that asking
     std::vector<std::function<void()>> m_heldByTick; // until the tick returns
     CarMgrEx m_carMgr;
     CarMgrEx m_webCarMgr;

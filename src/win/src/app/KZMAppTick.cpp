@@ -12,8 +12,10 @@
 #include <wx/utils.h>
 
 #include "MessageBox.h"
+#include "Services.h"
 #include "app/ChuffSoundList.h"
 #include "app/FrameMessages.h"
+#include "app/IdlePace.h"
 #include "app/KZMApp.h"
 #include "app/MainFrame.h"
 #include "doc/DocServices.h"
@@ -56,6 +58,9 @@ public:
     PanelFreeze& operator=(const PanelFreeze&) = delete;
 };
 
+// While only timers fire, the windows' idle pass runs this often.
+constexpr uint64_t kTimerIdlePaceMs = 250;
+
 bool IsUserInput(const wxEvent& event)
 {
     const wxEventType type = event.GetEventType();
@@ -76,7 +81,33 @@ int CKZMApp::FilterEvent(wxEvent& event)
 {
     if (m_frame && IsUserInput(event))
         m_frame->OnUserInput();
+    // The user's input counts even when a message box of the tick takes it.
+    if (event.GetEventType() == wxEVT_TIMER)
+        m_timerSinceIdle = true;
+    else if ((IsUserInput(event) && !IsProgramCommand(event)) || !LeavesIdleAlone(event))
+        m_activitySinceIdle = true;
     return wxApp::FilterEvent(event);
+}
+
+bool CKZMApp::ProcessIdle()
+{
+    const uint64_t now = GetTickCount64();
+    // Only timers since the last asking: the idle pass runs (closed windows
+    // go, sizes settle) without asking the menus and tool bars, and without
+    // an idle event to every window.
+    const bool paced =
+        m_timerSinceIdle && !m_activitySinceIdle && now - m_windowIdleAt < kTimerIdlePaceMs;
+    if (!paced) {
+        m_timerSinceIdle = false;
+        m_activitySinceIdle = false;
+        m_windowIdleAt = now;
+    }
+    wxUpdateUIEvent::SetUpdateInterval(paced ? -1 : 0);
+    wxIdleEvent::SetMode(paced ? wxIDLE_PROCESS_SPECIFIED : wxIDLE_PROCESS_ALL);
+    const bool more = wxApp::ProcessIdle();
+    wxUpdateUIEvent::SetUpdateInterval(0);
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_ALL);
+    return more;
 }
 
 bool TrainHasSingleCar(const Layout& layout, int trainNumber)

@@ -359,6 +359,13 @@ void CMainFrame::CreateStatusBarPane()
 
 // --- bars and panes
 
+wxVisualAttributes CMainFrame::GetDefaultAttributes() const
+{
+    if (!m_defaultAttributes)
+        m_defaultAttributes = wxDocMDIParentFrame::GetDefaultAttributes();
+    return *m_defaultAttributes;
+}
+
 CVLToolBar* CMainFrame::GetToolBarById(int id) const
 {
     switch (id) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -38,6 +39,9 @@ class MapViewBar;
 
 class CMainFrame : public wxDocMDIParentFrame {
 public:
+    // The theme's font and colours, asked of the toolkit once: every paint
+    // of the frame (each time a pane or the view draws) wants them.
+    wxVisualAttributes GetDefaultAttributes() const override;
     // The profile section and key of the bars' arrangement.
     static constexpr const char* kWorkspaceSection = "Toolbar Settings 5";
     static constexpr const char* kPerspectiveKey = "Perspective";
@@ -339,6 +343,7 @@ private:
     int m_carXTimerId = 0;
     bool m_timersBound = false;
     bool m_heartbeatResting = false;
+    mutable std::optional<wxVisualAttributes> m_defaultAttributes;
     int m_quietTicks = 0; // ticks in a row that found nothing to do
     void RestHeartbeat();
     void SetResting(bool resting);

@@ -541,8 +541,13 @@ void CMainFrame::ShowPopup(wxMenu& menu, const wxPoint& screenPoint, wxWindow* o
 
 void CMainFrame::OnMenuOpen(wxMenuEvent& event)
 {
-    if (wxMenu* menu = event.GetMenu(); menu && !event.IsPopup())
+    wxMenu* menu = event.GetMenu();
+    if (menu && !event.IsPopup()) {
         FilterPopupMenu(*menu);
+        // The idle passes that keep menus in step are paced while only the
+        // timers run: a menu opened shows the states of now.
+        DoMenuUpdates(menu);
+    }
     event.Skip();
 }
 

@@ -329,14 +329,22 @@ void CStatBar::UpdateZoomSlider(CKZMView* view)
     if (!layout || !(zoom > 0.0f))
         return;
     const double x = 1.0 / zoom;
+    const int oldMax = m_slider->GetMax();
+    const bool oldEnabled = m_slider->IsEnabled();
     m_zoomSteps.Rebuild(*layout);
     SetSliderRange();
     const size_t i = m_zoomSteps.FindStep(x, layout->GetScale(), GetPixelsPerInch());
     if (i >= m_zoomSteps.size())
         return; // finer than the finest step: left as it was
+    const wxString label = wxString::FromUTF8(m_zoomSteps[i].GetLabel().c_str());
+    // Already showing it (a refresh at the same zoom): the bar is not painted
+    // again, as its paint takes the whole frame, the layout's view with it.
+    if (m_slider->GetValue() == static_cast<int>(i) && m_slider->GetMax() == oldMax &&
+        m_slider->IsEnabled() == oldEnabled && GetStatusText(kZoomLabelField) == label)
+        return;
     m_slider->SetValue(static_cast<int>(i));
     m_slider->Refresh();
-    SetStatusText(wxString::FromUTF8(m_zoomSteps[i].GetLabel().c_str()), kZoomLabelField);
+    SetStatusText(label, kZoomLabelField);
     PlaceZoomControls();
     Refresh();
     PaintNow(*this);

@@ -163,6 +163,14 @@ void CTBButton::OnPaint(wxPaintEvent&)
     DrawButton(dc);
     if (HasFocus())
         DrawFocusMark(dc, wxRect(GetClientSize()));
+    m_paintedLook = GetLookKey();
+}
+
+void CTBButton::RefreshIfChanged()
+{
+    const CString look = GetLookKey();
+    if (look.IsEmpty() || look != m_paintedLook)
+        Refresh(false);
 }
 
 void CTBButton::OnLeftDown(wxMouseEvent&)
@@ -247,6 +255,16 @@ void CTBMPHButton::DrawButton(wxDC& dc)
     dc.SetBackgroundMode(wxTRANSPARENT);
     const wxSize extent = dc.GetTextExtent(wxString::FromUTF8(text.c_str()));
     dc.DrawText(wxString::FromUTF8(text.c_str()), (size.x - extent.x) / 2, (size.y - extent.y) / 2);
+}
+
+CString CTBMPHButton::GetLookKey() const
+{
+    const Train* train = CurrentTrain();
+    const wxSize size = GetClientSize();
+    CString key;
+    key.Format("%dx%d %d %s", size.x, size.y, train && train->IsReversed() ? 1 : 0,
+               GetReadoutText().c_str());
+    return key;
 }
 
 bool CTBMPHButton::BeginSpeedEdit()
@@ -677,6 +695,22 @@ void CTBSliderButtonEx::Render()
     dc.SelectObject(wxNullBitmap);
     picture.SetMask(new wxMask(picture, wxColour(255, 0, 255)));
     m_rendered = picture;
+}
+
+CString CTBSliderButtonEx::GetLookKey() const
+{
+    // What Render reads.
+    const Train* train = CurrentTrain();
+    const bool runnable = TrainCanRun(train);
+    const double maxSpeed = GetSliderMaxSpeed(ActiveDoc() != nullptr);
+    const bool atMax = runnable && std::fabs(train->GetSpeed() - maxSpeed) < maxSpeed / 50;
+    const bool moving = runnable && train->GetSpeed() > 0.01;
+    const wxSize size = GetClientSize();
+    CString key;
+    key.Format("%dx%d %d %d %d %d %d %d %d %d %.17g %.17g", size.x, size.y, IsEnabled() ? 1 : 0,
+               runnable ? 1 : 0, atMax ? 1 : 0, moving ? 1 : 0, train && train->IsReversed() ? 1 : 0,
+               YardMode() ? 1 : 0, m_keyHeld, m_lampHeld, maxSpeed, train ? train->GetDesiredSpeed() : 0.0);
+    return key;
 }
 
 void CTBSliderButtonEx::DrawButton(wxDC& dc)

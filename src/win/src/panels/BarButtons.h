@@ -37,6 +37,12 @@ public:
     virtual wxBitmap GetStateImage(bool pressed, bool disabled) const;
     // Draws the whole button (the paint handler's work, and the benchmark's).
     virtual void DrawButton(wxDC& dc);
+    // All that the drawing depends on, as a text; empty when the button
+    // cannot tell, and is drawn at every asking.
+    virtual CString GetLookKey() const { return CString(); }
+    // For the speed reports, which come many times a second: drawn again
+    // only when what it shows differs from its last paint.
+    void RefreshIfChanged();
 
     // The current train and its document, looked up afresh.
     static Train* CurrentTrain();
@@ -74,6 +80,7 @@ protected:
     int m_disabledId;
     wxRect m_placed;
     bool m_pressed = false;
+    CString m_paintedLook;
 };
 
 class CTBFwdRevButton : public CTBButton {
@@ -92,6 +99,7 @@ public:
     bool Create(wxWindow* strip) override;
     CString GetTooltipText() const override { return "Speed - double-click to edit"; }
     void DrawButton(wxDC& dc) override;
+    CString GetLookKey() const override;
     // What the read-out shows: the speed and the unit of the display.
     CString GetReadoutText() const;
     static CString GetReadoutText(int speed);
@@ -200,6 +208,7 @@ public:
         return "Speed control - click red(stop), -(slower), +(faster), green(go)";
     }
     void DrawButton(wxDC& dc) override;
+    CString GetLookKey() const override;
     // The rendered picture goes; the next drawing makes it again.
     void DiscardRendered() { m_rendered = wxBitmap(); }
 

@@ -203,7 +203,13 @@ CString CarBmapHandler::GetImagePath(const LocoViewCar& e, bool outline)
         if (!composed.IsEmpty())
             return composed;
     }
-    return ConvertToCartopPng(t);
+    const std::string key(t.c_str());
+    if (const auto it = m_topFiles.find(key); it != m_topFiles.end())
+        return it->second;
+    const CString file = ConvertToCartopPng(t);
+    if (!file.IsEmpty())
+        m_topFiles.emplace(key, file);
+    return file;
 }
 
 SurfacePicture CarBmapHandler::LoadUpright(const CString& path)

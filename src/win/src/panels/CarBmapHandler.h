@@ -68,4 +68,7 @@ private:
 
     Layout* m_layout = nullptr;
     std::map<std::string, SurfacePicture> m_bitmaps;
+    // A type picture's top-view file once made or found: every frame of
+    // the view asks for it, and the file system need not be asked again.
+    std::map<std::string, CString> m_topFiles;
 };

@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/docview.h>
 #include <wx/utils.h>
@@ -496,6 +497,17 @@ void CLocoViewCtrl::OnPaint(wxPaintEvent&)
     RenderFrame(m_frame.Get(), CRect(0, 0, size.x, size.y));
     // The frame is opaque: its pixels go to the window as they are.
     cairo_surface_flush(m_frame.Get());
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        if (auto* cr = static_cast<cairo_t*>(gc->GetNativeContext())) {
+            // Straight from the frame, with no copy on the way.
+            cairo_save(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(cr, m_frame.Get(), 0, 0);
+            cairo_rectangle(cr, 0, 0, size.x, size.y);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            return;
+        }
     if (!m_screenImage.IsOk() || m_screenImage.GetSize() != size)
         m_screenImage.Create(size.x, size.y, false);
     const unsigned char* src = cairo_image_surface_get_data(m_frame.Get());

@@ -436,7 +436,7 @@ int CPanelBar::Refresh(int flags)
     // report, and the paint follows with the next event loop pass.
     auto redraw = [this](const char* name) {
         if (CTBButton* b = m_strip->FindButtonNamed(name))
-            b->Refresh(false);
+            b->RefreshIfChanged();
     };
     if (flags & 1) {
         redraw("MPH");

@@ -240,6 +240,15 @@ void CKZMView::OnUpdate(wxView*, wxObject* hint)
     const auto* h = dynamic_cast<const LayoutRectHint*>(hint);
     if (!h || h->rect.IsRectEmpty())
         return;
+    const Layout* layout = GetLayout();
+    if (h->hint == 1 && m_plateSys && layout &&
+        h->rect == CRect(0, 0, layout->GetWidth(), layout->GetHeight())) {
+        // All of the layout (a refresh, the preferences applied): drawn by
+        // the paint that follows, tile by tile as a zoom is, not here.
+        m_plateSys->MarkAllStale();
+        InvalidateAll(false);
+        return;
+    }
     if (h->hint == 1)
         RefreshAndNotify(h->rect, false, 0);
     InvalidateLayoutRect(h->rect);

@@ -104,6 +104,15 @@ void CPlateSys::Paint(const CRect& r, int mode)
     }
 }
 
+void CPlateSys::MarkAllStale()
+{
+    LayoutDrawLock lock;
+    ++m_link->editSerial;
+    m_host.NoteLayoutEdited();
+    for (int i = 0; i < m_tiles.GetCount(); ++i)
+        m_tiles.GetAt(i)->rendered = false;
+}
+
 std::optional<KeptPicture> CPlateSys::KeepPicture() const
 {
     if (!HasFront())

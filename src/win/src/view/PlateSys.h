@@ -45,6 +45,9 @@ public:
 
     // Composes r (layout units) on the front plate; mode as CTileSet::RenderByMode.
     void Paint(const CRect& r, int mode);
+    // Every tile is out of date: each is drawn again when a paint next
+    // shows it; nothing is drawn here.
+    void MarkAllStale();
     // Paint with mode 3, then the front plate's pixels of r go to window.
     void PaintToScreen(wxDC& window, const CRect& r);
     // PaintToScreen with another overlay for this one paint.
