@@ -135,6 +135,7 @@ TEST_F(ControlBarTest, LoadNamesStandWholeAboveTheirCarsInTheStrip)
 // each car still shows its name.
 TEST_F(ControlBarTest, LoadNamesOfNeighbouringCarsKeepApart)
 {
+    MakeRoomForCars();
     CTrainBarCtrl* strip = bar->GetTrainStrip();
     ASSERT_NE(strip, nullptr);
     std::vector<bool> named(static_cast<size_t>(train->GetCarCount()), false);
