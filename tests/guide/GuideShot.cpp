@@ -217,6 +217,11 @@ void SaveGuidePictureOf(wxWindow& shown, const wxRect& screenRect, const std::st
     Write(GrabScreenRect(screenRect), name);
 }
 
+void SaveScreenAsShown(const wxRect& screenRect, const std::string& name)
+{
+    Write(GrabScreenRect(screenRect), name);
+}
+
 void OnNextModal(const std::function<void(wxDialog&)>& shoot)
 {
     ScriptedDialogs* dialogs = ScriptedDialogs::Active();

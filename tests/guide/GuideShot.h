@@ -58,6 +58,9 @@ void SaveGuidePicture(wxWindow& top, const std::string& name);
 // Saves a rectangle of the screen (screen coordinates), e.g. a part of the
 // main window.
 void SaveGuidePictureOf(wxWindow& shown, const wxRect& screenRect, const std::string& name);
+// Saves a rectangle of the screen as it is now, raising nothing (an open
+// menu stays open).
+void SaveScreenAsShown(const wxRect& screenRect, const std::string& name);
 
 // The next modal dialog the program runs is handed to `shoot` once it is
 // shown and laid out; the dialog is cancelled after it, unless `shoot`

@@ -243,23 +243,6 @@ wxRect FrameOnScreen(wxWindow& top)
     return r.width > 0 && r.height > 0 ? wxRect(r.x, r.y, r.width, r.height) : top.GetScreenRect();
 }
 
-void SaveScreenAsShown(const wxRect& screenRect, const std::string& name)
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    wxImage image = GrabScreenRect(screenRect);
-    ASSERT_TRUE(image.IsOk()) << name << ": the screen could not be read";
-    if (image.HasAlpha())
-        image.ClearAlpha();
-    wxFileName path(wxString::FromUTF8(PicturesFolder()), wxString::FromUTF8(name) + ".png");
-    path.Mkdir(wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    ASSERT_TRUE(image.SaveFile(path.GetFullPath(), wxBITMAP_TYPE_PNG))
-        << path.GetFullPath().utf8_string();
-    // The line the script reads to optimise the file.
-    std::printf("picture %s: %dx%d\n", path.GetFullPath().utf8_str().data(), image.GetWidth(),
-                image.GetHeight());
-}
-
 // Presses the dialog's button of that label, as a click on it does.
 void Press(wxWindow& dialog, const char* label)
 {

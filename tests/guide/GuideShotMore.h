@@ -54,8 +54,6 @@ void CloseMenus();
 
 // The top-level window with the frame the window manager drew round it.
 wxRect FrameOnScreen(wxWindow& top);
-// Saves a rectangle of the screen as it is now, raising nothing.
-void SaveScreenAsShown(const wxRect& screenRect, const std::string& name);
 
 // The first child, at any depth, of that kind.
 template <class T>

@@ -134,6 +134,19 @@ int CompiledOpCode(const CString& op)
     return 0;
 }
 
+// Two numbers compared by an operator's code from CompiledOpCode (1 to 6).
+int CompareByOpCode(int code, double x, double y)
+{
+    switch (code) {
+    case 1: return x == y ? 1 : 0;
+    case 2: return x < y ? 1 : 0;
+    case 3: return x > y ? 1 : 0;
+    case 4: return x != y ? 1 : 0;
+    case 5: return x <= y ? 1 : 0;
+    default: return x >= y ? 1 : 0;
+    }
+}
+
 } // namespace
 
 // --- values
@@ -473,22 +486,8 @@ int ScrCompiledArg::EvalCondition(ScrVariableMgr& vars) const
         over = vars.LocalTable();
     double x = 0;
     double y = 0;
-    if (m_opCode != 0 && m_lhs->EvalNumber(*over, x) && m_rhs->EvalNumber(*over, y)) {
-        switch (m_opCode) {
-        case 1:
-            return x == y ? 1 : 0;
-        case 2:
-            return x < y ? 1 : 0;
-        case 3:
-            return x > y ? 1 : 0;
-        case 4:
-            return x != y ? 1 : 0;
-        case 5:
-            return x <= y ? 1 : 0;
-        default:
-            return x >= y ? 1 : 0;
-        }
-    }
+    if (m_opCode != 0 && m_lhs->EvalNumber(*over, x) && m_rhs->EvalNumber(*over, y))
+        return CompareByOpCode(m_opCode, x, y);
     ScrExprValue a;
     ScrExprValue b;
     m_lhs->EvaluateInto(*over, a);
@@ -497,24 +496,9 @@ int ScrCompiledArg::EvalCondition(ScrVariableMgr& vars) const
     m_rhs->EvaluateInto(*over, b);
     CompiledUnquote(a);
     CompiledUnquote(b);
-    if (a.IsNumber(x) && b.IsNumber(y)) {
-        switch (m_opCode) {
-        case 1:
-            return x == y ? 1 : 0;
-        case 2:
-            return x < y ? 1 : 0;
-        case 3:
-            return x > y ? 1 : 0;
-        case 4:
-            return x != y ? 1 : 0;
-        case 5:
-            return x <= y ? 1 : 0;
-        case 6:
-            return x >= y ? 1 : 0;
-        default:
-            return CompareNumbers(x, y, m_op) ? 1 : 0; // reports the operator
-        }
-    }
+    if (a.IsNumber(x) && b.IsNumber(y))
+        return m_opCode != 0 ? CompareByOpCode(m_opCode, x, y)
+                             : (CompareNumbers(x, y, m_op) ? 1 : 0); // reports the operator
     return CompareTexts(a.Text(), b.Text(), m_op) ? 1 : 0;
 }
 
