@@ -129,16 +129,28 @@ void StartAtNewZoom(CKZMView& view, int& step, int notches = 0)
     WaitSettled(view);
 }
 
+// An event loop of its own and the bench layout's view, with the wheel set
+// to zoom; `view` is null (and the benchmark skipped) when it did not open.
+struct WheelBench {
+    explicit WheelBench(benchmark::State& state) : view(BenchView())
+    {
+        if (!view) {
+            state.SkipWithError("the layout did not open");
+            return;
+        }
+        GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
+    }
+    wxEventLoop loop;
+    wxEventLoopActivator active{&loop};
+    CKZMView* view;
+};
+
 void BM_WheelFirstFrame(benchmark::State& state)
 {
-    wxEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    CKZMView* view = BenchView();
-    if (!view) {
-        state.SkipWithError("the layout did not open");
+    WheelBench bench(state);
+    CKZMView* view = bench.view;
+    if (!view)
         return;
-    }
-    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
     int step = 0;
     double notchMs = 0;
     for (auto _ : state) {
@@ -160,14 +172,10 @@ BENCHMARK(BM_WheelFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 void BM_WheelSettle(benchmark::State& state)
 {
-    wxEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    CKZMView* view = BenchView();
-    if (!view) {
-        state.SkipWithError("the layout did not open");
+    WheelBench bench(state);
+    CKZMView* view = bench.view;
+    if (!view)
         return;
-    }
-    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
     int step = 1000;
     for (auto _ : state) {
         // A burst in one iteration and out in the next, both ending near 0.25.

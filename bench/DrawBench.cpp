@@ -42,10 +42,9 @@ Layout& BenchLayout()
     return *layout;
 }
 
-void RunDraw(benchmark::State& state, int width, int height, double zoom, const CRect* clip,
-             const CPoint& origin, bool levelOfDetail = true)
+void RunDraw(benchmark::State& state, Layout& layout, int width, int height, double zoom,
+             const CRect* clip, const CPoint& origin, bool levelOfDetail = true)
 {
-    Layout& layout = BenchLayout();
     wxBitmap bmp(width, height, 24);
     wxMemoryDC dc(bmp);
     dc.SetUserScale(zoom, zoom);
@@ -72,29 +71,31 @@ void RunDraw(benchmark::State& state, int width, int height, double zoom, const 
 }
 
 // The whole layout fitted into one screen.
-void FullView(benchmark::State& state, bool levelOfDetail)
+// Answers the zoom it drew at.
+double FullView(benchmark::State& state, Layout& l, bool levelOfDetail = true)
 {
-    const Layout& l = BenchLayout();
     const double zoom = std::min(double(kScreenWidth) / l.GetWidth(),
                                  double(kScreenHeight) / l.GetHeight());
-    RunDraw(state, kScreenWidth, kScreenHeight, zoom, nullptr, CPoint(), levelOfDetail);
+    RunDraw(state, l, kScreenWidth, kScreenHeight, zoom, nullptr, CPoint(), levelOfDetail);
+    return zoom;
 }
 
 void BM_FullDraw(benchmark::State& state)
 {
-    FullView(state, true);
+    FullView(state, BenchLayout(), true);
 }
 BENCHMARK(BM_FullDraw)->Unit(benchmark::kMillisecond);
 
 void BM_FullDrawAllDetail(benchmark::State& state)
 {
-    FullView(state, false);
+    FullView(state, BenchLayout(), false);
 }
 BENCHMARK(BM_FullDrawAllDetail)->Unit(benchmark::kMillisecond);
 
 // The whole view of generated layouts from 1,000 to 50,000 pieces, 100 a
 // row, with two scenery objects for every five pieces (a line of 40 for
 // every row), each layout made once.
+
 void BM_FullDrawBySize(benchmark::State& state)
 {
     const int pieces = static_cast<int>(state.range(0));
@@ -108,20 +109,7 @@ void BM_FullDrawBySize(benchmark::State& state)
         BuildRowNetwork(*layout, n);
         AddBenchScenery(*layout, pieces * 2 / 5, n);
     }
-    const double zoom = std::min(double(kScreenWidth) / layout->GetWidth(),
-                                 double(kScreenHeight) / layout->GetHeight());
-    wxBitmap bmp(kScreenWidth, kScreenHeight, 24);
-    wxMemoryDC dc(bmp);
-    dc.SetUserScale(zoom, zoom);
-    const LayoutDrawOptions options{.tracks = TrackDrawOptions::ViewDefaults()};
-    layout->Draw(dc, nullptr, options); // fills the caches
-    for (auto _ : state) {
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        layout->Draw(dc, nullptr, options);
-    }
-    state.counters["pieces"] = layout->GetTracks().GetTrackList().GetCount();
-    state.counters["scenery"] = layout->GetTracks().GetScenery().GetCount();
+    FullView(state, *layout);
 }
 BENCHMARK(BM_FullDrawBySize)
     ->Arg(1000)
@@ -145,20 +133,7 @@ void BM_FullDrawCompact(benchmark::State& state)
         AddBenchScenery(*l, n.rows * n.piecesPerRow * 2 / 5, n);
         return l;
     }();
-    const double zoom = std::min(double(kScreenWidth) / layout->GetWidth(),
-                                 double(kScreenHeight) / layout->GetHeight());
-    wxBitmap bmp(kScreenWidth, kScreenHeight, 24);
-    wxMemoryDC dc(bmp);
-    dc.SetUserScale(zoom, zoom);
-    const LayoutDrawOptions options{.tracks = TrackDrawOptions::ViewDefaults()};
-    layout->Draw(dc, nullptr, options); // fills the caches
-    for (auto _ : state) {
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        layout->Draw(dc, nullptr, options);
-    }
-    state.counters["pieces"] = layout->GetTracks().GetTrackList().GetCount();
-    state.counters["zoom"] = zoom;
+    state.counters["zoom"] = FullView(state, *layout);
 }
 BENCHMARK(BM_FullDrawCompact)->Unit(benchmark::kMillisecond);
 
@@ -171,7 +146,7 @@ void BM_ZoomedDraw(benchmark::State& state)
     const CPoint origin(l.GetWidth() / 3, l.GetHeight() / 3);
     const CRect clip(origin.x, origin.y, origin.x + static_cast<int>(kScreenWidth / kZoom),
                      origin.y + static_cast<int>(kScreenHeight / kZoom));
-    RunDraw(state, kScreenWidth, kScreenHeight, kZoom, &clip, origin);
+    RunDraw(state, BenchLayout(), kScreenWidth, kScreenHeight, kZoom, &clip, origin);
 }
 BENCHMARK(BM_ZoomedDraw)->Unit(benchmark::kMillisecond);
 
@@ -205,7 +180,7 @@ void BM_TileDraw(benchmark::State& state)
     const Layout& l = BenchLayout();
     const CPoint origin(l.GetWidth() / 2, l.GetHeight() / 2);
     const CRect clip(origin.x, origin.y, origin.x + 512, origin.y + 512);
-    RunDraw(state, 256, 256, 0.5, &clip, origin);
+    RunDraw(state, BenchLayout(), 256, 256, 0.5, &clip, origin);
 }
 BENCHMARK(BM_TileDraw)->Unit(benchmark::kMicrosecond);
 
