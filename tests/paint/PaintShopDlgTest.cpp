@@ -3,16 +3,19 @@
 // shading, the incremental target change), Apply through the document's
 // undo, the per-view history, following the current car, the car found by
 // number then by label, and Revert with its stored choice.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
 #include <wx/slider.h>
+#include <wx/stattext.h>
 
 #include "doc/RunCommands.h"
 #include "kit/ModalRun.h"
 #include "paint/PaintShopFixture.h"
 #include "paint/RevertPaintDlg.h"
 #include "scenery/LargeCarImage.h"
+#include "ui/ReadableCheck.h"
 
 using namespace painttest;
 
@@ -289,6 +292,30 @@ TEST_F(PaintShopDlgTest, CommandHidesAndShowsTheSameWindow)
     ClickButton(*shop, IDOK);
     EXPECT_FALSE(shop->IsShown());
     EXPECT_EQ(LayoutCar().GetPaintJob(false), CString());
+}
+
+TEST_F(PaintShopDlgTest, TheColourRowStaysTogetherWhenTheWindowGrows)
+{
+    CPaintShopDlg* shop = OpenShop();
+    ASSERT_TRUE(shop);
+    wxWindow* to = nullptr;
+    for (wxWindow* child : shop->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabel() == "to")
+            to = text;
+    ASSERT_NE(to, nullptr);
+    wxWindow* swatch = shop->GetDlgItem(IDC_PS_SWATCH);
+    wxWindow* target = shop->GetDlgItem(IDC_PS_TARGET);
+    ASSERT_TRUE(swatch && target);
+    // As a window opened again at the larger size it was left at.
+    shop->SetSize(shop->GetSize() + wxSize(80, 90));
+    doctest::Pump();
+    const wxRect row = swatch->GetRect().Union(target->GetRect());
+    const wxRect label = to->GetRect();
+    EXPECT_GE(label.GetTop(), row.GetTop()) << "the \"to\" between the colours was left behind";
+    EXPECT_LE(label.GetBottom(), row.GetBottom());
+    EXPECT_GT(label.GetLeft(), swatch->GetRect().GetRight());
+    EXPECT_LT(label.GetRight(), target->GetRect().GetLeft());
+    EXPECT_THAT(uitest::ReadabilityFaults(*shop), ::testing::IsEmpty());
 }
 
 } // namespace paint_shop_dlg_test

@@ -219,11 +219,14 @@ bool CPaintShopDlg::OnInitDialog()
     resizer.AddItem(this, IDC_PS_PANEL, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP | ANCHOR_BOTTOM);
     for (int id : std::initializer_list<int>{1698, IDC_PS_TOP, IDC_PS_SIDE, 1697, IDC_PS_CHOOSER, IDC_PS_DROP_TRANSPARENT,
                    IDC_PS_SWATCH, IDC_PS_UP, IDC_PS_DOWN, IDC_PS_TARGET, IDC_PS_SOURCE_TEXT,
-                   IDC_PS_TARGET_TEXT, IDC_PS_COUNTER, IDC_PS_SLIDER_TEXT, IDC_PS_DESCRIPTION})
+                   IDC_PS_TARGET_TEXT, IDC_PS_TO_TEXT, IDC_PS_COUNTER, IDC_PS_DESCRIPTION})
         resizer.AddItem(this, id, ANCHOR_LEFT | ANCHOR_BOTTOM);
     for (int id : std::initializer_list<int>{1699, IDC_PS_SLIDER, IDC_PS_STATUS})
         resizer.AddItem(this, id, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_BOTTOM);
-    for (int id : std::initializer_list<int>{IDC_PS_GRADIENT, static_cast<int>(IDOK), static_cast<int>(IDCANCEL),
+    // The slider's read-out sits at the slider's right end, above Gradient,
+    // and goes with them when the slider widens.
+    for (int id : std::initializer_list<int>{IDC_PS_SLIDER_TEXT, IDC_PS_GRADIENT, static_cast<int>(IDOK),
+                   static_cast<int>(IDCANCEL),
                    IDC_PS_APPLY, IDC_PS_HELP})
         resizer.AddItem(this, id, ANCHOR_RIGHT | ANCHOR_BOTTOM);
     resizer.ResizeOnSize(this);
