@@ -26,6 +26,8 @@
 #include "view/ViewServices.h"
 #include "view/tools/Tool.h"
 #include "kit/PopupTracking.h"
+#include "kit/WindowPos.h"
+#include "Profile.h"
 #include "ui/ScreenGrab.h"
 #include "ui/ReadableCheck.h"
 
@@ -327,22 +329,27 @@ TEST(ChooserPageTest, ARightClickWithThePointerSelectsWhatIsUnderItForItsMenu)
     for (const auto& chooser : choosers) {
         SCOPED_TRACE(chooser.name);
         std::unique_ptr<CChooserSheet> sheet = chooser.make();
+        // The place the chooser keeps when it closes is put back for the
+        // tests that open it after this one.
+        const CString placeKey = sheet->GetPositionKey();
+        const CString place = GetProfileString(kWindowPosSection, placeKey.c_str(), "");
         ScriptedDialogs dialogs;
         bool ran = false;
         std::vector<std::string> faults;
+        std::vector<FavItem*> added;
         dialogs.Answer([&](wxDialog&) {
             CChooserPage& page = sheet->GetLocalPage();
             wxListCtrl* list = page.GetList();
             if (chooser.kind) {
                 FavItem* root = page.GetRootItem();
                 ASSERT_NE(root, nullptr);
-                FavItem* last = nullptr;
                 for (const char* name : {"Shed.png", "Barn.png"}) {
                     const CString path = chooser.kind == FAV_LAYOUT ? sample : CString((dir.Path() / name).string());
-                    last = page.GetFavItemsList()->Append(std::make_unique<FavItem>(name, path, chooser.kind, root));
+                    added.push_back(
+                        page.GetFavItemsList()->Append(std::make_unique<FavItem>(name, path, chooser.kind, root)));
                 }
                 page.ForgetFolder();
-                page.ShowItem(last);
+                page.ShowItem(added.back());
             }
             ASSERT_TRUE(uitest::WaitUntilPlaced(*list));
             ASSERT_GT(list->GetItemCount(), 1);
@@ -372,9 +379,15 @@ TEST(ChooserPageTest, ARightClickWithThePointerSelectsWhatIsUnderItForItsMenu)
             EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
             EXPECT_LE(menus.selected.size(), 2u);
             ran = true;
+            // The favourites are the program's: the test's items go again.
+            list->DeleteAllItems();
+            page.ForgetFolder();
+            for (FavItem* item : added)
+                page.GetFavItemsList()->RemoveItem(item);
             sheet->CancelChooser();
         });
         sheet->DoModal();
+        WriteProfileString(kWindowPosSection, placeKey.c_str(), place.c_str());
         EXPECT_TRUE(ran);
         EXPECT_THAT(faults, testing::IsEmpty());
     }
