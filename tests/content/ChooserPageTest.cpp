@@ -309,6 +309,8 @@ TEST(ChooserPageTest, ARightClickWithThePointerSelectsWhatIsUnderItForItsMenu)
     picture.SetRGB(wxRect(0, 0, 40, 20), 200, 20, 20);
     for (const char* name : {"Shed.png", "Barn.png"})
         ASSERT_TRUE(picture.SaveFile((dir.Path() / name).string(), wxBITMAP_TYPE_PNG));
+    const std::filesystem::path sound =
+        std::filesystem::path(GetAppDataFolder().c_str()) / "Sounds" / "Chuff" / "Diesel_0_10.wav";
     const struct {
         const char* name;
         std::function<std::unique_ptr<CChooserSheet>()> make;
@@ -325,6 +327,11 @@ TEST(ChooserPageTest, ARightClickWithThePointerSelectsWhatIsUnderItForItsMenu)
          FAV_SCENERY, "Open"},
         {"layouts", [&] { return std::make_unique<CLayoutPicker>(nullptr, 0, sample); }, FAV_LAYOUT,
          "Refresh Thumbnail"},
+        {"sounds", [] { return std::make_unique<CSoundPickerEx>(nullptr, 0, CString(), CString()); }, FAV_SOUND,
+         "Open"},
+        // The decals' menu has no entry that needs a selection.
+        {"decals", [] { return std::make_unique<CDecalPicker>(nullptr, 0, false, CString(), false); }, FAV_DECAL,
+         nullptr},
     };
     for (const auto& chooser : choosers) {
         SCOPED_TRACE(chooser.name);
@@ -344,7 +351,9 @@ TEST(ChooserPageTest, ARightClickWithThePointerSelectsWhatIsUnderItForItsMenu)
                 FavItem* root = page.GetRootItem();
                 ASSERT_NE(root, nullptr);
                 for (const char* name : {"Shed.png", "Barn.png"}) {
-                    const CString path = chooser.kind == FAV_LAYOUT ? sample : CString((dir.Path() / name).string());
+                    const CString path = chooser.kind == FAV_LAYOUT  ? sample
+                                         : chooser.kind == FAV_SOUND ? CString(sound.string())
+                                                                     : CString((dir.Path() / name).string());
                     added.push_back(
                         page.GetFavItemsList()->Append(std::make_unique<FavItem>(name, path, chooser.kind, root)));
                 }
@@ -369,7 +378,8 @@ TEST(ChooserPageTest, ARightClickWithThePointerSelectsWhatIsUnderItForItsMenu)
             ASSERT_TRUE(uitest::SettleUntil([&] { return !menus.selected.empty(); }));
             EXPECT_EQ(menus.selected.size(), 1u) << "one menu for one click";
             EXPECT_EQ(menus.selected[0], 1);
-            EXPECT_THAT(menus.enabled[0], testing::Contains(chooser.command));
+            if (chooser.command)
+                EXPECT_THAT(menus.enabled[0], testing::Contains(chooser.command));
 
             // Beside the rows the selection stays.
             const wxPoint beside(rows.GetClientSize().x - 12, rows.GetClientSize().y - 12);
