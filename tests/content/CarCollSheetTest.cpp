@@ -990,6 +990,8 @@ TEST(CarCollSheetTest, ARightClickedCarHasItsPropertiesAtOnce)
             e.SetEventObject(rows);
             rows->GetEventHandler()->ProcessEvent(e);
         }
+        // The menu opens once the list has reported the click.
+        uitest::SettleUntil([&] { return asked; });
         SetPopupTracker(previous);
         picker.CancelChooser();
     });

@@ -2,6 +2,9 @@
 // chooser, the help topic the Help button opens, and the gaps between the
 // panes dragged with the mouse.
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <functional>
 
 #include <wx/dnd.h>
 
@@ -22,6 +25,13 @@
 #include "kit/PropertySheet.h"
 #include "view/ViewServices.h"
 #include "view/tools/Tool.h"
+#include "kit/PopupTracking.h"
+#include "kit/WindowPos.h"
+#include "Profile.h"
+#include "ui/ScreenGrab.h"
+#include "ui/ReadableCheck.h"
+
+#include <wx/uiaction.h>
 
 namespace chooserpagetest {
 
@@ -227,6 +237,170 @@ TEST(ChooserPageTest, APickerKeepsTheToolStateUntilItWritesItBack)
     EXPECT_EQ(state.flags, 0);
     tool.hoverNumber = number;
     tool.hoverKind = kind;
+}
+
+} // namespace chooserpagetest
+
+namespace chooserpagetest {
+
+// The menus a chooser's list opens while a test answers them: the row
+// selected when each came and the entries then enabled.
+struct ListMenus {
+    explicit ListMenus(wxListCtrl& list)
+        : previous(SetPopupTracker([this, &list](wxMenu& menu, wxWindow&, const wxPoint&) {
+              selected.push_back(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+              std::vector<std::string> on;
+              for (const wxMenuItem* item : menu.GetMenuItems())
+                  if (!item->IsSeparator() && item->IsEnabled())
+                      on.push_back(item->GetItemLabelText().utf8_string());
+              enabled.push_back(on);
+              return int(wxID_NONE);
+          }))
+    {
+    }
+    ~ListMenus() { SetPopupTracker(previous); }
+    PopupTracker previous;
+    std::vector<long> selected;
+    std::vector<std::vector<std::string>> enabled;
+};
+
+// The window inside the list that holds its rows (the other is its header).
+wxWindow& ListRows(wxListCtrl& list)
+{
+    wxWindow* rows = &list;
+    for (wxWindow* child : list.GetChildren())
+        if (rows == &list || child->GetSize().y > rows->GetSize().y)
+            rows = child;
+    return *rows;
+}
+
+// A right click of the real pointer at the screen point in the rows;
+// true once the rows have had the button's release (its press and the
+// menus it opened came before).
+bool RightClickAt(wxWindow& rows, const wxPoint& client)
+{
+    int releases = 0;
+    const auto count = [&releases](wxMouseEvent& e) {
+        ++releases;
+        e.Skip();
+    };
+    rows.Bind(wxEVT_RIGHT_UP, count);
+    wxUIActionSimulator sim;
+    const wxPoint screen = rows.ClientToScreen(client);
+    sim.MouseMove(screen);
+    bool done = uitest::SettleUntil([&] { return wxGetMousePosition() == screen; });
+    if (done) {
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        done = uitest::SettleUntil([&] { return releases > 0; });
+    }
+    rows.Unbind(wxEVT_RIGHT_UP, count);
+    return done;
+}
+
+// A right click on a picture or row of every kind of chooser selects what
+// is under the pointer before its one menu opens, so the menu's commands
+// are offered for it at once; a right click beside the rows keeps the
+// selection.
+TEST(ChooserPageTest, ARightClickWithThePointerSelectsWhatIsUnderItForItsMenu)
+{
+    ScopedTempDir dir("rclick");
+    const CString sample = RemoveTrailingBackslash(GetAppDataFolder()) + "/Layouts/Sample.kzm";
+    wxImage picture(40, 20);
+    picture.SetRGB(wxRect(0, 0, 40, 20), 200, 20, 20);
+    for (const char* name : {"Shed.png", "Barn.png"})
+        ASSERT_TRUE(picture.SaveFile((dir.Path() / name).string(), wxBITMAP_TYPE_PNG));
+    const std::filesystem::path sound =
+        std::filesystem::path(GetAppDataFolder().c_str()) / "Sounds" / "Chuff" / "Diesel_0_10.wav";
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CChooserSheet>()> make;
+        int kind; // of the items the test adds; 0 for the chooser's own
+        const char* command;
+    } choosers[] = {
+        {"cars",
+         [] {
+             return std::make_unique<CCarCollPicker>(
+                 nullptr, 0, false, RemoveTrailingBackslash(GetAppDataFolder()) + "/Cartypes/Defaults/Standard.xml");
+         },
+         0, "Properties..."},
+        {"scenery", [] { return std::make_unique<CSceneryPicker>(nullptr, 0, false, CString(), false, false); },
+         FAV_SCENERY, "Open"},
+        {"layouts", [&] { return std::make_unique<CLayoutPicker>(nullptr, 0, sample); }, FAV_LAYOUT,
+         "Refresh Thumbnail"},
+        {"sounds", [] { return std::make_unique<CSoundPickerEx>(nullptr, 0, CString(), CString()); }, FAV_SOUND,
+         "Open"},
+        // The decals' menu has no entry that needs a selection.
+        {"decals", [] { return std::make_unique<CDecalPicker>(nullptr, 0, false, CString(), false); }, FAV_DECAL,
+         nullptr},
+    };
+    for (const auto& chooser : choosers) {
+        SCOPED_TRACE(chooser.name);
+        std::unique_ptr<CChooserSheet> sheet = chooser.make();
+        // The place the chooser keeps when it closes is put back for the
+        // tests that open it after this one.
+        const CString placeKey = sheet->GetPositionKey();
+        const CString place = GetProfileString(kWindowPosSection, placeKey.c_str(), "");
+        ScriptedDialogs dialogs;
+        bool ran = false;
+        std::vector<std::string> faults;
+        std::vector<FavItem*> added;
+        dialogs.Answer([&](wxDialog&) {
+            CChooserPage& page = sheet->GetLocalPage();
+            wxListCtrl* list = page.GetList();
+            if (chooser.kind) {
+                FavItem* root = page.GetRootItem();
+                ASSERT_NE(root, nullptr);
+                for (const char* name : {"Shed.png", "Barn.png"}) {
+                    const CString path = chooser.kind == FAV_LAYOUT  ? sample
+                                         : chooser.kind == FAV_SOUND ? CString(sound.string())
+                                                                     : CString((dir.Path() / name).string());
+                    added.push_back(
+                        page.GetFavItemsList()->Append(std::make_unique<FavItem>(name, path, chooser.kind, root)));
+                }
+                page.ForgetFolder();
+                page.ShowItem(added.back());
+            }
+            ASSERT_TRUE(uitest::WaitUntilPlaced(*list));
+            ASSERT_GT(list->GetItemCount(), 1);
+            // As the chooser first opens: no row selected, none current.
+            for (long row = 0; row < list->GetItemCount(); ++row)
+                list->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            faults = uitest::ReadabilityFaults(*sheet);
+            ListMenus menus(*list);
+
+            wxRect picture;
+            ASSERT_TRUE(list->GetItemRect(1, picture, wxLIST_RECT_ICON));
+            if (picture.IsEmpty())
+                ASSERT_TRUE(list->GetItemRect(1, picture, wxLIST_RECT_LABEL));
+            wxWindow& rows = ListRows(*list);
+            const wxPoint centre = picture.GetPosition() + picture.GetSize() / 2;
+            ASSERT_TRUE(RightClickAt(rows, rows.ScreenToClient(list->ClientToScreen(centre))));
+            ASSERT_TRUE(uitest::SettleUntil([&] { return !menus.selected.empty(); }));
+            EXPECT_EQ(menus.selected.size(), 1u) << "one menu for one click";
+            EXPECT_EQ(menus.selected[0], 1);
+            if (chooser.command)
+                EXPECT_THAT(menus.enabled[0], testing::Contains(chooser.command));
+
+            // Beside the rows the selection stays.
+            const wxPoint beside(rows.GetClientSize().x - 12, rows.GetClientSize().y - 12);
+            int flags = 0;
+            ASSERT_EQ(list->HitTest(beside, flags), -1);
+            ASSERT_TRUE(RightClickAt(rows, beside));
+            EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
+            EXPECT_LE(menus.selected.size(), 2u);
+            ran = true;
+            // The favourites are the program's: the test's items go again.
+            list->DeleteAllItems();
+            page.ForgetFolder();
+            for (FavItem* item : added)
+                page.GetFavItemsList()->RemoveItem(item);
+            sheet->CancelChooser();
+        });
+        sheet->DoModal();
+        WriteProfileString(kWindowPosSection, placeKey.c_str(), place.c_str());
+        EXPECT_TRUE(ran);
+        EXPECT_THAT(faults, testing::IsEmpty());
+    }
 }
 
 } // namespace chooserpagetest

@@ -3,6 +3,10 @@
 // enabling, the overlap marks, Cancel putting the modules back from
 // memory, clicks in the schematic and what drops on it do.
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <optional>
 
 #include <wx/dcmemory.h>
 #include <wx/listctrl.h>
@@ -19,6 +23,8 @@
 #include "modules/ModuleMgrDlg.h"
 #include "modules/ModuleSchematicCtrl.h"
 #include "track/Tracks.h"
+#include "ui/ReadableCheck.h"
+#include "ui/ScreenGrab.h"
 
 namespace doctest {
 namespace modulemgrdlgtest {
@@ -86,6 +92,31 @@ CPoint CentreOf(const CModule& m)
 {
     return m.placement.CenterPoint();
 }
+
+// The temporary folder pointed, for a while, at an empty folder of its own.
+class OwnTempFolder {
+public:
+    OwnTempFolder()
+    {
+        if (const char* kept = std::getenv("TMPDIR"))
+            m_kept = kept;
+        ::setenv("TMPDIR", m_dir.Path().c_str(), 1);
+    }
+    ~OwnTempFolder()
+    {
+        if (m_kept)
+            ::setenv("TMPDIR", m_kept->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    OwnTempFolder(const OwnTempFolder&) = delete;
+    OwnTempFolder& operator=(const OwnTempFolder&) = delete;
+    bool IsEmpty() const { return fs::temp_directory_path() == m_dir.Path() && fs::is_empty(m_dir.Path()); }
+
+private:
+    ScopedTempDir m_dir{"mmtemp"};
+    std::optional<std::string> m_kept;
+};
 
 class ModuleMgrDlgTest : public DocTest {
 protected:
@@ -296,15 +327,16 @@ TEST_F(ModuleMgrDlgTest, CancelPutsBackTheModulesOfTheOpening)
     AddThree();
     manager.GetModule(2).chain = 3;
     const CModuleManager before = manager;
-    const fs::path oldBackup = fs::temp_directory_path() / "tmp_prev.mdef";
-    const bool backupBefore = fs::exists(oldBackup);
+    // The copy Cancel needs is kept in memory: nothing goes to the shared
+    // temporary folder while the dialog runs nor after it.
+    OwnTempFolder shared;
     const auto edit = [&](CModuleMgrDlg& d) {
         SelectRowByList(d, 0);
         uitest::ClickButton(d, IDC_MM_REMOVE);
         d.OnPicked({Path(FixtureModule("Mill.kzm"))});
         SelectRowByList(d, 1);
         uitest::ClickButton(d, IDC_MM_ROW_UP);
-        EXPECT_EQ(fs::exists(oldBackup), backupBefore);
+        EXPECT_TRUE(shared.IsEmpty());
     };
     EXPECT_FALSE(Run(edit, IDCANCEL));
     ASSERT_EQ(manager.GetCount(), before.GetCount());
@@ -316,6 +348,47 @@ TEST_F(ModuleMgrDlgTest, CancelPutsBackTheModulesOfTheOpening)
     // OK keeps the edits.
     EXPECT_TRUE(Run(edit, IDOK));
     EXPECT_NE(manager.GetModule(0).path, before.GetModule(0).path);
+    EXPECT_TRUE(shared.IsEmpty());
+}
+
+// Escape typed in the dialog ends it as Cancel does, wherever the focus
+// is: the modules of the opening come back.
+TEST_F(ModuleMgrDlgTest, EscapeEndsTheDialogAsCancelDoes)
+{
+    for (const int focus : {int(IDC_MM_LIST), int(IDC_MM_SCHEMATIC)}) {
+        SCOPED_TRACE(focus);
+        manager.Clear();
+        AddThree();
+        std::vector<std::string> faults;
+        bool focused = false;
+        dialogs.Answer([&](wxDialog& d) {
+            auto& dlg = dynamic_cast<CModuleMgrDlg&>(d);
+            d.SetSize(wxSize(640, 720));
+            ASSERT_TRUE(uitest::WaitUntilPlaced(d));
+            faults = uitest::ReadabilityFaults(d);
+            SelectRowByList(dlg, 0);
+            uitest::ClickButton(d, IDC_MM_REMOVE);
+            ASSERT_EQ(manager.GetCount(), 2);
+            // The real pointer into the control, then the key.
+            wxWindow& target = *d.FindWindow(focus);
+            ASSERT_TRUE(uitest::WaitUntilPlaced(target));
+            const wxRect r = target.GetScreenRect();
+            const wxPoint at(r.x + r.width - 20, r.y + r.height - 12);
+            wxUIActionSimulator sim;
+            sim.MouseMove(at);
+            ASSERT_TRUE(uitest::SettleUntil([&] { return wxGetMousePosition() == at; }));
+            sim.MouseClick();
+            focused = uitest::SettleUntil([&] {
+                wxWindow* now = wxWindow::FindFocus();
+                return now && (now == &target || target.IsDescendant(now));
+            });
+            sim.Char(WXK_ESCAPE);
+        });
+        EXPECT_FALSE(RunModuleManagerDlg(manager, nullptr));
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(manager.GetCount(), 3);
+        EXPECT_THAT(faults, testing::IsEmpty());
+    }
 }
 
 TEST_F(ModuleMgrDlgTest, AModuleOverAnEarlierOneIsMarkedUntilTheOverlapGoes)

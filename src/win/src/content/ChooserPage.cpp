@@ -1176,10 +1176,21 @@ void CChooserPage::ShowListMenu(const wxPoint& point)
 
 void CChooserPage::OnListRightClick(wxListEvent& event)
 {
+    if (!m_list)
+        return;
+    // While it has no current row the list reports a right click first with
+    // no row, and only then selects the row under the pointer and reports it
+    // again: the row is found from the point here.
+    long row = event.GetIndex();
+    if (row < 0) {
+        int flags = 0;
+        const long hit = m_list->HitTest(event.GetPoint(), flags);
+        if (hit >= 0 && (flags & wxLIST_HITTEST_ONITEM))
+            row = hit;
+    }
     // The row right-clicked becomes the selection first, as a left click
     // would make it: the menu's commands act on it.
-    const long row = event.GetIndex();
-    if (m_list && row >= 0 && row < m_list->GetItemCount() &&
+    if (row >= 0 && row < m_list->GetItemCount() &&
         !(m_list->GetItemState(row, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED)) {
         for (long other = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); other != -1;
              other = m_list->GetNextItem(other, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
@@ -1187,7 +1198,14 @@ void CChooserPage::OnListRightClick(wxListEvent& event)
         m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     }
-    ShowListMenu(ScreenToClient(m_list->ClientToScreen(event.GetPoint())));
+    m_listMenuPoint = ScreenToClient(m_list->ClientToScreen(event.GetPoint()));
+    if (m_listMenuPending)
+        return;
+    m_listMenuPending = true;
+    CallAfter([this] {
+        m_listMenuPending = false;
+        ShowListMenu(m_listMenuPoint);
+    });
 }
 
 // --- the local page

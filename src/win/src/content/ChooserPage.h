@@ -311,6 +311,9 @@ private:
     void OnListMouseMove(wxMouseEvent& event);
     long m_tipRow = -1;
     void OnListRightClick(wxListEvent& event);
+    // One right click may be reported twice; its menu opens once, after both.
+    bool m_listMenuPending = false;
+    wxPoint m_listMenuPoint;
     void OnPageMouse(wxMouseEvent& event);
     int m_splitterDrag = 0;
     void OnListSelected(wxListEvent& event);
