@@ -86,12 +86,14 @@ std::array<CPoint, 4> ShapeCorners(int dx, int dy, int length, int width)
 // built last are kept by everything they are built from.
 class ShapeMemo {
 public:
-    struct Entry {
+    // One cache line each: a car that turns waits for its entry. An entry
+    // never filled has the zero vector, which is never asked for.
+    struct alignas(64) Entry {
         std::array<CPoint, 4> corner;
         CRect box; // of the corners, whichever end is the front
         int32_t dx = 0, dy = 0, length = 0, width = 0;
-        bool used = false;
     };
+    static_assert(sizeof(Entry) == 64);
 
     [[gnu::always_inline]] const Entry& Get(int dx, int dy, int length, int width)
     {
@@ -100,8 +102,7 @@ public:
                            (static_cast<uint32_t>(length) * 0xC2B2AE3Du) ^
                            (static_cast<uint32_t>(width) * 0x27D4EB2Fu);
         Entry& e = m_entries[(h ^ (h >> 15)) % kEntries];
-        if (!e.used || e.dx != dx || e.dy != dy || e.length != length || e.width != width)
-            [[unlikely]]
+        if (e.dx != dx || e.dy != dy || e.length != length || e.width != width) [[unlikely]]
             Fill(e, dx, dy, length, width);
         return e;
     }
@@ -119,7 +120,6 @@ private:
         e.dy = dy;
         e.length = length;
         e.width = width;
-        e.used = true;
     }
 
     static constexpr uint32_t kEntries = 512;
