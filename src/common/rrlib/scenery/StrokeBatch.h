@@ -56,17 +56,26 @@ public:
     void Flush();
 
 private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+    // The elements of all the chains of a group lie in one list, each
+    // linked to the next of its chain: a drawing of ties makes a chain of
+    // one element for every tie, and one list is filled in order where a
+    // list for every chain would be fetched from all over the memory.
     struct Element {
-        bool arc = false;
-        CPoint to;              // where the element ends (as the caller gave it)
-        double xc = 0, yc = 0;  // arc centre, radius and angles (radians)
+        CPoint to;            // where the element ends (as the caller gave it)
+        uint32_t next = kNone; // the chain's next element
+        int32_t arc = -1;      // the arc in the group's arcs; a line when none
+    };
+    struct Arc {
+        double xc = 0, yc = 0; // centre, radius and angles (radians)
         double radius = 0;
         double a0 = 0, a1 = 0;
-        bool clockwise = false; // an arc run backwards
+        bool clockwise = false; // run backwards
     };
     struct Chain {
         CPoint start;
-        std::vector<Element> elements;
+        uint32_t first = kNone, last = kNone; // its elements
+        CPoint lastFrom;                       // where the last element starts
         std::vector<CPoint> dropped; // points left out of the last line element
         // Every dropped point lies exactly on the last line element.
         bool droppedOnLine = true;
@@ -86,10 +95,22 @@ private:
     private:
         struct Slot {
             int x = 0, y = 0;
-            uint32_t generation = 0; // in use when the map's own
-            size_t chain = 0;
+            uint32_t chain = 0;
         };
-        bool Used(const Slot& s) const { return s.generation == m_generation; }
+        // Which of 32 slots are in use, apart from the slots: the ends of
+        // ties, which no other line meets, fill a table far larger than the
+        // caches, and most look-ups and puts then find their slot free from
+        // these few bytes alone.
+        struct UseBits {
+            uint32_t generation = 0; // the bits count when the map's own
+            uint32_t bits = 0;
+        };
+        bool Used(size_t i) const
+        {
+            const UseBits& u = m_use[i / 32];
+            return u.generation == m_generation && (u.bits >> (i % 32) & 1u);
+        }
+        void SetUsed(size_t i, bool used);
         // The top bits of the product, which both coordinates reach.
         size_t Home(int x, int y) const
         {
@@ -98,6 +119,7 @@ private:
         }
         void Grow();
         std::vector<Slot> m_slots;
+        std::vector<UseBits> m_use; // one for every 32 slots
         size_t m_count = 0;
         uint32_t m_generation = 1;
         int m_shift = 64;
@@ -110,7 +132,8 @@ private:
         // ties does not make each chain anew.
         std::vector<Chain> chains;
         size_t used = 0;
-        bool hasArc = false;
+        std::vector<Element> elements;
+        std::vector<Arc> arcs;
         EndMap ends; // chain by its current end point
         // The end of the chain extended last, not yet in `ends`: pieces come
         // mostly one after the other along a line, and the next one then
@@ -128,6 +151,8 @@ private:
     Chain& ChainFor(const CPoint& a, const CPoint& b, CPoint& next);
     void Extend(Chain& c);
     void AppendLine(Chain& c, const CPoint& to);
+    // The element as the chain's last.
+    void Link(Chain& c, const Element& e);
     void StrokeOnContext(const Group& g);
     static void AddToPath(const Group& g, wxGraphicsPath& path);
     void StrokeOnDC(const Group& g);
