@@ -190,6 +190,14 @@ void StrokeBatch::Use(const StrokeLook& look)
     if (spare.empty()) {
         m_current = &m_groups.emplace_back();
     } else {
+        // The room a look had in the last drawing fits it best: the ties'
+        // room handed to a roadbed and the roadbed's to the ties would have
+        // the ties' tables made anew at every drawing.
+        for (Group& g : spare)
+            if (g.look == look) {
+                std::swap(g, spare.back());
+                break;
+            }
         m_current = &m_groups.emplace_back(std::move(spare.back()));
         spare.pop_back();
     }
@@ -221,13 +229,8 @@ StrokeBatch::Chain& StrokeBatch::ChainFor(const CPoint& a, const CPoint& b, CPoi
             return g.chains[i];
         }
     }
-    if (g.used == g.chains.size())
-        g.chains.emplace_back();
-    Chain& c = g.chains[g.used++];
+    Chain& c = g.chains.emplace_back();
     c.start = a;
-    c.first = c.last = kNone;
-    c.dropped.clear();
-    c.droppedOnLine = true;
     next = b;
     return c;
 }
@@ -244,7 +247,7 @@ void StrokeBatch::Extend(Chain& c)
     g.lastChain = i;
 }
 
-void StrokeBatch::Link(Chain& c, const Element& e)
+void StrokeBatch::Link(Chain& c, const CPoint& to, int32_t arc)
 {
     std::vector<Element>& els = m_current->elements;
     const auto at = static_cast<uint32_t>(els.size());
@@ -256,7 +259,7 @@ void StrokeBatch::Link(Chain& c, const Element& e)
         c.lastFrom = els[c.last].to;
     }
     c.last = at;
-    els.push_back(e);
+    els.push_back(Element{to, kNone, arc});
 }
 
 void StrokeBatch::AppendLine(Chain& c, const CPoint& to)
@@ -277,21 +280,22 @@ void StrokeBatch::AppendLine(Chain& c, const CPoint& to)
         if (straight && !(exact && c.droppedOnLine)) {
             const NearLine line(from, to, m_tolerance);
             straight = line.Holds(corner);
-            for (size_t i = 0; straight && i < c.dropped.size(); ++i)
-                straight = line.Holds(c.dropped[i]);
+            const std::vector<Dropped>& dropped = m_current->dropped;
+            for (uint32_t i = c.dropped; straight && i != kNone; i = dropped[i].next)
+                straight = line.Holds(dropped[i].at);
         }
         if (straight) {
-            c.dropped.push_back(corner);
+            std::vector<Dropped>& dropped = m_current->dropped;
+            dropped.push_back(Dropped{corner, c.dropped});
+            c.dropped = static_cast<uint32_t>(dropped.size() - 1);
             c.droppedOnLine = c.droppedOnLine && exact;
             last.to = to;
             return;
         }
     }
-    c.dropped.clear();
+    c.dropped = kNone;
     c.droppedOnLine = true;
-    Element e;
-    e.to = to;
-    Link(c, e);
+    Link(c, to, -1);
 }
 
 void StrokeBatch::AddLine(const StrokeLook& look, const CPoint& a, const CPoint& b)
@@ -335,13 +339,10 @@ void StrokeBatch::AddArc(const StrokeLook& look, const CRect& square, const CPoi
         a.clockwise = true;
     }
     std::vector<Arc>& arcs = m_current->arcs;
-    Element e;
-    e.to = next;
-    e.arc = static_cast<int32_t>(arcs.size());
     arcs.push_back(a);
-    c.dropped.clear();
+    c.dropped = kNone;
     c.droppedOnLine = true;
-    Link(c, e);
+    Link(c, next, static_cast<int32_t>(arcs.size() - 1));
     Extend(c);
 }
 
@@ -349,7 +350,7 @@ void StrokeBatch::Flush()
 {
     const bool onContext = m_dc.GetGraphicsContext() != nullptr;
     for (const Group& g : m_groups) {
-        if (g.used == 0)
+        if (g.chains.empty())
             continue;
         if (onContext)
             StrokeOnContext(g);
@@ -364,11 +365,13 @@ void StrokeBatch::Flush()
     for (Group& g : m_groups) {
         if (spare.size() >= kSpareGroups)
             break;
-        if (g.chains.size() > kSpareChains)
+        if (std::max({g.chains.capacity(), g.elements.capacity(), g.dropped.capacity()}) >
+            kSpareChains)
             continue;
-        g.used = 0;
+        g.chains.clear();
         g.elements.clear();
         g.arcs.clear();
+        g.dropped.clear();
         g.ends.Clear();
         g.hasLastEnd = false;
         spare.push_back(std::move(g));
@@ -404,8 +407,7 @@ void StrokeBatch::StrokeOnContext(const Group& g)
     // stay on the path, which flattens them at its own scale; so does a
     // path the pen shifts by half a pixel.
     if (cr && g.arcs.empty() && !gc->ShouldOffset()) {
-        for (size_t n = 0; n < g.used; ++n) {
-            const Chain& c = g.chains[n];
+        for (const Chain& c : g.chains) {
             cairo_move_to(cr, c.start.x, c.start.y);
             for (uint32_t i = c.first; i != kNone; i = g.elements[i].next)
                 cairo_line_to(cr, g.elements[i].to.x, g.elements[i].to.y);
@@ -421,8 +423,7 @@ void StrokeBatch::StrokeOnContext(const Group& g)
 
 void StrokeBatch::AddToPath(const Group& g, wxGraphicsPath& path)
 {
-    for (size_t n = 0; n < g.used; ++n) {
-        const Chain& c = g.chains[n];
+    for (const Chain& c : g.chains) {
         path.MoveToPoint(c.start.x, c.start.y);
         for (uint32_t i = c.first; i != kNone; i = g.elements[i].next) {
             const Element& e = g.elements[i];
@@ -434,7 +435,8 @@ void StrokeBatch::AddToPath(const Group& g, wxGraphicsPath& path)
             // Counter-clockwise on the screen is the negative direction of
             // the y-down context; a lone arc starts its own figure.
             if (i == c.first)
-                path.MoveToPoint(a.xc + a.radius * std::cos(a.a0), a.yc + a.radius * std::sin(a.a0));
+                path.MoveToPoint(a.xc + a.radius * std::cos(a.a0),
+                                 a.yc + a.radius * std::sin(a.a0));
             path.AddArc(a.xc, a.yc, a.radius, a.a0, a.a1, a.clockwise);
         }
     }
@@ -453,8 +455,7 @@ void StrokeBatch::StrokeOnDC(const Group& g)
             m_dc.DrawLines(static_cast<int>(run.size()), run.data());
         run.clear();
     };
-    for (size_t n = 0; n < g.used; ++n) {
-        const Chain& c = g.chains[n];
+    for (const Chain& c : g.chains) {
         run.assign(1, wxPoint(c.start.x, c.start.y));
         for (uint32_t i = c.first; i != kNone; i = g.elements[i].next) {
             const Element& e = g.elements[i];

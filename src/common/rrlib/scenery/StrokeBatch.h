@@ -62,7 +62,7 @@ private:
     // one element for every tie, and one list is filled in order where a
     // list for every chain would be fetched from all over the memory.
     struct Element {
-        CPoint to;            // where the element ends (as the caller gave it)
+        CPoint to;             // where the element ends (as the caller gave it)
         uint32_t next = kNone; // the chain's next element
         int32_t arc = -1;      // the arc in the group's arcs; a line when none
     };
@@ -72,11 +72,19 @@ private:
         double a0 = 0, a1 = 0;
         bool clockwise = false; // run backwards
     };
+    // A point left out of a chain's last line element, linked to the one
+    // left out before it.
+    struct Dropped {
+        CPoint at;
+        uint32_t next = kNone;
+    };
+    // A few words only, written as a whole: a tie's chain is made and never
+    // looked at again until it is stroked.
     struct Chain {
         CPoint start;
         uint32_t first = kNone, last = kNone; // its elements
-        CPoint lastFrom;                       // where the last element starts
-        std::vector<CPoint> dropped; // points left out of the last line element
+        CPoint lastFrom;                      // where the last element starts
+        uint32_t dropped = kNone;             // in the group's dropped points
         // Every dropped point lies exactly on the last line element.
         bool droppedOnLine = true;
     };
@@ -127,13 +135,12 @@ private:
     // What is gathered under one look.
     struct Group {
         StrokeLook look;
-        // The first `used` chains are this drawing's; the rest keep their
-        // room from an earlier one, so that a drawing of many pieces and
-        // ties does not make each chain anew.
+        // Emptied after each stroke with their room kept, so that a
+        // drawing of many pieces and ties does not make its tables anew.
         std::vector<Chain> chains;
-        size_t used = 0;
         std::vector<Element> elements;
         std::vector<Arc> arcs;
+        std::vector<Dropped> dropped;
         EndMap ends; // chain by its current end point
         // The end of the chain extended last, not yet in `ends`: pieces come
         // mostly one after the other along a line, and the next one then
@@ -151,8 +158,8 @@ private:
     Chain& ChainFor(const CPoint& a, const CPoint& b, CPoint& next);
     void Extend(Chain& c);
     void AppendLine(Chain& c, const CPoint& to);
-    // The element as the chain's last.
-    void Link(Chain& c, const Element& e);
+    // An element to the point as the chain's last; arc as Element's.
+    void Link(Chain& c, const CPoint& to, int32_t arc);
     void StrokeOnContext(const Group& g);
     static void AddToPath(const Group& g, wxGraphicsPath& path);
     void StrokeOnDC(const Group& g);
