@@ -185,7 +185,8 @@ TEST(GeomUtil, PerpendicularPointsAreEachSidesOwnRoundedStep)
         GetPerpendicularPoints(from, to, distance, left, right);
         EXPECT_EQ(left, to + PointAlongLine(origin, CPoint(to.y - from.y, from.x - to.x), distance))
             << from.x << "," << from.y << " " << to.x << "," << to.y << " " << distance;
-        EXPECT_EQ(right, to + PointAlongLine(origin, CPoint(from.y - to.y, to.x - from.x), distance))
+        EXPECT_EQ(right,
+                  to + PointAlongLine(origin, CPoint(from.y - to.y, to.x - from.x), distance))
             << from.x << "," << from.y << " " << to.x << "," << to.y << " " << distance;
     };
     // Steps of exactly half a unit: 3-4-5 triangles at 2.5 and 7.5.
