@@ -10,14 +10,21 @@
 // The counters report what each drawing makes: road-style pens added to
 // the cache and whether the label font was made again (both 0 once the
 // first drawing filled them).
+// With DRAWBENCH_PICTURES naming a folder, each benchmark leaves its last
+// picture there as a PNG, so that two builds can be shown to draw alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include "BenchNetwork.h"
 #include "track/Layout.h"
@@ -42,8 +49,22 @@ Layout& BenchLayout()
     return *layout;
 }
 
+// The picture into the folder DRAWBENCH_PICTURES names, when it names one.
+void KeepPicture(const wxBitmap& bmp, const std::string& name)
+{
+    const char* folder = std::getenv("DRAWBENCH_PICTURES");
+    if (!folder || !*folder)
+        return;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const std::string file = (std::filesystem::path(folder) / (name + ".png")).string();
+    if (!bmp.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_PNG))
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+}
+
 void RunDraw(benchmark::State& state, Layout& layout, int width, int height, double zoom,
-             const CRect* clip, const CPoint& origin, bool levelOfDetail = true)
+             const CRect* clip, const CPoint& origin, const std::string& name,
+             bool levelOfDetail = true)
 {
     wxBitmap bmp(width, height, 24);
     wxMemoryDC dc(bmp);
@@ -62,6 +83,8 @@ void RunDraw(benchmark::State& state, Layout& layout, int width, int height, dou
         layout.Draw(dc, clip, options);
         ++draws;
     }
+    dc.SelectObject(wxNullBitmap);
+    KeepPicture(bmp, name);
     state.counters["pieces"] = layout.GetTracks().GetTrackList().GetCount();
     state.counters["scenery"] = layout.GetTracks().GetScenery().GetCount();
     state.counters["cached_pens_added_per_draw"] =
@@ -72,23 +95,24 @@ void RunDraw(benchmark::State& state, Layout& layout, int width, int height, dou
 
 // The whole layout fitted into one screen.
 // Answers the zoom it drew at.
-double FullView(benchmark::State& state, Layout& l, bool levelOfDetail = true)
+double FullView(benchmark::State& state, Layout& l, const std::string& name,
+                bool levelOfDetail = true)
 {
     const double zoom = std::min(double(kScreenWidth) / l.GetWidth(),
                                  double(kScreenHeight) / l.GetHeight());
-    RunDraw(state, l, kScreenWidth, kScreenHeight, zoom, nullptr, CPoint(), levelOfDetail);
+    RunDraw(state, l, kScreenWidth, kScreenHeight, zoom, nullptr, CPoint(), name, levelOfDetail);
     return zoom;
 }
 
 void BM_FullDraw(benchmark::State& state)
 {
-    FullView(state, BenchLayout(), true);
+    FullView(state, BenchLayout(), "FullDraw", true);
 }
 BENCHMARK(BM_FullDraw)->Unit(benchmark::kMillisecond);
 
 void BM_FullDrawAllDetail(benchmark::State& state)
 {
-    FullView(state, BenchLayout(), false);
+    FullView(state, BenchLayout(), "FullDrawAllDetail", false);
 }
 BENCHMARK(BM_FullDrawAllDetail)->Unit(benchmark::kMillisecond);
 
@@ -109,7 +133,7 @@ void BM_FullDrawBySize(benchmark::State& state)
         BuildRowNetwork(*layout, n);
         AddBenchScenery(*layout, pieces * 2 / 5, n);
     }
-    FullView(state, *layout);
+    FullView(state, *layout, "FullDrawBySize_" + std::to_string(pieces));
 }
 BENCHMARK(BM_FullDrawBySize)
     ->Arg(1000)
@@ -133,7 +157,7 @@ void BM_FullDrawCompact(benchmark::State& state)
         AddBenchScenery(*l, n.rows * n.piecesPerRow * 2 / 5, n);
         return l;
     }();
-    state.counters["zoom"] = FullView(state, *layout);
+    state.counters["zoom"] = FullView(state, *layout, "FullDrawCompact");
 }
 BENCHMARK(BM_FullDrawCompact)->Unit(benchmark::kMillisecond);
 
@@ -146,7 +170,7 @@ void BM_ZoomedDraw(benchmark::State& state)
     const CPoint origin(l.GetWidth() / 3, l.GetHeight() / 3);
     const CRect clip(origin.x, origin.y, origin.x + static_cast<int>(kScreenWidth / kZoom),
                      origin.y + static_cast<int>(kScreenHeight / kZoom));
-    RunDraw(state, BenchLayout(), kScreenWidth, kScreenHeight, kZoom, &clip, origin);
+    RunDraw(state, BenchLayout(), kScreenWidth, kScreenHeight, kZoom, &clip, origin, "ZoomedDraw");
 }
 BENCHMARK(BM_ZoomedDraw)->Unit(benchmark::kMillisecond);
 
@@ -180,7 +204,7 @@ void BM_TileDraw(benchmark::State& state)
     const Layout& l = BenchLayout();
     const CPoint origin(l.GetWidth() / 2, l.GetHeight() / 2);
     const CRect clip(origin.x, origin.y, origin.x + 512, origin.y + 512);
-    RunDraw(state, BenchLayout(), 256, 256, 0.5, &clip, origin);
+    RunDraw(state, BenchLayout(), 256, 256, 0.5, &clip, origin, "TileDraw");
 }
 BENCHMARK(BM_TileDraw)->Unit(benchmark::kMicrosecond);
 

@@ -300,4 +300,55 @@ TEST(DrawUtil, StrokeBatchLinesAreStrokedAsThroughAPath)
     }
 }
 
+// Chains that grow in turn keep their own points: two rails laid piece by
+// piece, one of them reached from its far end, a tie between them and a
+// run whose middle points fall on its line. Drawn twice, as the second
+// drawing takes over the first one's tables, both are stroked as the
+// context strokes the same polylines.
+TEST(DrawUtil, StrokeBatchChainsGrowInTurnAsTheirOwnPolylines)
+{
+    const StrokeLook look{.colour = RGB(80, 80, 80), .width = 6};
+    auto batched = [&] {
+        return DrawOnDc(200, 120, [&](wxDC& dc) {
+            dc.SetUserScale(0.5, 0.5);
+            StrokeBatch batch(dc);
+            batch.AddLine(look, CPoint(0, 20), CPoint(100, 20));
+            batch.AddLine(look, CPoint(0, 80), CPoint(100, 80));
+            batch.AddLine(look, CPoint(100, 20), CPoint(200, 40));
+            batch.AddLine(look, CPoint(100, 80), CPoint(200, 100));
+            batch.AddLine(look, CPoint(150, 120), CPoint(150, 200));
+            batch.AddLine(look, CPoint(300, 40), CPoint(200, 40)); // onto the first rail's end
+            batch.AddLine(look, CPoint(200, 100), CPoint(260, 160));
+            for (int x = 0; x < 360; x += 60)
+                batch.AddLine(look, CPoint(x, 220), CPoint(x + 60, 220));
+        });
+    };
+    const std::vector<std::vector<CPoint>> lines = {
+        {CPoint(0, 20), CPoint(100, 20), CPoint(200, 40), CPoint(300, 40)},
+        {CPoint(0, 80), CPoint(100, 80), CPoint(200, 100), CPoint(260, 160)},
+        {CPoint(150, 120), CPoint(150, 200)},
+        {CPoint(0, 220), CPoint(360, 220)}};
+    const wxImage pathed = DrawOnDc(200, 120, [&](wxDC& dc) {
+        dc.SetUserScale(0.5, 0.5);
+        wxGraphicsContext* gc = dc.GetGraphicsContext();
+        ASSERT_NE(gc, nullptr);
+        wxGraphicsPenInfo info(ToWxColour(look.colour), look.width);
+        info.Cap(wxCAP_ROUND).Join(wxJOIN_ROUND);
+        gc->SetPen(gc->CreatePen(info));
+        wxGraphicsPath path = gc->CreatePath();
+        for (const std::vector<CPoint>& line : lines) {
+            path.MoveToPoint(line[0].x, line[0].y);
+            for (size_t i = 1; i < line.size(); ++i)
+                path.AddLineToPoint(line[i].x, line[i].y);
+        }
+        gc->StrokePath(path);
+    });
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        const wxImage img = batched();
+        ASSERT_EQ(img.GetSize(), pathed.GetSize());
+        EXPECT_EQ(std::memcmp(img.GetData(), pathed.GetData(), size_t(200) * 120 * 3), 0)
+            << "drawing " << drawing;
+    }
+}
+
 } // namespace draw_util_test

@@ -174,6 +174,32 @@ TEST(GeomUtil, DistancesAndPointsOnLines)
     EXPECT_EQ(BisectorPoint({-100, 0}, {0, 0}, {100, 0}), CPoint(0, -1000));
 }
 
+// Each side's point is its own step along its own square, rounded: the
+// points beside a line are the same whichever way the step is worked out,
+// halves and far coordinates included.
+TEST(GeomUtil, PerpendicularPointsAreEachSidesOwnRoundedStep)
+{
+    const CPoint origin(0, 0);
+    auto check = [&](const CPoint& from, const CPoint& to, double distance) {
+        CPoint left, right;
+        GetPerpendicularPoints(from, to, distance, left, right);
+        EXPECT_EQ(left, to + PointAlongLine(origin, CPoint(to.y - from.y, from.x - to.x), distance))
+            << from.x << "," << from.y << " " << to.x << "," << to.y << " " << distance;
+        EXPECT_EQ(right,
+                  to + PointAlongLine(origin, CPoint(from.y - to.y, to.x - from.x), distance))
+            << from.x << "," << from.y << " " << to.x << "," << to.y << " " << distance;
+    };
+    // Steps of exactly half a unit: 3-4-5 triangles at 2.5 and 7.5.
+    for (double d : {0.0, -3.0, 0.5, 2.5, 7.5, 56.0, 105.0, 1e9})
+        for (const CPoint& v : {CPoint(3, 4), CPoint(-3, 4), CPoint(4, -3), CPoint(0, 1),
+                                CPoint(-1, 0), CPoint(0, 0), CPoint(1, 1)})
+            check(CPoint(1000, -2000), CPoint(1000 + v.x, -2000 + v.y), d);
+    for (int x = -7; x <= 7; ++x)
+        for (int y = -7; y <= 7; ++y)
+            for (double d = 0.25; d < 12; d += 0.75)
+                check(CPoint(x * 37, y * 11), CPoint(0, 0), d);
+}
+
 TEST(GeomUtil, Slopes)
 {
     EXPECT_DOUBLE_EQ(LineSlope({0, 0}, {2, 1}), 0.5);

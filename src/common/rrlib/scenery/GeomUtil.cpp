@@ -291,8 +291,16 @@ void GetPerpendicularPoints(const CPoint& from, const CPoint& to, double distanc
 {
     // Heading east on the screen (y down), the left hand is north: (dy, −dx).
     const CPoint origin(0, 0);
-    left = to + PointAlongLine(origin, CPoint(to.y - from.y, from.x - to.x), distance);
-    right = to + PointAlongLine(origin, CPoint(from.y - to.y, to.x - from.x), distance);
+    const CPoint toLeft = PointAlongLine(origin, CPoint(to.y - from.y, from.x - to.x), distance);
+    left = to + toLeft;
+    // Rounding half away from zero is the same either way round, so the
+    // right hand is the left one turned about: one distance taken, not two.
+    // Only a step clamped at the ends of the range would differ.
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    if (toLeft.x != kMax && toLeft.x != kMin && toLeft.y != kMax && toLeft.y != kMin)
+        right = CPoint(to.x - toLeft.x, to.y - toLeft.y);
+    else
+        right = to + PointAlongLine(origin, CPoint(from.y - to.y, to.x - from.x), distance);
 }
 
 std::vector<CPoint> ThickSegmentQuad(const CPoint& a, const CPoint& b, int width)

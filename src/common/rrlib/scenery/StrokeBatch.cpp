@@ -95,22 +95,22 @@ bool StrokeBatch::EndMap::Take(int x, int y, size_t& chain)
         return false;
     const size_t mask = m_slots.size() - 1;
     size_t i = Home(x, y);
-    while (Used(m_slots[i]) && !(m_slots[i].x == x && m_slots[i].y == y))
+    while (Used(i) && !(m_slots[i].x == x && m_slots[i].y == y))
         i = (i + 1) & mask;
-    if (!Used(m_slots[i]))
+    if (!Used(i))
         return false;
     chain = m_slots[i].chain;
     // Later slots of the run whose home lies at or before the gap move back
     // into it, so that no look-up stops short of them.
     size_t gap = i;
-    for (size_t j = (i + 1) & mask; Used(m_slots[j]); j = (j + 1) & mask) {
+    for (size_t j = (i + 1) & mask; Used(j); j = (j + 1) & mask) {
         const size_t home = Home(m_slots[j].x, m_slots[j].y);
         if (((j - home) & mask) >= ((j - gap) & mask)) {
             m_slots[gap] = m_slots[j];
             gap = j;
         }
     }
-    m_slots[gap].generation = 0;
+    SetUsed(gap, false);
     --m_count;
     return true;
 }
@@ -121,13 +121,25 @@ void StrokeBatch::EndMap::Put(int x, int y, size_t chain)
         Grow();
     const size_t mask = m_slots.size() - 1;
     size_t i = Home(x, y);
-    for (; Used(m_slots[i]); i = (i + 1) & mask)
+    for (; Used(i); i = (i + 1) & mask)
         if (m_slots[i].x == x && m_slots[i].y == y) {
-            m_slots[i].chain = chain;
+            m_slots[i].chain = static_cast<uint32_t>(chain);
             return;
         }
-    m_slots[i] = Slot{x, y, m_generation, chain};
+    m_slots[i] = Slot{x, y, static_cast<uint32_t>(chain)};
+    SetUsed(i, true);
     ++m_count;
+}
+
+void StrokeBatch::EndMap::SetUsed(size_t i, bool used)
+{
+    UseBits& u = m_use[i / 32];
+    if (u.generation != m_generation)
+        u = UseBits{m_generation, 0};
+    if (used)
+        u.bits |= 1u << (i % 32);
+    else
+        u.bits &= ~(1u << (i % 32));
 }
 
 void StrokeBatch::EndMap::Clear()
@@ -135,26 +147,32 @@ void StrokeBatch::EndMap::Clear()
     if (m_count == 0)
         return;
     m_count = 0;
-    // A slot is in use while it has the map's generation: a new one empties
-    // them all at once.
+    // A slot is in use while its bits have the map's generation: a new one
+    // empties them all at once.
     if (++m_generation != 0)
         return;
-    for (Slot& slot : m_slots)
-        slot.generation = 0;
+    for (UseBits& u : m_use)
+        u = UseBits{};
     m_generation = 1;
 }
 
 void StrokeBatch::EndMap::Grow()
 {
     std::vector<Slot> old = std::move(m_slots);
+    std::vector<UseBits> oldUse = std::move(m_use);
+    const uint32_t oldGeneration = m_generation;
     m_slots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    m_use.assign(m_slots.size() / 32, UseBits{});
+    m_generation = 1;
     m_shift = 64;
     for (size_t n = m_slots.size(); n > 1; n >>= 1)
         --m_shift;
     m_count = 0;
-    for (const Slot& s : old)
-        if (Used(s))
-            Put(s.x, s.y, s.chain);
+    for (size_t i = 0; i < old.size(); ++i) {
+        const UseBits& u = oldUse[i / 32];
+        if (u.generation == oldGeneration && (u.bits >> (i % 32) & 1u))
+            Put(old[i].x, old[i].y, old[i].chain);
+    }
 }
 
 void StrokeBatch::Use(const StrokeLook& look)
@@ -172,6 +190,14 @@ void StrokeBatch::Use(const StrokeLook& look)
     if (spare.empty()) {
         m_current = &m_groups.emplace_back();
     } else {
+        // The room a look had in the last drawing fits it best: the ties'
+        // room handed to a roadbed and the roadbed's to the ties would have
+        // the ties' tables made anew at every drawing.
+        for (Group& g : spare)
+            if (g.look == look) {
+                std::swap(g, spare.back());
+                break;
+            }
         m_current = &m_groups.emplace_back(std::move(spare.back()));
         spare.pop_back();
     }
@@ -203,13 +229,8 @@ StrokeBatch::Chain& StrokeBatch::ChainFor(const CPoint& a, const CPoint& b, CPoi
             return g.chains[i];
         }
     }
-    if (g.used == g.chains.size())
-        g.chains.emplace_back();
-    Chain& c = g.chains[g.used++];
+    Chain& c = g.chains.emplace_back();
     c.start = a;
-    c.elements.clear();
-    c.dropped.clear();
-    c.droppedOnLine = true;
     next = b;
     return c;
 }
@@ -217,7 +238,7 @@ StrokeBatch::Chain& StrokeBatch::ChainFor(const CPoint& a, const CPoint& b, CPoi
 void StrokeBatch::Extend(Chain& c)
 {
     Group& g = *m_current;
-    const CPoint& end = c.elements.empty() ? c.start : c.elements.back().to;
+    const CPoint& end = c.last == kNone ? c.start : g.elements[c.last].to;
     const size_t i = static_cast<size_t>(&c - g.chains.data());
     if (g.hasLastEnd)
         g.ends.Put(g.lastEnd.x, g.lastEnd.y, g.lastChain);
@@ -226,14 +247,29 @@ void StrokeBatch::Extend(Chain& c)
     g.lastChain = i;
 }
 
+void StrokeBatch::Link(Chain& c, const CPoint& to, int32_t arc)
+{
+    std::vector<Element>& els = m_current->elements;
+    const auto at = static_cast<uint32_t>(els.size());
+    if (c.last == kNone) {
+        c.first = at;
+        c.lastFrom = c.start;
+    } else {
+        els[c.last].next = at;
+        c.lastFrom = els[c.last].to;
+    }
+    c.last = at;
+    els.push_back(Element{to, kNone, arc});
+}
+
 void StrokeBatch::AppendLine(Chain& c, const CPoint& to)
 {
-    std::vector<Element>& els = c.elements;
-    if (!els.empty() && !els.back().arc) {
+    if (c.last != kNone && m_current->elements[c.last].arc < 0) {
+        Element& last = m_current->elements[c.last];
         // The corner at the last end goes when it and every point dropped
         // before it lie on the line from the corner before on to the new end.
-        const CPoint& from = els.size() > 1 ? els[els.size() - 2].to : c.start;
-        const CPoint& corner = els.back().to;
+        const CPoint& from = c.lastFrom;
+        const CPoint& corner = last.to;
         const double ax = corner.x - from.x, ay = corner.y - from.y;
         const double bx = to.x - corner.x, by = to.y - corner.y;
         bool straight = ax * bx + ay * by > 0;
@@ -244,21 +280,22 @@ void StrokeBatch::AppendLine(Chain& c, const CPoint& to)
         if (straight && !(exact && c.droppedOnLine)) {
             const NearLine line(from, to, m_tolerance);
             straight = line.Holds(corner);
-            for (size_t i = 0; straight && i < c.dropped.size(); ++i)
-                straight = line.Holds(c.dropped[i]);
+            const std::vector<Dropped>& dropped = m_current->dropped;
+            for (uint32_t i = c.dropped; straight && i != kNone; i = dropped[i].next)
+                straight = line.Holds(dropped[i].at);
         }
         if (straight) {
-            c.dropped.push_back(corner);
+            std::vector<Dropped>& dropped = m_current->dropped;
+            dropped.push_back(Dropped{corner, c.dropped});
+            c.dropped = static_cast<uint32_t>(dropped.size() - 1);
             c.droppedOnLine = c.droppedOnLine && exact;
-            els.back().to = to;
+            last.to = to;
             return;
         }
     }
-    c.dropped.clear();
+    c.dropped = kNone;
     c.droppedOnLine = true;
-    Element e;
-    e.to = to;
-    els.push_back(e);
+    Link(c, to, -1);
 }
 
 void StrokeBatch::AddLine(const StrokeLook& look, const CPoint& a, const CPoint& b)
@@ -284,29 +321,28 @@ void StrokeBatch::AddArc(const StrokeLook& look, const CRect& square, const CPoi
     // The circle and angles the context's own arc drawing takes from the
     // rounded ends and centre: the radius cut to whole units.
     const CPoint& o = arc.centre;
-    Element e;
-    e.arc = true;
-    e.xc = o.x;
-    e.yc = o.y;
-    e.radius = static_cast<int>(std::hypot(arc.start.x - o.x, arc.start.y - o.y));
+    Arc a;
+    a.xc = o.x;
+    a.yc = o.y;
+    a.radius = static_cast<int>(std::hypot(arc.start.x - o.x, arc.start.y - o.y));
     if (arc.start == arc.end) {
-        e.a0 = 0;
-        e.a1 = -kTwoPi;
+        a.a0 = 0;
+        a.a1 = -kTwoPi;
     } else {
-        e.a0 = std::atan2(double(arc.start.y - o.y), double(arc.start.x - o.x));
-        e.a1 = std::atan2(double(arc.end.y - o.y), double(arc.end.x - o.x));
+        a.a0 = std::atan2(double(arc.start.y - o.y), double(arc.start.x - o.x));
+        a.a1 = std::atan2(double(arc.end.y - o.y), double(arc.end.x - o.x));
     }
     CPoint next;
     Chain& c = ChainFor(from, to, next);
     if (next == from) { // reached from its far end: run it backwards
-        std::swap(e.a0, e.a1);
-        e.clockwise = true;
+        std::swap(a.a0, a.a1);
+        a.clockwise = true;
     }
-    e.to = next;
-    c.dropped.clear();
+    std::vector<Arc>& arcs = m_current->arcs;
+    arcs.push_back(a);
+    c.dropped = kNone;
     c.droppedOnLine = true;
-    c.elements.push_back(e);
-    m_current->hasArc = true;
+    Link(c, next, static_cast<int32_t>(arcs.size() - 1));
     Extend(c);
 }
 
@@ -314,7 +350,7 @@ void StrokeBatch::Flush()
 {
     const bool onContext = m_dc.GetGraphicsContext() != nullptr;
     for (const Group& g : m_groups) {
-        if (g.used == 0)
+        if (g.chains.empty())
             continue;
         if (onContext)
             StrokeOnContext(g);
@@ -329,10 +365,13 @@ void StrokeBatch::Flush()
     for (Group& g : m_groups) {
         if (spare.size() >= kSpareGroups)
             break;
-        if (g.chains.size() > kSpareChains)
+        if (std::max({g.chains.capacity(), g.elements.capacity(), g.dropped.capacity()}) >
+            kSpareChains)
             continue;
-        g.used = 0;
-        g.hasArc = false;
+        g.chains.clear();
+        g.elements.clear();
+        g.arcs.clear();
+        g.dropped.clear();
         g.ends.Clear();
         g.hasLastEnd = false;
         spare.push_back(std::move(g));
@@ -367,12 +406,11 @@ void StrokeBatch::StrokeOnContext(const Group& g)
     // path of its own would be made, copied out and laid on again. Arcs
     // stay on the path, which flattens them at its own scale; so does a
     // path the pen shifts by half a pixel.
-    if (cr && !g.hasArc && !gc->ShouldOffset()) {
-        for (size_t n = 0; n < g.used; ++n) {
-            const Chain& c = g.chains[n];
+    if (cr && g.arcs.empty() && !gc->ShouldOffset()) {
+        for (const Chain& c : g.chains) {
             cairo_move_to(cr, c.start.x, c.start.y);
-            for (const Element& e : c.elements)
-                cairo_line_to(cr, e.to.x, e.to.y);
+            for (uint32_t i = c.first; i != kNone; i = g.elements[i].next)
+                cairo_line_to(cr, g.elements[i].to.x, g.elements[i].to.y);
         }
     } else {
         AddToPath(g, path);
@@ -385,19 +423,21 @@ void StrokeBatch::StrokeOnContext(const Group& g)
 
 void StrokeBatch::AddToPath(const Group& g, wxGraphicsPath& path)
 {
-    for (size_t n = 0; n < g.used; ++n) {
-        const Chain& c = g.chains[n];
+    for (const Chain& c : g.chains) {
         path.MoveToPoint(c.start.x, c.start.y);
-        for (const Element& e : c.elements) {
-            if (!e.arc) {
+        for (uint32_t i = c.first; i != kNone; i = g.elements[i].next) {
+            const Element& e = g.elements[i];
+            if (e.arc < 0) {
                 path.AddLineToPoint(e.to.x, e.to.y);
                 continue;
             }
+            const Arc& a = g.arcs[static_cast<size_t>(e.arc)];
             // Counter-clockwise on the screen is the negative direction of
             // the y-down context; a lone arc starts its own figure.
-            if (&e == &c.elements.front())
-                path.MoveToPoint(e.xc + e.radius * std::cos(e.a0), e.yc + e.radius * std::sin(e.a0));
-            path.AddArc(e.xc, e.yc, e.radius, e.a0, e.a1, e.clockwise);
+            if (i == c.first)
+                path.MoveToPoint(a.xc + a.radius * std::cos(a.a0),
+                                 a.yc + a.radius * std::sin(a.a0));
+            path.AddArc(a.xc, a.yc, a.radius, a.a0, a.a1, a.clockwise);
         }
     }
 }
@@ -415,21 +455,22 @@ void StrokeBatch::StrokeOnDC(const Group& g)
             m_dc.DrawLines(static_cast<int>(run.size()), run.data());
         run.clear();
     };
-    for (size_t n = 0; n < g.used; ++n) {
-        const Chain& c = g.chains[n];
+    for (const Chain& c : g.chains) {
         run.assign(1, wxPoint(c.start.x, c.start.y));
-        for (const Element& e : c.elements) {
-            if (!e.arc) {
+        for (uint32_t i = c.first; i != kNone; i = g.elements[i].next) {
+            const Element& e = g.elements[i];
+            if (e.arc < 0) {
                 run.emplace_back(e.to.x, e.to.y);
                 continue;
             }
             flushRun();
-            const double from = e.clockwise ? e.a1 : e.a0, to = e.clockwise ? e.a0 : e.a1;
-            m_dc.DrawArc(RoundHalfAway(e.xc + e.radius * std::cos(from)),
-                         RoundHalfAway(e.yc + e.radius * std::sin(from)),
-                         RoundHalfAway(e.xc + e.radius * std::cos(to)),
-                         RoundHalfAway(e.yc + e.radius * std::sin(to)), RoundHalfAway(e.xc),
-                         RoundHalfAway(e.yc));
+            const Arc& a = g.arcs[static_cast<size_t>(e.arc)];
+            const double from = a.clockwise ? a.a1 : a.a0, to = a.clockwise ? a.a0 : a.a1;
+            m_dc.DrawArc(RoundHalfAway(a.xc + a.radius * std::cos(from)),
+                         RoundHalfAway(a.yc + a.radius * std::sin(from)),
+                         RoundHalfAway(a.xc + a.radius * std::cos(to)),
+                         RoundHalfAway(a.yc + a.radius * std::sin(to)), RoundHalfAway(a.xc),
+                         RoundHalfAway(a.yc));
             run.assign(1, wxPoint(e.to.x, e.to.y));
         }
         flushRun();

@@ -56,18 +56,35 @@ public:
     void Flush();
 
 private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+    // The elements of all the chains of a group lie in one list, each
+    // linked to the next of its chain: a drawing of ties makes a chain of
+    // one element for every tie, and one list is filled in order where a
+    // list for every chain would be fetched from all over the memory.
     struct Element {
-        bool arc = false;
-        CPoint to;              // where the element ends (as the caller gave it)
-        double xc = 0, yc = 0;  // arc centre, radius and angles (radians)
+        CPoint to;             // where the element ends (as the caller gave it)
+        uint32_t next = kNone; // the chain's next element
+        int32_t arc = -1;      // the arc in the group's arcs; a line when none
+    };
+    struct Arc {
+        double xc = 0, yc = 0; // centre, radius and angles (radians)
         double radius = 0;
         double a0 = 0, a1 = 0;
-        bool clockwise = false; // an arc run backwards
+        bool clockwise = false; // run backwards
     };
+    // A point left out of a chain's last line element, linked to the one
+    // left out before it.
+    struct Dropped {
+        CPoint at;
+        uint32_t next = kNone;
+    };
+    // A few words only, written as a whole: a tie's chain is made and never
+    // looked at again until it is stroked.
     struct Chain {
         CPoint start;
-        std::vector<Element> elements;
-        std::vector<CPoint> dropped; // points left out of the last line element
+        uint32_t first = kNone, last = kNone; // its elements
+        CPoint lastFrom;                      // where the last element starts
+        uint32_t dropped = kNone;             // in the group's dropped points
         // Every dropped point lies exactly on the last line element.
         bool droppedOnLine = true;
     };
@@ -86,10 +103,22 @@ private:
     private:
         struct Slot {
             int x = 0, y = 0;
-            uint32_t generation = 0; // in use when the map's own
-            size_t chain = 0;
+            uint32_t chain = 0;
         };
-        bool Used(const Slot& s) const { return s.generation == m_generation; }
+        // Which of 32 slots are in use, apart from the slots: the ends of
+        // ties, which no other line meets, fill a table far larger than the
+        // caches, and most look-ups and puts then find their slot free from
+        // these few bytes alone.
+        struct UseBits {
+            uint32_t generation = 0; // the bits count when the map's own
+            uint32_t bits = 0;
+        };
+        bool Used(size_t i) const
+        {
+            const UseBits& u = m_use[i / 32];
+            return u.generation == m_generation && (u.bits >> (i % 32) & 1u);
+        }
+        void SetUsed(size_t i, bool used);
         // The top bits of the product, which both coordinates reach.
         size_t Home(int x, int y) const
         {
@@ -98,6 +127,7 @@ private:
         }
         void Grow();
         std::vector<Slot> m_slots;
+        std::vector<UseBits> m_use; // one for every 32 slots
         size_t m_count = 0;
         uint32_t m_generation = 1;
         int m_shift = 64;
@@ -105,12 +135,12 @@ private:
     // What is gathered under one look.
     struct Group {
         StrokeLook look;
-        // The first `used` chains are this drawing's; the rest keep their
-        // room from an earlier one, so that a drawing of many pieces and
-        // ties does not make each chain anew.
+        // Emptied after each stroke with their room kept, so that a
+        // drawing of many pieces and ties does not make its tables anew.
         std::vector<Chain> chains;
-        size_t used = 0;
-        bool hasArc = false;
+        std::vector<Element> elements;
+        std::vector<Arc> arcs;
+        std::vector<Dropped> dropped;
         EndMap ends; // chain by its current end point
         // The end of the chain extended last, not yet in `ends`: pieces come
         // mostly one after the other along a line, and the next one then
@@ -128,6 +158,8 @@ private:
     Chain& ChainFor(const CPoint& a, const CPoint& b, CPoint& next);
     void Extend(Chain& c);
     void AppendLine(Chain& c, const CPoint& to);
+    // An element to the point as the chain's last; arc as Element's.
+    void Link(Chain& c, const CPoint& to, int32_t arc);
     void StrokeOnContext(const Group& g);
     static void AddToPath(const Group& g, wxGraphicsPath& path);
     void StrokeOnDC(const Group& g);

@@ -92,13 +92,18 @@ void TieMaker::InitFromStyle(const RoadStyle& style)
     m_tieColor = style.tcolor;
 }
 
-std::vector<int> TieMaker::GetTieDistances(int length) const
+template <class Fn> void TieMaker::ForEachTieDistance(int length, Fn fn) const
 {
-    std::vector<int> out;
     // A spacing truncated to 0 would never leave the first tie.
     const int step = std::max(1, m_tieSpacing);
     for (int64_t d = (m_tieSpacing - m_tieWidth) / 2; d < length; d += step)
-        out.push_back(static_cast<int>(d));
+        fn(static_cast<int>(d));
+}
+
+std::vector<int> TieMaker::GetTieDistances(int length) const
+{
+    std::vector<int> out;
+    ForEachTieDistance(length, [&out](int d) { out.push_back(d); });
     return out;
 }
 
@@ -275,12 +280,11 @@ void TieMaker::DrawTies(const Track& piece, const Jxn& start, const Jxn& end, in
         batch.AddLine(look, a, b);
     };
     if (const Curve* curve = AsCurve(piece)) {
-        for (int d : GetTieDistances(length)) {
+        ForEachTieDistance(length, [&](int d) {
             const CSize dir = curve->GetDirectionVector(d);
-            if (dir.cx == 0 && dir.cy == 0)
-                continue;
-            add(curve->GetPointAt(d), std::atan2(dir.cy, dir.cx) * kDegreesPerRadian + 90);
-        }
+            if (dir.cx != 0 || dir.cy != 0)
+                add(curve->GetPointAt(d), std::atan2(dir.cy, dir.cx) * kDegreesPerRadian + 90);
+        });
     } else {
         const CPoint p = start.GetPoint(), q = end.GetPoint();
         const double angle = std::atan2(q.y - p.y, q.x - p.x) * kDegreesPerRadian + 90;
@@ -288,9 +292,9 @@ void TieMaker::DrawTies(const Track& piece, const Jxn& start, const Jxn& end, in
         const CPoint zero(0, 0);
         const auto [toA, toB] = TieEnds(zero, angle);
         const double span = PointDistance(p, q);
-        for (int d : GetTieDistances(length)) {
+        ForEachTieDistance(length, [&](int d) {
             const CPoint c = PointAlongLineOfDistance(p, q, span, d);
             batch.AddLine(look, CPoint(c.x + toA.x, c.y + toA.y), CPoint(c.x + toB.x, c.y + toB.y));
-        }
+        });
     }
 }

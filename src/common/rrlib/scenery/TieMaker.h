@@ -58,6 +58,8 @@ public:
     int GetTieSpacing() const { return m_tieSpacing; }
 
 private:
+    // Calls fn with each distance GetTieDistances gives, in order.
+    template <class Fn> void ForEachTieDistance(int length, Fn fn) const;
     void DrawTies(const Track& piece, const Jxn& start, const Jxn& end, int length,
                   StrokeBatch& batch, const StrokeLook& look) const;
     // The ties as one stroke along the piece, as dark as they are on average.

@@ -3,6 +3,7 @@
 // pieces around it and the corners of its outline; and the network-wide
 // forms of these in Tracks.
 #include <cmath>
+#include <cstdlib>
 
 #include "foundation/FileRefs.h"
 #include "foundation/StringHelpers.h"
@@ -260,11 +261,19 @@ CPoint FarPoint(const Track* t, const Jxn* j)
 void OffsetLine(const Track* t, const Jxn* j, int d, bool left, CPoint& atFar, CPoint& atJ)
 {
     const CPoint far = FarPoint(t, j);
+    const CPoint at = j->GetPoint();
     CPoint l, r;
-    GetPerpendicularPoints(far, j->GetPoint(), d, l, r);
+    GetPerpendicularPoints(far, at, d, l, r);
     atJ = left ? l : r;
-    // Seen from j toward the far end the sides swap.
-    GetPerpendicularPoints(j->GetPoint(), far, d, l, r);
+    // Seen from j toward the far end the sides swap: the same rounded step
+    // to the left, as the points beside a line take it either way round.
+    const CSize step = l - at;
+    constexpr int kFar = 1 << 30; // a step beyond any layout may have been clamped
+    if (std::abs(step.cx) < kFar && std::abs(step.cy) < kFar) {
+        atFar = left ? far + step : far - step;
+        return;
+    }
+    GetPerpendicularPoints(at, far, d, l, r);
     atFar = left ? r : l;
 }
 
