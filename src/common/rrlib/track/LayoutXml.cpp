@@ -11,6 +11,7 @@
 #include "foundation/FileRefs.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Filename.h"
+#include "foundation/PathLookup.h"
 #include "foundation/QXElement.h"
 #include "foundation/QXMLParser.h"
 #include "foundation/ReadChecks.h"
@@ -73,6 +74,8 @@ CString FindBackgroundImage(const CString& layoutFilePath)
     if (layoutFilePath.IsEmpty())
         return CString();
     static const char* const kExtensions[] = {".jpg", ".bmp", ".png"};
+    // Six names in two folders: each folder is listed once.
+    PathLookupScope lookups;
     for (const char* ext : kExtensions) {
         CFilename f(layoutFilePath);
         f.SetExtension(ext);

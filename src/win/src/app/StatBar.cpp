@@ -344,7 +344,11 @@ void CStatBar::UpdateZoomSlider(CKZMView* view)
         return;
     m_slider->SetValue(static_cast<int>(i));
     m_slider->Refresh();
+    // The label would paint the bar, and the frame with it, on its own
+    // first: the bar is painted once, below, label and slider together.
+    m_paintHeld = true;
     SetStatusText(label, kZoomLabelField);
+    m_paintHeld = false;
     PlaceZoomControls();
     Refresh();
     PaintNow(*this);
@@ -354,7 +358,7 @@ void CStatBar::DoUpdateStatusText(int field)
 {
     // The toolkit's bar paints a new text at once, and with it the whole
     // frame: not while a layout's tab just added is unsized.
-    if (CanPaintNow(*this)) {
+    if (!m_paintHeld && CanPaintNow(*this)) {
         wxStatusBar::DoUpdateStatusText(field);
         return;
     }

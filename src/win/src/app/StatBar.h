@@ -132,6 +132,8 @@ private:
     CString m_information;
     // The message field was painted since its text last changed.
     bool m_informationPainted = false;
+    // A text set while the whole bar is about to be painted waits for that.
+    bool m_paintHeld = false;
     wxPanel* m_zoomPanel = nullptr;
     wxSlider* m_slider = nullptr;
     wxWindow* m_zoomOut = nullptr;
