@@ -85,7 +85,10 @@ ticks() { # user + system time of the process, in clock ticks
 measure() {
   local layout=$1 label=$2
   export VELMORANTIS_HOME=$work/home-$label VELMORANTIS_DATA=$work/data-$label
-  mkdir -p "$VELMORANTIS_HOME"
+  # The toolkit's list of recent files is its own too: the toolkit reads it
+  # again whenever another program on the desktop changes it.
+  export XDG_DATA_HOME=$work/xdg-$label
+  mkdir -p "$VELMORANTIS_HOME" "$XDG_DATA_HOME"
   cp -r data "$VELMORANTIS_DATA"
   if [ -n "$cores" ]; then
     taskset -c "$cores" "$program" "$layout" >"$work/$label.log" 2>&1 &

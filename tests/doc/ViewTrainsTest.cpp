@@ -18,6 +18,7 @@
 #include "track/Tracks.h"
 #include "track/Turntable.h"
 #include "trains/Car.h"
+#include "trains/CarClipShapes.h"
 #include "trains/Train.h"
 #include "trains/Trains.h"
 #include "view/KZMView.h"
@@ -361,4 +362,52 @@ TEST_F(ViewTest, ATrainDraggedAcrossALinkIsHandedToThePartnerLayout)
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->GetLayout().GetTrains().GetCount(), 1);
     GetLayoutLinks().Clear();
+}
+
+// A paint draws only the cars whose drawing can reach its area: those in
+// sight it does not reach keep the hiding shapes they recorded when last
+// drawn, those it draws record theirs afresh, and a car out of sight has
+// none left.
+TEST_F(ViewTrainsTest, APaintKeepsTheHidingShapesOfTheCarsItDoesNotReach)
+{
+    CKZMView* sample = OpenSample();
+    ASSERT_NE(sample, nullptr);
+    Trains& trains = sample->GetLayout()->GetTrains();
+    sample->ZoomToFit();
+    wxBitmap bitmap(64, 64);
+    wxMemoryDC dc(bitmap);
+    // The cars read from the file are placed when first drawn.
+    sample->DrawOverlayLayer(dc, nullptr);
+    const CRect visible = sample->GetVisibleRect();
+    // Two cars in sight, of two trains, beyond the reach of each other's drawing.
+    const int reach = 2 * sample->CarDrawingMargin();
+    const Car* a = nullptr;
+    const Car* b = nullptr;
+    for (int i = 0; i < trains.GetCount() && !b; ++i)
+        for (const Car& car : trains.GetTrainAt(i)->GetCars()) {
+            CRect meet;
+            if (!meet.IntersectRect(car.rect, visible))
+                continue;
+            CRect near = car.rect;
+            near.InflateRect(reach, reach);
+            if (!a)
+                a = &car;
+            else if (car.GetTrain() != a->GetTrain() && !meet.IntersectRect(near, a->rect))
+                b = &car;
+        }
+    ASSERT_TRUE(a && b) << "two trains in sight";
+    constexpr int32_t kNoCar = 987654;
+    ClipDataList& clips = GetCarClipShapes();
+    clips.ClearClipShapes();
+    const CPoint corner[] = {{0, 0}, {10, 0}, {10, 10}};
+    for (int32_t key : {a->id, b->id, kNoCar})
+        clips.AddPolygon(corner, 3, key);
+    CRect around = b->rect;
+    sample->DrawOverlayLayer(dc, &around);
+    EXPECT_TRUE(clips.HasKey(a->id)) << "not reached: kept";
+    EXPECT_FALSE(clips.HasKey(b->id)) << "drawn afresh, under nothing";
+    EXPECT_FALSE(clips.HasKey(kNoCar)) << "not in sight: gone";
+    // The whole view painted: every car afresh.
+    sample->DrawOverlayLayer(dc, nullptr);
+    EXPECT_FALSE(clips.HasKey(a->id));
 }

@@ -170,4 +170,74 @@ TEST(PlaneHomographyTest, PicturesAreLaidSourceOver)
     EXPECT_EQ(screen.At(50, 50), kBlue) << "outside the picture";
 }
 
+// The warp's pixels are those it has always drawn, to the byte: a picture
+// seen flat, turned, steeply tilted, half clear, and laid under a screen
+// that is partly opaque. The sums were taken from the warp drawing one
+// pixel at a time.
+TEST(PlaneHomographyTest, KeepsEveryPixelItHasAlwaysDrawn)
+{
+    struct Lcg {
+        uint32_t s;
+        uint32_t Next()
+        {
+            s = s * 1664525u + 1013904223u;
+            return s >> 8;
+        }
+    };
+    // A grid of shades, premultiplied; with clear and half-clear cells when mixed.
+    auto picture = [](int w, int h, bool mixed) {
+        Lcg r{7};
+        std::vector<uint32_t> p(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t a = 255;
+                if (mixed)
+                    a = (x / 3 + y / 2) % 4 == 0 ? 0 : (x + y) % 3 == 0 ? 140 : 255;
+                const uint32_t c[3] = {uint32_t(x * 7 + y * 3) & 255, uint32_t(x ^ (y * 5)) & 255,
+                                       r.Next() & 255};
+                uint32_t px = a << 24;
+                for (int i = 0; i < 3; ++i)
+                    px |= (c[i] * a / 255) << (16 - 8 * i);
+                p[size_t(y) * w + x] = px;
+            }
+        return p;
+    };
+    auto fnv = [](const std::vector<uint32_t>& v) {
+        uint64_t h = 1469598103934665603ull;
+        for (uint32_t x : v)
+            for (int i = 0; i < 4; ++i) {
+                h ^= (x >> (8 * i)) & 0xFF;
+                h *= 1099511628211ull;
+            }
+        return h;
+    };
+    struct Case {
+        float ox, oy, zoom, heading, tilt, depth;
+        bool mixed, under;
+        uint64_t sum;
+    };
+    const Case cases[] = {
+        {-80, -60, 1.625f, 0, 45, 400, false, false, 0x1f46529c58735d41ull},
+        {-80, -60, 1.625f, 137.5f, 45, 400, false, false, 0xdc04cb1df35154baull},
+        {-50, -90, 0.7f, 271, 80, 100, false, false, 0x4545b221bff42864ull},
+        {-10, -5, 2.5f, 33, 0, 0, true, false, 0x199c136b2d1877a7ull},
+        {-40, -30, 3.1f, 45, 30, 900, false, true, 0x08c90491ee690d1eull},
+        {-20, -45, 1.2f, 181, 60, 600, true, true, 0xbcf6954ff8c2bd6cull},
+    };
+    const int sw = 160, sh = 120, dw = 203, dh = 151;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "heading " << c.heading << " tilt " << c.tilt);
+        const std::vector<uint32_t> src = picture(sw, sh, c.mixed);
+        std::vector<uint32_t> dst(size_t(dw) * dh);
+        for (size_t i = 0; i < dst.size(); ++i)
+            dst[i] = c.under ? ((i / dw) % 3 ? 0xFF204060u : (i % 5 ? 0x80402010u : 0)) : 0xFF0000FFu;
+        const Matrix4 m = Matrix4::Translation(c.ox, c.oy, 0) * Matrix4::Scale(c.zoom, c.zoom, 0) *
+                          Matrix4::RotationZ(c.heading) * Matrix4::RotationX(c.tilt) *
+                          Matrix4::Perspective(c.depth) * Matrix4::Translation(dw / 2.0f, dh / 2.0f, 0);
+        WarpPixels(dst.data(), dw, dh, dw * 4, src.data(), sw, sh, sw * 4, m,
+                   c.under ? WarpMode::Under : WarpMode::Over);
+        EXPECT_EQ(fnv(dst), c.sum);
+    }
+}
+
 } // namespace perspectivewarptest

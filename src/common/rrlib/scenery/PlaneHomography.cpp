@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include <cairo.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -35,6 +40,50 @@ inline uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11,
 {
     return Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
 }
+
+#ifdef __SSE2__
+// The same mix of the four pixels at p, p + 1, p + pitch and p + pitch + 1,
+// each channel in its own 16-bit lane: every product and sum stays below
+// 2^15, so the lanes give exactly the channels of the packed form.
+struct BilinearWeights {
+    alignas(16) int16_t across[kWeightOne][8]; // 128 - w for the left pixel, w for the right
+    alignas(16) int16_t left[kWeightOne][8];   // 128 - w in every lane
+    alignas(16) int16_t right[kWeightOne][8];  // w in every lane
+    BilinearWeights()
+    {
+        for (int w = 0; w < kWeightOne; ++w)
+            for (int lane = 0; lane < 8; ++lane) {
+                across[w][lane] = static_cast<int16_t>(lane < 4 ? kWeightOne - w : w);
+                left[w][lane] = static_cast<int16_t>(kWeightOne - w);
+                right[w][lane] = static_cast<int16_t>(w);
+            }
+    }
+};
+
+const BilinearWeights& Weights()
+{
+    static const BilinearWeights weights;
+    return weights;
+}
+
+inline uint32_t BilinearAt(const uint32_t* p, int pitch, uint32_t fx, uint32_t fy, const BilinearWeights& k)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(kWeightOne / 2);
+    const __m128i across = _mm_load_si128(reinterpret_cast<const __m128i*>(k.across[fx]));
+    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), zero);
+    top = _mm_mullo_epi16(top, across);
+    bottom = _mm_mullo_epi16(bottom, across);
+    top = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(top, _mm_unpackhi_epi64(top, top)), half), kWeightBits);
+    bottom = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(bottom, _mm_unpackhi_epi64(bottom, bottom)), half),
+                            kWeightBits);
+    __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(top, _mm_load_si128(reinterpret_cast<const __m128i*>(k.left[fy]))),
+                                  _mm_mullo_epi16(bottom, _mm_load_si128(reinterpret_cast<const __m128i*>(k.right[fy]))));
+    mixed = _mm_srli_epi16(_mm_add_epi16(mixed, half), kWeightBits);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
+}
+#endif
 
 // top + bottom * (255 - alpha of top) / 255, premultiplied.
 inline uint32_t Over(uint32_t top, uint32_t bottom)
@@ -89,6 +138,41 @@ bool Invert(const Homography& a, Homography& inv)
     inv.h[1][2] = (h[0][2] * h[1][0] - h[0][0] * h[1][2]) * d;
     inv.h[2][2] = (h[0][0] * h[1][1] - h[0][1] * h[1][0]) * d;
     return true;
+}
+
+// A few pixels' source points: behind the eye when the point's own w
+// (1 / sw) is not positive, outside when beyond the picture's pixel
+// centres by a pixel or more; else the point in 1/128 pixels, one pixel
+// further on, so that truncation is a floor. -1 marks no point.
+constexpr int kLanes = 2;
+typedef double LaneDoubles __attribute__((vector_size(kLanes * sizeof(double))));
+typedef int64_t LaneMasks __attribute__((vector_size(kLanes * sizeof(int64_t))));
+typedef int32_t LaneInts __attribute__((vector_size(kLanes * sizeof(int32_t))));
+
+inline void SourceCells(const double* u, const double* v, const double* w, int srcWidth,
+                        int srcHeight, int32_t* qx, int32_t* qy)
+{
+    LaneDoubles su, sv, sw;
+    std::memcpy(&su, u, sizeof su);
+    std::memcpy(&sv, v, sizeof sv);
+    std::memcpy(&sw, w, sizeof sw);
+    const LaneDoubles zero = {}, one = zero + 1.0, half = zero + 0.5;
+    const LaneMasks ahead = sw > zero;
+    const LaneDoubles inv = one / sw;
+    const LaneDoubles fxp = su * inv - half, fyp = sv * inv - half;
+    const LaneMasks inside = ahead & (fxp > -one) & (fyp > -one) & (fxp < zero + double(srcWidth)) &
+                             (fyp < zero + double(srcHeight));
+    // Only points inside are turned to integers; the others stay at 0.
+    const LaneDoubles x = inside ? (fxp + one) * double(kWeightOne) + half : zero;
+    const LaneDoubles y = inside ? (fyp + one) * double(kWeightOne) + half : zero;
+    const LaneInts ix = __builtin_convertvector(x, LaneInts);
+    const LaneInts iy = __builtin_convertvector(y, LaneInts);
+    const LaneInts mark = __builtin_convertvector(inside, LaneInts);
+    // inside lanes are -1 in the mask: keep them, others become -1.
+    const LaneInts outX = (ix & mark) | ~mark;
+    const LaneInts outY = iy;
+    std::memcpy(qx, &outX, sizeof outX);
+    std::memcpy(qy, &outY, sizeof outY);
 }
 
 } // namespace
@@ -226,33 +310,67 @@ void WarpPixels(uint32_t* dst, int dstWidth, int dstHeight, int dstStride, const
     const int dstPitch = dstStride / 4;
     const bool under = mode == WarpMode::Under;
     const auto& g = inv.h;
+    // One row at a time in three passes, each pixel's source point worked
+    // out with the same operations in the same order as one by one: the
+    // running sums, then the divisions and roundings a few pixels at a
+    // time, then the sampling. Short loops the processor overlaps well.
+#ifdef __SSE2__
+    const BilinearWeights& weights = Weights();
+#endif
+    // Room for the last few pixels' lanes past the row's end.
+    const int padded = x1 - x0 + kLanes;
+    std::vector<double> sums(3 * size_t(padded));
+    std::vector<int32_t> cells(2 * size_t(padded));
+    double* U = sums.data();
+    double* V = U + padded;
+    double* Wt = V + padded;
+    int32_t* QX = cells.data();
+    int32_t* QY = QX + padded;
     for (int py = y0; py < y1; ++py) {
+        uint32_t* row = dst + static_cast<size_t>(py) * dstPitch;
+        // Under opaque pixels nothing can show: only the run between the
+        // first and the last pixel that is not opaque is worked out.
+        int a = x0, b = x1;
+        if (under) {
+            while (a < b && (row[a] >> 24) == 255)
+                ++a;
+            while (b > a && (row[b - 1] >> 24) == 255)
+                --b;
+            if (a == b)
+                continue;
+        }
         const double dy = py + 0.5;
         double su = (x0 + 0.5) * g[0][0] + dy * g[1][0] + g[2][0];
         double sv = (x0 + 0.5) * g[0][1] + dy * g[1][1] + g[2][1];
         double sw = (x0 + 0.5) * g[0][2] + dy * g[1][2] + g[2][2];
-        uint32_t* row = dst + static_cast<size_t>(py) * dstPitch;
-        for (int px = x0; px < x1; ++px, su += g[0][0], sv += g[0][1], sw += g[0][2]) {
-            // Under a pixel already opaque nothing can show.
+        // The sums run from the row's first pixel, as each pixel's own does.
+        for (int px = x0; px < a; ++px, su += g[0][0], sv += g[0][1], sw += g[0][2]) {
+        }
+        const int first = a - x0;
+        const int last = first + (b - a + kLanes - 1) / kLanes * kLanes;
+        for (int i = first; i < last; ++i, su += g[0][0], sv += g[0][1], sw += g[0][2]) {
+            U[i] = su;
+            V[i] = sv;
+            Wt[i] = sw;
+        }
+        for (int i = first; i < last; i += kLanes)
+            SourceCells(U + i, V + i, Wt + i, srcWidth, srcHeight, QX + i, QY + i);
+        for (int px = a; px < b; ++px) {
+            const int qx = QX[px - x0], qy = QY[px - x0];
+            if (qx < 0)
+                continue;
             if (under && (row[px] >> 24) == 255)
                 continue;
-            // The point's own w in the forward transform is 1 / sw: behind
-            // the eye when it is not positive.
-            if (!(sw > 0))
-                continue;
-            const double inv = 1.0 / sw;
-            const double fxp = su * inv - 0.5, fyp = sv * inv - 0.5;
-            if (!(fxp > -1.0 && fyp > -1.0 && fxp < srcWidth && fyp < srcHeight))
-                continue;
-            // One pixel further on, so that truncation is a floor.
-            const int qx = static_cast<int>((fxp + 1.0) * kWeightOne + 0.5);
-            const int qy = static_cast<int>((fyp + 1.0) * kWeightOne + 0.5);
             const int ix = (qx >> kWeightBits) - 1, iy = (qy >> kWeightBits) - 1;
             const uint32_t wx = qx & (kWeightOne - 1), wy = qy & (kWeightOne - 1);
             uint32_t sample;
             if (ix >= 0 && iy >= 0 && ix + 1 < srcWidth && iy + 1 < srcHeight) {
                 const uint32_t* p = src + static_cast<size_t>(iy) * srcPitch + ix;
+#ifdef __SSE2__
+                sample = BilinearAt(p, srcPitch, wx, wy, weights);
+#else
                 sample = Bilinear(p[0], p[1], p[srcPitch], p[srcPitch + 1], wx, wy);
+#endif
             } else {
                 sample = Bilinear(PixelAt(src, srcPitch, srcWidth, srcHeight, ix, iy),
                                   PixelAt(src, srcPitch, srcWidth, srcHeight, ix + 1, iy),

@@ -8,6 +8,15 @@ void ClipDataList::ClearClipShapes()
     m_shapes.clear();
 }
 
+void ClipDataList::KeepOnlyKeys(std::vector<int32_t> keys)
+{
+    std::sort(keys.begin(), keys.end());
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::erase_if(m_shapes, [&keys](const ClipData& shape) {
+        return !std::binary_search(keys.begin(), keys.end(), shape.key);
+    });
+}
+
 void ClipDataList::Add(ClipData&& shape)
 {
     std::lock_guard<std::mutex> hold(m_lock);

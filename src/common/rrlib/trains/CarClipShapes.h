@@ -35,6 +35,8 @@ struct ClipData {
 class ClipDataList {
 public:
     void ClearClipShapes();
+    // Empties the list but for the shapes of the keys given.
+    void KeepOnlyKeys(std::vector<int32_t> keys);
     // The first count points (nothing for a count below 1).
     void AddPolygon(const CPoint* points, int count, int32_t key);
     void AddTwoPoints(const CPoint& a, const CPoint& b, int32_t key, int32_t valueA,

@@ -18,7 +18,9 @@ enum class SysCommand : int {
 
 class CChildFrame : public wxDocMDIChildFrame {
 public:
-    CChildFrame() = default;
+    // The toolkit's own background, with no erase to set up under every
+    // paint of the view.
+    CChildFrame() { SetBackgroundStyle(wxBG_STYLE_SYSTEM); }
 
     // Activation and deactivation of the layout window; the toolkit's own
     // handling follows in every case.

@@ -92,22 +92,15 @@ int CKZMApp::FilterEvent(wxEvent& event)
 bool CKZMApp::ProcessIdle()
 {
     const uint64_t now = GetTickCount64();
-    // Only timers since the last asking: the idle pass runs (closed windows
-    // go, sizes settle) without asking the menus and tool bars, and without
-    // an idle event to every window.
-    const bool paced =
-        m_timerSinceIdle && !m_activitySinceIdle && now - m_windowIdleAt < kTimerIdlePaceMs;
-    if (!paced) {
-        m_timerSinceIdle = false;
-        m_activitySinceIdle = false;
-        m_windowIdleAt = now;
-    }
-    wxUpdateUIEvent::SetUpdateInterval(paced ? -1 : 0);
-    wxIdleEvent::SetMode(paced ? wxIDLE_PROCESS_SPECIFIED : wxIDLE_PROCESS_ALL);
-    const bool more = wxApp::ProcessIdle();
-    wxUpdateUIEvent::SetUpdateInterval(0);
-    wxIdleEvent::SetMode(wxIDLE_PROCESS_ALL);
-    return more;
+    // Only timers since the last whole pass: only the program's own part
+    // runs (what was closed goes, the log is written out); the windows are
+    // walked, the menus and tool bars asked, a few times a second.
+    if (m_timerSinceIdle && !m_activitySinceIdle && now - m_windowIdleAt < kTimerIdlePaceMs)
+        return wxAppConsoleBase::ProcessIdle();
+    m_timerSinceIdle = false;
+    m_activitySinceIdle = false;
+    m_windowIdleAt = now;
+    return wxApp::ProcessIdle();
 }
 
 bool TrainHasSingleCar(const Layout& layout, int trainNumber)

@@ -124,6 +124,9 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, kProgramName, wxDefaultPosition,
                           wxSize(1024, 720))
 {
+    // The dock manager takes the erase and paints the frame's parts itself:
+    // no erase to set up under every paint of a pane.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_aui.SetManagedWindow(this);
     m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Layouts").CenterPane());
     // The image scale must be set before the first tool bar exists.

@@ -78,8 +78,12 @@ void CKZMDoc::Modify(bool modified)
 
 void CKZMDoc::SetModifiedState(bool modified)
 {
+    // The running trains mark the layout changed at every tick: the labels
+    // are only built again when the mark changes.
+    const bool changed = modified != IsModified();
     wxDocument::Modify(modified);
-    RefreshFrameLabels();
+    if (changed)
+        RefreshFrameLabels();
 }
 
 // --- backups

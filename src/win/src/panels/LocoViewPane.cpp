@@ -68,6 +68,9 @@ LVBar::LVBar(wxWindow* parent, int id) : wxPanel(parent, id)
 {
     SetName("Loco View");
     SetLabel("Loco View");
+    // The toolkit's own background, with no erase to set up under every
+    // drawing of the view.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     m_commandTarget = parent;
     m_ctrl = new CLocoViewCtrl(this, ID_LOCO_VIEW_CTRL);
     // The surface covers the pane, so its mouse goes to the pane.

@@ -246,6 +246,9 @@ void CTBPanelCtl::OnRightDown(wxMouseEvent& event)
 CPanelBar::CPanelBar(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(500, 80), wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE)
 {
+    // The toolkit's own background, with no erase to set up under every
+    // paint of the strips.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     LoadBarOptions();
     m_strip = new CTBPanelCtl(this, kStripId);
     m_train = new CTrainBarCtrl;

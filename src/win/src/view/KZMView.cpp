@@ -25,7 +25,9 @@
 #include "track/Track.h"
 #include "track/LayoutDrawLock.h"
 #include "track/TrkPos.h"
+#include "trains/Car.h"
 #include "trains/CarClipShapes.h"
+#include "trains/Train.h"
 #include "trains/Trains.h"
 #include "kit/FocusMark.h"
 #include "view/LayoutImage.h"
@@ -57,6 +59,13 @@ wxBEGIN_EVENT_TABLE(CKZMView, CZoomView) EVT_MENU_RANGE(0, 0xFFFF, CKZMView::OnM
         VK_DELETE = 0x2E,
         VK_U = 0x55,
     };
+
+    // Touching counts, as for the trains' own drawing; empty bounds meet nothing.
+    bool BoundsMeet(const CRect& a, const CRect& b)
+    {
+        return !a.IsRectEmpty() && a.left <= b.right && a.right >= b.left && a.top <= b.bottom &&
+               a.bottom >= b.top;
+    }
 
     // Script events: a key was released.
     constexpr int kKeyEvent = 13;
@@ -890,9 +899,29 @@ void CKZMView::DrawOverlayLayer(wxDC& dc, const CRect* rect)
     layout->GetTracks().DrawJxns(dc, rect, actionRings);
     if (displayFlags & VF_TRAINS) {
         const CRect visible = GetVisibleRect();
-        // The cars record their hiding shapes afresh.
-        GetCarClipShapes().ClearClipShapes();
-        layout->GetTrains().Draw(dc, &visible);
+        // Only the cars whose drawing can reach the area painted are drawn,
+        // and they record their hiding shapes afresh. The others in sight
+        // keep theirs: had they moved, their place would be painted too.
+        // Those out of sight lose theirs.
+        CRect reach = visible;
+        bool any = true;
+        if (rect) {
+            CRect near = *rect;
+            near.NormalizeRect();
+            const int margin = 2 * CarDrawingMargin();
+            near.InflateRect(margin, margin);
+            any = reach.IntersectRect(visible, near) != 0;
+        }
+        Trains& trains = layout->GetTrains();
+        std::vector<int32_t> kept;
+        for (int i = 0; i < trains.GetCount(); ++i)
+            if (const Train* train = trains.GetTrainAt(i); train && !(train->flags & TRNF_EMPTIED))
+                for (const Car& car : train->GetCars())
+                    if (BoundsMeet(car.rect, visible) && !(any && BoundsMeet(car.rect, reach)))
+                        kept.push_back(car.id);
+        GetCarClipShapes().KeepOnlyKeys(std::move(kept));
+        if (any)
+            trains.Draw(dc, &reach);
     }
     // The hover highlight is only ever on screen, over everything else.
     m_hiliter.Redraw(dc);

@@ -214,6 +214,9 @@ public:
     // After a tick: the old and new places of every train that moved in
     // it; false when nothing was invalidated.
     bool InvalidateMovedTrains();
+    // How far past its bounds a car's drawing reaches (outline, numbers), in
+    // layout units.
+    int CarDrawingMargin();
     // While following is on, scrolls toward the train's front car (else
     // its selected car) when it leaves the inner part of the window: in
     // halves while it is more than stepLimit pixels off (0: four car

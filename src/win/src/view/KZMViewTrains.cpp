@@ -51,13 +51,18 @@ void NoteToRecorder(Layout& layout, int type, int value, double realValue = 0)
 
 } // namespace
 
+int CKZMView::CarDrawingMargin()
+{
+    // Outlines and car numbers reach a few pixels past the cars.
+    return static_cast<int>(PixelsToLayout(4)) + 1;
+}
+
 bool CKZMView::InvalidateMovedTrains()
 {
     Layout* layout = GetLayout();
     if (!layout || !GetCanvas() || !(displayFlags & VF_TRAINS))
         return false;
-    // Outlines and car numbers reach a few pixels past the cars.
-    const int margin = static_cast<int>(PixelsToLayout(4)) + 1;
+    const int margin = CarDrawingMargin();
     bool any = false;
     Trains& trains = layout->GetTrains();
     for (int i = 0; i < trains.GetCount(); ++i) {
