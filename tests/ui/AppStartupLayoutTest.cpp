@@ -24,8 +24,11 @@
 #include "doc/KZMDocManager.h"
 #include "kit/CommandIds.h"
 #include "panels/BarButtons.h"
+#include "paint/PaintShopDlg.h"
 #include "panels/PanelBar.h"
 #include "props/PropsSheet.h"
+#include "trains/Train.h"
+#include "trains/Trains.h"
 #include "view/KZMView.h"
 #include "ui/AppStartupFixture.h"
 #include "ui/ReadableCheck.h"
@@ -343,6 +346,55 @@ TEST_F(StartupOnADesktop, ThePropertySheetOpensAgainWhereItWasLeft)
         EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
         clickCancel(*sheet);
     }
+}
+
+// A window hidden and shown again, as the Paint Shop is, comes back at the
+// size it was left at: the desktop's frame round it is not added to it each
+// time.
+TEST_F(StartupOnADesktop, ThePaintShopOpensAgainAtTheSizeItWasLeft)
+{
+    StartLikeRunScript(false);
+    CKZMApp& app = *GetKZMApp();
+    ASSERT_TRUE(uitest::SettleUntil([&] {
+        CKZMDoc* doc = app.GetActiveDoc();
+        return app.MainFrame()->IsShownOnScreen() && doc && IsLaidOut(*doc);
+    }));
+    CKZMDoc& doc = *app.GetActiveDoc();
+    Trains& trains = doc.GetLayout().GetTrains();
+    ASSERT_GT(trains.GetCount(), 0);
+    trains.SelectCar(trains.GetTrainAt(0)->GetCar(0));
+    auto open = [&]() -> CPaintShopDlg* {
+        wxCommandEvent command(wxEVT_MENU, UiIdForCommand(33798));
+        app.MainFrame()->ProcessWindowEvent(command);
+        CPaintShopDlg* shop = nullptr;
+        if (!uitest::SettleUntil([&] {
+                shop = FindPaintShop(&doc);
+                return shop && shop->IsShownOnScreen();
+            }))
+            return nullptr;
+        return uitest::WaitUntilPlaced(*shop) ? shop : nullptr;
+    };
+    CPaintShopDlg* shop = open();
+    ASSERT_NE(shop, nullptr);
+    const wxSize first = shop->GetClientSize();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        wxWindow* cancel = shop->FindWindow(IDCANCEL);
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_TRUE(uitest::WaitUntilPlaced(*cancel));
+        const wxRect r = cancel->GetScreenRect();
+        wxUIActionSimulator sim;
+        sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+        uitest::Settle(50);
+        sim.MouseClick();
+        ASSERT_TRUE(uitest::SettleUntil([&] { return !shop->IsShown(); }));
+        ASSERT_EQ(open(), shop);
+        EXPECT_TRUE(uitest::SettleUntil([&] { return shop->GetClientSize() == first; }))
+            << shop->GetClientSize().x << "x" << shop->GetClientSize().y << " after " << first.x << "x"
+            << first.y;
+    }
+    const auto faults = uitest::ReadabilityFaults(*shop);
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
 }
 
 // A new user's first start: the Control Bar shows every button whole and

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include <wx/display.h>
 #include <wx/toplevel.h>
@@ -91,6 +93,15 @@ CRect StoredPlace(wxTopLevelWindow* window, const CString& text, CString* extra)
     return FitRectInArea(KeepOnScreen(r, screen), CRect(0, 0, screen.cx, screen.cy));
 }
 
+// The desktop's frame round the windows of each key, as last seen while one
+// was shown. A window hidden and shown again has lost its own measure of the
+// frame, and would take a stored outer size as its inner size.
+std::map<std::string, wxSize>& FrameSizes()
+{
+    static std::map<std::string, wxSize> sizes;
+    return sizes;
+}
+
 } // namespace
 
 void KeepWholeOnDisplay(wxTopLevelWindow& window)
@@ -120,6 +131,11 @@ void SaveWindowPos(wxTopLevelWindow* window, const char* key, const CString& ext
     if (window->IsIconized() || window->IsMaximized())
         return;
     const wxRect r = window->GetScreenRect();
+    if (window->IsShown()) {
+        const wxSize frame = window->GetSize() - window->GetClientSize();
+        if (frame.x > 0 || frame.y > 0)
+            FrameSizes()[key] = frame;
+    }
     WriteProfileString(kWindowPosSection, key,
                        FormatWindowPos(CRect(r.x, r.y, r.x + r.width, r.y + r.height), extra));
 }
@@ -132,10 +148,17 @@ void RestoreWindowPos(wxTopLevelWindow* window, const char* key, CString* extra)
     if (text.IsEmpty())
         return;
     const CRect r = StoredPlace(window, text, extra);
-    if (window->HasFlag(wxRESIZE_BORDER))
-        window->SetSize(r.left, r.top, r.Width(), r.Height());
-    else
+    if (window->HasFlag(wxRESIZE_BORDER)) {
+        const auto known = FrameSizes().find(key);
+        if (!window->IsShown() && window->GetSize() == window->GetClientSize() && known != FrameSizes().end()) {
+            window->Move(r.left, r.top);
+            window->SetClientSize(r.Width() - known->second.x, r.Height() - known->second.y);
+        } else {
+            window->SetSize(r.left, r.top, r.Width(), r.Height());
+        }
+    } else {
         window->Move(r.left, r.top);
+    }
     window->Refresh();
 }
 
