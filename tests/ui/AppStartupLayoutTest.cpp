@@ -202,6 +202,22 @@ protected:
                canvas->GetSize() == frame->GetClientSize() && canvas->GetSize().x > 300 &&
                canvas->GetSize().y > 200;
     }
+    // The main window is on the screen with the active layout laid out.
+    static bool ActiveLayoutShown(CKZMApp& app)
+    {
+        CKZMDoc* doc = app.GetActiveDoc();
+        return app.MainFrame() && app.MainFrame()->IsShownOnScreen() && doc && IsLaidOut(*doc);
+    }
+    // A click with the pointer in the middle of a control once it is placed.
+    static void ClickWithThePointer(wxWindow& control)
+    {
+        ASSERT_TRUE(uitest::WaitUntilPlaced(control));
+        const wxRect r = control.GetScreenRect();
+        wxUIActionSimulator sim;
+        sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+        uitest::Settle(50);
+        sim.MouseClick();
+    }
     // The layouts' tabs: GTK's own tab bar.
     static int TabCount(CMainFrame& frame)
     {
@@ -296,10 +312,7 @@ TEST_F(StartupOnADesktop, ThePropertySheetOpensAgainWhereItWasLeft)
 {
     StartLikeRunScript(false);
     CKZMApp& app = *GetKZMApp();
-    ASSERT_TRUE(uitest::SettleUntil([&] {
-        CKZMDoc* doc = app.GetActiveDoc();
-        return app.MainFrame()->IsShownOnScreen() && doc && IsLaidOut(*doc);
-    }));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return ActiveLayoutShown(app); }));
     CKZMDoc& doc = *app.GetActiveDoc();
     const wxRect screen = wxDisplay(0u).GetClientArea();
     auto open = [&]() -> CPropsSheet* {
@@ -317,12 +330,7 @@ TEST_F(StartupOnADesktop, ThePropertySheetOpensAgainWhereItWasLeft)
     auto clickCancel = [&](CPropsSheet& sheet) {
         wxWindow* cancel = sheet.FindWindow(IDCANCEL);
         ASSERT_NE(cancel, nullptr);
-        ASSERT_TRUE(uitest::WaitUntilPlaced(*cancel));
-        const wxRect r = cancel->GetScreenRect();
-        wxUIActionSimulator sim;
-        sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-        uitest::Settle(50);
-        sim.MouseClick();
+        ClickWithThePointer(*cancel);
         ASSERT_TRUE(uitest::SettleUntil([&] { return !FindLayoutPropertiesSheet(&doc); }));
     };
     for (int round = 0; round < 3; ++round) {
@@ -355,10 +363,7 @@ TEST_F(StartupOnADesktop, ThePaintShopOpensAgainAtTheSizeItWasLeft)
 {
     StartLikeRunScript(false);
     CKZMApp& app = *GetKZMApp();
-    ASSERT_TRUE(uitest::SettleUntil([&] {
-        CKZMDoc* doc = app.GetActiveDoc();
-        return app.MainFrame()->IsShownOnScreen() && doc && IsLaidOut(*doc);
-    }));
+    ASSERT_TRUE(uitest::SettleUntil([&] { return ActiveLayoutShown(app); }));
     CKZMDoc& doc = *app.GetActiveDoc();
     Trains& trains = doc.GetLayout().GetTrains();
     ASSERT_GT(trains.GetCount(), 0);
@@ -381,12 +386,7 @@ TEST_F(StartupOnADesktop, ThePaintShopOpensAgainAtTheSizeItWasLeft)
         SCOPED_TRACE(round);
         wxWindow* cancel = shop->FindWindow(IDCANCEL);
         ASSERT_NE(cancel, nullptr);
-        ASSERT_TRUE(uitest::WaitUntilPlaced(*cancel));
-        const wxRect r = cancel->GetScreenRect();
-        wxUIActionSimulator sim;
-        sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-        uitest::Settle(50);
-        sim.MouseClick();
+        ClickWithThePointer(*cancel);
         ASSERT_TRUE(uitest::SettleUntil([&] { return !shop->IsShown(); }));
         ASSERT_EQ(open(), shop);
         EXPECT_TRUE(uitest::SettleUntil([&] { return shop->GetClientSize() == first; }))
