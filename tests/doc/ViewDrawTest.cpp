@@ -47,6 +47,29 @@ wxImage DrawView(CKZMView& view)
 
 } // namespace
 
+// The sample on the screen, readable, with the wheel set to zoom and the view
+// drawn once; the wheel is given back to scrolling whatever the test ends in.
+class ViewWheelTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        view = OpenSampleOnScreen();
+        ASSERT_NE(view, nullptr);
+        const std::vector<std::string> faults = uitest::ReadabilityFaults(*wxTheApp->GetTopWindow());
+        EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+        GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
+        DrawView(*view);
+    }
+    void TearDown() override
+    {
+        GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
+        ViewTest::TearDown();
+    }
+
+    CKZMView* view = nullptr;
+};
+
 TEST_F(ViewTest, ViewDrawsTheSampleWithItsTrains)
 {
     CKZMView* view = OpenSample();
@@ -150,14 +173,8 @@ int VisibleTiles(CKZMView& view)
 // Notch after notch of the wheel, the view shows its last picture scaled at
 // once and draws no tile; once the wheel rests, it shows the zoom at full
 // detail: the very picture a fresh paint at that zoom makes.
-TEST_F(ViewTest, WheelBurstShowsTheLastPictureThenTheFreshOne)
+TEST_F(ViewWheelTest, WheelBurstShowsTheLastPictureThenTheFreshOne)
 {
-    CKZMView* view = OpenSampleOnScreen();
-    ASSERT_NE(view, nullptr);
-    const std::vector<std::string> faults = uitest::ReadabilityFaults(*wxTheApp->GetTopWindow());
-    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
-    DrawView(*view);
     ASSERT_TRUE(ShowsDrawnTiles(*view));
     const float before = view->GetZoom();
     const wxSize client = view->GetClientPixels();
@@ -185,20 +202,13 @@ TEST_F(ViewTest, WheelBurstShowsTheLastPictureThenTheFreshOne)
     EXPECT_EQ(std::memcmp(settled.GetData(), fresh.GetData(),
                           static_cast<size_t>(fresh.GetWidth()) * fresh.GetHeight() * 3),
               0);
-    GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
 }
 
 // Once the wheel rests the tiles of the new zoom are drawn once: a paint
 // that comes at once after the rest finds them drawn, and nothing draws
 // them again.
-TEST_F(ViewTest, WheelAtRestDrawsTheNewZoomOnce)
+TEST_F(ViewWheelTest, WheelAtRestDrawsTheNewZoomOnce)
 {
-    CKZMView* view = OpenSampleOnScreen();
-    ASSERT_NE(view, nullptr);
-    const std::vector<std::string> faults = uitest::ReadabilityFaults(*wxTheApp->GetTopWindow());
-    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
-    DrawView(*view);
     const wxSize client = view->GetClientPixels();
     const wxPoint mouse(client.x / 2, client.y / 3);
     for (const bool in : {true, true}) {
@@ -225,20 +235,13 @@ TEST_F(ViewTest, WheelAtRestDrawsTheNewZoomOnce)
         EXPECT_TRUE(ShowsDrawnTiles(*view));
     }
     EXPECT_EQ(view->GetLayerDraws() - drawsBefore, VisibleTiles(*view));
-    GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
 }
 
 // A notch that takes longer than the wheel's rest to show (a slow status
 // bar, a loaded machine) is no rest of the wheel: once it is shown, the
 // next notch still finds the last picture standing in.
-TEST_F(ViewTest, ASlowNotchIsNoRestOfTheWheel)
+TEST_F(ViewWheelTest, ASlowNotchIsNoRestOfTheWheel)
 {
-    CKZMView* view = OpenSampleOnScreen();
-    ASSERT_NE(view, nullptr);
-    const std::vector<std::string> faults = uitest::ReadabilityFaults(*wxTheApp->GetTopWindow());
-    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
-    DrawView(*view);
     // The status bar follows the zoom, slowly.
     struct SlowZoomBar : CAppViewServices {
         void OnZoomChanged(CKZMView& v) override
@@ -273,20 +276,13 @@ TEST_F(ViewTest, ASlowNotchIsNoRestOfTheWheel)
         wxEventLoopActivator active(&loop);
         ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsDrawnTiles(*view); }));
     }
-    GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
 }
 
 // The status bar follows each notch of the wheel once the notch is shown:
 // its zoom label is the label of the zoom the wheel turned to.
-TEST_F(ViewTest, StatusBarFollowsTheWheel)
+TEST_F(ViewWheelTest, StatusBarFollowsTheWheel)
 {
-    CKZMView* view = OpenSampleOnScreen();
-    ASSERT_NE(view, nullptr);
     ASSERT_NE(theStatBar, nullptr);
-    const std::vector<std::string> faults = uitest::ReadabilityFaults(*wxTheApp->GetTopWindow());
-    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-    GetSettings().SetBool(SettingNo::MouseWheelZoom, true);
-    DrawView(*view);
     const wxString before = theStatBar->GetStatusText(CStatBar::kZoomLabelField);
     const wxSize client = view->GetClientPixels();
     for (int i = 0; i < 3; ++i) {
@@ -303,5 +299,4 @@ TEST_F(ViewTest, StatusBarFollowsTheWheel)
         wxEventLoopActivator active(&loop);
         ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsDrawnTiles(*view); }));
     }
-    GetSettings().SetBool(SettingNo::MouseWheelZoom, false);
 }
