@@ -6,18 +6,18 @@
 #include "trains/Train.h"
 #include "trains/Trains.h"
 
-namespace {
-
 // Touching counts, as for the network's pieces.
-bool Meets(const CRect& a, const CRect* clip)
+bool CarBoundsMeet(const CRect& bounds, const CRect* clip)
 {
     if (!clip)
         return true;
     CRect c = *clip;
     c.NormalizeRect();
-    return !a.IsRectEmpty() && a.left <= c.right && a.right >= c.left && a.top <= c.bottom &&
-           a.bottom >= c.top;
+    return !bounds.IsRectEmpty() && bounds.left <= c.right && bounds.right >= c.left &&
+           bounds.top <= c.bottom && bounds.bottom >= c.top;
 }
+
+namespace {
 
 // Cars read from a file have no outline until they are first placed.
 void PlaceNewCars(Train& train)
@@ -34,7 +34,7 @@ void PlaceNewCars(Train& train)
 void Train::Draw(wxDC& dc, const CRect* clip)
 {
     for (Car& car : m_cars)
-        if (Meets(car.rect, clip))
+        if (CarBoundsMeet(car.rect, clip))
             car.Draw(dc, false);
 }
 
@@ -52,7 +52,7 @@ void Trains::Draw(wxDC& dc, const CRect* clip)
         PlaceNewCars(*train);
         CRect bounds;
         train->GetBounds(bounds);
-        if (Meets(bounds, clip))
+        if (CarBoundsMeet(bounds, clip))
             train->Draw(dc, clip);
     }
 }

@@ -39,6 +39,10 @@ struct CarCounts {
     int32_t passenger = 0;
 };
 
+// A car's or train's bounds meet the area being painted (touching counts;
+// empty bounds meet nothing; no area is everything).
+bool CarBoundsMeet(const CRect& bounds, const CRect* clip);
+
 class Trains {
 public:
     explicit Trains(Layout* owner) : m_owner(owner) {}

@@ -60,13 +60,6 @@ wxBEGIN_EVENT_TABLE(CKZMView, CZoomView) EVT_MENU_RANGE(0, 0xFFFF, CKZMView::OnM
         VK_U = 0x55,
     };
 
-    // Touching counts, as for the trains' own drawing; empty bounds meet nothing.
-    bool BoundsMeet(const CRect& a, const CRect& b)
-    {
-        return !a.IsRectEmpty() && a.left <= b.right && a.right >= b.left && a.top <= b.bottom &&
-               a.bottom >= b.top;
-    }
-
     // Script events: a key was released.
     constexpr int kKeyEvent = 13;
     // Kinds a double click looks for: tracks, circles, centres, turntables and
@@ -917,7 +910,7 @@ void CKZMView::DrawOverlayLayer(wxDC& dc, const CRect* rect)
         for (int i = 0; i < trains.GetCount(); ++i)
             if (const Train* train = trains.GetTrainAt(i); train && !(train->flags & TRNF_EMPTIED))
                 for (const Car& car : train->GetCars())
-                    if (BoundsMeet(car.rect, visible) && !(any && BoundsMeet(car.rect, reach)))
+                    if (CarBoundsMeet(car.rect, &visible) && !(any && CarBoundsMeet(car.rect, &reach)))
                         kept.push_back(car.id);
         GetCarClipShapes().KeepOnlyKeys(std::move(kept));
         if (any)
