@@ -18,7 +18,7 @@ fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVM_FUZZ=ON -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$JOBS" --target FuzzXmlTree FuzzLayoutReader FuzzLayoutHeader FuzzSceneryReader FuzzAnyRailImport
+cmake --build build-fuzz -j "$JOBS" --target FuzzXmlTree FuzzLayoutReader FuzzLayoutHeader FuzzSceneryReader FuzzAnyRailImport FuzzScript FuzzCarCollection
 
 fixtures=tests/fixtures
 declare -A seeds=(
@@ -27,13 +27,18 @@ declare -A seeds=(
   [FuzzLayoutHeader]="$fixtures/layouts"
   [FuzzSceneryReader]="$fixtures/scenery"
   [FuzzAnyRailImport]="$fixtures/anyrail"
+  [FuzzScript]="$fixtures/scripts docs/examples"
+  [FuzzCarCollection]="build-fuzz/seeds/cartypes"
 )
+# The shipped collections, without their pictures.
+mkdir -p build-fuzz/seeds/cartypes
+cp data/Cartypes/*/*.xml build-fuzz/seeds/cartypes/
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 mkdir -p build-fuzz/crashes
 failed=()
-for t in FuzzXmlTree FuzzLayoutReader FuzzLayoutHeader FuzzSceneryReader; do
+for t in FuzzXmlTree FuzzLayoutReader FuzzLayoutHeader FuzzSceneryReader FuzzAnyRailImport FuzzScript FuzzCarCollection; do
   corpus=build-fuzz/corpus/$t
   mkdir -p "$corpus"
   echo "== $t for ${seconds}s"

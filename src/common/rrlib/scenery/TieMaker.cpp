@@ -290,7 +290,9 @@ void TieMaker::DrawTies(const Track& piece, const Jxn& start, const Jxn& end, in
         const double angle = std::atan2(q.y - p.y, q.x - p.x) * kDegreesPerRadian + 90;
         // Every tie of a straight piece reaches out by the same two steps.
         const CPoint zero(0, 0);
-        const auto [toA, toB] = TieEnds(zero, angle);
+        // Named, not bound: clang 14 cannot capture a structured binding.
+        const auto ends = TieEnds(zero, angle);
+        const CPoint toA = ends.first, toB = ends.second;
         const double span = PointDistance(p, q);
         ForEachTieDistance(length, [&](int d) {
             const CPoint c = PointAlongLineOfDistance(p, q, span, d);
