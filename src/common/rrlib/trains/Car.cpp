@@ -206,21 +206,51 @@ int CarDirectionSampleNow()
 
 } // namespace
 
+const CarStepSpan::Shape* CarStepSpan::KnownShape(const Track* piece) const
+{
+    for (const Crossing& c : m_crossing)
+        if (c.known > 0 && c.next.track == piece)
+            return &c.next;
+    return m_left.track == piece ? &m_left : nullptr;
+}
+
 void CarStepSpan::Keep(Track& found, const TrkPos& pos)
 {
-    const int32_t sample = directionSample;
-    *this = CarStepSpan();
-    directionSample = sample;
-    if (!pos.GetTracks())
+    Tracks* const onTracks = pos.GetTracks();
+    if (!onTracks) [[unlikely]] {
+        const int32_t sample = directionSample;
+        *this = CarStepSpan();
+        directionSample = sample;
         return; // nothing kept
+    }
+    // While the walk goes on over the same list, what it found of a piece
+    // stands. Of a length not above 0 only TrackLength may tell, as it
+    // resolves the piece.
+    const bool going = track && onTracks == tracks && trackList->GetGeneration() == generation;
+    const Shape* known = going ? KnownShape(&found) : nullptr;
+    Shape shape;
+    if (known && known->length > 0)
+        shape = *known;
+    m_left = going ? Shape{track, trackLength, straight, start, end, length} : Shape{};
+    m_deadEnd[0] = m_deadEnd[1] = -1;
+    m_crossing[0].known = m_crossing[1].known = 0;
+
     track = &found;
-    tracks = pos.GetTracks();
+    tracks = onTracks;
     trackList = &tracks->GetTrackList();
     generation = trackList->GetGeneration();
     trackNumber = pos.GetTrackNumber();
-    trackLength = TrkPos::TrackLength(&found);
+    if (shape.track) {
+        trackLength = shape.length;
+        straight = shape.straight;
+        start = shape.start;
+        end = shape.end;
+        length = shape.span;
+    } else {
+        trackLength = TrkPos::TrackLength(&found);
+        straight = found.GetStraightSpan(start, end, length);
+    }
     quick = trackLength > 0 && !found.IsHidden();
-    straight = found.GetStraightSpan(start, end, length);
 }
 
 int CarStepSpan::DirectionSample()
@@ -242,15 +272,26 @@ const CarStepSpan::Crossing& CarStepSpan::CrossingAhead(const TrkPos& pos, bool 
 {
     Crossing& c = m_crossing[toStart ? 1 : 0];
     if (c.known == 0) {
-        // The crossing looks at the track and the facing only.
-        TrkPos beyond = pos;
-        beyond.SetHeadingToStart(toStart);
-        c.known = beyond.CrossJxn(TRK_CROSS_PLAIN, nullptr) ? 1 : -1;
+        // The crossing looks at the track and the facing only; a plain one
+        // tells nobody, so the exit is all it needs.
+        int exitTrack = 0, exitEnd = 0;
+        c.known = pos.FindPlainExit(*track, toStart, exitTrack, exitEnd) ? 1 : -1;
         if (c.known > 0) {
-            c.next = beyond.GetTrack();
-            c.headingToStart = beyond.IsHeadingToStart();
-            c.length = TrkPos::TrackLength(c.next);
-            c.straight = c.next && c.next->GetStraightSpan(c.start, c.end, c.span);
+            Shape& next = c.next;
+            next.track = tracks->FindTrack(exitTrack);
+            c.headingToStart = exitEnd == 1;
+            // Most often back onto the piece the walk has just left.
+            if (next.track && next.track == m_left.track && m_left.length > 0) {
+                next = m_left;
+            } else {
+                // Entering at the end junction measures the piece once more;
+                // only a length not above 0 makes that tell.
+                next.length = TrkPos::TrackLength(next.track);
+                if (exitEnd == 1 && next.length <= 0)
+                    next.length = TrkPos::TrackLength(next.track);
+                next.straight =
+                    next.track && next.track->GetStraightSpan(next.start, next.end, next.span);
+            }
         }
     }
     return c;
@@ -280,11 +321,12 @@ bool CarStepSpan::WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoin
         return true;
     }
     // Within the next piece only: a walk beyond it crosses again.
+    const Shape& next = c.next;
     const int rest = distance - toJxn;
-    if (!c.next || rest > c.length)
+    if (!next.track || rest > next.length)
         return false;
-    point = pointOn(*c.next, c.straight, c.start, c.end, c.span,
-                    c.headingToStart ? c.length - rest : rest);
+    point = pointOn(*next.track, next.straight, next.start, next.end, next.span,
+                    c.headingToStart ? next.length - rest : rest);
     got = distance;
     return true;
 }

@@ -118,21 +118,31 @@ struct CarStepSpan {
     bool WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoint& point, int& got);
 
 private:
+    // A piece's length and, for a straight one, its end points, as Keep
+    // finds them.
+    struct Shape {
+        Track* track = nullptr;
+        int32_t length = 0;
+        bool straight = false;
+        CPoint start, end;
+        double span = 0;
+    };
     // Where a plain walk goes at the junction at either end (index: toward
     // the start).
     struct Crossing {
         int8_t known = 0; // 0 not yet found, 1 crossed, -1 refused
         bool headingToStart = false;
-        bool straight = false; // then the next piece's end points
-        int32_t length = 0;
-        Track* next = nullptr;
-        CPoint start, end;
-        double span = 0;
+        Shape next; // when crossed
     };
     const Crossing& CrossingAhead(const TrkPos& pos, bool toStart);
+    // The shape of a piece met already in this walk; null when none is known.
+    // Cars walk from one piece onto the next: the piece the walk crosses to
+    // and the one it left are those a car asks for next.
+    const Shape* KnownShape(const Track* piece) const;
 
     int8_t m_deadEnd[2] = {-1, -1}; // -1 not yet found
     Crossing m_crossing[2];
+    Shape m_left; // the piece kept before this one, while the walk goes on
 };
 
 // The direction sample setting, an out-of-range value put right in the
