@@ -231,7 +231,7 @@ void CarStepSpan::Keep(Track& found, const TrkPos& pos)
     Shape shape;
     if (known && known->length > 0)
         shape = *known;
-    m_left = going ? Shape{track, trackLength, straight, start, end, length} : Shape{};
+    m_left = going ? Shape{track, trackNumber, trackLength, straight, start, end, length} : Shape{};
     m_deadEnd[0] = m_deadEnd[1] = -1;
     m_crossing[0].known = m_crossing[1].known = 0;
 
@@ -278,12 +278,14 @@ const CarStepSpan::Crossing& CarStepSpan::CrossingAhead(const TrkPos& pos, bool 
         c.known = pos.FindPlainExit(*track, toStart, exitTrack, exitEnd) ? 1 : -1;
         if (c.known > 0) {
             Shape& next = c.next;
-            next.track = tracks->FindTrack(exitTrack);
             c.headingToStart = exitEnd == 1;
-            // Most often back onto the piece the walk has just left.
-            if (next.track && next.track == m_left.track && m_left.length > 0) {
+            // Most often back onto the piece the walk has just left, found by
+            // its number in the same list.
+            if (m_left.track && exitTrack == m_left.number && m_left.length > 0) {
                 next = m_left;
             } else {
+                next.track = tracks->FindTrack(exitTrack);
+                next.number = exitTrack;
                 // Entering at the end junction measures the piece once more;
                 // only a length not above 0 makes that tell.
                 next.length = TrkPos::TrackLength(next.track);

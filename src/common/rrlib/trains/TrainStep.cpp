@@ -204,13 +204,13 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
     struct OpenStepSpan {
         explicit OpenStepSpan(Train& t) : train(t)
         {
-            train.m_stepSpan = CarStepSpan{};
+            train.m_stepSpan.Start();
             train.m_stepSpanOpen = true;
         }
         ~OpenStepSpan()
         {
             train.m_stepSpanOpen = false;
-            train.m_stepSpan = CarStepSpan{};
+            train.m_stepSpan.Start();
         }
         Train& train;
     } stepSpan(*this);

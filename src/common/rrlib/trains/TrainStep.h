@@ -99,6 +99,14 @@ struct CarStepSpan {
     CPoint start, end;
     double length = 0;
 
+    // For a new walk: nothing kept, and the settings read afresh. The rest
+    // is only read once a piece is kept, which sets it.
+    void Start()
+    {
+        track = nullptr;
+        quick = false;
+        directionSample = -1;
+    }
     // Keeps the piece the position stands on, found as track.
     void Keep(Track& found, const TrkPos& pos);
     // The position stands on the kept piece, and the track list is unchanged.
@@ -122,6 +130,7 @@ private:
     // finds them.
     struct Shape {
         Track* track = nullptr;
+        int32_t number = 0;
         int32_t length = 0;
         bool straight = false;
         CPoint start, end;
