@@ -184,12 +184,23 @@ double CarOutline::GetHeading() const
 
 // --- position and geometry
 
+namespace {
+
+// IsFlipped's answer, inline where a moving car's direction has changed.
+[[gnu::always_inline]] inline bool CarIsFlipped(const Car& car)
+{
+    const Train* train = car.GetTrain();
+    if (!train)
+        return false;
+    const bool backwards = (car.flags & CARF_BACKWARDS) != 0;
+    return train->IsReversed() != car.GetPos().IsHeadingToStart() ? !backwards : backwards;
+}
+
+} // namespace
+
 bool Car::IsFlipped() const
 {
-    if (!m_train)
-        return false;
-    const bool backwards = (flags & CARF_BACKWARDS) != 0;
-    return m_train->IsReversed() != m_pos.IsHeadingToStart() ? !backwards : backwards;
+    return CarIsFlipped(*this);
 }
 
 namespace {
@@ -251,6 +262,11 @@ void CarStepSpan::Keep(Track& found, const TrkPos& pos)
         straight = found.GetStraightSpan(start, end, length);
     }
     quick = trackLength > 0 && !found.IsHidden();
+    roomy = false;
+    if (straight) {
+        line.Set(start, end, length);
+        roomy = line.roomy && trackLength <= 2 * length;
+    }
 }
 
 int CarStepSpan::DirectionSample()
@@ -340,10 +356,16 @@ namespace {
 [[gnu::always_inline]] inline void SampleCarTrackPoints(const Track& track, const CarStepSpan* span,
                                                         int first, int second, CPoint& a, CPoint& b)
 {
-    if (span && span->track == &track && span->straight)
-        PointsAlongLineOfDistance(span->start, span->end, span->length, first, second, a, b);
-    else
+    if (span && span->track == &track && span->straight) {
+        // Both lengths on the piece, the second the shorter.
+        if (span->roomy && second > 0 && first >= second && first <= span->trackLength)
+            [[likely]]
+            PointsAlongRoomyLine(span->line, first, second, a, b);
+        else
+            PointsAlongLineOfDistance(span->start, span->end, span->length, first, second, a, b);
+    } else {
         track.GetPointsAt(first, second, a, b);
+    }
 }
 
 } // namespace
@@ -403,7 +425,7 @@ CPoint Car::ComputeDirection(CPoint& centre) const
                                                      bool force)
 {
     if (force || dir != m_outlineShape.dir)
-        ShapeCarOutline(m_outlineShape, dir.x, dir.y, m_length, m_width, IsFlipped());
+        ShapeCarOutline(m_outlineShape, dir.x, dir.y, m_length, m_width, CarIsFlipped(*this));
     m_outlineShape.SetCentre(centre);
     rect = m_outlineShape.bounds;
 }

@@ -8,6 +8,7 @@
 #include "CString.h"
 #include "Geometry.h"
 #include "foundation/CObjList.h"
+#include "scenery/GeomUtil.h"
 #include "track/TrkPos.h"
 #include "trains/StationTracker.h"
 
@@ -98,6 +99,10 @@ struct CarStepSpan {
     bool straight = false;
     CPoint start, end;
     double length = 0;
+    // Straight, and every point of the piece far inside the integer range:
+    // the line taken apart once for the points of every car on it.
+    bool roomy = false;
+    LineAlong line;
 
     // For a new walk: nothing kept, and the settings read afresh. The rest
     // is only read once a piece is kept, which sets it.
