@@ -1,6 +1,7 @@
 #include "trains/Car.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "foundation/QXElement.h"
@@ -453,7 +454,8 @@ void Car::PlaceOutline(Track& track, bool force)
     PlaceOutline(*span.track, false);
 }
 
-bool Car::Follow(int distance, int mode, CarStepSpan& span, bool* linkReached)
+[[gnu::always_inline]] inline bool Car::FollowOnSpan(int distance, int mode, CarStepSpan& span,
+                                                     bool* linkReached)
 {
     // Move's quick path with the piece known: on no link, watching for
     // nothing, and the move stays on the piece. Near the junction ahead only
@@ -484,6 +486,36 @@ bool Car::Follow(int distance, int mode, CarStepSpan& span, bool* linkReached)
         }
     }
     return Move(distance, mode, nullptr, linkReached);
+}
+
+bool Car::Follow(int distance, int mode, CarStepSpan& span, bool* linkReached)
+{
+    return FollowOnSpan(distance, mode, span, linkReached);
+}
+
+void Car::FollowMiddleCars(Car* cars, int first, int last, int count, int distance,
+                           CarStepSpan& span, CRect& before)
+{
+    // The box is widened in registers, with no call on the way for most cars.
+    const bool hadBox = before.left < before.right && before.top < before.bottom;
+    int left = hadBox ? before.left : INT_MAX, top = hadBox ? before.top : INT_MAX;
+    int right = hadBox ? before.right : INT_MIN, bottom = hadBox ? before.bottom : INT_MIN;
+    for (int i = first; i < last; ++i) {
+        // Asking for the memory of a car two ahead early hides the wait.
+        if (i + 2 < count)
+            cars[i + 2].PrefetchForMove();
+        Car& car = cars[i];
+        const CRect& r = car.rect;
+        if (r.left < r.right && r.top < r.bottom) {
+            left = std::min(left, r.left);
+            top = std::min(top, r.top);
+            right = std::max(right, r.right);
+            bottom = std::max(bottom, r.bottom);
+        }
+        car.FollowOnSpan(distance, TRK_CROSS_MIDDLE, span, nullptr);
+    }
+    if (left != INT_MAX)
+        before = CRect(left, top, right, bottom);
 }
 
 int Car::SetPosition(const TrkPos& pos, bool force)
