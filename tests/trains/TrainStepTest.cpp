@@ -257,7 +257,8 @@ TEST_F(TrainStepTest, FirstEventOfTheTickIsReportedWhenTheSelectedTrainMoves)
 // The step places the cars behind the lead from what it found of each piece
 // as it walked; a car placed on its own at the same position must come out
 // the same, across junctions, round the switch and after a bounce at a dead
-// end, which turns the walk round.
+// end, which turns the walk round. The train's old bounds are those of its
+// cars before they moved.
 TEST_F(TrainStepTest, FollowingCarsArePlacedAsACarPlacedOnItsOwn)
 {
     std::vector<int> kinds(30, kBoxcar);
@@ -276,6 +277,14 @@ TEST_F(TrainStepTest, FollowingCarsArePlacedAsACarPlacedOnItsOwn)
         }
         Tick(1, tick % 2 ? 23 : 5);
         for (Train* train : {loop, bouncing}) {
+            // What the view repaints: the cars' bounds before they moved.
+            CRect before;
+            for (const Car& car : train->GetCars())
+                before.UnionRect(before, car.GetPreMoveRect());
+            if (train->GetPrevBounds() != before) {
+                ADD_FAILURE() << "tick " << tick << ", train " << train->id << ": bounds before";
+                ++mismatches;
+            }
             for (int i = 0; i < train->GetCarCount(); ++i) {
                 const Car& car = train->GetCars()[i];
                 Car alone = car;
