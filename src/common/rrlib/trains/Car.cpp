@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 
 #include "foundation/QXElement.h"
@@ -501,26 +502,30 @@ bool Car::Follow(int distance, int mode, CarStepSpan& span, bool* linkReached)
 void Car::FollowMiddleCars(Car* cars, int first, int last, int count, int distance,
                            CarStepSpan& span, CRect& before)
 {
-    // The box is widened in registers, with no call on the way for most cars.
+    // The box is widened in one register, lane by lane (left, top, right,
+    // bottom), with no call on the way for most cars.
+    typedef int32_t Box __attribute__((vector_size(16)));
     const bool hadBox = before.left < before.right && before.top < before.bottom;
-    int left = hadBox ? before.left : INT_MAX, top = hadBox ? before.top : INT_MAX;
-    int right = hadBox ? before.right : INT_MIN, bottom = hadBox ? before.bottom : INT_MIN;
+    Box box = hadBox ? Box{before.left, before.top, before.right, before.bottom}
+                     : Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    const Box lowerLanes = {-1, -1, 0, 0};
     for (int i = first; i < last; ++i) {
         // Asking for the memory of a car two ahead early hides the wait.
         if (i + 2 < count)
             cars[i + 2].PrefetchForMove();
         Car& car = cars[i];
-        const CRect& r = car.rect;
-        if (r.left < r.right && r.top < r.bottom) {
-            left = std::min(left, r.left);
-            top = std::min(top, r.top);
-            right = std::max(right, r.right);
-            bottom = std::max(bottom, r.bottom);
-        }
+        Box r;
+        std::memcpy(&r, &car.rect, sizeof r);
+        // Left below right and top below bottom, in every lane.
+        const Box open = r < __builtin_shufflevector(r, r, 2, 3, 2, 3);
+        const Box filled =
+            __builtin_shufflevector(open, open, 0, 0, 0, 0) & __builtin_shufflevector(open, open, 1, 1, 1, 1);
+        const Box take = (((r < box) & lowerLanes) | ((r > box) & ~lowerLanes)) & filled;
+        box = (r & take) | (box & ~take);
         car.FollowOnSpan(distance, TRK_CROSS_MIDDLE, span, nullptr);
     }
-    if (left != INT_MAX)
-        before = CRect(left, top, right, bottom);
+    if (box[0] != INT_MAX)
+        before = CRect(box[0], box[1], box[2], box[3]);
 }
 
 int Car::SetPosition(const TrkPos& pos, bool force)
