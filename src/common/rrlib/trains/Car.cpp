@@ -447,13 +447,17 @@ void Car::PlaceOutline(Track& track, bool force)
     const int sample = m_length * span.DirectionSample() / 16;
     const int at = m_pos.GetDistFromStart();
     if (sample >= 0 && at - sample >= 0 && at + sample <= span.trackLength) [[likely]] {
-        CPoint a, b;
         // Both samples on the piece: on a roomy line the one check left is
         // that the nearer one is past the start.
-        if (span.roomy && at - sample > 0) [[likely]]
+        if (span.roomy && at - sample > 0) [[likely]] {
+            CPoint a, b;
             PointsAlongRoomyLine(span.line, at + sample, at - sample, a, b);
-        else
-            SampleCarTrackPoints(*span.track, &span, at + sample, at - sample, a, b);
+            SetOutlineAt(CPoint(a.x - b.x, a.y - b.y), CPoint((a.x + b.x) / 2, (a.y + b.y) / 2),
+                         false);
+            return;
+        }
+        CPoint a, b;
+        SampleCarTrackPoints(*span.track, &span, at + sample, at - sample, a, b);
         SetOutlineAt(CPoint(a.x - b.x, a.y - b.y), CPoint((a.x + b.x) / 2, (a.y + b.y) / 2), false);
         return;
     }
