@@ -461,6 +461,17 @@ void Car::PlaceOutline(Track& track, bool force)
         SetOutlineAt(CPoint(a.x - b.x, a.y - b.y), CPoint((a.x + b.x) / 2, (a.y + b.y) / 2), false);
         return;
     }
+    if (sample >= 0 && m_train && m_train->GetStepSpan() == &span) {
+        // What PlaceOutline comes to on the kept piece when a sample lies
+        // beyond one of its ends.
+        CPoint centre;
+        bool bothReached = false;
+        const CPoint dir = SampleAcrossEnds(sample, centre, bothReached);
+        if (!bothReached)
+            centre = span.track->GetPointAt(at);
+        SetOutlineAt(dir, centre, false);
+        return;
+    }
     PlaceOutline(*span.track, false);
 }
 
