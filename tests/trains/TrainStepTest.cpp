@@ -253,3 +253,51 @@ TEST_F(TrainStepTest, FirstEventOfTheTickIsReportedWhenTheSelectedTrainMoves)
     EXPECT_TRUE(layout.GetTrains().Step(e, nullptr, number));
     EXPECT_EQ(e, TrainStepEvent::StationEvent);
 }
+
+// The step places the cars behind the lead from what it found of each piece
+// as it walked; a car placed on its own at the same position must come out
+// the same, across junctions, round the switch and after a bounce at a dead
+// end, which turns the walk round. The train's old bounds are those of its
+// cars before they moved.
+TEST_F(TrainStepTest, FollowingCarsArePlacedAsACarPlacedOnItsOwn)
+{
+    std::vector<int> kinds(30, kBoxcar);
+    kinds[0] = kDiesel;
+    Train* loop = MakeTrain(kinds, At(dA, 1900));
+    Run(*loop, 400);
+    std::vector<int> shortKinds(12, kBoxcar);
+    shortKinds[0] = kDiesel;
+    Train* bouncing = MakeTrain(shortKinds, At(spur, 1600));
+    Run(*bouncing, 400);
+    int mismatches = 0;
+    for (int tick = 0; tick < 3000 && mismatches == 0; ++tick) {
+        if (tick == 1500) {
+            SetRoute(s1, sid1);
+            SetRoute(s2, sid3);
+        }
+        Tick(1, tick % 2 ? 23 : 5);
+        for (Train* train : {loop, bouncing}) {
+            // What the view repaints: the cars' bounds before they moved.
+            CRect before;
+            for (const Car& car : train->GetCars())
+                before.UnionRect(before, car.GetPreMoveRect());
+            if (train->GetPrevBounds() != before) {
+                ADD_FAILURE() << "tick " << tick << ", train " << train->id << ": bounds before";
+                ++mismatches;
+            }
+            for (int i = 0; i < train->GetCarCount(); ++i) {
+                const Car& car = train->GetCars()[i];
+                Car alone = car;
+                alone.SetPosition(alone.GetPos(), true);
+                if (alone.rect != car.rect || alone.GetCorners() != car.GetCorners()) {
+                    ADD_FAILURE() << "tick " << tick << ", train " << train->id << ", car " << i
+                                  << " on track " << car.GetPos().GetTrackNumber() << " at "
+                                  << car.GetPos().GetDistFromStart();
+                    ++mismatches;
+                }
+            }
+        }
+    }
+    EXPECT_GT(loop->GetDistanceRun(), 12000); // once round at least
+    EXPECT_TRUE(bouncing->IsReversed() || bouncing->GetDistanceRun() > 3000);
+}

@@ -144,6 +144,53 @@ inline CPoint PointAlongLineOfDistance(const CPoint& p, const CPoint& q, double 
     atFirst = PointAlongLineOfDistance(p, q, pqDistance, first);
     atSecond = PointAlongLineOfDistance(p, q, pqDistance, second);
 }
+// Two doubles worked on lane by lane.
+typedef double DoubleLanes __attribute__((vector_size(16)));
+
+// A line p -> q taken apart once, for many points along it; each value is
+// held in both lanes.
+struct LineAlong {
+    DoubleLanes px{}, py{}; // p
+    DoubleLanes dx{}, dy{}; // q - p
+    DoubleLanes length{};   // PointDistance(p, q)
+    // Every point up to twice the length from p lies far inside the integer
+    // range, and p and q are at least one unit apart.
+    bool roomy = false;
+
+    void Set(const CPoint& p, const CPoint& q, double pqDistance)
+    {
+        const double x = p.x, y = p.y;
+        px = DoubleLanes{x, x};
+        py = DoubleLanes{y, y};
+        dx = static_cast<double>(q.x) - px;
+        dy = static_cast<double>(q.y) - py;
+        length = DoubleLanes{pqDistance, pqDistance};
+        constexpr int kRoom = 1 << 28;
+        auto within = [](int v) { return v > -kRoom && v < kRoom; };
+        roomy = pqDistance >= 1.0 && within(p.x) && within(p.y) && within(q.x) && within(q.y);
+    }
+};
+// PointsAlongLineOfDistance for a roomy line and lengths above 0 and at most
+// twice the line's: the same operations, with the rounded values known to
+// be in range.
+[[gnu::always_inline]] inline void PointsAlongRoomyLine(const LineAlong& line, double first,
+                                                        double second, CPoint& atFirst,
+                                                        CPoint& atSecond)
+{
+    typedef int64_t Bits __attribute__((vector_size(16)));
+    typedef int32_t IntLanes __attribute__((vector_size(8)));
+    const DoubleLanes f = DoubleLanes{first, second} / line.length;
+    const DoubleLanes x = line.px + line.dx * f;
+    const DoubleLanes y = line.py + line.dy * f;
+    const Bits sign = {INT64_MIN, INT64_MIN};
+    const Bits half = (Bits)DoubleLanes{0.5, 0.5};
+    const DoubleLanes rx = x + (DoubleLanes)(((Bits)x & sign) | half);
+    const DoubleLanes ry = y + (DoubleLanes)(((Bits)y & sign) | half);
+    const IntLanes ix = __builtin_convertvector(rx, IntLanes);
+    const IntLanes iy = __builtin_convertvector(ry, IntLanes);
+    atFirst = {ix[0], iy[0]};
+    atSecond = {ix[1], iy[1]};
+}
 inline CPoint PointAlongLineReversed(const CPoint& toward, const CPoint& from, double length)
 {
     return PointAlongLine(from, toward, length);

@@ -172,6 +172,16 @@ bool TrkPos::CrossJxn(int kind, Car* car)
     return true;
 }
 
+bool TrkPos::FindPlainExit(Track& track, bool toStart, int& exitTrack, int& exitEnd) const
+{
+    Jxn* jxn = JxnAhead(*m_tracks, track, toStart);
+    if (!jxn || ((jxn->flags & RRF_LINK_END) && track.HasLink()))
+        return false;
+    exitEnd = 0;
+    exitTrack = jxn->GetExitTrack(m_track, exitEnd);
+    return exitTrack > 0;
+}
+
 bool TrkPos::IsDeadEndAhead() const
 {
     const Track* t = GetTrack();

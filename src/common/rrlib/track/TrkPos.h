@@ -72,6 +72,10 @@ public:
 
     // Through the junction ahead onto the next track; false when refused.
     bool CrossJxn(int kind, Car* car);
+    // Where a plain crossing of the junction toward one end of the position's
+    // own track leads: the exit track's number and the end entered. False
+    // when it is refused. The position stays.
+    bool FindPlainExit(Track& track, bool toStart, int& exitTrack, int& exitEnd) const;
     // Moves by distance (negative: backward) and answers the distance moved.
     int Move(int distance, int kind, bool* stopped = nullptr, Car* car = nullptr,
              const TrkPos* trigger = nullptr, bool* triggered = nullptr);

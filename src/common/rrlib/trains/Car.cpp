@@ -1,6 +1,8 @@
 #include "trains/Car.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <cmath>
 
 #include "foundation/QXElement.h"
@@ -184,12 +186,23 @@ double CarOutline::GetHeading() const
 
 // --- position and geometry
 
+namespace {
+
+// IsFlipped's answer, inline where a moving car's direction has changed.
+[[gnu::always_inline]] inline bool CarIsFlipped(const Car& car)
+{
+    const Train* train = car.GetTrain();
+    if (!train)
+        return false;
+    const bool backwards = (car.flags & CARF_BACKWARDS) != 0;
+    return train->IsReversed() != car.GetPos().IsHeadingToStart() ? !backwards : backwards;
+}
+
+} // namespace
+
 bool Car::IsFlipped() const
 {
-    if (!m_train)
-        return false;
-    const bool backwards = (flags & CARF_BACKWARDS) != 0;
-    return m_train->IsReversed() != m_pos.IsHeadingToStart() ? !backwards : backwards;
+    return CarIsFlipped(*this);
 }
 
 namespace {
@@ -206,21 +219,56 @@ int CarDirectionSampleNow()
 
 } // namespace
 
+const CarStepSpan::Shape* CarStepSpan::KnownShape(const Track* piece) const
+{
+    for (const Crossing& c : m_crossing)
+        if (c.known > 0 && c.next.track == piece)
+            return &c.next;
+    return m_left.track == piece ? &m_left : nullptr;
+}
+
 void CarStepSpan::Keep(Track& found, const TrkPos& pos)
 {
-    const int32_t sample = directionSample;
-    *this = CarStepSpan();
-    directionSample = sample;
-    if (!pos.GetTracks())
+    Tracks* const onTracks = pos.GetTracks();
+    if (!onTracks) [[unlikely]] {
+        const int32_t sample = directionSample;
+        *this = CarStepSpan();
+        directionSample = sample;
         return; // nothing kept
+    }
+    // While the walk goes on over the same list, what it found of a piece
+    // stands. Of a length not above 0 only TrackLength may tell, as it
+    // resolves the piece.
+    const bool going = track && onTracks == tracks && trackList->GetGeneration() == generation;
+    const Shape* known = going ? KnownShape(&found) : nullptr;
+    Shape shape;
+    if (known && known->length > 0)
+        shape = *known;
+    m_left = going ? Shape{track, trackNumber, trackLength, straight, start, end, length} : Shape{};
+    m_deadEnd[0] = m_deadEnd[1] = -1;
+    m_crossing[0].known = m_crossing[1].known = 0;
+
     track = &found;
-    tracks = pos.GetTracks();
+    tracks = onTracks;
     trackList = &tracks->GetTrackList();
     generation = trackList->GetGeneration();
     trackNumber = pos.GetTrackNumber();
-    trackLength = TrkPos::TrackLength(&found);
+    if (shape.track) {
+        trackLength = shape.length;
+        straight = shape.straight;
+        start = shape.start;
+        end = shape.end;
+        length = shape.span;
+    } else {
+        trackLength = TrkPos::TrackLength(&found);
+        straight = found.GetStraightSpan(start, end, length);
+    }
     quick = trackLength > 0 && !found.IsHidden();
-    straight = found.GetStraightSpan(start, end, length);
+    roomy = false;
+    if (straight) {
+        line.Set(start, end, length);
+        roomy = line.roomy && trackLength <= 2 * length;
+    }
 }
 
 int CarStepSpan::DirectionSample()
@@ -242,15 +290,28 @@ const CarStepSpan::Crossing& CarStepSpan::CrossingAhead(const TrkPos& pos, bool 
 {
     Crossing& c = m_crossing[toStart ? 1 : 0];
     if (c.known == 0) {
-        // The crossing looks at the track and the facing only.
-        TrkPos beyond = pos;
-        beyond.SetHeadingToStart(toStart);
-        c.known = beyond.CrossJxn(TRK_CROSS_PLAIN, nullptr) ? 1 : -1;
+        // The crossing looks at the track and the facing only; a plain one
+        // tells nobody, so the exit is all it needs.
+        int exitTrack = 0, exitEnd = 0;
+        c.known = pos.FindPlainExit(*track, toStart, exitTrack, exitEnd) ? 1 : -1;
         if (c.known > 0) {
-            c.next = beyond.GetTrack();
-            c.headingToStart = beyond.IsHeadingToStart();
-            c.length = TrkPos::TrackLength(c.next);
-            c.straight = c.next && c.next->GetStraightSpan(c.start, c.end, c.span);
+            Shape& next = c.next;
+            c.headingToStart = exitEnd == 1;
+            // Most often back onto the piece the walk has just left, found by
+            // its number in the same list.
+            if (m_left.track && exitTrack == m_left.number && m_left.length > 0) {
+                next = m_left;
+            } else {
+                next.track = tracks->FindTrack(exitTrack);
+                next.number = exitTrack;
+                // Entering at the end junction measures the piece once more;
+                // only a length not above 0 makes that tell.
+                next.length = TrkPos::TrackLength(next.track);
+                if (exitEnd == 1 && next.length <= 0)
+                    next.length = TrkPos::TrackLength(next.track);
+                next.straight =
+                    next.track && next.track->GetStraightSpan(next.start, next.end, next.span);
+            }
         }
     }
     return c;
@@ -280,11 +341,12 @@ bool CarStepSpan::WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoin
         return true;
     }
     // Within the next piece only: a walk beyond it crosses again.
+    const Shape& next = c.next;
     const int rest = distance - toJxn;
-    if (!c.next || rest > c.length)
+    if (!next.track || rest > next.length)
         return false;
-    point = pointOn(*c.next, c.straight, c.start, c.end, c.span,
-                    c.headingToStart ? c.length - rest : rest);
+    point = pointOn(*next.track, next.straight, next.start, next.end, next.span,
+                    c.headingToStart ? next.length - rest : rest);
     got = distance;
     return true;
 }
@@ -296,10 +358,16 @@ namespace {
 [[gnu::always_inline]] inline void SampleCarTrackPoints(const Track& track, const CarStepSpan* span,
                                                         int first, int second, CPoint& a, CPoint& b)
 {
-    if (span && span->track == &track && span->straight)
-        PointsAlongLineOfDistance(span->start, span->end, span->length, first, second, a, b);
-    else
+    if (span && span->track == &track && span->straight) {
+        // Both lengths on the piece, the second the shorter.
+        if (span->roomy && second > 0 && first >= second && first <= span->trackLength)
+            [[likely]]
+            PointsAlongRoomyLine(span->line, first, second, a, b);
+        else
+            PointsAlongLineOfDistance(span->start, span->end, span->length, first, second, a, b);
+    } else {
         track.GetPointsAt(first, second, a, b);
+    }
 }
 
 } // namespace
@@ -359,7 +427,7 @@ CPoint Car::ComputeDirection(CPoint& centre) const
                                                      bool force)
 {
     if (force || dir != m_outlineShape.dir)
-        ShapeCarOutline(m_outlineShape, dir.x, dir.y, m_length, m_width, IsFlipped());
+        ShapeCarOutline(m_outlineShape, dir.x, dir.y, m_length, m_width, CarIsFlipped(*this));
     m_outlineShape.SetCentre(centre);
     rect = m_outlineShape.bounds;
 }
@@ -379,15 +447,36 @@ void Car::PlaceOutline(Track& track, bool force)
     const int sample = m_length * span.DirectionSample() / 16;
     const int at = m_pos.GetDistFromStart();
     if (sample >= 0 && at - sample >= 0 && at + sample <= span.trackLength) [[likely]] {
+        // Both samples on the piece: on a roomy line the one check left is
+        // that the nearer one is past the start.
+        if (span.roomy && at - sample > 0) [[likely]] {
+            CPoint a, b;
+            PointsAlongRoomyLine(span.line, at + sample, at - sample, a, b);
+            SetOutlineAt(CPoint(a.x - b.x, a.y - b.y), CPoint((a.x + b.x) / 2, (a.y + b.y) / 2),
+                         false);
+            return;
+        }
         CPoint a, b;
         SampleCarTrackPoints(*span.track, &span, at + sample, at - sample, a, b);
         SetOutlineAt(CPoint(a.x - b.x, a.y - b.y), CPoint((a.x + b.x) / 2, (a.y + b.y) / 2), false);
         return;
     }
+    if (sample >= 0 && m_train && m_train->GetStepSpan() == &span) {
+        // What PlaceOutline comes to on the kept piece when a sample lies
+        // beyond one of its ends.
+        CPoint centre;
+        bool bothReached = false;
+        const CPoint dir = SampleAcrossEnds(sample, centre, bothReached);
+        if (!bothReached)
+            centre = span.track->GetPointAt(at);
+        SetOutlineAt(dir, centre, false);
+        return;
+    }
     PlaceOutline(*span.track, false);
 }
 
-bool Car::Follow(int distance, int mode, CarStepSpan& span, bool* linkReached)
+[[gnu::always_inline]] inline bool Car::FollowOnSpan(int distance, int mode, CarStepSpan& span,
+                                                     bool* linkReached)
 {
     // Move's quick path with the piece known: on no link, watching for
     // nothing, and the move stays on the piece. Near the junction ahead only
@@ -418,6 +507,40 @@ bool Car::Follow(int distance, int mode, CarStepSpan& span, bool* linkReached)
         }
     }
     return Move(distance, mode, nullptr, linkReached);
+}
+
+bool Car::Follow(int distance, int mode, CarStepSpan& span, bool* linkReached)
+{
+    return FollowOnSpan(distance, mode, span, linkReached);
+}
+
+void Car::FollowMiddleCars(Car* cars, int first, int last, int count, int distance,
+                           CarStepSpan& span, CRect& before)
+{
+    // The box is widened in one register, lane by lane (left, top, right,
+    // bottom), with no call on the way for most cars.
+    typedef int32_t Box __attribute__((vector_size(16)));
+    const bool hadBox = before.left < before.right && before.top < before.bottom;
+    Box box = hadBox ? Box{before.left, before.top, before.right, before.bottom}
+                     : Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    const Box lowerLanes = {-1, -1, 0, 0};
+    for (int i = first; i < last; ++i) {
+        // Asking for the memory of a car two ahead early hides the wait.
+        if (i + 2 < count)
+            cars[i + 2].PrefetchForMove();
+        Car& car = cars[i];
+        Box r;
+        std::memcpy(&r, &car.rect, sizeof r);
+        // Left below right and top below bottom, in every lane.
+        const Box open = r < __builtin_shufflevector(r, r, 2, 3, 2, 3);
+        const Box filled =
+            __builtin_shufflevector(open, open, 0, 0, 0, 0) & __builtin_shufflevector(open, open, 1, 1, 1, 1);
+        const Box take = (((r < box) & lowerLanes) | ((r > box) & ~lowerLanes)) & filled;
+        box = (r & take) | (box & ~take);
+        car.FollowOnSpan(distance, TRK_CROSS_MIDDLE, span, nullptr);
+    }
+    if (box[0] != INT_MAX)
+        before = CRect(box[0], box[1], box[2], box[3]);
 }
 
 int Car::SetPosition(const TrkPos& pos, bool force)

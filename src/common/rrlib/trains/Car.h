@@ -342,6 +342,11 @@ public:
     // the walk's kept piece that stays on it moves without looking the piece
     // up; any other keeps the piece it ends on for the cars behind it.
     bool Follow(int distance, int mode, CarStepSpan& span, bool* linkReached = nullptr);
+    // Follow in the middle-car mode for cars [first, last) of a train's cars
+    // in turn, each one's bounds before its move widening before (an empty
+    // box adds nothing); count is the number of the train's cars.
+    static void FollowMiddleCars(Car* cars, int first, int last, int count, int distance,
+                                 CarStepSpan& span, CRect& before);
     // A car crossing a layout link: whether it may move, the distance cut so
     // that it keeps its spacing behind the car ahead.
     bool CanMoveOnLink(int& distance);
@@ -390,6 +395,7 @@ private:
     void PlaceOutline(Track& track, bool force);
     // The same on the walk's kept piece, which the car stands on.
     void PlaceOnKeptSpan(CarStepSpan& span);
+    bool FollowOnSpan(int distance, int mode, CarStepSpan& span, bool* linkReached);
     // The outline along the direction about the centre; its shape is built
     // again only when the direction changed, or with force.
     void SetOutlineAt(const CPoint& dir, const CPoint& centre, bool force);

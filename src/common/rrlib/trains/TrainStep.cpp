@@ -204,17 +204,29 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
     struct OpenStepSpan {
         explicit OpenStepSpan(Train& t) : train(t)
         {
-            train.m_stepSpan = CarStepSpan{};
+            train.m_stepSpan.Start();
             train.m_stepSpanOpen = true;
         }
         ~OpenStepSpan()
         {
             train.m_stepSpanOpen = false;
-            train.m_stepSpan = CarStepSpan{};
+            train.m_stepSpan.Start();
         }
         Train& train;
     } stepSpan(*this);
+    // In the order of the list; the cars between the lead and the rear car
+    // go as one run.
     for (int i = 0; i < count; ++i) {
+        if (i != front && i != rear) {
+            int end = count;
+            if (front > i)
+                end = std::min(end, front);
+            if (rear > i)
+                end = std::min(end, rear);
+            Car::FollowMiddleCars(m_cars.data(), i, end, count, distance, m_stepSpan, before);
+            i = end - 1;
+            continue;
+        }
         // Asking for the memory of a car two ahead early hides the wait.
         if (i + 2 < count)
             m_cars[i + 2].PrefetchForMove();
@@ -222,13 +234,9 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
             continue;
         Car& car = m_cars[i];
         Grow(before, car.rect);
-        if (i == rear) {
-            const int rearTrack = car.GetPos().GetTrackNumber();
-            car.Follow(distance, TRK_CROSS_REAR, m_stepSpan, &rearLink);
-            m_stationTracker.OnRearTrackChanged(rearTrack, car);
-        } else {
-            car.Follow(distance, TRK_CROSS_MIDDLE, m_stepSpan);
-        }
+        const int rearTrack = car.GetPos().GetTrackNumber();
+        car.Follow(distance, TRK_CROSS_REAR, m_stepSpan, &rearLink);
+        m_stationTracker.OnRearTrackChanged(rearTrack, car);
     }
 
     m_prevBounds = before;

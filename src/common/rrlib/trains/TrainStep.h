@@ -8,6 +8,7 @@
 #include "CString.h"
 #include "Geometry.h"
 #include "foundation/CObjList.h"
+#include "scenery/GeomUtil.h"
 #include "track/TrkPos.h"
 #include "trains/StationTracker.h"
 
@@ -98,7 +99,19 @@ struct CarStepSpan {
     bool straight = false;
     CPoint start, end;
     double length = 0;
+    // Straight, and every point of the piece far inside the integer range:
+    // the line taken apart once for the points of every car on it.
+    bool roomy = false;
+    LineAlong line;
 
+    // For a new walk: nothing kept, and the settings read afresh. The rest
+    // is only read once a piece is kept, which sets it.
+    void Start()
+    {
+        track = nullptr;
+        quick = false;
+        directionSample = -1;
+    }
     // Keeps the piece the position stands on, found as track.
     void Keep(Track& found, const TrkPos& pos);
     // The position stands on the kept piece, and the track list is unchanged.
@@ -118,21 +131,32 @@ struct CarStepSpan {
     bool WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoint& point, int& got);
 
 private:
+    // A piece's length and, for a straight one, its end points, as Keep
+    // finds them.
+    struct Shape {
+        Track* track = nullptr;
+        int32_t number = 0;
+        int32_t length = 0;
+        bool straight = false;
+        CPoint start, end;
+        double span = 0;
+    };
     // Where a plain walk goes at the junction at either end (index: toward
     // the start).
     struct Crossing {
         int8_t known = 0; // 0 not yet found, 1 crossed, -1 refused
         bool headingToStart = false;
-        bool straight = false; // then the next piece's end points
-        int32_t length = 0;
-        Track* next = nullptr;
-        CPoint start, end;
-        double span = 0;
+        Shape next; // when crossed
     };
     const Crossing& CrossingAhead(const TrkPos& pos, bool toStart);
+    // The shape of a piece met already in this walk; null when none is known.
+    // Cars walk from one piece onto the next: the piece the walk crosses to
+    // and the one it left are those a car asks for next.
+    const Shape* KnownShape(const Track* piece) const;
 
     int8_t m_deadEnd[2] = {-1, -1}; // -1 not yet found
     Crossing m_crossing[2];
+    Shape m_left; // the piece kept before this one, while the walk goes on
 };
 
 // The direction sample setting, an out-of-range value put right in the
