@@ -1,8 +1,9 @@
 // The Loco View in the started program: one frame at 800 x 600 with the
 // whole-layout picture, the detail picture and a 30-car train (goal:
-// 16 ms), and a detail render of the 3000 x 3000 square of a 5,000-piece
-// layout, recorded and played into the kept surface, with no surface made
-// after the first renders (goal: 100 ms). Medians of five runs. Run it
+// 16 ms), on the processor's widest warp path and on the plain one, and a
+// detail render of the 3000 x 3000 square of a 5,000-piece layout,
+// recorded and played into the kept surface, with no surface made after
+// the first renders (goal: 100 ms). Medians of five runs. Run it
 // under a display (xvfb-run).
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "panels/LocoViewCtrl.h"
 #include "panels/LocoViewRender.h"
 #include "panels/OverlayRenderer.h"
+#include "scenery/PlaneHomography.h"
 #include "track/Layout.h"
 #include "trains/Car.h"
 #include "trains/LocoViewCamera.h"
@@ -26,7 +28,7 @@
 
 namespace {
 
-void BM_LocoViewFrame(benchmark::State& state)
+void LocoViewFrame(benchmark::State& state)
 {
     CKZMDoc* doc = GetKZMApp()->GetActiveDoc(true);
     Train* train = doc ? doc->GetSelectedTrain() : nullptr;
@@ -51,7 +53,20 @@ void BM_LocoViewFrame(benchmark::State& state)
     ctrl->AttachDoc(nullptr);
     frame->Destroy();
 }
+void BM_LocoViewFrame(benchmark::State& state)
+{
+    LocoViewFrame(state);
+}
 BENCHMARK(BM_LocoViewFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+// The same frame drawn by the warp's plain path, which every processor runs.
+void BM_LocoViewFramePlainPath(benchmark::State& state)
+{
+    SetWarpPath(WarpPath::Plain);
+    LocoViewFrame(state);
+    SetWarpPath(WarpPath::Widest);
+}
+BENCHMARK(BM_LocoViewFramePlainPath)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 void BM_LocoViewDetailRender(benchmark::State& state)
 {

@@ -31,6 +31,7 @@
 #include "panels/TrainTreeBar.h"
 #include "view/DisplayFlags.h"
 #include "scenery/GeomUtil.h"
+#include "scenery/PlaneHomography.h"
 #include "track/DrawLocks.h"
 #include "track/Jxn.h"
 #include "track/LayoutUnits.h"
@@ -39,6 +40,7 @@
 #include "trains/JumpTrainSlot.h"
 #include "trains/SpeedController.h"
 #include "ui/PictureCompare.h"
+#include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
 #include "ui/SliderDrag.h"
 
@@ -545,6 +547,57 @@ TEST_F(LocoViewTest, ScreenAfterWheelAndZoomSlider)
         ctrl.RenderFrame(scratch.Get(), CRect(0, 0, scratch.Width(), scratch.Height()));
     EXPECT_FALSE(GetHeadingAnimator().IsActive());
     uitest::ComparePictureWithFixture(uitest::Shot(ctrl), "pane_loco_view");
+}
+
+} // namespace locoviewtest
+
+namespace locoviewtest {
+
+// The view's frame over the sample, looking aside so that every picture
+// lies turned on the screen, is the same to the byte whichever of the
+// warp's paths draws it.
+TEST_F(LocoViewTest, FrameIsTheSameOnEveryWarpPath)
+{
+    OpenLocoView();
+    CLocoViewCtrl& ctrl = bar->GetCtrl();
+    ctrl.StopTimer();
+    ctrl.Camera().sight = 37;
+    ctrl.Step();
+    ASSERT_FALSE(ctrl.GetSnapshot().cars.empty());
+    ASSERT_TRUE(ctrl.HasDetailImage());
+    const wxSize size = ctrl.GetClientSize();
+    ASSERT_GT(size.x, 10);
+    SurfacePicture frames[2] = {SurfacePicture(size.x, size.y), SurfacePicture(size.x, size.y)};
+    const CRect client(0, 0, size.x, size.y);
+    // The turn toward the new heading ends before the pictures are taken.
+    for (int i = 0; i < 40 && GetHeadingAnimator().IsActive(); ++i)
+        ctrl.RenderFrame(frames[0].Get(), client);
+    ASSERT_FALSE(GetHeadingAnimator().IsActive());
+    const WarpPath paths[2] = {WarpPath::Widest, WarpPath::Plain};
+    for (int i = 0; i < 2; ++i) {
+        SetWarpPath(paths[i]);
+        ctrl.RenderFrame(frames[i].Get(), client);
+    }
+    SetWarpPath(WarpPath::Widest);
+    const COLORREF c = CLocoViewCtrl::kClearColor;
+    const uint32_t clearPixel = (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+    int differ = 0, clear = 0;
+    for (int y = 0; y < size.y; ++y) {
+        const uint32_t* rows[2];
+        for (int i = 0; i < 2; ++i) {
+            cairo_surface_flush(frames[i].Get());
+            rows[i] = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(frames[i].Get()) +
+                                                        y * cairo_image_surface_get_stride(frames[i].Get()));
+        }
+        for (int x = 0; x < size.x; ++x) {
+            differ += rows[0][x] != rows[1][x];
+            clear += (rows[1][x] & 0xFFFFFF) == clearPixel;
+        }
+    }
+    EXPECT_EQ(differ, 0) << (HasWideWarpPath() ? "wide and plain paths" : "no wide path here");
+    EXPECT_LT(clear, size.x * size.y / 2) << "the layout fills the view";
+    ctrl.Camera().sight = 0;
+    EXPECT_EQ(uitest::JoinFaults(uitest::ReadabilityFaults(*bar)), "");
 }
 
 } // namespace locoviewtest

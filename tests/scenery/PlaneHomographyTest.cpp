@@ -170,10 +170,12 @@ TEST(PlaneHomographyTest, PicturesAreLaidSourceOver)
     EXPECT_EQ(screen.At(50, 50), kBlue) << "outside the picture";
 }
 
-// The warp's pixels are those it has always drawn, to the byte: a picture
-// seen flat, turned, steeply tilted, half clear, and laid under a screen
-// that is partly opaque. The sums were taken from the warp drawing one
-// pixel at a time.
+// The warp's pixels are those it has always drawn, to the byte, on the
+// processor's widest path and on the plain one: a picture seen flat,
+// turned, steeply tilted, half clear, laid under a screen that is partly
+// opaque (in rows, or in a band down the middle), magnified across the
+// plane of the eye, and pictures of a pixel or two. The sums were taken from
+// the warp drawing one pixel at a time.
 TEST(PlaneHomographyTest, KeepsEveryPixelItHasAlwaysDrawn)
 {
     struct Lcg {
@@ -211,33 +213,58 @@ TEST(PlaneHomographyTest, KeepsEveryPixelItHasAlwaysDrawn)
             }
         return h;
     };
+    enum class Screen { Blue, Rows, Band };
     struct Case {
         float ox, oy, zoom, heading, tilt, depth;
         bool mixed, under;
         uint64_t sum;
+        int sw = 160, sh = 120;
+        Screen screen = Screen::Blue;
     };
     const Case cases[] = {
         {-80, -60, 1.625f, 0, 45, 400, false, false, 0x1f46529c58735d41ull},
         {-80, -60, 1.625f, 137.5f, 45, 400, false, false, 0xdc04cb1df35154baull},
         {-50, -90, 0.7f, 271, 80, 100, false, false, 0x4545b221bff42864ull},
         {-10, -5, 2.5f, 33, 0, 0, true, false, 0x199c136b2d1877a7ull},
-        {-40, -30, 3.1f, 45, 30, 900, false, true, 0x08c90491ee690d1eull},
-        {-20, -45, 1.2f, 181, 60, 600, true, true, 0xbcf6954ff8c2bd6cull},
+        {-40, -30, 3.1f, 45, 30, 900, false, true, 0x08c90491ee690d1eull, 160, 120, Screen::Rows},
+        {-20, -45, 1.2f, 181, 60, 600, true, true, 0xbcf6954ff8c2bd6cull, 160, 120, Screen::Rows},
+        {-70, -50, 2.2f, 200, 40, 700, true, true, 0x22e5739ed3131148ull, 160, 120, Screen::Band},
+        {-80, -60, 3.0f, 12, 75, 120, true, false, 0x57c73cad6a47f0a7ull},
+        {0, 0, 57.0f, 20, 30, 500, false, false, 0xd88f49f839cd9e36ull, 1, 1},
+        {-1, -1.5f, 40.0f, 300, 50, 300, false, true, 0x0288aa1b6da08e51ull, 2, 3, Screen::Band},
     };
-    const int sw = 160, sh = 120, dw = 203, dh = 151;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "heading " << c.heading << " tilt " << c.tilt);
-        const std::vector<uint32_t> src = picture(sw, sh, c.mixed);
-        std::vector<uint32_t> dst(size_t(dw) * dh);
-        for (size_t i = 0; i < dst.size(); ++i)
-            dst[i] = c.under ? ((i / dw) % 3 ? 0xFF204060u : (i % 5 ? 0x80402010u : 0)) : 0xFF0000FFu;
-        const Matrix4 m = Matrix4::Translation(c.ox, c.oy, 0) * Matrix4::Scale(c.zoom, c.zoom, 0) *
-                          Matrix4::RotationZ(c.heading) * Matrix4::RotationX(c.tilt) *
-                          Matrix4::Perspective(c.depth) * Matrix4::Translation(dw / 2.0f, dh / 2.0f, 0);
-        WarpPixels(dst.data(), dw, dh, dw * 4, src.data(), sw, sh, sw * 4, m,
-                   c.under ? WarpMode::Under : WarpMode::Over);
-        EXPECT_EQ(fnv(dst), c.sum);
+    const int dw = 203, dh = 151;
+    const bool wide = HasWideWarpPath();
+    for (WarpPath path : {WarpPath::Widest, WarpPath::Plain}) {
+        SetWarpPath(path);
+        SCOPED_TRACE(path == WarpPath::Plain ? "plain path" : wide ? "wide path" : "widest path is plain");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "heading " << c.heading << " tilt " << c.tilt);
+            const std::vector<uint32_t> src = picture(c.sw, c.sh, c.mixed);
+            std::vector<uint32_t> dst(size_t(dw) * dh);
+            for (size_t i = 0; i < dst.size(); ++i) {
+                const size_t x = i % dw, y = i / dw;
+                switch (c.screen) {
+                case Screen::Blue:
+                    dst[i] = 0xFF0000FFu;
+                    break;
+                case Screen::Rows:
+                    dst[i] = y % 3 ? 0xFF204060u : (i % 5 ? 0x80402010u : 0);
+                    break;
+                case Screen::Band:
+                    dst[i] = x > dw / 3 && x < 2 * dw / 3 ? 0xFF204060u : (x + y) % 7 ? 0 : 0x80402010u;
+                    break;
+                }
+            }
+            const Matrix4 m = Matrix4::Translation(c.ox, c.oy, 0) * Matrix4::Scale(c.zoom, c.zoom, 0) *
+                              Matrix4::RotationZ(c.heading) * Matrix4::RotationX(c.tilt) *
+                              Matrix4::Perspective(c.depth) * Matrix4::Translation(dw / 2.0f, dh / 2.0f, 0);
+            WarpPixels(dst.data(), dw, dh, dw * 4, src.data(), c.sw, c.sh, c.sw * 4, m,
+                       c.under ? WarpMode::Under : WarpMode::Over);
+            EXPECT_EQ(fnv(dst), c.sum);
+        }
     }
+    SetWarpPath(WarpPath::Widest);
 }
 
 } // namespace perspectivewarptest

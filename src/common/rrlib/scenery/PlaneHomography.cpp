@@ -2,6 +2,7 @@
 #include "scenery/PlaneHomography.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -15,11 +16,14 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
+// The pixel steps are inlined into every path, the wide one included.
+#define WARP_INLINE __attribute__((always_inline)) inline
+
 // 7-bit weights keep the four products of a channel within 32 bits.
 constexpr int kWeightBits = 7;
 constexpr int kWeightOne = 1 << kWeightBits;
 
-inline uint32_t PixelAt(const uint32_t* src, int stridePixels, int width, int height, int x, int y)
+WARP_INLINE uint32_t PixelAt(const uint32_t* src, int stridePixels, int width, int height, int x, int y)
 {
     if (x < 0 || y < 0 || x >= width || y >= height)
         return 0;
@@ -27,7 +31,7 @@ inline uint32_t PixelAt(const uint32_t* src, int stridePixels, int width, int he
 }
 
 // a and b mixed by w / 128, two channels at a time in 16-bit lanes.
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w)
+WARP_INLINE uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w)
 {
     const uint32_t v = kWeightOne - w;
     const uint32_t rb = (((a & 0xFF00FF) * v + (b & 0xFF00FF) * w + 0x400040) >> kWeightBits) & 0xFF00FF;
@@ -36,7 +40,7 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w)
     return rb | (ag << 8);
 }
 
-inline uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy)
+WARP_INLINE uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy)
 {
     return Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
 }
@@ -66,7 +70,7 @@ const BilinearWeights& Weights()
     return weights;
 }
 
-inline uint32_t BilinearAt(const uint32_t* p, int pitch, uint32_t fx, uint32_t fy, const BilinearWeights& k)
+WARP_INLINE uint32_t BilinearAt(const uint32_t* p, int pitch, uint32_t fx, uint32_t fy, const BilinearWeights& k)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi16(kWeightOne / 2);
@@ -86,7 +90,7 @@ inline uint32_t BilinearAt(const uint32_t* p, int pitch, uint32_t fx, uint32_t f
 #endif
 
 // top + bottom * (255 - alpha of top) / 255, premultiplied.
-inline uint32_t Over(uint32_t top, uint32_t bottom)
+WARP_INLINE uint32_t Over(uint32_t top, uint32_t bottom)
 {
     const uint32_t a = top >> 24;
     if (a == 255)
@@ -140,42 +144,260 @@ bool Invert(const Homography& a, Homography& inv)
     return true;
 }
 
-// A few pixels' source points: behind the eye when the point's own w
-// (1 / sw) is not positive, outside when beyond the picture's pixel
-// centres by a pixel or more; else the point in 1/128 pixels, one pixel
-// further on, so that truncation is a floor. -1 marks no point.
-constexpr int kLanes = 2;
-typedef double LaneDoubles __attribute__((vector_size(kLanes * sizeof(double))));
-typedef int64_t LaneMasks __attribute__((vector_size(kLanes * sizeof(int64_t))));
-typedef int32_t LaneInts __attribute__((vector_size(kLanes * sizeof(int32_t))));
+// Rows are worked out a few at a time, each row in its own lane: a lane
+// adds to its row's running sums exactly what the row alone would, but the
+// rows' additions no longer wait for one another.
+constexpr int kGroupRows = 4; // the most lanes of any path
 
-inline void SourceCells(const double* u, const double* v, const double* w, int srcWidth,
-                        int srcHeight, int32_t* qx, int32_t* qy)
+// The pixels [a, b) of row y that may show the picture.
+struct WarpRow {
+    int y = 0, a = 0, b = 0;
+};
+
+struct WarpJob {
+    uint32_t* dst = nullptr;
+    int dstPitch = 0;
+    const uint32_t* src = nullptr;
+    int srcPitch = 0, srcWidth = 0, srcHeight = 0;
+    double g[3][3] = {};
+    int x0 = 0, x1 = 0; // every row's sums start at x0
+    bool under = false;
+};
+
+// Per row group: the source points of each column, lane by lane, and for
+// Under whether any row of the group needs the column.
+struct WarpScratch {
+    std::vector<int32_t> cells;
+    std::vector<uint8_t> need;
+    void Fit(int width)
+    {
+        if (cells.size() < 2 * size_t(kGroupRows) * width)
+            cells.resize(2 * size_t(kGroupRows) * width);
+        if (need.size() < size_t(width))
+            need.resize(size_t(width));
+    }
+};
+
+// The part [a, b) of a row outside which the test of WarpGroup finds no
+// source point. Multiplied by w, each of its conditions (before the eye;
+// within half a pixel of the picture on each side) is linear along the
+// row, so it holds on one side of a point; the bound is taken a whole
+// tolerance and two pixels wide of that point, far beyond what the sums'
+// rounding can move, so every pixel the test lets in stays in.
+void PictureSpan(const double (&g)[3][3], double dy, int srcWidth, int srcHeight, int& a, int& b)
 {
-    LaneDoubles su, sv, sw;
-    std::memcpy(&su, u, sizeof su);
-    std::memcpy(&sv, v, sizeof sv);
-    std::memcpy(&sw, w, sizeof sw);
-    const LaneDoubles zero = {}, one = zero + 1.0, half = zero + 0.5;
-    const LaneMasks ahead = sw > zero;
-    const LaneDoubles inv = one / sw;
-    const LaneDoubles fxp = su * inv - half, fyp = sv * inv - half;
-    const LaneMasks inside = ahead & (fxp > -one) & (fyp > -one) & (fxp < zero + double(srcWidth)) &
-                             (fyp < zero + double(srcHeight));
-    // Only points inside are turned to integers; the others stay at 0.
-    const LaneDoubles x = inside ? (fxp + one) * double(kWeightOne) + half : zero;
-    const LaneDoubles y = inside ? (fyp + one) * double(kWeightOne) + half : zero;
-    const LaneInts ix = __builtin_convertvector(x, LaneInts);
-    const LaneInts iy = __builtin_convertvector(y, LaneInts);
-    const LaneInts mark = __builtin_convertvector(inside, LaneInts);
-    // inside lanes are -1 in the mask: keep them, others become -1.
-    const LaneInts outX = (ix & mark) | ~mark;
-    const LaneInts outY = iy;
-    std::memcpy(qx, &outX, sizeof outX);
-    std::memcpy(qy, &outY, sizeof outY);
+    // Each sum along the row is c0 + c1 * px for the pixel px.
+    double c0[3], c1[3], mag[3];
+    const double reach = std::max(std::abs(a), std::abs(b)) + 2.0;
+    for (int k = 0; k < 3; ++k) {
+        c0[k] = 0.5 * g[0][k] + dy * g[1][k] + g[2][k];
+        c1[k] = g[0][k];
+        mag[k] = std::abs(g[0][k]) * reach + std::abs(dy * g[1][k]) + std::abs(g[2][k]);
+    }
+    const double side = std::max(srcWidth, srcHeight) + 1.0;
+    const double tol = 1e-6 * (mag[0] + mag[1] + side * mag[2]);
+    const double w = srcWidth + 0.5, h = srcHeight + 0.5;
+    // Kept where c0 + c1 * px >= -tol: w, u + w/2, (W + 1/2) w - u, and the same for v.
+    const double conditions[5][2] = {{c0[2], c1[2]},
+                                     {c0[0] + 0.5 * c0[2], c1[0] + 0.5 * c1[2]},
+                                     {w * c0[2] - c0[0], w * c1[2] - c1[0]},
+                                     {c0[1] + 0.5 * c0[2], c1[1] + 0.5 * c1[2]},
+                                     {h * c0[2] - c0[1], h * c1[2] - c1[1]}};
+    for (const auto& c : conditions) {
+        if (a >= b)
+            return;
+        if (c[1] == 0) {
+            if (c[0] < -tol)
+                b = a;
+            continue;
+        }
+        const double at = (-tol - c[0]) / c[1];
+        if (!std::isfinite(at))
+            continue;
+        if (c[1] > 0) {
+            if (at > b + 2.0)
+                b = a;
+            else if (at > a + 2.0)
+                a = int(std::floor(at)) - 2;
+        } else {
+            if (at < a - 2.0)
+                b = a;
+            else if (at < b - 2.0)
+                b = int(std::ceil(at)) + 2;
+        }
+    }
 }
 
+// Lays the picture on the pixels [a, b) of one row, from the source
+// points in cells (1/128 pixels, one pixel further on, so that truncation
+// is a floor; x below 0 where there is none), `stride` apart.
+WARP_INLINE void SampleRow(const WarpJob& job, const WarpRow& r,
+                                                     const int32_t* qxs, const int32_t* qys,
+                                                     int stride)
+{
+    const uint32_t* src = job.src;
+    const int srcPitch = job.srcPitch, srcWidth = job.srcWidth, srcHeight = job.srcHeight;
+    uint32_t* row = job.dst + static_cast<size_t>(r.y) * job.dstPitch;
+#ifdef __SSE2__
+    const BilinearWeights& weights = Weights();
+#endif
+    for (int px = r.a; px < r.b; ++px) {
+        if (job.under && (row[px] >> 24) == 255)
+            continue;
+        const size_t at = size_t(px - job.x0) * stride;
+        const int qx = qxs[at], qy = qys[at];
+        if (qx < 0)
+            continue;
+        const int ix = (qx >> kWeightBits) - 1, iy = (qy >> kWeightBits) - 1;
+        const uint32_t wx = qx & (kWeightOne - 1), wy = qy & (kWeightOne - 1);
+        uint32_t sample;
+        if (unsigned(ix) < unsigned(srcWidth - 1) && unsigned(iy) < unsigned(srcHeight - 1)) {
+            const uint32_t* p = src + static_cast<size_t>(iy) * srcPitch + ix;
+#ifdef __SSE2__
+            sample = BilinearAt(p, srcPitch, wx, wy, weights);
+#else
+            sample = Bilinear(p[0], p[1], p[srcPitch], p[srcPitch + 1], wx, wy);
+#endif
+        } else {
+            sample = Bilinear(PixelAt(src, srcPitch, srcWidth, srcHeight, ix, iy),
+                              PixelAt(src, srcPitch, srcWidth, srcHeight, ix + 1, iy),
+                              PixelAt(src, srcPitch, srcWidth, srcHeight, ix, iy + 1),
+                              PixelAt(src, srcPitch, srcWidth, srcHeight, ix + 1, iy + 1), wx, wy);
+        }
+        if (sample)
+            row[px] = job.under ? Over(row[px], sample) : Over(sample, row[px]);
+    }
+}
+
+// A group's lanes: two rows fill the plain path's registers, four AVX2's.
+struct TwoLanes {
+    static constexpr int R = 2;
+    typedef double Doubles __attribute__((vector_size(2 * sizeof(double))));
+    typedef int64_t Masks __attribute__((vector_size(2 * sizeof(int64_t))));
+    typedef int32_t Ints __attribute__((vector_size(2 * sizeof(int32_t))));
+};
+struct FourLanes {
+    static constexpr int R = 4;
+    typedef double Doubles __attribute__((vector_size(4 * sizeof(double))));
+    typedef int64_t Masks __attribute__((vector_size(4 * sizeof(int64_t))));
+    typedef int32_t Ints __attribute__((vector_size(4 * sizeof(int32_t))));
+};
+
+// Up to R rows (count > 0), one in each lane. Each pixel's source point is
+// worked out with the same operations in the same order as one by one: the
+// sums run from x0 adding one column's step at a time; behind the eye when
+// the point's own w (1 / sw) is not positive, outside when beyond the
+// picture's pixel centres by a pixel or more.
+template <class Lanes>
+WARP_INLINE void WarpGroup(const WarpJob& job, const WarpRow* rows, int count,
+                                                     WarpScratch& scratch)
+{
+    constexpr int R = Lanes::R;
+    typedef typename Lanes::Doubles Doubles;
+    typedef typename Lanes::Masks Masks;
+    typedef typename Lanes::Ints Ints;
+    const auto& g = job.g;
+    Doubles su, sv, sw, gu, gv, gw;
+    int lo = rows[0].a, hi = rows[0].b;
+    for (int r = 0; r < R; ++r) {
+        // Spare lanes repeat the last row and are never read.
+        const WarpRow& row = rows[std::min(r, count - 1)];
+        const double dy = row.y + 0.5;
+        su[r] = (job.x0 + 0.5) * g[0][0] + dy * g[1][0] + g[2][0];
+        sv[r] = (job.x0 + 0.5) * g[0][1] + dy * g[1][1] + g[2][1];
+        sw[r] = (job.x0 + 0.5) * g[0][2] + dy * g[1][2] + g[2][2];
+        gu[r] = g[0][0];
+        gv[r] = g[0][1];
+        gw[r] = g[0][2];
+        lo = std::min(lo, row.a);
+        hi = std::max(hi, row.b);
+    }
+    int32_t* qxs = scratch.cells.data();
+    int32_t* qys = qxs + size_t(R) * (job.x1 - job.x0);
+    uint8_t* need = scratch.need.data();
+    if (job.under) {
+        // Under opaque pixels nothing can show: a column opaque in every
+        // row of the group needs no source point.
+        const uint32_t* line[R];
+        for (int r = 0; r < count; ++r)
+            line[r] = job.dst + static_cast<size_t>(rows[r].y) * job.dstPitch;
+        for (int x = lo; x < hi; ++x) {
+            bool any = false;
+            for (int r = 0; r < count; ++r)
+                any |= x >= rows[r].a && x < rows[r].b && (line[r][x] >> 24) != 255;
+            need[x - lo] = any;
+        }
+    }
+    int px = job.x0;
+    for (; px < lo; ++px) {
+        su += gu;
+        sv += gv;
+        sw += gw;
+    }
+    const Doubles zero = {}, one = zero + 1.0, half = zero + 0.5;
+    const Doubles width = zero + double(job.srcWidth), height = zero + double(job.srcHeight);
+    for (; px < hi; ++px, su += gu, sv += gv, sw += gw) {
+        if (job.under && !need[px - lo])
+            continue;
+        const Masks ahead = sw > zero;
+        const Doubles inv = one / sw;
+        const Doubles fxp = su * inv - half, fyp = sv * inv - half;
+        const Masks inside = ahead & (fxp > -one) & (fyp > -one) & (fxp < width) & (fyp < height);
+        // Only points inside are turned to integers; the others stay at 0.
+        const Doubles x = inside ? (fxp + one) * double(kWeightOne) + half : zero;
+        const Doubles y = inside ? (fyp + one) * double(kWeightOne) + half : zero;
+        const Ints ix = __builtin_convertvector(x, Ints);
+        const Ints iy = __builtin_convertvector(y, Ints);
+        const Ints mark = __builtin_convertvector(inside, Ints);
+        // inside lanes are -1 in the mask: keep them, others become -1.
+        const Ints outX = (ix & mark) | ~mark;
+        const size_t at = size_t(px - job.x0) * R;
+        std::memcpy(qxs + at, &outX, sizeof outX);
+        std::memcpy(qys + at, &iy, sizeof iy);
+    }
+    for (int r = 0; r < count; ++r)
+        SampleRow(job, rows[r], qxs + r, qys + r, R);
+}
+
+void WarpGroupPlain(const WarpJob& job, const WarpRow* rows, int count, WarpScratch& scratch)
+{
+    WarpGroup<TwoLanes>(job, rows, count, scratch);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same steps in the four lanes of AVX2; not with FMA, whose fused
+// roundings would move points.
+__attribute__((target("avx2"))) void WarpGroupWide(const WarpJob& job, const WarpRow* rows, int count,
+                                                   WarpScratch& scratch)
+{
+    WarpGroup<FourLanes>(job, rows, count, scratch);
+}
+
+bool ProcessorHasWidePath()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#else
+bool ProcessorHasWidePath()
+{
+    return false;
+}
+#endif
+
+std::atomic<WarpPath> g_warpPath{WarpPath::Widest};
+
 } // namespace
+
+void SetWarpPath(WarpPath path)
+{
+    g_warpPath.store(path, std::memory_order_relaxed);
+}
+
+bool HasWideWarpPath()
+{
+    return ProcessorHasWidePath();
+}
 
 Matrix4 Matrix4::Translation(float a, float b, float c)
 {
@@ -306,82 +528,54 @@ void WarpPixels(uint32_t* dst, int dstWidth, int dstHeight, int dstStride, const
     if (x0 >= x1 || y0 >= y1)
         return;
 
-    const int srcPitch = srcStride / 4;
-    const int dstPitch = dstStride / 4;
-    const bool under = mode == WarpMode::Under;
-    const auto& g = inv.h;
-    // One row at a time in three passes, each pixel's source point worked
-    // out with the same operations in the same order as one by one: the
-    // running sums, then the divisions and roundings a few pixels at a
-    // time, then the sampling. Short loops the processor overlaps well.
-#ifdef __SSE2__
-    const BilinearWeights& weights = Weights();
+    WarpJob job;
+    job.dst = dst;
+    job.dstPitch = dstStride / 4;
+    job.src = src;
+    job.srcPitch = srcStride / 4;
+    job.srcWidth = srcWidth;
+    job.srcHeight = srcHeight;
+    std::memcpy(job.g, inv.h, sizeof job.g);
+    job.x0 = x0;
+    job.x1 = x1;
+    job.under = mode == WarpMode::Under;
+    void (*group)(const WarpJob&, const WarpRow*, int, WarpScratch&) = WarpGroupPlain;
+    int groupRows = TwoLanes::R;
+#if defined(__x86_64__) || defined(__i386__)
+    if (g_warpPath.load(std::memory_order_relaxed) == WarpPath::Widest && ProcessorHasWidePath()) {
+        group = WarpGroupWide;
+        groupRows = FourLanes::R;
+    }
 #endif
-    // Room for the last few pixels' lanes past the row's end.
-    const int padded = x1 - x0 + kLanes;
-    std::vector<double> sums(3 * size_t(padded));
-    std::vector<int32_t> cells(2 * size_t(padded));
-    double* U = sums.data();
-    double* V = U + padded;
-    double* Wt = V + padded;
-    int32_t* QX = cells.data();
-    int32_t* QY = QX + padded;
+    // Kept for the thread's next warp: a frame warps several pictures.
+    thread_local WarpScratch scratch;
+    scratch.Fit(x1 - x0);
+    WarpRow rows[kGroupRows];
+    int count = 0;
     for (int py = y0; py < y1; ++py) {
-        uint32_t* row = dst + static_cast<size_t>(py) * dstPitch;
-        // Under opaque pixels nothing can show: only the run between the
-        // first and the last pixel that is not opaque is worked out.
-        int a = x0, b = x1;
-        if (under) {
-            while (a < b && (row[a] >> 24) == 255)
-                ++a;
-            while (b > a && (row[b - 1] >> 24) == 255)
-                --b;
-            if (a == b)
-                continue;
+        WarpRow r{py, x0, x1};
+        PictureSpan(job.g, py + 0.5, srcWidth, srcHeight, r.a, r.b);
+        r.a = std::max(r.a, x0);
+        r.b = std::min(r.b, x1);
+        if (job.under) {
+            // Under opaque pixels nothing can show: only the run between
+            // the first and the last pixel that is not opaque is worked out.
+            const uint32_t* row = dst + static_cast<size_t>(py) * job.dstPitch;
+            while (r.a < r.b && (row[r.a] >> 24) == 255)
+                ++r.a;
+            while (r.b > r.a && (row[r.b - 1] >> 24) == 255)
+                --r.b;
         }
-        const double dy = py + 0.5;
-        double su = (x0 + 0.5) * g[0][0] + dy * g[1][0] + g[2][0];
-        double sv = (x0 + 0.5) * g[0][1] + dy * g[1][1] + g[2][1];
-        double sw = (x0 + 0.5) * g[0][2] + dy * g[1][2] + g[2][2];
-        // The sums run from the row's first pixel, as each pixel's own does.
-        for (int px = x0; px < a; ++px, su += g[0][0], sv += g[0][1], sw += g[0][2]) {
-        }
-        const int first = a - x0;
-        const int last = first + (b - a + kLanes - 1) / kLanes * kLanes;
-        for (int i = first; i < last; ++i, su += g[0][0], sv += g[0][1], sw += g[0][2]) {
-            U[i] = su;
-            V[i] = sv;
-            Wt[i] = sw;
-        }
-        for (int i = first; i < last; i += kLanes)
-            SourceCells(U + i, V + i, Wt + i, srcWidth, srcHeight, QX + i, QY + i);
-        for (int px = a; px < b; ++px) {
-            const int qx = QX[px - x0], qy = QY[px - x0];
-            if (qx < 0)
-                continue;
-            if (under && (row[px] >> 24) == 255)
-                continue;
-            const int ix = (qx >> kWeightBits) - 1, iy = (qy >> kWeightBits) - 1;
-            const uint32_t wx = qx & (kWeightOne - 1), wy = qy & (kWeightOne - 1);
-            uint32_t sample;
-            if (ix >= 0 && iy >= 0 && ix + 1 < srcWidth && iy + 1 < srcHeight) {
-                const uint32_t* p = src + static_cast<size_t>(iy) * srcPitch + ix;
-#ifdef __SSE2__
-                sample = BilinearAt(p, srcPitch, wx, wy, weights);
-#else
-                sample = Bilinear(p[0], p[1], p[srcPitch], p[srcPitch + 1], wx, wy);
-#endif
-            } else {
-                sample = Bilinear(PixelAt(src, srcPitch, srcWidth, srcHeight, ix, iy),
-                                  PixelAt(src, srcPitch, srcWidth, srcHeight, ix + 1, iy),
-                                  PixelAt(src, srcPitch, srcWidth, srcHeight, ix, iy + 1),
-                                  PixelAt(src, srcPitch, srcWidth, srcHeight, ix + 1, iy + 1),
-                                  wx, wy);
-            }
-            if (sample)
-                row[px] = under ? Over(row[px], sample) : Over(sample, row[px]);
+        if (r.a >= r.b)
+            continue;
+        rows[count++] = r;
+        if (count == groupRows) {
+            group(job, rows, count, scratch);
+            count = 0;
         }
     }
+    if (count)
+        group(job, rows, count, scratch);
 }
 
 void WarpImage(cairo_surface_t* dst, cairo_surface_t* src, const Matrix4& m, WarpMode mode)
@@ -418,7 +612,16 @@ void FillUnder(cairo_surface_t* dst, uint32_t colour)
     const uint32_t opaque = colour | 0xFF000000u;
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < w; ++x)
+        int x = 0;
+        // Most of a frame is opaque by now: four pixels are looked at in one.
+        for (; x + 4 <= w; x += 4) {
+            if (((row[x] & row[x + 1] & row[x + 2] & row[x + 3]) >> 24) == 255)
+                continue;
+            for (int i = x; i < x + 4; ++i)
+                if ((row[i] >> 24) != 255)
+                    row[i] = Over(row[i], opaque);
+        }
+        for (; x < w; ++x)
             if ((row[x] >> 24) != 255)
                 row[x] = Over(row[x], opaque);
     }

@@ -52,6 +52,13 @@ void WarpImage(cairo_surface_t* dst, cairo_surface_t* src, const Matrix4& m,
 // The opaque colour (0xRRGGBB) under every pixel that is not opaque.
 void FillUnder(cairo_surface_t* dst, uint32_t colour);
 
+// The warp's instructions: the widest lanes the processor offers, or the
+// plain ones every processor of its family runs. Both draw the same pixels.
+enum class WarpPath { Widest, Plain };
+void SetWarpPath(WarpPath path);
+// Whether the processor offers lanes wider than the plain path's (AVX2).
+bool HasWideWarpPath();
+
 // The same over raw premultiplied 0xAARRGGBB rows (stride in bytes).
 void WarpPixels(uint32_t* dst, int dstWidth, int dstHeight, int dstStride, const uint32_t* src,
                 int srcWidth, int srcHeight, int srcStride, const Matrix4& m,
