@@ -782,4 +782,59 @@ TEST_F(DocTest, OnlyTheHeartbeatRunningAsksTheMenusAtASlowPace)
     frame.PopEventHandler();
 }
 
+// Nor does each tick bring an idle pass of its own: the toolkit's wake after
+// every heartbeat comes through at that slow pace only. The program's own
+// loop runs here, as it runs the idle passes.
+TEST_F(DocTest, TheHeartbeatsTicksBringNoIdlePassEach)
+{
+    SettingGuard period(SettingNo::MFTimerMsec);
+    SettingGuard accel(SettingNo::AccelFactor);
+    GetSettings()[SettingNo::MFTimerMsec].value = "5";
+    GetSettings().SetInt(SettingNo::AccelFactor, 0);
+    CKZMDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    Layout& layout = doc->GetLayout();
+    Train& train = *AddTrainOfKinds(layout, AddMainLine(layout), 1, {kDiesel, kBoxcar}, 600);
+    CMainFrame& frame = Frame();
+    frame.StartHeartbeat();
+    RunAt(train, 30);
+    const int start = FrontDistance(*doc);
+    ASSERT_TRUE(RunLoopUntil([&] { return FrontDistance(*doc) > start + 100; }));
+
+    wxGUIEventLoop loop;
+    // Counts the idle passes and ends the loop after two hundred ticks.
+    struct Watch : wxEventFilter {
+        int FilterEvent(wxEvent& e) override
+        {
+            if (e.GetEventType() == wxEVT_IDLE && e.GetEventObject() == wxTheApp)
+                ++passes;
+            if (e.GetEventType() == wxEVT_TIMER && GetTickCounter() >= until && loop->IsRunning())
+                loop->Exit();
+            return Event_Skip;
+        }
+        wxGUIEventLoop* loop = nullptr;
+        int until = 0;
+        int passes = 0;
+    } watch;
+    watch.loop = &loop;
+    const int ticks = GetTickCounter();
+    watch.until = ticks + 200;
+    wxTimer bound;
+    bound.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    bound.StartOnce(uitest::kWaitMs);
+    wxEvtHandler::AddFilter(&watch);
+    const wxLongLong from = wxGetLocalTimeMillis();
+    loop.Run();
+    const long elapsed = (wxGetLocalTimeMillis() - from).ToLong();
+    wxEvtHandler::RemoveFilter(&watch);
+    bound.Stop();
+    RunAt(train, 0);
+    ASSERT_GE(GetTickCounter(), ticks + 200);
+    // Four times a second, and a few for what else came; after every tick
+    // it would be two hundred.
+    EXPECT_LE(watch.passes, elapsed / 250 + 10)
+        << watch.passes << " idle passes in " << elapsed << " ms, " << GetTickCounter() - ticks
+        << " ticks";
+}
+
 } // namespace doctest

@@ -11,6 +11,7 @@
 #include "doc/ViewTestFixture.h"
 #include "panels/ControlBarFixture.h"
 #include "ui/ScreenGrab.h"
+#include "foundation/ModelServices.h"
 #include "foundation/Settings.h"
 #include <wx/aui/framemanager.h>
 #include <wx/textctrl.h>
@@ -550,6 +551,57 @@ TEST_F(ControlBarTest, SpeedReportsPaintOnlyWhatChanged)
     train->SetSpeed(0);
     mph->PopEventHandler();
     slider->PopEventHandler();
+}
+
+// While a train speeds up every step tells of the new speed (many times a
+// second): the read-out shows it at once, and no command goes through the
+// frame, its views and documents for each notice.
+TEST_F(ControlBarTest, SpeedNoticesReachTheReadOutWithoutACommandEach)
+{
+    auto* mph = Button<CTBMPHButton>("MPH");
+    ASSERT_NE(mph, nullptr);
+    struct Counter : wxEvtHandler, wxEventFilter {
+        Counter()
+        {
+            Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+                ++paints;
+                e.Skip();
+            });
+        }
+        int FilterEvent(wxEvent& e) override
+        {
+            commands += e.GetEventType() == wxEVT_MENU &&
+                        e.GetId() == static_cast<int>(TrainNotice::SpeedChanged);
+            return Event_Skip;
+        }
+        int paints = 0;
+        int commands = 0;
+    } counter;
+    mph->PushEventHandler(&counter);
+    mph->Refresh(false);
+    EXPECT_TRUE(uitest::SettleUntil([&] { return counter.paints > 0; }));
+    uitest::Settle(100);
+    counter.paints = 0;
+    wxEvtHandler::AddFilter(&counter);
+
+    ScopedSetting accel(SettingNo::AccelFactor, "10");
+    const double target = MphToRRUPerSec(40);
+    train->SetDesiredSpeed(target);
+    train->ApplySpeed();
+    const CString before = mph->GetReadoutText();
+    // Ticks by hand, as the heartbeat gives them, while the train speeds up.
+    const bool shown = uitest::SettleUntil([&] {
+        GetKZMApp()->OnTick();
+        return counter.paints > 0 && mph->GetReadoutText() != before;
+    });
+    const double speed = train->GetMover().GetCurrentSpeed();
+    wxEvtHandler::RemoveFilter(&counter);
+    mph->PopEventHandler();
+    train->Stop(true);
+    train->SetSpeed(0);
+    EXPECT_TRUE(shown);
+    EXPECT_LT(speed, target); // still speeding up: the notices came
+    EXPECT_EQ(counter.commands, 0);
 }
 
 } // namespace controlbartest

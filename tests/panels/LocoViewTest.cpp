@@ -195,6 +195,57 @@ TEST_F(LocoViewTest, ItsPaintsLeaveTheFramesDockedPartsAlone)
     }));
 }
 
+// A step draws the Loco View at once and only it: what else waits to be
+// painted (here the layout view) is painted with the toolkit's next frame,
+// not inside the step, and the screen shows the step's picture right away.
+TEST_F(LocoViewTest, AStepDrawsOnlyItselfAtOnce)
+{
+    OpenLocoView();
+    CLocoViewCtrl& ctrl = bar->GetCtrl();
+    wxWindow* canvas = doc->GetFirstView()->GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(uitest::WaitUntilPlaced(ctrl));
+    ASSERT_TRUE(uitest::WaitUntilPlaced(*canvas));
+    uitest::Settle(100);
+    const wxRect onScreen(ctrl.ClientToScreen(wxPoint(0, 0)), ctrl.GetClientSize());
+    const wxImage before = GrabScreenRect(onScreen);
+    struct PaintCounter : wxEventFilter {
+        int FilterEvent(wxEvent& e) override
+        {
+            paints += e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == canvas;
+            return Event_Skip;
+        }
+        wxWindow* canvas = nullptr;
+        int paints = 0;
+    } counter;
+    counter.canvas = canvas;
+    wxEvtHandler::AddFilter(&counter);
+    canvas->Refresh(false);
+    const int drawn = ctrl.GetPaintCount();
+    ctrl.Camera().zoom *= 1.5;
+    ctrl.Step();
+    const int paintedInStep = counter.paints;
+    const wxImage after = GrabScreenRect(onScreen);
+    const bool paintedLater = uitest::SettleUntil([&] { return counter.paints > 0; });
+    wxEvtHandler::RemoveFilter(&counter);
+    EXPECT_EQ(ctrl.GetPaintCount(), drawn + 1);
+    EXPECT_EQ(paintedInStep, 0);
+    EXPECT_TRUE(paintedLater);
+    // The step's own picture, drawn again here, is what the screen showed.
+    SurfacePicture frame(onScreen.width, onScreen.height);
+    ctrl.RenderFrame(frame.Get(), CRect(0, 0, onScreen.width, onScreen.height));
+    cairo_surface_flush(frame.Get());
+    wxImage expected(onScreen.width, onScreen.height);
+    for (int y = 0; y < onScreen.height; ++y)
+        for (int x = 0; x < onScreen.width; ++x) {
+            const uint32_t p = PixelAt(frame, x, y);
+            expected.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        }
+    EXPECT_GT(uitest::DifferingPixels(before, after), 0);
+    EXPECT_LE(uitest::DifferingPixels(expected, after), 0);
+    EXPECT_EQ(uitest::JoinFaults(uitest::ReadabilityFaults(*bar)), "");
+}
+
 TEST_F(LocoViewTest, WheelChangesHeightOrZoomWithinTheirRanges)
 {
     OpenLocoView();

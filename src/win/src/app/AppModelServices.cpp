@@ -81,9 +81,14 @@ void CAppModelServices::WakeHeartbeat()
         frame->WakeHeartbeat();
 }
 
-void CAppModelServices::OnTrainNotice(TrainNotice notice)
+void CAppModelServices::OnTrainNotice(TrainNotice)
 {
-    m_app.SendMainCommand(static_cast<int>(notice));
+    // A train's every step sends one while its speed changes: what the
+    // layout does with the notice (the active layout refreshes the control
+    // panel's buttons) is done here, not by routing a command through the
+    // frames, views and documents each time.
+    if (m_app.GetActiveDoc(true))
+        GetTrainOpsServices().UpdatePanelButtons(true);
 }
 
 bool CAppModelServices::OpenPartnerLayout(LayoutLink& link, int flag)

@@ -93,6 +93,11 @@ public:
     // the panes' steps) it asks at a slow pace only, so that what a running
     // train changes still shows (KZMAppTick.cpp).
     bool ProcessIdle() override;
+    // Said by a timer's handler that needs no idle pass of its own (the
+    // heartbeat, the Loco View's step): the toolkit's wake that follows
+    // every timer event is then let through only at that slow pace.
+    void LeaveIdleToPace() { m_idleWakeQuiet = true; }
+    void WakeUpIdle() override;
 
     CMainFrame* MainFrame() const { return m_frame; }
     // The customisation dialog's own categories: four tool bars, then
@@ -314,6 +319,7 @@ private:
     bool m_timerSinceIdle = false;
     bool m_activitySinceIdle = false;
     uint64_t m_windowIdleAt = 0; // tick count of that asking
+    bool m_idleWakeQuiet = false; // the next wake comes after such a timer
     std::vector<std::function<void()>> m_heldByTick; // until the tick returns
     CarMgrEx m_carMgr;
     CarMgrEx m_webCarMgr;

@@ -9,6 +9,7 @@
 #include <wx/listbase.h>
 #include <wx/tglbtn.h>
 #include <wx/treebase.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 #include "MessageBox.h"
@@ -79,6 +80,8 @@ bool IsUserInput(const wxEvent& event)
 
 int CKZMApp::FilterEvent(wxEvent& event)
 {
+    // Set after a quiet timer's handler, for the wake that follows at once.
+    m_idleWakeQuiet = false;
     if (m_frame && IsUserInput(event))
         m_frame->OnUserInput();
     // The user's input counts even when a message box of the tick takes it.
@@ -101,6 +104,18 @@ bool CKZMApp::ProcessIdle()
     m_activitySinceIdle = false;
     m_windowIdleAt = now;
     return wxApp::ProcessIdle();
+}
+
+void CKZMApp::WakeUpIdle()
+{
+    // Only the wake the toolkit gives right after the quiet timer's event,
+    // on this thread; what the timer's handler queued woke the pass itself.
+    if (m_idleWakeQuiet && wxThread::IsMain()) {
+        m_idleWakeQuiet = false;
+        if (!m_activitySinceIdle && GetTickCount64() - m_windowIdleAt < kTimerIdlePaceMs)
+            return;
+    }
+    wxApp::WakeUpIdle();
 }
 
 bool TrainHasSingleCar(const Layout& layout, int trainNumber)

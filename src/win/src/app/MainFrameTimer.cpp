@@ -110,8 +110,14 @@ void CMainFrame::StartCarXTimer(int milliseconds)
 void CMainFrame::OnTimerEvent(wxTimerEvent& event)
 {
     // A frame on its way out runs nothing more.
-    if (!IsBeingDeleted())
-        OnTimer(event.GetId());
+    if (IsBeingDeleted())
+        return;
+    OnTimer(event.GetId());
+    // What the tick changes in menus and tool bars is asked for at the idle
+    // pass's slow pace; the heartbeat's every event needs none of its own.
+    if (event.GetId() == kHeartbeatTimerId)
+        if (CKZMApp* app = GetKZMApp())
+            app->LeaveIdleToPace();
 }
 
 void CMainFrame::OnTimer(int id)

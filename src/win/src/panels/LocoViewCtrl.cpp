@@ -90,6 +90,13 @@ SurfacePicture MakeLocoIdlePicture()
     return picture;
 }
 
+// Wayland has no drawing into a window outside its paint.
+bool CanDrawOutsidePaint()
+{
+    static const bool x11 = wxGetDisplayInfo().type == wxDisplayX11;
+    return x11;
+}
+
 bool SameCar(const LocoViewCar& a, const LocoViewCar& b)
 {
     return a.number == b.number && a.centre == b.centre && a.heading == b.heading &&
@@ -298,8 +305,21 @@ void CLocoViewCtrl::Step()
     if (!followed || !HasChangedSinceDrawn())
         return;
     KeepDrawnState();
-    Refresh();
-    Update();
+    DrawNow();
+}
+
+void CLocoViewCtrl::DrawNow()
+{
+    // Straight into the window, not by an update: that would paint every
+    // part of the frame waiting to be painted (the layout view's moving
+    // trains among them) and wait for the display on the way.
+    if (!IsShownOnScreen() || !CanDrawOutsidePaint()) {
+        Refresh();
+        Update();
+        return;
+    }
+    wxClientDC dc(this);
+    Draw(dc);
 }
 
 bool CLocoViewCtrl::FollowViewpoint()
@@ -483,6 +503,11 @@ void CLocoViewCtrl::DrawCar(cairo_surface_t* target, const LocoViewGeometry& g,
 void CLocoViewCtrl::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    Draw(dc);
+}
+
+void CLocoViewCtrl::Draw(wxDC& dc)
+{
     ++m_paints;
     // A document closed since the last step is let go before anything of it is read.
     if (m_doc && !IsLocoViewDocOpen(m_doc))

@@ -55,7 +55,7 @@ public:
     // The user did something, or the heartbeat woke: the next step draws,
     // and the timer is back at its own period.
     void Wake();
-    // Paints since construction, for tests.
+    // Drawings since construction (paints and a step's own), for tests.
     int GetPaintCount() const { return m_paints; }
 
     // The detail picture made again now (waiting for a running render), or
@@ -90,6 +90,9 @@ public:
 
 private:
     void OnPaint(wxPaintEvent& event);
+    // The step's drawing, at once and of this window alone.
+    void DrawNow();
+    void Draw(wxDC& dc);
     void OnTimer(wxTimerEvent& event);
     void ShowIdleImage();
     void BindDocument(CKZMDoc* doc);
