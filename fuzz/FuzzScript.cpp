@@ -51,29 +51,11 @@ void RunPlain(CScript& script, ScrStatement& s)
 {
     if (s.entry.kind != SCR_ENTRY_COMMAND)
         return;
-    const CString& args = s.entry.description;
+    // The argument as the program's executor hands it on: substituted.
+    const CString args = GetScriptVariables().SubstituteVariables(s.entry.description);
+    if (script.ExecOwnStatement(s, args))
+        return;
     switch (s.entry.cmdId) {
-    case SCR_CMD_LET:
-        script.ExecLet(s);
-        return;
-    case SCR_CMD_IF: case SCR_CMD_ELSE: case SCR_CMD_ENDIF: case SCR_CMD_ELSEIF:
-        script.ExecIf(s);
-        return;
-    case SCR_CMD_WHILE: case SCR_CMD_ENDWHILE: case SCR_CMD_BREAK: case SCR_CMD_CONTINUE:
-        script.ExecLoop(s);
-        return;
-    case SCR_CMD_GOTO:
-        script.GotoLabel(args);
-        return;
-    case SCR_CMD_EXIT:
-        script.JumpToEnd();
-        return;
-    case SCR_CMD_LOCAL:
-        script.ExecLocal(args);
-        return;
-    case SCR_CMD_RETURN:
-        script.SkipBlock();
-        return;
     case SCR_CMD_INPUT:
         script.ExecInput(args, [](const CString&, const CString&, CString& value) {
             value = "7";
@@ -86,7 +68,7 @@ void RunPlain(CScript& script, ScrStatement& s)
         return;
     }
     default:
-        (void)script.ExpandMessageText(args);
+        (void)script.ExpandMessageText(s.entry.description);
     }
 }
 

@@ -141,6 +141,10 @@ public:
     int FindLocalVar(const CString& name) const;
 
     // --- flow control, called back by the executor
+    // The statements the script carries out by itself (LET, the IF and
+    // WHILE families, GOTO, EXIT, LOCAL, RETURN), with `args` the
+    // statement's substituted argument; false for every other statement.
+    bool ExecOwnStatement(ScrStatement& statement, const CString& args);
     // IF, ELSE and ELSEIF; the index moved to, or -1 when nothing moved.
     int ExecIf(const ScrHelpEntry& entry);
     // WHILE, ENDWHILE, BREAK and CONTINUE.

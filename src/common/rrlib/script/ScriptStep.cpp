@@ -8,6 +8,7 @@
 #include "script/CScript.h"
 #include "script/ScrCompiled.h"
 #include "script/ScrHelpTable.h"
+#include "script/ScriptErrors.h"
 #include "script/ScriptEvaluator.h"
 
 namespace {
@@ -233,6 +234,39 @@ int CScript::EvalStatementCondition(const ScrStatement& statement)
         return compiled->EvalCondition(vars);
     }
     return GetScriptEvaluator().EvalCondition(*this, statement.entry.description);
+}
+
+bool CScript::ExecOwnStatement(ScrStatement& s, const CString& args)
+{
+    if (s.entry.kind != SCR_ENTRY_COMMAND)
+        return false;
+    switch (s.entry.cmdId) {
+    case SCR_CMD_LET:
+        ExecLet(s); // by its raw text: LET substitutes nothing first
+        return true;
+    // These evaluate their own text: the argument is still the raw text.
+    case SCR_CMD_IF: case SCR_CMD_ELSE: case SCR_CMD_ENDIF: case SCR_CMD_ELSEIF:
+        ExecIf(s);
+        return true;
+    case SCR_CMD_WHILE: case SCR_CMD_ENDWHILE: case SCR_CMD_BREAK: case SCR_CMD_CONTINUE:
+        ExecLoop(s);
+        return true;
+    case SCR_CMD_GOTO:
+        if (!GotoLabel(args))
+            ReportScriptError("GOTO target label not found");
+        return true;
+    case SCR_CMD_EXIT:
+        JumpToEnd();
+        return true;
+    case SCR_CMD_LOCAL:
+        ExecLocal(args);
+        return true;
+    case SCR_CMD_RETURN:
+        SkipBlock();
+        return true;
+    default:
+        return false;
+    }
 }
 
 int CScript::ExecIf(const ScrHelpEntry& entry)

@@ -105,6 +105,8 @@ void ExecSet(CScript& script, const CString& raw)
 
 void ExecLanguage(CScript& script, ScrStatement& s, const CString& raw, const CString& args)
 {
+    if (script.ExecOwnStatement(s, args))
+        return;
     ScriptServices& services = GetScriptServices();
     switch (s.entry.cmdId) {
     case 0:
@@ -141,17 +143,6 @@ void ExecLanguage(CScript& script, ScrStatement& s, const CString& raw, const CS
             ExecJtestCommand(script, s);
         services.ShowOutput(script.ExpandMessageText(raw), SCR_OUT_SCRIPT);
         return;
-    case SCR_CMD_GOTO:
-        if (!script.GotoLabel(args))
-            ReportScriptError("GOTO target label not found");
-        return;
-    // These evaluate their own text: the argument is still the raw text.
-    case SCR_CMD_IF: case SCR_CMD_ELSE: case SCR_CMD_ENDIF: case SCR_CMD_ELSEIF:
-        script.ExecIf(s);
-        return;
-    case SCR_CMD_WHILE: case SCR_CMD_ENDWHILE: case SCR_CMD_BREAK: case SCR_CMD_CONTINUE:
-        script.ExecLoop(s);
-        return;
     case SCR_CMD_DRIVE: {
         CString block;
         CString train;
@@ -163,9 +154,6 @@ void ExecLanguage(CScript& script, ScrStatement& s, const CString& raw, const CS
     case SCR_CMD_ENDDRIVE:
         if (TScriptMgr* mgr = ExecManagerOf(script))
             mgr->ClearDrivePending();
-        return;
-    case SCR_CMD_LET:
-        script.ExecLet(s); // by its raw text: LET substitutes nothing first
         return;
     case SCR_CMD_INPUT:
         script.ExecInput(args, [&services](const CString& prompt, const CString& caption, CString& value) {
@@ -186,15 +174,6 @@ void ExecLanguage(CScript& script, ScrStatement& s, const CString& raw, const CS
         return;
     case SCR_CMD_RESET:
         script.ReloadPreference(args);
-        return;
-    case SCR_CMD_EXIT:
-        script.JumpToEnd();
-        return;
-    case SCR_CMD_LOCAL:
-        script.ExecLocal(args);
-        return;
-    case SCR_CMD_RETURN:
-        script.SkipBlock();
         return;
     case SCR_CMD_TIMESTAMP:
         services.ShowOutput(services.ExecTimestamp(args), SCR_OUT_SCRIPT);
