@@ -94,8 +94,8 @@ public:
     // train changes still shows (KZMAppTick.cpp).
     bool ProcessIdle() override;
     // Said by a timer's handler that needs no idle pass of its own (the
-    // heartbeat, the Loco View's step): the toolkit's wake that follows
-    // every timer event is then let through only at that slow pace.
+    // heartbeat's): the toolkit's wake that follows every timer event is
+    // then let through only at that slow pace.
     void LeaveIdleToPace() { m_idleWakeQuiet = true; }
     void WakeUpIdle() override;
 
