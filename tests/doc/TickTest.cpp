@@ -645,19 +645,38 @@ TEST_F(TickTest, EveryOpenLayoutWritesItsBackupsOnItsOwnPace)
         fs::remove(p);
 }
 
+namespace {
+
+// The real heartbeat at 5 ms, trains at their speed at once; both settings
+// come back at the end.
+struct FastHeartbeat {
+    SettingGuard period{SettingNo::MFTimerMsec};
+    SettingGuard accel{SettingNo::AccelFactor};
+    FastHeartbeat()
+    {
+        GetSettings()[SettingNo::MFTimerMsec].value = "5";
+        GetSettings().SetInt(SettingNo::AccelFactor, 0);
+    }
+};
+
+// A diesel and a boxcar on a main line of their own.
+Train& AddTwoCarTrain(Layout& layout)
+{
+    return *AddTrainOfKinds(layout, AddMainLine(layout), 1, {kDiesel, kBoxcar}, 600);
+}
+
+} // namespace
+
 // The real heartbeat on the program's own clocks.
 TEST_F(DocTest, TheHeartbeatMovesTheTrainsOfEveryOpenLayout)
 {
-    SettingGuard period(SettingNo::MFTimerMsec);
-    SettingGuard accel(SettingNo::AccelFactor);
-    GetSettings()[SettingNo::MFTimerMsec].value = "5";
-    GetSettings().SetInt(SettingNo::AccelFactor, 0);
+    FastHeartbeat beat;
     std::vector<CKZMDoc*> docs;
     for (int i = 0; i < 2; ++i) {
         CKZMDoc* doc = New();
         ASSERT_NE(doc, nullptr);
         Layout& layout = doc->GetLayout();
-        RunAt(*AddTrainOfKinds(layout, AddMainLine(layout), 1, {kDiesel, kBoxcar}, 600), 30);
+        RunAt(AddTwoCarTrain(layout), 30);
         docs.push_back(doc);
     }
     const int startA = FrontDistance(*docs[0]);
@@ -681,16 +700,13 @@ TEST_F(DocTest, TheHeartbeatMovesTheTrainsOfEveryOpenLayout)
 // and it rests again once they are done.
 TEST_F(DocTest, TheHeartbeatRestsWhileNothingMovesAndWakesWhenSomethingStarts)
 {
-    SettingGuard period(SettingNo::MFTimerMsec);
-    SettingGuard accel(SettingNo::AccelFactor);
+    FastHeartbeat beat;
     SettingGuard idle(SettingNo::IdleTimeSecs);
-    GetSettings()[SettingNo::MFTimerMsec].value = "5";
-    GetSettings().SetInt(SettingNo::AccelFactor, 0);
     GetSettings().SetInt(SettingNo::IdleTimeSecs, 0);
     CKZMDoc* doc = New();
     ASSERT_NE(doc, nullptr);
     Layout& layout = doc->GetLayout();
-    Train& train = *AddTrainOfKinds(layout, AddMainLine(layout), 1, {kDiesel, kBoxcar}, 600);
+    Train& train = AddTwoCarTrain(layout);
     CMainFrame& frame = Frame();
     frame.StartHeartbeat();
     auto rests = [&frame] { return RunLoopUntil([&frame] { return frame.IsHeartbeatResting(); }); };
@@ -734,14 +750,11 @@ TEST_F(DocTest, TheHeartbeatRestsWhileNothingMovesAndWakesWhenSomethingStarts)
 // not after every tick; a menu opened shows the state of that moment.
 TEST_F(DocTest, OnlyTheHeartbeatRunningAsksTheMenusAtASlowPace)
 {
-    SettingGuard period(SettingNo::MFTimerMsec);
-    SettingGuard accel(SettingNo::AccelFactor);
-    GetSettings()[SettingNo::MFTimerMsec].value = "5";
-    GetSettings().SetInt(SettingNo::AccelFactor, 0);
+    FastHeartbeat beat;
     CKZMDoc* doc = New();
     ASSERT_NE(doc, nullptr);
     Layout& layout = doc->GetLayout();
-    Train& train = *AddTrainOfKinds(layout, AddMainLine(layout), 1, {kDiesel, kBoxcar}, 600);
+    Train& train = AddTwoCarTrain(layout);
     CMainFrame& frame = Frame();
     // "Stop All" has something to do only while a train runs.
     const int stopAll = UiIdForCommand(ID_STOP_ALL);
@@ -787,14 +800,11 @@ TEST_F(DocTest, OnlyTheHeartbeatRunningAsksTheMenusAtASlowPace)
 // loop runs here, as it runs the idle passes.
 TEST_F(DocTest, TheHeartbeatsTicksBringNoIdlePassEach)
 {
-    SettingGuard period(SettingNo::MFTimerMsec);
-    SettingGuard accel(SettingNo::AccelFactor);
-    GetSettings()[SettingNo::MFTimerMsec].value = "5";
-    GetSettings().SetInt(SettingNo::AccelFactor, 0);
+    FastHeartbeat beat;
     CKZMDoc* doc = New();
     ASSERT_NE(doc, nullptr);
     Layout& layout = doc->GetLayout();
-    Train& train = *AddTrainOfKinds(layout, AddMainLine(layout), 1, {kDiesel, kBoxcar}, 600);
+    Train& train = AddTwoCarTrain(layout);
     CMainFrame& frame = Frame();
     frame.StartHeartbeat();
     RunAt(train, 30);
