@@ -695,6 +695,65 @@ TEST_F(DocTest, TheHeartbeatMovesTheTrainsOfEveryOpenLayout)
     EXPECT_GT(FrontDistance(*docs[1]), startB + 100);
 }
 
+// The heartbeat's events, two hundred a second, go to the tick alone, not
+// through the main frame's handlers; the layout window's frame drawn under
+// each paint of the view sends none of its drawing to the documents.
+TEST_F(DocTest, TheHeartbeatAndTheFramesDrawingTakeNoWayThroughTheFramesCommands)
+{
+    FastHeartbeat beat;
+    CKZMDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    RunAt(AddTwoCarTrain(doc->GetLayout()), 30);
+    CMainFrame& frame = Frame();
+    wxWindow* child = doc->GetFirstView() ? doc->GetFirstView()->GetFrame() : nullptr;
+    ASSERT_NE(child, nullptr);
+
+    // Counts the events of some kinds that reach a handler, and passes them on.
+    struct Counter : wxEvtHandler {
+        explicit Counter(const std::vector<wxEventType>& kinds)
+        {
+            for (wxEventType kind : kinds)
+                Bind(wxEventTypeTag<wxEvent>(kind), [this](wxEvent& e) {
+                    ++count;
+                    e.Skip();
+                });
+        }
+        int count = 0;
+    };
+    const std::vector<wxEventType> drawing{wxEVT_PAINT, wxEVT_NC_PAINT, wxEVT_ERASE_BACKGROUND};
+    Counter frameTimers({wxEVT_TIMER});
+    Counter childDrawing(drawing);
+    frame.PushEventHandler(&frameTimers);
+    child->PushEventHandler(&childDrawing);
+    int documentDrawing = 0;
+    auto drawn = [&documentDrawing](wxEvent& e) {
+        ++documentDrawing;
+        e.Skip();
+    };
+    for (wxEventType kind : drawing)
+        Manager().Bind(wxEventTypeTag<wxEvent>(kind), drawn);
+
+    const int ticks = GetTickCounter();
+    frame.StartHeartbeat();
+    EXPECT_TRUE(RunLoopUntil([&] {
+        // The whole window drawn again now and then, as when it is uncovered.
+        if (childDrawing.count == 0)
+            child->Refresh();
+        return GetTickCounter() > ticks + 50 && childDrawing.count > 0;
+    }));
+    frame.StopHeartbeat();
+    RunAt(*doc->GetLayout().GetTrains().GetTrainAt(0), 0);
+    for (wxEventType kind : drawing)
+        Manager().Unbind(wxEventTypeTag<wxEvent>(kind), drawn);
+    child->PopEventHandler();
+    frame.PopEventHandler();
+
+    EXPECT_GT(GetTickCounter(), ticks + 50);
+    EXPECT_EQ(frameTimers.count, 0);
+    EXPECT_GT(childDrawing.count, 0);
+    EXPECT_EQ(documentDrawing, 0);
+}
+
 // With nothing to move the heartbeat waits at its resting period; a train
 // given speed, a script started and the user's key each wake it at once,
 // and it rests again once they are done.
