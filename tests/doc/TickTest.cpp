@@ -708,50 +708,54 @@ TEST_F(DocTest, TheHeartbeatAndTheFramesDrawingTakeNoWayThroughTheFramesCommands
     wxWindow* child = doc->GetFirstView() ? doc->GetFirstView()->GetFrame() : nullptr;
     ASSERT_NE(child, nullptr);
 
-    // Counts the events of some kinds that reach a handler, and passes them on.
-    struct Counter : wxEvtHandler {
-        explicit Counter(const std::vector<wxEventType>& kinds)
+    // Counts the events that reach a handler's own table, and passes them on.
+    const std::vector<wxEventType> drawing{wxEVT_PAINT, wxEVT_NC_PAINT, wxEVT_ERASE_BACKGROUND};
+    struct Counter {
+        Counter(wxEvtHandler& h, std::vector<wxEventType> k) : handler(h), kinds(std::move(k))
         {
             for (wxEventType kind : kinds)
-                Bind(wxEventTypeTag<wxEvent>(kind), [this](wxEvent& e) {
-                    ++count;
-                    e.Skip();
-                });
+                handler.Bind(wxEventTypeTag<wxEvent>(kind), &Counter::Count, this);
         }
+        ~Counter()
+        {
+            for (wxEventType kind : kinds)
+                handler.Unbind(wxEventTypeTag<wxEvent>(kind), &Counter::Count, this);
+        }
+        void Count(wxEvent& e)
+        {
+            ++count;
+            e.Skip();
+        }
+        wxEvtHandler& handler;
+        std::vector<wxEventType> kinds;
         int count = 0;
     };
-    const std::vector<wxEventType> drawing{wxEVT_PAINT, wxEVT_NC_PAINT, wxEVT_ERASE_BACKGROUND};
-    Counter frameTimers({wxEVT_TIMER});
-    Counter childDrawing(drawing);
-    frame.PushEventHandler(&frameTimers);
-    child->PushEventHandler(&childDrawing);
-    int documentDrawing = 0;
-    auto drawn = [&documentDrawing](wxEvent& e) {
-        ++documentDrawing;
-        e.Skip();
-    };
-    for (wxEventType kind : drawing)
-        Manager().Bind(wxEventTypeTag<wxEvent>(kind), drawn);
-
+    int timers = 0;
+    int childDrawn = 0;
+    int documentDrawn = 0;
     const int ticks = GetTickCounter();
-    frame.StartHeartbeat();
-    EXPECT_TRUE(RunLoopUntil([&] {
-        // The whole window drawn again now and then, as when it is uncovered.
-        if (childDrawing.count == 0)
-            child->Refresh();
-        return GetTickCounter() > ticks + 50 && childDrawing.count > 0;
-    }));
-    frame.StopHeartbeat();
+    {
+        Counter frameTimers(frame, {wxEVT_TIMER});
+        Counter childDrawing(*child, drawing);
+        Counter documentDrawing(Manager(), drawing);
+        frame.StartHeartbeat();
+        EXPECT_TRUE(RunLoopUntil([&] {
+            // The whole window drawn again now and then, as when it is uncovered.
+            if (childDrawing.count == 0)
+                child->Refresh();
+            return GetTickCounter() > ticks + 50 && childDrawing.count > 0;
+        }));
+        frame.StopHeartbeat();
+        timers = frameTimers.count;
+        childDrawn = childDrawing.count;
+        documentDrawn = documentDrawing.count;
+    }
     RunAt(*doc->GetLayout().GetTrains().GetTrainAt(0), 0);
-    for (wxEventType kind : drawing)
-        Manager().Unbind(wxEventTypeTag<wxEvent>(kind), drawn);
-    child->PopEventHandler();
-    frame.PopEventHandler();
 
     EXPECT_GT(GetTickCounter(), ticks + 50);
-    EXPECT_EQ(frameTimers.count, 0);
-    EXPECT_GT(childDrawing.count, 0);
-    EXPECT_EQ(documentDrawing, 0);
+    EXPECT_EQ(timers, 0);
+    EXPECT_GT(childDrawn, 0);
+    EXPECT_EQ(documentDrawn, 0);
 }
 
 // With nothing to move the heartbeat waits at its resting period; a train
