@@ -29,6 +29,7 @@
 #include "track/TrackFixtures.h"
 #include "trains/SpeedController.h"
 #include "trains/TrainHorn.h"
+#include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
 
@@ -756,6 +757,8 @@ TEST_F(DocTest, TheHeartbeatAndTheFramesDrawingTakeNoWayThroughTheFramesCommands
     EXPECT_EQ(timers, 0);
     EXPECT_GT(childDrawn, 0);
     EXPECT_EQ(documentDrawn, 0);
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(*child);
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
 }
 
 // With nothing to move the heartbeat waits at its resting period; a train
