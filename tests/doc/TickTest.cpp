@@ -29,6 +29,7 @@
 #include "track/TrackFixtures.h"
 #include "trains/SpeedController.h"
 #include "trains/TrainHorn.h"
+#include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
 
@@ -693,6 +694,71 @@ TEST_F(DocTest, TheHeartbeatMovesTheTrainsOfEveryOpenLayout)
     // 30 scale mph for about a second: several hundred layout units.
     EXPECT_GT(FrontDistance(*docs[0]), startA + 100);
     EXPECT_GT(FrontDistance(*docs[1]), startB + 100);
+}
+
+// The heartbeat's events, two hundred a second, go to the tick alone, not
+// through the main frame's handlers; the layout window's frame drawn under
+// each paint of the view sends none of its drawing to the documents.
+TEST_F(DocTest, TheHeartbeatAndTheFramesDrawingTakeNoWayThroughTheFramesCommands)
+{
+    FastHeartbeat beat;
+    CKZMDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    RunAt(AddTwoCarTrain(doc->GetLayout()), 30);
+    CMainFrame& frame = Frame();
+    wxWindow* child = doc->GetFirstView() ? doc->GetFirstView()->GetFrame() : nullptr;
+    ASSERT_NE(child, nullptr);
+
+    // Counts the events that reach a handler's own table, and passes them on.
+    const std::vector<wxEventType> drawing{wxEVT_PAINT, wxEVT_NC_PAINT, wxEVT_ERASE_BACKGROUND};
+    struct Counter {
+        Counter(wxEvtHandler& h, std::vector<wxEventType> k) : handler(h), kinds(std::move(k))
+        {
+            for (wxEventType kind : kinds)
+                handler.Bind(wxEventTypeTag<wxEvent>(kind), &Counter::Count, this);
+        }
+        ~Counter()
+        {
+            for (wxEventType kind : kinds)
+                handler.Unbind(wxEventTypeTag<wxEvent>(kind), &Counter::Count, this);
+        }
+        void Count(wxEvent& e)
+        {
+            ++count;
+            e.Skip();
+        }
+        wxEvtHandler& handler;
+        std::vector<wxEventType> kinds;
+        int count = 0;
+    };
+    int timers = 0;
+    int childDrawn = 0;
+    int documentDrawn = 0;
+    const int ticks = GetTickCounter();
+    {
+        Counter frameTimers(frame, {wxEVT_TIMER});
+        Counter childDrawing(*child, drawing);
+        Counter documentDrawing(Manager(), drawing);
+        frame.StartHeartbeat();
+        EXPECT_TRUE(RunLoopUntil([&] {
+            // The whole window drawn again now and then, as when it is uncovered.
+            if (childDrawing.count == 0)
+                child->Refresh();
+            return GetTickCounter() > ticks + 50 && childDrawing.count > 0;
+        }));
+        frame.StopHeartbeat();
+        timers = frameTimers.count;
+        childDrawn = childDrawing.count;
+        documentDrawn = documentDrawing.count;
+    }
+    RunAt(*doc->GetLayout().GetTrains().GetTrainAt(0), 0);
+
+    EXPECT_GT(GetTickCounter(), ticks + 50);
+    EXPECT_EQ(timers, 0);
+    EXPECT_GT(childDrawn, 0);
+    EXPECT_EQ(documentDrawn, 0);
+    const std::vector<std::string> faults = uitest::ReadabilityFaults(*child);
+    EXPECT_TRUE(faults.empty()) << uitest::JoinFaults(faults);
 }
 
 // With nothing to move the heartbeat waits at its resting period; a train

@@ -542,6 +542,14 @@ TEST_F(ControlBarTest, SpeedReportsPaintOnlyWhatChanged)
     EXPECT_EQ(mphPaints.paints, 0);
     EXPECT_EQ(sliderPaints.paints, 0);
 
+    // Standing still in the other unit: the same number, another text.
+    {
+        ScopedSetting metric(SettingNo::SpeedUnits, "1");
+        GetCtlPanelMgr().UpdateButtons(true);
+        EXPECT_TRUE(uitest::SettleUntil([&] { return mphPaints.paints > 0; }));
+    }
+    GetCtlPanelMgr().UpdateButtons(true);
+
     ScopedSetting accel(SettingNo::AccelFactor, "0");
     train->SetDesiredSpeed(MphToRRUPerSec(20));
     train->ApplySpeed();

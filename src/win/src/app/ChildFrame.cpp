@@ -13,6 +13,19 @@ wxBEGIN_EVENT_TABLE(CChildFrame, wxDocMDIChildFrame)
     EVT_MAXIMIZE(CChildFrame::OnMaximize)
 wxEND_EVENT_TABLE()
 
+bool IsDrawingEvent(const wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    return type == wxEVT_PAINT || type == wxEVT_NC_PAINT || type == wxEVT_ERASE_BACKGROUND;
+}
+
+bool CChildFrame::TryBefore(wxEvent& event)
+{
+    if (IsDrawingEvent(event))
+        return wxMDIChildFrame::TryBefore(event);
+    return wxDocMDIChildFrame::TryBefore(event);
+}
+
 CKZMView* CChildFrame::LayoutView() const
 {
     return dynamic_cast<CKZMView*>(GetView());

@@ -16,6 +16,10 @@ enum class SysCommand : int {
     Restore = 0xF120,
 };
 
+// A paint, a frame's paint or a background erase: a window's own, which
+// the documents and their views, taking commands only, never handle.
+bool IsDrawingEvent(const wxEvent& event);
+
 class CChildFrame : public wxDocMDIChildFrame {
 public:
     // The toolkit's own background, with no erase to set up under every
@@ -33,6 +37,11 @@ public:
     bool IsMinimised() const { return m_minimised || IsIconized(); }
     // The layout's view takes the keys; Tab passes over the frame round it.
     bool AcceptsFocus() const override { return false; }
+
+protected:
+    // Each paint of the layout's view draws the frame under it: its drawing
+    // events skip the way through the document manager.
+    bool TryBefore(wxEvent& event) override;
 
 private:
     // The active view when it is a layout view, else null.

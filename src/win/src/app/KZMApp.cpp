@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <exception>
+#include <typeinfo>
 #include <utility>
 
 #include <wx/cmdline.h>
@@ -644,6 +645,24 @@ void CKZMApp::SetBackgroundOpen(bool on)
     GetDocOpenFlags().thumbnailOnly = on;
 }
 
+namespace {
+
+// Every tick asks for it: the program's own layout window and document,
+// known by their exact kinds, spare the casts across the toolkit's classes.
+CKZMDoc* DocOfChild(wxMDIChildFrame* active)
+{
+    wxDocument* document = nullptr;
+    if (active && typeid(*active) == typeid(CChildFrame))
+        document = static_cast<CChildFrame*>(active)->GetDocument();
+    else if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(active))
+        document = child->GetDocument();
+    if (document && typeid(*document) == typeid(CKZMDoc))
+        return static_cast<CKZMDoc*>(document);
+    return dynamic_cast<CKZMDoc*>(document);
+}
+
+} // namespace
+
 CKZMDoc* CKZMApp::GetActiveDoc(bool admitMinimised) const
 {
     wxMDIChildFrame* active = m_frame ? m_frame->GetActiveChild() : nullptr;
@@ -657,9 +676,7 @@ CKZMDoc* CKZMApp::GetActiveDoc(bool admitMinimised) const
     case ActiveDocSource::FirstDoc:
         return GetFirstDoc();
     case ActiveDocSource::ActiveChild:
-        if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(active))
-            return dynamic_cast<CKZMDoc*>(child->GetDocument());
-        return nullptr;
+        return DocOfChild(active);
     case ActiveDocSource::None:
         break;
     }

@@ -19,6 +19,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppPaneServices.h"
 #include "app/AppWindowServices.h"
+#include "app/ChildFrame.h"
 #include "app/DriveCopy.h"
 #include "app/FrameDockArt.h"
 #include "app/FrameMessages.h"
@@ -168,6 +169,10 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::TryBefore(wxEvent& event)
 {
+    // The frame is drawn under every paint of a pane or the layout's view;
+    // its drawing events skip the command routing and the documents.
+    if (IsDrawingEvent(event))
+        return wxMDIParentFrame::TryBefore(event);
     const int id = event.GetId();
     // A crossed switch reaches the Switch pane before any command routing.
     if (id == ID_SWITCH_CROSSED && event.GetEventType() == wxEVT_MENU &&

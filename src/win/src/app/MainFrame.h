@@ -336,9 +336,13 @@ private:
 
     void OnTimerEvent(wxTimerEvent& event);
     void BindTimers();
-    wxTimer m_heartbeatTimer{this, kHeartbeatTimerId};
-    wxTimer m_hornTimer{this, kHornTimerId};
-    wxTimer m_carXTimer{this, kCarXTimerId};
+    // The timers' events come to a handler of their own, not through the
+    // frame's long chain (the document forwarding, every bound command):
+    // the heartbeat brings two hundred of them a second.
+    wxEvtHandler m_timerEvents;
+    wxTimer m_heartbeatTimer{&m_timerEvents, kHeartbeatTimerId};
+    wxTimer m_hornTimer{&m_timerEvents, kHornTimerId};
+    wxTimer m_carXTimer{&m_timerEvents, kCarXTimerId};
     int m_hornTimerId = -1;
     int m_carXTimerId = 0;
     bool m_timersBound = false;

@@ -30,7 +30,7 @@ void CMainFrame::BindTimers()
     if (m_timersBound)
         return;
     m_timersBound = true;
-    Bind(wxEVT_TIMER, &CMainFrame::OnTimerEvent, this, kHeartbeatTimerId, kCarXTimerId);
+    m_timerEvents.Bind(wxEVT_TIMER, &CMainFrame::OnTimerEvent, this, kHeartbeatTimerId, kCarXTimerId);
 }
 
 void CMainFrame::StartHeartbeat()

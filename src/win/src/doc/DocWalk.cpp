@@ -1,5 +1,7 @@
 #include "doc/DocWalk.h"
 
+#include <typeinfo>
+
 #include <wx/docview.h>
 
 #include "doc/KZMDoc.h"
@@ -8,8 +10,14 @@ DocWalk::DocWalk(const wxDocManager* manager)
 {
     if (!manager)
         return;
-    for (wxObject* item : const_cast<wxDocManager*>(manager)->GetDocuments()) {
-        if (auto* doc = dynamic_cast<CKZMDoc*>(item))
+    wxList& documents = const_cast<wxDocManager*>(manager)->GetDocuments();
+    m_docs.reserve(documents.size());
+    for (wxObject* item : documents) {
+        // The tick walks them two hundred times a second: the layout's own
+        // kind is known without a search through the classes.
+        if (item && typeid(*item) == typeid(CKZMDoc))
+            m_docs.emplace_back(static_cast<CKZMDoc*>(item));
+        else if (auto* doc = dynamic_cast<CKZMDoc*>(item))
             m_docs.emplace_back(doc);
     }
 }

@@ -168,8 +168,8 @@ void CTBButton::OnPaint(wxPaintEvent&)
 
 void CTBButton::RefreshIfChanged()
 {
-    const CString look = GetLookKey();
-    if (look.IsEmpty() || look != m_paintedLook)
+    const ButtonLook look = GetLookKey();
+    if (!look.IsKnown() || look != m_paintedLook)
         Refresh(false);
 }
 
@@ -257,13 +257,14 @@ void CTBMPHButton::DrawButton(wxDC& dc)
     dc.DrawText(wxString::FromUTF8(text.c_str()), (size.x - extent.x) / 2, (size.y - extent.y) / 2);
 }
 
-CString CTBMPHButton::GetLookKey() const
+ButtonLook CTBMPHButton::GetLookKey() const
 {
+    // What the read-out's text is made of.
     const Train* train = CurrentTrain();
     const wxSize size = GetClientSize();
-    CString key;
-    key.Format("%dx%d %d %s", size.x, size.y, train && train->IsReversed() ? 1 : 0,
-               GetReadoutText().c_str());
+    ButtonLook key;
+    key << size.x << size.y << (train && train->IsReversed()) << GetDisplaySpeed(train)
+        << UseMetricSpeedUnits();
     return key;
 }
 
@@ -697,7 +698,7 @@ void CTBSliderButtonEx::Render()
     m_rendered = picture;
 }
 
-CString CTBSliderButtonEx::GetLookKey() const
+ButtonLook CTBSliderButtonEx::GetLookKey() const
 {
     // What Render reads.
     const Train* train = CurrentTrain();
@@ -706,10 +707,10 @@ CString CTBSliderButtonEx::GetLookKey() const
     const bool atMax = runnable && std::fabs(train->GetSpeed() - maxSpeed) < maxSpeed / 50;
     const bool moving = runnable && train->GetSpeed() > 0.01;
     const wxSize size = GetClientSize();
-    CString key;
-    key.Format("%dx%d %d %d %d %d %d %d %d %d %.17g %.17g", size.x, size.y, IsEnabled() ? 1 : 0,
-               runnable ? 1 : 0, atMax ? 1 : 0, moving ? 1 : 0, train && train->IsReversed() ? 1 : 0,
-               YardMode() ? 1 : 0, m_keyHeld, m_lampHeld, maxSpeed, train ? train->GetDesiredSpeed() : 0.0);
+    ButtonLook key;
+    key << size.x << size.y << IsEnabled() << runnable << atMax << moving
+        << (train && train->IsReversed()) << YardMode() << m_keyHeld << m_lampHeld << maxSpeed
+        << (train ? train->GetDesiredSpeed() : 0.0);
     return key;
 }
 

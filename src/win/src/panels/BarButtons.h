@@ -6,6 +6,10 @@
 // each action; most actions are commands to the main window.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include <wx/bitmap.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -18,6 +22,26 @@
 class CKZMDoc;
 class Train;
 class wxDC;
+
+// All that a button's drawing depends on, as numbers compared bit for bit
+// (the speed reports ask for it many times a second, so it formats no text).
+// Unknown until a first value goes in: a button that cannot tell is drawn
+// at every asking.
+class ButtonLook {
+public:
+    ButtonLook& operator<<(double value)
+    {
+        if (m_count < m_values.size())
+            m_values[m_count++] = std::bit_cast<uint64_t>(value);
+        return *this;
+    }
+    bool IsKnown() const { return m_count > 0; }
+    bool operator==(const ButtonLook&) const = default;
+
+private:
+    std::array<uint64_t, 14> m_values{};
+    size_t m_count = 0;
+};
 
 class CTBButton : public wxWindow {
 public:
@@ -37,9 +61,8 @@ public:
     virtual wxBitmap GetStateImage(bool pressed, bool disabled) const;
     // Draws the whole button (the paint handler's work, and the benchmark's).
     virtual void DrawButton(wxDC& dc);
-    // All that the drawing depends on, as a text; empty when the button
-    // cannot tell, and is drawn at every asking.
-    virtual CString GetLookKey() const { return CString(); }
+    // All that the drawing depends on; unknown when the button cannot tell.
+    virtual ButtonLook GetLookKey() const { return {}; }
     // For the speed reports, which come many times a second: drawn again
     // only when what it shows differs from its last paint.
     void RefreshIfChanged();
@@ -80,7 +103,7 @@ protected:
     int m_disabledId;
     wxRect m_placed;
     bool m_pressed = false;
-    CString m_paintedLook;
+    ButtonLook m_paintedLook;
 };
 
 class CTBFwdRevButton : public CTBButton {
@@ -99,7 +122,7 @@ public:
     bool Create(wxWindow* strip) override;
     CString GetTooltipText() const override { return "Speed - double-click to edit"; }
     void DrawButton(wxDC& dc) override;
-    CString GetLookKey() const override;
+    ButtonLook GetLookKey() const override;
     // What the read-out shows: the speed and the unit of the display.
     CString GetReadoutText() const;
     static CString GetReadoutText(int speed);
@@ -208,7 +231,7 @@ public:
         return "Speed control - click red(stop), -(slower), +(faster), green(go)";
     }
     void DrawButton(wxDC& dc) override;
-    CString GetLookKey() const override;
+    ButtonLook GetLookKey() const override;
     // The rendered picture goes; the next drawing makes it again.
     void DiscardRendered() { m_rendered = wxBitmap(); }
 
