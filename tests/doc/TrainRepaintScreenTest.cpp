@@ -16,6 +16,8 @@
 #include "doc/ViewTestFixture.h"
 #include "kit/CommandIds.h"
 #include "kit/ScreenPixel.h"
+#include "foundation/Settings.h"
+#include "track/TrackFixtures.h"
 #include "track/LayoutUnits.h"
 #include "trains/Car.h"
 #include "trains/SpeedController.h"
@@ -24,6 +26,7 @@
 #include "ui/ReadableCheck.h"
 #include "ui/ScreenGrab.h"
 #include "view/KZMView.h"
+#include "view/PlateSys.h"
 #include "view/ZoomView.h"
 
 namespace doctest {
@@ -144,13 +147,51 @@ TEST_F(TrainRepaintTest, RunningTrainsLeaveTheViewAsAWholeRepaintDrawsIt)
     const Car* front = selected->GetCar(selected->GetFrontCarIndex());
     ASSERT_NE(front, nullptr);
     const CPoint at = front->rect.CenterPoint();
-    ASSERT_TRUE(view->ZoomBy(&at, 4.0f));
+    const double unitsPerPixel = view->PixelsToLayout(1);
+    view->SetZoomAtPoint(&at, 4.0f);
     canvas.Refresh();
     canvas.Update();
     uitest::Settle(100);
+    ASSERT_LT(view->PixelsToLayout(1), unitsPerPixel / 3);
     frontTracks.clear();
     Run(*view, 60);
     ExpectSameAsWholeRepaint(*view, "zoomed");
+}
+
+// Damage at two far corners of the window, as two trains apart give it: each
+// is composed from the tiles under it, not the box around both, which on a
+// view scrolled across four tiles holds all four.
+TEST_F(TrainRepaintTest, DistantDamageComposesOnlyTheTilesUnderIt)
+{
+    SettingGuard margin(SettingNo::TileEdgeMargin);
+    GetSettings()[SettingNo::TileEdgeMargin].value = "0";
+    CKZMView* view = OpenSampleOnScreen();
+    ASSERT_NE(view, nullptr);
+    ZoomCanvas& canvas = *view->GetCanvas();
+    ASSERT_TRUE(uitest::WaitUntilPlaced(canvas));
+    view->SetZoomAtPoint(nullptr, 4.0f);
+    canvas.Refresh();
+    canvas.Update();
+    uitest::Settle(100);
+    // Half a tile across and down: the window shows the corners of four.
+    const wxSize client = canvas.GetClientSize();
+    view->ScrollToPixels(view->GetScrollPixels() + wxPoint(client.x / 2, client.y / 2));
+    canvas.Refresh();
+    canvas.Update();
+    uitest::Settle(100);
+    CPlateSys* plates = view->GetPlateSys();
+    ASSERT_NE(plates, nullptr);
+    const CRect visible = view->GetVisibleRect();
+    const TileGeometry& tiles = plates->GetGeometry();
+    ASSERT_NE(tiles.ColumnOf(visible.left), tiles.ColumnOf(visible.right - 1));
+    ASSERT_NE(tiles.RowOf(visible.top), tiles.RowOf(visible.bottom - 1));
+
+    const int before = plates->stats.tilesBlitted;
+    canvas.RefreshRect(wxRect(4, 4, 10, 10));
+    canvas.RefreshRect(wxRect(client.x - 14, client.y - 14, 10, 10));
+    canvas.Update();
+    EXPECT_EQ(plates->stats.tilesBlitted - before, 2);
+    ExpectSameAsWholeRepaint(*view, "corners");
 }
 
 } // namespace doctest
