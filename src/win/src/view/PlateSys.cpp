@@ -266,34 +266,31 @@ void CPlateSys::PaintDamaged(wxDC& window, const std::vector<CRect>& rects, int 
     const ViewMapping view = m_host.GetMapping();
     const CRect visible = GetVisibleArea();
     const wxRect whole(wxPoint(0, 0), m_front->GetSize());
-    // The tiles first: each is drawn in a context of its own.
-    std::vector<CTileSet> covering;
-    covering.reserve(merged.size());
-    for (const CRect& r : merged) {
-        CRect v;
-        v.IntersectRect(r, visible);
-        covering.push_back(m_kept ? m_tiles.CollectRendered(v) : m_tiles.CollectCovering(v));
-        if (!m_kept)
-            stats.tilesRendered += covering.back().RenderByMode(3, r);
-    }
     std::vector<wxRect> shown;
     {
         wxMemoryDC front(m_front->GetImage());
-        for (size_t i = 0; i < merged.size(); ++i) {
-            const wxRect px = view.ToDevice(merged[i]).Intersect(whole);
+        for (const CRect& r : merged) {
+            const wxRect px = view.ToDevice(r).Intersect(whole);
             if (px.IsEmpty())
                 continue;
+            // Collected one group at a time: making a tile may evict any
+            // not in the set being collected.
+            CRect v;
+            v.IntersectRect(r, visible);
+            CTileSet covering = m_kept ? m_tiles.CollectRendered(v) : m_tiles.CollectCovering(v);
+            if (!m_kept)
+                stats.tilesRendered += covering.RenderByMode(3, r);
             ViewMapping{}.Apply(front);
             if (!shown.empty())
                 front.DestroyClippingRegion();
             front.SetClippingRegion(px);
             if (m_kept)
                 DrawKept(front, px, view);
-            covering[i].BlitAll(front, view);
-            stats.tilesBlitted += covering[i].GetCount();
+            covering.BlitAll(front, view);
+            stats.tilesBlitted += covering.GetCount();
             if (m_overlay) {
                 view.Apply(front);
-                m_overlay(front, merged[i]);
+                m_overlay(front, r);
             }
             shown.push_back(px);
         }
