@@ -6,8 +6,12 @@
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/docmdi.h>
+#include <wx/graphics.h>
 #include <wx/timer.h>
 #include <wx/tooltip.h>
+#ifdef __WXGTK3__
+#include <cairo.h>
+#endif
 
 #include "doc/DocCommands.h"
 #include "doc/DocServices.h"
@@ -86,6 +90,40 @@ wxBEGIN_EVENT_TABLE(CKZMView, CZoomView) EVT_MENU_RANGE(0, 0xFFFF, CKZMView::OnM
     }
 
     // The current tool is one of these kinds.
+
+    // How far past a painted area the overlay looks for what it draws:
+    // marks are found by their bounds, and their strokes reach past them.
+    constexpr int kOverlayReach = 100;
+
+    // The pieces of the window a paint may draw, in its pixels: the
+    // toolkit's update region is only their bounding box, the paint
+    // context's clip holds each one. Empty when the clip gives no such
+    // list.
+    std::vector<wxRect> ClipPieces(wxDC& dc)
+    {
+        std::vector<wxRect> pieces;
+#ifdef __WXGTK3__
+        wxGraphicsContext* gc = dc.GetGraphicsContext();
+        auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+        if (!cr)
+            return pieces;
+        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+        if (list->status == CAIRO_STATUS_SUCCESS)
+            for (int i = 0; i < list->num_rectangles; ++i) {
+                const cairo_rectangle_t& c = list->rectangles[i];
+                const int x0 = static_cast<int>(std::floor(c.x));
+                const int y0 = static_cast<int>(std::floor(c.y));
+                const int x1 = static_cast<int>(std::ceil(c.x + c.width));
+                const int y1 = static_cast<int>(std::ceil(c.y + c.height));
+                if (x1 > x0 && y1 > y0)
+                    pieces.emplace_back(x0, y0, x1 - x0, y1 - y0);
+            }
+        cairo_rectangle_list_destroy(list);
+#else
+        (void)dc;
+#endif
+        return pieces;
+    }
 } // namespace
 
 CKZMView::CKZMView()
@@ -841,7 +879,7 @@ void CKZMView::PaintClient(wxDC& dc, const wxRect* update)
         return;
     if (!m_plateSys || zoomChanged)
         ResetPlateSys();
-    clip.InflateRect(100, 100);
+    clip.InflateRect(kOverlayReach, kOverlayReach);
     if (!m_plateSys || !m_plateSys->HasFront())
         return; // nothing new until a resize or a zoom builds it again
     UpdateLayerOptions();
@@ -925,13 +963,27 @@ void CKZMView::OnPaint()
     ZoomCanvas* canvas = GetCanvas();
     // The front plate is the buffer.
     wxPaintDC dc(canvas);
+    // Everything asked for is painted now.
+    m_trainPieces.clear();
     if (!GetKZMDoc())
         return;
-    // Several damaged places (a running train's old and new bounds, say) are
-    // composed one by one from the cached tiles, not as their bounding box.
+    // Several damaged places (the old and new places of running cars, say)
+    // are composed from the cached tiles as they are, not as their bounding
+    // box.
+    const wxRect update = canvas->GetUpdateClientRect();
+    std::vector<wxRect> pieces = ClipPieces(dc);
+    wxRect bounds;
+    for (const wxRect& p : pieces)
+        bounds = bounds.IsEmpty() ? p : bounds.Union(p);
+    // Only when the clip is the update region in the same pixels.
+    if (bounds.Intersect(wxRect(canvas->GetClientSize())) != update) {
+        pieces.clear();
+        for (wxRegionIterator it(canvas->GetUpdateRegion()); it; ++it)
+            pieces.push_back(it.GetRect());
+    }
     std::vector<CRect> damaged;
-    for (wxRegionIterator it(canvas->GetUpdateRegion()); it; ++it) {
-        CRect logical = GetMapping().ToLogical(it.GetRect());
+    for (const wxRect& p : pieces) {
+        CRect logical = GetMapping().ToLogical(p);
         logical.InflateRect(1, 1);
         damaged.push_back(logical);
     }
@@ -939,9 +991,8 @@ void CKZMView::OnPaint()
     if (damaged.size() > 1 && !m_dragOverlay && m_plateSys && m_plateSys->HasFront() &&
         PixelsToLayout(1) == m_lastPaintUnits) {
         UpdateLayerOptions();
-        m_plateSys->PaintDamaged(dc, damaged);
+        m_plateSys->PaintDamaged(dc, damaged, kOverlayReach);
     } else {
-        const wxRect update = canvas->GetUpdateClientRect();
         PaintClient(dc, update.IsEmpty() ? nullptr : &update);
     }
     // Keys go to the layout: Tab, F6 and Ctrl+Tab show it.

@@ -391,6 +391,11 @@ private:
     LayoutDrawOptions m_layerOptions;
     // Layout units per pixel of the last paint: a change means a new zoom.
     double m_lastPaintUnits = 0.0;
+    // The window pixels the trains' damage has asked to paint since the
+    // last paint, at the mapping of m_trainPiecesAt; a train that moves by
+    // less than a pixel asks for nothing more.
+    std::vector<wxRect> m_trainPieces;
+    ViewMapping m_trainPiecesAt;
     CDragTaskEx* m_dragOverlay = nullptr;
     std::unique_ptr<wxTimer> m_tableTimer;
     // The picture of the last zoom, for the cache of the next one.

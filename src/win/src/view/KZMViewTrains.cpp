@@ -63,23 +63,44 @@ bool CKZMView::InvalidateMovedTrains()
     if (!layout || !GetCanvas() || !(displayFlags & VF_TRAINS))
         return false;
     const int margin = CarDrawingMargin();
+    CRect reach = GetVisibleRect();
+    reach.InflateRect(margin, margin);
     bool any = false;
+    const ViewMapping mapping = GetMapping();
+    // Pieces asked for at another scroll position or zoom are other places.
+    if (mapping.origin != m_trainPiecesAt.origin || mapping.scaleX != m_trainPiecesAt.scaleX ||
+        mapping.scaleY != m_trainPiecesAt.scaleY) {
+        m_trainPieces.clear();
+        m_trainPiecesAt = mapping;
+    }
+    // A window that does not paint (hidden behind another layout's) would
+    // gather them without end.
+    if (m_trainPieces.size() > 512)
+        m_trainPieces.clear();
+    const auto damage = [&](CRect r) {
+        if (r.IsRectEmpty())
+            return;
+        r.InflateRect(margin, margin);
+        CRect seen;
+        if (!seen.IntersectRect(r, reach))
+            return;
+        any = true;
+        // As InvalidateLayoutRect asks.
+        wxRect px = mapping.ToDevice(r);
+        px.width = std::max(px.width, 2);
+        px.height = std::max(px.height, 2);
+        for (const wxRect& asked : m_trainPieces)
+            if (asked.Contains(px))
+                return;
+        m_trainPieces.push_back(px);
+        GetCanvas()->RefreshRect(px, true);
+    };
     Trains& trains = layout->GetTrains();
     for (int i = 0; i < trains.GetCount(); ++i) {
         const Train* train = trains.GetTrainAt(i);
         if (!train || (train->flags & TRNF_EMPTIED) || !(train->flags & TRNF_MOVED))
             continue;
-        CRect r = train->GetPrevBounds();
-        const CRect now = train->GetCarsBounds();
-        if (r.IsRectEmpty())
-            r = now;
-        else if (!now.IsRectEmpty())
-            r.UnionRect(r, now);
-        if (r.IsRectEmpty())
-            continue;
-        r.InflateRect(margin, margin);
-        InvalidateLayoutRect(r);
-        any = true;
+        damage(train->GetPrevBounds() | train->GetCarsBounds());
     }
     return any;
 }

@@ -235,7 +235,7 @@ void CPlateSys::PaintWithOverlay(wxDC& window, const PlateDrawFn& overlay, const
     m_overlay = std::move(saved);
 }
 
-void CPlateSys::PaintDamaged(wxDC& window, const std::vector<CRect>& rects)
+void CPlateSys::PaintDamaged(wxDC& window, const std::vector<CRect>& rects, int overlayReach)
 {
     // Overlapping damage (a train's old and new place) is composed once.
     std::vector<CRect> merged;
@@ -243,6 +243,7 @@ void CPlateSys::PaintDamaged(wxDC& window, const std::vector<CRect>& rects)
         if (r.IsRectEmpty())
             continue;
         CRect u = r;
+        u.InflateRect(overlayReach, overlayReach);
         for (bool grown = true; grown;) {
             grown = false;
             for (size_t i = 0; i < merged.size(); ++i) {
@@ -257,8 +258,45 @@ void CPlateSys::PaintDamaged(wxDC& window, const std::vector<CRect>& rects)
         }
         merged.push_back(u);
     }
-    for (const CRect& r : merged)
-        PaintToScreen(window, r);
+    if (merged.empty() || !HasFront())
+        return;
+
+    // As Paint with mode 3 for each, on one context of the front plate.
+    LayoutDrawLock lock;
+    const ViewMapping view = m_host.GetMapping();
+    const CRect visible = GetVisibleArea();
+    const wxRect whole(wxPoint(0, 0), m_front->GetSize());
+    std::vector<wxRect> shown;
+    {
+        wxMemoryDC front(m_front->GetImage());
+        for (const CRect& r : merged) {
+            const wxRect px = view.ToDevice(r).Intersect(whole);
+            if (px.IsEmpty())
+                continue;
+            // Collected one group at a time: making a tile may evict any
+            // not in the set being collected.
+            CRect v;
+            v.IntersectRect(r, visible);
+            CTileSet covering = m_kept ? m_tiles.CollectRendered(v) : m_tiles.CollectCovering(v);
+            if (!m_kept)
+                stats.tilesRendered += covering.RenderByMode(3, r);
+            ViewMapping{}.Apply(front);
+            if (!shown.empty())
+                front.DestroyClippingRegion();
+            front.SetClippingRegion(px);
+            if (m_kept)
+                DrawKept(front, px, view);
+            covering.BlitAll(front, view);
+            stats.tilesBlitted += covering.GetCount();
+            if (m_overlay) {
+                view.Apply(front);
+                m_overlay(front, r);
+            }
+            shown.push_back(px);
+        }
+    }
+    for (const wxRect& px : shown)
+        m_front->BlitTo(window, px);
 }
 
 void CPlateSys::ResetFront()

@@ -53,8 +53,9 @@ public:
     // PaintToScreen with another overlay for this one paint.
     void PaintWithOverlay(wxDC& window, const PlateDrawFn& overlay, const CRect& r);
     // Recomposes only the damaged rectangles (a moving train's old and new
-    // bounds): tiles already drawn are copied, never drawn again.
-    void PaintDamaged(wxDC& window, const std::vector<CRect>& rects);
+    // bounds), each grown by overlayReach as a paint of the client area
+    // grows its own: tiles already drawn are copied, never drawn again.
+    void PaintDamaged(wxDC& window, const std::vector<CRect>& rects, int overlayReach = 0);
     // A new front plate for the current client size; tiles stay. Asks the
     // view for one Refresh, however often it is called before that arrives.
     void ResetFront();
