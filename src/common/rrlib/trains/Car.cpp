@@ -317,26 +317,46 @@ const CarStepSpan::Crossing& CarStepSpan::CrossingAhead(const TrkPos& pos, bool 
     return c;
 }
 
-bool CarStepSpan::WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoint& point, int& got)
+namespace {
+
+// What GetPointAt gives, from the end points kept for a straight piece.
+CPoint PointOnShape(const Track& t, bool isStraight, const CPoint& a, const CPoint& b, double ab,
+                    int d)
+{
+    return isStraight ? PointAlongLineOfDistance(a, b, ab, d) : t.GetPointAt(d);
+}
+
+} // namespace
+
+inline bool CarStepSpan::WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoint& point,
+                                   int& got)
 {
     const int at = pos.GetDistFromStart();
     const int toJxn = toStart ? at : trackLength - at;
     if (distance <= 0 || toJxn <= 0)
         return false; // at the junction the walk asks for an open end first
-    // What GetPointAt gives, from the end points kept for a straight piece.
-    auto pointOn = [](const Track& t, bool isStraight, const CPoint& a, const CPoint& b, double ab,
-                      int d) {
-        return isStraight ? PointAlongLineOfDistance(a, b, ab, d) : t.GetPointAt(d);
-    };
-    if (distance <= toJxn) {
-        point =
-            pointOn(*track, straight, start, end, length, toStart ? at - distance : at + distance);
-        got = distance;
+    if (distance > toJxn)
+        return WalkAcross(pos, distance, toStart, point, got);
+    const int d = toStart ? at - distance : at + distance;
+    got = distance;
+    if (roomy && d > 0) [[likely]] {
+        // The same point as from the end points, by the line's own lanes.
+        CPoint unused;
+        PointsAlongRoomyLine(line, d, d, point, unused);
         return true;
     }
+    point = PointOnShape(*track, straight, start, end, length, d);
+    return true;
+}
+
+bool CarStepSpan::WalkAcross(const TrkPos& pos, int distance, bool toStart, CPoint& point,
+                             int& got)
+{
+    const int at = pos.GetDistFromStart();
+    const int toJxn = toStart ? at : trackLength - at;
     const Crossing& c = CrossingAhead(pos, toStart);
     if (c.known < 0) {
-        point = pointOn(*track, straight, start, end, length, toStart ? 0 : trackLength);
+        point = PointOnShape(*track, straight, start, end, length, toStart ? 0 : trackLength);
         got = toJxn;
         return true;
     }
@@ -345,8 +365,8 @@ bool CarStepSpan::WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoin
     const int rest = distance - toJxn;
     if (!next.track || rest > next.length)
         return false;
-    point = pointOn(*next.track, next.straight, next.start, next.end, next.span,
-                    c.headingToStart ? next.length - rest : rest);
+    point = PointOnShape(*next.track, next.straight, next.start, next.end, next.span,
+                         c.headingToStart ? next.length - rest : rest);
     got = distance;
     return true;
 }
@@ -394,7 +414,7 @@ inline CPoint Car::SampleDirection(Track* track, CPoint& centre, bool& bothReach
 
 // A plain walk of the sample from the position toward one end; during a
 // train step the kept piece answers most of them without walking.
-CPoint Car::SampleWalk(int sample, bool toStart, CarStepSpan* span, int& got) const
+inline CPoint Car::SampleWalk(int sample, bool toStart, CarStepSpan* span, int& got) const
 {
     CPoint point;
     if (span && span->Holds(m_pos) && span->WalkPoint(m_pos, sample, toStart, point, got))
@@ -524,6 +544,34 @@ void Car::FollowMiddleCars(Car* cars, int first, int last, int count, int distan
     Box box = hadBox ? Box{before.left, before.top, before.right, before.bottom}
                      : Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     const Box lowerLanes = {-1, -1, 0, 0};
+
+    // While the kept piece is a roomy straight one, what every car on it
+    // reads is held here, out of reach of the cars' stores: a car that
+    // stands on it, clear of both its ends after the move and with both
+    // samples inside it, moves and takes its outline without a call. Any
+    // other car takes the general way, after which the piece is read again.
+    Track* runTrack = nullptr;
+    const Tracks* runTracks = nullptr;
+    int32_t runNumber = 0;
+    int32_t runLength = 0;
+    LineAlong runLine;
+    int sampleFactor = -1;
+    auto readRun = [&] {
+        runTrack = span.track && span.quick && span.roomy &&
+                           span.trackList->GetGeneration() == span.generation
+                       ? span.track
+                       : nullptr;
+        if (!runTrack)
+            return;
+        runTracks = span.tracks;
+        runNumber = span.trackNumber;
+        runLength = span.trackLength;
+        runLine = span.line;
+        sampleFactor = span.directionSample;
+    };
+    if (distance > 0)
+        readRun();
+
     for (int i = first; i < last; ++i) {
         // Asking for the memory of a car two ahead early hides the wait.
         if (i + 2 < count)
@@ -537,7 +585,33 @@ void Car::FollowMiddleCars(Car* cars, int first, int last, int count, int distan
             __builtin_shufflevector(open, open, 0, 0, 0, 0) & __builtin_shufflevector(open, open, 1, 1, 1, 1);
         const Box take = (((r < box) & lowerLanes) | ((r > box) & ~lowerLanes)) & filled;
         box = (r & take) | (box & ~take);
-        car.FollowOnSpan(distance, TRK_CROSS_MIDDLE, span, nullptr);
+
+        TrkPos& pos = car.m_pos;
+        if (runTrack && !(car.flags & CARF_CROSSING_LINK) && car.m_trigger.GetTrackNumber() <= 0 &&
+            pos.GetTrackNumber() == runNumber && pos.GetTracks() == runTracks &&
+            pos.DistanceToJxnOn(runLength) > car.GetLength() / 2 &&
+            pos.MoveWithinLength(runLength, distance, car.GetLength() / 2)) [[likely]] {
+            car.m_crashed = false;
+            car.m_preMoveRect = car.rect;
+            car.m_moved = distance;
+            runTrack->SetTraversed(true);
+            if (sampleFactor < 0)
+                sampleFactor = span.DirectionSample();
+            const int sample = car.m_length * sampleFactor / 16;
+            const int at = pos.GetDistFromStart();
+            if (sample >= 0 && at - sample > 0 && at + sample <= runLength) [[likely]] {
+                CPoint a, b;
+                PointsAlongRoomyLine(runLine, at + sample, at - sample, a, b);
+                car.SetOutlineAt(CPoint(a.x - b.x, a.y - b.y),
+                                 CPoint((a.x + b.x) / 2, (a.y + b.y) / 2), false);
+                continue;
+            }
+            car.PlaceOnKeptSpan(span);
+        } else {
+            car.FollowOnSpan(distance, TRK_CROSS_MIDDLE, span, nullptr);
+        }
+        if (distance > 0)
+            readRun();
     }
     if (box[0] != INT_MAX)
         before = CRect(box[0], box[1], box[2], box[3]);
