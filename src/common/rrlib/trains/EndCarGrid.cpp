@@ -90,6 +90,12 @@ void EndCarGrid::Insert(int slot, const CRect& r)
 
 void EndCarGrid::Move(int slot, const CRect& from, const CRect& to)
 {
+    // Most moves stay within the same cells on every side.
+    if ((from.left >> kCellShift) == (to.left >> kCellShift) &&
+        (from.top >> kCellShift) == (to.top >> kCellShift) &&
+        (from.right >> kCellShift) == (to.right >> kCellShift) &&
+        (from.bottom >> kCellShift) == (to.bottom >> kCellShift))
+        return;
     Span a, b;
     const bool aCells = SpanOf(from, a);
     const bool bCells = SpanOf(to, b);
