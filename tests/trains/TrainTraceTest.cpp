@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../bench/BenchTrains.h"
 #include "Services.h"
 #include "track/LayoutUnits.h"
 #include "trains/RunningFixtures.h"
@@ -255,3 +256,46 @@ TEST_P(TrainTraceNetwork, RunsAsBefore)
 }
 
 INSTANTIATE_TEST_SUITE_P(OpModes, TrainTraceNetwork, ::testing::Values(0, 1, 2));
+
+// The benchmark's rings of long trains over a thousand steps, on a hundred
+// rings of two trains and on one ring of them all: every car's state after
+// every seventh step, one digest for each hundred steps.
+TEST(TrainRingsTrace, RunAsBefore)
+{
+    SettingGuard accel{SettingNo::AccelFactor};
+    GetSettings().SetInt(SettingNo::AccelFactor, 0);
+    const std::pair<int, std::vector<uint64_t>> cases[] = {
+        {100,
+         {0xc3614b8f440c9149ull, 0x546d86a51223a989ull, 0xb1803009ecf07121ull,
+          0xdb5013200c417418ull, 0xd31d86e32b4db481ull, 0xb8785e6ea05ee7e5ull,
+          0x3230af92a9763cd9ull, 0xf39bf799370c38e5ull, 0xfc0dca23aa66fa48ull,
+          0xde9723f44dddd6d8ull}},
+        {1,
+         {0x448b13bdbbeaec4aull, 0xe6399e77ab1b5acbull, 0x9be787cd9a9921c0ull,
+          0xe983bbc333262a07ull, 0x9d30023fd4a3201aull, 0xacb88201a9c79fd1ull,
+          0x50ee4573ad9c682eull, 0x6f725177ba0f318eull, 0x33ca3aebb3aa0beaull,
+          0xa77196c41e38a572ull}},
+    };
+    for (const auto& [loops, expected] : cases) {
+        ManualTrainClock clock;
+        ScopedTrainClock scope{clock};
+        Layout layout;
+        TrainRings rings;
+        rings.loops = loops;
+        BuildTrainRings(layout, rings);
+        std::vector<uint64_t> digests;
+        TraceDigest d;
+        for (int step = 1; step <= 1000; ++step) {
+            clock.Advance(5);
+            TrainStepEvent e = TrainStepEvent::None;
+            int number = 0;
+            const bool moved = layout.GetTrains().Step(e, nullptr, number);
+            if (step % 7 == 0)
+                AddTick(d, layout, moved, e, number);
+            if (step % 100 == 0)
+                digests.push_back(d.Value());
+        }
+        SCOPED_TRACE(loops);
+        ExpectDigests(digests, expected);
+    }
+}

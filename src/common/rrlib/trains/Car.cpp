@@ -317,26 +317,46 @@ const CarStepSpan::Crossing& CarStepSpan::CrossingAhead(const TrkPos& pos, bool 
     return c;
 }
 
-bool CarStepSpan::WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoint& point, int& got)
+namespace {
+
+// What GetPointAt gives, from the end points kept for a straight piece.
+CPoint PointOnShape(const Track& t, bool isStraight, const CPoint& a, const CPoint& b, double ab,
+                    int d)
+{
+    return isStraight ? PointAlongLineOfDistance(a, b, ab, d) : t.GetPointAt(d);
+}
+
+} // namespace
+
+inline bool CarStepSpan::WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoint& point,
+                                   int& got)
 {
     const int at = pos.GetDistFromStart();
     const int toJxn = toStart ? at : trackLength - at;
     if (distance <= 0 || toJxn <= 0)
         return false; // at the junction the walk asks for an open end first
-    // What GetPointAt gives, from the end points kept for a straight piece.
-    auto pointOn = [](const Track& t, bool isStraight, const CPoint& a, const CPoint& b, double ab,
-                      int d) {
-        return isStraight ? PointAlongLineOfDistance(a, b, ab, d) : t.GetPointAt(d);
-    };
-    if (distance <= toJxn) {
-        point =
-            pointOn(*track, straight, start, end, length, toStart ? at - distance : at + distance);
-        got = distance;
+    if (distance > toJxn)
+        return WalkAcross(pos, distance, toStart, point, got);
+    const int d = toStart ? at - distance : at + distance;
+    got = distance;
+    if (roomy && d > 0) [[likely]] {
+        // The same point as from the end points, by the line's own lanes.
+        CPoint unused;
+        PointsAlongRoomyLine(line, d, d, point, unused);
         return true;
     }
+    point = PointOnShape(*track, straight, start, end, length, d);
+    return true;
+}
+
+bool CarStepSpan::WalkAcross(const TrkPos& pos, int distance, bool toStart, CPoint& point,
+                             int& got)
+{
+    const int at = pos.GetDistFromStart();
+    const int toJxn = toStart ? at : trackLength - at;
     const Crossing& c = CrossingAhead(pos, toStart);
     if (c.known < 0) {
-        point = pointOn(*track, straight, start, end, length, toStart ? 0 : trackLength);
+        point = PointOnShape(*track, straight, start, end, length, toStart ? 0 : trackLength);
         got = toJxn;
         return true;
     }
@@ -345,11 +365,44 @@ bool CarStepSpan::WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoin
     const int rest = distance - toJxn;
     if (!next.track || rest > next.length)
         return false;
-    point = pointOn(*next.track, next.straight, next.start, next.end, next.span,
-                    c.headingToStart ? next.length - rest : rest);
+    point = PointOnShape(*next.track, next.straight, next.start, next.end, next.span,
+                         c.headingToStart ? next.length - rest : rest);
     got = distance;
     return true;
 }
+
+namespace {
+
+// The points of a roomy line at two lengths, as PointsAlongRoomyLine finds
+// them, taken as the vector from the second to the first and their midpoint
+// (each half rounded toward zero), both lanes at once.
+[[gnu::always_inline]] inline void DirectionAlongRoomyLine(const LineAlong& line, double first,
+                                                           double second, CPoint& dir,
+                                                           CPoint& centre)
+{
+    typedef int64_t Bits __attribute__((vector_size(16)));
+    typedef int32_t IntLanes __attribute__((vector_size(8)));
+    typedef uint32_t UIntLanes __attribute__((vector_size(8)));
+    const DoubleLanes f = DoubleLanes{first, second} / line.length;
+    const DoubleLanes x = line.px + line.dx * f;
+    const DoubleLanes y = line.py + line.dy * f;
+    const Bits sign = {INT64_MIN, INT64_MIN};
+    const Bits half = (Bits)DoubleLanes{0.5, 0.5};
+    const DoubleLanes rx = x + (DoubleLanes)(((Bits)x & sign) | half);
+    const DoubleLanes ry = y + (DoubleLanes)(((Bits)y & sign) | half);
+    const IntLanes ix = __builtin_convertvector(rx, IntLanes);
+    const IntLanes iy = __builtin_convertvector(ry, IntLanes);
+    // Lanes x and y of the first point, then of the second.
+    const IntLanes a = __builtin_shufflevector(ix, iy, 0, 2);
+    const IntLanes b = __builtin_shufflevector(ix, iy, 1, 3);
+    const IntLanes d = a - b;
+    const IntLanes sum = a + b;
+    const IntLanes mid = (sum + (IntLanes)((UIntLanes)sum >> 31)) >> 1;
+    dir = CPoint(d[0], d[1]);
+    centre = CPoint(mid[0], mid[1]);
+}
+
+} // namespace
 
 namespace {
 
@@ -394,7 +447,7 @@ inline CPoint Car::SampleDirection(Track* track, CPoint& centre, bool& bothReach
 
 // A plain walk of the sample from the position toward one end; during a
 // train step the kept piece answers most of them without walking.
-CPoint Car::SampleWalk(int sample, bool toStart, CarStepSpan* span, int& got) const
+inline CPoint Car::SampleWalk(int sample, bool toStart, CarStepSpan* span, int& got) const
 {
     CPoint point;
     if (span && span->Holds(m_pos) && span->WalkPoint(m_pos, sample, toStart, point, got))
@@ -517,13 +570,46 @@ bool Car::Follow(int distance, int mode, CarStepSpan& span, bool* linkReached)
 void Car::FollowMiddleCars(Car* cars, int first, int last, int count, int distance,
                            CarStepSpan& span, CRect& before)
 {
-    // The box is widened in one register, lane by lane (left, top, right,
-    // bottom), with no call on the way for most cars.
+    // The box is widened in one register with no call on the way for most
+    // cars. Its left and top lanes hold their values inverted, so that every
+    // lane takes the larger value (the inversion turns the order round and
+    // never overflows).
     typedef int32_t Box __attribute__((vector_size(16)));
+    const Box invertLow = {-1, -1, 0, 0};
     const bool hadBox = before.left < before.right && before.top < before.bottom;
-    Box box = hadBox ? Box{before.left, before.top, before.right, before.bottom}
-                     : Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    const Box lowerLanes = {-1, -1, 0, 0};
+    Box box = hadBox ? Box{~before.left, ~before.top, before.right, before.bottom}
+                     : Box{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+
+    // While the kept piece is a roomy straight one, what every car on it
+    // reads is held here, out of reach of the cars' stores: a car that
+    // stands on it, clear of both its ends after the move, moves without a
+    // call, and with both samples inside the piece takes its outline too.
+    // Any other car takes the general way, after which the piece is read
+    // again.
+    Track* runTrack = nullptr;
+    const Tracks* runTracks = nullptr;
+    int32_t runNumber = 0;
+    int32_t runLength = 0;
+    LineAlong runLine;
+    int sampleFactor = -1;
+    // The sample of the last car's length, which most cars share.
+    int sampledLength = -1;
+    int sample = 0;
+    auto readRun = [&] {
+        runTrack = span.track && span.quick && span.roomy &&
+                           span.trackList->GetGeneration() == span.generation
+                       ? span.track
+                       : nullptr;
+        if (!runTrack)
+            return;
+        runTracks = span.tracks;
+        runNumber = span.trackNumber;
+        runLength = span.trackLength;
+        runLine = span.line;
+    };
+    if (distance > 0)
+        readRun();
+
     for (int i = first; i < last; ++i) {
         // Asking for the memory of a car two ahead early hides the wait.
         if (i + 2 < count)
@@ -535,12 +621,42 @@ void Car::FollowMiddleCars(Car* cars, int first, int last, int count, int distan
         const Box open = r < __builtin_shufflevector(r, r, 2, 3, 2, 3);
         const Box filled =
             __builtin_shufflevector(open, open, 0, 0, 0, 0) & __builtin_shufflevector(open, open, 1, 1, 1, 1);
-        const Box take = (((r < box) & lowerLanes) | ((r > box) & ~lowerLanes)) & filled;
-        box = (r & take) | (box & ~take);
+        const Box lanes = r ^ invertLow;
+        box ^= (box ^ lanes) & ((lanes > box) & filled);
+
+        TrkPos& pos = car.m_pos;
+        if (runTrack && !(car.flags & CARF_CROSSING_LINK) && car.m_trigger.GetTrackNumber() <= 0 &&
+            pos.GetTrackNumber() == runNumber && pos.GetTracks() == runTracks &&
+            pos.DistanceToJxnOn(runLength) > car.m_length / 2 &&
+            pos.MoveWithinLength(runLength, distance, car.m_length / 2)) [[likely]] {
+            car.m_crashed = false;
+            car.m_preMoveRect = car.rect;
+            car.m_moved = distance;
+            runTrack->SetTraversed(true);
+            if (car.m_length != sampledLength) [[unlikely]] {
+                if (sampleFactor < 0)
+                    sampleFactor = span.DirectionSample();
+                sampledLength = car.m_length;
+                sample = sampledLength * sampleFactor / 16;
+            }
+            const int at = pos.GetDistFromStart();
+            if (sample >= 0 && at - sample > 0 && at + sample <= runLength) [[likely]] {
+                CPoint dir, centre;
+                DirectionAlongRoomyLine(runLine, at + sample, at - sample, dir, centre);
+                car.SetOutlineAt(dir, centre, false);
+            } else {
+                // Placing the car reads the piece, and may look across its
+                // ends, but keeps no other piece.
+                car.PlaceOnKeptSpan(span);
+            }
+            continue;
+        }
         car.FollowOnSpan(distance, TRK_CROSS_MIDDLE, span, nullptr);
+        if (distance > 0)
+            readRun();
     }
-    if (box[0] != INT_MAX)
-        before = CRect(box[0], box[1], box[2], box[3]);
+    if (box[0] != INT_MIN)
+        before = CRect(~box[0], ~box[1], box[2], box[3]);
 }
 
 int Car::SetPosition(const TrkPos& pos, bool force)

@@ -380,7 +380,8 @@ private:
     CPoint SampleDirection(Track* track, CPoint& centre, bool& bothReached) const;
     // A plain walk of the sample toward one end: the point reached and the
     // distance got.
-    CPoint SampleWalk(int sample, bool toStart, CarStepSpan* span, int& got) const;
+    [[gnu::always_inline]] CPoint SampleWalk(int sample, bool toStart, CarStepSpan* span,
+                                             int& got) const;
     // Its walk along the track for samples that reach past the track's ends.
     [[gnu::noinline]] CPoint SampleAcrossEnds(int sample, CPoint& centre, bool& bothReached) const;
     // Move past its quick path: a move that may leave the start track, or

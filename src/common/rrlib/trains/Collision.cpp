@@ -143,23 +143,39 @@ bool IsLiveTrain(const Train* t)
 
 void Trains::BuildEndCars()
 {
-    m_endCars.clear();
-    m_endCarGrid.Clear();
+    // The grid always holds each slot at the outline its entry names. The
+    // slots of the last build are moved to the outlines of this one, which
+    // leaves most of them in their cells; only a shorter list is built anew.
+    const size_t held = m_endCars.size();
+    size_t slot = 0;
     m_endCarsOfTrain.assign(static_cast<size_t>(GetCount()), -1);
     for (int i = 0; i < GetCount(); ++i) {
         Train* t = GetTrainAt(i);
         if (!IsLiveTrain(t))
             continue;
-        m_endCarsOfTrain[static_cast<size_t>(i)] = static_cast<int32_t>(m_endCars.size());
+        m_endCarsOfTrain[static_cast<size_t>(i)] = static_cast<int32_t>(slot);
         const int count = t->GetCarCount();
-        for (int j = 0; j < count; j += std::max(1, count - 1)) {
+        for (int j = 0; j < count; j += std::max(1, count - 1), ++slot) {
             Car& d = t->GetCars()[j];
             // Cars read from a file have no outline until they first move.
             if (d.rect.IsRectNull())
                 d.UpdateBounds();
-            m_endCarGrid.Insert(static_cast<int>(m_endCars.size()), d.rect);
-            m_endCars.push_back({d.rect, t, j});
+            if (slot < held) {
+                EndCar& e = m_endCars[slot];
+                if (e.rect != d.rect)
+                    m_endCarGrid.Move(static_cast<int>(slot), e.rect, d.rect);
+                e = {d.rect, t, j};
+            } else {
+                m_endCarGrid.Insert(static_cast<int>(slot), d.rect);
+                m_endCars.push_back({d.rect, t, j});
+            }
         }
+    }
+    if (slot < held) {
+        m_endCars.resize(slot);
+        m_endCarGrid.Clear();
+        for (size_t k = 0; k < slot; ++k)
+            m_endCarGrid.Insert(static_cast<int>(k), m_endCars[k].rect);
     }
     m_endCarsValid = true;
 }

@@ -90,6 +90,12 @@ void EndCarGrid::Insert(int slot, const CRect& r)
 
 void EndCarGrid::Move(int slot, const CRect& from, const CRect& to)
 {
+    // Most moves stay within the same cells on every side.
+    if ((from.left >> kCellShift) == (to.left >> kCellShift) &&
+        (from.top >> kCellShift) == (to.top >> kCellShift) &&
+        (from.right >> kCellShift) == (to.right >> kCellShift) &&
+        (from.bottom >> kCellShift) == (to.bottom >> kCellShift))
+        return;
     Span a, b;
     const bool aCells = SpanOf(from, a);
     const bool bCells = SpanOf(to, b);
@@ -110,10 +116,24 @@ void EndCarGrid::Collect(const CRect& r, std::vector<int>& out) const
         return;
     }
     ForEachBucket(span, [&](uint32_t b) {
-        const std::vector<int32_t>& list = m_buckets[b];
-        out.insert(out.end(), list.begin(), list.end());
+        for (int32_t slot : m_buckets[b])
+            out.push_back(slot);
     });
-    out.insert(out.end(), m_wide.begin(), m_wide.end());
-    std::sort(out.begin(), out.end());
+    for (int32_t slot : m_wide)
+        out.push_back(slot);
+    if (out.size() < 2)
+        return;
+    // A look-up mostly finds a handful of slots: sorted in place.
+    if (out.size() <= 16) {
+        for (size_t i = 1; i < out.size(); ++i) {
+            const int v = out[i];
+            size_t j = i;
+            for (; j > 0 && out[j - 1] > v; --j)
+                out[j] = out[j - 1];
+            out[j] = v;
+        }
+    } else {
+        std::sort(out.begin(), out.end());
+    }
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }

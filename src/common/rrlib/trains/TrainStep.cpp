@@ -193,14 +193,7 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
     CRect before = lead.rect;
     bool hiddenCrossed = false;
     bool leadLink = false;
-    const bool full = lead.Move(distance, count == 1 ? TRK_CROSS_ONLY_CAR : TRK_CROSS_CAR,
-                                &hiddenCrossed, &leadLink);
-    m_stationTracker.OnTrackChanged(leadTrack, lead, true, count == 1);
-    if (!full && !hiddenCrossed)
-        distance = lead.GetMoved();
-    m_distanceRun += lead.GetMoved();
-
-    bool rearLink = false;
+    // The walk keeps the piece the lead car ends on for the cars behind it.
     struct OpenStepSpan {
         explicit OpenStepSpan(Train& t) : train(t)
         {
@@ -214,6 +207,14 @@ bool Train::Step(TrainStepEvent& event, int forcedDistance, bool allowCrash)
         }
         Train& train;
     } stepSpan(*this);
+    const bool full = lead.Move(distance, count == 1 ? TRK_CROSS_ONLY_CAR : TRK_CROSS_CAR,
+                                &hiddenCrossed, &leadLink);
+    m_stationTracker.OnTrackChanged(leadTrack, lead, true, count == 1);
+    if (!full && !hiddenCrossed)
+        distance = lead.GetMoved();
+    m_distanceRun += lead.GetMoved();
+
+    bool rearLink = false;
     // In the order of the list; the cars between the lead and the rear car
     // go as one run.
     for (int i = 0; i < count; ++i) {

@@ -128,9 +128,13 @@ struct CarStepSpan {
     // piece, facing toStart, reaches, and the distance it gets: when the
     // walk ends on the piece, at a junction ahead that refuses it, or on
     // the piece beyond. False when the walk has to be made.
-    bool WalkPoint(const TrkPos& pos, int distance, bool toStart, CPoint& point, int& got);
+    [[gnu::always_inline]] bool WalkPoint(const TrkPos& pos, int distance, bool toStart,
+                                          CPoint& point, int& got);
 
 private:
+    // WalkPoint for a walk that reaches the junction ahead.
+    [[gnu::noinline]] bool WalkAcross(const TrkPos& pos, int distance, bool toStart, CPoint& point,
+                                      int& got);
     // A piece's length and, for a straight one, its end points, as Keep
     // finds them.
     struct Shape {
