@@ -596,9 +596,14 @@ void WarpPixels(uint32_t* dst, int dstWidth, int dstHeight, int dstStride, const
         if (job.under) {
             // Under opaque pixels nothing can show: only the run between
             // the first and the last pixel that is not opaque is worked out.
+            // Most rows are opaque by now: four pixels are looked at in one.
             const uint32_t* row = dst + static_cast<size_t>(py) * job.dstPitch;
+            while (r.a + 4 <= r.b && ((row[r.a] & row[r.a + 1] & row[r.a + 2] & row[r.a + 3]) >> 24) == 255)
+                r.a += 4;
             while (r.a < r.b && (row[r.a] >> 24) == 255)
                 ++r.a;
+            while (r.b - 4 >= r.a && ((row[r.b - 1] & row[r.b - 2] & row[r.b - 3] & row[r.b - 4]) >> 24) == 255)
+                r.b -= 4;
             while (r.b > r.a && (row[r.b - 1] >> 24) == 255)
                 --r.b;
         }
