@@ -1,6 +1,7 @@
 // The Loco View in the started program: one frame at 800 x 600 with the
 // whole-layout picture, the detail picture and a 30-car train (goal:
-// 16 ms), on the processor's widest warp path and on the plain one, and a
+// 16 ms), on the processor's widest warp path and on the plain one, with
+// its pictures in the cache and read from memory, and a
 // detail render of the 3000 x 3000 square of a 5,000-piece layout,
 // recorded and played into the kept surface, with no surface made after
 // the first renders (goal: 100 ms). Medians of five runs. Run it
@@ -8,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
+#include <cstdint>
+#include <vector>
 #include <wx/frame.h>
 
 #include "BenchNetwork.h"
@@ -28,7 +31,10 @@
 
 namespace {
 
-void LocoViewFrame(benchmark::State& state)
+// Other work between two frames (the layout view's paints, the tick)
+// takes the cache: with `evict`, 64 MB are walked between frames, so each
+// frame reads its pictures from memory as it does in the running program.
+void LocoViewFrame(benchmark::State& state, bool evict = false)
 {
     CKZMDoc* doc = GetKZMApp()->GetActiveDoc(true);
     Train* train = doc ? doc->GetSelectedTrain() : nullptr;
@@ -46,10 +52,22 @@ void LocoViewFrame(benchmark::State& state)
     ctrl->StopTimer();
     ctrl->Step();
     SurfacePicture target(800, 600);
-    for (auto _ : state)
+    std::vector<uint64_t> other(evict ? (64u << 20) / sizeof(uint64_t) : 0);
+    uint64_t sum = 0;
+    for (auto _ : state) {
+        if (evict) {
+            state.PauseTiming();
+            for (size_t i = 0; i < other.size(); i += 8)
+                sum += ++other[i];
+            benchmark::DoNotOptimize(sum);
+            state.ResumeTiming();
+        }
         ctrl->RenderFrame(target.Get(), CRect(0, 0, 800, 600));
+    }
     state.counters["cars"] = static_cast<double>(ctrl->GetSnapshot().cars.size());
     state.counters["detail"] = ctrl->HasDetailImage();
+    state.counters["detail_w"] = ctrl->GetDetailImage().Width();
+    state.counters["detail_h"] = ctrl->GetDetailImage().Height();
     ctrl->AttachDoc(nullptr);
     frame->Destroy();
 }
@@ -67,6 +85,13 @@ void BM_LocoViewFramePlainPath(benchmark::State& state)
     SetWarpPath(WarpPath::Widest);
 }
 BENCHMARK(BM_LocoViewFramePlainPath)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+// The frame with the cache taken by other work before it.
+void BM_LocoViewFrameFromMemory(benchmark::State& state)
+{
+    LocoViewFrame(state, true);
+}
+BENCHMARK(BM_LocoViewFrameFromMemory)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 void BM_LocoViewDetailRender(benchmark::State& state)
 {

@@ -267,4 +267,37 @@ TEST(PlaneHomographyTest, KeepsEveryPixelItHasAlwaysDrawn)
     SetWarpPath(WarpPath::Widest);
 }
 
+// A picture whose rows lie further apart than its width (as cairo may lay
+// them) gives the same pixels as the same picture packed tight, on every
+// path, turned so that the rows are walked across, near the picture's edges
+// and within them.
+TEST(PlaneHomographyTest, RowsFurtherApartThanTheWidthGiveTheSamePixels)
+{
+    const int sw = 37, sh = 23, spare = 11, dw = 120, dh = 90;
+    std::vector<uint32_t> tight(size_t(sw) * sh), padded(size_t(sw + spare) * sh, 0xFFFF00FFu);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            const uint32_t a = (x + 2 * y) % 5 ? 255 : 128;
+            const uint32_t px = (a << 24) | (((x * 13) & 127) << 16) | (((y * 11) & 127) << 8) | ((x ^ y) & 127);
+            tight[size_t(y) * sw + x] = px;
+            padded[size_t(y) * (sw + spare) + x] = px;
+        }
+    for (WarpPath path : {WarpPath::Widest, WarpPath::Plain}) {
+        SetWarpPath(path);
+        for (float heading : {0.0f, 63.0f, 90.0f, 211.0f}) {
+            SCOPED_TRACE(testing::Message() << (path == WarpPath::Plain ? "plain" : "widest") << " heading "
+                                            << heading);
+            const Matrix4 m = Matrix4::Translation(-sw / 2.0f, -sh / 2.0f, 0) * Matrix4::Scale(3.3f, 3.3f, 0) *
+                              Matrix4::RotationZ(heading) * Matrix4::RotationX(35) * Matrix4::Perspective(300) *
+                              Matrix4::Translation(dw / 2.0f, dh / 2.0f, 0);
+            std::vector<uint32_t> a(size_t(dw) * dh, 0x80102030u), b = a;
+            WarpPixels(a.data(), dw, dh, dw * 4, tight.data(), sw, sh, sw * 4, m);
+            WarpPixels(b.data(), dw, dh, dw * 4, padded.data(), sw, sh, (sw + spare) * 4, m);
+            EXPECT_EQ(a, b);
+            EXPECT_NE(a, std::vector<uint32_t>(size_t(dw) * dh, 0x80102030u)) << "the picture was drawn";
+        }
+    }
+    SetWarpPath(WarpPath::Widest);
+}
+
 } // namespace perspectivewarptest

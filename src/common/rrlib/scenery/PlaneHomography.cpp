@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -164,15 +165,16 @@ struct WarpJob {
     bool under = false;
 };
 
-// Per row group: the source points of each column, lane by lane, and for
+// Per row group: the source points of each column, lane by lane, where
+// their four pixels lie in the picture when all four are in it, and for
 // Under whether any row of the group needs the column.
 struct WarpScratch {
     std::vector<int32_t> cells;
     std::vector<uint8_t> need;
     void Fit(int width)
     {
-        if (cells.size() < 2 * size_t(kGroupRows) * width)
-            cells.resize(2 * size_t(kGroupRows) * width);
+        if (cells.size() < 3 * size_t(kGroupRows) * width)
+            cells.resize(3 * size_t(kGroupRows) * width);
         if (need.size() < size_t(width))
             need.resize(size_t(width));
     }
@@ -230,10 +232,12 @@ void PictureSpan(const double (&g)[3][3], double dy, int srcWidth, int srcHeight
 
 // Lays the picture on the pixels [a, b) of one row, from the source
 // points in cells (1/128 pixels, one pixel further on, so that truncation
-// is a floor; x below 0 where there is none), `stride` apart.
-WARP_INLINE void SampleRow(const WarpJob& job, const WarpRow& r,
-                                                     const int32_t* qxs, const int32_t* qys,
-                                                     int stride)
+// is a floor; x below 0 where there is none), `stride` apart. With
+// Offsets, also from the offsets of their first pixels (below 0 unless all
+// four pixels are in the picture), worked out with the points.
+template <bool Under, bool Offsets>
+WARP_INLINE void SampleRow(const WarpJob& job, const WarpRow& r, const int32_t* qxs, const int32_t* qys,
+                           const int32_t* offsets, int stride)
 {
     const uint32_t* src = job.src;
     const int srcPitch = job.srcPitch, srcWidth = job.srcWidth, srcHeight = job.srcHeight;
@@ -242,30 +246,40 @@ WARP_INLINE void SampleRow(const WarpJob& job, const WarpRow& r,
     const BilinearWeights& weights = Weights();
 #endif
     for (int px = r.a; px < r.b; ++px) {
-        if (job.under && (row[px] >> 24) == 255)
+        if (Under && (row[px] >> 24) == 255)
             continue;
         const size_t at = size_t(px - job.x0) * stride;
         const int qx = qxs[at], qy = qys[at];
-        if (qx < 0)
-            continue;
         const int ix = (qx >> kWeightBits) - 1, iy = (qy >> kWeightBits) - 1;
         const uint32_t wx = qx & (kWeightOne - 1), wy = qy & (kWeightOne - 1);
+        ptrdiff_t offset = -1;
+        if constexpr (Offsets)
+            offset = offsets[at];
+        else if (qx >= 0 && unsigned(ix) < unsigned(srcWidth - 1) && unsigned(iy) < unsigned(srcHeight - 1))
+            offset = static_cast<ptrdiff_t>(iy) * srcPitch + ix;
         uint32_t sample;
-        if (unsigned(ix) < unsigned(srcWidth - 1) && unsigned(iy) < unsigned(srcHeight - 1)) {
-            const uint32_t* p = src + static_cast<size_t>(iy) * srcPitch + ix;
+        if (offset >= 0) {
+            const uint32_t* p = src + offset;
 #ifdef __SSE2__
             sample = BilinearAt(p, srcPitch, wx, wy, weights);
 #else
             sample = Bilinear(p[0], p[1], p[srcPitch], p[srcPitch + 1], wx, wy);
 #endif
         } else {
+            if (qx < 0)
+                continue;
             sample = Bilinear(PixelAt(src, srcPitch, srcWidth, srcHeight, ix, iy),
                               PixelAt(src, srcPitch, srcWidth, srcHeight, ix + 1, iy),
                               PixelAt(src, srcPitch, srcWidth, srcHeight, ix, iy + 1),
                               PixelAt(src, srcPitch, srcWidth, srcHeight, ix + 1, iy + 1), wx, wy);
         }
-        if (sample)
-            row[px] = job.under ? Over(row[px], sample) : Over(sample, row[px]);
+        // Laid over a pixel, a clear sample gives it back as it was.
+        if (Under) {
+            if (sample)
+                row[px] = Over(row[px], sample);
+        } else {
+            row[px] = Over(sample, row[px]);
+        }
     }
 }
 
@@ -275,12 +289,14 @@ struct TwoLanes {
     typedef double Doubles __attribute__((vector_size(2 * sizeof(double))));
     typedef int64_t Masks __attribute__((vector_size(2 * sizeof(int64_t))));
     typedef int32_t Ints __attribute__((vector_size(2 * sizeof(int32_t))));
+    typedef uint32_t Unsigned __attribute__((vector_size(2 * sizeof(uint32_t))));
 };
 struct FourLanes {
     static constexpr int R = 4;
     typedef double Doubles __attribute__((vector_size(4 * sizeof(double))));
     typedef int64_t Masks __attribute__((vector_size(4 * sizeof(int64_t))));
     typedef int32_t Ints __attribute__((vector_size(4 * sizeof(int32_t))));
+    typedef uint32_t Unsigned __attribute__((vector_size(4 * sizeof(uint32_t))));
 };
 
 // Up to R rows (count > 0), one in each lane. Each pixel's source point is
@@ -296,6 +312,7 @@ WARP_INLINE void WarpGroup(const WarpJob& job, const WarpRow* rows, int count,
     typedef typename Lanes::Doubles Doubles;
     typedef typename Lanes::Masks Masks;
     typedef typename Lanes::Ints Ints;
+    typedef typename Lanes::Unsigned Unsigned;
     const auto& g = job.g;
     Doubles su, sv, sw, gu, gv, gw;
     int lo = rows[0].a, hi = rows[0].b;
@@ -314,6 +331,9 @@ WARP_INLINE void WarpGroup(const WarpJob& job, const WarpRow* rows, int count,
     }
     int32_t* qxs = scratch.cells.data();
     int32_t* qys = qxs + size_t(R) * (job.x1 - job.x0);
+    // The plain path's lanes hold too few offsets to gain from them.
+    constexpr bool kOffsets = R == 4;
+    int32_t* offsets = qys + size_t(R) * (job.x1 - job.x0);
     uint8_t* need = scratch.need.data();
     if (job.under) {
         // Under opaque pixels nothing can show: a column opaque in every
@@ -336,6 +356,11 @@ WARP_INLINE void WarpGroup(const WarpJob& job, const WarpRow* rows, int count,
     }
     const Doubles zero = {}, one = zero + 1.0, half = zero + 0.5;
     const Doubles width = zero + double(job.srcWidth), height = zero + double(job.srcHeight);
+    // Where all four pixels of a sample are in the picture, the offset of
+    // the first; only worked out where every offset fits in 31 bits.
+    const Unsigned lastX = Unsigned{} + unsigned(job.srcWidth - 1), lastY = Unsigned{} + unsigned(job.srcHeight - 1);
+    const Unsigned pitch = Unsigned{} + unsigned(job.srcPitch);
+    const Ints offsetsFit = Ints{} + (size_t(job.srcPitch) * (job.srcHeight + 1) < (size_t(1) << 31) ? -1 : 0);
     for (; px < hi; ++px, su += gu, sv += gv, sw += gw) {
         if (job.under && !need[px - lo])
             continue;
@@ -354,9 +379,20 @@ WARP_INLINE void WarpGroup(const WarpJob& job, const WarpRow* rows, int count,
         const size_t at = size_t(px - job.x0) * R;
         std::memcpy(qxs + at, &outX, sizeof outX);
         std::memcpy(qys + at, &iy, sizeof iy);
+        if constexpr (kOffsets) {
+            const Ints cx = (ix >> kWeightBits) - 1, cy = (iy >> kWeightBits) - 1;
+            const Ints whole = mark & offsetsFit & ((Unsigned)cx < lastX) & ((Unsigned)cy < lastY);
+            const Ints first = (Ints)((Unsigned)cy * pitch + (Unsigned)cx);
+            const Ints offset = (first & whole) | ~whole;
+            std::memcpy(offsets + at, &offset, sizeof offset);
+        }
     }
-    for (int r = 0; r < count; ++r)
-        SampleRow(job, rows[r], qxs + r, qys + r, R);
+    for (int r = 0; r < count; ++r) {
+        if (job.under)
+            SampleRow<true, kOffsets>(job, rows[r], qxs + r, qys + r, offsets + r, R);
+        else
+            SampleRow<false, kOffsets>(job, rows[r], qxs + r, qys + r, offsets + r, R);
+    }
 }
 
 void WarpGroupPlain(const WarpJob& job, const WarpRow* rows, int count, WarpScratch& scratch)
@@ -560,9 +596,14 @@ void WarpPixels(uint32_t* dst, int dstWidth, int dstHeight, int dstStride, const
         if (job.under) {
             // Under opaque pixels nothing can show: only the run between
             // the first and the last pixel that is not opaque is worked out.
+            // Most rows are opaque by now: four pixels are looked at in one.
             const uint32_t* row = dst + static_cast<size_t>(py) * job.dstPitch;
+            while (r.a + 4 <= r.b && ((row[r.a] & row[r.a + 1] & row[r.a + 2] & row[r.a + 3]) >> 24) == 255)
+                r.a += 4;
             while (r.a < r.b && (row[r.a] >> 24) == 255)
                 ++r.a;
+            while (r.b - 4 >= r.a && ((row[r.b - 1] & row[r.b - 2] & row[r.b - 3] & row[r.b - 4]) >> 24) == 255)
+                r.b -= 4;
             while (r.b > r.a && (row[r.b - 1] >> 24) == 255)
                 --r.b;
         }
