@@ -182,3 +182,27 @@ TEST_F(CollisionTest, FastTrainStopsDeadInOpModeTwo)
     EXPECT_EQ(mover->GetSpeed(), 0);
     EXPECT_EQ(layout.GetCrashCount(), 1);
 }
+
+// The end cars' outlines are kept from tick to tick: after a train is
+// taken off, and with a cut set down in the mover's way between ticks, the
+// mover meets the cut where it stands now.
+TEST_F(CollisionTest, EndCarsAreMetWhereTheyStandAfterChangesBetweenTicks)
+{
+    GetSettings().SetInt(SettingNo::CouplingSpeed, 15);
+    mover = MakeTrain({kDiesel}, At(main, 500));
+    cut = MakeTrain({kBoxcar, kBoxcar}, At(spur, 1500));
+    Train* spare = MakeTrain({kBoxcar}, At(spur, 400));
+    Run(*mover, MphToRRUPerSec(10));
+    ASSERT_EQ(Tick(20), TrainStepEvent::None);
+    layout.GetTrains().RemoveTrain(spare, true, false);
+    ASSERT_EQ(layout.GetTrains().GetCount(), 2);
+    ASSERT_EQ(Tick(20), TrainStepEvent::None);
+
+    // Front car 390 units ahead of the mover, its rear car 270.
+    cut->GetCars()[0].SetPosition(At(main, 890), true);
+    cut->ArrangeCars(false);
+    TrainStepEvent e = TrainStepEvent::None;
+    for (int i = 0; i < 400 && e == TrainStepEvent::None; ++i)
+        e = Tick();
+    EXPECT_EQ(e, TrainStepEvent::Coupled);
+}
