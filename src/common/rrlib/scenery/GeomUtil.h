@@ -173,12 +173,12 @@ struct LineAlong {
 // PointsAlongLineOfDistance for a roomy line and lengths above 0 and at most
 // twice the line's: the same operations, with the rounded values known to
 // be in range.
-[[gnu::always_inline]] inline void PointsAlongRoomyLine(const LineAlong& line, double first,
-                                                        double second, CPoint& atFirst,
-                                                        CPoint& atSecond)
+typedef int32_t IntLanes __attribute__((vector_size(8)));
+// The two points' x in ix and y in iy, lane 0 at first, lane 1 at second.
+[[gnu::always_inline]] inline void RoundedRoomyLanes(const LineAlong& line, double first,
+                                                     double second, IntLanes& ix, IntLanes& iy)
 {
     typedef int64_t Bits __attribute__((vector_size(16)));
-    typedef int32_t IntLanes __attribute__((vector_size(8)));
     const DoubleLanes f = DoubleLanes{first, second} / line.length;
     const DoubleLanes x = line.px + line.dx * f;
     const DoubleLanes y = line.py + line.dy * f;
@@ -186,8 +186,15 @@ struct LineAlong {
     const Bits half = (Bits)DoubleLanes{0.5, 0.5};
     const DoubleLanes rx = x + (DoubleLanes)(((Bits)x & sign) | half);
     const DoubleLanes ry = y + (DoubleLanes)(((Bits)y & sign) | half);
-    const IntLanes ix = __builtin_convertvector(rx, IntLanes);
-    const IntLanes iy = __builtin_convertvector(ry, IntLanes);
+    ix = __builtin_convertvector(rx, IntLanes);
+    iy = __builtin_convertvector(ry, IntLanes);
+}
+[[gnu::always_inline]] inline void PointsAlongRoomyLine(const LineAlong& line, double first,
+                                                        double second, CPoint& atFirst,
+                                                        CPoint& atSecond)
+{
+    IntLanes ix, iy;
+    RoundedRoomyLanes(line, first, second, ix, iy);
     atFirst = {ix[0], iy[0]};
     atSecond = {ix[1], iy[1]};
 }

@@ -380,18 +380,9 @@ namespace {
                                                            double second, CPoint& dir,
                                                            CPoint& centre)
 {
-    typedef int64_t Bits __attribute__((vector_size(16)));
-    typedef int32_t IntLanes __attribute__((vector_size(8)));
     typedef uint32_t UIntLanes __attribute__((vector_size(8)));
-    const DoubleLanes f = DoubleLanes{first, second} / line.length;
-    const DoubleLanes x = line.px + line.dx * f;
-    const DoubleLanes y = line.py + line.dy * f;
-    const Bits sign = {INT64_MIN, INT64_MIN};
-    const Bits half = (Bits)DoubleLanes{0.5, 0.5};
-    const DoubleLanes rx = x + (DoubleLanes)(((Bits)x & sign) | half);
-    const DoubleLanes ry = y + (DoubleLanes)(((Bits)y & sign) | half);
-    const IntLanes ix = __builtin_convertvector(rx, IntLanes);
-    const IntLanes iy = __builtin_convertvector(ry, IntLanes);
+    IntLanes ix, iy;
+    RoundedRoomyLanes(line, first, second, ix, iy);
     // Lanes x and y of the first point, then of the second.
     const IntLanes a = __builtin_shufflevector(ix, iy, 0, 2);
     const IntLanes b = __builtin_shufflevector(ix, iy, 1, 3);

@@ -94,6 +94,12 @@ void CPlateSys::Paint(const CRect& r, int mode)
         return;
     wxMemoryDC front(m_front->GetImage());
     front.SetClippingRegion(px);
+    ComposeOnFront(front, px, r, view, covering);
+}
+
+void CPlateSys::ComposeOnFront(wxDC& front, const wxRect& px, const CRect& r, const ViewMapping& view,
+                               CTileSet& covering)
+{
     if (m_kept)
         DrawKept(front, px, view);
     covering.BlitAll(front, view);
@@ -284,14 +290,7 @@ void CPlateSys::PaintDamaged(wxDC& window, const std::vector<CRect>& rects, int 
             if (!shown.empty())
                 front.DestroyClippingRegion();
             front.SetClippingRegion(px);
-            if (m_kept)
-                DrawKept(front, px, view);
-            covering.BlitAll(front, view);
-            stats.tilesBlitted += covering.GetCount();
-            if (m_overlay) {
-                view.Apply(front);
-                m_overlay(front, r);
-            }
+            ComposeOnFront(front, px, r, view, covering);
             shown.push_back(px);
         }
     }
