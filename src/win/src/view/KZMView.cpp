@@ -642,14 +642,20 @@ bool CKZMView::CanDragView() const
 
 // --- refreshing
 
+wxRect CKZMView::DamagedPixels(const ViewMapping& mapping, const CRect& rect)
+{
+    // A thin line still damages pixels on both sides of it.
+    wxRect r = mapping.ToDevice(rect);
+    r.width = std::max(r.width, 2);
+    r.height = std::max(r.height, 2);
+    return r;
+}
+
 void CKZMView::InvalidateLayoutRect(const CRect& rect)
 {
     if (!GetCanvas())
         return;
-    wxRect r = GetMapping().ToDevice(rect);
-    r.width = std::max(r.width, 2);
-    r.height = std::max(r.height, 2);
-    GetCanvas()->RefreshRect(r, true);
+    GetCanvas()->RefreshRect(DamagedPixels(GetMapping(), rect), true);
 }
 
 void CKZMView::InvalidateAll(bool erase)

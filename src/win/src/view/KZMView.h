@@ -210,6 +210,8 @@ public:
 
     // --- refreshing (the render cache is reached from these alone)
     void InvalidateLayoutRect(const CRect& rect);
+    // The window pixels InvalidateLayoutRect asks to paint for rect.
+    static wxRect DamagedPixels(const ViewMapping& mapping, const CRect& rect);
     void InvalidateAll(bool erase);
     // After a tick: the old and new places of every train that moved in
     // it; false when nothing was invalidated.

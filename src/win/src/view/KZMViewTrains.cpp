@@ -85,10 +85,7 @@ bool CKZMView::InvalidateMovedTrains()
         if (!seen.IntersectRect(r, reach))
             return;
         any = true;
-        // As InvalidateLayoutRect asks.
-        wxRect px = mapping.ToDevice(r);
-        px.width = std::max(px.width, 2);
-        px.height = std::max(px.height, 2);
+        const wxRect px = DamagedPixels(mapping, r);
         for (const wxRect& asked : m_trainPieces)
             if (asked.Contains(px))
                 return;

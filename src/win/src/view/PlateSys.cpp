@@ -82,11 +82,7 @@ void CPlateSys::Paint(const CRect& r, int mode)
                 p->rendered = false;
         }
     }
-    // While the picture of the last zoom stands in, only tiles already
-    // drawn are laid over it.
-    CTileSet covering = m_kept ? m_tiles.CollectRendered(v) : m_tiles.CollectCovering(v);
-    if (!m_kept || mode != 3)
-        stats.tilesRendered += covering.RenderByMode(mode, r);
+    CTileSet covering = CollectTiles(v, r, mode);
     if (!HasFront())
         return;
     const wxRect px = view.ToDevice(r).Intersect(wxRect(wxPoint(0, 0), m_front->GetSize()));
@@ -95,6 +91,16 @@ void CPlateSys::Paint(const CRect& r, int mode)
     wxMemoryDC front(m_front->GetImage());
     front.SetClippingRegion(px);
     ComposeOnFront(front, px, r, view, covering);
+}
+
+CTileSet CPlateSys::CollectTiles(const CRect& visible, const CRect& r, int mode)
+{
+    // While the picture of the last zoom stands in, only tiles already
+    // drawn are laid over it.
+    CTileSet covering = m_kept ? m_tiles.CollectRendered(visible) : m_tiles.CollectCovering(visible);
+    if (!m_kept || mode != 3)
+        stats.tilesRendered += covering.RenderByMode(mode, r);
+    return covering;
 }
 
 void CPlateSys::ComposeOnFront(wxDC& front, const wxRect& px, const CRect& r, const ViewMapping& view,
@@ -283,9 +289,7 @@ void CPlateSys::PaintDamaged(wxDC& window, const std::vector<CRect>& rects, int 
             // not in the set being collected.
             CRect v;
             v.IntersectRect(r, visible);
-            CTileSet covering = m_kept ? m_tiles.CollectRendered(v) : m_tiles.CollectCovering(v);
-            if (!m_kept)
-                stats.tilesRendered += covering.RenderByMode(3, r);
+            CTileSet covering = CollectTiles(v, r, 3);
             ViewMapping{}.Apply(front);
             if (!shown.empty())
                 front.DestroyClippingRegion();

@@ -135,6 +135,9 @@ private:
     // What stands under the tiles while a kept picture is shown: the window
     // colour, the fill colour and the picture scaled, on the pixels px.
     void DrawKept(wxDC& dc, const wxRect& px, const ViewMapping& view) const;
+    // The tiles over the visible part of r, drawn as mode asks
+    // (CTileSet::RenderByMode).
+    CTileSet CollectTiles(const CRect& visible, const CRect& r, int mode);
     // What stands under the tiles, the tiles and the overlay, on the pixels
     // px (already the front's clip) of the place r.
     void ComposeOnFront(wxDC& front, const wxRect& px, const CRect& r, const ViewMapping& view,
